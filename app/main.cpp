@@ -1,0 +1,22 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Quilvaart 2022"));
+    auto* label = new QLabel(QStringLiteral("Quilvaart 2022"), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.resize(1024, 700);
+    window.show();
+    return QApplication::exec();
+}

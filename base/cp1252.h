@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Windows-1252, the byte encoding of every text the program keeps. Conversions happen only at the edge:
+// Qt strings, the clipboard, file names (UTF-8 on disk).
+
+// The byte that stands for a character without a cp1252 byte. It is undefined in cp1252 and lies in no allowed
+// character set, so a value holding it fails its check instead of silently becoming "?".
+inline constexpr char kUnmappableByte = '\x81';
+
+// The Unicode code point of one cp1252 byte. The five undefined bytes map to the C1 controls of the same value.
+[[nodiscard]] char32_t cp1252ToUnicode(std::uint8_t byte);
+
+// The cp1252 byte of a code point, or kUnmappableByte when it has none.
+[[nodiscard]] char unicodeToCp1252(char32_t codePoint);
+
+// Whole texts, cp1252 to and from UTF-8. Invalid UTF-8 sequences become kUnmappableByte.
+[[nodiscard]] std::string cp1252ToUtf8(std::string_view cp1252);
+[[nodiscard]] std::string utf8ToCp1252(std::string_view utf8);

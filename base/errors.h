@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Run-time errors of the checked arithmetic and conversions. The original ran with overflow and range checks
+// on; these carry the same failures as exceptions whose message names the offending value.
+
+// A 32-bit integer operation overflowed.
+class IntOverflowError final : public std::runtime_error
+{
+public:
+    explicit IntOverflowError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A value lies outside the range of its target (an index, a conversion to an integer, a non-finite value).
+class RangeError final : public std::runtime_error
+{
+public:
+    explicit RangeError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A text is not a number or a date in the expected form.
+class ConvertError final : public std::runtime_error
+{
+public:
+    explicit ConvertError(const std::string& what) : std::runtime_error(what) {}
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/clock.h"
+#include "base/numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// The one tolerance check for floats in the tests; exact rules are tested with EXPECT_EQ.
+inline ::testing::AssertionResult isClose(Ext calculated, Ext expected, Ext tolerance = 1e-12L)
+{
+    const Ext diff = calculated > expected ? calculated - expected : expected - calculated;
+    if (diff <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "calculated: " << static_cast<double>(calculated)
+                                         << " expected: " << static_cast<double>(expected)
+                                         << " tolerance: " << static_cast<double>(tolerance);
+}
+
+// A fresh temporary folder, removed with its contents when the object goes.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// 12 December 2022, 10:30:00, local time: the "today" of tests that do not care which day it is.
+inline LocalDateTime defaultTestMoment() { return {2022, 12, 12, 10, 30, 0, 0}; }
+
+} // namespace testsupport
