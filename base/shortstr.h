@@ -32,7 +32,8 @@ struct ShortStr
     void assign(std::string_view text)
     {
         const std::size_t n = std::min<std::size_t>(text.size(), N);
-        std::memcpy(chars, text.data(), n);
+        if (n > 0)
+            std::memcpy(chars, text.data(), n);
         std::memset(chars + n, 0, N - n);
         len = static_cast<std::uint8_t>(n);
     }

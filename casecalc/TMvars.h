@@ -1,0 +1,477 @@
+#pragma once
+
+#include "base/arr1.h"
+#include "base/numeric.h"
+#include "base/shortstr.h"
+#include "casecalc/PackedTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// The case: program-wide records that live for the whole run. Pages bind controls to their fields by address,
+// the calculation reads and writes them, and the case file stores several of them byte for byte, so every
+// stored record keeps its file layout (checked below) and stays trivially copyable.
+//
+// Regime index of the testament-form results: 0 prenuptial agreement ("h"), 1 community of property ("g").
+// Parent index: 0 parent 1 (the man), 1 parent 2.
+
+// One child (56 bytes). A child exists when its birth date is not empty.
+struct TKindRecord
+{
+    I32 ErftVan;              // 0 joint child, 1 child of parent 1 only, 2 child of parent 2 only
+    ShortStr<20> Naam;        //
+    ShortStr<8> GebDatum;     // "ddmmyyyy" or "ddmmyy"
+    I32 LeeftijdOvl1;         // whole years at the calculation date; -1 without a birth date
+    I32 LeeftijdOvl2;         // LeeftijdOvl1 + Getallen[2]; -1 without a birth date
+    std::uint8_t Reserve[10]; //
+    I32 Kleinkinderen;        // grandchildren through this child
+};
+
+// One asset row (32 bytes).
+struct TBezitRegel
+{
+    I32 Waarde;              // value today
+    I32 WaardeNaGroei;       // value after one year of growth (computed)
+    std::uint8_t Reserve[4]; //
+    Ext10 Groei;             // growth percentage per year
+    Ext10 DerdePerc;         // third percentage; only a case file sets it
+};
+
+// Asset row of the base situation (43 bytes).
+struct TUitgangsBezitRegel
+{
+    I32 Waarde; // row 20 holds the group total
+    std::uint8_t Werk1[8];
+    Ext10 Groei;
+    std::uint8_t Werk2[21];
+};
+
+// Children per parent in the base situation (74 bytes).
+struct TUitgangsOuder
+{
+    I32 Kinderen;             // children of the parent, joint children included
+    I32 GezamenlijkeKinderen; //
+    std::uint8_t Werk[66];
+};
+
+// The base situation shared by all scenarios (5077 bytes). The Werk blocks are working storage of the scenario
+// evaluation.
+struct TUitgangssituatie
+{
+    ShortStr<8> Berekeningsdatum;
+    std::uint8_t Werk1[52];
+    Arr1<TUitgangsOuder, 2, 0> Ouders;
+    std::uint8_t Werk2[396];
+    Arr1<Arr1<TUitgangsBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
+    std::uint8_t EersteStervende;                 // parent index of the first to die
+    std::uint8_t Langstlevende;                   // parent index of the survivor
+    I32 TotaalBezit;
+    I32 JarenTotOvl1; // years to the first death
+    I32 JarenTussen;  // years between the deaths
+    I32 KinderenOvl1; // children at the first death
+    I32 KinderenOvl2; // children at the second death
+    Ext10 WettelijkeRente;
+    std::uint8_t Werk3[4];
+    I32 DerdeVerkrijgers;    // number of other acquirers
+    Ext10 JaarlijkseKorting; // yearly reduction percentage; only a case file sets it
+    std::uint8_t Werk4[122];
+};
+
+// The inputs and working fields of one scenario (401 bytes).
+struct TScenarioRecord
+{
+    ShortStr<40> KorteOmschrijving;
+    ShortStr<40> Omschrijving; // for the report
+    I32 SchenkingVoor;         // yearly gift per child before the first death
+    Ext10 Ongebruikt86;        // kept for the case file and the conversion only
+    I32 InkomenVoor;
+    I32 UitgavenVoor;
+    I32 NettoSparenVoor;
+    I32 BezitOvl1;
+    ShortStr<1> TestamentLetter;
+    std::uint8_t TestamentCode; // TScenarioTestament
+    I32 ErfenisOvl1;
+    ShortStr<1> AfvulModus; // "t" tariff, "v" exemption
+    I32 AfvulBedrag;
+    I32 LegaatKleinkindOvl1;
+    I32 AfvulGebruikt;
+    I32 Reserve133;
+    Ext10 PercVolEigendomLL;
+    I32 ErfdeelTeller;
+    I32 ErfdeelNoemer;
+    I32 ErfdeelLL;
+    I32 VolEigendomLL;
+    I32 BezitLLNaOvl1;
+    I32 BezitLLTussenstand;
+    I32 BezitLLNaBelasting;
+    I32 KindDeelTeller;
+    I32 KindDeelNoemer;
+    I32 VorderingKinderen;
+    ShortStr<1> BelastingKindBetaler; // "j" the survivor pays the children's tax
+    I32 Reserve189;
+    I32 SchenkingTussen;
+    I32 InkomenTussen;
+    I32 UitgavenTussen;
+    I32 NettoSparenTussen;
+    I32 BezitLLLopend;
+    I32 BezitOvl2;
+    Ext10 RentePercVordering;
+    ShortStr<1> RenteSoort; // "e" simple, "s" compound
+    I32 RenteVordering;
+    I32 LegaatKleinkinderenOvl2;
+    I32 Reserve237;
+    ShortStr<1> LastLegaatOvl1;
+    ShortStr<1> LastLegaatOvl2;
+    I32 PapierSchenking;
+    I32 PapierMethode; // 0..2
+    I32 EenmaligeSchenking;
+    ShortStr<1> OptimaliseerRente;    // "j"
+    ShortStr<1> VrijstellingEenmalig; // exemption kind of the one-time gift
+    std::uint8_t Reserve261[4];
+    ShortStr<1> HuwVoorwOpheffen; // "j": lift the prenuptial agreement
+    std::uint8_t Reserve267[134];
+};
+
+// One half of a scenario's results (1573 bytes); the field order is fixed, the tail is spare.
+struct TScenarioHelft
+{
+    I32 Groei;
+    Arr1<Arr1<I32, 20>, 5> Bezitswaarden;
+    I32 TotaalSchenkingen;
+    I32 SchenkbelastingPapier;
+    I32 TotaalPapier;
+    I32 RentePapier;
+    I32 TotaalEenmalig;
+    I32 TotaalSchenkbelasting;
+    I32 TotaalSparen;
+    I32 AandeelLL;
+    I32 VorderingKorting;
+    I32 VruchtgebruikWaarde;
+    I32 VerkrijgingLL;
+    I32 VrijstellingLL;
+    I32 BelastbaarLL;
+    I32 TariefLL;
+    I32 BelastingLL;
+    I32 VorderingenKinderen;
+    I32 AandeelPerKind;
+    I32 IkVaderBedrag;
+    I32 IkVaderRest;
+    I32 VerkrijgingPerKind;
+    I32 RenteBovenmatigPerKind;
+    I32 PapierVordering;
+    Arr1<I32, 8> IkOpaDeelKind;
+    Arr1<I32, 8> VerkrijgingKind;
+    I32 VrijstellingKind;
+    I32 BelastbaarKind;
+    Arr1<I32, 8> IkOpaBelastbaar;
+    I32 TariefKind;
+    I32 BelastingPerKind;
+    I32 BelastingKindVoorPapier;
+    I32 BelastingKindNaPapier;
+    Arr1<I32, 8> IkOpaBelastingKind;
+    Arr1<I32, 8> BelastingKind;
+    I32 BelastingKinderen;
+    I32 BelastingKleinkind;
+    I32 BelastingKleinkinderen;
+    I32 Erfbelasting;
+    I32 TotaalBelasting;
+    Ext10 PercentageBezit;
+    I32 TotaalBeide;
+    Ext10 PercentageTotaal;
+    std::uint8_t PerKindBerekend;
+    std::uint8_t Reserve[852];
+};
+
+// The results of one scenario: [0] the first death and the years before it, [1] the years between the deaths
+// and the second death.
+struct TScenarioResultaat
+{
+    Arr1<TScenarioHelft, 2, 0> Helft;
+};
+
+// The result record of one testament form under one regime: values 1..154.
+using TVormResultaat = Arr1<I32, 154>;
+
+struct TTijdlijnPunt
+{
+    std::uint8_t Gevuld;
+    I32 Totaal;
+    Ext10 Percentage;
+};
+
+struct TGrafiekPunt
+{
+    I32 Totaal;
+    Ext10 Percentage;
+};
+
+// Every record of the case, in the order of the original unit. One instance, Mvars, holds the case of the run;
+// the names below refer into it.
+struct TMvarsData
+{
+    // Calculation scalars.
+    Ext VorderingsRente;         // claim interest as entered; stored as Getallen[12]
+    Ext VorderingsRenteEnkelv;   // as a simple rate
+    Ext VorderingsRenteSameng;   // as a compound rate
+    Ext WettelijkeRente;         // statutory interest; stored as Getallen[82]
+    Ext WettelijkeRenteBoven6;   // max(0, WettelijkeRente - 6)
+    std::uint8_t VermogenGroeit; // 1 when a parent's group value is not 0
+    std::int32_t Rekenjaar;      // tax year of the calculation
+    std::int32_t FactorLangstlevende;
+    Ext VorderingsRenteGebruikt;
+    Ext VorderingsRenteTonen;
+    Ext RenteTekort;
+    Ext LageRenteKorting;
+    Ext FactorMaalZes;
+    Ext DeelLangstlevende; // survivor's share in full ownership, percent; stored as Getallen[11]
+    Ext OprentPercentage;  // stored as Getallen[13]
+    Ext VermijdRente;
+    Ext WaardeOntwikkeling;
+    Ext Ongebruikt1;
+    Ext Ongebruikt2;
+    Ext Ongebruikt3;
+    Ext PercentageDerdeTotaal;
+    std::int32_t EersteStervende; // parent index of the first to die
+    std::int32_t Langstlevende;   // parent index of the survivor
+    std::int32_t AantalKinderen;
+    std::int32_t KinderenEersteOverlijden;
+    std::int32_t KinderenTweedeOverlijden;
+    std::int32_t GezamenlijkeKinderen;
+    std::int32_t EersteKindOvl1;
+    std::int32_t EersteKindOvl2;
+    std::int32_t TotaalBezitNu;
+    std::int32_t TotaalBezitLater;
+    std::int32_t TotaalBezitDerde;
+    std::int32_t PensioenLangstlevende;
+    std::int32_t LeeftijdOuder1;
+    std::int32_t LeeftijdOuder2;
+    Ext LevensverwachtingOuder1;
+    Ext LevensverwachtingOuder2;
+    Ext LevensverwachtingEerste;
+    Ext LevensverwachtingLangstlevende;
+    std::uint8_t PensioenMaximeren;
+    std::int32_t GrafiekMidden;
+    std::int32_t IkOpaFactor;
+    std::int32_t IkOpaKleinkinderen;
+
+    // Records.
+    TUitgangssituatie Uitgangssituatie;
+    Arr1<std::int32_t, 10, 0> Plaatsvervulling;
+    Arr1<Arr1<Arr1<std::int32_t, 7>, 9, 0>, 8> IkOpaRegels; // [scenario][line 0..8][1..7]
+    Arr1<TScenarioRecord, 8> VorigeScenarios;               // previous edition's scenarios, from "S21V" files
+    Arr1<TScenarioRecord, 8> Scenarios;
+    Arr1<TScenarioResultaat, 8> ScenarioResultaten;
+    Arr1<Arr1<TTijdlijnPunt, 40>, 8> Tijdlijn;
+    Arr1<Arr1<TBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
+    Arr1<Arr1<TVormResultaat, 10>, 2, 0> VormResultaten; // [regime 0..1][form 1..10]
+    Arr1<Arr1<std::int32_t, 10>, 2, 0> Afvullegaten;
+    Arr1<Arr1<Arr1<TGrafiekPunt, 21>, 10>, 2, 0> Grafiekdata;
+    Arr1<ShortStr<1>, 40> Kar1;
+    Arr1<ShortStr<40>, 50> Str40;
+    Arr1<ShortStr<79>, 20> Str79;
+    Arr1<I32, 150> Getallen;
+    Arr1<Arr1<I32, 100>, 2> OuderWaarden; // [parent 1..2][1..100]
+    Arr1<TKindRecord, 8> Kinderen;
+    Arr1<std::int32_t, 7> GeindexeerdeBedragen;
+};
+
+// The case of the run. Field addresses never change.
+extern TMvarsData Mvars;
+
+// The indices of GeindexeerdeBedragen.
+enum GeindexeerdIndex : int {
+    giPartnerOvl1 = 1,   // partner exemption at the first death
+    giPartnerMinOvl1 = 2, // partner minimum at the first death
+    giKindOvl1 = 3,      // child exemption at the first death
+    giKindOvl2 = 4,      // child exemption at the second death
+    giOverigOvl2 = 5,    // other-acquirer exemption at the second death
+    giSchijfOvl1 = 6,    // bracket limit at the first death
+    giSchijfOvl2 = 7,    // bracket limit at the second death
+};
+
+// Bezit groups.
+enum BezitGroep : int {
+    bgGezamenlijk = 1,
+    bgOuder1 = 2,
+    bgOuder2 = 3,
+    bgOuder1Prive = 4,
+    bgOuder2Prive = 5,
+};
+
+// The records and scalars by their own names.
+inline constinit Ext& VorderingsRente = Mvars.VorderingsRente;
+inline constinit Ext& VorderingsRenteEnkelv = Mvars.VorderingsRenteEnkelv;
+inline constinit Ext& VorderingsRenteSameng = Mvars.VorderingsRenteSameng;
+inline constinit Ext& WettelijkeRente = Mvars.WettelijkeRente;
+inline constinit Ext& WettelijkeRenteBoven6 = Mvars.WettelijkeRenteBoven6;
+inline constinit std::uint8_t& VermogenGroeit = Mvars.VermogenGroeit;
+inline constinit std::int32_t& Rekenjaar = Mvars.Rekenjaar;
+inline constinit std::int32_t& FactorLangstlevende = Mvars.FactorLangstlevende;
+inline constinit Ext& VorderingsRenteGebruikt = Mvars.VorderingsRenteGebruikt;
+inline constinit Ext& VorderingsRenteTonen = Mvars.VorderingsRenteTonen;
+inline constinit Ext& RenteTekort = Mvars.RenteTekort;
+inline constinit Ext& LageRenteKorting = Mvars.LageRenteKorting;
+inline constinit Ext& FactorMaalZes = Mvars.FactorMaalZes;
+inline constinit Ext& DeelLangstlevende = Mvars.DeelLangstlevende;
+inline constinit Ext& OprentPercentage = Mvars.OprentPercentage;
+inline constinit Ext& VermijdRente = Mvars.VermijdRente;
+inline constinit Ext& WaardeOntwikkeling = Mvars.WaardeOntwikkeling;
+inline constinit Ext& PercentageDerdeTotaal = Mvars.PercentageDerdeTotaal;
+inline constinit std::int32_t& EersteStervende = Mvars.EersteStervende;
+inline constinit std::int32_t& Langstlevende = Mvars.Langstlevende;
+inline constinit std::int32_t& AantalKinderen = Mvars.AantalKinderen;
+inline constinit std::int32_t& KinderenEersteOverlijden = Mvars.KinderenEersteOverlijden;
+inline constinit std::int32_t& KinderenTweedeOverlijden = Mvars.KinderenTweedeOverlijden;
+inline constinit std::int32_t& GezamenlijkeKinderen = Mvars.GezamenlijkeKinderen;
+inline constinit std::int32_t& EersteKindOvl1 = Mvars.EersteKindOvl1;
+inline constinit std::int32_t& EersteKindOvl2 = Mvars.EersteKindOvl2;
+inline constinit std::int32_t& TotaalBezitNu = Mvars.TotaalBezitNu;
+inline constinit std::int32_t& TotaalBezitLater = Mvars.TotaalBezitLater;
+inline constinit std::int32_t& TotaalBezitDerde = Mvars.TotaalBezitDerde;
+inline constinit std::int32_t& PensioenLangstlevende = Mvars.PensioenLangstlevende;
+inline constinit std::int32_t& LeeftijdOuder1 = Mvars.LeeftijdOuder1;
+inline constinit std::int32_t& LeeftijdOuder2 = Mvars.LeeftijdOuder2;
+inline constinit Ext& LevensverwachtingOuder1 = Mvars.LevensverwachtingOuder1;
+inline constinit Ext& LevensverwachtingOuder2 = Mvars.LevensverwachtingOuder2;
+inline constinit Ext& LevensverwachtingEerste = Mvars.LevensverwachtingEerste;
+inline constinit Ext& LevensverwachtingLangstlevende = Mvars.LevensverwachtingLangstlevende;
+inline constinit std::uint8_t& PensioenMaximeren = Mvars.PensioenMaximeren;
+inline constinit std::int32_t& GrafiekMidden = Mvars.GrafiekMidden;
+inline constinit std::int32_t& IkOpaFactor = Mvars.IkOpaFactor;
+inline constinit std::int32_t& IkOpaKleinkinderen = Mvars.IkOpaKleinkinderen;
+
+inline constinit TUitgangssituatie& Uitgangssituatie = Mvars.Uitgangssituatie;
+inline constinit auto& Plaatsvervulling = Mvars.Plaatsvervulling;
+inline constinit auto& IkOpaRegels = Mvars.IkOpaRegels;
+inline constinit auto& VorigeScenarios = Mvars.VorigeScenarios;
+inline constinit auto& Scenarios = Mvars.Scenarios;
+inline constinit auto& ScenarioResultaten = Mvars.ScenarioResultaten;
+inline constinit auto& Tijdlijn = Mvars.Tijdlijn;
+inline constinit auto& Bezit = Mvars.Bezit;
+inline constinit auto& VormResultaten = Mvars.VormResultaten;
+inline constinit auto& Afvullegaten = Mvars.Afvullegaten;
+inline constinit auto& Grafiekdata = Mvars.Grafiekdata;
+inline constinit auto& Kar1 = Mvars.Kar1;
+inline constinit auto& Str40 = Mvars.Str40;
+inline constinit auto& Str79 = Mvars.Str79;
+inline constinit auto& Getallen = Mvars.Getallen;
+inline constinit auto& OuderWaarden = Mvars.OuderWaarden;
+inline constinit auto& Kinderen = Mvars.Kinderen;
+inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
+
+// Clears the derived extended scalars and sets WettelijkeRente 2.0 and DeelLangstlevende 1.0. VorderingsRente,
+// VorderingsRenteSameng, VorderingsRenteTonen and WettelijkeRenteBoven6 keep their values.
+void InitCaseDefaults();
+void InitCaseDefaults(TMvarsData& data);
+
+// Makes the empty case: zeroes Str40, Str79, Getallen, OuderWaarden, VormResultaten, Kar1, Bezit and Kinderen;
+// the calculation date (Str40[10]) becomes today; claim interest 6 % (Getallen[12] = 600), statutory interest
+// 2 %; then InitCaseDefaults. The scenarios, their results, the timelines, the top-up legacies, the chart data
+// and the base situation keep their values.
+void ClearCase();
+void ClearCase(TMvarsData& data);
+
+// Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.
+void ClearFormResults();
+void ClearFormResults(TMvarsData& data);
+
+// The stored record layouts are those of the case file.
+static_assert(sizeof(TKindRecord) == 56);
+static_assert(offsetof(TKindRecord, Naam) == 4);
+static_assert(offsetof(TKindRecord, GebDatum) == 25);
+static_assert(offsetof(TKindRecord, LeeftijdOvl1) == 34);
+static_assert(offsetof(TKindRecord, LeeftijdOvl2) == 38);
+static_assert(offsetof(TKindRecord, Reserve) == 42);
+static_assert(offsetof(TKindRecord, Kleinkinderen) == 52);
+
+static_assert(sizeof(TBezitRegel) == 32);
+static_assert(offsetof(TBezitRegel, WaardeNaGroei) == 4);
+static_assert(offsetof(TBezitRegel, Groei) == 12);
+static_assert(offsetof(TBezitRegel, DerdePerc) == 22);
+
+static_assert(sizeof(TUitgangsBezitRegel) == 43);
+static_assert(offsetof(TUitgangsBezitRegel, Groei) == 12);
+static_assert(sizeof(TUitgangsOuder) == 74);
+static_assert(sizeof(TUitgangssituatie) == 5077);
+static_assert(offsetof(TUitgangssituatie, Ouders) == 61);
+static_assert(offsetof(TUitgangssituatie, Ouders) + offsetof(TUitgangsOuder, GezamenlijkeKinderen) == 65);
+static_assert(offsetof(TUitgangssituatie, Bezit) == 605);
+static_assert(sizeof(Arr1<TUitgangsBezitRegel, 20>) == 860);
+static_assert(offsetof(TUitgangssituatie, EersteStervende) == 4905);
+static_assert(offsetof(TUitgangssituatie, Langstlevende) == 4906);
+static_assert(offsetof(TUitgangssituatie, TotaalBezit) == 4907);
+static_assert(offsetof(TUitgangssituatie, JarenTotOvl1) == 4911);
+static_assert(offsetof(TUitgangssituatie, JarenTussen) == 4915);
+static_assert(offsetof(TUitgangssituatie, KinderenOvl1) == 4919);
+static_assert(offsetof(TUitgangssituatie, KinderenOvl2) == 4923);
+static_assert(offsetof(TUitgangssituatie, WettelijkeRente) == 4927);
+static_assert(offsetof(TUitgangssituatie, DerdeVerkrijgers) == 4941);
+static_assert(offsetof(TUitgangssituatie, JaarlijkseKorting) == 4945);
+
+static_assert(sizeof(TScenarioRecord) == 401);
+static_assert(offsetof(TScenarioRecord, Omschrijving) == 41);
+static_assert(offsetof(TScenarioRecord, SchenkingVoor) == 82);
+static_assert(offsetof(TScenarioRecord, Ongebruikt86) == 86);
+static_assert(offsetof(TScenarioRecord, InkomenVoor) == 96);
+static_assert(offsetof(TScenarioRecord, UitgavenVoor) == 100);
+static_assert(offsetof(TScenarioRecord, NettoSparenVoor) == 104);
+static_assert(offsetof(TScenarioRecord, BezitOvl1) == 108);
+static_assert(offsetof(TScenarioRecord, TestamentLetter) == 112);
+static_assert(offsetof(TScenarioRecord, TestamentCode) == 114);
+static_assert(offsetof(TScenarioRecord, ErfenisOvl1) == 115);
+static_assert(offsetof(TScenarioRecord, AfvulModus) == 119);
+static_assert(offsetof(TScenarioRecord, AfvulBedrag) == 121);
+static_assert(offsetof(TScenarioRecord, LegaatKleinkindOvl1) == 125);
+static_assert(offsetof(TScenarioRecord, AfvulGebruikt) == 129);
+static_assert(offsetof(TScenarioRecord, Reserve133) == 133);
+static_assert(offsetof(TScenarioRecord, PercVolEigendomLL) == 137);
+static_assert(offsetof(TScenarioRecord, ErfdeelTeller) == 147);
+static_assert(offsetof(TScenarioRecord, ErfdeelNoemer) == 151);
+static_assert(offsetof(TScenarioRecord, ErfdeelLL) == 155);
+static_assert(offsetof(TScenarioRecord, VolEigendomLL) == 159);
+static_assert(offsetof(TScenarioRecord, BezitLLNaOvl1) == 163);
+static_assert(offsetof(TScenarioRecord, BezitLLTussenstand) == 167);
+static_assert(offsetof(TScenarioRecord, BezitLLNaBelasting) == 171);
+static_assert(offsetof(TScenarioRecord, KindDeelTeller) == 175);
+static_assert(offsetof(TScenarioRecord, KindDeelNoemer) == 179);
+static_assert(offsetof(TScenarioRecord, VorderingKinderen) == 183);
+static_assert(offsetof(TScenarioRecord, BelastingKindBetaler) == 187);
+static_assert(offsetof(TScenarioRecord, Reserve189) == 189);
+static_assert(offsetof(TScenarioRecord, SchenkingTussen) == 193);
+static_assert(offsetof(TScenarioRecord, InkomenTussen) == 197);
+static_assert(offsetof(TScenarioRecord, UitgavenTussen) == 201);
+static_assert(offsetof(TScenarioRecord, NettoSparenTussen) == 205);
+static_assert(offsetof(TScenarioRecord, BezitLLLopend) == 209);
+static_assert(offsetof(TScenarioRecord, BezitOvl2) == 213);
+static_assert(offsetof(TScenarioRecord, RentePercVordering) == 217);
+static_assert(offsetof(TScenarioRecord, RenteSoort) == 227);
+static_assert(offsetof(TScenarioRecord, RenteVordering) == 229);
+static_assert(offsetof(TScenarioRecord, LegaatKleinkinderenOvl2) == 233);
+static_assert(offsetof(TScenarioRecord, Reserve237) == 237);
+static_assert(offsetof(TScenarioRecord, LastLegaatOvl1) == 241);
+static_assert(offsetof(TScenarioRecord, LastLegaatOvl2) == 243);
+static_assert(offsetof(TScenarioRecord, PapierSchenking) == 245);
+static_assert(offsetof(TScenarioRecord, PapierMethode) == 249);
+static_assert(offsetof(TScenarioRecord, EenmaligeSchenking) == 253);
+static_assert(offsetof(TScenarioRecord, OptimaliseerRente) == 257);
+static_assert(offsetof(TScenarioRecord, VrijstellingEenmalig) == 259);
+static_assert(offsetof(TScenarioRecord, Reserve261) == 261);
+static_assert(offsetof(TScenarioRecord, HuwVoorwOpheffen) == 265);
+static_assert(offsetof(TScenarioRecord, Reserve267) == 267);
+
+static_assert(sizeof(TScenarioHelft) == 1573);
+static_assert(sizeof(TScenarioResultaat) == 3146);
+static_assert(sizeof(TVormResultaat) == 154 * 4);
+static_assert(sizeof(TTijdlijnPunt) == 15);
+static_assert(sizeof(TGrafiekPunt) == 14);
+static_assert(sizeof(ShortStr<1>) == 2 && sizeof(ShortStr<40>) == 41 && sizeof(ShortStr<79>) == 80);
+static_assert(sizeof(Mvars.IkOpaRegels) == 2016);
+static_assert(sizeof(Mvars.Bezit) == 5 * 20 * 32);
+static_assert(sizeof(Mvars.VormResultaten) == 2 * 10 * 154 * 4);
+static_assert(sizeof(Mvars.Kar1) == 80 && sizeof(Mvars.Str40) == 2050 && sizeof(Mvars.Str79) == 1600);
+static_assert(sizeof(Mvars.Getallen) == 600 && sizeof(Mvars.OuderWaarden) == 800 && sizeof(Mvars.Kinderen) == 448);
+static_assert(alignof(TUitgangssituatie) == 1 && alignof(TScenarioRecord) == 1 && alignof(TKindRecord) == 1);
+static_assert(std::is_trivially_copyable_v<TMvarsData> && std::is_standard_layout_v<TMvarsData>);
+static_assert(std::is_trivially_copyable_v<TUitgangssituatie> && std::is_standard_layout_v<TUitgangssituatie>);
+static_assert(std::is_trivially_copyable_v<TScenarioRecord> && std::is_standard_layout_v<TScenarioRecord>);

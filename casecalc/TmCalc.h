@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/numeric.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The case calculation over the records of TMvars.h. Headless and deterministic: every result follows from the
+// case records alone. Amount arithmetic is checked and throws IntOverflowError or RangeError; the caller's
+// error routine reports it. Tested in tests/casecalc/tmcalc_person_test.cpp.
+
+// --- Person data, estate and asset groups ---
+
+// Loads the case's tax year (TaxYear, 2022) into the fiscal parameters and Rekenjaar. Every case calculation
+// runs it first, so no result depends on a year another caller loaded.
+void LoadCaseTaxYear();
+
+// Counts the children that exist into AantalKinderen, Getallen[1], Getallen[84] and GezamenlijkeKinderen, and
+// copies the counts into the base situation.
+void CountChildren();
+
+// Ages, life expectancies, capitalised pensions, pension reductions and fictitious acquisitions of both
+// parents, and the children who inherit at each death. Loads the case's tax year first.
+void CalcPersonData();
+
+// Totals and growth of asset group g (1..5): present value, value after one year of growth and third total.
+// A growth percentage beyond 25 % either way on an asset row (4..10) is set to 0 in the case.
+void CalcAssetGroup(std::int32_t g);
+
+// The opening steps of every recalculation of the testament forms: person data, tax year, order of the deaths,
+// the years between them (Getallen[2]), the asset groups and totals, the children's ages and the survivor's
+// pension. The testament forms continue from here.
+void CalcTestamentFormsStart();
+
+// count times: amount += Trunc(amount x percentage / 100 + 0.5). Throws IntOverflowError when the amount
+// exceeds 1073741823 (2^30 - 1). count <= 0 returns the amount.
+[[nodiscard]] std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage);
+
+// The reduction of the indexed partner exemption for a capitalised pension (maximised with PensioenMaximeren).
+// Computes the indexed exemptions from the case first.
+[[nodiscard]] std::int32_t PensionImputation(std::int32_t pension);
+
+// The exemption at the first (1) or second (2) death with the indexed amounts. Codes as ExemptionByRelation;
+// "a" and "c" give 0.
+std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
+                                        std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
+                                        bool maximise);
+
+// A child's tax at a testament form: the year's child exemption, tariff group 1. age, pension and maximise do
+// not change the result.
+std::int32_t ChildTaxForm(std::int32_t age, std::int32_t pension, std::int32_t amount, bool maximise,
+                          std::int32_t& marginal);
+
+// The partner's tax at a testament form: exemption "p" for the pension, tariff group 1.
+std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
+                            std::int32_t& exemption, std::int32_t& taxable);
+
+// 1 below the bracket limit, else 2.
+[[nodiscard]] std::int32_t TariffBracketOf(std::int32_t amount);
+
+// The case has a partner: the birth date of parent 2 is not empty.
+[[nodiscard]] bool HasSecondParent();
+
+// Some scenario has testament code 9 (Ik-opa).
+[[nodiscard]] bool AnyScenarioIkOpa();
+
+// Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
+// 0 with both derived rates; a statutory or oprenting rate above 100 becomes 0.
+bool ClampSharePercent();
+bool ClampClaimRate();
+bool ClampStatutoryRate();
+bool ClampOprentRate();
+
+// --- Scenario helpers ---
+
+// The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the
+// years in the base situation as they stand.
+void IndexExemptions();
+
+// Trunc(x + 1e-6) as an amount; RangeError outside the 32-bit range.
+[[nodiscard]] std::int32_t TruncAmount(Ext x);

@@ -1,0 +1,38 @@
+#include "casecalc/TmCalc.h"
+
+#include "base/ExtFunc.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulCalc.h"
+
+std::int32_t TruncAmount(Ext x) { return truncToI32(x + 1e-6L); }
+
+void IndexExemptions()
+{
+    LoadCaseTaxYear();
+    const TJaarParameters& year = FiscalParameters();
+    auto& gb = GeindexeerdeBedragen;
+    gb[giPartnerOvl1] = year.partnerExemption;
+    gb[giPartnerMinOvl1] = year.partnerMinimum;
+    gb[giKindOvl1] = year.childExemption;
+    gb[giKindOvl2] = year.childExemption;
+    gb[giOverigOvl2] = year.otherExemption;
+    gb[giSchijfOvl1] = year.bracketLimit;
+    gb[giSchijfOvl2] = year.bracketLimit;
+    if (OprentPercentage <= 0.001L)
+        return;
+
+    const Ext base = 1 + OprentPercentage / 100;
+    const std::int32_t yearsToFirst = Uitgangssituatie.JarenTotOvl1;
+    if (yearsToFirst > 0) {
+        const Ext factor = Power(base, yearsToFirst);
+        gb[giPartnerOvl1] = TruncAmount(factor * year.partnerExemption);
+        gb[giPartnerMinOvl1] = TruncAmount(factor * year.partnerMinimum);
+        gb[giKindOvl1] = TruncAmount(factor * year.childExemption);
+        gb[giSchijfOvl1] = TruncAmount(factor * year.bracketLimit);
+    }
+    // Whatever the sign of the exponent: years to the first death may be negative for a past calculation date.
+    const Ext factor = Power(base, add32(yearsToFirst, Uitgangssituatie.JarenTussen));
+    gb[giKindOvl2] = TruncAmount(factor * year.childExemption);
+    gb[giOverigOvl2] = TruncAmount(factor * year.otherExemption);
+    gb[giSchijfOvl2] = TruncAmount(factor * year.bracketLimit);
+}

@@ -1,0 +1,339 @@
+#include "casecalc/TmCalc.h"
+
+#include "base/EditionTexts.h"
+#include "base/ExtFunc.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulCalc.h"
+#include "casecalc/ZulCalcLifeTables.h"
+#include "casecalc/ZulKap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// No calculation means more years of growth than this; it bounds the yearly loop.
+constexpr std::int32_t kMaxYears = 1000;
+constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
+
+// OuderWaarden of parent index 0 or 1.
+auto& P(int parentIndex) { return OuderWaarden[parentIndex + 1]; }
+
+bool childExists(int i) { return !Kinderen[i].GebDatum.empty(); }
+
+// Int(x x 100 + 0.01) / 100.
+Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
+
+void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
+{
+    auto& p = P(parent);
+    p[16] = CapLifeLong(p[4], p[3]);
+    p[17] = KapWaarden.factor;
+    p[18] = PensionImputation(p[16]);
+    p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
+    p[10] = p[5].get();
+    p[14] = std::max(0, add32(truncToI32(static_cast<Ext>(p[10].get()) / 2 + 0.001L), p[13]));
+    p[15] = premiumsPaid == "j" ? add32(p[13], p[10]) : 0;
+}
+
+} // namespace
+
+void LoadCaseTaxYear()
+{
+    Rekenjaar = TaxYear;
+    SetFiscalYear(TaxYear);
+}
+
+void CountChildren()
+{
+    std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
+    for (int i = 1; i <= 8; ++i) {
+        if (!childExists(i))
+            continue;
+        const std::int32_t code = Kinderen[i].ErftVan;
+        ++all;
+        if (code < 2)
+            ++ofParent1;
+        if (code != 1)
+            ++ofParent2;
+        if (code == 0)
+            ++joint;
+    }
+    AantalKinderen = all;
+    Getallen[1] = ofParent1;
+    Getallen[84] = ofParent2;
+    GezamenlijkeKinderen = joint;
+    Uitgangssituatie.Ouders[0].Kinderen = ofParent1;
+    Uitgangssituatie.Ouders[1].Kinderen = ofParent2;
+    Uitgangssituatie.Ouders[0].GezamenlijkeKinderen = joint;
+    Uitgangssituatie.Ouders[1].GezamenlijkeKinderen = joint;
+}
+
+void CalcPersonData()
+{
+    // The life tables follow the fiscal year, so the case's year is loaded before anything is looked up.
+    LoadCaseTaxYear();
+
+    const bool woman1 = Str40[4] == "v";
+    const bool woman2 = Str40[27] == "v";
+
+    P(0)[3] = WholeYearsBetween(Str40[3].view(), Str40[10].view());
+    LeeftijdOuder1 = P(0)[3];
+    P(1)[3] = WholeYearsBetween(Str40[9].view(), Str40[10].view());
+    LeeftijdOuder2 = P(1)[3];
+
+    LevensverwachtingOuder1 = LifeExpectancy(woman1 ? lvVrouw : lvMan, Str40[11].view(), P(0)[3].get());
+    P(0)[2] = truncToI32(LevensverwachtingOuder1 + 0.5L);
+    LevensverwachtingOuder2 = LifeExpectancy(woman2 ? lvVrouw : lvMan, Str40[11].view(), P(1)[3].get());
+    P(1)[2] = truncToI32(LevensverwachtingOuder2 + 0.5L);
+
+    PensioenMaximeren = Kar1[12] != "n" ? 1 : 0;
+    personDataOf(0, Kar1[2]);
+    personDataOf(1, Kar1[3]);
+
+    CountChildren();
+
+    EersteKindOvl1 = 0;
+    EersteKindOvl2 = 0;
+    const bool parent1First = Kar1[4] == "1";
+    KinderenEersteOverlijden = parent1First ? Getallen[1] : Getallen[84];
+    KinderenTweedeOverlijden = parent1First ? Getallen[84] : Getallen[1];
+    for (int i = 8; i >= 1; --i) {
+        if (!childExists(i))
+            continue;
+        const std::int32_t code = Kinderen[i].ErftVan;
+        const bool heirOfParent1 = code < 2;
+        const bool heirOfParent2 = code != 1;
+        if (parent1First ? heirOfParent2 : heirOfParent1)
+            EersteKindOvl2 = i;
+        if (parent1First ? heirOfParent1 : heirOfParent2)
+            EersteKindOvl1 = i;
+    }
+    Getallen[3] = add32(KinderenEersteOverlijden, 1);
+    Getallen[85] = add32(KinderenTweedeOverlijden, 1);
+}
+
+std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
+{
+    const std::int32_t steps = std::min(count, kMaxYears);
+    for (std::int32_t i = 0; i < steps; ++i) {
+        const std::int32_t step = truncToI32(static_cast<Ext>(amount) * percentage / 100 + 0.5L);
+        amount = add32(amount, step);
+        if (amount > kGrowLimit)
+            throw IntOverflowError("Integer overflow: amount " + std::to_string(amount) +
+                                   " after growth exceeds 1073741823");
+        if (step == 0)
+            break; // the amount no longer changes
+    }
+    return amount;
+}
+
+void CalcAssetGroup(std::int32_t g)
+{
+    auto& group = Bezit[g];
+    std::int32_t present = 0, grown = 0, third = 0;
+    const auto thirdOf = [](const TBezitRegel& row) {
+        return truncToI32(static_cast<Ext>(row.Waarde.get()) * row.DerdePerc.get() / 100 + 0.01L);
+    };
+    for (int i = 4; i <= 10; ++i) {
+        TBezitRegel& row = group[i];
+        if (std::fabs(row.Groei.get()) > 25)
+            row.Groei = 0.0L;
+        row.WaardeNaGroei = GrowAmount(row.Waarde, 1, row.Groei);
+        present = add32(present, row.Waarde);
+        grown = add32(grown, row.WaardeNaGroei);
+        third = add32(third, thirdOf(row));
+    }
+    for (int i = 11; i <= 12; ++i) {
+        TBezitRegel& row = group[i];
+        row.WaardeNaGroei = GrowAmount(row.Waarde, 1, row.Groei);
+        present = sub32(present, row.Waarde);
+        grown = sub32(grown, row.WaardeNaGroei);
+        third = sub32(third, thirdOf(row));
+    }
+    switch (g) {
+    case bgGezamenlijk:
+        Getallen[8] = present;
+        Getallen[9] = grown;
+        Getallen[15] = third;
+        break;
+    case bgOuder1:
+    case bgOuder2:
+        P(g - 2)[7] = present;
+        P(g - 2)[8] = grown;
+        P(g - 2)[11] = third;
+        break;
+    default: // bgOuder1Prive, bgOuder2Prive
+        P(g - 4)[21] = present;
+        break;
+    }
+}
+
+void CalcTestamentFormsStart()
+{
+    CalcPersonData();
+    LoadCaseTaxYear();
+    Kar1[5] = "";
+
+    if (Kar1[4] == "2") {
+        EersteStervende = 1;
+        Langstlevende = 0;
+        LevensverwachtingEerste = LevensverwachtingOuder2;
+        LevensverwachtingLangstlevende = LevensverwachtingOuder1;
+    } else if (Kar1[4] == "1") {
+        EersteStervende = 0;
+        Langstlevende = 1;
+        LevensverwachtingEerste = LevensverwachtingOuder1;
+        LevensverwachtingLangstlevende = LevensverwachtingOuder2;
+    } else {
+        EersteStervende = 0;
+        Langstlevende = 1;
+        LevensverwachtingEerste = 1.0L;
+        LevensverwachtingLangstlevende = 1.0L;
+    }
+    const int surv = Langstlevende;
+
+    Getallen[17] = std::max(0, add32(P(surv)[2], P(surv)[1]));
+    Getallen[2] = Getallen[18] != 0 ? Getallen[18].get() : Getallen[17].get();
+    const std::int32_t n = Getallen[2];
+
+    for (std::int32_t g = 1; g <= 5; ++g)
+        CalcAssetGroup(g);
+
+    TotaalBezitNu = add32(add32(Getallen[8], P(0)[7]), P(1)[7]);
+    TotaalBezitLater = add32(add32(Getallen[9], P(0)[8]), P(1)[8]);
+    TotaalBezitDerde = add32(add32(Getallen[15], P(0)[11]), P(1)[11]);
+
+    WaardeOntwikkeling = 0.0L;
+    PercentageDerdeTotaal = 0.0L;
+    if (TotaalBezitNu != 0) {
+        const Ext now = TotaalBezitNu;
+        WaardeOntwikkeling = cutToCents((TotaalBezitLater / now - 1) * 100);
+        PercentageDerdeTotaal = cutToCents(TotaalBezitDerde / now * 100);
+    }
+    VermogenGroeit = (P(0)[7] != 0 || P(1)[7] != 0) ? 1 : 0;
+
+    for (int i = 1; i <= 8; ++i) {
+        TKindRecord& child = Kinderen[i];
+        if (!childExists(i)) {
+            child.LeeftijdOvl1 = -1;
+            child.LeeftijdOvl2 = -1;
+        } else {
+            child.LeeftijdOvl1 = WholeYearsBetween(child.GebDatum.view(), Str40[10].view());
+            child.LeeftijdOvl2 = add32(child.LeeftijdOvl1, n);
+        }
+    }
+
+    PensioenLangstlevende = P(surv)[16];
+    FactorLangstlevende = P(surv)[17];
+}
+
+std::int32_t PensionImputation(std::int32_t pension)
+{
+    // Always from the case as it stands: the indexed amounts left by an earlier scenario evaluation would make
+    // the person data depend on which page ran last.
+    IndexExemptions();
+    const std::int32_t half = truncToI32((static_cast<Ext>(pension) + 1e-6L) / 2);
+    std::int32_t latency;
+    if (PensioenMaximeren) {
+        const std::int32_t room = sub32(GeindexeerdeBedragen[giPartnerOvl1], GeindexeerdeBedragen[giPartnerMinOvl1]);
+        latency = std::max(0, truncToI32(static_cast<Ext>(std::min(half, room)) * 0.3L + 0.99999L));
+    } else {
+        latency = truncToI32(static_cast<Ext>(half) * 0.3L + 0.99999L);
+    }
+    return std::max(0, sub32(half, latency));
+}
+
+std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
+                                        std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
+                                        bool maximise)
+{
+    half = 0;
+    reduction = 0;
+    imputed = 0;
+    const char c = code.empty() ? '-' : code.front();
+    switch (c) {
+    case '-':
+    case 'g':
+    case 'j':
+    case 'l':
+        return death == 1 ? FiscalParameters().otherExemption : GeindexeerdeBedragen[giOverigOvl2];
+    case 'b':
+    case 'd':
+    case 'e':
+    case 'f':
+        return death == 1 ? GeindexeerdeBedragen[giKindOvl1] : GeindexeerdeBedragen[giKindOvl2];
+    case 'p':
+        return PartnerExemption(pension, GeindexeerdeBedragen[giPartnerOvl1], GeindexeerdeBedragen[giPartnerMinOvl1],
+                                half, reduction, imputed, maximise);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension*/, std::int32_t amount, bool /*maximise*/,
+                          std::int32_t& marginal)
+{
+    const std::int32_t exemption = FiscalParameters().childExemption;
+    const std::int32_t taxable = std::max(0, sub32(amount, exemption));
+    return TaxInBracketsTotal(taxable, 1, marginal);
+}
+
+std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
+                            std::int32_t& exemption, std::int32_t& taxable)
+{
+    exemption = ExemptionByRelation("p", pension, maximise);
+    taxable = std::max(0, sub32(amount, exemption));
+    return TaxInBracketsTotal(taxable, 1, marginal);
+}
+
+std::int32_t TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
+
+bool HasSecondParent() { return !Str40[9].empty(); }
+
+bool AnyScenarioIkOpa()
+{
+    for (const TScenarioRecord& s : Scenarios)
+        if (s.TestamentCode == 9)
+            return true;
+    return false;
+}
+
+bool ClampSharePercent()
+{
+    if (DeelLangstlevende < 0 || DeelLangstlevende > 100) {
+        DeelLangstlevende = 0.0L;
+        return true;
+    }
+    return false;
+}
+
+bool ClampClaimRate()
+{
+    if (VorderingsRente > 100) {
+        VorderingsRente = 0.0L;
+        VorderingsRenteEnkelv = 0.0L;
+        VorderingsRenteSameng = 0.0L;
+        return true;
+    }
+    return false;
+}
+
+bool ClampStatutoryRate()
+{
+    if (WettelijkeRente > 100) {
+        WettelijkeRente = 0.0L;
+        return true;
+    }
+    return false;
+}
+
+bool ClampOprentRate()
+{
+    if (OprentPercentage > 100) {
+        OprentPercentage = 0.0L;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "base/numeric.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Inheritance and gift tax parameters per year (Successiewet 1956, artt. 24 and 32-33, amounts as indexed by
+// the yearly regulations), the tariff groups, and the fiscal arithmetic the calculation and the tools share.
+// Tested in tests/casecalc/zulcalc_test.cpp.
+
+// The parameters of one tax year, whole euros.
+struct TJaarParameters
+{
+    std::int32_t bracketLimit;             // 1: upper limit of the first tariff bracket
+    std::int32_t partnerExemption;         // 2
+    std::int32_t childExemption;           // 3
+    std::int32_t otherExemption;           // 4: other acquirers
+    std::int32_t parentExemption;          // 5
+    std::int32_t disabledChildExemption;   // 6
+    std::int32_t partnerMinimum;           // 7: partner minimum exemption
+    std::int32_t giftChildYearly;          // 8: yearly gift exemption for a child
+    std::int32_t giftChildOnce;            // 9: one-time raised gift exemption, child aged 18 to 40
+    std::int32_t giftStudyOnce;            // 10
+    std::int32_t giftFurtherOnce;          // 11
+    std::int32_t twelfth;                  // 12
+    std::int32_t giftOtherYearly;          // 13: yearly gift exemption for others
+    std::int32_t giftHomeOnce;             // 14: one-time gift exemption for the own home
+    std::int32_t businessSuccession;       // 15
+
+    // Value 1..15 by its number; RangeError for another number.
+    [[nodiscard]] std::int32_t value(int number) const;
+};
+
+// The fiscal state: the parameters loaded and the year asked for. The program starts with 2022 loaded.
+struct TFiscalState
+{
+    TJaarParameters params;
+    std::int32_t currentYear;  // the year last asked for (2030 stays 2030)
+    std::int32_t year;         // the year of the row loaded
+    std::int32_t previousYear;
+    std::int32_t nextYear;
+    char yearText[5];
+    char previousYearText[5];
+    char twoYearsBeforeText[5];
+    char nextYearText[5];
+    Ext factor083;
+    Ext factor00625;
+};
+
+// Loads the parameters of a year: 2022 and later the 2022 row, 2010..2021 their own row, before 2010 the 2022
+// row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
+// year loaded before.
+void SetFiscalYear(std::int32_t year, bool flag = false);
+
+[[nodiscard]] const TJaarParameters& FiscalParameters();
+[[nodiscard]] std::int32_t CurrentFiscalYear();
+[[nodiscard]] const TFiscalState& FiscalState();
+
+// Restores the fiscal state it found when it goes (for a tool that loads another year, and for tests).
+class ScopedFiscalYear
+{
+public:
+    explicit ScopedFiscalYear(std::int32_t year);
+    ~ScopedFiscalYear();
+    ScopedFiscalYear(const ScopedFiscalYear&) = delete;
+    ScopedFiscalYear& operator=(const ScopedFiscalYear&) = delete;
+
+private:
+    TFiscalState m_saved;
+};
+
+// Tariff groups: 1 partner and children (10 % / 20 %), 2 others (30 % / 40 %), 3 ("1a") grandchildren at
+// 1.8 times group 1.
+enum TTariefgroep : int { tgGroep1 = 1, tgGroep2 = 2, tgGroep1a = 3 };
+
+// The exemption of a relationship code (its first character; empty counts as "-"). Codes are lower case:
+// "-", "g", "j", "l" other acquirers; "a" parent; "b", "d", "e", "f" child; "c" disabled child; "p" partner,
+// reduced for the capitalised pension; anything else 0. half, reduction and imputed are 0 except for "p".
+std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
+                                 std::int32_t& reduction, std::int32_t& imputed, bool maximise);
+[[nodiscard]] std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise);
+
+// The partner exemption reduced for a capitalised pension, from the given exemption and minimum: half =
+// Trunc((pension + 1e-7) / 2); reduction = Trunc(h x 0.3 + 0.99999) with h = half, or with maximise the smaller
+// of half and (exemption - minimum); imputed = half - reduction; the larger of (exemption - imputed) and the
+// minimum.
+std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std::int32_t minimum, std::int32_t& half,
+                              std::int32_t& reduction, std::int32_t& imputed, bool maximise);
+
+// Tax of an amount in tariff group 1 or 2 (another group gives 0); lowerPart + upperPart. A negative amount
+// counts as 0. The upper rate is marginal from the bracket limit itself.
+std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal,
+                           std::int32_t& upperPart, std::int32_t& lowerPart);
+std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal);
+
+// As TaxInBrackets, group first, with group 3 ("1a") at 1.8 times group 1 (its parts stay 0).
+std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
+                              std::int32_t& upperPart, std::int32_t& lowerPart);
+std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
+[[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group);
+
+// --- Fiscal arithmetic. Amounts are truncated after adding the constant named; every overflow throws. ---
+
+// Whole years between two "ddmmyyyy" dates, one less on the anniversary itself (15-03-1950 to 15-03-2022 is
+// 71); 0 when a text is not eight characters, a year is not a number, or earlier lies after later.
+[[nodiscard]] std::int32_t WholeYearsBetween(std::string_view earlier, std::string_view later);
+
+// Fractional years between two valid "ddmmyyyy" dates by day of the year; 0 for an invalid date or when
+// negative.
+[[nodiscard]] Ext ExactAgeBetween(std::string_view earlier, std::string_view later);
+
+// The compound rate (percent) equal to `rate` simple interest over `years`; the rate itself for years <= 1.
+// Throws CalcError when 1 + years x rate / 100 is not positive.
+[[nodiscard]] Ext SimpleToCompoundRate(Ext rate, Ext years);
+
+// The simple rate (percent) equal to `rate` compounded over `years`; the rate itself for years <= 1.
+[[nodiscard]] Ext CompoundToSimpleRate(Ext rate, Ext years);
+
+// Trunc(amount x (100 - percentage) / 100 + 1e-7).
+[[nodiscard]] std::int32_t AmountLessPercent(std::int32_t amount, Ext percentage);
+// Trunc(amount x (percentage / 100) + 1e-7).
+[[nodiscard]] std::int32_t PercentOfAmount(std::int32_t amount, Ext percentage);
+
+// The growth of an amount over whole years at a yearly percentage, each year truncated; when the value no
+// longer fits, 2147483647 - amount. 0 for years <= 0.
+[[nodiscard]] std::int32_t GrowthOverYears(std::int32_t years, std::int32_t amount, Ext percentage);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/numeric.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Remaining life expectancy from published Dutch life tables, by sex, table letter, year and age.
+// Letters (case-insensitive, first character): "q" AG cohort prognosis, "p" AG period prognosis, "c" national
+// statistics office, "b" or empty tax office, "a" and any other letter AG period tables.
+//
+// Each table is a text file "levenstafel_<letter><year>.csv" of lines "age;man;woman" (years of remaining life,
+// decimal point or comma; "#" lines are comments; an optional header line). The program carries some of them
+// (casecalc/data/). A file of that name in the override folder replaces the built-in table; the year is the
+// first year of the table's range (a2013 serves 2013-2015, q2017 serves 2017-2018, b2016 serves 2016-2017,
+// a2019 serves 2019-2021; "a" 2016-2018 is p2016). A table that is neither built in nor in the override folder
+// is replaced by the nearest later table of its letter that is.
+// Tested in tests/casecalc/lifetables_test.cpp.
+
+// Sex index: 0 man, 1 woman.
+inline constexpr int lvMan = 0;
+inline constexpr int lvVrouw = 1;
+
+// The value of the table chosen by letter and year at the row for `age` (rounded up for the 100-row tables and
+// the "q" and "p" tables, down for the other 121-row tables; bounded to the table). 0 where no table applies
+// ("q", "p", "b" before 2016, "c" before 2010, "a" before 1987). Throws RangeError for a sex other than 0 or 1
+// or an age that is not finite, and CalcError when an override file is broken.
+[[nodiscard]] Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age);
+
+// The same for the current fiscal year (CurrentFiscalYear()).
+[[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age);
+
+// The display name of the table in force for a letter and year, as the reports print it.
+[[nodiscard]] std::string LifeTableName(std::string_view letter, std::int32_t year);
+
+// The folder whose "levenstafel_*.csv" files replace the built-in tables; empty (the default) means none.
+void SetLifeTableOverrideDir(const std::filesystem::path& dir);
+[[nodiscard]] std::filesystem::path LifeTableOverrideDir();
+
+// Where the figures for a letter and year come from.
+struct LifeTableSource
+{
+    bool applies = false;      // false: no table for that year; the life expectancy is 0
+    std::string tableFile;     // the file name the table has ("levenstafel_q2019.csv")
+    std::string usedFile;      // the file whose figures are used (a later table when tableFile is missing)
+    bool fromOverride = false; // usedFile is read from the override folder
+    int rows = 0;              // 100 or 121
+};
+[[nodiscard]] LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year);

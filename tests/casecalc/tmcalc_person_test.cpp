@@ -1,0 +1,321 @@
+#include "casecalc/TmCalc.h"
+
+#include "tests/casecalc/casefixture.h"
+
+#include <limits>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// A couple: parent 1 a man born 15-03-1950, parent 2 a woman born 01-01-1955, calculation date 15-03-2022,
+// tax office table.
+class PersonData : public CaseTest
+{
+protected:
+    PersonData()
+    {
+        ClearCase();
+        Str40[3] = "15031950";
+        Str40[4] = "m";
+        Str40[9] = "01011955";
+        Str40[27] = "v";
+        Str40[10] = "15032022";
+        Str40[11] = "b";
+        Kar1[4] = "1";
+    }
+
+    static void addChild(int i, std::int32_t code, const char* birth)
+    {
+        Kinderen[i].ErftVan = code;
+        Kinderen[i].GebDatum = birth;
+    }
+};
+
+using AssetGroups = PersonData;
+using TestamentFormsStart = PersonData;
+using Indexing = PersonData;
+
+} // namespace
+
+TEST_F(PersonData, AgesLifeExpectanciesAndPensions)
+{
+    OuderWaarden[1][4] = 10000; // yearly pension of parent 1
+    OuderWaarden[1][5] = 10001; // life insurance
+    OuderWaarden[1][12] = 1;    // capital annuity insurance
+    OuderWaarden[2][12] = 100000;
+    Kar1[3] = "j";
+    CalcPersonData();
+
+    EXPECT_EQ(OuderWaarden[1][3], 71) << "the anniversary counts one less";
+    EXPECT_EQ(LeeftijdOuder1, 71);
+    EXPECT_EQ(OuderWaarden[2][3], 67);
+    EXPECT_EQ(LevensverwachtingOuder1, 14.37L); // tax office 2022, man 71
+    EXPECT_EQ(LevensverwachtingOuder2, 19.91L); // woman 67
+    EXPECT_EQ(OuderWaarden[1][2], 14);
+    EXPECT_EQ(OuderWaarden[2][2], 20);
+
+    EXPECT_EQ(OuderWaarden[1][16], 70000); // factor 7 at 71
+    EXPECT_EQ(OuderWaarden[1][17], 7);
+    // half 35000; maximised (Kar1[12] empty): Trunc(10500 + 0.99999) = 10500
+    EXPECT_EQ(OuderWaarden[1][18], 24500);
+    EXPECT_EQ(PensioenMaximeren, 1);
+
+    EXPECT_EQ(OuderWaarden[1][13], 0) << "Trunc(0.71)";
+    EXPECT_EQ(OuderWaarden[1][10], 10001);
+    EXPECT_EQ(OuderWaarden[1][14], 5000) << "Trunc(5000.5 + 0.001)";
+    EXPECT_EQ(OuderWaarden[1][15], 0);
+    EXPECT_EQ(OuderWaarden[2][13], 70000);
+    EXPECT_EQ(OuderWaarden[2][14], 70000);
+    EXPECT_EQ(OuderWaarden[2][15], 70000);
+}
+
+TEST_F(PersonData, TaxYearLeftByAnotherCallerDoesNotChangeTheResult)
+{
+    CalcPersonData();
+    const Ext expected = LevensverwachtingOuder1;
+    SetFiscalYear(2015); // the tax tool was last used for a death in 2015: no tax office table that year
+    CalcPersonData();
+    EXPECT_EQ(LevensverwachtingOuder1, expected);
+    EXPECT_EQ(CurrentFiscalYear(), 2022);
+    EXPECT_EQ(Rekenjaar, 2022);
+}
+
+TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
+{
+    PensioenMaximeren = 1;
+    GeindexeerdeBedragen[giPartnerOvl1] = 100; // left by an earlier scenario evaluation
+    GeindexeerdeBedragen[giPartnerMinOvl1] = 50;
+    // 2022: room 504808; half 35000 -> 24500
+    EXPECT_EQ(PensionImputation(70000), 24500);
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645);
+    // Maximised: the reduction is at most 30 % of the room between exemption and minimum.
+    EXPECT_EQ(PensionImputation(2000000), 1000000 - 151443);
+    PensioenMaximeren = 0;
+    EXPECT_EQ(PensionImputation(2000000), 700000);
+    EXPECT_EQ(PensionImputation(0), 0);
+}
+
+TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
+{
+    addChild(1, 2, "01011990"); // parent 2's own
+    addChild(2, 0, "01011985"); // joint
+    addChild(3, 1, "01011980"); // parent 1's own
+    addChild(4, 0, "");         // no birth date: does not exist
+    addChild(6, 0, "01012000");
+    Kinderen[5].ErftVan = 1;
+
+    CalcPersonData();
+    EXPECT_EQ(AantalKinderen, 4);
+    EXPECT_EQ(Getallen[1], 3);
+    EXPECT_EQ(Getallen[84], 3);
+    EXPECT_EQ(GezamenlijkeKinderen, 2);
+    EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen, 3);
+    EXPECT_EQ(Uitgangssituatie.Ouders[1].Kinderen, 3);
+    EXPECT_EQ(Uitgangssituatie.Ouders[1].GezamenlijkeKinderen, 2);
+    EXPECT_EQ(EersteKindOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
+    EXPECT_EQ(EersteKindOvl2, 1) << "lowest child with code other than 1";
+    EXPECT_EQ(Getallen[3], 4);
+    EXPECT_EQ(Getallen[85], 4);
+
+    Kar1[4] = "2";
+    addChild(2, 1, "01011985");
+    CalcPersonData();
+    EXPECT_EQ(KinderenEersteOverlijden, 2); // Getallen[84]: children 1 and 6
+    EXPECT_EQ(KinderenTweedeOverlijden, 3); // Getallen[1]: children 2, 3 and 6
+    EXPECT_EQ(EersteKindOvl1, 1);
+    EXPECT_EQ(EersteKindOvl2, 2);
+    EXPECT_EQ(Getallen[3], 3);
+    EXPECT_EQ(Getallen[85], 4);
+}
+
+TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
+{
+    auto& g = Bezit[bgGezamenlijk];
+    g[1].Waarde = 1000000; // rows 1..3 do not count
+    g[5].Waarde = 400000;  // house
+    g[5].Groei = 30.0L;    // beyond 25 %: set to 0
+    g[8].Waarde = 100000;
+    g[8].Groei = -25.0L; // stays
+    g[9].Waarde = 10001;
+    g[9].Groei = 2.5L;
+    g[11].Waarde = 50000; // mortgage
+    g[11].Groei = 50.0L;  // debts are not checked
+    g[12].Waarde = 1000;
+    g[12].DerdePerc = 10.0L;
+    g[13].Waarde = 7; // rows 13..20 do not count
+    CalcAssetGroup(bgGezamenlijk);
+
+    EXPECT_EQ(static_cast<Ext>(g[5].Groei), 0.0L);
+    EXPECT_EQ(static_cast<Ext>(g[8].Groei), -25.0L);
+    EXPECT_EQ(static_cast<Ext>(g[11].Groei), 50.0L);
+    EXPECT_EQ(g[5].WaardeNaGroei, 400000);
+    EXPECT_EQ(g[8].WaardeNaGroei, 75001) << "100000 + Trunc(-25000 + 0.5), toward zero";
+    EXPECT_EQ(g[9].WaardeNaGroei, 10251) << "10001 + Trunc(250.025 + 0.5)";
+    EXPECT_EQ(g[11].WaardeNaGroei, 75000);
+    EXPECT_EQ(Getallen[8], 400000 + 100000 + 10001 - 50000 - 1000);
+    EXPECT_EQ(Getallen[9], 400000 + 75001 + 10251 - 75000 - 1000);
+    EXPECT_EQ(Getallen[15], -100);
+
+    Bezit[bgOuder2][4].Waarde = 5;
+    CalcAssetGroup(bgOuder2);
+    EXPECT_EQ(OuderWaarden[2][7], 5);
+    EXPECT_EQ(OuderWaarden[2][8], 5);
+    Bezit[bgOuder1Prive][10].Waarde = 8;
+    CalcAssetGroup(bgOuder1Prive);
+    EXPECT_EQ(OuderWaarden[1][21], 8);
+    EXPECT_EQ(OuderWaarden[1][7], 0);
+    EXPECT_THROW(CalcAssetGroup(6), RangeError);
+}
+
+TEST_F(AssetGroups, GrowAmount)
+{
+    EXPECT_EQ(GrowAmount(1000, 2, 10), 1210);
+    EXPECT_EQ(GrowAmount(1000, 0, 10), 1000);
+    EXPECT_EQ(GrowAmount(1000, -1, 10), 1000);
+    EXPECT_EQ(GrowAmount(15, 1, 10), 17) << "15 + Trunc(1.5 + 0.5)";
+    EXPECT_EQ(GrowAmount(1073741823, 1, 0), 1073741823);
+    // Beyond 2^30 - 1 the original silently gave 0, and so a tax of 0 on a very large estate.
+    EXPECT_THAT(messageOf<IntOverflowError>([] { (void)GrowAmount(1000000000, 1, 10); }),
+                HasSubstr("1100000000 after growth exceeds 1073741823"));
+    EXPECT_THROW((void)GrowAmount(1073741824, 1, 0), IntOverflowError);
+}
+
+TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
+{
+    OuderWaarden[2][4] = 12000; // parent 2's pension: factor 8 at 67
+    Bezit[bgGezamenlijk][9].Waarde = 200000;
+    Bezit[bgGezamenlijk][9].Groei = 3.0L;
+    Bezit[bgOuder1][6].Waarde = 100000;
+    addChild(1, 0, "20061990");
+    CalcTestamentFormsStart();
+
+    EXPECT_EQ(EersteStervende, 0);
+    EXPECT_EQ(Langstlevende, 1);
+    EXPECT_EQ(LevensverwachtingLangstlevende, 19.91L);
+    EXPECT_EQ(Getallen[17], 20);
+    EXPECT_EQ(Getallen[2], 20);
+    EXPECT_EQ(TotaalBezitNu, 300000);
+    EXPECT_EQ(TotaalBezitLater, 306000);
+    EXPECT_EQ(WaardeOntwikkeling, 2.0L);
+    EXPECT_EQ(VermogenGroeit, 1);
+    EXPECT_EQ(Kinderen[1].LeeftijdOvl1, 31);
+    EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 51);
+    EXPECT_EQ(Kinderen[2].LeeftijdOvl1, -1);
+    EXPECT_EQ(Kinderen[2].LeeftijdOvl2, -1);
+    EXPECT_EQ(PensioenLangstlevende, 96000);
+    EXPECT_EQ(FactorLangstlevende, 8);
+    EXPECT_TRUE(Kar1[5].empty());
+
+    // Years between the deaths as entered win; a correction in years is added to the survivor's expectancy.
+    Getallen[18] = 12;
+    OuderWaarden[2][1] = 3;
+    CalcTestamentFormsStart();
+    EXPECT_EQ(Getallen[17], 23);
+    EXPECT_EQ(Getallen[2], 12);
+    EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 43);
+
+    Kar1[4] = "2";
+    Getallen[18] = 0;
+    CalcTestamentFormsStart();
+    EXPECT_EQ(EersteStervende, 1);
+    EXPECT_EQ(Langstlevende, 0);
+    EXPECT_EQ(LevensverwachtingEerste, 19.91L);
+    EXPECT_EQ(Getallen[2], 14);
+}
+
+TEST_F(TestamentFormsStart, NoOrderOfDeathsChosen)
+{
+    Kar1[4] = "";
+    CalcTestamentFormsStart();
+    EXPECT_EQ(EersteStervende, 0);
+    EXPECT_EQ(Langstlevende, 1);
+    EXPECT_EQ(LevensverwachtingEerste, 1.0L);
+    EXPECT_EQ(LevensverwachtingLangstlevende, 1.0L);
+    EXPECT_EQ(Getallen[2], 20) << "N still from the survivor's whole-years expectancy";
+    EXPECT_EQ(TotaalBezitNu, 0);
+    EXPECT_EQ(WaardeOntwikkeling, 0.0L);
+}
+
+TEST_F(TestamentFormsStart, HelpersOfTheForms)
+{
+    std::int32_t marginal, exemption, taxable;
+    EXPECT_EQ(ChildTaxForm(30, 0, 100000, false, marginal), 7844); // (100000 - 21559) x 10 %
+    EXPECT_EQ(marginal, 10);
+    EXPECT_EQ(ChildTaxForm(30, 0, 20000, false, marginal), 0);
+    EXPECT_EQ(marginal, 0);
+    EXPECT_EQ(PartnerTaxForm(0, 700000, false, marginal, exemption, taxable), 1935);
+    EXPECT_EQ(exemption, 680645);
+    EXPECT_EQ(taxable, 19355);
+    EXPECT_EQ(TariffBracketOf(130424), 1);
+    EXPECT_EQ(TariffBracketOf(130425), 2);
+    EXPECT_TRUE(HasSecondParent());
+    Str40[9] = "";
+    EXPECT_FALSE(HasSecondParent());
+    EXPECT_FALSE(AnyScenarioIkOpa());
+    Scenarios[8].TestamentCode = 9;
+    EXPECT_TRUE(AnyScenarioIkOpa());
+
+    DeelLangstlevende = 100.0L;
+    EXPECT_FALSE(ClampSharePercent());
+    DeelLangstlevende = -0.5L;
+    EXPECT_TRUE(ClampSharePercent());
+    EXPECT_EQ(DeelLangstlevende, 0.0L);
+    VorderingsRente = 101.0L;
+    VorderingsRenteEnkelv = 5.0L;
+    VorderingsRenteSameng = 4.0L;
+    EXPECT_TRUE(ClampClaimRate());
+    EXPECT_EQ(VorderingsRenteEnkelv, 0.0L);
+    EXPECT_EQ(VorderingsRenteSameng, 0.0L);
+    WettelijkeRente = 100.5L;
+    EXPECT_TRUE(ClampStatutoryRate());
+    OprentPercentage = 100.0L;
+    EXPECT_FALSE(ClampOprentRate());
+}
+
+TEST_F(Indexing, ExemptionsIndexedWithTheBaseSituationYears)
+{
+    std::int32_t half, reduction, imputed;
+    OprentPercentage = 0.001L;
+    Uitgangssituatie.JarenTotOvl1 = 3;
+    IndexExemptions();
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645) << "0.001 % or less: unindexed";
+    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 130425);
+
+    OprentPercentage = 2.0L;
+    Uitgangssituatie.JarenTussen = 5;
+    IndexExemptions();
+    // 1.02^3 = 1.061208; 1.02^8 = 1.171659381...
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 722305);
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerMinOvl1], 186599);
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 22878);
+    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl1], 138408);
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 25259);
+    EXPECT_EQ(GeindexeerdeBedragen[giOverigOvl2], 2664);
+    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 152813);
+
+    EXPECT_EQ(IndexedExemptionByRelation(1, "b", 0, half, reduction, imputed, false), 22878);
+    EXPECT_EQ(IndexedExemptionByRelation(2, "e", 0, half, reduction, imputed, false), 25259);
+    EXPECT_EQ(IndexedExemptionByRelation(1, "", 0, half, reduction, imputed, false), 2274) << "year's value";
+    EXPECT_EQ(IndexedExemptionByRelation(2, "l", 0, half, reduction, imputed, false), 2664);
+    EXPECT_EQ(IndexedExemptionByRelation(2, "p", 0, half, reduction, imputed, false), 722305);
+    EXPECT_EQ(IndexedExemptionByRelation(1, "p", 100000, half, reduction, imputed, false), 722305 - 35000);
+    EXPECT_EQ(imputed, 35000);
+    EXPECT_EQ(IndexedExemptionByRelation(1, "a", 0, half, reduction, imputed, false), 0);
+    EXPECT_EQ(IndexedExemptionByRelation(1, "c", 0, half, reduction, imputed, false), 0);
+
+    // A calculation date in the past: no first-death indexing, the second death with a negative exponent.
+    Uitgangssituatie.JarenTotOvl1 = -2;
+    Uitgangssituatie.JarenTussen = 0;
+    IndexExemptions();
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 21559);
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 20721);
+    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 125360);
+}
+
+TEST_F(Indexing, IndexingUsesTheCaseTaxYear)
+{
+    SetFiscalYear(2013);
+    IndexExemptions();
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645);
+}

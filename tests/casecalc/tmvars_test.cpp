@@ -1,0 +1,131 @@
+#include "casecalc/TMvars.h"
+
+#include "tests/casecalc/casefixture.h"
+
+#include <cstring>
+#include <limits>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+using CaseRecords = CaseTest;
+
+std::ptrdiff_t offsetIn(const void* record, const void* field)
+{
+    return static_cast<const std::uint8_t*>(field) - static_cast<const std::uint8_t*>(record);
+}
+
+} // namespace
+
+TEST_F(CaseRecords, NestedRowsLieAtTheCaseFileOffsets)
+{
+    const TUitgangssituatie& u = Uitgangssituatie;
+    for (int g = 1; g <= 5; ++g)
+        for (int i = 1; i <= 20; ++i) {
+            SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(i));
+            EXPECT_EQ(offsetIn(&u, &u.Bezit[g][i].Waarde), 605 + 860 * (g - 1) + 43 * (i - 1));
+            EXPECT_EQ(offsetIn(&u, &u.Bezit[g][i].Groei), 605 + 860 * (g - 1) + 43 * (i - 1) + 12);
+        }
+    for (int p = 0; p <= 1; ++p) {
+        EXPECT_EQ(offsetIn(&u, &u.Ouders[p].Kinderen), 61 + 74 * p);
+        EXPECT_EQ(offsetIn(&u, &u.Ouders[p].GezamenlijkeKinderen), 65 + 74 * p);
+    }
+    EXPECT_EQ(offsetIn(&Kinderen, &Kinderen[3].Kleinkinderen), 2 * 56 + 52);
+    EXPECT_EQ(offsetIn(&Bezit, &Bezit[2][1].Groei), 20 * 32 + 12);
+    EXPECT_EQ(offsetIn(&VormResultaten, &VormResultaten[1][2][154]), (10 + 1) * 616 + 153 * 4);
+    EXPECT_EQ(offsetIn(&OuderWaarden, &OuderWaarden[2][1]), 400);
+    EXPECT_EQ(offsetIn(&Str40, &Str40[10]), 9 * 41);
+}
+
+TEST_F(CaseRecords, PackedScalarsStoreLittleEndianAndCheckTheirArithmetic)
+{
+    Getallen[8] = 0x01020304;
+    EXPECT_EQ(Getallen[8].bytes[0], 0x04);
+    EXPECT_EQ(Getallen[8].bytes[3], 0x01);
+    Getallen[8] = 2147483640;
+    Getallen[8] += 7;
+    EXPECT_EQ(Getallen[8], 2147483647);
+    EXPECT_THAT(messageOf<IntOverflowError>([] { Getallen[8] += 1; }), HasSubstr("2147483647 + 1"));
+    Getallen[9] = std::numeric_limits<std::int32_t>::min();
+    EXPECT_THROW(Getallen[9] -= 1, IntOverflowError);
+    EXPECT_EQ(Getallen[9], std::numeric_limits<std::int32_t>::min()) << "unchanged after the failure";
+
+    Bezit[1][5].Groei = 2.5L;
+    EXPECT_EQ(static_cast<Ext>(Bezit[1][5].Groei), 2.5L);
+    EXPECT_THROW(Bezit[1][5].Groei = std::numeric_limits<Ext>::quiet_NaN(), RangeError);
+    std::memset(Bezit[1][6].Groei.bytes, 0xFF, 10); // NaN from a damaged file
+    EXPECT_THROW((void)Bezit[1][6].Groei.get(), RangeError);
+    EXPECT_THROW((void)Getallen[151], RangeError);
+    EXPECT_THROW((void)OuderWaarden[0][1], RangeError);
+}
+
+TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
+{
+    Str40[1] = "Jansen";
+    Str79[20] = "lange tekst";
+    Kar1[1] = "g";
+    Getallen[18] = 12;
+    OuderWaarden[2][4] = 5000;
+    Bezit[5][20].Waarde = 99;
+    Kinderen[8].Naam = "Piet";
+    VormResultaten[1][10][154] = 7;
+    Scenarios[3].KorteOmschrijving = "Vorige";
+    Uitgangssituatie.TotaalBezit = 1234;
+    Afvullegaten[0][1] = 55;
+    Grafiekdata[1][7][21].Totaal = 66;
+    VorderingsRente = 4.0L;
+    WettelijkeRente = 9.0L;
+    DeelLangstlevende = 50.0L;
+    OprentPercentage = 3.0L;
+    VorderingsRenteSameng = 5.5L;
+    WettelijkeRenteBoven6 = 3.0L;
+    LeeftijdOuder1 = 70;
+
+    ClearCase();
+
+    EXPECT_TRUE(Str40[1].empty());
+    EXPECT_EQ(Str40[10], "12122022") << "today, from the clock in use";
+    EXPECT_TRUE(Str79[20].empty());
+    EXPECT_TRUE(Kar1[1].empty());
+    EXPECT_EQ(Getallen[18], 0);
+    EXPECT_EQ(Getallen[12], 600);
+    EXPECT_EQ(OuderWaarden[2][4], 0);
+    EXPECT_EQ(Bezit[5][20].Waarde, 0);
+    EXPECT_TRUE(Kinderen[8].Naam.empty());
+    EXPECT_EQ(VormResultaten[1][10][154], 0);
+    EXPECT_EQ(VorderingsRente, 6.0L);
+    EXPECT_EQ(WettelijkeRente, 2.0L);
+    EXPECT_EQ(DeelLangstlevende, 1.0L);
+    EXPECT_EQ(OprentPercentage, 0.0L);
+
+    EXPECT_EQ(Scenarios[3].KorteOmschrijving, "Vorige");
+    EXPECT_EQ(Uitgangssituatie.TotaalBezit, 1234);
+    EXPECT_EQ(Afvullegaten[0][1], 55);
+    EXPECT_EQ(Grafiekdata[1][7][21].Totaal, 66);
+    EXPECT_EQ(VorderingsRenteSameng, 5.5L);
+    EXPECT_EQ(WettelijkeRenteBoven6, 3.0L);
+    EXPECT_EQ(LeeftijdOuder1, 70);
+}
+
+TEST_F(CaseRecords, DefaultsAndFormResults)
+{
+    VorderingsRente = 7.0L;
+    VorderingsRenteTonen = 7.5L;
+    VermijdRente = 3.0L;
+    WettelijkeRente = 5.0L;
+    InitCaseDefaults();
+    EXPECT_EQ(VorderingsRente, 7.0L);
+    EXPECT_EQ(VorderingsRenteTonen, 7.5L);
+    EXPECT_EQ(VermijdRente, 0.0L);
+    EXPECT_EQ(WettelijkeRente, 2.0L);
+    EXPECT_EQ(DeelLangstlevende, 1.0L);
+
+    VormResultaten[0][8][1] = 3;
+    Grafiekdata[0][1][1].Percentage = 12.5L;
+    Afvullegaten[0][1] = 9;
+    ClearFormResults();
+    EXPECT_EQ(VormResultaten[0][8][1], 0);
+    EXPECT_EQ(static_cast<Ext>(Grafiekdata[0][1][1].Percentage), 0.0L);
+    EXPECT_EQ(Afvullegaten[0][1], 9);
+}
