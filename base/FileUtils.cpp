@@ -1,0 +1,664 @@
+#include "base/FileUtils.h"
+
+#include "base/Shell.h"
+#include "base/cp1252.h"
+#include "base/wtAlg32.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex s_programMutex;
+std::string s_programFileName;
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string upperText(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = upperAscii(c);
+    return out;
+}
+
+std::string trimBlanks(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string utf8(std::string_view cp1252Path)
+{
+    return cp1252ToUtf8(cp1252Path);
+}
+
+// A random number 0 .. 2147483646 for the names of test files.
+std::uint32_t randomNumber()
+{
+    static std::mutex mutex;
+    static std::mt19937 generator { std::random_device {}() };
+    std::lock_guard lock(mutex);
+    return std::uniform_int_distribution<std::uint32_t>(0, 2147483646u)(generator);
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
+template <class Fill> bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error)
+{
+    const fs::path target(targetUtf8);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    if (target.parent_path().empty())
+        pattern = "." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        if (error)
+            *error = SysErrorMessage(errno);
+        return false;
+    }
+    int failure = 0;
+    if (!fill(fd, failure))
+        failure = failure != 0 ? failure : errno;
+    if (failure == 0 && ::fchmod(fd, mode) != 0)
+        failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0)
+        failure = errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && ::rename(pattern.c_str(), targetUtf8.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(pattern.c_str());
+        if (error)
+            *error = SysErrorMessage(failure);
+        return false;
+    }
+    return true;
+}
+
+bool statOf(std::string_view path, struct stat& st)
+{
+    return ::stat(utf8(path).c_str(), &st) == 0;
+}
+
+} // namespace
+
+// --- Conversion ---
+
+fs::path FsPath(std::string_view cp1252Path)
+{
+    return fs::path(cp1252ToUtf8(cp1252Path));
+}
+
+std::string FromFsPath(const fs::path& path)
+{
+    return utf8ToCp1252(path.string());
+}
+
+std::string SysErrorMessage(int errorCode)
+{
+    return utf8ToCp1252(std::generic_category().message(errorCode));
+}
+
+// --- The running program ---
+
+std::string ProgramFileName()
+{
+    {
+        std::lock_guard lock(s_programMutex);
+        if (!s_programFileName.empty())
+            return s_programFileName;
+    }
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : FromFsPath(exe);
+}
+
+void SetProgramFileName(std::string_view fileName)
+{
+    std::lock_guard lock(s_programMutex);
+    s_programFileName = std::string(fileName);
+}
+
+std::string ProgramDir()
+{
+    return ExtractDirPart(ProgramFileName());
+}
+
+// --- Path texts ---
+
+std::string ExtractDirPart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string ExtractNamePart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return std::string(name.substr(0, 255));
+}
+
+std::string FileExtWithoutDot(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && slash > dot)
+        return {};
+    return std::string(path.substr(dot + 1));
+}
+
+std::string RemoveExt(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot))
+        return std::string(path);
+    return std::string(path.substr(0, dot));
+}
+
+std::string RemoveGivenExt(std::string_view name, std::string_view extension)
+{
+    std::string given(extension);
+    if (given.empty() || given.front() != '.')
+        given.insert(given.begin(), '.');
+    for (char& c : given)
+        c = lowerAscii(c);
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot))
+        return std::string(name);
+    std::string actual(name.substr(dot));
+    for (char& c : actual)
+        c = lowerAscii(c);
+    if (actual.compare(0, given.size(), given) != 0)
+        return std::string(name);
+    return std::string(name.substr(0, dot));
+}
+
+std::string NormalizeDirPath(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    std::string out(path);
+    if (out.front() != '/')
+        out.insert(out.begin(), '/');
+    if (out.back() != '/')
+        out.push_back('/');
+    return out;
+}
+
+std::string IncludeTrailingSlash(std::string_view path)
+{
+    std::string out(path);
+    if (!out.empty() && out.back() != '/')
+        out.push_back('/');
+    return out;
+}
+
+std::string RemoveTrailingBackslash(std::string_view path)
+{
+    if (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
+bool IsValidPathChars(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    if (path.find("//", 1) != std::string_view::npos)
+        return false;
+    for (char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 128)
+            continue;
+        if (c < 32 || c == 127)
+            return false;
+        switch (c) {
+        case '"':
+        case '*':
+        case '<':
+        case '>':
+        case '?':
+        case '|':
+        case '\\':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// --- Folders in settings and display ---
+
+std::string ToUNCPath(std::string_view path)
+{
+    const std::string t = trimBlanks(path);
+    if (!IsValidPathChars(t) || !HasRootDir(t))
+        return t;
+    try {
+        return FromFsPath(fs::absolute(FsPath(t)).lexically_normal());
+    } catch (const std::exception& e) {
+        ShowErrorMessage("Fout bij omzetten naar UNC-pad: \r\n" + t + "\r\n" + e.what(), false);
+        return t;
+    }
+}
+
+std::string UNCPathNoSlash(std::string_view path)
+{
+    return RemoveTrailingBackslash(ToUNCPath(path));
+}
+
+std::string UNCToDrivePath(std::string_view path)
+{
+    return std::string(path);
+}
+
+std::string DisplayPath(std::string_view folder)
+{
+    return std::string(folder);
+}
+
+bool SamePath(std::string_view a, std::string_view b)
+{
+    const std::string ua = UNCPathNoSlash(a);
+    const std::string ub = UNCPathNoSlash(b);
+    if (ua.empty() || ub.empty())
+        return false;
+    if (ua == ub)
+        return true;
+    std::error_code ec;
+    return fs::equivalent(FsPath(ua), FsPath(ub), ec) && !ec;
+}
+
+bool PathsEqual(std::string_view a, std::string_view b)
+{
+    return SamePath(a, b);
+}
+
+bool HasRootDir(std::string_view path)
+{
+    return !path.empty();
+}
+
+int DriveTypeOf(std::string_view path)
+{
+    if (path.empty())
+        return DRIVE_NO_ROOT_DIR;
+    std::error_code ec;
+    fs::path p = fs::absolute(FsPath(path), ec);
+    if (ec)
+        return DRIVE_NO_ROOT_DIR;
+    while (!fs::exists(p, ec)) {
+        if (!p.has_relative_path())
+            return DRIVE_NO_ROOT_DIR;
+        p = p.parent_path();
+    }
+    struct statfs info
+    {
+    };
+    if (::statfs(p.c_str(), &info) != 0)
+        return DRIVE_NO_ROOT_DIR;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL: // NFS
+    case 0x517BUL: // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+        return DRIVE_REMOTE;
+    default:
+        return DRIVE_FIXED;
+    }
+}
+
+bool IsFixedDrive(std::string_view path)
+{
+    return DriveTypeOf(path) == DRIVE_FIXED;
+}
+
+std::string LongPathName(std::string_view path)
+{
+    return std::string(path);
+}
+
+std::string KorteNaarLangeNaam(std::string_view path)
+{
+    return std::string(path);
+}
+
+std::string CurrentDirectory()
+{
+    std::error_code ec;
+    const fs::path dir = fs::current_path(ec);
+    return ec ? std::string() : FromFsPath(dir);
+}
+
+bool FileExists(std::string_view fileName)
+{
+    struct stat st
+    {
+    };
+    return !fileName.empty() && statOf(fileName, st) && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view folder)
+{
+    struct stat st
+    {
+    };
+    return !folder.empty() && statOf(folder, st) && S_ISDIR(st.st_mode);
+}
+
+bool EnsureDir(std::string_view folder, std::string* message)
+{
+    std::string scratch;
+    std::string& msg = message ? *message : scratch;
+    msg.clear();
+    if (folder.empty())
+        return false;
+    const std::string dir(folder);
+    try {
+        if (!DirectoryExists(dir)) {
+            std::error_code ec;
+            fs::create_directories(FsPath(dir), ec);
+            if (!DirectoryExists(dir)) {
+                const int code = ec ? ec.value() : ENOTDIR;
+                msg = "Kon opslaggebied niet maken:\r\n" + dir + "\r\n" + SysErrorMessage(code);
+                return false;
+            }
+        }
+        // A name no file has yet: created exclusively, so nothing of the user's is replaced or deleted.
+        std::string testFile;
+        int fd = -1;
+        int code = 0;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            testFile = IncludeTrailingSlash(dir) + "test" + std::to_string(randomNumber()) + ".txt";
+            fd = ::open(utf8(testFile).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            code = errno;
+            if (fd < 0 && code != EEXIST)
+                break;
+        }
+        if (fd < 0) {
+            msg = SysErrorMessage(code) + "\r\n" + dir;
+            return false;
+        }
+        ::close(fd);
+        if (::unlink(utf8(testFile).c_str()) != 0 && FileExists(testFile))
+            ShowErrorMessage("Geen verwijderrechten op:\r\n" + dir, false);
+        return true;
+    } catch (const std::exception& e) {
+        msg = std::string("EnsureDir: ") + e.what() + "\r\n" + dir;
+        return false;
+    }
+}
+
+bool EnsureDirQuiet(std::string_view folder)
+{
+    return EnsureDir(folder, nullptr);
+}
+
+bool IsHiddenPath(std::string_view folder)
+{
+    if (folder.empty() || !DirectoryExists(folder))
+        return false;
+    std::error_code ec;
+    fs::path p = fs::absolute(FsPath(RemoveTrailingBackslash(folder)), ec);
+    if (ec)
+        return false;
+    while (p.has_relative_path()) {
+        const std::string name = p.filename().string();
+        if (!name.empty() && name.front() == '.' && name != "." && name != "..")
+            return true;
+        p = p.parent_path();
+    }
+    return false;
+}
+
+// --- Files ---
+
+bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error)
+{
+    bytes.clear();
+    const int fd = ::open(utf8(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = SysErrorMessage(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            ::close(fd);
+            if (error)
+                *error = SysErrorMessage(code);
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error)
+{
+    const std::string target = utf8(fileName);
+    struct stat st
+    {
+    };
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    return replaceFile(
+        target, mode, [&](int fd, int& /*failure*/) { return writeAll(fd, bytes); }, error);
+}
+
+bool CopyFileKeepDate(std::string_view source, std::string_view target, bool failIfExists)
+{
+    if (!FileExists(source) || (failIfExists && FileExists(target)))
+        return false;
+    std::string error;
+    bool ok = false;
+    struct stat st
+    {
+    };
+    const std::string src = utf8(source);
+    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        error = SysErrorMessage(errno);
+    } else {
+        ok = replaceFile(
+            utf8(target), 0644,
+            [&](int out, int& failure) {
+                char buffer[65536];
+                for (;;) {
+                    const ssize_t n = ::read(in, buffer, sizeof buffer);
+                    if (n == 0)
+                        break;
+                    if (n < 0) {
+                        if (errno == EINTR)
+                            continue;
+                        failure = errno;
+                        return false;
+                    }
+                    if (!writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n))))
+                        return false;
+                }
+                const timespec times[2] = { st.st_atim, st.st_mtim };
+                return ::futimens(out, times) == 0;
+            },
+            &error);
+    }
+    if (in >= 0)
+        ::close(in);
+    if (!ok)
+        ErrorMessage("Fout bij kopi\xEBren bestand:\r\n" + std::string(source) + "\r\n" + error, TMsgDlgType::mtError,
+            mbOK, false, 0);
+    return ok;
+}
+
+std::string CopyIfNewer(std::string_view fileName, std::string_view folder)
+{
+    if (fileName.empty() || !FileExists(fileName))
+        return {};
+    std::string dir = folder.empty() ? GetHelpDir() : std::string(folder);
+    std::error_code ec;
+    fs::create_directories(FsPath(dir), ec);
+    const std::string target = IncludeTrailingSlash(dir) + ExtractNamePart(fileName);
+    if (IsNewerFile(fileName, target))
+        CopyFileKeepDate(fileName, target, false);
+    return target;
+}
+
+bool IsNewerFile(std::string_view a, std::string_view b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    if (!statOf(a, sa))
+        return false;
+    if (!statOf(b, sb))
+        return true;
+    if (sa.st_mtim.tv_sec != sb.st_mtim.tv_sec)
+        return sa.st_mtim.tv_sec > sb.st_mtim.tv_sec;
+    return sa.st_mtim.tv_nsec > sb.st_mtim.tv_nsec;
+}
+
+bool RemoveFile(std::string_view fileName, std::string* error)
+{
+    const std::string name = utf8(fileName);
+    struct stat st
+    {
+    };
+    if (fileName.empty() || ::lstat(name.c_str(), &st) != 0)
+        return true;
+    if (S_ISREG(st.st_mode))
+        (void)::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    if (::unlink(name.c_str()) == 0)
+        return true;
+    if (error)
+        *error = SysErrorMessage(errno);
+    return ::lstat(name.c_str(), &st) != 0;
+}
+
+bool IsReadOnlyFile(std::string_view fileName)
+{
+    struct stat st
+    {
+    };
+    if (!statOf(fileName, st) || S_ISDIR(st.st_mode))
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(utf8(fileName).c_str(), W_OK) != 0;
+}
+
+// --- Version and shell ---
+
+std::string FormatFileVersion(int major, int minor, int release)
+{
+    std::string text = std::to_string(major) + "." + std::to_string(minor);
+    if (release != 0)
+        text += "." + std::to_string(release);
+    return text;
+}
+
+std::string GetFileVersion(std::string_view fileName)
+{
+    if (!fileName.empty() && !SamePath(fileName, ProgramFileName()))
+        return "Geen versie-informatie in " + std::string(fileName);
+    int parts[3] = { 0, 0, 0 };
+    int index = 0;
+    for (const char* p = ZORPA_VERSION; *p != '\0' && index < 3; ++p) {
+        if (*p == '.')
+            ++index;
+        else if (*p >= '0' && *p <= '9')
+            parts[index] = parts[index] * 10 + (*p - '0');
+    }
+    return FormatFileVersion(parts[0], parts[1], parts[2]);
+}
+
+bool RunProgram(std::string_view target)
+{
+    if (target.size() < 5)
+        return false;
+    struct stat st
+    {
+    };
+    const std::string name = utf8(target);
+    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.c_str(), X_OK) == 0)
+        return CurrentShell().StartProgram(target, {}) == 0;
+    return CurrentShell().OpenDocument(target) == 0;
+}
+
+int ShellOpenNoUI(std::string_view target)
+{
+    if (target.size() > 255)
+        return ENAMETOOLONG;
+    return CurrentShell().OpenDocument(target);
+}
+
+std::string ChooseFile(std::string_view fixedName, std::string_view description, std::string_view extension,
+    int helpContext, std::string_view initialDir)
+{
+    std::string ext(extension);
+    if (!ext.empty() && ext.front() == '.')
+        ext.erase(ext.begin());
+    OpenFileRequest request;
+    request.description = std::string(description);
+    request.pattern = fixedName.empty() ? "*." + ext : std::string(fixedName);
+    request.defaultExt = ext;
+    request.initialDir = std::string(initialDir);
+    request.helpContext = helpContext;
+    const std::string chosen = CurrentShell().ChooseOpenFile(request);
+    if (chosen.empty() || fixedName.empty())
+        return chosen;
+    if (upperText(ExtractNamePart(chosen)) != upperText(fixedName)) {
+        ShowMessageBox("U kunt hier alleen het bestand " + std::string(fixedName) + " selecteren.",
+            TMsgDlgType::mtInformation, mbOK, 0);
+        return {};
+    }
+    return chosen;
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Paths, folders and files. Path texts are cp1252 with "/" as separator; names on disk are UTF-8 and every routine
+// converts at the file-system call. Folders are stored and shown as plain absolute paths: this system has no drive
+// letters or mapped network drives, so the routines that translated between those forms keep a path as it is.
+
+// --- Conversion at the file-system edge ---
+
+[[nodiscard]] std::filesystem::path FsPath(std::string_view cp1252Path);
+[[nodiscard]] std::string FromFsPath(const std::filesystem::path& path);
+// The system's text of an errno value.
+[[nodiscard]] std::string SysErrorMessage(int errorCode);
+
+// --- The running program ---
+
+// Full path of the program file (from /proc/self/exe unless set).
+[[nodiscard]] std::string ProgramFileName();
+// Replaces the program file name (the program's start-up, tests); "" restores the real one.
+void SetProgramFileName(std::string_view fileName);
+// The program's folder with trailing "/".
+[[nodiscard]] std::string ProgramDir();
+
+// --- Path texts (no file-system access) ---
+
+// The path up to and including its last "/".
+[[nodiscard]] std::string ExtractDirPart(std::string_view path);
+// The part after the last "/", at most 255 characters.
+[[nodiscard]] std::string ExtractNamePart(std::string_view path);
+// The text after the last "." that follows every "/"; "" when there is none or the name ends in ".".
+[[nodiscard]] std::string FileExtWithoutDot(std::string_view path);
+// The name without its extension (from the last "." after the last "/").
+[[nodiscard]] std::string RemoveExt(std::string_view path);
+// The name without its extension, only when that extension begins with the given one (lower-case compare; a
+// missing leading "." of the given one is added).
+[[nodiscard]] std::string RemoveGivenExt(std::string_view name, std::string_view extension);
+// "/" put before a path that does not start with "/", and "/" appended unless it ends in "/"; "" stays "".
+[[nodiscard]] std::string NormalizeDirPath(std::string_view path);
+// "/" appended unless the path is empty or already ends in "/".
+[[nodiscard]] std::string IncludeTrailingSlash(std::string_view path);
+// One trailing "/" removed (the root "/" stays).
+[[nodiscard]] std::string RemoveTrailingBackslash(std::string_view path);
+// Whether a path can be valid: not empty; "//" only at its start; no control character and none of " * < > ? | \.
+[[nodiscard]] bool IsValidPathChars(std::string_view path);
+
+// --- Folders in settings and display ---
+
+// The trimmed path in full (absolute, "." and ".." resolved) form when it is a valid path; else the trimmed text.
+// A failure is reported with ShowErrorMessage and gives the trimmed text.
+[[nodiscard]] std::string ToUNCPath(std::string_view path);
+// ToUNCPath without a trailing "/".
+[[nodiscard]] std::string UNCPathNoSlash(std::string_view path);
+// The path as it is: there are no mapped drives to translate to.
+[[nodiscard]] std::string UNCToDrivePath(std::string_view path);
+// The folder as the user knows it: as it is.
+[[nodiscard]] std::string DisplayPath(std::string_view folder);
+// Whether both name the same folder: equal full forms (case matters, as on the file system), or the same
+// existing folder reached by another path; false when either is empty.
+[[nodiscard]] bool SamePath(std::string_view a, std::string_view b);
+[[nodiscard]] bool PathsEqual(std::string_view a, std::string_view b);
+
+// Drive types as the system numbers them.
+inline constexpr int DRIVE_NO_ROOT_DIR = 1;
+inline constexpr int DRIVE_FIXED = 3;
+inline constexpr int DRIVE_REMOTE = 4;
+// Whether the path's "drive" exists: any non-empty path lies on the one file-system tree.
+[[nodiscard]] bool HasRootDir(std::string_view path);
+// 4 for a folder on a network file system (NFS, SMB/CIFS), 3 for other file systems, 1 when no part of the path
+// exists.
+[[nodiscard]] int DriveTypeOf(std::string_view path);
+[[nodiscard]] bool IsFixedDrive(std::string_view path);
+// The path unchanged: there are no short (8.3) names.
+[[nodiscard]] std::string LongPathName(std::string_view path);
+[[nodiscard]] std::string KorteNaarLangeNaam(std::string_view path);
+[[nodiscard]] std::string CurrentDirectory();
+
+[[nodiscard]] bool FileExists(std::string_view fileName);
+[[nodiscard]] bool DirectoryExists(std::string_view folder);
+
+// True when the folder exists (created with its parents when missing) and a new test file can be created in it.
+// The test file gets a name no file has ("test" + random number + ".txt", created exclusively), so no file of
+// the user's is ever touched, and is deleted again. Otherwise false and, when asked, the message.
+[[nodiscard]] bool EnsureDir(std::string_view folder, std::string* message = nullptr);
+[[nodiscard]] bool EnsureDirQuiet(std::string_view folder);
+// Whether an existing folder or one of its parents (below "/") is hidden (its name begins with ".").
+[[nodiscard]] bool IsHiddenPath(std::string_view folder);
+
+// --- Files ---
+
+// The whole file into `bytes`; false with the reason when it cannot be read.
+[[nodiscard]] bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error = nullptr);
+// Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
+// renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
+// permissions.
+[[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr);
+
+// Copies source to target (replaced in one step unless failIfExists and it exists) and gives the copy the
+// source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.
+bool CopyFileKeepDate(std::string_view source, std::string_view target, bool failIfExists);
+// Copies the file into the folder ("" = the help folder, created when missing) when the copy there is missing or
+// older. The target path, also when nothing was copied; "" when the file does not exist.
+std::string CopyIfNewer(std::string_view fileName, std::string_view folder);
+// True when a exists and b is missing or older.
+[[nodiscard]] bool IsNewerFile(std::string_view a, std::string_view b);
+// True when the file is gone afterwards (a missing file included); on failure the reason.
+bool RemoveFile(std::string_view fileName, std::string* error = nullptr);
+// Whether an existing file cannot be written.
+[[nodiscard]] bool IsReadOnlyFile(std::string_view fileName);
+
+// --- Program version and the desktop shell ---
+
+// "major.minor.release", or "major.minor" when the release is 0.
+[[nodiscard]] std::string FormatFileVersion(int major, int minor, int release);
+// The version of the program file ("" = the running program) from the build's version; for any other file,
+// which carries no version resource on this system, a text saying so.
+[[nodiscard]] std::string GetFileVersion(std::string_view fileName = {});
+
+// Opens a document, program or address through the desktop shell; texts shorter than 5 characters are refused.
+// True when the shell accepted it.
+bool RunProgram(std::string_view target);
+// Opens a document or address without any error dialog; 0 on success, else an errno value (ENAMETOOLONG for a
+// text of more than 255 characters).
+int ShellOpenNoUI(std::string_view target);
+// The open-file dialog for one file: a fixed name (or "" for any file of the extension), the description, the
+// extension (a leading "." is dropped), a help context (0 none) and the initial folder. The chosen path, or "".
+// A file other than the fixed name is refused with a message.
+[[nodiscard]] std::string ChooseFile(std::string_view fixedName, std::string_view description,
+    std::string_view extension, int helpContext, std::string_view initialDir);

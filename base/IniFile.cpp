@@ -1,0 +1,466 @@
+#include "base/IniFile.h"
+
+#include "base/FileUtils.h"
+#include "base/cp1252.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// One lock for every settings file of the process: a write is a read-modify-replace of the whole file.
+std::recursive_mutex s_iniMutex;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Signature
+{
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
+    bool operator==(const Signature&) const = default;
+};
+
+Signature signatureOf(const std::string& utf8Name)
+{
+    struct stat st
+    {
+    };
+    Signature sig;
+    if (stat(utf8Name.c_str(), &st) != 0)
+        return sig;
+    sig.exists = true;
+    sig.dev = st.st_dev;
+    sig.ino = st.st_ino;
+    sig.size = st.st_size;
+    sig.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    sig.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return sig;
+}
+
+} // namespace
+
+// The parsed file: its lines as they were, with section and key lines recognised.
+struct IniFile::Content
+{
+    enum class Kind : std::uint8_t
+    {
+        Other,
+        Section,
+        Key
+    };
+    struct Line
+    {
+        Kind kind = Kind::Other;
+        std::string raw; // the line as stored, without its line end
+        std::string name; // section or key name, trimmed
+        std::string value; // key value, trimmed
+    };
+
+    std::vector<Line> lines;
+    std::string newline = "\r\n";
+    Signature signature;
+
+    void parse(std::string_view bytes)
+    {
+        lines.clear();
+        newline = "\r\n";
+        const std::size_t firstLf = bytes.find('\n');
+        if (firstLf != std::string_view::npos && (firstLf == 0 || bytes[firstLf - 1] != '\r'))
+            newline = "\n";
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            std::size_t end = bytes.find('\n', pos);
+            if (end == std::string_view::npos)
+                end = bytes.size();
+            std::string_view raw = bytes.substr(pos, end - pos);
+            if (!raw.empty() && raw.back() == '\r')
+                raw.remove_suffix(1);
+            lines.push_back(classify(raw));
+            pos = end + 1;
+        }
+    }
+
+    static Line classify(std::string_view raw)
+    {
+        Line line;
+        line.raw = std::string(raw);
+        const std::string_view t = trimmed(raw);
+        if (t.empty() || t.front() == ';')
+            return line;
+        if (t.front() == '[') {
+            std::string_view name = t.substr(1);
+            const std::size_t close = name.find(']');
+            if (close != std::string_view::npos)
+                name = name.substr(0, close);
+            line.kind = Kind::Section;
+            line.name = std::string(trimmed(name));
+            return line;
+        }
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos)
+            return line;
+        line.kind = Kind::Key;
+        line.name = std::string(trimmed(t.substr(0, eq)));
+        line.value = std::string(trimmed(t.substr(eq + 1)));
+        return line;
+    }
+
+    [[nodiscard]] std::string serialise() const
+    {
+        std::string out;
+        for (const Line& line : lines) {
+            out += line.raw;
+            out += newline;
+        }
+        return out;
+    }
+
+    // Index of the first section line of that name, or npos.
+    [[nodiscard]] std::size_t findSection(std::string_view section) const
+    {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind == Kind::Section && sameName(lines[i].name, section))
+                return i;
+        }
+        return std::string::npos;
+    }
+
+    // One past the last line of the section that starts at index s.
+    [[nodiscard]] std::size_t sectionEnd(std::size_t s) const
+    {
+        std::size_t i = s + 1;
+        while (i < lines.size() && lines[i].kind != Kind::Section)
+            ++i;
+        return i;
+    }
+
+    [[nodiscard]] std::size_t findKey(std::size_t s, std::string_view key) const
+    {
+        const std::size_t end = sectionEnd(s);
+        for (std::size_t i = s + 1; i < end; ++i) {
+            if (lines[i].kind == Kind::Key && sameName(lines[i].name, key))
+                return i;
+        }
+        return std::string::npos;
+    }
+};
+
+namespace {
+
+// Reads and parses the file. A missing file is an empty one; false when it exists but cannot be read.
+bool loadContent(const std::string& fileName, IniFile::Content& content, std::string* error)
+{
+    const std::string utf8 = cp1252ToUtf8(fileName);
+    content.signature = signatureOf(utf8);
+    if (!content.signature.exists) {
+        content.lines.clear();
+        content.newline = "\r\n";
+        return true;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes, error))
+        return false;
+    content.parse(bytes);
+    return true;
+}
+
+void checkName(std::string_view what, std::string_view name, std::string_view forbidden)
+{
+    const std::string_view t = trimmed(name);
+    if (t.empty() || t.find_first_of(forbidden) != std::string_view::npos || t.front() == ';'
+        || (what == "sectie" && t.front() == '['))
+        throw IniFileError("Ongeldige naam van " + std::string(what) + ": \"" + std::string(name) + "\"");
+}
+
+} // namespace
+
+IniFile::IniFile(std::string fileName)
+    : m_fileName(std::move(fileName))
+    , m_cache(std::make_unique<Content>())
+{
+}
+
+IniFile::~IniFile() = default;
+
+namespace {
+
+// The cached content, refreshed when the file changed on disk; an unreadable file reads as empty.
+const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache)
+{
+    const Signature now = signatureOf(cp1252ToUtf8(fileName));
+    if (!(now == cache.signature) || !now.exists) {
+        if (!loadContent(fileName, cache, nullptr)) {
+            cache.lines.clear();
+            cache.signature = Signature {};
+        }
+    }
+    return cache;
+}
+
+// Re-reads the file, lets `change` edit it, and replaces the file when anything changed.
+template <class Change> void modify(const std::string& fileName, IniFile::Content& cache, Change change)
+{
+    std::string error;
+    IniFile::Content fresh;
+    if (!loadContent(fileName, fresh, &error))
+        throw IniFileError("Kan instellingenbestand niet lezen: " + fileName + ": " + error);
+    if (!change(fresh))
+        return;
+    if (!WriteFileAtomically(fileName, fresh.serialise(), &error))
+        throw IniFileError("Kan niet schrijven naar " + fileName + ": " + error);
+    fresh.signature = signatureOf(cp1252ToUtf8(fileName));
+    cache = std::move(fresh);
+}
+
+} // namespace
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue)
+{
+    std::lock_guard lock(s_iniMutex);
+    const Content& c = current(m_fileName, *m_cache);
+    const std::size_t s = c.findSection(trimmed(section));
+    if (s == std::string::npos)
+        return std::string(defaultValue);
+    const std::size_t k = c.findKey(s, trimmed(key));
+    if (k == std::string::npos)
+        return std::string(defaultValue);
+    return c.lines[k].value;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    checkName("sectie", section, "\r\n]");
+    checkName("sleutel", key, "\r\n=");
+    std::string text(value);
+    for (char& ch : text) {
+        if (ch == '\r' || ch == '\n')
+            ch = ' ';
+    }
+    const std::string sec(trimmed(section));
+    const std::string k(trimmed(key));
+    std::lock_guard lock(s_iniMutex);
+    modify(m_fileName, *m_cache, [&](Content& c) {
+        Content::Line line;
+        line.kind = Content::Kind::Key;
+        line.value = std::string(trimmed(text));
+        std::size_t s = c.findSection(sec);
+        if (s == std::string::npos) {
+            Content::Line header;
+            header.kind = Content::Kind::Section;
+            header.name = sec;
+            header.raw = "[" + sec + "]";
+            c.lines.push_back(std::move(header));
+            line.name = k;
+            line.raw = k + "=" + text;
+            c.lines.push_back(std::move(line));
+            return true;
+        }
+        const std::size_t found = c.findKey(s, k);
+        if (found != std::string::npos) {
+            Content::Line& old = c.lines[found];
+            if (old.value == line.value)
+                return false;
+            line.name = old.name;
+            line.raw = old.name + "=" + text;
+            old = std::move(line);
+            return true;
+        }
+        // After the section's last key, or right after its header.
+        std::size_t insertAt = s + 1;
+        const std::size_t end = c.sectionEnd(s);
+        for (std::size_t i = s + 1; i < end; ++i) {
+            if (c.lines[i].kind == Content::Kind::Key)
+                insertAt = i + 1;
+        }
+        line.name = k;
+        line.raw = k + "=" + text;
+        c.lines.insert(c.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+        return true;
+    });
+}
+
+std::vector<std::string> IniFile::ReadSection(std::string_view section)
+{
+    std::lock_guard lock(s_iniMutex);
+    const Content& c = current(m_fileName, *m_cache);
+    std::vector<std::string> keys;
+    const std::size_t s = c.findSection(trimmed(section));
+    if (s == std::string::npos)
+        return keys;
+    const std::size_t end = c.sectionEnd(s);
+    for (std::size_t i = s + 1; i < end; ++i) {
+        if (c.lines[i].kind == Content::Kind::Key)
+            keys.push_back(c.lines[i].name);
+    }
+    return keys;
+}
+
+std::vector<std::string> IniFile::ReadSections()
+{
+    std::lock_guard lock(s_iniMutex);
+    const Content& c = current(m_fileName, *m_cache);
+    std::vector<std::string> sections;
+    for (const Content::Line& line : c.lines) {
+        if (line.kind != Content::Kind::Section)
+            continue;
+        bool seen = false;
+        for (const std::string& s : sections)
+            seen = seen || sameName(s, line.name);
+        if (!seen)
+            sections.push_back(line.name);
+    }
+    return sections;
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue)
+{
+    const std::string text = ReadString(section, key, "");
+    std::string_view t = trimmed(text);
+    if (t.empty())
+        return defaultValue;
+    bool negative = false;
+    if (t.front() == '-' || t.front() == '+') {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        t.remove_prefix(2);
+    } else if (!t.empty() && t[0] == '$') {
+        base = 16;
+        t.remove_prefix(1);
+    }
+    if (t.empty())
+        return defaultValue;
+    std::int64_t value = 0;
+    for (char ch : t) {
+        int digit = -1;
+        if (ch >= '0' && ch <= '9')
+            digit = ch - '0';
+        else if (base == 16 && ch >= 'a' && ch <= 'f')
+            digit = ch - 'a' + 10;
+        else if (base == 16 && ch >= 'A' && ch <= 'F')
+            digit = ch - 'A' + 10;
+        if (digit < 0)
+            return defaultValue;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFLL)
+            return defaultValue;
+    }
+    if (negative)
+        value = -value;
+    if (base == 16 && !negative && value > 0x7FFFFFFFLL)
+        value -= 0x100000000LL; // hexadecimal texts give the 32-bit pattern
+    if (value < INT32_MIN || value > INT32_MAX)
+        return defaultValue;
+    return static_cast<std::int32_t>(value);
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue)
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::SectionExists(std::string_view section)
+{
+    return !ReadSection(section).empty();
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key)
+{
+    for (const std::string& name : ReadSection(section)) {
+        if (sameName(name, trimmed(key)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std::string_view section)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const std::string& key : ReadSection(section))
+        values.emplace_back(key, ReadString(section, key, ""));
+    return values;
+}
+
+void IniFile::DeleteKey(std::string_view section, std::string_view key)
+{
+    const std::string sec(trimmed(section));
+    const std::string k(trimmed(key));
+    std::lock_guard lock(s_iniMutex);
+    if (!FileExists(m_fileName))
+        return;
+    modify(m_fileName, *m_cache, [&](Content& c) {
+        const std::size_t s = c.findSection(sec);
+        if (s == std::string::npos)
+            return false;
+        const std::size_t found = c.findKey(s, k);
+        if (found == std::string::npos)
+            return false;
+        c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(found));
+        return true;
+    });
+}
+
+void IniFile::EraseSection(std::string_view section)
+{
+    const std::string sec(trimmed(section));
+    std::lock_guard lock(s_iniMutex);
+    if (!FileExists(m_fileName))
+        return;
+    modify(m_fileName, *m_cache, [&](Content& c) {
+        bool changed = false;
+        for (std::size_t s = c.findSection(sec); s != std::string::npos; s = c.findSection(sec)) {
+            c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(s),
+                c.lines.begin() + static_cast<std::ptrdiff_t>(c.sectionEnd(s)));
+            changed = true;
+        }
+        return changed;
+    });
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A settings file in INI form: "[section]" lines and "key=value" lines, cp1252 bytes. Section and key names are
+// compared without regard to case, names and values are trimmed, and the file's order, unknown lines and
+// comments (";") are kept. A new key is appended to its section, a new section to the file.
+//
+// Every read sees the file as it is on disk (re-read when it changed). Every write re-reads the file, changes it
+// and replaces it in one step (temporary file in the same folder, flushed, renamed), so a failed write leaves the
+// old file whole. Reads and writes of all settings files in the process are serialised.
+//
+// The four virtual operations are the ones a layered settings object overrides; every other read or write is
+// built on them.
+
+// A write that failed; the message names the file and the reason.
+class IniFileError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IniFile
+{
+public:
+    explicit IniFile(std::string fileName);
+    virtual ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    [[nodiscard]] const std::string& FileName() const { return m_fileName; }
+
+    // The trimmed value, or the default when the section or key is absent (an unreadable file counts as empty).
+    [[nodiscard]] virtual std::string ReadString(
+        std::string_view section, std::string_view key, std::string_view defaultValue);
+    // Throws IniFileError when the file cannot be written, or for a section or key name that cannot be stored
+    // (empty, or holding CR, LF, "]" in a section, "=" in a key). CR and LF in a value become blanks.
+    virtual void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Key names of a section, or section names, in file order.
+    [[nodiscard]] virtual std::vector<std::string> ReadSection(std::string_view section);
+    [[nodiscard]] virtual std::vector<std::string> ReadSections();
+
+    // Decimal or "0x" hexadecimal; the default for anything else.
+    [[nodiscard]] std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue);
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+    // An integer other than 0 is true; written as "1" or "0".
+    [[nodiscard]] bool ReadBool(std::string_view section, std::string_view key, bool defaultValue);
+    void WriteBool(std::string_view section, std::string_view key, bool value);
+    [[nodiscard]] bool SectionExists(std::string_view section);
+    [[nodiscard]] bool ValueExists(std::string_view section, std::string_view key);
+    // key/value pairs of a section.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> ReadSectionValues(std::string_view section);
+
+    // These act on this file only. Throw IniFileError when it cannot be written.
+    void DeleteKey(std::string_view section, std::string_view key);
+    void EraseSection(std::string_view section);
+    // Writes are immediate; nothing to flush.
+    void UpdateFile() { }
+
+    struct Content;
+
+private:
+    std::string m_fileName;
+    std::unique_ptr<Content> m_cache;
+};

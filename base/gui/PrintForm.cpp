@@ -1,0 +1,62 @@
+#include "base/gui/PrintForm.h"
+
+#include "base/MessageBox.h"
+#include "base/cp1252.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::string fromQString(const QString& text)
+{
+    return utf8ToCp1252(text.toUtf8().toStdString());
+}
+
+} // namespace
+
+QSize PrintImageSize(QSize image, QSize page)
+{
+    if (image.width() <= 0 || image.height() <= 0 || page.width() <= 0 || page.height() <= 0)
+        return { 0, 0 };
+    // A tall form on a portrait page must not run off its bottom: the smaller of the two scales wins.
+    const double scale = std::min(
+        static_cast<double>(page.width()) / image.width(), static_cast<double>(page.height()) / image.height());
+    const int width = std::min(page.width(), static_cast<int>(std::lround(image.width() * scale)));
+    const int height = std::min(page.height(), static_cast<int>(std::lround(image.height() * scale)));
+    return { width, height };
+}
+
+bool PrintForm(QWidget* form, QPrinter& printer)
+{
+    if (form == nullptr)
+        return false;
+    const QImage image = form->grab().toImage();
+    const std::string question = "Afdruk scherm naar " + fromQString(printer.printerName()) + "?";
+    if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    painter.drawImage(QRect(QPoint(0, 0), PrintImageSize(image.size(), page)), image);
+    return painter.end();
+}
+
+bool PrintForm(QWidget* form)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    return PrintForm(form, printer);
+}

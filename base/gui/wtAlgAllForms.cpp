@@ -1,0 +1,122 @@
+#include "base/gui/wtAlgAllForms.h"
+
+#include "base/GridContract.h"
+#include "base/ProgramState.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+IDataForm* ActiveDataForm = nullptr;
+
+IDataForm::~IDataForm()
+{
+    if (ActiveDataForm == this)
+        ActiveDataForm = nullptr;
+}
+
+void RequestRecalc(std::uint16_t item)
+{
+    if (AutoRecalc && ActiveDataForm != nullptr)
+        ActiveDataForm->RecalcMessage(item);
+}
+
+void SendControlEntered(QWidget* control)
+{
+    if (ActiveDataForm != nullptr)
+        ActiveDataForm->ControlEnteredMessage(control);
+}
+
+namespace {
+
+QPointer<QWidget> s_lockedWindow;
+int s_updateCount = 0;
+
+// A locked window that was destroyed frees the lock.
+void forgetDestroyedLock()
+{
+    if (s_updateCount > 0 && s_lockedWindow.isNull())
+        s_updateCount = 0;
+}
+
+} // namespace
+
+void BeginFormUpdate(QWidget* form)
+{
+    forgetDestroyedLock();
+    if (form == nullptr)
+        return;
+    if (s_updateCount > 0) {
+        if (s_lockedWindow == form)
+            ++s_updateCount;
+        return;
+    }
+    form->setUpdatesEnabled(false);
+    s_lockedWindow = form;
+    s_updateCount = 1;
+}
+
+void EndFormUpdate(QWidget* form)
+{
+    forgetDestroyedLock();
+    if (form == nullptr || s_updateCount == 0 || s_lockedWindow != form)
+        return;
+    if (s_updateCount == 1) {
+        s_updateCount = 0;
+        s_lockedWindow = nullptr;
+        form->setUpdatesEnabled(true);
+    } else {
+        --s_updateCount;
+    }
+}
+
+QWidget* FormUpdateLockedWindow()
+{
+    forgetDestroyedLock();
+    return s_updateCount > 0 ? s_lockedWindow.data() : nullptr;
+}
+
+int FormUpdateCount()
+{
+    forgetDestroyedLock();
+    return s_updateCount;
+}
+
+bool CanTakeFocus(QWidget* control, QWidget*& focusable)
+{
+    focusable = nullptr;
+    if (control == nullptr)
+        return false;
+    bool can = false;
+    if (const auto* grid = dynamic_cast<const IKolomGrid*>(control))
+        can = grid->CanEnter();
+    else
+        can = control->focusPolicy() != Qt::NoFocus && control->isEnabled() &&
+              control->isVisibleTo(control->window());
+    if (can)
+        focusable = control;
+    return can;
+}
+
+void InitScreenClass()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        ScreenClass = ScreenClassFor(size.width(), size.height());
+    }
+}
+
+QString ScreenSizeText()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return {};
+    return QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
+}
+
+bool IsSameScreenSize(const QString& text) { return !text.isEmpty() && text == ScreenSizeText(); }
+
+bool HasHighColour()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->depth() > 8;
+}

@@ -1,0 +1,57 @@
+#include "base/GridContract.h"
+#include "base/VynErrors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(GridContract, CellItemNumbersRowByRow)
+{
+    EXPECT_EQ(CellItemNrHorz(0, 0, 3, 40), 40);
+    EXPECT_EQ(CellItemNrHorz(2, 1, 3, 40), 45);
+    EXPECT_THROW((void)CellItemNrHorz(0, 2147483647, 2, 0), IntOverflowError);
+}
+
+TEST(GridContract, CellReferenceLaidOutLikeAMessage)
+{
+    const TGridCellRef ref = TGridCellRef::Make(7, 3, 255, 65535);
+    EXPECT_EQ(ref.Msg, 0u);
+    EXPECT_EQ(ref.WParam, 7);
+    EXPECT_EQ(ref.LParam, 0xFFFFFF03u);
+    EXPECT_EQ(ref.Column(), 3);
+    EXPECT_EQ(ref.Row(), 255);
+    EXPECT_EQ(ref.ItemNr(), 65535);
+
+    struct Case
+    {
+        int column;
+        int row;
+        int item;
+        const char* what;
+    };
+    const Case kCases[] = {{256, 0, 0, "column 256"}, {0, 256, 0, "row 256"}, {0, 0, 65536, "item number 65536"},
+                           {-1, 0, 0, "column -1"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)TGridCellRef::Make(TGridCellRef::kNoValidCell, c.column, c.row, c.item);
+            ADD_FAILURE() << "no range error";
+        } catch (const RangeError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.what));
+        }
+    }
+}
+
+TEST(GridContract, GridErrorIsOneOfTheProgramsOwn)
+{
+    try {
+        throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
+    } catch (const EVynFouten& e) {
+        EXPECT_STREQ(e.what(), "Type fout bij het brengen van waarden naar scherm.");
+    }
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/Shell.h"
+#include "base/VynSHFolder.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScopedEnv
+{
+public:
+    ScopedEnv() = default;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    void set(const std::string& name, const std::string& value)
+    {
+        remember(name);
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    void unset(const std::string& name)
+    {
+        remember(name);
+        unsetenv(name.c_str());
+    }
+
+private:
+    void remember(const std::string& name)
+    {
+        if (m_saved.count(name) != 0)
+            return;
+        const char* v = std::getenv(name.c_str());
+        m_saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+void writeFile(const fs::path& p, std::string_view bytes)
+{
+    fs::create_directories(p.parent_path());
+    ASSERT_TRUE(WriteFileAtomically(p.string(), bytes));
+}
+
+std::set<std::string> listing(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// Records what the program asks of the shell.
+class FakeShell final : public Shell
+{
+public:
+    struct Log
+    {
+        std::vector<std::string> opened;
+        std::vector<std::string> started;
+        OpenFileRequest lastRequest;
+        std::string answer;
+    };
+    explicit FakeShell(Log& log)
+        : m_log(log)
+    {
+    }
+    int OpenDocument(std::string_view target) override
+    {
+        m_log.opened.emplace_back(target);
+        return 0;
+    }
+    int StartProgram(std::string_view program, const std::vector<std::string>& /*arguments*/) override
+    {
+        m_log.started.emplace_back(program);
+        return 0;
+    }
+    std::string ChooseOpenFile(const OpenFileRequest& request) override
+    {
+        m_log.lastRequest = request;
+        return m_log.answer;
+    }
+
+private:
+    Log& m_log;
+};
+
+class RecordedBoxes
+{
+public:
+    RecordedBoxes()
+        : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+            texts.push_back(r.text);
+            return DefaultModalResult(r.buttons);
+        }))
+    {
+    }
+    ~RecordedBoxes() { SetMessageBoxHandler(m_previous); }
+    RecordedBoxes(const RecordedBoxes&) = delete;
+    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+    std::vector<std::string> texts;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+} // namespace
+
+TEST(PathText, SplittingAndExtensions)
+{
+    struct Case
+    {
+        const char* path;
+        const char* dir;
+        const char* name;
+        const char* ext;
+        const char* noExt;
+    };
+    const Case cases[] = {
+        { "/data/case.S22V", "/data/", "case.S22V", "S22V", "/data/case" },
+        { "a.b/c", "a.b/", "c", "", "a.b/c" },
+        { "x.", "", "x.", "", "x" },
+        { "geen", "", "geen", "", "geen" },
+        { "/map/", "/map/", "", "", "/map/" },
+        { "/a/archief.tar.gz", "/a/", "archief.tar.gz", "gz", "/a/archief.tar" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ExtractDirPart(c.path), c.dir);
+        EXPECT_EQ(ExtractNamePart(c.path), c.name);
+        EXPECT_EQ(FileExtWithoutDot(c.path), c.ext);
+        EXPECT_EQ(RemoveExt(c.path), c.noExt);
+    }
+    EXPECT_EQ(ExtractNamePart("/" + std::string(300, 'n')).size(), 255u);
+    EXPECT_EQ(RemoveGivenExt("case.S22V", "S22"), "case");
+    EXPECT_EQ(RemoveGivenExt("case.S22V", ".s22v"), "case");
+    EXPECT_EQ(RemoveGivenExt("case.S22V", ".txt"), "case.S22V");
+    EXPECT_EQ(RemoveGivenExt("map.v/case", "v"), "map.v/case");
+}
+
+TEST(PathText, FoldersAndValidity)
+{
+    EXPECT_EQ(NormalizeDirPath("temp"), "/temp/");
+    EXPECT_EQ(NormalizeDirPath("/x"), "/x/");
+    EXPECT_EQ(NormalizeDirPath("/x/"), "/x/");
+    EXPECT_EQ(NormalizeDirPath(""), "");
+    EXPECT_EQ(IncludeTrailingSlash("/x"), "/x/");
+    EXPECT_EQ(IncludeTrailingSlash(""), "");
+    EXPECT_EQ(RemoveTrailingBackslash("/x/"), "/x");
+    EXPECT_EQ(RemoveTrailingBackslash("/"), "/");
+
+    struct Case
+    {
+        std::string path;
+        bool valid;
+    };
+    const Case cases[] = {
+        { "/home/jan/Dossiers 2022", true },
+        { "//server/share", true },
+        { "relatief/map", true },
+        { "/caf\xE9/\xE0", true },
+        { "", false },
+        { "/a//b", false },
+        { "/a\\b", false },
+        { "/a*", false },
+        { "/a?", false },
+        { "/a|b", false },
+        { "/\"a\"", false },
+        { "/a<b>", false },
+        { std::string("/a\tb"), false },
+        { std::string("/a\x7F"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsValidPathChars(c.path), c.valid);
+    }
+}
+
+TEST(FolderForms, FullFormAndSamePath)
+{
+    testsupport::TempDir tmp;
+    const std::string d = tmp.path().string();
+    EXPECT_EQ(ToUNCPath("  " + d + "/a/./b/../c  "), d + "/a/c");
+    EXPECT_EQ(ToUNCPath(d + "/a/"), d + "/a/");
+    EXPECT_EQ(ToUNCPath(d + "/a//b"), d + "/a//b"); // not a valid path: left as it is
+    EXPECT_EQ(ToUNCPath("rel"), CurrentDirectory() + "/rel");
+    EXPECT_EQ(UNCPathNoSlash(d + "/a/"), d + "/a");
+    EXPECT_EQ(DisplayPath(d), d);
+    EXPECT_EQ(UNCToDrivePath("//srv/data/x"), "//srv/data/x");
+
+    fs::create_directories(tmp.path() / "echt");
+    fs::create_directory_symlink(tmp.path() / "echt", tmp.path() / "link");
+    EXPECT_TRUE(SamePath(d + "/echt/", d + "/echt"));
+    EXPECT_TRUE(SamePath(d + "/link", d + "/echt"));
+    EXPECT_FALSE(SamePath(d + "/Echt", d + "/echt"));
+    EXPECT_FALSE(SamePath("", d));
+    EXPECT_FALSE(SamePath(d, ""));
+}
+
+TEST(EnsureDirTest, CreatesProvesAndLeavesTheUsersFilesAlone)
+{
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.path() / "nieuw" / "diep";
+    std::string message = "oud";
+    EXPECT_TRUE(EnsureDir(dir.string(), &message));
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    // Files that look like test files are neither replaced nor deleted.
+    for (int i = 0; i < 20; ++i)
+        writeFile(dir / ("test" + std::to_string(i) + ".txt"), "van de gebruiker");
+    const auto before = listing(dir);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(EnsureDirQuiet(dir.string()));
+    EXPECT_EQ(listing(dir), before);
+
+    writeFile(tmp.path() / "bestand", "x");
+    const std::string blocked = (tmp.path() / "bestand" / "sub").string();
+    EXPECT_FALSE(EnsureDir(blocked, &message));
+    EXPECT_THAT(message, HasSubstr("Kon opslaggebied niet maken:\r\n" + blocked + "\r\n"));
+    EXPECT_FALSE(EnsureDir("", &message));
+}
+
+TEST(HiddenPath, AnyHiddenParent)
+{
+    testsupport::TempDir tmp;
+    fs::create_directories(tmp.path() / ".verborgen" / "map");
+    fs::create_directories(tmp.path() / "zichtbaar");
+    EXPECT_TRUE(IsHiddenPath((tmp.path() / ".verborgen" / "map").string() + "/"));
+    EXPECT_FALSE(IsHiddenPath((tmp.path() / "zichtbaar").string()));
+    EXPECT_FALSE(IsHiddenPath((tmp.path() / ".ontbreekt").string()));
+    EXPECT_FALSE(IsHiddenPath(""));
+}
+
+TEST(Files, CopyKeepsDateAndReplacesInOneStep)
+{
+    testsupport::TempDir tmp;
+    const fs::path src = tmp.path() / "bron.chm";
+    const fs::path dst = tmp.path() / "doel" / "bron.chm";
+    writeFile(src, std::string("inhoud\0\xFF", 8));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(src, old);
+    fs::create_directories(dst.parent_path());
+
+    EXPECT_TRUE(CopyFileKeepDate(src.string(), dst.string(), true));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dst.string(), bytes));
+    EXPECT_EQ(bytes, std::string("inhoud\0\xFF", 8));
+    EXPECT_EQ(fs::last_write_time(dst), old);
+    EXPECT_FALSE(CopyFileKeepDate(src.string(), dst.string(), true)); // exists
+    EXPECT_EQ(listing(dst.parent_path()).size(), 1u); // no temporary file left
+
+    RecordedBoxes boxes;
+    EXPECT_FALSE(CopyFileKeepDate(src.string(), (tmp.path() / "ontbreekt" / "x").string(), false));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_THAT(boxes.texts[0], HasSubstr("Fout bij kopi\xEBren bestand:\r\n" + src.string() + "\r\n"));
+}
+
+TEST(Files, CopyIfNewer)
+{
+    testsupport::TempDir tmp;
+    const fs::path src = tmp.path() / "help.chm";
+    const fs::path folder = tmp.path() / "Help";
+    writeFile(src, "nieuw");
+    const std::string target = (folder / "help.chm").string();
+    EXPECT_EQ(CopyIfNewer(src.string(), folder.string()), target);
+    EXPECT_TRUE(fs::exists(target));
+
+    // A newer copy stays as it is, and the target is still given.
+    writeFile(target, "eigen");
+    fs::last_write_time(src, fs::last_write_time(target) - std::chrono::hours(1));
+    EXPECT_EQ(CopyIfNewer(src.string(), folder.string() + "/"), target);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "eigen");
+    EXPECT_EQ(CopyIfNewer((tmp.path() / "weg.chm").string(), folder.string()), "");
+    EXPECT_TRUE(IsNewerFile(src.string(), (tmp.path() / "weg").string()));
+    EXPECT_FALSE(IsNewerFile((tmp.path() / "weg").string(), src.string()));
+}
+
+TEST(Files, RemoveAndReadOnly)
+{
+    testsupport::TempDir tmp;
+    const fs::path file = tmp.path() / "alleen-lezen.txt";
+    writeFile(file, "x");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_TRUE(IsReadOnlyFile(file.string()));
+    std::string error;
+    EXPECT_TRUE(RemoveFile(file.string(), &error));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(RemoveFile(file.string(), &error)); // already gone
+    EXPECT_FALSE(IsReadOnlyFile(file.string()));
+}
+
+TEST(Files, AtomicWriteKeepsPermissions)
+{
+    testsupport::TempDir tmp;
+    const fs::path file = tmp.path() / "a.ini";
+    writeFile(file, "een");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteFileAtomically(file.string(), "twee"));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((tmp.path() / "geen" / "a.ini").string(), "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ProgramVersion, FromTheBuild)
+{
+    EXPECT_EQ(FormatFileVersion(5, 2, 0), "5.2");
+    EXPECT_EQ(FormatFileVersion(5, 2, 3), "5.2.3");
+    EXPECT_EQ(GetFileVersion(), "22.0"); // CMake project version 22.0.0
+    EXPECT_EQ(GetFileVersion(ProgramFileName()), "22.0");
+    EXPECT_THAT(GetFileVersion("/bin/sh"), HasSubstr("/bin/sh"));
+}
+
+TEST(DesktopShell, OpensThroughTheInstalledShell)
+{
+    FakeShell::Log log;
+    ScopedShell shell(std::make_unique<FakeShell>(log));
+    EXPECT_FALSE(RunProgram("a.tx"));
+    EXPECT_TRUE(log.opened.empty());
+    EXPECT_TRUE(RunProgram("https://www.example.nl/update"));
+    EXPECT_TRUE(RunProgram("/bin/sh"));
+    EXPECT_EQ(log.opened, std::vector<std::string> { "https://www.example.nl/update" });
+    EXPECT_EQ(log.started, std::vector<std::string> { "/bin/sh" });
+    EXPECT_EQ(ShellOpenNoUI("/tmp/a.rtf"), 0);
+    EXPECT_EQ(ShellOpenNoUI(std::string(256, 'x')), ENAMETOOLONG);
+    EXPECT_EQ(log.opened.size(), 2u);
+}
+
+TEST(DesktopShell, ChooseFileWithFixedName)
+{
+    FakeShell::Log log;
+    ScopedShell shell(std::make_unique<FakeShell>(log));
+    RecordedBoxes boxes;
+    log.answer = "/opt/help/zorpa2022.CHM";
+    EXPECT_EQ(ChooseFile("Zorpa2022.chm", "Helpbestand", ".chm", 0, "/opt"), "/opt/help/zorpa2022.CHM");
+    EXPECT_EQ(log.lastRequest.pattern, "Zorpa2022.chm");
+    EXPECT_EQ(log.lastRequest.defaultExt, "chm");
+    EXPECT_EQ(log.lastRequest.initialDir, "/opt");
+
+    log.answer = "/opt/help/ander.chm";
+    EXPECT_EQ(ChooseFile("Zorpa2022.chm", "Helpbestand", "chm", 0, "/opt"), "");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "U kunt hier alleen het bestand Zorpa2022.chm selecteren.");
+
+    EXPECT_EQ(ChooseFile("", "Zorpa bestanden", "S22V", 12, "/d"), "/opt/help/ander.chm");
+    EXPECT_EQ(log.lastRequest.pattern, "*.S22V");
+    EXPECT_EQ(log.lastRequest.helpContext, 12);
+    log.answer = "";
+    EXPECT_EQ(ChooseFile("Zorpa2022.chm", "Helpbestand", "chm", 0, "/opt"), "");
+    EXPECT_EQ(boxes.texts.size(), 1u);
+}
+
+TEST(SpecialFolders, MappedUnderTheRoot)
+{
+    testsupport::TempDir tmp;
+    const std::string root = tmp.path().string();
+    ScopedEnv env;
+    env.set("ZORPA_ROOT", root + "/");
+    env.set("HOME", "/home/jan");
+    env.unset("XDG_DATA_HOME");
+    env.set("XDG_CONFIG_HOME", "/cfg");
+    writeFile(tmp.path() / "cfg" / "user-dirs.dirs",
+        "# xdg\nXDG_DESKTOP_DIR=\"$HOME/Bureaublad\"\nXDG_DOCUMENTS_DIR=\"/data/Documenten\"\n");
+    struct Case
+    {
+        int csidl;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { CSIDL_PERSONAL, root + "/data/Documenten" },
+        { CSIDL_DESKTOPDIRECTORY, root + "/home/jan/Bureaublad" },
+        { CSIDL_APPDATA, root + "/cfg" },
+        { CSIDL_LOCAL_APPDATA, root + "/home/jan/.local/share" },
+        { CSIDL_COMMON_APPDATA, root + "/etc/xdg" },
+        { CSIDL_WINDOWS, root + "/etc" },
+        { 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csidl);
+        EXPECT_EQ(GetFolderPath(c.csidl), c.expected);
+    }
+    env.set("XDG_CONFIG_HOME", "relatief"); // not absolute: ignored
+    EXPECT_EQ(GetFolderPath(CSIDL_APPDATA), root + "/home/jan/.config");
+    EXPECT_EQ(GetMyDocumentsDir(), root + "/home/jan/Documents");
+    EXPECT_EQ(GetDesktopDir(), root + "/home/jan/Desktop");
+}
