@@ -1,0 +1,304 @@
+#include "casecalc/ZulIO.h"
+
+#include "base/FileUtils.h"
+#include "base/StrTypes.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Largest file image a case can have: every text at full length.
+constexpr std::size_t kMaxCaseFileSize = 64 * 1024;
+
+template <typename T>
+void appendRaw(std::string& out, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <int N, int Count>
+void appendTexts(std::string& out, const Arr1<ShortStr<N>, Count>& texts)
+{
+    for (const ShortStr<N>& s : texts) {
+        const auto len = static_cast<char>(s.length());
+        out += len;
+        if (s.length() > 0) {
+            out += len;
+            out.append(s.view());
+        }
+    }
+}
+
+class Reader
+{
+public:
+    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+
+    void raw(void* target, std::size_t size, const char* block)
+    {
+        need(size, block);
+        std::memcpy(target, m_bytes.data() + m_pos, size);
+        m_pos += size;
+    }
+
+    std::uint8_t byte(const char* block)
+    {
+        need(1, block);
+        return static_cast<std::uint8_t>(m_bytes[m_pos++]);
+    }
+
+    template <int N, int Count>
+    void texts(Arr1<ShortStr<N>, Count>& target, const char* block)
+    {
+        for (int i = 1; i <= Count; ++i) {
+            const std::uint8_t len = byte(block);
+            if (len == 0) {
+                target[i].clear();
+                continue;
+            }
+            if (len > N)
+                corrupt(std::string("tekst ") + std::to_string(i) + " van blok " + block + " is te lang");
+            if (byte(block) != len)
+                corrupt(std::string("tekst ") + std::to_string(i) + " van blok " + block + " heeft een ongeldige lengte");
+            need(len, block);
+            target[i].assign(m_bytes.substr(m_pos, len));
+            m_pos += len;
+        }
+    }
+
+    [[noreturn]] static void corrupt(const std::string& why)
+    {
+        throw CaseFileError("Het bestand is beschadigd: " + why + ".");
+    }
+
+private:
+    void need(std::size_t size, const char* block) const
+    {
+        if (m_bytes.size() - m_pos < size)
+            throw CaseFileError(std::string("Het bestand is onvolledig: het houdt op in blok ") + block + ".");
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+template <int N>
+void clampText(ShortStr<N>& s)
+{
+    if (s.len > N)
+        s.len = static_cast<std::uint8_t>(N);
+}
+
+void requireFiniteStored(const Ext10& value, const char* field)
+{
+    try {
+        (void)value.get();
+    } catch (const RangeError&) {
+        Reader::corrupt(std::string("het getal in ") + field + " is geen eindig getal");
+    }
+}
+
+void clampI32(I32& value, std::int32_t low, std::int32_t high)
+{
+    value = std::clamp<std::int32_t>(value, low, high);
+}
+
+// Raw blocks are taken byte for byte; what later code indexes, divides by or loops over is made safe here.
+void sanitizeRawBlocks(TMvarsData& d)
+{
+    for (auto& group : d.Bezit) {
+        for (TBezitRegel& row : group) {
+            requireFiniteStored(row.Groei, "Bezit");
+            requireFiniteStored(row.DerdePerc, "Bezit");
+        }
+    }
+    for (TKindRecord& kind : d.Kinderen) {
+        clampText(kind.Naam);
+        clampText(kind.GebDatum);
+        clampI32(kind.Kleinkinderen, 0, 9999);
+    }
+    TUitgangssituatie& u = d.Uitgangssituatie;
+    clampText(u.Berekeningsdatum);
+    for (auto& group : u.Bezit) {
+        for (TUitgangsBezitRegel& row : group)
+            requireFiniteStored(row.Groei, "de uitgangssituatie");
+    }
+    requireFiniteStored(u.WettelijkeRente, "de uitgangssituatie");
+    requireFiniteStored(u.JaarlijkseKorting, "de uitgangssituatie");
+    u.EersteStervende = std::min<std::uint8_t>(u.EersteStervende, 1);
+    u.Langstlevende = std::min<std::uint8_t>(u.Langstlevende, 1);
+    for (TScenarioRecord& s : d.Scenarios) {
+        clampText(s.KorteOmschrijving);
+        clampText(s.Omschrijving);
+        clampText(s.TestamentLetter);
+        clampText(s.AfvulModus);
+        clampText(s.BelastingKindBetaler);
+        clampText(s.RenteSoort);
+        clampText(s.LastLegaatOvl1);
+        clampText(s.LastLegaatOvl2);
+        clampText(s.OptimaliseerRente);
+        clampText(s.VrijstellingEenmalig);
+        clampText(s.HuwVoorwOpheffen);
+        requireFiniteStored(s.Ongebruikt86, "een scenario");
+        requireFiniteStored(s.PercVolEigendomLL, "een scenario");
+        requireFiniteStored(s.RentePercVordering, "een scenario");
+        s.TestamentCode = std::min<std::uint8_t>(s.TestamentCode, 9);
+        clampI32(s.PapierMethode, 0, 2);
+    }
+    // Years between the deaths as entered, the life-expectancy corrections and the grandchildren of the
+    // grandparent testament bound loops of the calculation.
+    clampI32(d.Getallen[18], 0, 120);
+    clampI32(d.Getallen[33], 0, 9999);
+    for (int p = 1; p <= 2; ++p)
+        clampI32(d.OuderWaarden[p][1], -120, 120);
+}
+
+std::int32_t scaled(Ext value, Ext factor) { return truncToI32(value * factor + 0.001L); }
+
+// Byte ranges of a scenario record that both editions share.
+struct FieldRange
+{
+    std::size_t offset;
+    std::size_t size;
+};
+constexpr FieldRange kSharedScenarioFields[] = {
+    {0, 41},  {41, 41}, {82, 4},  {86, 10}, {96, 4},  {100, 4}, {108, 4}, {112, 2}, {114, 1}, {115, 4},
+    {119, 2}, {121, 4}, {129, 4}, {137, 10}, {147, 4}, {151, 4}, {155, 4}, {159, 4}, {163, 4}, {167, 4},
+    {171, 4}, {175, 4}, {179, 4}, {183, 4}, {187, 2}, {189, 4}, {193, 4}, {197, 4}, {201, 4}, {209, 4},
+    {213, 4}, {217, 10}, {227, 2}, {229, 4}, {233, 4}, {241, 2}, {243, 2}, {245, 4}, {249, 4}, {253, 4},
+    {257, 2}, {259, 2},
+};
+
+} // namespace
+
+std::string CaseFileBytes(const TMvarsData& data)
+{
+    Arr1<I32, 150> getallen = data.Getallen;
+    getallen[11] = scaled(data.DeelLangstlevende, 1000);
+    getallen[12] = scaled(data.VorderingsRente, 100);
+    getallen[13] = scaled(data.OprentPercentage, 100);
+    getallen[82] = scaled(data.WettelijkeRente, 100);
+
+    std::string out;
+    out.reserve(32 * 1024);
+    appendTexts(out, data.Str40);
+    appendTexts(out, data.Str79);
+    appendTexts(out, data.Kar1);
+    appendRaw(out, data.Bezit);
+    appendRaw(out, getallen);
+    for (int i = 1; i <= 100; ++i) {
+        appendRaw(out, data.OuderWaarden[1][i]);
+        appendRaw(out, data.OuderWaarden[2][i]);
+    }
+    appendRaw(out, data.Kinderen);
+    appendRaw(out, data.Uitgangssituatie);
+    appendRaw(out, data.Scenarios);
+    appendRaw(out, data.VormResultaten);
+    return out;
+}
+
+void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data)
+{
+    Reader in(bytes);
+    in.texts(data.Str40, "1");
+    in.texts(data.Str79, "2");
+    in.texts(data.Kar1, "3");
+    in.raw(&data.Bezit, sizeof data.Bezit, "4");
+    in.raw(&data.Getallen, sizeof data.Getallen, "5");
+    for (int i = 1; i <= 100; ++i) {
+        in.raw(&data.OuderWaarden[1][i], sizeof(I32), "6");
+        in.raw(&data.OuderWaarden[2][i], sizeof(I32), "6");
+    }
+    in.raw(&data.Kinderen, sizeof data.Kinderen, "7");
+    in.raw(&data.Uitgangssituatie, sizeof data.Uitgangssituatie, "8");
+    if (current) {
+        in.raw(&data.Scenarios, sizeof data.Scenarios, "9");
+        in.raw(&data.VormResultaten, sizeof data.VormResultaten, "10");
+    } else {
+        in.raw(&data.VorigeScenarios, sizeof data.VorigeScenarios, "9");
+        ConvertOldScenarioRecords(data);
+    }
+    sanitizeRawBlocks(data);
+}
+
+void ConvertOldScenarioRecords(TMvarsData& data)
+{
+    for (int s = 1; s <= 8; ++s) {
+        auto* target = reinterpret_cast<unsigned char*>(&data.Scenarios[s]);
+        const auto* source = reinterpret_cast<const unsigned char*>(&data.VorigeScenarios[s]);
+        std::memset(target, 0, sizeof(TScenarioRecord));
+        for (const FieldRange& f : kSharedScenarioFields)
+            std::memcpy(target + f.offset, source + f.offset, f.size);
+    }
+}
+
+std::string CaseFileName(std::string_view baseName, std::string_view extension)
+{
+    const std::string exact = std::string(baseName) + "." + std::string(extension);
+    std::error_code ec;
+    const std::filesystem::path exactPath = FsPath(exact);
+    if (std::filesystem::exists(exactPath, ec))
+        return exact;
+    const std::filesystem::path folder = exactPath.has_parent_path() ? exactPath.parent_path() : ".";
+    const std::string wanted = LowerCaseAscii(exactPath.filename().string());
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec)
+        return exact;
+    std::string best;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (LowerCaseAscii(name) == wanted && (best.empty() || name < best))
+            best = name;
+    }
+    if (best.empty())
+        return exact;
+    return FromFsPath(folder / best);
+}
+
+void SaveCase(std::string_view baseName, std::string_view /*drive*/)
+{
+    const std::string bytes = CaseFileBytes(Mvars);
+    const std::string fileName = std::string(baseName) + "." + std::string(kCaseExtension);
+    std::string error;
+    if (!WriteFileAtomically(fileName, bytes, &error))
+        throw CaseFileError("Het bestand kon niet worden geschreven: " + error);
+}
+
+void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool current)
+{
+    const std::string fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(fileName, bytes, &error))
+        throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
+    if (bytes.size() > kMaxCaseFileSize)
+        throw CaseFileError("Het bestand is te groot voor een dossier.");
+
+    // Read into a scratch copy of the case and take it over only when the whole file was good.
+    auto scratch = std::make_unique<TMvarsData>(Mvars);
+    ClearCase(*scratch);
+    ReadCaseFileBytes(bytes, current, *scratch);
+    scratch->VorderingsRente = static_cast<Ext>(scratch->Getallen[12]) / 100;
+    scratch->OprentPercentage = static_cast<Ext>(scratch->Getallen[13]) / 100;
+    scratch->WettelijkeRente = static_cast<Ext>(scratch->Getallen[82]) / 100;
+    scratch->DeelLangstlevende = static_cast<Ext>(scratch->Getallen[11]) / 1000;
+    if (!current)
+        scratch->WettelijkeRente = 2.0L;
+    Mvars = *scratch;
+}
+
+int FileExistsOnDrive(std::string_view /*drive*/, std::string_view name)
+{
+    const int fd = ::open(FsPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
