@@ -1,8 +1,14 @@
+#include "base/Shell.h"
+#include "base/gui/MessageBoxQt.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "platform/ShellQt.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 
 #include <clocale>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -10,6 +16,9 @@ int main(int argc, char** argv)
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallQtMessageBoxes();
+    SetShell(std::make_unique<ShellQt>());
+    InitScreenClass();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quilvaart 2022"));

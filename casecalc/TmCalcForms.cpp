@@ -1,0 +1,462 @@
+#include "casecalc/TmCalcForms.h"
+
+#include "base/ExtFunc.h"
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/ZulCalc.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace tmcalc_forms;
+
+namespace {
+
+constexpr std::int32_t kStartStep = 100000;
+
+int s_searchLimit = kTopUpSearchLimit;
+
+const char* regimeName(int r)
+{
+    return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen";
+}
+
+// Counts the steps of one top-up search and stops a search that would not end.
+class SearchSteps
+{
+public:
+    SearchSteps(int r, int f)
+        : m_r(r)
+        , m_f(f)
+    {
+    }
+
+    void next()
+    {
+        if (++m_steps > s_searchLimit)
+            throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) + " ("
+                + regimeName(m_r) + ") stopt niet na " + std::to_string(s_searchLimit) + " stappen");
+    }
+
+private:
+    int m_r;
+    int m_f;
+    int m_steps = 0;
+};
+
+// a + step, at most `limit`, computed without overflow.
+std::int32_t addUpTo(std::int32_t a, std::int32_t step, std::int32_t limit)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + step;
+    return sum > limit ? limit : static_cast<std::int32_t>(sum);
+}
+
+std::int32_t nextStep(std::int32_t step)
+{
+    return truncToI32(X(step) / 10 + 1e-5L);
+}
+
+// Form 7, "IkVader": the children receive as much as keeps the partner's taxable acquisition within the first
+// bracket; below the bare-ownership value the partner keeps the usufruct of everything.
+void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, std::int32_t H, std::int32_t F)
+{
+    const int bareIndex = r == 0 ? 29 : 30;
+    if (C == 0) {
+        v[3] = E;
+        v[8] = 0;
+        v[22] = 0;
+        Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
+        return;
+    }
+    const std::int32_t exemption = Getallen[28];
+    const std::int32_t U = truncToI32(X(E) / 100 * F * 6 + 0.01L);
+    const std::int32_t B = truncToI32(X(sub32(E, U)) / C + 0.01L);
+    Getallen[bareIndex] = B;
+
+    v[30] = truncToI32(X(std::max(0, add32(sub32(E, exemption), v[4]))) / H + 0.01L);
+    v[31] = add32(add32(v[30], exemption), v[4]);
+
+    const std::int32_t limit = FiscalParameters().bracketLimit;
+    std::int32_t room, over;
+    if (TariffBracketOf(v[30]) == 2) {
+        room = std::max(0, sub32(std::numeric_limits<std::int32_t>::max(), v[30]));
+        over = std::max(0, sub32(v[30], limit));
+    } else {
+        room = std::max(0, sub32(limit, v[30]));
+        over = std::max(0, v[30].get());
+    }
+    v[35] = std::min(room, truncToI32(X(over) / C + 0.1L));
+    // The children never receive more than the estate, also when the partner's fictitious acquisition alone
+    // exceeds the exemption and the bracket.
+    v[8] = std::min(add32(v[30], v[35]), std::max(0, E) / C);
+    v[36] = sub32(E, mul32(C, v[8]));
+
+    if (v[8] <= B) {
+        v[33] = B;
+        v[34] = 0;
+        v[8] = B;
+        v[32] = E;
+        v[3] = U;
+    } else {
+        v[3] = v[36].get();
+        v[32] = truncToI32(X(v[36]) / (6 * std::max(1, F)) * 100 + 0.01L);
+        v[33] = truncToI32(X(sub32(v[32], v[3])) / C + 0.01L);
+        v[34] = sub32(v[8], v[33]);
+    }
+}
+
+void firstDeathOfForm(int r, int f, std::int32_t E)
+{
+    TVormResultaat& v = Form(r, f);
+    const std::int32_t A = Afvullegaten[r][f];
+    const std::int32_t H = Getallen[3];
+    const std::int32_t C = KinderenEersteOverlijden;
+    const std::int32_t F = FactorLangstlevende;
+    const Ext p = DeelLangstlevende;
+    const std::int32_t EA = sub32(E, A);
+
+    v[2] = E;
+    if (f == 7) {
+        firstDeathForm7(r, v, E, C, H, F);
+        return;
+    }
+    if (C == 0) {
+        // The partner receives the whole estate.
+        v[22] = (f == 1 && r == 0) ? truncToI32(X(EA) / H + 0.01L) : 0;
+        v[3] = E;
+        v[8] = 0;
+        if (f == 6)
+            v[24] = 0;
+        return;
+    }
+    switch (f) {
+    case 1: // legal distribution: the children's claims are discounted by the usufruct factor x 6 %
+        v[22] = truncToI32(X(EA) / H + 0.01L);
+        v[8] = AmountLessPercent(v[22], FactorMaalZes);
+        v[3] = sub32(E, mul32(C, v[8]));
+        break;
+    case 2: // equal shares
+        v[8] = truncToI32(X(EA) / H + 0.01L);
+        v[22] = v[8].get();
+        v[3] = add32(A, v[8]);
+        break;
+    case 3:
+        v[22] = truncToI32(X(EA) / H + 0.01L);
+        v[8] = AmountLessPercent(v[22], LageRenteKorting);
+        v[3] = sub32(E, mul32(C, v[8]));
+        break;
+    case 4: {
+        const Ext d = r == 0 ? 0.01L : 0.001L;
+        const std::int32_t partPartner = add32(truncToI32(X(EA) * p / 100 + d), A);
+        v[22] = truncToI32(X(sub32(E, partPartner)) / C + 0.01L);
+        v[8] = AmountLessPercent(v[22], LageRenteKorting);
+        v[3] = sub32(E, mul32(C, v[8]));
+        break;
+    }
+    case 5: // usufruct of everything, valued at F x 6 %
+        v[3] = add32(truncToI32(X(EA) * F * 6 / 100 + 0.001L), A);
+        v[22] = truncToI32(X(EA) / C + 0.001L);
+        v[8] = truncToI32(X(sub32(E, v[3])) / C + 0.001L);
+        break;
+    case 6: // part in full ownership, usufruct of the rest
+        v[24] = add32(truncToI32(X(EA) * p / 100 + 0.001L), A);
+        v[22] = truncToI32(X(sub32(E, v[24])) / C + 0.001L);
+        v[3] = add32(truncToI32(X(sub32(E, v[24])) * F * 6 / 100 + 0.001L), v[24]);
+        v[8] = truncToI32(X(sub32(E, v[3])) / C + 0.001L);
+        break;
+    default:
+        break;
+    }
+}
+
+// Mode "t": the largest legacy at which the partner's marginal rate stays below the children's highest, to
+// one euro.
+void searchTariff(int r, int f)
+{
+    TVormResultaat& v = Form(r, f);
+    std::int32_t& A = Afvullegaten[r][f];
+    const std::int32_t cap = TopUpCap(r, f);
+    SearchSteps steps(r, f);
+    std::int32_t step = kStartStep;
+    A = 0;
+    bool stopped = false;
+    do {
+        steps.next();
+        A = addUpTo(A, step, cap);
+        CalcFormsFirstDeath();
+        CalcAllFormTotals();
+        if (v[25] >= v[28]) {
+            if (step <= 1) {
+                stopped = true;
+            } else {
+                A = std::max(0, A - step);
+                step = nextStep(step);
+            }
+        }
+    } while (A < cap && !stopped);
+}
+
+// Mode "v": the legacy that fills the partner exemption, as long as every child keeps its exemption.
+void searchExemption(int r, int f)
+{
+    TVormResultaat& v = Form(r, f);
+    std::int32_t& A = Afvullegaten[r][f];
+    const std::int32_t cap = TopUpCap(r, f);
+    const std::int32_t childExemption = FiscalParameters().childExemption;
+    const auto partnerTotal = [&v] { return add32(v[3], v[4]); };
+    SearchSteps steps(r, f);
+    std::int32_t step = kStartStep;
+    A = 0;
+    for (;;) {
+        steps.next();
+        A = addUpTo(A, step, v[5]);
+        A = std::min(A, cap);
+        bool steppingDown = false;
+        bool corrected = false;
+        // An amount cut back to the exemption or the cap is computed and judged like any other, so the search
+        // never ends on an amount it did not compute.
+        CalcFormsFirstDeath();
+        while (partnerTotal() > v[5] && A > 0) {
+            steps.next();
+            A = std::max(0, A - sub32(partnerTotal(), v[5]));
+            CalcFormsFirstDeath();
+            corrected = true;
+        }
+        if (childExemption == v[8])
+            break;
+        if (childExemption > v[8]) {
+            A = std::max(0, A - step);
+            step = nextStep(step);
+            if (step < 1)
+                break;
+            steppingDown = true;
+        } else if (A >= cap || A >= v[5] || corrected) {
+            break;
+        }
+        if (!(partnerTotal() < v[5] || steppingDown))
+            break;
+    }
+    CalcFormsFirstDeath(); // the records follow the amount found
+    CalcAllFormTotals();
+}
+
+} // namespace
+
+ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit)
+    : m_previous(s_searchLimit)
+{
+    s_searchLimit = limit;
+}
+ScopedTopUpSearchLimit::~ScopedTopUpSearchLimit()
+{
+    s_searchLimit = m_previous;
+}
+
+std::string_view TestamentFormShortName(int f)
+{
+    static constexpr std::array<std::string_view, kForms> names
+        = { "WetVerdel", "GelijkErf", "OudBvWV", "OudBvP", "Vruchtgebruik", "VruchtgebruikP", "IkVader" };
+    if (f < 1 || f > kForms)
+        throw RangeError("Range check error: testament form " + std::to_string(f));
+    return names[static_cast<std::size_t>(f - 1)];
+}
+
+void RecalcCase(ClaimRates rates)
+{
+    RecalcCase(Mvars, rates);
+}
+
+void RecalcCase(TMvarsData& data, ClaimRates rates)
+{
+    // The routines work on the program-wide records, so the case is computed there and published (or the
+    // program-wide case restored) only after the whole recalculation succeeded.
+    const auto saved = std::make_unique<TMvarsData>(Mvars);
+    const bool programWide = &data == &Mvars;
+    if (!programWide)
+        Mvars = data;
+    try {
+        LoadCaseTaxYear();
+        CalcTestamentForms(rates);
+        CalcIkOpa();
+    } catch (...) {
+        Mvars = *saved;
+        throw;
+    }
+    if (!programWide) {
+        data = Mvars;
+        Mvars = *saved;
+    }
+}
+
+void DeriveClaimRates()
+{
+    Ext n = LevensverwachtingLangstlevende;
+    if (n < 0.005L)
+        n = 1.0L;
+    if (CompoundClaimInterest()) {
+        VorderingsRenteSameng = VorderingsRente;
+        VorderingsRenteEnkelv = (Power(1 + VorderingsRenteSameng / 100, n) - 1) / n * 100;
+        VorderingsRenteTonen = VorderingsRenteEnkelv;
+    } else {
+        VorderingsRenteEnkelv = VorderingsRente;
+        VorderingsRenteSameng = intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, n) * 1000 + 0.5L) / 1000;
+        VorderingsRenteTonen = VorderingsRenteSameng;
+    }
+}
+
+void CalcTestamentForms(ClaimRates rates)
+{
+    CalcTestamentFormsStart();
+    if (rates == ClaimRates::Derive)
+        DeriveClaimRates();
+
+    ClearFormResults();
+    Getallen[10] = 0;
+
+    if (CompoundClaimInterest())
+        VorderingsRenteGebruikt = VorderingsRenteSameng;
+    else
+        VorderingsRenteGebruikt
+            = intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
+    RenteTekort = 0.0L;
+    if (VorderingsRenteGebruikt < 6)
+        RenteTekort = intPart((6 - VorderingsRenteGebruikt) * 1000 + 0.5L) / 1000;
+    LageRenteKorting = FactorLangstlevende * RenteTekort;
+    VermijdRente = intPart(CompoundToSimpleRate(6.0L, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
+    FactorMaalZes = FactorLangstlevende * 6.0L;
+
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f)
+            Afvullegaten[r][f] = 0;
+
+    CalcFormsFirstDeath();
+    CalcAllFormTotals();
+    CalcTopUpLegacies();
+
+    // The years between the deaths, the second death and the chart run over 21 values of N around N.
+    const std::int32_t N = Getallen[2];
+    if (N > kMaxYears)
+        throw CalcError(
+            "Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " + std::to_string(kMaxYears));
+    GrafiekMidden = std::max(N, 11);
+    int k = 1;
+    for (std::int32_t y = GrafiekMidden - 10; y <= GrafiekMidden + 10; ++y, ++k) {
+        Getallen[2] = y;
+        CalcLifetimeGifts();
+        StoreChartPoint(k);
+    }
+    Getallen[2] = N;
+    CalcLifetimeGifts();
+    MarkBestForms();
+}
+
+void CalcFormsFirstDeath()
+{
+    ClampSharePercent();
+    ClampClaimRate();
+    ClampStatutoryRate();
+    ClampOprentRate();
+    WettelijkeRenteBoven6 = std::max(0.0L, WettelijkeRente - 6);
+
+    const int first = EersteStervende;
+    const int surv = Langstlevende;
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f)
+            Form(r, f)[4] = P(surv)[r == 1 ? 14 : 15].get();
+
+    // The reduced partner exemption of form 7.
+    Getallen[28] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
+
+    for (int r = 0; r <= 1; ++r) {
+        const std::int32_t E = r == 0 ? add32(P(first)[7], div32(Getallen[8], 2))
+                                      : div32(add32(add32(P(first)[7], Getallen[8]), P(surv)[7]), 2);
+        for (int f = 1; f <= kForms; ++f)
+            firstDeathOfForm(r, f, E);
+    }
+}
+
+void CalcFormTotals(int r, int f)
+{
+    TVormResultaat& v = Form(r, f);
+    v[6] = add32(v[3], v[4]);
+    std::int32_t marginal = 0, exemption = 0, taxable = 0;
+    v[15] = PartnerTaxForm(PensioenLangstlevende, v[6], PensioenMaximeren != 0, marginal, exemption, taxable);
+    v[25] = marginal;
+    v[5] = exemption;
+    v[7] = taxable;
+
+    v[16] = 0;
+    v[28] = 0;
+    const int firstNumber = FirstToDieNumber();
+    const std::int32_t childExemption = FiscalParameters().childExemption;
+    for (int c = 1; c <= kChildren; ++c) {
+        v[37 + c - 1] = 0;
+        v[45 + c - 1] = 0;
+        const TKindRecord& child = Kinderen[c];
+        const std::int32_t code = child.ErftVan;
+        if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
+            v[37 + c - 1] = std::max(0, sub32(v[8], childExemption));
+            std::int32_t childMarginal = 0;
+            v[45 + c - 1] = ChildTaxForm(child.LeeftijdOvl1, 0, v[8], PensioenMaximeren != 0, childMarginal);
+            v[69 + c - 1] = childMarginal;
+            v[16] += v[45 + c - 1];
+        } else {
+            v[69 + c - 1] = 0;
+        }
+        v[28] = std::max(v[28].get(), v[69 + c - 1].get());
+    }
+    v[18] = add32(v[16], v[15]);
+    v[154] = add32(v[2], v[4]);
+
+    if (r == 0 && f == 1)
+        Getallen[10] = v[18].get();
+    Getallen[10] = std::min(Getallen[10].get(), v[18].get());
+}
+
+void CalcAllFormTotals()
+{
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f)
+            CalcFormTotals(r, f);
+}
+
+std::int32_t TopUpCap(int r, int f)
+{
+    const TVormResultaat& v = Form(r, f);
+    std::int32_t L = v[4];
+    if (f == 4 || f == 6)
+        L = add32(truncToI32(X(v[2]) * DeelLangstlevende / 100 + 0.01L), v[4]);
+    return std::max(0, sub32(add32(v[2], v[4]), L));
+}
+
+void CalcTopUpLegacies()
+{
+    const std::int32_t fixed = Getallen[83];
+    if (fixed > 0) {
+        for (int r = 0; r <= 1; ++r)
+            for (int f = 1; f <= kTopUpForms; ++f)
+                Afvullegaten[r][f] = std::min(fixed, TopUpCap(r, f));
+        CalcFormsFirstDeath();
+        CalcAllFormTotals();
+        return;
+    }
+    if (KinderenEersteOverlijden <= 0)
+        return;
+    const bool tariff = Kar1[15] == "t";
+    const bool exemption = Kar1[15] == "v";
+    if (!tariff && !exemption)
+        return;
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kTopUpForms; ++f) {
+            if (tariff)
+                searchTariff(r, f);
+            else
+                searchExemption(r, f);
+        }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "base/numeric.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct TMvarsData;
+
+// The testament forms: the seven forms under both marriage regimes, the survivor's top-up legacy, the years
+// between the deaths and the second death, the chart run over the years between the deaths, the best forms,
+// and the Ik-opa testament. Headless; tested in tests/casecalc/TmCalcForms_test.cpp and
+// tests/casecalc/TmCalcIkOpa_test.cpp.
+//
+// RecalcCase is the entry point. The routines below it work on the program-wide case (Mvars), as the person
+// data of TmCalc.h do; they are public for the scenario evaluation and the tests, and each may leave partial
+// results when it throws. Arithmetic on amounts is checked: IntOverflowError, RangeError or CalcError
+// propagate to the caller.
+
+// Where the claim rates come from.
+enum class ClaimRates
+{
+    AsTheyStand, // VorderingsRenteEnkelv and VorderingsRenteSameng as the pages left them
+    Derive, // derived from VorderingsRente with the survivor's life expectancy of this very recalculation
+};
+
+// Recalculates the program-wide case: the testament forms (VormResultaten of both regimes and forms 1..7,
+// Afvullegaten, Grafiekdata, GrafiekMidden, the gift and best-form figures of Getallen) and the Ik-opa
+// figures. Loads the 2022 fiscal parameters first. All or nothing: when anything throws, every record is as
+// it was before the call and the error propagates.
+void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand);
+
+// The same on a given case record (a working copy, a test case). The program-wide case is left as it was.
+void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand);
+
+// The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life
+// expectancy as it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[16]): VorderingsRenteSameng =
+// VorderingsRente and VorderingsRenteEnkelv = ((1 + r / 100)^n - 1) / n x 100; otherwise VorderingsRenteEnkelv =
+// VorderingsRente and VorderingsRenteSameng = the equal compound rate rounded to 0.001. VorderingsRenteTonen
+// gets the rate in the form not chosen. Changes nothing else.
+void DeriveClaimRates();
+
+// The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
+void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand);
+
+// The distribution at the first death of every form under both regimes, with the top-up legacies as they
+// stand; no taxes. Runs the four input clamps first.
+void CalcFormsFirstDeath();
+
+// The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax Getallen[10].
+void CalcFormTotals(int r, int f);
+// CalcFormTotals for regime 0 then 1, forms 1..7.
+void CalcAllFormTotals();
+
+// The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[83], or the search of Kar1[15]
+// ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the form can pay out. A search that
+// does not end within its step limit throws CalcError.
+void CalcTopUpLegacies();
+
+// The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
+// field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevende / 100 + 0.01) + field 4.
+[[nodiscard]] std::int32_t TopUpCap(int r, int f);
+
+// Gifts and consumption over the N = Getallen[2] years between the deaths, the oprenting of the first-death
+// taxes, the second death and the totals of every form.
+void CalcLifetimeGifts();
+
+// Future value of a yearly amount: each year total = Trunc((total + amount) x (1 + percentage / 100) + 0.01).
+// 0 for fewer than 1 year; CalcError above 1000 years.
+[[nodiscard]] std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext percentage);
+
+// Interest on the children's claim over the years, on max(0, share x children - less), simple or compound by
+// Kar1[16].
+[[nodiscard]] std::int32_t ClaimInterest(
+    std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+
+// The statutory interest above 6 % (WettelijkeRenteBoven6), simple, on the same base as ClaimInterest.
+[[nodiscard]] std::int32_t StatutoryInterestExcess(
+    std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+
+// Field 21 of every form: the growth of its first-death tax over N years at OprentPercentage.
+void CalcFormOprenting();
+// Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.
+void CalcFormsSecondDeath();
+// Fields 14, 17, 19, 26, 27, 29, 61..68, 77..84 and 153 of every form.
+void CalcFormsSecondDeathTaxes();
+
+// Chart point k (1..21) of every form: field 26 and field 153 / 100.
+void StoreChartPoint(int k);
+
+// Getallen[71..74]: the form with the lowest total tax and the lowest total with oprenting, under community of
+// property (71, 72) and under the prenuptial agreement (73, 74). Ties keep the lower form number.
+void MarkBestForms();
+
+// The Ik-opa testament: a grandparent's estate split between a child (up to the first bracket) and the
+// grandchildren (Getallen[31..64], IkOpaFactor, IkOpaKleinkinderen).
+void CalcIkOpa();
+
+// The short name of testament form f (1..7) used for its report file; RangeError otherwise.
+[[nodiscard]] std::string_view TestamentFormShortName(int f);
+
+// The most steps one top-up search may take; the limit can be lowered for a test.
+inline constexpr int kTopUpSearchLimit = 30000;
+
+// Lowers the step limit of the top-up searches for the lifetime of the guard (tests).
+class ScopedTopUpSearchLimit
+{
+public:
+    explicit ScopedTopUpSearchLimit(int limit);
+    ~ScopedTopUpSearchLimit();
+    ScopedTopUpSearchLimit(const ScopedTopUpSearchLimit&) = delete;
+    ScopedTopUpSearchLimit& operator=(const ScopedTopUpSearchLimit&) = delete;
+
+private:
+    int m_previous;
+};

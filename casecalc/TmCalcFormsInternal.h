@@ -1,0 +1,51 @@
+#pragma once
+
+#include "casecalc/TMvars.h"
+
+#include <cstdint>
+
+// Small helpers shared by the testament-form files; not for use outside casecalc/TmCalc*.cpp.
+namespace tmcalc_forms {
+
+inline constexpr int kForms = 7; // testament forms computed: 1..7
+inline constexpr int kTopUpForms = 6; // forms that can carry a top-up legacy: 1..6
+inline constexpr int kChildren = 8;
+// More years between the deaths than any case can mean; it bounds the yearly loops.
+inline constexpr std::int32_t kMaxYears = 1000;
+
+// OuderWaarden of parent index 0 or 1.
+inline auto& P(int parentIndex)
+{
+    return OuderWaarden[parentIndex + 1];
+}
+
+inline TVormResultaat& Form(int r, int f)
+{
+    return VormResultaten[r][f];
+}
+
+inline Ext X(std::int32_t value)
+{
+    return static_cast<Ext>(value);
+}
+
+// Kar1[16] "s" in either case: the claim bears compound interest.
+inline bool CompoundClaimInterest()
+{
+    const auto v = Kar1[16].view();
+    return v == "s" || v == "S";
+}
+
+// The number in Kar1[4] (who dies first), 0 when it is not a number.
+inline int FirstToDieNumber()
+{
+    const auto v = Kar1[4].view();
+    return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
+}
+
+inline bool ChildExists(int c)
+{
+    return !Kinderen[c].GebDatum.empty();
+}
+
+} // namespace tmcalc_forms

@@ -1,0 +1,245 @@
+// The years between the deaths and the second death of the testament forms: gifts, consumption, the children's
+// claim and its interest, the children's tax at the second death, the totals, the chart points and the best
+// forms.
+
+#include "casecalc/TmCalcForms.h"
+
+#include "base/ExtFunc.h"
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/ZulCalc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+using namespace tmcalc_forms;
+
+namespace {
+
+// max(0, share x children - less)
+std::int32_t claimBase(std::int32_t share, std::int32_t children, std::int32_t less)
+{
+    return std::max(0, sub32(mul32(share, children), less));
+}
+
+// The survivor's estate at the second death (field 10) and what is left of it after the first-death taxes the
+// survivor pays (field 11).
+void survivorEstate(int r, int f)
+{
+    TVormResultaat& v = Form(r, f);
+    const int first = EersteStervende;
+    const int surv = Langstlevende;
+    const std::int32_t T = add32(add32(P(first)[7], Getallen[8]), P(surv)[7]); // the whole community
+    const std::int32_t I = P(surv)[5]; // survivor's life insurance
+    const std::int32_t A = Afvullegaten[r][f];
+    const std::int32_t C = KinderenEersteOverlijden;
+    const std::int32_t halfJ = truncToI32(X(Getallen[8]) / 2 + 0.01L);
+    const std::int32_t halfT = truncToI32(X(T) / 2 + 0.01L);
+    const std::int32_t childrensTax = Kar1[17] == "j" ? 0 : v[16].get(); // "j": the children pay their own tax
+    // The survivor's own part of the estate.
+    const std::int32_t own = r == 0 ? add32(halfJ, P(surv)[7]) : halfT;
+
+    switch (f) {
+    case 1: // the survivor pays the children's tax under the legal distribution
+        v[10] = add32(T, I);
+        v[11] = sub32(sub32(v[10], v[15]), v[16]);
+        return;
+    case 2:
+        // Regime 0 takes off what the children at the first death received, as regime 1 does through field 3.
+        v[10] = r == 0 ? sub32(add32(T, I), mul32(C, v[8])) : add32(add32(div32(T, 2), I), v[3]);
+        v[11] = sub32(sub32(v[10], v[15]), childrensTax);
+        return;
+    case 3:
+    case 4:
+        v[10] = add32(T, I);
+        v[11] = sub32(sub32(v[10], v[15]), childrensTax);
+        return;
+    default:
+        break;
+    }
+    // Forms 5 to 7: the usufruct ends at the second death.
+    if (C == 0) {
+        // Without children at the first death the survivor inherits the whole estate (field 3) under both
+        // regimes; the legacy is part of it.
+        v[10] = add32(add32(own, I), v[3]);
+        v[11] = sub32(v[10], v[15]);
+        return;
+    }
+    if (f == 6)
+        v[10] = add32(add32(own, v[24]), I);
+    else
+        v[10] = add32(add32(own, I), A);
+    v[11] = v[10].get();
+}
+
+} // namespace
+
+std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext percentage)
+{
+    if (years > kMaxYears)
+        throw CalcError("Rekenfout: " + std::to_string(years) + " jaar tussen de overlijdens is meer dan "
+            + std::to_string(kMaxYears));
+    const Ext growth = 1 + percentage / 100;
+    std::int32_t total = 0;
+    for (std::int32_t y = 1; y <= years; ++y)
+        total = truncToI32(X(add32(total, amount)) * growth + 0.01L);
+    return total;
+}
+
+std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
+{
+    const std::int32_t base = claimBase(share, children, less);
+    if (CompoundClaimInterest())
+        return truncToI32(Power(1 + VorderingsRenteSameng / 100, years) * base - base + 0.0001L);
+    return truncToI32(VorderingsRenteEnkelv / 100 * base * years + 0.0001L);
+}
+
+std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
+{
+    const std::int32_t base = claimBase(share, children, less);
+    return truncToI32(WettelijkeRenteBoven6 / 100 * base * years + 0.0001L);
+}
+
+void CalcLifetimeGifts()
+{
+    const std::int32_t N = Getallen[2];
+    if (N > kMaxYears)
+        throw CalcError(
+            "Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " + std::to_string(kMaxYears));
+    const std::int32_t children = AantalKinderen;
+
+    Getallen[24] = mul32(children, Getallen[20]);
+    Getallen[19] = mul32(N, Getallen[24]);
+    Getallen[21] = AccumulateYearly(Getallen[24], N, WaardeOntwikkeling);
+
+    std::int32_t marginal = 0;
+    const std::int32_t giftTaxable = std::max(0, sub32(Getallen[20], FiscalParameters().giftChildYearly));
+    Getallen[25] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
+    Getallen[23] = mul32(Getallen[25], N);
+    Getallen[22] = sub32(AccumulateYearly(Getallen[25], N, OprentPercentage), Getallen[23]);
+
+    Getallen[26] = P(Langstlevende)[19].get();
+    Getallen[81] = mul32(Getallen[26], N);
+    Getallen[27] = AccumulateYearly(Getallen[26], N, WaardeOntwikkeling);
+
+    CalcFormOprenting();
+    CalcFormsSecondDeath();
+    CalcFormsSecondDeathTaxes();
+}
+
+void CalcFormOprenting()
+{
+    const std::int32_t N = Getallen[2];
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f) {
+            TVormResultaat& v = Form(r, f);
+            v[21] = v[18] > 0 ? GrowthOverYears(N, v[18], OprentPercentage) : 0;
+        }
+}
+
+void CalcFormsSecondDeath()
+{
+    const std::int32_t N = Getallen[2];
+    const std::int32_t joint = GezamenlijkeKinderen;
+    const bool childrenPay = Kar1[17] == "j";
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f) {
+            survivorEstate(r, f);
+            TVormResultaat& v = Form(r, f);
+            v[12] = GrowAmount(v[11], N, WaardeOntwikkeling);
+            v[23] = 0;
+            v[13] = 0;
+            v[86] = 0;
+            if (f == 3 || f == 4) {
+                const std::int32_t less = childrenPay ? 0 : v[16].get();
+                v[23] = ClaimInterest(v[22], joint, less, N);
+                v[13] = sub32(mul32(joint, v[22]), less);
+                // The part of the claim interest above 6 % compound.
+                v[85] = sub32(truncToI32(Power(1.06L, N) * X(v[13]) + 0.0001L), v[13]);
+                v[86] = std::max(0, sub32(v[23], v[85]));
+            } else if (f == 1) {
+                v[23] = StatutoryInterestExcess(v[22], joint, v[16], N);
+                v[13] = sub32(mul32(joint, v[22]), v[16]);
+            }
+            std::int32_t received = sub32(sub32(v[12], v[23]), v[13]);
+            received = add32(received, v[86]);
+            received = sub32(sub32(received, Getallen[21]), Getallen[27]);
+            v[9] = received;
+        }
+}
+
+void CalcFormsSecondDeathTaxes()
+{
+    const std::int32_t N = Getallen[2];
+    const std::int32_t heirs = KinderenTweedeOverlijden;
+    const int survivorNumber = 3 - FirstToDieNumber();
+    // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
+    // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.
+    const std::int32_t base = TotaalBezitNu;
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f) {
+            TVormResultaat& v = Form(r, f);
+            v[17] = 0;
+            v[14] = heirs == 0 ? 0 : truncToI32(X(v[9]) / heirs + 0.01L);
+            v[29] = 0;
+            for (int c = 1; c <= kChildren; ++c) {
+                v[61 + c - 1] = 0;
+                v[77 + c - 1] = 0;
+                const TKindRecord& child = Kinderen[c];
+                const std::int32_t code = child.ErftVan;
+                if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
+                    std::int32_t marginal = 0;
+                    v[61 + c - 1]
+                        = ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[14], PensioenMaximeren != 0, marginal);
+                    v[77 + c - 1] = marginal;
+                    v[29] = std::max(v[29].get(), marginal);
+                }
+                v[17] += v[61 + c - 1];
+            }
+            v[19] = add32(add32(v[18], v[17]), Getallen[23]);
+            v[27] = 0;
+            v[153] = 0;
+            v[26] = add32(add32(v[19], v[21]), Getallen[22]);
+            if (base > 0) {
+                v[27] = truncToI32(X(v[19]) / base * 10000 + 0.5L);
+                v[153] = truncToI32(X(v[26]) / base * 10000 + 0.5L);
+            }
+        }
+}
+
+void StoreChartPoint(int k)
+{
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f) {
+            TGrafiekPunt& point = Grafiekdata[r][f][k];
+            point.Totaal = Form(r, f)[26].get();
+            point.Percentage = X(Form(r, f)[153]) / 100;
+        }
+}
+
+void MarkBestForms()
+{
+    // Regime 1 (community of property) into 71 and 72, regime 0 into 73 and 74.
+    for (int r = 1; r >= 0; --r) {
+        const int totalIndex = r == 1 ? 71 : 73;
+        const int withOprentingIndex = totalIndex + 1;
+        Getallen[totalIndex] = 1;
+        Getallen[withOprentingIndex] = 1;
+        std::int32_t bestTotal = Form(r, 1)[19];
+        std::int32_t bestWithOprenting = Form(r, 1)[26];
+        for (int f = 2; f <= kForms; ++f) {
+            const TVormResultaat& v = Form(r, f);
+            if (v[19] < bestTotal) {
+                bestTotal = v[19];
+                Getallen[totalIndex] = f;
+            }
+            if (v[26] < bestWithOprenting) {
+                bestWithOprenting = v[26];
+                Getallen[withOprentingIndex] = f;
+            }
+        }
+    }
+}

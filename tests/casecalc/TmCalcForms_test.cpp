@@ -1,0 +1,682 @@
+#include "casecalc/TmCalcForms.h"
+
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/ZulCalc.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// The program-wide case is saved around every test and each test starts from an empty case.
+class TestamentForms : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = std::make_unique<TMvarsData>(Mvars);
+        resetCase();
+    }
+    void TearDown() override { Mvars = *m_saved; }
+
+    // An empty case with the calculation date 1 July 2022.
+    static void resetCase()
+    {
+        std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
+        InitCaseDefaults();
+        Str40[10] = "01072022";
+        Str40[11] = "b";
+        Kar1[12] = "n";
+        VorderingsRente = 6.0L;
+        VorderingsRenteEnkelv = 6.0L;
+        VorderingsRenteSameng = 6.0L;
+    }
+
+    static void child(int i, int code, const char* birth)
+    {
+        Kinderen[i].ErftVan = code;
+        Kinderen[i].GebDatum = birth;
+    }
+    static void asset(int group, int row, std::int32_t value, Ext growth = 0.0L)
+    {
+        Bezit[group][row].Waarde = value;
+        Bezit[group][row].Groei = growth;
+    }
+    static auto& parent(int index) { return OuderWaarden[index + 1]; }
+    static TVormResultaat& form(int r, int f) { return VormResultaten[r][f]; }
+
+    // Parent 1 (67) dies first, parent 2 (62: life-long factor 10) survives with a life insurance of 100000;
+    // three joint children; joint assets 4 000 000, parent 1 1 000 000, parent 2 200 000; N = 10 years.
+    static void family()
+    {
+        Str40[3] = "01011955";
+        Str40[4] = "m";
+        Str40[9] = "15031960";
+        Str40[27] = "v";
+        Kar1[1] = "g";
+        Kar1[4] = "1";
+        Kar1[15] = "n";
+        Kar1[16] = "e";
+        child(1, 0, "01011985");
+        child(2, 0, "01011988");
+        child(3, 0, "01011990");
+        asset(bgGezamenlijk, 9, 4000000);
+        asset(bgOuder1, 6, 1000000);
+        asset(bgOuder2, 8, 200000);
+        parent(1)[5] = 100000;
+        Getallen[18] = 10;
+    }
+
+    // The records a recalculation writes, as bytes (they hold no padding).
+    struct Snapshot
+    {
+        decltype(Mvars.VormResultaten) forms;
+        decltype(Mvars.Afvullegaten) legacies;
+        decltype(Mvars.Grafiekdata) chart;
+        decltype(Mvars.Getallen) numbers;
+        decltype(Mvars.Bezit) assets;
+        decltype(Mvars.Kinderen) children;
+    };
+    static Snapshot snapshot()
+    {
+        Snapshot s;
+        std::memcpy(&s.forms, &VormResultaten, sizeof s.forms);
+        std::memcpy(&s.legacies, &Afvullegaten, sizeof s.legacies);
+        std::memcpy(&s.chart, &Grafiekdata, sizeof s.chart);
+        std::memcpy(&s.numbers, &Getallen, sizeof s.numbers);
+        std::memcpy(&s.assets, &Bezit, sizeof s.assets);
+        std::memcpy(&s.children, &Kinderen, sizeof s.children);
+        return s;
+    }
+    static bool same(const Snapshot& a, const Snapshot& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+};
+
+// The family case worked out by hand. 2022 tariff group 1: 10 % up to 130 425, 20 % above (the upper rate
+// from the limit itself); partner exemption 680 645 (no pension), child exemption 21 559. Growth, gifts,
+// oprenting and statutory interest above 6 % are all 0, so fields 12 = 11 and 23 = 0 for form 1.
+//
+// Estate of the first to die, E: regime 0 (prenuptial) = parent 1's 1 000 000 + 4 000 000 div 2 = 3 000 000;
+// regime 1 (community) = (1 000 000 + 4 000 000 + 200 000) div 2 = 2 600 000. Field 4 (survivor's fictitious
+// acquisition): regime 0 0 (premiums not paid), regime 1 Trunc(100 000 / 2 + 0.001) = 50 000. Heirs H = 4,
+// children C = 3, survivor's factor F = 10 (age 62), F x 6 = 60. T = 5 200 000, I = 100 000; base of the
+// percentages 5 200 000.
+//
+// Form 1, regime 0: field 22 = Trunc(3 000 000 / 4 + 0.01) = 750 000; field 8 = 750 000 x 40 % = 300 000;
+//   field 3 = 3 000 000 - 3 x 300 000 = 2 100 000. Partner: 2 100 000 - 680 645 = 1 419 355 taxable,
+//   13 042 + Trunc(1 288 930 x 0.2) = 270 828. Child: 278 441 taxable, 13 042 + Trunc(148 016 x 0.2 = 29 603.2)
+//   = 42 645, x 3 = 127 935. Field 18 = 398 763.
+//   Second death: field 10 = T + I = 5 300 000; field 11 = 5 300 000 - 270 828 - 127 935 = 4 901 237;
+//   field 13 = 3 x 750 000 - 127 935 = 2 122 065; field 9 = 4 901 237 - 2 122 065 = 2 779 172; field 14 =
+//   Trunc(926 390.67 + 0.01) = 926 390; taxable 904 831, 13 042 + Trunc(774 406 x 0.2 = 154 881.2) = 167 923,
+//   x 3 = 503 769. Field 19 = 398 763 + 503 769 = 902 532; field 27 = Trunc(1735.64 + 0.5) = 1736.
+// Form 1, regime 1: field 22 = 650 000; field 8 = 260 000; field 3 = 1 820 000; partner 1 870 000 - 680 645 =
+//   1 189 355, 13 042 + 211 786 = 224 828; child 238 441, 13 042 + Trunc(21 603.2) = 34 645, x 3 = 103 935;
+//   field 18 = 328 763. Field 11 = 5 300 000 - 224 828 - 103 935 = 4 971 237; field 13 = 1 950 000 - 103 935 =
+//   1 846 065; field 9 = 3 125 172; field 14 = 1 041 724; taxable 1 020 165, 13 042 + 177 948 = 190 990, x 3 =
+//   572 970; field 19 = 901 733; field 27 = Trunc(1734.10 + 0.5) = 1734.
+// Form 5, regime 0: field 3 = Trunc(3 000 000 x 10 x 6 / 100 + 0.001) = 1 800 000; field 8 =
+//   Trunc(1 200 000 / 3 + 0.001) = 400 000. Partner 1 119 355 taxable, 13 042 + 197 786 = 210 828; child
+//   378 441, 13 042 + Trunc(49 603.2) = 62 645, x 3 = 187 935; field 18 = 398 763. Second death: half of the
+//   joint assets 2 000 000 + own 200 000 + I 100 000 = 2 300 000 = fields 10, 11, 9; field 14 = 766 666;
+//   taxable 745 107, 13 042 + Trunc(122 936.4) = 135 978, x 3 = 407 934; field 19 = 806 697; field 27 =
+//   Trunc(1551.34 + 0.5) = 1551.
+// Form 5, regime 1: field 3 = 1 560 000; field 8 = Trunc(1 040 000 / 3 + 0.001) = 346 666. Partner
+//   1 610 000 - 680 645 = 929 355, 13 042 + 159 786 = 172 828; child 325 107, 13 042 + Trunc(38 936.4) =
+//   51 978, x 3 = 155 934; field 18 = 328 762. Second death: half of T 2 600 000 + I = 2 700 000; field 14 =
+//   900 000; taxable 878 441, 13 042 + Trunc(149 603.2) = 162 645, x 3 = 487 935; field 19 = 816 697; field 27
+//   = Trunc(1570.57 + 0.5) = 1571.
+// Form 7, regime 0: U = Trunc(3 000 000 / 100 x 10 x 6 + 0.01) = 1 800 000; B = 400 000. Field 30 =
+//   Trunc((3 000 000 - 680 645) / 4 + 0.01) = 579 838, in the upper bracket: over = 449 413, field 35 =
+//   Trunc(149 804.33 + 0.1) = 149 804; field 8 = 729 642 > B; field 3 = field 36 = 3 000 000 - 2 188 926 =
+//   811 074. Partner 130 429 taxable: 13 042 + Trunc(4 x 0.2) = 13 042; child 708 083, 13 042 +
+//   Trunc(115 531.6) = 128 573, x 3 = 385 719; field 18 = 398 761. Second death as form 5: 407 934; field 19
+//   = 806 695; field 27 = Trunc(1551.34 + 0.5) = 1551.
+// Form 7, regime 1: U = 1 560 000, B = Trunc(346 666.67 + 0.01) = 346 666. Field 30 = Trunc((2 600 000 -
+//   680 645 + 50 000) / 4 + 0.01) = 492 338; over 361 913, field 35 = 120 637; field 8 = 612 975; field 3 =
+//   2 600 000 - 1 838 925 = 761 075. Partner 811 075 - 680 645 = 130 430: 13 042 + 1 = 13 043; child 591 416,
+//   13 042 + Trunc(92 198.2) = 105 240, x 3 = 315 720; field 18 = 328 763. Second death as form 5: 487 935;
+//   field 19 = 816 698; field 27 = 1571.
+TEST_F(TestamentForms, FamilyWorkedByHand)
+{
+    family();
+    RecalcCase();
+
+    struct Row
+    {
+        const char* name;
+        int f, r;
+        std::int32_t f3, f8, f15, f16, f18, f9, f14, f17, f19, f27;
+    };
+    const Row rows[] = {
+        { "form 1, prenuptial", 1, 0, 2100000, 300000, 270828, 127935, 398763, 2779172, 926390, 503769, 902532, 1736 },
+        { "form 1, community", 1, 1, 1820000, 260000, 224828, 103935, 328763, 3125172, 1041724, 572970, 901733, 1734 },
+        { "form 5, prenuptial", 5, 0, 1800000, 400000, 210828, 187935, 398763, 2300000, 766666, 407934, 806697, 1551 },
+        { "form 5, community", 5, 1, 1560000, 346666, 172828, 155934, 328762, 2700000, 900000, 487935, 816697, 1571 },
+        { "form 7, prenuptial", 7, 0, 811074, 729642, 13042, 385719, 398761, 2300000, 766666, 407934, 806695, 1551 },
+        { "form 7, community", 7, 1, 761075, 612975, 13043, 315720, 328763, 2700000, 900000, 487935, 816698, 1571 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TVormResultaat& v = form(row.r, row.f);
+        EXPECT_EQ(v[2], row.r == 0 ? 3000000 : 2600000);
+        EXPECT_EQ(v[3], row.f3);
+        EXPECT_EQ(v[8], row.f8);
+        EXPECT_EQ(v[15], row.f15);
+        EXPECT_EQ(v[16], row.f16);
+        EXPECT_EQ(v[18], row.f18);
+        EXPECT_EQ(v[9], row.f9);
+        EXPECT_EQ(v[14], row.f14);
+        EXPECT_EQ(v[17], row.f17);
+        EXPECT_EQ(v[19], row.f19);
+        EXPECT_EQ(v[26], row.f19); // no oprenting, no gifts
+        EXPECT_EQ(v[27], row.f27);
+        EXPECT_EQ(v[153], row.f27);
+    }
+    EXPECT_EQ(Getallen[29], 400000); // form 7 bare ownership per child, regime 0
+    EXPECT_EQ(Getallen[30], 346666);
+    EXPECT_EQ(Getallen[28], 680645);
+    EXPECT_EQ(form(0, 7)[32], 1351790); // Trunc(811 074 / 60 x 100 + 0.01)
+    EXPECT_EQ(form(0, 7)[33], 180238); // Trunc((1 351 790 - 811 074) / 3 + 0.01)
+    EXPECT_EQ(form(0, 7)[34], 549404);
+}
+
+TEST_F(TestamentForms, FormSevenSmallEstateKeepsUsufructOfEverything)
+{
+    family();
+    asset(bgGezamenlijk, 9, 1200000);
+    asset(bgOuder1, 6, 300000);
+    asset(bgOuder2, 8, 100000);
+    RecalcCase();
+    // Regime 0: E = 900 000, U = 540 000, B = 120 000; field 8 would be 54 838 + 18 279 = 73 117 <= B.
+    const TVormResultaat& v = form(0, 7);
+    EXPECT_EQ(v[8], 120000);
+    EXPECT_EQ(v[3], 540000);
+    EXPECT_EQ(v[32], 900000);
+    EXPECT_EQ(v[33], 120000);
+    EXPECT_EQ(v[34], 0);
+}
+
+TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
+{
+    family();
+    child(4, 2, "01011992"); // parent 2's child
+    child(5, 1, "01011994"); // parent 1's child
+    struct Case
+    {
+        const char* name;
+        const char* firstToDie;
+        bool child4Taxed, child5Taxed;
+    };
+    const Case cases[] = {
+        { "parent 1 dies first", "1", false, true },
+        { "parent 2 dies first", "2", true, false },
+        { "order not chosen: joint children only", "", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Kar1[4] = c.firstToDie;
+        RecalcCase();
+        for (int r = 0; r <= 1; ++r) {
+            const TVormResultaat& v = form(r, 1);
+            EXPECT_GT(v[45], 0);
+            EXPECT_EQ(v[45 + 3] > 0, c.child4Taxed);
+            EXPECT_EQ(v[45 + 4] > 0, c.child5Taxed);
+            EXPECT_EQ(v[37 + 3] > 0, c.child4Taxed);
+        }
+    }
+}
+
+TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
+{
+    family();
+    for (int i = 1; i <= 3; ++i)
+        Kinderen[i].GebDatum.clear();
+    Kar1[15] = "t";
+    RecalcCase();
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= 7; ++f) {
+            SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
+            EXPECT_EQ(form(r, f)[3], form(r, f)[2]);
+            EXPECT_EQ(form(r, f)[8], 0);
+            EXPECT_EQ(Afvullegaten[r][f], 0);
+            // The survivor holds the whole estate: the same estate at the second death in every form
+            // (forms 5 to 7 under regime 0 used to leave out the first parent's own assets).
+            EXPECT_EQ(form(r, f)[10], 5200000 + 100000);
+        }
+    EXPECT_EQ(form(0, 1)[22], 3000000); // form 1, regime 0 keeps its first line: Trunc(3 000 000 / 1 + 0.01)
+    EXPECT_EQ(form(1, 1)[22], 0);
+}
+
+TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
+{
+    family();
+    Kar1[15] = "t";
+    Getallen[83] = 50000;
+    RecalcCase();
+    for (int r = 0; r <= 1; ++r) {
+        for (int f = 1; f <= 6; ++f)
+            EXPECT_EQ(Afvullegaten[r][f], 50000) << "form " << f << ", regime " << r;
+        EXPECT_EQ(Afvullegaten[r][7], 0);
+    }
+    EXPECT_EQ(form(0, 2)[3], 50000 + form(0, 2)[8]);
+
+    // A fixed amount above what a form can pay is cut to the estate (forms 4 and 6: less the survivor's
+    // share in full ownership), never leaving the children a negative share.
+    Getallen[83] = 10000000;
+    DeelLangstlevende = 20.0L;
+    RecalcCase();
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= 6; ++f) {
+            SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
+            const std::int32_t E = form(r, f)[2];
+            const std::int32_t expected = (f == 4 || f == 6) ? E - E / 5 : E;
+            EXPECT_EQ(Afvullegaten[r][f], expected);
+            EXPECT_GE(form(r, f)[8], 0);
+            EXPECT_LE(form(r, f)[3] + 3 * form(r, f)[8], E);
+        }
+}
+
+TEST_F(TestamentForms, TariffSearchStopsWhereThePartnersRateReachesTheChildren)
+{
+    // A smaller estate, so the partner starts below the exemption: E = 900 000 (regime 0), 800 000 (regime 1).
+    family();
+    asset(bgGezamenlijk, 9, 1200000);
+    asset(bgOuder1, 6, 300000);
+    asset(bgOuder2, 8, 100000);
+    Kar1[15] = "t";
+    RecalcCase();
+    // Form 5, regime 0: field 3 = Trunc((900 000 - A) x 0.6 + 0.001) + A; at A = 351 614 that is 329 031 +
+    // 351 614 = 680 645, exactly the exemption (marginal rate 0); one euro more gives 680 646 and 10 %.
+    EXPECT_EQ(Afvullegaten[0][5], 351615);
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= 6; ++f) {
+            SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
+            const std::int32_t A = Afvullegaten[r][f];
+            const std::int32_t cap = TopUpCap(r, f);
+            ASSERT_GT(A, 1);
+            ASSERT_LT(A, cap);
+            EXPECT_GE(form(r, f)[25], form(r, f)[28]);
+            // One euro less and the partner's rate is still below the children's: A is the first such amount.
+            const auto saved = std::make_unique<TMvarsData>(Mvars);
+            Afvullegaten[r][f] = A - 1;
+            CalcFormsFirstDeath();
+            CalcAllFormTotals();
+            EXPECT_LT(form(r, f)[25], form(r, f)[28]);
+            Mvars = *saved;
+        }
+}
+
+TEST_F(TestamentForms, ExemptionSearchNeverGoesBelowZero)
+{
+    family();
+    Kar1[15] = "v";
+    // The survivor's fictitious acquisition alone (premiums paid on a 1 000 000 life insurance) exceeds the
+    // partner exemption under the prenuptial agreement: no legacy can help, and none goes negative.
+    Kar1[3] = "j";
+    parent(1)[5] = 1000000;
+    RecalcCase();
+    for (int f = 1; f <= 6; ++f) {
+        SCOPED_TRACE("form " + std::to_string(f));
+        EXPECT_EQ(Afvullegaten[0][f], 0);
+        EXPECT_GE(Afvullegaten[1][f], 0);
+    }
+}
+
+TEST_F(TestamentForms, FormTwoSecondDeathCountsTheChildrenOfTheFirstDeath)
+{
+    // Parent 1's own child inherits at the first death but not from the survivor: regime 0 must take off
+    // what all three children received, as regime 1 does through the partner's share.
+    family();
+    child(3, 1, "01011990");
+    RecalcCase();
+    ASSERT_EQ(KinderenEersteOverlijden, 3);
+    ASSERT_EQ(KinderenTweedeOverlijden, 2);
+    const TVormResultaat& v = form(0, 2);
+    EXPECT_EQ(v[10], 5200000 + 100000 - 3 * v[8]);
+    const TVormResultaat& w = form(1, 2);
+    EXPECT_EQ(w[10], 5200000 / 2 + 100000 + w[3]);
+}
+
+TEST_F(TestamentForms, FormSevenNeverGivesThePartnerANegativeShare)
+{
+    family();
+    Kar1[3] = "j";
+    parent(1)[5] = 3000000; // survivor's fictitious acquisition above exemption and bracket together
+    RecalcCase();
+    for (int r = 0; r <= 1; ++r) {
+        SCOPED_TRACE("regime " + std::to_string(r));
+        const TVormResultaat& v = form(r, 7);
+        EXPECT_GE(v[3], 0);
+        EXPECT_LE(v[3] + 3 * v[8], v[2]);
+    }
+}
+
+TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t n, firstYear, centre;
+    };
+    const Case cases[] = { { "N = 5", 5, 1, 11 }, { "N = 30", 30, 20, 30 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCase();
+        family();
+        asset(bgGezamenlijk, 9, 4000000, 3.0L);
+        Getallen[20] = 8000; // gifts, so every year differs
+        OprentPercentage = 2.0L;
+        Getallen[18] = c.n;
+        RecalcCase();
+        EXPECT_EQ(GrafiekMidden, c.centre);
+        EXPECT_EQ(Getallen[2], c.n);
+        const auto chart = Grafiekdata;
+        for (int k = 1; k <= 21; ++k) {
+            Getallen[18] = c.firstYear + k - 1;
+            RecalcCase();
+            for (int r = 0; r <= 1; ++r)
+                for (int f = 1; f <= 7; ++f) {
+                    EXPECT_EQ(chart[r][f][k].Totaal, form(r, f)[26]) << "k " << k << " form " << f;
+                    EXPECT_EQ(chart[r][f][k].Percentage.get(), static_cast<Ext>(form(r, f)[153]) / 100);
+                }
+        }
+    }
+}
+
+TEST_F(TestamentForms, MarkBestFormsKeepsTheLowerFormOnATie)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t totals[7];
+        std::int32_t best;
+    };
+    const Case cases[] = {
+        { "all equal", { 100, 100, 100, 100, 100, 100, 100 }, 1 },
+        { "tie of forms 3 and 5", { 100, 90, 80, 95, 80, 99, 81 }, 3 },
+        { "last form lowest", { 100, 90, 80, 95, 80, 99, 79 }, 7 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int f = 1; f <= 7; ++f) {
+            form(1, f)[19] = c.totals[f - 1];
+            form(1, f)[26] = c.totals[f - 1] + 5;
+            form(0, f)[19] = c.totals[7 - f]; // reversed under regime 0
+            form(0, f)[26] = 1000;
+        }
+        MarkBestForms();
+        EXPECT_EQ(Getallen[71], c.best);
+        EXPECT_EQ(Getallen[72], c.best);
+        EXPECT_EQ(Getallen[74], 1);
+    }
+    form(0, 1)[19] = 5;
+    form(0, 6)[19] = 5;
+    MarkBestForms();
+    EXPECT_EQ(Getallen[73], 1);
+}
+
+TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
+{
+    // AccumulateYearly: 1000 a year at 10 %: 1100, then Trunc(2100 x 1.1 + 0.01) = 2310.
+    EXPECT_EQ(AccumulateYearly(1000, 2, 10.0L), 2310);
+    EXPECT_EQ(AccumulateYearly(1000, 0, 10.0L), 0);
+    EXPECT_EQ(AccumulateYearly(1000, 3, 0.0L), 3000);
+    try {
+        (void)AccumulateYearly(1, 5000, 0.0L);
+        FAIL() << "no error";
+    } catch (const CalcError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("5000 jaar"));
+    }
+
+    VorderingsRenteEnkelv = 6.0L;
+    VorderingsRenteSameng = 5.0L;
+    Kar1[16] = "e";
+    EXPECT_EQ(ClaimInterest(100000, 2, 50000, 10), 90000); // 6 % of 150 000 for 10 years
+    EXPECT_EQ(ClaimInterest(100, 1, 500, 10), 0); // base below 0 counts as 0
+    Kar1[16] = "S";
+    EXPECT_EQ(ClaimInterest(100000, 1, 0, 2), 10250); // 1.05^2 x 100 000 - 100 000
+    WettelijkeRenteBoven6 = 2.0L;
+    EXPECT_EQ(StatutoryInterestExcess(100000, 2, 50000, 10), 30000);
+}
+
+TEST_F(TestamentForms, GiftsAndConsumptionBetweenTheDeaths)
+{
+    family();
+    Getallen[20] = 10000; // per child per year; 2022 exemption 5 677
+    parent(1)[19] = 20000; // survivor's consumption
+    RecalcCase();
+    EXPECT_EQ(Getallen[24], 30000);
+    EXPECT_EQ(Getallen[19], 300000);
+    EXPECT_EQ(Getallen[21], 300000); // no growth
+    EXPECT_EQ(Getallen[25], 3 * 432); // Trunc(4 323 x 10 %) per child
+    EXPECT_EQ(Getallen[23], 12960);
+    EXPECT_EQ(Getallen[22], 0); // no oprenting
+    EXPECT_EQ(Getallen[81], 200000);
+    EXPECT_EQ(Getallen[27], 200000);
+    // Form 5, regime 0: 2 300 000 - 300 000 gifts - 200 000 consumption.
+    EXPECT_EQ(form(0, 5)[9], 1800000);
+    EXPECT_EQ(form(0, 5)[19], form(0, 5)[18] + form(0, 5)[17] + 12960);
+}
+
+TEST_F(TestamentForms, OverflowKeepsThePreviousResults)
+{
+    family();
+    RecalcCase();
+    const Snapshot before = snapshot();
+
+    asset(bgGezamenlijk, 10, 2000000000); // the group total overflows
+    asset(bgGezamenlijk, 5, 500000000);
+    Snapshot withInput = snapshot();
+    EXPECT_THROW(RecalcCase(), IntOverflowError);
+    EXPECT_TRUE(same(snapshot(), withInput));
+    EXPECT_EQ(std::memcmp(&VormResultaten, &before.forms, sizeof before.forms), 0);
+}
+
+TEST_F(TestamentForms, SearchStepLimitRaisesTheCalculationError)
+{
+    family();
+    RecalcCase();
+    const Snapshot before = snapshot();
+    Kar1[15] = "t";
+    const Snapshot withInput = snapshot();
+    ScopedTopUpSearchLimit limit(3);
+    try {
+        RecalcCase();
+        FAIL() << "no error";
+    } catch (const CalcError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("afvullegaat van testamentvorm 1 (huwelijkse voorwaarden) stopt niet na 3"));
+    }
+    EXPECT_TRUE(same(snapshot(), withInput));
+    EXPECT_EQ(std::memcmp(&VormResultaten, &before.forms, sizeof before.forms), 0);
+}
+
+TEST_F(TestamentForms, YearsBetweenTheDeathsBeyondReason)
+{
+    family();
+    Getallen[18] = 5000; // only a damaged case file can hold this
+    try {
+        RecalcCase();
+        FAIL() << "no error";
+    } catch (const CalcError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("5000 jaar tussen de overlijdens"));
+    }
+    EXPECT_EQ(Getallen[2], 0); // nothing of the failed recalculation remains
+}
+
+TEST_F(TestamentForms, LoadsTheTaxYearItself)
+{
+    family();
+    RecalcCase();
+    const Snapshot in2022 = snapshot();
+    SetFiscalYear(2015);
+    RecalcCase();
+    EXPECT_TRUE(same(snapshot(), in2022));
+    EXPECT_EQ(Rekenjaar, 2022);
+}
+
+TEST_F(TestamentForms, RecalcOnAGivenCaseLeavesTheProgramCaseAlone)
+{
+    family();
+    auto copy = std::make_unique<TMvarsData>(Mvars);
+    const Snapshot programCase = snapshot();
+    RecalcCase(*copy);
+    EXPECT_TRUE(same(snapshot(), programCase));
+    EXPECT_EQ(copy->VormResultaten[0][1][18], 398763);
+}
+
+TEST_F(TestamentForms, ClaimRatesFromTheEnteredRate)
+{
+    LevensverwachtingLangstlevende = 10.0L;
+    VorderingsRente = 6.0L;
+    Kar1[16] = "e";
+    DeriveClaimRates();
+    EXPECT_EQ(VorderingsRenteEnkelv, 6.0L);
+    EXPECT_EQ(VorderingsRenteSameng, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
+    EXPECT_EQ(VorderingsRenteTonen, VorderingsRenteSameng);
+
+    Kar1[16] = "S";
+    DeriveClaimRates();
+    EXPECT_EQ(VorderingsRenteSameng, 6.0L);
+    EXPECT_TRUE(testsupport::isClose(VorderingsRenteEnkelv, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
+    EXPECT_EQ(VorderingsRenteTonen, VorderingsRenteEnkelv);
+
+    LevensverwachtingLangstlevende = 0.001L; // counts as one year
+    DeriveClaimRates();
+    EXPECT_TRUE(testsupport::isClose(VorderingsRenteEnkelv, 6.0L, 1e-15L));
+}
+
+TEST_F(TestamentForms, DerivedClaimRatesFollowTheSurvivorOfThisRecalculation)
+{
+    family();
+    RecalcCase(ClaimRates::Derive);
+    const Ext first = VorderingsRenteSameng;
+    // A younger survivor: the rates follow at once, not one recalculation later.
+    Str40[9] = "15031980";
+    RecalcCase(ClaimRates::Derive);
+    const Ext derived = VorderingsRenteSameng;
+    EXPECT_NE(derived, first);
+    RecalcCase(ClaimRates::Derive);
+    EXPECT_EQ(VorderingsRenteSameng, derived);
+}
+
+// --- Invariants over generated cases ---
+
+// A small deterministic generator, the same on every platform.
+class Lcg
+{
+public:
+    explicit Lcg(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
+    std::int32_t range(std::int32_t lo, std::int32_t hi)
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto span = static_cast<std::uint64_t>(hi - lo) + 1;
+        return lo + static_cast<std::int32_t>((m_state >> 33) % span);
+    }
+    bool chance(int percent) { return range(1, 100) <= percent; }
+
+private:
+    std::uint64_t m_state;
+};
+
+std::string year(Lcg& g, int lo, int hi)
+{
+    return "0" + std::to_string(g.range(1, 9)) + "0" + std::to_string(g.range(1, 9)) + std::to_string(g.range(lo, hi));
+}
+
+TEST_F(TestamentForms, InvariantsOverGeneratedCases)
+{
+    Lcg g(20220701);
+    const char* modes[] = { "t", "v", "n" };
+    int tariffLegacies = 0, exemptionLegacies = 0, fixedLegacies = 0;
+    for (int caseNo = 1; caseNo <= 60; ++caseNo) {
+        SCOPED_TRACE("generated case " + std::to_string(caseNo));
+        resetCase();
+        Str40[3] = year(g, 1940, 1975);
+        Str40[9] = year(g, 1940, 1980);
+        Str40[27] = "v";
+        Kar1[4] = g.chance(50) ? "1" : "2";
+        const int children = g.range(0, 5);
+        for (int c = 1; c <= children; ++c)
+            child(c, g.chance(70) ? 0 : g.range(1, 2), year(g, 1960, 2012).c_str());
+        asset(bgGezamenlijk, 5, g.range(0, 800000), g.range(0, 5));
+        asset(bgGezamenlijk, 9, g.range(200000, 3000000)); // at least the largest debt: no negative estates
+        asset(bgGezamenlijk, 11, g.range(0, 200000));
+        asset(bgOuder1, 6, g.range(0, 1000000), g.range(-3, 5));
+        asset(bgOuder2, 8, g.range(0, 1000000), g.range(-3, 5));
+        for (int p = 0; p <= 1; ++p) {
+            parent(p)[4] = g.chance(40) ? g.range(0, 30000) : 0;
+            parent(p)[5] = g.chance(40) ? g.range(0, 400000) : 0;
+            parent(p)[12] = g.chance(20) ? g.range(0, 200000) : 0;
+            parent(p)[19] = g.range(0, 20000);
+        }
+        Kar1[2] = g.chance(30) ? "j" : "n";
+        Kar1[3] = g.chance(30) ? "j" : "n";
+        Kar1[12] = g.chance(50) ? "n" : "";
+        Kar1[15] = modes[g.range(0, 2)];
+        Kar1[16] = g.chance(50) ? "e" : "s";
+        Kar1[17] = g.chance(30) ? "j" : "n";
+        Getallen[83] = g.chance(20) ? g.range(0, 500000) : 0;
+        Getallen[18] = g.chance(50) ? 0 : g.range(1, 40);
+        Getallen[20] = g.chance(50) ? g.range(0, 10000) : 0;
+        VorderingsRente = g.range(0, 10);
+        WettelijkeRente = g.range(2, 8);
+        DeelLangstlevende = g.range(0, 100);
+        OprentPercentage = g.range(0, 4);
+
+        ASSERT_NO_THROW(RecalcCase(ClaimRates::Derive));
+        const Snapshot once = snapshot();
+        RecalcCase(ClaimRates::Derive);
+        EXPECT_TRUE(same(snapshot(), once)) << "a second recalculation changed the results";
+
+        const std::int32_t C = KinderenEersteOverlijden;
+        const bool searched = C > 0 && Getallen[83] <= 0;
+        for (int r = 0; r <= 1; ++r)
+            for (int f = 1; f <= 7; ++f) {
+                SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
+                const TVormResultaat& v = form(r, f);
+                const std::int32_t E = v[2];
+                const std::int32_t A = Afvullegaten[r][f];
+                if (f == 1 || f == 3 || f == 4) {
+                    EXPECT_EQ(v[3] + C * v[8], E);
+                }
+                EXPECT_LE(v[3] + C * v[8], E); // no form pays out more than the estate
+                EXPECT_GE(v[8], 0);
+                EXPECT_GE(A, 0);
+                if (f == 7) {
+                    EXPECT_EQ(A, 0);
+                    continue;
+                }
+                EXPECT_LE(A, TopUpCap(r, f));
+                if (A > 0)
+                    ++(Getallen[83] > 0 ? fixedLegacies : Kar1[15] == "t" ? tariffLegacies : exemptionLegacies);
+                if (searched && Kar1[15] == "t") {
+                    EXPECT_TRUE(v[25] >= v[28] || A == TopUpCap(r, f)) << "A " << A;
+                }
+                if (searched && Kar1[15] == "v") {
+                    EXPECT_TRUE(v[3] + v[4] <= v[5] || A == 0) << "A " << A;
+                }
+            }
+    }
+    // The table reaches all three ways to a legacy.
+    EXPECT_GT(tariffLegacies, 20);
+    EXPECT_GT(exemptionLegacies, 20);
+    EXPECT_GT(fixedLegacies, 20);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "casecalc/TmCalcForms.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulCalc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// 2022: bracket limit L = 130 425, child exemption Vk = 21 559, so L + Vk = 151 984.
+constexpr std::int32_t kLimitPlusExemption = 151984;
+
+class IkOpa : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = std::make_unique<TMvarsData>(Mvars);
+        std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
+        InitCaseDefaults();
+        Str40[10] = "01072022";
+        SetFiscalYear(2022);
+    }
+    void TearDown() override { Mvars = *m_saved; }
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+};
+
+TEST_F(IkOpa, EstateBrackets)
+{
+    Getallen[33] = 2; // threshold 52 = 151 984 x 3 = 455 952
+    struct Case
+    {
+        const char* name;
+        std::int32_t estate, bracket, child, perGrandchild;
+    };
+    const Case cases[] = {
+        { "exactly L + Vk: the child takes all", kLimitPlusExemption, 51, kLimitPlusExemption, 0 },
+        { "one euro more: bracket 52, grandchildren share 0", kLimitPlusExemption + 1, 52, kLimitPlusExemption + 1, 0 },
+        { "exactly threshold 52", 455952, 52, kLimitPlusExemption + 1, 151983 },
+        { "one euro above threshold 52", 455953, 53, kLimitPlusExemption + 1, 151984 },
+        { "one million", 1000000, 53, kLimitPlusExemption + 544048, 151984 },
+        { "nothing", 0, 51, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Getallen[34] = c.estate;
+        CalcIkOpa();
+        EXPECT_EQ(Getallen[61], c.bracket);
+        EXPECT_EQ(Getallen[36], c.child);
+        EXPECT_EQ(Getallen[35], c.perGrandchild);
+        EXPECT_EQ(Getallen[51], kLimitPlusExemption);
+        EXPECT_EQ(Getallen[52], 455952);
+        EXPECT_EQ(Getallen[53], 2147483647);
+    }
+}
+
+// Estate 1 000 000, two grandchildren, child 41 and partner 39 on 1 July 2022.
+// Usufruct age 39 - 5 = 34: factor 14. Bracket 53: the child takes 151 984 + (1 000 000 - 455 952) = 696 032,
+// each grandchild Trunc(303 968 / 2 + 0.01) = 151 984.
+// Child: 696 032 - 21 559 = 674 473 taxable, 13 042 + Trunc(544 048 x 0.2 = 108 809.6) = 121 851, marginal 20.
+// Grandchild: 151 984 - 21 559 = 130 425 taxable, 13 042 in group 1, x 1.8: Trunc(23 475.6 + 0.01) = 23 475;
+// both 46 950; marginal of 151 984 is 20, x 1.8 x 10 = 360. Total 121 851 + 46 950 = 168 801.
+// Legacy before the usufruct: Trunc(151 984 / (100 - 84) x 100 + 0.01) = 949 900; both 1 899 800.
+TEST_F(IkOpa, WorkedCase)
+{
+    Str40[32] = "01071980";
+    Str40[33] = "15011983";
+    Getallen[33] = 2;
+    Getallen[34] = 1000000;
+    CalcIkOpa();
+    EXPECT_EQ(Getallen[31], 41); // on the birthday itself one year less
+    EXPECT_EQ(Getallen[32], 39);
+    EXPECT_EQ(IkOpaFactor, 14);
+    EXPECT_EQ(IkOpaKleinkinderen, 2);
+    EXPECT_EQ(Getallen[36], 696032);
+    EXPECT_EQ(Getallen[35], 151984);
+    EXPECT_EQ(Getallen[45], 121851);
+    EXPECT_EQ(Getallen[41], 20);
+    EXPECT_EQ(Getallen[46], 23475);
+    EXPECT_EQ(Getallen[62], 46950);
+    EXPECT_EQ(Getallen[42], 360);
+    EXPECT_EQ(Getallen[48], 168801);
+    EXPECT_EQ(Getallen[63], 949900);
+    EXPECT_EQ(Getallen[64], 1899800);
+}
+
+TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
+{
+    Getallen[34] = 1000000;
+    struct Case
+    {
+        const char* name;
+        const char* childBirth;
+        const char* partnerBirth;
+        std::int32_t grandchildren, factor, count, divisorTimes100OfPerGrandchild;
+    };
+    const Case cases[] = {
+        // Factor 16 below 20 years: divisor 100 - 96 = 4.
+        { "young couple: 23 - 5 = 18", "01011999", "01011998", 1, 16, 1, 4 },
+        { "no partner date: the child's own age 41", "01071980", "", 1, 13, 1, 22 },
+        { "no child date: the partner's own age 39", "", "15011983", 1, 14, 1, 16 },
+        { "no dates: factor 0, divisor 100", "", "", 1, 0, 1, 100 },
+        { "no grandchildren entered count as one", "01071980", "", 0, 13, 1, 22 },
+        { "a negative count from a file counts as one", "01071980", "", -3, 13, 1, 22 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Str40[32] = c.childBirth;
+        Str40[33] = c.partnerBirth;
+        Getallen[33] = c.grandchildren;
+        CalcIkOpa();
+        EXPECT_EQ(IkOpaFactor, c.factor);
+        EXPECT_EQ(IkOpaKleinkinderen, c.count);
+        const auto expected = static_cast<std::int32_t>(
+            static_cast<Ext>(Getallen[35]) / c.divisorTimes100OfPerGrandchild * 100 + 0.01L);
+        EXPECT_EQ(Getallen[63], expected);
+    }
+}
+
+} // namespace
