@@ -1,0 +1,269 @@
+#include "tests/tools/CaseDump.h"
+
+#include "casecalc/TMvars.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace {
+
+class Dumper
+{
+public:
+    explicit Dumper(std::ostream& out) : m_out(out) {}
+
+    void value(const std::string& name, std::int64_t v) { m_out << name << '=' << v << '\n'; }
+    void value(const std::string& name, const I32& v) { value(name, static_cast<std::int64_t>(v.get())); }
+    void value(const std::string& name, std::int32_t v) { value(name, static_cast<std::int64_t>(v)); }
+    void value(const std::string& name, std::uint8_t v) { value(name, static_cast<std::int64_t>(v)); }
+    void ext(const std::string& name, Ext v)
+    {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.21Lg", v);
+        m_out << name << '=' << buf << '\n';
+    }
+    void ext(const std::string& name, const Ext10& v)
+    {
+        // A stored value that does not decode is written as its bytes, so a damaged record still dumps.
+        try {
+            ext(name, v.get());
+        } catch (const RangeError&) {
+            m_out << name << "=<ongeldig>\n";
+        }
+    }
+    template <int N>
+    void text(const std::string& name, const ShortStr<N>& s)
+    {
+        m_out << name << "=\"";
+        for (char c : s.view()) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b > 0x7E || c == '"' || c == '\\') {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02X", b);
+                m_out << buf;
+            } else {
+                m_out << c;
+            }
+        }
+        m_out << "\"\n";
+    }
+    void bytes(const std::string& name, const void* data, std::size_t size)
+    {
+        static const char* hex = "0123456789ABCDEF";
+        m_out << name << '=';
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            m_out << hex[p[i] >> 4] << hex[p[i] & 15];
+        m_out << '\n';
+    }
+
+private:
+    std::ostream& m_out;
+};
+
+std::string idx(const std::string& name, int i) { return name + "[" + std::to_string(i) + "]"; }
+
+void dumpScalars(Dumper& d, const TMvarsData& m)
+{
+#define ZORPA_DUMP_EXT(field) d.ext(#field, m.field)
+#define ZORPA_DUMP_INT(field) d.value(#field, m.field)
+    ZORPA_DUMP_EXT(VorderingsRente);
+    ZORPA_DUMP_EXT(VorderingsRenteEnkelv);
+    ZORPA_DUMP_EXT(VorderingsRenteSameng);
+    ZORPA_DUMP_EXT(WettelijkeRente);
+    ZORPA_DUMP_EXT(WettelijkeRenteBoven6);
+    ZORPA_DUMP_INT(VermogenGroeit);
+    ZORPA_DUMP_INT(Rekenjaar);
+    ZORPA_DUMP_INT(FactorLangstlevende);
+    ZORPA_DUMP_EXT(VorderingsRenteGebruikt);
+    ZORPA_DUMP_EXT(VorderingsRenteTonen);
+    ZORPA_DUMP_EXT(RenteTekort);
+    ZORPA_DUMP_EXT(LageRenteKorting);
+    ZORPA_DUMP_EXT(FactorMaalZes);
+    ZORPA_DUMP_EXT(DeelLangstlevende);
+    ZORPA_DUMP_EXT(OprentPercentage);
+    ZORPA_DUMP_EXT(VermijdRente);
+    ZORPA_DUMP_EXT(WaardeOntwikkeling);
+    ZORPA_DUMP_EXT(PercentageDerdeTotaal);
+    ZORPA_DUMP_INT(EersteStervende);
+    ZORPA_DUMP_INT(Langstlevende);
+    ZORPA_DUMP_INT(AantalKinderen);
+    ZORPA_DUMP_INT(KinderenEersteOverlijden);
+    ZORPA_DUMP_INT(KinderenTweedeOverlijden);
+    ZORPA_DUMP_INT(GezamenlijkeKinderen);
+    ZORPA_DUMP_INT(EersteKindOvl1);
+    ZORPA_DUMP_INT(EersteKindOvl2);
+    ZORPA_DUMP_INT(TotaalBezitNu);
+    ZORPA_DUMP_INT(TotaalBezitLater);
+    ZORPA_DUMP_INT(TotaalBezitDerde);
+    ZORPA_DUMP_INT(PensioenLangstlevende);
+    ZORPA_DUMP_INT(LeeftijdOuder1);
+    ZORPA_DUMP_INT(LeeftijdOuder2);
+    ZORPA_DUMP_EXT(LevensverwachtingOuder1);
+    ZORPA_DUMP_EXT(LevensverwachtingOuder2);
+    ZORPA_DUMP_EXT(LevensverwachtingEerste);
+    ZORPA_DUMP_EXT(LevensverwachtingLangstlevende);
+    ZORPA_DUMP_INT(PensioenMaximeren);
+    ZORPA_DUMP_INT(GrafiekMidden);
+    ZORPA_DUMP_INT(IkOpaFactor);
+    ZORPA_DUMP_INT(IkOpaKleinkinderen);
+#undef ZORPA_DUMP_EXT
+#undef ZORPA_DUMP_INT
+}
+
+void dumpInputs(Dumper& d, const TMvarsData& m)
+{
+    for (int i = 1; i <= 50; ++i)
+        d.text(idx("Str40", i), m.Str40[i]);
+    for (int i = 1; i <= 20; ++i)
+        d.text(idx("Str79", i), m.Str79[i]);
+    for (int i = 1; i <= 40; ++i)
+        d.text(idx("Kar1", i), m.Kar1[i]);
+    for (int i = 1; i <= 150; ++i)
+        d.value(idx("Getallen", i), m.Getallen[i]);
+    for (int p = 1; p <= 2; ++p) {
+        for (int i = 1; i <= 100; ++i)
+            d.value(idx(idx("OuderWaarden", p), i), m.OuderWaarden[p][i]);
+    }
+    for (int k = 1; k <= 8; ++k) {
+        const TKindRecord& c = m.Kinderen[k];
+        const std::string n = idx("Kinderen", k) + ".";
+        d.value(n + "ErftVan", c.ErftVan);
+        d.text(n + "Naam", c.Naam);
+        d.text(n + "GebDatum", c.GebDatum);
+        d.value(n + "LeeftijdOvl1", c.LeeftijdOvl1);
+        d.value(n + "LeeftijdOvl2", c.LeeftijdOvl2);
+        d.value(n + "Kleinkinderen", c.Kleinkinderen);
+    }
+    for (int g = 1; g <= 5; ++g) {
+        for (int r = 1; r <= 20; ++r) {
+            const TBezitRegel& row = m.Bezit[g][r];
+            const std::string n = idx(idx("Bezit", g), r) + ".";
+            d.value(n + "Waarde", row.Waarde);
+            d.value(n + "WaardeNaGroei", row.WaardeNaGroei);
+            d.ext(n + "Groei", row.Groei);
+            d.ext(n + "DerdePerc", row.DerdePerc);
+        }
+    }
+    for (int s = 1; s <= 8; ++s) {
+        const TScenarioRecord& sc = m.Scenarios[s];
+        const std::string n = idx("Scenarios", s) + ".";
+        d.text(n + "KorteOmschrijving", sc.KorteOmschrijving);
+        d.text(n + "Omschrijving", sc.Omschrijving);
+        d.value(n + "SchenkingVoor", sc.SchenkingVoor);
+        d.ext(n + "Ongebruikt86", sc.Ongebruikt86);
+        d.value(n + "InkomenVoor", sc.InkomenVoor);
+        d.value(n + "UitgavenVoor", sc.UitgavenVoor);
+        d.value(n + "NettoSparenVoor", sc.NettoSparenVoor);
+        d.value(n + "BezitOvl1", sc.BezitOvl1);
+        d.text(n + "TestamentLetter", sc.TestamentLetter);
+        d.value(n + "TestamentCode", sc.TestamentCode);
+        d.value(n + "ErfenisOvl1", sc.ErfenisOvl1);
+        d.text(n + "AfvulModus", sc.AfvulModus);
+        d.value(n + "AfvulBedrag", sc.AfvulBedrag);
+        d.value(n + "LegaatKleinkindOvl1", sc.LegaatKleinkindOvl1);
+        d.value(n + "AfvulGebruikt", sc.AfvulGebruikt);
+        d.ext(n + "PercVolEigendomLL", sc.PercVolEigendomLL);
+        d.value(n + "ErfdeelTeller", sc.ErfdeelTeller);
+        d.value(n + "ErfdeelNoemer", sc.ErfdeelNoemer);
+        d.value(n + "ErfdeelLL", sc.ErfdeelLL);
+        d.value(n + "VolEigendomLL", sc.VolEigendomLL);
+        d.value(n + "BezitLLNaOvl1", sc.BezitLLNaOvl1);
+        d.value(n + "BezitLLTussenstand", sc.BezitLLTussenstand);
+        d.value(n + "BezitLLNaBelasting", sc.BezitLLNaBelasting);
+        d.value(n + "KindDeelTeller", sc.KindDeelTeller);
+        d.value(n + "KindDeelNoemer", sc.KindDeelNoemer);
+        d.value(n + "VorderingKinderen", sc.VorderingKinderen);
+        d.text(n + "BelastingKindBetaler", sc.BelastingKindBetaler);
+        d.value(n + "SchenkingTussen", sc.SchenkingTussen);
+        d.value(n + "InkomenTussen", sc.InkomenTussen);
+        d.value(n + "UitgavenTussen", sc.UitgavenTussen);
+        d.value(n + "NettoSparenTussen", sc.NettoSparenTussen);
+        d.value(n + "BezitLLLopend", sc.BezitLLLopend);
+        d.value(n + "BezitOvl2", sc.BezitOvl2);
+        d.ext(n + "RentePercVordering", sc.RentePercVordering);
+        d.text(n + "RenteSoort", sc.RenteSoort);
+        d.value(n + "RenteVordering", sc.RenteVordering);
+        d.value(n + "LegaatKleinkinderenOvl2", sc.LegaatKleinkinderenOvl2);
+        d.text(n + "LastLegaatOvl1", sc.LastLegaatOvl1);
+        d.text(n + "LastLegaatOvl2", sc.LastLegaatOvl2);
+        d.value(n + "PapierSchenking", sc.PapierSchenking);
+        d.value(n + "PapierMethode", sc.PapierMethode);
+        d.value(n + "EenmaligeSchenking", sc.EenmaligeSchenking);
+        d.text(n + "OptimaliseerRente", sc.OptimaliseerRente);
+        d.text(n + "VrijstellingEenmalig", sc.VrijstellingEenmalig);
+        d.text(n + "HuwVoorwOpheffen", sc.HuwVoorwOpheffen);
+    }
+}
+
+void dumpResults(Dumper& d, const TMvarsData& m)
+{
+    for (int r = 0; r <= 1; ++r) {
+        for (int f = 1; f <= 10; ++f) {
+            for (int n = 1; n <= 154; ++n)
+                d.value(idx(idx(idx("VormResultaten", r), f), n), m.VormResultaten[r][f][n]);
+            d.value(idx(idx("Afvullegaten", r), f), m.Afvullegaten[r][f]);
+            for (int k = 1; k <= 21; ++k) {
+                const TGrafiekPunt& p = m.Grafiekdata[r][f][k];
+                const std::string n = idx(idx(idx("Grafiekdata", r), f), k) + ".";
+                d.value(n + "Totaal", p.Totaal);
+                d.ext(n + "Percentage", p.Percentage);
+            }
+        }
+    }
+    const TUitgangssituatie& u = m.Uitgangssituatie;
+    d.text("Uitgangssituatie.Berekeningsdatum", u.Berekeningsdatum);
+    for (int p = 0; p <= 1; ++p) {
+        d.value(idx("Uitgangssituatie.Ouders", p) + ".Kinderen", u.Ouders[p].Kinderen);
+        d.value(idx("Uitgangssituatie.Ouders", p) + ".GezamenlijkeKinderen", u.Ouders[p].GezamenlijkeKinderen);
+    }
+    for (int g = 1; g <= 5; ++g) {
+        for (int r = 1; r <= 20; ++r) {
+            const std::string n = idx(idx("Uitgangssituatie.Bezit", g), r) + ".";
+            d.value(n + "Waarde", u.Bezit[g][r].Waarde);
+            d.ext(n + "Groei", u.Bezit[g][r].Groei);
+        }
+    }
+    d.value("Uitgangssituatie.EersteStervende", u.EersteStervende);
+    d.value("Uitgangssituatie.Langstlevende", u.Langstlevende);
+    d.value("Uitgangssituatie.TotaalBezit", u.TotaalBezit);
+    d.value("Uitgangssituatie.JarenTotOvl1", u.JarenTotOvl1);
+    d.value("Uitgangssituatie.JarenTussen", u.JarenTussen);
+    d.value("Uitgangssituatie.KinderenOvl1", u.KinderenOvl1);
+    d.value("Uitgangssituatie.KinderenOvl2", u.KinderenOvl2);
+    d.ext("Uitgangssituatie.WettelijkeRente", u.WettelijkeRente);
+    d.value("Uitgangssituatie.DerdeVerkrijgers", u.DerdeVerkrijgers);
+    d.ext("Uitgangssituatie.JaarlijkseKorting", u.JaarlijkseKorting);
+    d.bytes("Uitgangssituatie.Werk", &u, sizeof u);
+    for (int i = 0; i <= 9; ++i)
+        d.value(idx("Plaatsvervulling", i), m.Plaatsvervulling[i]);
+    for (int i = 1; i <= 7; ++i)
+        d.value(idx("GeindexeerdeBedragen", i), m.GeindexeerdeBedragen[i]);
+    for (int s = 1; s <= 8; ++s) {
+        for (int line = 0; line <= 8; ++line) {
+            for (int c = 1; c <= 7; ++c)
+                d.value(idx(idx(idx("IkOpaRegels", s), line), c), m.IkOpaRegels[s][line][c]);
+        }
+        for (int h = 0; h <= 1; ++h)
+            d.bytes(idx(idx("ScenarioResultaten", s) + ".Helft", h), &m.ScenarioResultaten[s].Helft[h],
+                    sizeof(TScenarioHelft));
+        for (int j = 1; j <= 40; ++j) {
+            const TTijdlijnPunt& p = m.Tijdlijn[s][j];
+            const std::string n = idx(idx("Tijdlijn", s), j) + ".";
+            d.value(n + "Gevuld", p.Gevuld);
+            d.value(n + "Totaal", p.Totaal);
+            d.ext(n + "Percentage", p.Percentage);
+        }
+    }
+}
+
+} // namespace
+
+void DumpCase(const TMvarsData& data, std::ostream& out)
+{
+    Dumper d(out);
+    dumpScalars(d, data);
+    dumpInputs(d, data);
+    dumpResults(d, data);
+}

@@ -1,0 +1,69 @@
+#include "tests/tools/SampleCase.h"
+
+#include "casecalc/TMvars.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+void child(int i, int code, const char* birth, std::int32_t grandchildren)
+{
+    Kinderen[i].ErftVan = code;
+    Kinderen[i].GebDatum = birth;
+    Kinderen[i].Kleinkinderen = grandchildren;
+}
+
+void asset(int group, int row, std::int32_t value, Ext growth)
+{
+    Bezit[group][row].Waarde = value;
+    Bezit[group][row].Groei = growth;
+}
+
+} // namespace
+
+void LoadRealisticCase(const char* topUpMode)
+{
+    std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
+    InitCaseDefaults();
+    Str40[1] = "Jan";
+    Str40[3] = "12041952";
+    Str40[4] = "m";
+    Str40[7] = "Marie";
+    Str40[9] = "03091956";
+    Str40[27] = "v";
+    Str40[10] = "01072022";
+    Str40[11] = "b";
+    Str40[32] = "01071980";
+    Str40[33] = "15011983";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "j";
+    Kar1[15] = topUpMode;
+    Kar1[16] = "e";
+    child(1, 0, "05061980", 2);
+    child(2, 0, "17021983", 3);
+    child(3, 1, "30111978", 1);
+    asset(bgGezamenlijk, 5, 650000, 2.5L);
+    asset(bgGezamenlijk, 8, 400000, 4.0L);
+    asset(bgGezamenlijk, 9, 150000, 0.5L);
+    asset(bgGezamenlijk, 11, 200000, 0.0L);
+    asset(bgOuder1, 6, 350000, 2.0L);
+    asset(bgOuder1, 9, 80000, 0.5L);
+    asset(bgOuder2, 8, 120000, 3.0L);
+    asset(bgOuder2, 10, 30000, 0.0L);
+    asset(bgOuder1Prive, 9, 25000, 0.0L);
+    asset(bgOuder2Prive, 9, 15000, 0.0L);
+    OuderWaarden[1][4] = 18000; // pension
+    OuderWaarden[2][4] = 9000;
+    OuderWaarden[1][5] = 150000; // life insurance
+    OuderWaarden[2][19] = 30000; // survivor's consumption
+    Getallen[18] = 20; // N
+    Getallen[20] = 5677; // yearly gift per child
+    Getallen[33] = 2;
+    Getallen[34] = 600000;
+    VorderingsRente = 6.0L;
+    WettelijkeRente = 2.0L;
+    DeelLangstlevende = 25.0L;
+    OprentPercentage = 2.0L;
+}
