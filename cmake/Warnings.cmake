@@ -26,3 +26,8 @@ function(zorpa_header_check target folder)
         target_link_libraries(${target}_headers PRIVATE ${target} project_warnings)
     endif()
 endfunction()
+
+# GCC 12 reports impossible memcpy overlaps inside std::string at -O2 (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(project_warnings INTERFACE -Wno-restrict)
+endif()
