@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 
+#include "base/StrTypesText.h"
 #include "base/Shell.h"
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
@@ -38,15 +39,6 @@ std::string upperText(std::string_view s)
     for (char& c : out)
         c = upperAscii(c);
     return out;
-}
-
-std::string trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
 }
 
 std::string utf8(std::string_view cp1252Path)
@@ -272,7 +264,7 @@ bool IsValidPathChars(std::string_view path)
 
 std::string ToUNCPath(std::string_view path)
 {
-    const std::string t = trimBlanks(path);
+    const std::string t = TrimSpaces(path);
     if (!IsValidPathChars(t) || !HasRootDir(t))
         return t;
     try {

@@ -1,5 +1,6 @@
 #include "base/wtAlg32.h"
 
+#include "base/StrTypesText.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"
 #include "base/cp1252.h"
@@ -19,15 +20,6 @@ VersionTextHook s_versionHook;
 
 // One log entry at a time, from any thread.
 std::mutex s_logMutex;
-
-std::string trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
-}
 
 // Shows the message with the reason the log failed; never throws.
 void showLogFailure(std::string_view message, std::string_view reason, int helpContext)
@@ -138,7 +130,7 @@ std::string LogLinesOf(std::string_view text)
             if (c >= ' ' && c <= '~')
                 part.push_back(ch);
         }
-        part = trimBlanks(part);
+        part = TrimSpaces(part);
         if (!part.empty()) {
             out += part;
             out += "\r\n";

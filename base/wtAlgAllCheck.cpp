@@ -1,5 +1,6 @@
 #include "base/wtAlgAllCheck.h"
 
+#include "base/StrTypesText.h"
 #include "base/Accents.h"
 #include "base/StrTypes.h"
 #include "base/cp1252.h"
@@ -50,16 +51,6 @@ std::string stripAccentsKeepUnmappable(std::string_view text)
     for (char c : text)
         out += c == kUnmappableByte ? c : AccentToAscii(c);
     return out;
-}
-
-// Blanks only, as the field trims its text.
-std::string trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
 }
 
 bool tryDutchFloat(std::string_view text, Ext& value)
@@ -179,7 +170,7 @@ std::string NormalizeInputText(std::string_view text, std::string_view ownAllowe
         limit += 2;
 
     std::string result;
-    for (char c : trimBlanks(work)) {
+    for (char c : TrimSpaces(work)) {
         if (c == kUnmappableByte || contains(allowed, c))
             result += c;
     }

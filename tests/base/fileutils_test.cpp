@@ -23,43 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScopedEnv
-{
-public:
-    ScopedEnv() = default;
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value)
-    {
-        remember(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void unset(const std::string& name)
-    {
-        remember(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name)
-    {
-        if (m_saved.count(name) != 0)
-            return;
-        const char* v = std::getenv(name.c_str());
-        m_saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
 void writeFile(const fs::path& p, std::string_view bytes)
 {
     fs::create_directories(p.parent_path());
@@ -381,7 +344,7 @@ TEST(SpecialFolders, MappedUnderTheRoot)
 {
     testsupport::TempDir tmp;
     const std::string root = tmp.path().string();
-    ScopedEnv env;
+    testsupport::ScopedEnv env;
     env.set("ZORPA_ROOT", root + "/");
     env.set("HOME", "/home/jan");
     env.unset("XDG_DATA_HOME");

@@ -22,44 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Sets environment variables for one test and restores them afterwards.
-class ScopedEnv
-{
-public:
-    ScopedEnv() = default;
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value)
-    {
-        remember(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void unset(const std::string& name)
-    {
-        remember(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name)
-    {
-        if (m_saved.count(name) != 0)
-            return;
-        const char* v = std::getenv(name.c_str());
-        m_saved[name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
-
 std::string readAll(const std::string& p)
 {
     std::string bytes;
@@ -113,7 +75,7 @@ protected:
 
     testsupport::TempDir tmp;
     std::string root;
-    ScopedEnv env;
+    testsupport::ScopedEnv env;
     ScopedClock clock;
     std::vector<MessageBoxRequest> boxes;
     MessageBoxHandler previousBox;

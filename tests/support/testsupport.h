@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -33,6 +35,22 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Sets environment variables for one test and restores them afterwards.
+class ScopedEnv
+{
+public:
+    ScopedEnv() = default;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+    ~ScopedEnv();
+    void set(const std::string& name, const std::string& value);
+    void unset(const std::string& name);
+
+private:
+    void remember(const std::string& name);
+    std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 // 12 December 2022, 10:30:00, local time: the "today" of tests that do not care which day it is.
