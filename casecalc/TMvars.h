@@ -165,6 +165,7 @@ struct TScenarioHelft
     I32 VrijstellingKind;
     I32 BelastbaarKind;
     Arr1<I32, 8> IkOpaBelastbaar;
+    Arr1<I32, 9> KindWaardenVrij; // unused values 27..35 of the per-child block (PapierVordering = value 0)
     I32 TariefKind;
     I32 BelastingPerKind;
     I32 BelastingKindVoorPapier;
@@ -179,8 +180,8 @@ struct TScenarioHelft
     Ext10 PercentageBezit;
     I32 TotaalBeide;
     Ext10 PercentageTotaal;
-    std::uint8_t PerKindBerekend;
-    std::uint8_t Reserve[852];
+    std::uint8_t PerKindBerekend; // 1: the children's tax of this death was computed child by child
+    std::uint8_t Reserve[816];
 };
 
 // The results of one scenario: [0] the first death and the years before it, [1] the years between the deaths
@@ -461,6 +462,9 @@ static_assert(offsetof(TScenarioRecord, HuwVoorwOpheffen) == 265);
 static_assert(offsetof(TScenarioRecord, Reserve267) == 267);
 
 static_assert(sizeof(TScenarioHelft) == 1573);
+// The per-child block read by the reports as sixty consecutive values, PapierVordering first.
+static_assert(offsetof(TScenarioHelft, TariefKind) - offsetof(TScenarioHelft, PapierVordering) == 36 * 4);
+static_assert(offsetof(TScenarioHelft, Erfbelasting) - offsetof(TScenarioHelft, PapierVordering) == 59 * 4);
 static_assert(sizeof(TScenarioResultaat) == 3146);
 static_assert(sizeof(TVormResultaat) == 154 * 4);
 static_assert(sizeof(TTijdlijnPunt) == 15);

@@ -2,6 +2,7 @@
 // exactly the recorded text. Set ZORPA_UPDATE_GOLDEN=1 to record a deliberate change.
 #include "base/FileUtils.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/CaseDump.h"
@@ -17,11 +18,13 @@ std::string dumpAfterRoundTrip(const char* topUpMode)
 {
     testsupport::TempDir dir;
     LoadRealisticCase(topUpMode);
+    AddSampleScenarios(false);
     const std::string base = FromFsPath(dir.path() / "gouden");
     SaveCase(base, "");
     ClearCase();
     LoadCase(base, "", true);
     RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
     std::ostringstream out;
     DumpCase(Mvars, out);
     return out.str();

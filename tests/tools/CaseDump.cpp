@@ -197,6 +197,63 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
     }
 }
 
+void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
+{
+#define ZORPA_DUMP_I32(field) d.value(n + #field, h.field)
+#define ZORPA_DUMP_ARR(field)                                                                                    \
+    for (int i = 1; i <= 8; ++i)                                                                                  \
+    d.value(idx(n + #field, i), h.field[i])
+    ZORPA_DUMP_I32(Groei);
+    for (int g = 1; g <= 5; ++g) {
+        for (int r = 1; r <= 20; ++r)
+            d.value(idx(idx(n + "Bezitswaarden", g), r), h.Bezitswaarden[g][r]);
+    }
+    ZORPA_DUMP_I32(TotaalSchenkingen);
+    ZORPA_DUMP_I32(SchenkbelastingPapier);
+    ZORPA_DUMP_I32(TotaalPapier);
+    ZORPA_DUMP_I32(RentePapier);
+    ZORPA_DUMP_I32(TotaalEenmalig);
+    ZORPA_DUMP_I32(TotaalSchenkbelasting);
+    ZORPA_DUMP_I32(TotaalSparen);
+    ZORPA_DUMP_I32(AandeelLL);
+    ZORPA_DUMP_I32(VorderingKorting);
+    ZORPA_DUMP_I32(VruchtgebruikWaarde);
+    ZORPA_DUMP_I32(VerkrijgingLL);
+    ZORPA_DUMP_I32(VrijstellingLL);
+    ZORPA_DUMP_I32(BelastbaarLL);
+    ZORPA_DUMP_I32(TariefLL);
+    ZORPA_DUMP_I32(BelastingLL);
+    ZORPA_DUMP_I32(VorderingenKinderen);
+    ZORPA_DUMP_I32(AandeelPerKind);
+    ZORPA_DUMP_I32(IkVaderBedrag);
+    ZORPA_DUMP_I32(IkVaderRest);
+    ZORPA_DUMP_I32(VerkrijgingPerKind);
+    ZORPA_DUMP_I32(RenteBovenmatigPerKind);
+    ZORPA_DUMP_I32(PapierVordering);
+    ZORPA_DUMP_ARR(IkOpaDeelKind);
+    ZORPA_DUMP_ARR(VerkrijgingKind);
+    ZORPA_DUMP_I32(VrijstellingKind);
+    ZORPA_DUMP_I32(BelastbaarKind);
+    ZORPA_DUMP_ARR(IkOpaBelastbaar);
+    ZORPA_DUMP_I32(TariefKind);
+    ZORPA_DUMP_I32(BelastingPerKind);
+    ZORPA_DUMP_I32(BelastingKindVoorPapier);
+    ZORPA_DUMP_I32(BelastingKindNaPapier);
+    ZORPA_DUMP_ARR(IkOpaBelastingKind);
+    ZORPA_DUMP_ARR(BelastingKind);
+    ZORPA_DUMP_I32(BelastingKinderen);
+    ZORPA_DUMP_I32(BelastingKleinkind);
+    ZORPA_DUMP_I32(BelastingKleinkinderen);
+    ZORPA_DUMP_I32(Erfbelasting);
+    ZORPA_DUMP_I32(TotaalBelasting);
+    d.ext(n + "PercentageBezit", h.PercentageBezit);
+    ZORPA_DUMP_I32(TotaalBeide);
+    d.ext(n + "PercentageTotaal", h.PercentageTotaal);
+    d.value(n + "PerKindBerekend", h.PerKindBerekend);
+#undef ZORPA_DUMP_I32
+#undef ZORPA_DUMP_ARR
+}
+
 void dumpResults(Dumper& d, const TMvarsData& m)
 {
     for (int r = 0; r <= 1; ++r) {
@@ -246,8 +303,7 @@ void dumpResults(Dumper& d, const TMvarsData& m)
                 d.value(idx(idx(idx("IkOpaRegels", s), line), c), m.IkOpaRegels[s][line][c]);
         }
         for (int h = 0; h <= 1; ++h)
-            d.bytes(idx(idx("ScenarioResultaten", s) + ".Helft", h), &m.ScenarioResultaten[s].Helft[h],
-                    sizeof(TScenarioHelft));
+            dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", h) + ".", m.ScenarioResultaten[s].Helft[h]);
         for (int j = 1; j <= 40; ++j) {
             const TTijdlijnPunt& p = m.Tijdlijn[s][j];
             const std::string n = idx(idx("Tijdlijn", s), j) + ".";

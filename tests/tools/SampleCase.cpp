@@ -67,3 +67,28 @@ void LoadRealisticCase(const char* topUpMode)
     DeelLangstlevende = 25.0L;
     OprentPercentage = 2.0L;
 }
+
+void AddSampleScenarios(bool interestSearch)
+{
+    const char* letters[] = {"W", "O", "W", "O", "G", "V", "A", "I"};
+    for (int s = 1; s <= 8; ++s) {
+        TScenarioRecord& S = Scenarios[s];
+        S.TestamentLetter = letters[s - 1];
+        S.SchenkingVoor = 5000;
+        S.InkomenVoor = 40000;
+        S.UitgavenVoor = 35000;
+        S.SchenkingTussen = 4000;
+        S.InkomenTussen = 20000;
+        S.UitgavenTussen = 30000;
+        S.RentePercVordering = 4.0L;
+        S.RenteSoort = s % 2 ? "s" : "e";
+        S.PercVolEigendomLL = 10.0L * (s % 3);
+        S.OptimaliseerRente = interestSearch ? "j" : "n";
+    }
+    Scenarios[1].PapierSchenking = 20000;
+    Scenarios[1].PapierMethode = 2;
+    Scenarios[3].LegaatKleinkindOvl1 = 10000;
+    Scenarios[3].LastLegaatOvl1 = "k";
+    Scenarios[4].EenmaligeSchenking = 25000;
+    Scenarios[4].VrijstellingEenmalig = "e";
+}

@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
 #include "tests/tools/CaseDump.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     try {
         LoadCase(RemoveExt(path), "", current);
         RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casedump: %s: %s\n", path.c_str(), e.what());
         return 1;

@@ -1,0 +1,139 @@
+// The time of the scenario evaluation: a realistic case, the worst case (all eight scenarios with the claim
+// interest search over 40 + 40 years) in both evaluation paths with their ratio, the two sweeps, and one
+// update pass of the Scenarios page.
+
+#include "base/clock.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "tests/tools/SampleCase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// The realistic case with its eight scenarios, the first death at calculationDate and the given years between
+// the deaths.
+void LoadCase(const char* calculationDate, std::int32_t yearsBetween, bool interestSearch)
+{
+    LoadRealisticCase("n");
+    Str40[10] = calculationDate;
+    Getallen[18] = yearsBetween;
+    AddSampleScenarios(interestSearch);
+    CalcTestamentFormsStart();
+}
+
+// Today is fixed, so the calculation dates below give the years to the first death.
+LocalDateTime Today() { return {2022, 12, 12, 10, 30, 0, 0}; }
+
+class CaseScope
+{
+public:
+    CaseScope() : m_saved(std::make_unique<TMvarsData>(Mvars)), m_clock(Today()) {}
+    ~CaseScope() { Mvars = *m_saved; }
+    CaseScope(const CaseScope&) = delete;
+    CaseScope& operator=(const CaseScope&) = delete;
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+    ScopedClock m_clock;
+};
+
+void BM_CalcScenarios_Realistic(benchmark::State& state)
+{
+    CaseScope scope;
+    LoadCase("01072032", 20, false);
+    for (auto _ : state) {
+        CalcScenarios();
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+    }
+}
+
+void BM_CalcScenarios_WorstCase(benchmark::State& state, ScenarioPath path)
+{
+    CaseScope scope;
+    LoadCase("01072062", 40, true);
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    for (auto _ : state) {
+        Mvars = *input;
+        CalcScenarios(path);
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+    }
+}
+
+// Both paths in the same run, so the ratio compares like with like.
+void BM_CalcScenarios_WorstCaseRatio(benchmark::State& state)
+{
+    CaseScope scope;
+    LoadCase("01072062", 40, true);
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration literal{}, fast{};
+    for (auto _ : state) {
+        Mvars = *input;
+        auto t0 = Clock::now();
+        CalcScenarios(ScenarioPath::Literal);
+        literal += Clock::now() - t0;
+        Mvars = *input;
+        t0 = Clock::now();
+        CalcScenarios(ScenarioPath::Fast);
+        fast += Clock::now() - t0;
+    }
+    const double l = std::chrono::duration<double, std::milli>(literal).count();
+    const double f = std::chrono::duration<double, std::milli>(fast).count();
+    state.counters["literal_ms"] = benchmark::Counter(l, benchmark::Counter::kAvgIterations);
+    state.counters["fast_ms"] = benchmark::Counter(f, benchmark::Counter::kAvgIterations);
+    state.counters["literal/fast"] = f > 0 ? l / f : 0;
+}
+
+void BM_SweepYearsBetweenDeaths(benchmark::State& state, ScenarioPath path)
+{
+    CaseScope scope;
+    LoadCase("01072032", 20, false);
+    CalcScenarios();
+    for (auto _ : state) {
+        SweepYearsBetweenDeaths(path);
+        benchmark::DoNotOptimize(Tijdlijn[1][40].Totaal);
+    }
+}
+
+void BM_SweepDeathSplit(benchmark::State& state, ScenarioPath path)
+{
+    CaseScope scope;
+    LoadCase("01072032", 20, false);
+    CalcScenarios();
+    std::int32_t horizon = 0;
+    for (auto _ : state) {
+        SweepDeathSplit(horizon, path);
+        benchmark::DoNotOptimize(horizon);
+    }
+}
+
+// What one accepted edit on the Scenarios page costs: the claim rates, the case and the eight scenarios.
+void BM_ScenariosPageUpdate(benchmark::State& state)
+{
+    CaseScope scope;
+    LoadCase("01072032", 20, false);
+    for (auto _ : state) {
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CalcScenarios_Realistic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, literal, ScenarioPath::Literal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, fast, ScenarioPath::Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcScenarios_WorstCaseRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepYearsBetweenDeaths, literal, ScenarioPath::Literal)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepYearsBetweenDeaths, fast, ScenarioPath::Fast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepDeathSplit, literal, ScenarioPath::Literal)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepDeathSplit, fast, ScenarioPath::Fast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScenariosPageUpdate)->Unit(benchmark::kMicrosecond);

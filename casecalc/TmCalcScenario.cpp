@@ -1,0 +1,332 @@
+#include "casecalc/TmCalcScenario.h"
+
+#include "base/StrTypes.h"
+#include "base/clock.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+std::uint8_t SweepRunning = 0;
+
+namespace scenario_detail {
+
+ScenarioPath g_path = ScenarioPath::Fast;
+bool g_keepInputs = false;
+ScenarioCounters g_counters;
+
+} // namespace scenario_detail
+
+using namespace scenario_detail;
+
+namespace {
+
+int s_searchLimit = kScenarioSearchLimit;
+
+// The case as it was before an evaluation; put back unless the evaluation completed, so a failure never
+// leaves half-written results.
+class MvarsTransaction
+{
+public:
+    MvarsTransaction() : m_saved(std::make_unique<TMvarsData>(Mvars)) {}
+    ~MvarsTransaction()
+    {
+        if (m_saved)
+            Mvars = *m_saved;
+    }
+    MvarsTransaction(const MvarsTransaction&) = delete;
+    MvarsTransaction& operator=(const MvarsTransaction&) = delete;
+    void commit() { m_saved.reset(); }
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+};
+
+class ScopedPath
+{
+public:
+    explicit ScopedPath(ScenarioPath path) : m_previous(g_path) { g_path = path; }
+    ~ScopedPath() { g_path = m_previous; }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+private:
+    ScenarioPath m_previous;
+};
+
+// SweepRunning and the sweep's input protection, reset on every way out.
+class SweepGuard
+{
+public:
+    SweepGuard()
+    {
+        SweepRunning = 1;
+        g_keepInputs = true;
+    }
+    ~SweepGuard()
+    {
+        SweepRunning = 0;
+        g_keepInputs = false;
+    }
+    SweepGuard(const SweepGuard&) = delete;
+    SweepGuard& operator=(const SweepGuard&) = delete;
+};
+
+std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
+
+// Whole years from this calendar year to the year of the calculation date; 0 for an empty, invalid or past
+// date.
+std::int32_t YearsFromCalculationDate(std::string_view date)
+{
+    if (date.size() != 8 || !IsValidDateStr(date))
+        return 0;
+    const std::int32_t year = StrToIntOrZero(date.substr(4, 4));
+    return ClampYears(year - localNow().year);
+}
+
+void StoreTimelinePoint(int s, int j)
+{
+    TTijdlijnPunt& p = Tijdlijn[s][j];
+    p.Gevuld = 1;
+    p.Totaal = H2(s).TotaalBeide;
+    p.Percentage = H2(s).PercentageTotaal;
+}
+
+} // namespace
+
+TScenarioTestament TestamentCodeOf(std::string_view letter)
+{
+    if (letter.size() != 1)
+        return stOnbekend;
+    switch (Lower(letter[0])) {
+    case 'w':
+        return stWettelijk;
+    case 'z':
+        return stGeenTestament;
+    case 'g':
+        return stGelijkeErfdelen;
+    case 'o':
+        return stOBV;
+    case 'v':
+        return stVruchtgebruik;
+    case 't':
+        return stTweetraps;
+    case 'a':
+        return stNietStandaard;
+    case 'i':
+        return stIkVader;
+    case 'p':
+        return stIkOpa;
+    default:
+        return stOnbekend;
+    }
+}
+
+void ClearBaseSituation() { std::memset(&Uitgangssituatie, 0, sizeof Uitgangssituatie); }
+void ClearScenarios() { std::memset(&Scenarios, 0, sizeof Scenarios); }
+void ClearScenarioResults()
+{
+    std::memset(&ScenarioResultaten, 0, sizeof ScenarioResultaten);
+    // Working lines of the Ik-opa testament: cleared too, so a scenario whose letter changed shows none.
+    std::memset(&IkOpaRegels, 0, sizeof IkOpaRegels);
+}
+void ClearTimeline() { std::memset(&Tijdlijn, 0, sizeof Tijdlijn); }
+
+void CopyAssetsToScenarios()
+{
+    for (int g = 1; g <= 5; ++g) {
+        for (int r = 1; r <= 20; ++r) {
+            Uitgangssituatie.Bezit[g][r].Waarde = Bezit[g][r].Waarde;
+            Uitgangssituatie.Bezit[g][r].Groei = Bezit[g][r].Groei;
+        }
+        std::int32_t total = 0;
+        for (int r = 1; r <= 10; ++r)
+            total = add32(total, Bezit[g][r].Waarde);
+        total = sub32(sub32(total, Bezit[g][11].Waarde), Bezit[g][12].Waarde);
+        Uitgangssituatie.Bezit[g][20].Waarde = total;
+    }
+    for (int s = 1; s <= 8; ++s)
+        for (int g = 1; g <= 5; ++g)
+            for (int r = 1; r <= 20; ++r)
+                H1(s).Bezitswaarden[g][r] = Bezit[g][r].Waarde;
+}
+
+void CountSubstitutions()
+{
+    Plaatsvervulling[0] = 0;
+    Plaatsvervulling[9] = 0;
+    for (int i = 1; i <= 8; ++i) {
+        Plaatsvervulling[i] = 0;
+        const std::int32_t grandchildren = Kinderen[i].Kleinkinderen;
+        if (Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
+            Plaatsvervulling[0] = add32(Plaatsvervulling[0], 1);
+            Plaatsvervulling[i] = grandchildren;
+            Plaatsvervulling[9] = add32(Plaatsvervulling[9], grandchildren);
+        }
+    }
+}
+
+std::int32_t GrandchildCount(int child)
+{
+    if (child >= 1 && child <= 8)
+        return Kinderen[child].Kleinkinderen;
+    if (child != 0)
+        return 0;
+    std::int32_t total = 0;
+    for (int i = 1; i <= 8; ++i)
+        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
+    return total;
+}
+
+bool IsHeirAtFirstDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == Kar1[4].view());
+}
+
+bool IsHeirAtSecondDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != Kar1[4].view();
+}
+
+namespace scenario_detail {
+
+void CalcScenarioToFirstDeath(int s)
+{
+    ScenarioBeforeFirstDeath(s);
+    Sc(s).AfvulGebruikt = 0;
+    ScenarioFirstDeath(s);
+    OptimiseTopUpLegacy(s);
+    OptimisePercentage(s);
+}
+
+void CalcScenarioFromFirstDeath(int s)
+{
+    if (HasSecondParent()) {
+        ScenarioBetweenDeaths(s);
+        ScenarioSecondDeath(s);
+    }
+    ScenarioTotals(s);
+}
+
+} // namespace scenario_detail
+
+void CalcScenario(int s)
+{
+    CalcScenarioToFirstDeath(s);
+    CalcScenarioFromFirstDeath(s);
+}
+
+void CalcScenarios(ScenarioPath path)
+{
+    MvarsTransaction transaction;
+    ScopedPath scopedPath(path);
+
+    ClearScenarioResults();
+    CopyAssetsToScenarios();
+
+    TUitgangssituatie& b = Uitgangssituatie;
+    std::int32_t total = 0;
+    if (HasSecondParent()) {
+        for (int g = 1; g <= 5; ++g)
+            total = add32(total, GroupTotal(g));
+    } else {
+        total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
+    }
+    b.TotaalBezit = total;
+
+    // The years and the order of the deaths come from the case before the exemptions are indexed with them,
+    // so an evaluation never uses the years of the one before.
+    b.Berekeningsdatum = Str40[10].view().substr(0, 8);
+    b.JarenTotOvl1 = YearsFromCalculationDate(b.Berekeningsdatum.view());
+    b.JarenTussen = ClampYears(Getallen[18]);
+    const bool secondFirst = Kar1[4] == "2";
+    b.EersteStervende = secondFirst ? 1 : 0;
+    b.Langstlevende = secondFirst ? 0 : 1;
+    b.WettelijkeRente = WettelijkeRente;
+    IndexExemptions();
+
+    if (total != 0) {
+        CountSubstitutions();
+        for (int s = 1; s <= 8; ++s)
+            CalcScenario(s);
+    }
+    transaction.commit();
+}
+
+void SweepYearsBetweenDeaths(ScenarioPath path)
+{
+    MvarsTransaction transaction;
+    ScopedPath scopedPath(path);
+    SweepGuard sweep;
+    ClearTimeline();
+    for (int s = 1; s <= 8; ++s) {
+        const std::int32_t kept = Uitgangssituatie.JarenTussen;
+        // Nothing before the second part of a scenario depends on the years between the deaths.
+        const bool once = path == ScenarioPath::Fast;
+        for (int j = 1; j <= 40; ++j) {
+            Uitgangssituatie.JarenTussen = j;
+            if (!once || j == 1)
+                CalcScenarioToFirstDeath(s);
+            CalcScenarioFromFirstDeath(s);
+            StoreTimelinePoint(s, j);
+        }
+        Uitgangssituatie.JarenTussen = kept;
+    }
+    transaction.commit();
+}
+
+void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
+{
+    MvarsTransaction transaction;
+    ScopedPath scopedPath(path);
+    SweepGuard sweep;
+    ClearTimeline();
+    const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
+    const std::int32_t y2 = Uitgangssituatie.JarenTussen;
+    const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
+    std::int32_t h = std::min(std::max(roundToI32(LevensverwachtingLangstlevende), years), 40);
+    for (int s = 1; s <= 8; ++s) {
+        if (path == ScenarioPath::Literal) {
+            for (int j = 1; j <= h; ++j) {
+                Uitgangssituatie.JarenTotOvl1 = j;
+                Uitgangssituatie.JarenTussen = h - j;
+                CalcScenario(s);
+                StoreTimelinePoint(s, j);
+            }
+            continue;
+        }
+        // The years before the first death of point j are those of point j - 1 and one more.
+        if (h < 1)
+            continue;
+        BeforeFirstDeathState st = StartBeforeFirstDeath(s);
+        for (int j = 1; j <= h; ++j) {
+            Uitgangssituatie.JarenTotOvl1 = j;
+            Uitgangssituatie.JarenTussen = h - j;
+            AdvanceBeforeFirstDeath(s, st);
+            FinishBeforeFirstDeath(s, st);
+            Sc(s).AfvulGebruikt = 0;
+            ScenarioFirstDeath(s);
+            OptimiseTopUpLegacy(s);
+            OptimisePercentage(s);
+            CalcScenarioFromFirstDeath(s);
+            StoreTimelinePoint(s, j);
+        }
+    }
+    Uitgangssituatie.JarenTotOvl1 = y1;
+    Uitgangssituatie.JarenTussen = y2;
+    horizon = h;
+    transaction.commit();
+}
+
+int ScenarioSearchLimit() { return s_searchLimit; }
+
+ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_previous(s_searchLimit) { s_searchLimit = limit; }
+ScopedScenarioSearchLimit::~ScopedScenarioSearchLimit() { s_searchLimit = m_previous; }
+
+const ScenarioCounters& ScenarioCountersNow() { return g_counters; }
+void ResetScenarioCounters() { g_counters = ScenarioCounters{}; }

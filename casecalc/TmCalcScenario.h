@@ -1,0 +1,171 @@
+#pragma once
+
+#include "base/numeric.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The eight death-order scenarios: the base situation, the years before the first death, the first death under
+// the scenario's testament letter, the years between the deaths, the second death, the totals, the top-up and
+// claim-interest searches and the two timeline sweeps. Works on the program-wide case (Mvars). Amount
+// arithmetic is checked: IntOverflowError, RangeError or CalcError propagate.
+//
+// CalcScenarios and the sweeps are all or nothing: when anything throws, every record is as it was before the
+// call. The step routines below them work in place and may leave partial results; they are public for the
+// tests. Tested in tests/casecalc/TmCalcScenario*_test.cpp.
+
+// How the searches and sweeps evaluate a scenario. Both give the same records byte for byte.
+enum class ScenarioPath
+{
+    Literal, // every step of every evaluation, as written
+    Fast,    // steps that do not depend on what a search or sweep varies run once and are reused
+};
+
+// The testament codes of a scenario letter (TScenarioTestament).
+enum TScenarioTestament : std::uint8_t {
+    stOnbekend = 0,          // empty or unknown letter
+    stWettelijk = 1,         // W "Wettelijke verdeling"
+    stGeenTestament = 2,     // Z "Geen testament"
+    stGelijkeErfdelen = 3,   // G "Gelijke erfdelen"
+    stOBV = 4,               // O "OBV (Ouderlijke boedelverdeling)"
+    stVruchtgebruik = 5,     // V "Vruchtgebruik"
+    stTweetraps = 6,         // T "Tweetraps"
+    stNietStandaard = 7,     // A "Niet-standaard"
+    stIkVader = 8,           // I "Ik-vader"
+    stIkOpa = 9,             // P "Ik-opa"
+};
+
+// The code of a testament letter, in either case; 0 for an empty or unknown letter.
+[[nodiscard]] TScenarioTestament TestamentCodeOf(std::string_view letter);
+
+// 1 while a timeline sweep runs; the claim-interest search does nothing then.
+extern std::uint8_t SweepRunning;
+
+// --- Driver and base situation ---
+
+// Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen,
+// the base situation and the working fields of the scenario records. The timeline is not touched. Years to
+// the first death come from the calculation date (Str40[10]) and today's date of the clock; an empty, invalid
+// or past date gives 0. Years between the deaths are Getallen[18]. Both are clamped to 0..120.
+void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
+
+// One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.
+void CalcScenario(int s);
+
+void ClearBaseSituation();
+void ClearScenarios();
+// Zeroes the eight result records and the Ik-opa lines of every scenario.
+void ClearScenarioResults();
+void ClearTimeline();
+
+// Copies Bezit into the base situation (row 20 of each group := rows 1..10 - rows 11, 12) and the asset values
+// into the first half of every result record.
+void CopyAssetsToScenarios();
+
+// Plaatsvervulling: [0] children named with "(+)" that have grandchildren, [i] their grandchildren, [9] the sum.
+void CountSubstitutions();
+
+// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
+[[nodiscard]] std::int32_t GrandchildCount(int child);
+[[nodiscard]] bool IsHeirAtFirstDeath(int child);
+[[nodiscard]] bool IsHeirAtSecondDeath(int child);
+
+// --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
+
+// The partner's tax at the first death with the indexed exemption; 0 and all outs 0 without a partner.
+std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
+                               std::int32_t& exemption, std::int32_t& marginal);
+// A child's tax at death 1 or 2: indexed child exemption, tariff group 1.
+std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                      std::int32_t& taxable);
+[[nodiscard]] std::int32_t ChildTax(int death, std::int32_t amount);
+// A grandchild's tax: relation "f", tariff group 1a.
+std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                           std::int32_t& taxable);
+[[nodiscard]] std::int32_t GrandchildTax(int death, std::int32_t amount);
+// An other acquirer's tax at the second death (relation "l", tariff group 2).
+[[nodiscard]] std::int32_t OtherTax(std::int32_t amount);
+
+// Interest on an amount over whole years: type exactly "e" simple, anything else compound. 0 for years <= 0.
+// Throws IntOverflowError when the interest does not fit in an amount.
+[[nodiscard]] std::int32_t InterestAmount(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
+
+// Gift tax of a one-time gift to each of `children`: kind "e" raised one-time exemption, "w" own home,
+// anything else the yearly child exemption.
+[[nodiscard]] std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
+// Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
+[[nodiscard]] std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
+
+// The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorLangstlevende for a
+// compound rate r below 6, else 0. Type "e" (either case) converts the simple rate over the survivor's life
+// expectancy, rounded to 0.001. A negative rate counts as 0.
+[[nodiscard]] Ext LowInterestDiscount(std::string_view type, Ext rate);
+
+// --- Steps of one scenario ---
+
+void ScenarioBeforeFirstDeath(int s);
+void GiftOnPaper(int s);
+void ScenarioFirstDeath(int s);
+void DistributeFirstDeath(int s);
+void ChargeTopUpToChildren(int s);
+void GrandchildLegacyAtChildren(int s, int death);
+[[nodiscard]] std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
+[[nodiscard]] std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit,
+                                                    std::int32_t childExemption, std::int32_t grandchildren);
+void ScenarioBetweenDeaths(int s);
+void EstateAtSecondDeath(int s);
+[[nodiscard]] std::int32_t ExcessClaimInterest(int s);
+void ScenarioSecondDeath(int s);
+void ScenarioTotals(int s);
+
+// --- Searches, sweeps and share fractions ---
+
+// The survivor's top-up legacy search of the scenario's mode ("t" tariff, "v" exemption). Throws CalcError
+// when a search does not end within ScenarioSearchLimit steps.
+void OptimiseTopUpLegacy(int s);
+// Tries the claim rates 0.00, 0.01, ... 9.99 and keeps the one with the lowest total percentage (the lower
+// rate on a tie) in the scenario's claim interest percentage.
+void OptimisePercentage(int s);
+
+// Timeline points 1..40 of every scenario for 1..40 years between the deaths.
+void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
+// Timeline points 1..horizon for every split of the horizon into years to the first and to the second death.
+void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path = ScenarioPath::Fast);
+
+// Euclid; b = 0 gives a. The remainder takes the sign of a.
+[[nodiscard]] std::int32_t Gcd(std::int32_t a, std::int32_t b);
+void SurvivorShareFromChildShare(std::int32_t children, std::int32_t numerator, std::int32_t denominator,
+                                 std::int32_t& outDenominator, std::int32_t& outNumerator);
+void ChildShareFromSurvivorShare(std::int32_t children, std::int32_t numerator, std::int32_t denominator,
+                                 std::int32_t& outDenominator, std::int32_t& outNumerator);
+
+// --- Limits and counters (tests and benchmarks) ---
+
+// The most years a scenario period can span.
+inline constexpr std::int32_t kScenarioMaxYears = 120;
+// The most steps one top-up search may take.
+inline constexpr int kScenarioSearchLimit = 100000;
+[[nodiscard]] int ScenarioSearchLimit();
+
+// Lowers the step limit of the scenario searches for the lifetime of the guard.
+class ScopedScenarioSearchLimit
+{
+public:
+    explicit ScopedScenarioSearchLimit(int limit);
+    ~ScopedScenarioSearchLimit();
+    ScopedScenarioSearchLimit(const ScopedScenarioSearchLimit&) = delete;
+    ScopedScenarioSearchLimit& operator=(const ScopedScenarioSearchLimit&) = delete;
+
+private:
+    int m_previous;
+};
+
+// What the evaluations did since the last reset.
+struct ScenarioCounters
+{
+    std::int64_t claimRatesTried = 0; // rates evaluated by the claim-interest search
+    std::int64_t firstDeaths = 0;     // first-death evaluations
+    std::int64_t topUpSteps = 0;      // passes of the top-up searches
+};
+[[nodiscard]] const ScenarioCounters& ScenarioCountersNow();
+void ResetScenarioCounters();

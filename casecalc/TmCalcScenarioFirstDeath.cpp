@@ -1,0 +1,553 @@
+// The first death of a scenario: the distribution by testament code, the taxes and the survivor's estate.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+#include "casecalc/ZulCalc.h"
+#include "casecalc/ZulKap.h"
+
+using namespace scenario_detail;
+
+namespace {
+
+// Who bears the taxes at the first death by the answer "Betaalt LL belasting kinderen".
+enum class Payer
+{
+    Both, // "j"/"J": the survivor pays the children's tax too
+    None, // "B": neither tax is charged to the survivor here
+    Own,  // anything else: the survivor pays only the own tax
+};
+
+Payer PayerOf(const TScenarioRecord& S)
+{
+    if (S.BelastingKindBetaler == "j" || S.BelastingKindBetaler == "J")
+        return Payer::Both;
+    if (S.BelastingKindBetaler == "B")
+        return Payer::None;
+    return Payer::Own;
+}
+
+std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
+{
+    switch (PayerOf(S)) {
+    case Payer::Both:
+        return H.Erfbelasting;
+    case Payer::None:
+        return 0;
+    case Payer::Own:
+        break;
+    }
+    return H.BelastingLL;
+}
+
+// The legacy of all grandchildren at the first death (GL x GC).
+std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S)
+{
+    return mul32(S.LegaatKleinkindOvl1, GrandchildCount(0));
+}
+
+// The survivor's share fraction as the distribution uses it.
+Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
+{
+    Ext f = HasSecondParent() ? Ext{1} / add32(n1, 1) : Ext{0};
+    if (n1 >= 1) {
+        if (S.ErfdeelNoemer >= 1) {
+            f = static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer;
+            if (f > 1)
+                f = 1;
+        } else if (S.KindDeelNoemer >= 1) {
+            Ext c = static_cast<Ext>(S.KindDeelTeller) / S.KindDeelNoemer;
+            if (c > 1)
+                c = 1;
+            f = 1 - n1 * c;
+            if (f < 0)
+                f = 0;
+        }
+    }
+    return f;
+}
+
+// The distributable estate: the inheritance, less the top-up and the grandchildren's legacy when the estate
+// bears them.
+std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
+{
+    std::int32_t e = S.ErfenisOvl1;
+    if (HasSecondParent() && !LegacyChargedToChildren(S))
+        e = sub32(sub32(e, topUp), GrandchildLegacyTotal(S));
+    return e;
+}
+
+// The survivor's full-ownership part the distribution gives without a top-up legacy. The entered top-up is
+// limited with it, so the limit depends on the case alone and limiting twice changes nothing.
+std::int32_t FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1)
+{
+    const bool computes = n1 >= 1 && ((code == stWettelijk && HasSecondParent()) || code == stOBV ||
+                                      code == stVruchtgebruik || code == stNietStandaard || code == stIkVader);
+    if (!computes)
+        return 0;
+    return TruncAmount(DistributableEstate(S, 0) * static_cast<Ext>(S.PercVolEigendomLL) / 100);
+}
+
+std::int32_t SumChildTaxes(const TScenarioHelft& H)
+{
+    std::int32_t sum = 0;
+    for (int i = 1; i <= 8; ++i)
+        sum = add32(sum, H.BelastingKind[i]);
+    return sum;
+}
+
+void IkOpaLines(int s)
+{
+    TScenarioHelft& H = H1(s);
+    auto& lines = IkOpaRegels[s];
+    lines[0][7] = 0;
+    const TJaarParameters& p = FiscalParameters();
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t g = GrandchildCount(i);
+        const std::int32_t l = IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
+        H.IkOpaDeelKind[i] = sub32(H.VerkrijgingPerKind, mul32(l, g));
+        auto& line = lines[i];
+        const std::int32_t factor = CapFactorByAge(Kinderen[i].LeeftijdOvl1);
+        line[1] = factor;
+        line[2] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
+        line[3] = l;
+        std::int32_t exemption, marginal, taxable;
+        const std::int32_t tax = GrandchildTax(1, l, exemption, marginal, taxable);
+        line[4] = exemption;
+        line[5] = taxable;
+        line[6] = tax;
+        line[7] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
+        lines[0][7] = add32(lines[0][7], line[7]);
+    }
+}
+
+} // namespace
+
+std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
+{
+    const std::int32_t b = add32(FiscalParameters().bracketLimit, exemption);
+    if (b >= amount)
+        return std::min(amount, exemption);
+    if (factor == 0)
+        return std::min(b, amount);
+    return std::min(truncToI32(100 / (6 * static_cast<Ext>(factor)) * b), amount);
+}
+
+std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit, std::int32_t childExemption,
+                                      std::int32_t grandchildren)
+{
+    const std::int32_t n = grandchildren;
+    const std::int32_t l = add32(bracketLimit, childExemption);
+    if (l < share) {
+        if (static_cast<std::int64_t>(share) - static_cast<std::int64_t>(n) * l >= l)
+            return l;
+        if (n <= 0)
+            return 0;
+        const std::int32_t v = truncToI32(static_cast<Ext>(sub32(share, l)) / n + 1e-5L);
+        return std::max(v, childExemption);
+    }
+    if (childExemption >= share)
+        return 0;
+    if (static_cast<std::int64_t>(share) - static_cast<std::int64_t>(n) * childExemption >= childExemption)
+        return childExemption;
+    if (n <= 0)
+        return 0;
+    return truncToI32(static_cast<Ext>(sub32(share, childExemption)) / n + 1e-5L);
+}
+
+void ChargeTopUpToChildren(int s)
+{
+    const TScenarioRecord& S = Sc(s);
+    const std::int32_t a = S.AfvulGebruikt;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    if (LegacyChargedToChildren(S) && a > 0 && n1 >= 1)
+        H1(s).AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
+}
+
+void GrandchildLegacyAtChildren(int s, int death)
+{
+    const TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = death == 1 ? H1(s) : H2(s);
+    H.BelastingPerKind = 0;
+    H.BelastingKinderen = 0;
+    H.BelastingKleinkinderen = 0;
+    const std::int32_t legacy = death == 1 ? S.LegaatKleinkindOvl1 : S.LegaatKleinkinderenOvl2;
+    for (int i = 1; i <= 8; ++i) {
+        if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
+            continue;
+        const std::int32_t g = GrandchildCount(i);
+        H.VerkrijgingKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
+        std::int32_t exemption, marginal, taxable;
+        H.BelastingKind[i] = ChildTax(death, H.VerkrijgingKind[i], exemption, marginal, taxable);
+        H.VrijstellingKind = exemption;
+        H.TariefKind = marginal;
+        H.BelastbaarKind = taxable;
+        H.BelastingKinderen += H.BelastingKind[i];
+        H.BelastingKleinkind = GrandchildTax(death, legacy);
+        H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
+    }
+}
+
+void DistributeFirstDeath(int s)
+{
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
+    const int code = S.TestamentCode;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    const std::int32_t a = S.AfvulGebruikt;
+    const std::int32_t e1 = S.ErfenisOvl1;
+    const bool second = HasSecondParent();
+    const bool charged = LegacyChargedToChildren(S);
+    const std::int32_t e = DistributableEstate(S, a);
+    const Ext f = SurvivorFraction(S, n1);
+    const Ext pve = S.PercVolEigendomLL;
+
+    S.VolEigendomLL = 0;
+    H.PerKindBerekend = 0;
+    H.VorderingKorting = 0;
+
+    const auto grandchildrenCheck = [&] {
+        if (S.LegaatKleinkindOvl1 >= 1 && charged) {
+            H.PerKindBerekend = 1;
+            GrandchildLegacyAtChildren(s, 1);
+        }
+    };
+    const auto fullOwnership = [&] { return TruncAmount(e * pve / 100); };
+    const auto lowInterest = [&] { return LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering); };
+
+    switch (code) {
+    case stWettelijk:
+        if (second && n1 >= 1) {
+            const Ext lid = lowInterest();
+            S.VolEigendomLL = fullOwnership();
+            H.AandeelLL = add32(a, S.VolEigendomLL);
+            S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
+            std::int32_t claims = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+            if (charged && a >= 1)
+                claims = sub32(claims, a);
+            H.VorderingenKinderen = claims;
+            H.VorderingKorting = PercentOfAmount(claims, lid);
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(claims) / n1);
+            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
+            H.VerkrijgingLL = add32(add32(add32(S.VolEigendomLL, S.ErfdeelLL), H.VorderingKorting), a);
+            grandchildrenCheck();
+        }
+        break;
+    case stGeenTestament:
+        if (second) {
+            H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
+            H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
+            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FactorMaalZes);
+            H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+        } else {
+            H.AandeelLL = 0;
+            H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e1) / n1);
+            H.VerkrijgingPerKind = H.AandeelPerKind;
+            H.VerkrijgingLL = 0;
+        }
+        break;
+    case stGelijkeErfdelen:
+        H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
+        H.VerkrijgingLL = add32(H.AandeelLL, a);
+        if (n1 < 1) {
+            H.AandeelPerKind = 0;
+        } else {
+            H.AandeelPerKind = H.AandeelLL;
+            ChargeTopUpToChildren(s);
+        }
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+        grandchildrenCheck();
+        break;
+    case stOBV:
+        if (n1 < 1) {
+            H.VerkrijgingLL = add32(e, a);
+            H.VerkrijgingPerKind = 0;
+        } else {
+            const Ext lid = lowInterest();
+            S.VolEigendomLL = fullOwnership();
+            H.AandeelLL = add32(a, S.VolEigendomLL);
+            S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
+            H.VorderingenKinderen = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+            H.VorderingKorting = PercentOfAmount(H.VorderingenKinderen, lid);
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(H.VorderingenKinderen) / n1);
+            ChargeTopUpToChildren(s);
+            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
+            H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+            grandchildrenCheck();
+        }
+        break;
+    case stVruchtgebruik:
+        if (n1 < 1) {
+            H.VerkrijgingLL = add32(e, a);
+            H.AandeelPerKind = 0;
+            H.VerkrijgingPerKind = 0;
+        } else {
+            H.AandeelLL = 0;
+            S.VolEigendomLL = fullOwnership();
+            std::int32_t r = sub32(e, S.VolEigendomLL);
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
+            ChargeTopUpToChildren(s);
+            if (a >= 1)
+                r = mul32(n1, H.AandeelPerKind);
+            H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorLangstlevende) * 6) / 100);
+            H.VerkrijgingLL = add32(add32(S.VolEigendomLL, a), H.VruchtgebruikWaarde);
+            H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(r, H.VruchtgebruikWaarde)) / n1);
+        }
+        grandchildrenCheck();
+        break;
+    case stTweetraps:
+        if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1 || n1 < 1) {
+            H.VerkrijgingLL = add32(e, a);
+            H.VerkrijgingPerKind = 0;
+        } else {
+            const std::int32_t whole = add32(e, a);
+            H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer * whole);
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(sub32(whole, H.VerkrijgingLL)) / n1);
+            H.VerkrijgingPerKind = H.AandeelPerKind;
+        }
+        break;
+    case stNietStandaard:
+        S.ErfdeelLL = TruncAmount(e * f);
+        if (n1 < 1) {
+            H.VerkrijgingLL = add32(e, a);
+            H.VerkrijgingPerKind = 0;
+        } else {
+            S.VolEigendomLL = fullOwnership();
+            const std::int32_t r = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+            H.AandeelLL = add32(add32(S.ErfdeelLL, S.VolEigendomLL), a);
+            H.VerkrijgingLL = H.AandeelLL;
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
+            ChargeTopUpToChildren(s);
+            H.VerkrijgingPerKind = H.AandeelPerKind;
+            grandchildrenCheck();
+        }
+        break;
+    case stIkVader:
+        if (n1 < 1) {
+            H.VerkrijgingLL = add32(e, a);
+            H.VerkrijgingPerKind = 0;
+        } else {
+            H.AandeelLL = 0;
+            S.VolEigendomLL = fullOwnership();
+            std::int32_t half, reduction, imputed;
+            H.VrijstellingLL =
+                IndexedExemptionByRelation(1, "p", PensioenLangstlevende, half, reduction, imputed, true);
+            const std::int32_t rest = sub32(e, S.VolEigendomLL);
+            const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorLangstlevende);
+            H.IkVaderBedrag = v;
+            H.VerkrijgingLL =
+                add32(add32(TruncAmount(v * (static_cast<Ext>(FactorLangstlevende) * 6) / 100), S.VolEigendomLL), a);
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
+            ChargeTopUpToChildren(s);
+            H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
+            H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
+        }
+        break;
+    case stIkOpa:
+        if (n1 < 1)
+            break;
+        if (second) {
+            H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
+            H.VerkrijgingLL = add32(H.AandeelLL, a);
+            H.AandeelPerKind = H.AandeelLL;
+            ChargeTopUpToChildren(s);
+        } else {
+            H.AandeelLL = 0;
+            H.VerkrijgingLL = 0;
+            H.AandeelPerKind = TruncAmount(static_cast<Ext>(e) / n1);
+        }
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+        IkOpaLines(s);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScenarioFirstDeath(int s)
+{
+    ++g_counters.firstDeaths;
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
+    H.BelastingKleinkind = 0;
+    H.BelastingKleinkinderen = 0;
+    S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
+    const int code = S.TestamentCode;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    const std::int32_t gl = S.LegaatKleinkindOvl1;
+    const std::int32_t gc = GrandchildCount(0);
+    const std::int32_t e8 = S.BezitOvl1;
+    const std::int32_t e1 = S.ErfenisOvl1;
+
+    if (code == stGeenTestament) {
+        S.AfvulGebruikt = 0;
+    } else if (S.AfvulBedrag > 0) {
+        const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
+        if (!g_keepInputs)
+            S.AfvulBedrag = limited;
+        S.AfvulGebruikt = limited;
+    }
+    const std::int32_t a = S.AfvulGebruikt;
+
+    if (gl > 0) {
+        H.BelastingKleinkind = GrandchildTax(1, gl);
+        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
+    }
+    DistributeFirstDeath(s);
+    GiftOnPaper(s);
+
+    {
+        std::int32_t taxable, exemption, marginal;
+        H.BelastingLL = PartnerTaxIndexed(PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
+        H.BelastbaarLL = taxable;
+        H.VrijstellingLL = exemption;
+        H.TariefLL = marginal;
+    }
+
+    H.BelastingPerKind = 0;
+    H.BelastingKindNaPapier = 0;
+    if (!H.PerKindBerekend) {
+        std::int32_t exemption, marginal, taxable;
+        H.BelastingPerKind = ChildTax(1, add32(H.VerkrijgingPerKind, H.PapierVordering), exemption, marginal, taxable);
+        H.VrijstellingKind = exemption;
+        H.TariefKind = marginal;
+        H.BelastbaarKind = taxable;
+    }
+    if (n1 > 0 && S.PapierSchenking > 0 && S.PapierMethode == 2) {
+        H.BelastingKindVoorPapier = H.BelastingPerKind;
+        const std::int32_t tax = H.SchenkbelastingPapier;
+        const Ext interest = static_cast<Ext>(YearsToFirstDeath()) * tax * 0.06L;
+        const std::int32_t credit = add32(truncToI32(interest + 0.49999L), tax);
+        H.BelastingKindNaPapier = std::max(0, sub32(H.BelastingPerKind, credit));
+        H.BelastingPerKind = H.BelastingKindNaPapier;
+    }
+
+    if (code == stIkOpa) {
+        std::int32_t sum = 0;
+        for (int i = 1; i <= 8; ++i) {
+            if (GrandchildCount(i) <= 0)
+                continue;
+            std::int32_t exemption, marginal, taxable;
+            H.IkOpaBelastingKind[i] = ChildTax(1, H.IkOpaDeelKind[i], exemption, marginal, taxable);
+            H.VrijstellingKind = exemption;
+            H.TariefKind = marginal;
+            H.IkOpaBelastbaar[i] = taxable;
+            sum = add32(sum, H.IkOpaBelastingKind[i]);
+        }
+        H.BelastingKinderen = sum;
+        H.BelastingKleinkinderen = IkOpaRegels[s][0][7];
+    } else if (H.PerKindBerekend) {
+        H.BelastingKinderen = SumChildTaxes(H);
+    } else {
+        if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
+            H.BelastingKleinkind = GrandchildTax(
+                1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
+            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+        }
+        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[0]), H.BelastingPerKind);
+    }
+
+    H.Erfbelasting = add32(add32(H.BelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
+    const std::int32_t total = Uitgangssituatie.TotaalBezit;
+    H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
+
+    const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
+    switch (code) {
+    case stWettelijk:
+    case stGeenTestament:
+        S.BezitLLNaOvl1 = sub32(e8, legacyOut);
+        S.BezitLLTussenstand = S.BezitLLNaOvl1;
+        S.BelastingKindBetaler = "j";
+        S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
+        if (gl > 0)
+            S.BezitLLNaBelasting += H.BelastingKleinkinderen;
+        if (H.PerKindBerekend)
+            S.VorderingKinderen = sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H));
+        else
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.BelastingPerKind)) * n1);
+        break;
+    case stGelijkeErfdelen:
+    case stIkOpa:
+        // Ik-opa: the survivor takes an equal share as under "Gelijke erfdelen", so the years between the deaths
+        // start from that estate rather than from an earlier evaluation's.
+        S.BezitLLNaOvl1 = sub32(add32(H.VerkrijgingLL, e8), e1);
+        if (gl > 0 && !LegacyChargedToChildren(S))
+            S.BezitLLNaOvl1 -= legacyOut;
+        S.BezitLLTussenstand = S.BezitLLNaOvl1;
+        S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
+        S.VorderingKinderen = 0;
+        break;
+    case stOBV: {
+        S.BezitLLNaOvl1 = sub32(e8, legacyOut);
+        const Payer payer = PayerOf(S);
+        if (payer == Payer::Both) {
+            S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.BelastingPerKind)) * n1);
+        } else if (payer == Payer::None) {
+            // The children keep their whole claim when the survivor pays none of their tax.
+            S.BezitLLTussenstand = S.BezitLLNaOvl1;
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
+        } else {
+            S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
+        }
+        S.BezitLLNaBelasting = S.BezitLLTussenstand;
+        break;
+    }
+    case stVruchtgebruik: {
+        S.BezitLLNaOvl1 = n1 < 1 ? e8 : add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
+        S.BezitLLTussenstand = S.BezitLLNaOvl1;
+        std::int32_t after = S.BezitLLNaOvl1;
+        const Payer payer = PayerOf(S);
+        if (payer != Payer::None)
+            after = sub32(after, H.BelastingLL);
+        if (payer == Payer::Both)
+            after = sub32(after, H.BelastingKinderen);
+        S.BezitLLNaBelasting = after;
+        S.VorderingKinderen = 0;
+        break;
+    }
+    case stTweetraps:
+        if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1) {
+            S.BezitLLNaOvl1 = sub32(e8, legacyOut);
+            S.BezitLLTussenstand = e8;
+            S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+        } else {
+            S.BezitLLNaOvl1 = sub32(sub32(add32(H.VerkrijgingLL, e8), e1), legacyOut);
+            S.BezitLLTussenstand = S.BezitLLNaOvl1;
+            std::int32_t after = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+            if (PayerOf(S) == Payer::Both)
+                after = sub32(after, H.BelastingKinderen);
+            S.BezitLLNaBelasting = after;
+        }
+        S.VorderingKinderen = 0;
+        break;
+    case stNietStandaard:
+        S.BezitLLNaOvl1 = add32(add32(add32(sub32(e8, e1), S.ErfdeelLL), S.VolEigendomLL), a);
+        S.BezitLLTussenstand = S.BezitLLNaOvl1;
+        S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
+        S.VorderingKinderen = 0;
+        break;
+    case stIkVader: {
+        const std::int32_t base = add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
+        S.BezitLLNaOvl1 = sub32(base, legacyOut);
+        S.BezitLLTussenstand = base;
+        S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
+        S.VorderingKinderen = 0;
+        break;
+    }
+    default:
+        S.BezitLLNaOvl1 = 0;
+        S.BezitLLTussenstand = 0;
+        S.BezitLLNaBelasting = 0;
+        S.VorderingKinderen = 0;
+        H.BelastingLL = 0;
+        H.BelastingPerKind = 0;
+        H.BelastingKinderen = 0;
+        H.Erfbelasting = 0;
+        H.PercentageBezit = Ext{0};
+        break;
+    }
+}

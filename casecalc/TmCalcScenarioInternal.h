@@ -1,0 +1,77 @@
+#pragma once
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenario.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+// Shared by the TmCalcScenario*.cpp files only.
+namespace scenario_detail {
+
+inline TScenarioRecord& Sc(int s) { return Scenarios[s]; }
+inline TScenarioHelft& H1(int s) { return ScenarioResultaten[s].Helft[0]; }
+inline TScenarioHelft& H2(int s) { return ScenarioResultaten[s].Helft[1]; }
+
+inline std::int32_t ClampYears(std::int32_t years) { return std::clamp(years, 0, kScenarioMaxYears); }
+inline std::int32_t YearsToFirstDeath() { return ClampYears(Uitgangssituatie.JarenTotOvl1); }
+inline std::int32_t YearsBetweenDeaths() { return ClampYears(Uitgangssituatie.JarenTussen); }
+inline std::int32_t ChildrenFirstDeath() { return Uitgangssituatie.KinderenOvl1; }
+inline std::int32_t ChildrenSecondDeath() { return Uitgangssituatie.KinderenOvl2; }
+
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline bool IsLetter(const ShortStr<1>& text, char lower)
+{
+    return text.length() == 1 && Lower(text.view()[0]) == lower;
+}
+
+// The path of the evaluation running now; CalcScenarios and the sweeps set it.
+extern ScenarioPath g_path;
+// 1 while a sweep evaluates: the first death then leaves the top-up amount entered as it is.
+extern bool g_keepInputs;
+extern ScenarioCounters g_counters;
+
+// The charge of the grandchildren's legacy at the first death: "k" the children bear it.
+inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LastLegaatOvl1 == "k"; }
+
+// The state of the years before the first death, year by year (so a sweep can extend it one year at a time).
+struct BeforeFirstDeathState
+{
+    std::int32_t children = 0;
+    std::int32_t joint = 0;
+    std::int32_t own = 0;
+    std::int32_t survivor = 0;
+    bool viaJoint = false;
+    std::int32_t years = 0; // years run
+    std::int32_t groei = 0;
+    std::int32_t schenkingen = 0;
+    std::int32_t sparen = 0;
+    std::int32_t rentePapier = 0;
+    std::int32_t nettoSparen = 0;
+    Arr1<Arr1<I32, 20>, 5> bezit; // valid once years >= 1
+};
+
+BeforeFirstDeathState StartBeforeFirstDeath(int s);
+void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st);
+// Writes the state into the scenario and its first half and ends the step (gift taxes, estate at the first
+// death) for st.years years.
+void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st);
+
+// One-entry memo of the growth loop between the deaths, keyed by the survivor's estate at its start.
+struct BetweenDeathsMemo
+{
+    bool valid = false;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::int32_t groei = 0;
+    std::int32_t schenkingen = 0;
+    std::int32_t sparen = 0;
+};
+void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo);
+
+// Steps 1-4 and 5-6 of CalcScenario.
+void CalcScenarioToFirstDeath(int s);
+void CalcScenarioFromFirstDeath(int s);
+
+} // namespace scenario_detail

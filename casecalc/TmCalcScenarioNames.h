@@ -1,0 +1,110 @@
+#pragma once
+
+#include "base/errors.h"
+#include "casecalc/TMvars.h"
+
+#include <string>
+
+// The names under which the Scenarios page, the charts, the warnings and the reports read the scenario
+// results. Each is an accessor over the one storage of TMvars.h, never a copy. Tested in
+// tests/casecalc/TmCalcScenarioNames_test.cpp, which pins every mapping.
+
+// The half of the first death (and the years before it) and of the second death (and the years between).
+inline TScenarioHelft& Ovl1(TScenarioResultaat& r) { return r.Helft[0]; }
+inline const TScenarioHelft& Ovl1(const TScenarioResultaat& r) { return r.Helft[0]; }
+inline TScenarioHelft& Ovl2(TScenarioResultaat& r) { return r.Helft[1]; }
+inline const TScenarioHelft& Ovl2(const TScenarioResultaat& r) { return r.Helft[1]; }
+
+#define ZORPA_SCENARIO_NAME(Type, Name, Field)                                                                       \
+    inline auto& Name(Type& x) { return x.Field; }                                                                   \
+    inline const auto& Name(const Type& x) { return x.Field; }
+
+// Fields of a half.
+ZORPA_SCENARIO_NAME(TScenarioHelft, Schenkingen, TotaalSchenkingen)
+ZORPA_SCENARIO_NAME(TScenarioHelft, Schenkbelasting, TotaalSchenkbelasting)
+ZORPA_SCENARIO_NAME(TScenarioHelft, Intering, TotaalSparen) // savings (+) or consumption (-)
+ZORPA_SCENARIO_NAME(TScenarioHelft, ErfbelastingLL, BelastingLL)
+ZORPA_SCENARIO_NAME(TScenarioHelft, ErfbelastingPerKind, BelastingPerKind)
+ZORPA_SCENARIO_NAME(TScenarioHelft, ErfbelastingInclSchenk, TotaalBelasting)
+// The heirs are listed one by one: the children's tax was computed child by child, which happens when the
+// grandchildren's legacy is charged to the children.
+ZORPA_SCENARIO_NAME(TScenarioHelft, LegaatTlvKinderen, PerKindBerekend)
+
+// Totals of both deaths (kept in the second half).
+ZORPA_SCENARIO_NAME(TScenarioResultaat, TotaalBeideOverlijdens, Helft[1].TotaalBeide)
+ZORPA_SCENARIO_NAME(TScenarioResultaat, PercentageHuidigBezit, Helft[1].PercentageTotaal)
+
+// Fields of the base situation.
+ZORPA_SCENARIO_NAME(TUitgangssituatie, HuidigBezit, TotaalBezit)
+ZORPA_SCENARIO_NAME(TUitgangssituatie, JarenTussenOvl, JarenTussen)
+ZORPA_SCENARIO_NAME(TUitgangssituatie, AantalVerkrijgers, DerdeVerkrijgers)
+
+#undef ZORPA_SCENARIO_NAME
+
+// The Ik-opa lines per scenario and child: factor, claim, acquisition, exemption, taxable amount, tax, total.
+inline constinit auto& KleinkindResultaten = Mvars.IkOpaRegels;
+
+namespace scenario_names_detail {
+
+template <typename Half, typename Value>
+Value& KindWaarde(Half& h, int i)
+{
+    if (i == 0)
+        return h.PapierVordering;
+    if (i >= 1 && i <= 8)
+        return h.IkOpaDeelKind[i];
+    if (i >= 9 && i <= 16)
+        return h.VerkrijgingKind[i - 8];
+    if (i == 17)
+        return h.VrijstellingKind;
+    if (i == 18)
+        return h.BelastbaarKind;
+    if (i >= 19 && i <= 26)
+        return h.IkOpaBelastbaar[i - 18];
+    if (i >= 27 && i <= 35)
+        return h.KindWaardenVrij[i - 26];
+    switch (i) {
+    case 36:
+        return h.TariefKind;
+    case 37:
+        return h.BelastingPerKind;
+    case 38:
+        return h.BelastingKindVoorPapier;
+    case 39:
+        return h.BelastingKindNaPapier;
+    default:
+        break;
+    }
+    if (i >= 40 && i <= 47)
+        return h.IkOpaBelastingKind[i - 39];
+    if (i >= 48 && i <= 55)
+        return h.BelastingKind[i - 47];
+    switch (i) {
+    case 56:
+        return h.BelastingKinderen;
+    case 57:
+        return h.BelastingKleinkind;
+    case 58:
+        return h.BelastingKleinkinderen;
+    case 59:
+        return h.Erfbelasting;
+    default:
+        throw RangeError("Range check error: index " + std::to_string(i) + " outside 0..59");
+    }
+}
+
+} // namespace scenario_names_detail
+
+// The sixty per-child values of a half, 0..59 (PapierVordering .. Erfbelasting); RangeError outside.
+inline I32& KindWaarden(TScenarioHelft& h, int i)
+{
+    return scenario_names_detail::KindWaarde<TScenarioHelft, I32>(h, i);
+}
+inline const I32& KindWaarden(const TScenarioHelft& h, int i)
+{
+    return scenario_names_detail::KindWaarde<const TScenarioHelft, const I32>(h, i);
+}
+
+// Heir j's (1..8) acquisition when the heirs are listed one by one.
+inline I32& ErfenisPerKind(TScenarioHelft& h, int j) { return h.VerkrijgingKind[j]; }
+inline const I32& ErfenisPerKind(const TScenarioHelft& h, int j) { return h.VerkrijgingKind[j]; }

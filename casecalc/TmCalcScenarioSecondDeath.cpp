@@ -1,0 +1,186 @@
+// The years between the deaths, the second death and the totals of a scenario.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+
+using namespace scenario_detail;
+
+namespace {
+
+bool HasShareFraction(const TScenarioRecord& S) { return S.ErfdeelTeller >= 1 && S.ErfdeelNoemer >= 1; }
+
+// a / b as an amount, 0 when b is 0: no children at the first death means no first-death part to divide.
+std::int32_t AmountPer(std::int32_t a, std::int32_t b) { return b == 0 ? 0 : TruncAmount(static_cast<Ext>(a) / b); }
+
+} // namespace
+
+namespace scenario_detail {
+
+void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
+{
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H2(s);
+    TUitgangssituatie& b = Uitgangssituatie;
+    S.BezitLLLopend = S.BezitLLNaBelasting;
+    const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
+    b.KinderenOvl2 = n2;
+    H.Groei = 0;
+    H.TotaalSchenkingen = 0;
+    H.TotaalSparen = 0;
+
+    const std::int32_t years = YearsBetweenDeaths();
+    const std::int32_t gift = S.SchenkingTussen;
+    if (memo && memo->valid && memo->start == S.BezitLLLopend) {
+        S.BezitLLLopend = memo->end;
+        H.Groei = memo->groei;
+        H.TotaalSchenkingen = memo->schenkingen;
+        H.TotaalSparen = memo->sparen;
+        if (years >= 1)
+            S.NettoSparenTussen = sub32(S.InkomenTussen, S.UitgavenTussen);
+    } else {
+        const std::int32_t start = S.BezitLLLopend;
+        std::int32_t running = start;
+        std::int32_t groei = 0, schenkingen = 0, sparen = 0;
+        for (std::int32_t y = 1; y <= years; ++y) {
+            const std::int32_t g = truncToI32(running * WaardeOntwikkeling / 100 + 0.001L);
+            groei = add32(groei, g);
+            running = add32(running, g);
+            running = sub32(running, mul32(n2, gift));
+            schenkingen = add32(schenkingen, truncToI32(static_cast<Ext>(n2) * gift + 1e-6L));
+            S.NettoSparenTussen = sub32(S.InkomenTussen, S.UitgavenTussen);
+            running = add32(running, S.NettoSparenTussen);
+            sparen = add32(sparen, S.NettoSparenTussen);
+        }
+        S.BezitLLLopend = running;
+        H.Groei = groei;
+        H.TotaalSchenkingen = schenkingen;
+        H.TotaalSparen = sparen;
+        if (memo)
+            *memo = BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen};
+    }
+    H.TotaalSchenkbelasting = YearlyGiftTax(years, n2, gift);
+
+    S.BezitLLLopend -= S.VorderingKinderen;
+    S.RenteVordering = 0;
+    if (S.TestamentCode != stGeenTestament)
+        S.RenteVordering = InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
+    else if (WettelijkeRenteBoven6 > 0)
+        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, WettelijkeRenteBoven6);
+    S.BezitLLLopend -= S.RenteVordering;
+}
+
+} // namespace scenario_detail
+
+void ScenarioBetweenDeaths(int s) { ScenarioBetweenDeathsWith(s, nullptr); }
+
+void EstateAtSecondDeath(int s)
+{
+    TScenarioRecord& S = Sc(s);
+    S.BezitOvl2 = S.BezitLLLopend;
+    if (S.TestamentCode == stTweetraps)
+        S.BezitOvl2 -= HasShareFraction(S) ? H1(s).VerkrijgingLL.get() : S.ErfenisOvl1.get();
+}
+
+std::int32_t ExcessClaimInterest(int s)
+{
+    TScenarioRecord& S = Sc(s);
+    const Ext rate = S.RentePercVordering;
+    if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
+        return 0;
+    const std::int32_t years = YearsBetweenDeaths();
+    S.RenteVordering = InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
+    const std::int32_t e = InterestAmount(S.VorderingKinderen, "s", years, 6.0L);
+    return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
+}
+
+void ScenarioSecondDeath(int s)
+{
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H2(s);
+    const TScenarioHelft& first = H1(s);
+    const std::int32_t gc = GrandchildCount(0);
+    const std::int32_t l2 = S.LegaatKleinkinderenOvl2;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    const std::int32_t n2 = ChildrenSecondDeath();
+    EstateAtSecondDeath(s);
+    H.BelastingKinderen = 0;
+    H.BelastingKleinkinderen = 0;
+    H.PerKindBerekend = 0;
+
+    if (l2 > 0 && S.LastLegaatOvl2 == "n") {
+        S.BezitOvl2 -= mul32(l2, gc);
+        H.BelastingKleinkind = GrandchildTax(2, l2);
+        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
+    }
+
+    if (n2 > 0) {
+        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(S.BezitOvl2) / n2);
+        if (l2 > 0 && S.LastLegaatOvl2 == "k") {
+            H.PerKindBerekend = 1;
+            GrandchildLegacyAtChildren(s, 2);
+        }
+        const std::int32_t excess = ExcessClaimInterest(s);
+        H.RenteBovenmatigPerKind = n1 == 0 ? 0 : truncToI32(static_cast<Ext>(excess) / n1 + 1e-4L);
+        if (H.RenteBovenmatigPerKind > 0)
+            H.PerKindBerekend = n1 != n2 ? 1 : 0;
+        if (!H.PerKindBerekend) {
+            std::int32_t exemption, marginal, taxable;
+            H.BelastingPerKind =
+                ChildTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), exemption, marginal, taxable);
+            H.VrijstellingKind = exemption;
+            H.TariefKind = marginal;
+            H.BelastbaarKind = taxable;
+            if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
+                H.BelastingKleinkind = GrandchildTax(
+                    2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
+                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+            }
+            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[0]), H.BelastingPerKind);
+            if (S.TestamentCode == stTweetraps) {
+                if (!HasShareFraction(S)) {
+                    const std::int32_t v = AmountPer(S.ErfenisOvl1, n1);
+                    const std::int32_t w = ChildTax(2, v, exemption, marginal, taxable);
+                    H.VrijstellingKind = exemption;
+                    H.BelastingKinderen = add32(mul32(n1, w), mul32(n2, H.BelastingPerKind));
+                    H.BelastingPerKind += w;
+                } else {
+                    const std::int32_t v = AmountPer(first.VerkrijgingLL, n1);
+                    const std::int32_t whole = add32(first.VerkrijgingPerKind, v);
+                    std::int32_t w = ChildTax(2, whole, exemption, marginal, taxable);
+                    // The part of the tax that falls on the first stage; nothing when nothing passed.
+                    w = whole == 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
+                    const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
+                    H.VrijstellingKind = exemption;
+                    H.BelastingPerKind = add32(own, w);
+                    H.BelastingKinderen = mul32(n2, H.BelastingPerKind);
+                }
+            }
+        }
+        H.Erfbelasting = add32(H.BelastingKinderen, H.BelastingKleinkinderen);
+        const std::int32_t total = Uitgangssituatie.TotaalBezit;
+        H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
+    } else {
+        const std::int32_t others = Uitgangssituatie.DerdeVerkrijgers;
+        if (others <= 0) {
+            H.Erfbelasting = std::max(0, S.BezitOvl2.get());
+        } else {
+            const std::int32_t a = TruncAmount(static_cast<Ext>(S.BezitOvl2) / others);
+            H.Erfbelasting = mul32(OtherTax(a), others);
+        }
+    }
+}
+
+void ScenarioTotals(int s)
+{
+    TScenarioHelft& h1 = H1(s);
+    TScenarioHelft& h2 = H2(s);
+    h1.TotaalBelasting = add32(h1.Erfbelasting, h1.TotaalSchenkbelasting);
+    h2.TotaalBelasting = add32(h2.Erfbelasting, h2.TotaalSchenkbelasting);
+    h2.TotaalBeide = add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.TotaalSchenkbelasting),
+                           h2.TotaalSchenkbelasting);
+    const std::int32_t total = Uitgangssituatie.TotaalBezit;
+    h2.PercentageTotaal = total > 0 ? static_cast<Ext>(h2.TotaalBeide) / total * 100 : Ext{100};
+}

@@ -1,0 +1,287 @@
+// The tax and interest routines of the scenarios and the years before the first death.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+#include "casecalc/ZulCalc.h"
+
+#include <cmath>
+#include <string>
+
+using namespace scenario_detail;
+
+std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
+                               std::int32_t& exemption, std::int32_t& marginal)
+{
+    taxable = 0;
+    exemption = 0;
+    marginal = 0;
+    if (!HasSecondParent())
+        return 0;
+    std::int32_t half, reduction, imputed;
+    exemption = IndexedExemptionByRelation(1, "p", pension, half, reduction, imputed, maximise);
+    taxable = std::max(0, sub32(amount, exemption));
+    return TaxByTariffGroupTotal(tgGroep1, taxable, marginal);
+}
+
+namespace {
+
+std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
+                              std::int32_t& exemption, std::int32_t& marginal, std::int32_t& taxable)
+{
+    std::int32_t half, reduction, imputed;
+    exemption = IndexedExemptionByRelation(death, code, 0, half, reduction, imputed, false);
+    taxable = std::max(0, sub32(amount, exemption));
+    // The marginal rate comes with the tax (MarginalTaxRate computes the same tax again).
+    return TaxByTariffGroupTotal(group, taxable, marginal);
+}
+
+} // namespace
+
+std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                      std::int32_t& taxable)
+{
+    return TaxWithExemption(death, "b", tgGroep1, amount, exemption, marginal, taxable);
+}
+
+std::int32_t ChildTax(int death, std::int32_t amount)
+{
+    std::int32_t exemption, marginal, taxable;
+    return ChildTax(death, amount, exemption, marginal, taxable);
+}
+
+std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                           std::int32_t& taxable)
+{
+    return TaxWithExemption(death, "f", tgGroep1a, amount, exemption, marginal, taxable);
+}
+
+std::int32_t GrandchildTax(int death, std::int32_t amount)
+{
+    std::int32_t exemption, marginal, taxable;
+    return GrandchildTax(death, amount, exemption, marginal, taxable);
+}
+
+std::int32_t OtherTax(std::int32_t amount)
+{
+    std::int32_t exemption, marginal, taxable;
+    return TaxWithExemption(2, "l", tgGroep2, amount, exemption, marginal, taxable);
+}
+
+std::int32_t InterestAmount(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate)
+{
+    if (years <= 0)
+        return 0;
+    if (years > kScenarioMaxYears)
+        throw CalcError("Fout in InterestAmount: " + std::to_string(years) + " jaar is meer dan " +
+                        std::to_string(kScenarioMaxYears) + ".");
+    Ext interest;
+    if (type == "e") {
+        interest = rate / 100 * amount * years;
+    } else {
+        Ext c = amount;
+        for (std::int32_t i = 0; i < years; ++i)
+            c = c * (rate / 100 + 1);
+        interest = c - amount;
+    }
+    // A claim whose interest does not fit is an overflow like any other, not an interest of 0.
+    if (!std::isfinite(interest) || interest + 1e-6L >= 2147483648.0L || interest + 1e-6L <= -2147483649.0L)
+        throw IntOverflowError("Integer overflow: rente over " + std::to_string(amount) + " gedurende " +
+                               std::to_string(years) + " jaar past niet in een bedrag");
+    return TruncAmount(interest);
+}
+
+std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
+{
+    const TJaarParameters& p = FiscalParameters();
+    std::int32_t exemption = p.giftChildYearly;
+    if (kind == "e")
+        exemption = p.giftChildOnce;
+    else if (kind == "w")
+        exemption = p.giftHomeOnce;
+    std::int32_t marginal;
+    return mul32(TaxInBracketsTotal(std::max(0, sub32(amount, exemption)), tgGroep1, marginal), children);
+}
+
+std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift)
+{
+    if (years <= 0)
+        return 0;
+    const TJaarParameters& p = FiscalParameters();
+    std::int32_t marginal;
+    const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
+    const std::int32_t represented = Plaatsvervulling[0];
+    const std::int32_t grandchildren = Plaatsvervulling[9];
+    if (represented <= 0 || grandchildren <= 0)
+        return mul32(mul32(years, children), t);
+    const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
+    const std::int32_t tg = TaxByTariffGroupTotal(tgGroep1a, std::max(0, sub32(g, p.giftOtherYearly)), marginal);
+    return add32(mul32(mul32(years, sub32(children, represented)), t), mul32(mul32(years, tg), grandchildren));
+}
+
+Ext LowInterestDiscount(std::string_view type, Ext rate)
+{
+    // A claim does not bear negative interest here; the conversion below has no answer for one that loses all.
+    Ext r = std::max(rate, Ext{0});
+    if (type.size() == 1 && Lower(type[0]) == 'e') {
+        r = SimpleToCompoundRate(r, LevensverwachtingLangstlevende);
+        r = std::trunc(r * 1000 + 0.5L) / 1000;
+    }
+    return r < 6 ? (6 - r) * FactorLangstlevende : Ext{0};
+}
+
+namespace scenario_detail {
+
+BeforeFirstDeathState StartBeforeFirstDeath(int s)
+{
+    TScenarioRecord& S = Sc(s);
+    TUitgangssituatie& b = Uitgangssituatie;
+    BeforeFirstDeathState st;
+    st.children = b.Ouders[b.EersteStervende].Kinderen;
+    b.KinderenOvl1 = st.children;
+
+    const auto t = [&](int g) { return b.Bezit[g][20].Waarde.get(); };
+    if (HasSecondParent()) {
+        const int a = b.EersteStervende == 0 ? 2 : 3;
+        const int o = 5 - a;
+        if (Kar1[1] == "h" && !(S.HuwVoorwOpheffen == "j")) {
+            st.joint = t(1);
+            st.own = add32(t(a), t(a + 2));
+            st.survivor = add32(t(o), t(o + 2));
+        } else {
+            st.joint = add32(add32(t(1), t(a)), t(o));
+            st.own = t(a + 2);
+            st.survivor = t(o + 2);
+        }
+    } else {
+        st.own = add32(t(2), t(4));
+    }
+    st.viaJoint = st.joint != 0;
+    if (S.SchenkingVoor < 0)
+        S.SchenkingVoor = 0;
+    return st;
+}
+
+void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
+{
+    const TScenarioRecord& S = Sc(s);
+    const TUitgangssituatie& b = Uitgangssituatie;
+    if (st.years == 0)
+        for (int g = 1; g <= 5; ++g)
+            for (int r = 1; r <= 20; ++r)
+                st.bezit[g][r] = Bezit[g][r].Waarde;
+    st.years = add32(st.years, 1);
+
+    for (int g = 1; g <= 3; ++g)
+        for (int r = 1; r <= 12; ++r) {
+            const Ext growthPct = b.Bezit[g][r].Groei;
+            const std::int32_t value = st.bezit[g][r];
+            st.bezit[g][r] = add32(value, truncToI32(value * (growthPct / 100) + 0.0005L));
+        }
+
+    const auto grow = [&](std::int32_t& part) {
+        const std::int32_t g = truncToI32(part * WaardeOntwikkeling / 100 + 0.0001L);
+        part = add32(part, g);
+        st.groei = add32(st.groei, g);
+    };
+    if (HasSecondParent()) {
+        grow(st.joint);
+        grow(st.survivor);
+    }
+    grow(st.own);
+
+    const Ext keep = 1 - static_cast<Ext>(b.JaarlijkseKorting) / 100;
+    st.joint = truncToI32(keep * st.joint + 0.005L);
+    st.own = truncToI32(keep * st.own + 0.005L);
+    st.survivor = truncToI32(keep * st.survivor + 0.005L);
+
+    std::int32_t& bearer = st.viaJoint ? st.joint : st.own;
+    st.nettoSparen = sub32(S.InkomenVoor, S.UitgavenVoor);
+    bearer = add32(bearer, st.nettoSparen);
+    st.sparen = add32(st.sparen, st.nettoSparen);
+
+    const std::int32_t gifts = truncToI32(static_cast<Ext>(S.SchenkingVoor) * st.children + 1e-6L);
+    bearer = sub32(bearer, gifts);
+    st.schenkingen = add32(st.schenkingen, gifts);
+
+    if (st.children > 0 && S.PapierSchenking > 0) {
+        const std::int32_t interest =
+            mul32(truncToI32(static_cast<Ext>(S.PapierSchenking) * 0.06L), st.children);
+        st.rentePapier = add32(st.rentePapier, interest);
+        bearer = sub32(bearer, interest);
+    }
+}
+
+void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
+{
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
+    H.Groei = st.groei;
+    H.TotaalSchenkingen = st.schenkingen;
+    H.TotaalSparen = st.sparen;
+    H.RentePapier = st.rentePapier;
+    if (st.years >= 1) {
+        H.Bezitswaarden = st.bezit;
+        S.NettoSparenVoor = st.nettoSparen;
+    }
+    std::int32_t joint = st.joint, own = st.own;
+    std::int32_t& bearer = st.viaJoint ? joint : own;
+    const std::int32_t n1 = st.children;
+
+    H.TotaalSchenkbelasting = YearlyGiftTax(st.years, n1, S.SchenkingVoor);
+    if (n1 > 0 && S.PapierSchenking > 0) {
+        H.TotaalPapier = mul32(n1, S.PapierSchenking);
+        H.SchenkbelastingPapier = YearlyGiftTax(1, 1, S.PapierSchenking);
+        H.TotaalSchenkbelasting += mul32(H.SchenkbelastingPapier, n1);
+        bearer = sub32(bearer, H.TotaalPapier);
+    }
+    if (S.EenmaligeSchenking > 0) {
+        H.TotaalEenmalig = mul32(S.EenmaligeSchenking, n1);
+        bearer = sub32(bearer, H.TotaalEenmalig);
+        H.TotaalSchenkbelasting += GiftTaxByKind(n1, S.EenmaligeSchenking, S.VrijstellingEenmalig.view());
+    }
+    if (HasSecondParent()) {
+        S.BezitOvl1 = add32(add32(joint, own), st.survivor);
+        S.ErfenisOvl1 = add32(own, joint / 2);
+    } else {
+        S.BezitOvl1 = own;
+        S.ErfenisOvl1 = own;
+    }
+    // The code of the letter as it stands, not the one the previous first death stored.
+    if (TestamentCodeOf(S.TestamentLetter.view()) == stOnbekend) {
+        S.BezitOvl1 = 0;
+        S.ErfenisOvl1 = 0;
+    }
+}
+
+} // namespace scenario_detail
+
+void ScenarioBeforeFirstDeath(int s)
+{
+    BeforeFirstDeathState st = StartBeforeFirstDeath(s);
+    const std::int32_t years = YearsToFirstDeath();
+    for (std::int32_t y = 1; y <= years; ++y)
+        AdvanceBeforeFirstDeath(s, st);
+    FinishBeforeFirstDeath(s, st);
+}
+
+void GiftOnPaper(int s)
+{
+    const TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
+    H.PapierVordering = 0;
+    const std::int32_t gift = S.PapierSchenking;
+    if (ChildrenFirstDeath() <= 0 || gift <= 0 || S.PapierMethode == 0)
+        return;
+    const std::int32_t y1 = YearsToFirstDeath();
+    if (S.PapierMethode == 1) {
+        const std::int32_t tax = H.SchenkbelastingPapier;
+        const std::int32_t paid = add32(truncToI32(static_cast<Ext>(y1) * tax * 0.06L + 0.49999L), tax);
+        H.PapierVordering = sub32(gift, paid);
+    } else if (S.PapierMethode == 2) {
+        H.PapierVordering = truncToI32((y1 * 0.06L + 1) * gift + 0.49999L);
+    }
+}

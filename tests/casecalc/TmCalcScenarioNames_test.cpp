@@ -1,0 +1,72 @@
+// The names the pages and reports read the scenario results by: each must be the very field of the scenario
+// evaluation, never a copy.
+
+#include "casecalc/TmCalcScenarioNames.h"
+
+#include "tests/casecalc/casefixture.h"
+
+#include <cstddef>
+
+namespace {
+
+const void* at(const void* base, std::size_t offset) { return static_cast<const unsigned char*>(base) + offset; }
+
+} // namespace
+
+TEST(ScenarioNames, HalvesAndTotals)
+{
+    TScenarioResultaat& r = ScenarioResultaten[3];
+    EXPECT_EQ(&Ovl1(r), &r.Helft[0]);
+    EXPECT_EQ(&Ovl2(r), &r.Helft[1]);
+    EXPECT_EQ(&TotaalBeideOverlijdens(r), &r.Helft[1].TotaalBeide);
+    EXPECT_EQ(&PercentageHuidigBezit(r), &r.Helft[1].PercentageTotaal);
+
+    TScenarioHelft& h = Ovl2(r);
+    const TScenarioHelft& c = h;
+    EXPECT_EQ(&Schenkingen(h), &h.TotaalSchenkingen);
+    EXPECT_EQ(&Schenkbelasting(h), &h.TotaalSchenkbelasting);
+    EXPECT_EQ(&Intering(h), &h.TotaalSparen);
+    EXPECT_EQ(&ErfbelastingLL(h), &h.BelastingLL);
+    EXPECT_EQ(&ErfbelastingPerKind(h), &h.BelastingPerKind);
+    EXPECT_EQ(&ErfbelastingInclSchenk(c), &h.TotaalBelasting);
+    EXPECT_EQ(&LegaatTlvKinderen(h), &h.PerKindBerekend);
+    for (int j = 1; j <= 8; ++j)
+        EXPECT_EQ(&ErfenisPerKind(c, j), &h.VerkrijgingKind[j]);
+
+    EXPECT_EQ(&HuidigBezit(Uitgangssituatie), &Uitgangssituatie.TotaalBezit);
+    EXPECT_EQ(&JarenTussenOvl(Uitgangssituatie), &Uitgangssituatie.JarenTussen);
+    EXPECT_EQ(&AantalVerkrijgers(Uitgangssituatie), &Uitgangssituatie.DerdeVerkrijgers);
+    EXPECT_EQ(&KleinkindResultaten[5][2][7], &IkOpaRegels[5][2][7]);
+}
+
+TEST(ScenarioNames, SixtyChildValuesFollowEachOther)
+{
+    TScenarioHelft& h = ScenarioResultaten[1].Helft[0];
+    // The block is sixty consecutive values from PapierVordering on.
+    for (int i = 0; i <= 59; ++i) {
+        SCOPED_TRACE(i);
+        const void* expected = at(&h.PapierVordering, 4 * static_cast<std::size_t>(i));
+        EXPECT_EQ(static_cast<const void*>(&KindWaarden(h, i)), expected);
+    }
+    struct Case
+    {
+        int index;
+        const I32* field;
+    };
+    const Case cases[] = {
+        {0, &h.PapierVordering},          {1, &h.IkOpaDeelKind[1]},        {8, &h.IkOpaDeelKind[8]},
+        {9, &h.VerkrijgingKind[1]},       {16, &h.VerkrijgingKind[8]},     {17, &h.VrijstellingKind},
+        {18, &h.BelastbaarKind},          {19, &h.IkOpaBelastbaar[1]},     {26, &h.IkOpaBelastbaar[8]},
+        {36, &h.TariefKind},              {37, &h.BelastingPerKind},       {38, &h.BelastingKindVoorPapier},
+        {39, &h.BelastingKindNaPapier},   {40, &h.IkOpaBelastingKind[1]},  {47, &h.IkOpaBelastingKind[8]},
+        {48, &h.BelastingKind[1]},        {55, &h.BelastingKind[8]},       {56, &h.BelastingKinderen},
+        {57, &h.BelastingKleinkind},      {58, &h.BelastingKleinkinderen}, {59, &h.Erfbelasting},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(&KindWaarden(h, c.index), c.field);
+    }
+    const std::string message = messageOf<RangeError>([&] { (void)KindWaarden(h, 60); });
+    EXPECT_THAT(message, ::testing::HasSubstr("0..59"));
+    EXPECT_THROW((void)KindWaarden(h, -1), RangeError);
+}

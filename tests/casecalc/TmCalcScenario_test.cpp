@@ -1,0 +1,625 @@
+// The scenario evaluation: driver, base situation, tax routines, first and second death, searches and sweeps.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "base/ExtFunc.h"
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "tests/casecalc/casefixture.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// Two parents under community of property, three joint children with grandchildren, assets in every group,
+// a calculation date ten years after today (12-12-2022) and 20 years between the deaths.
+void LoadScenarioCase(int grandchildren = 2)
+{
+    Str40[1] = "Jan";
+    Str40[3] = "01011955";
+    Str40[4] = "m";
+    Str40[7] = "Marie";
+    Str40[9] = "15031960";
+    Str40[27] = "v";
+    Str40[10] = "01072032";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "n";
+    Kar1[16] = "e";
+    const char* names[] = {"Anna", "Bert", "Carla"};
+    const char* births[] = {"01011985", "01011988", "01011992"};
+    for (int i = 1; i <= 3; ++i) {
+        Kinderen[i].ErftVan = 0;
+        Kinderen[i].Naam = names[i - 1];
+        Kinderen[i].GebDatum = births[i - 1];
+        Kinderen[i].Kleinkinderen = grandchildren;
+    }
+    const auto row = [](int g, int r, std::int32_t value, Ext growth) {
+        Bezit[g][r].Waarde = value;
+        Bezit[g][r].Groei = growth;
+    };
+    row(1, 1, 450000, 2.0L);
+    row(1, 9, 120000, 0.5L);
+    row(1, 11, 80000, 0.0L);
+    row(2, 1, 150000, 3.0L);
+    row(3, 2, 90000, 1.0L);
+    row(4, 3, 60000, 0.0L);
+    row(5, 4, 40000, 0.0L);
+    OuderWaarden[1][4] = 12000;
+    OuderWaarden[2][4] = 8000;
+    Getallen[18] = 20;
+    VorderingsRente = 6.0L;
+    CalcTestamentFormsStart();
+}
+
+void SetScenario(int s, const char* letter)
+{
+    TScenarioRecord& S = Scenarios[s];
+    S = TScenarioRecord{};
+    S.KorteOmschrijving = "Scenario";
+    S.TestamentLetter = letter;
+    S.SchenkingVoor = 5000;
+    S.InkomenVoor = 40000;
+    S.UitgavenVoor = 35000;
+    S.SchenkingTussen = 4000;
+    S.InkomenTussen = 20000;
+    S.UitgavenTussen = 30000;
+    S.RentePercVordering = 4.0L;
+    S.RenteSoort = "s";
+    S.PercVolEigendomLL = 10.0L;
+}
+
+// The eight standard letters with a few options each.
+void LoadEightScenarios()
+{
+    const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I"};
+    for (int s = 1; s <= 8; ++s)
+        SetScenario(s, letters[s - 1]);
+    Scenarios[1].PapierSchenking = 20000;
+    Scenarios[1].PapierMethode = 2;
+    Scenarios[3].LegaatKleinkindOvl1 = 10000;
+    Scenarios[3].LastLegaatOvl1 = "k";
+    Scenarios[4].BelastingKindBetaler = "B";
+    Scenarios[4].EenmaligeSchenking = 25000;
+    Scenarios[4].VrijstellingEenmalig = "e";
+    Scenarios[6].ErfdeelTeller = 1;
+    Scenarios[6].ErfdeelNoemer = 2;
+    Scenarios[7].ErfdeelTeller = 1;
+    Scenarios[7].ErfdeelNoemer = 3;
+    Scenarios[8].LegaatKleinkinderenOvl2 = 5000;
+    Scenarios[8].LastLegaatOvl2 = "n";
+}
+
+// The records a scenario evaluation writes, compared byte for byte; the first difference names its place.
+struct Outcome
+{
+    std::unique_ptr<TMvarsData> data = std::make_unique<TMvarsData>(Mvars);
+};
+
+template <typename T>
+::testing::AssertionResult SameBytes(const char* what, const T& a, const T& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        if (pa[i] != pb[i])
+            return ::testing::AssertionFailure() << what << " differs at byte " << i << " of " << sizeof(T);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameScenarioRecords(const TMvarsData& a, const TMvarsData& b)
+{
+    for (int s = 1; s <= 8; ++s) {
+        const std::string n = std::to_string(s);
+        for (int h = 0; h <= 1; ++h) {
+            const auto r = SameBytes(("ScenarioResultaten[" + n + "].Helft[" + std::to_string(h) + "]").c_str(),
+                                     a.ScenarioResultaten[s].Helft[h], b.ScenarioResultaten[s].Helft[h]);
+            if (!r)
+                return r;
+        }
+        if (auto r = SameBytes(("Scenarios[" + n + "]").c_str(), a.Scenarios[s], b.Scenarios[s]); !r)
+            return r;
+        if (auto r = SameBytes(("IkOpaRegels[" + n + "]").c_str(), a.IkOpaRegels[s], b.IkOpaRegels[s]); !r)
+            return r;
+    }
+    if (auto r = SameBytes("Uitgangssituatie", a.Uitgangssituatie, b.Uitgangssituatie); !r)
+        return r;
+    if (auto r = SameBytes("Tijdlijn", a.Tijdlijn, b.Tijdlijn); !r)
+        return r;
+    if (auto r = SameBytes("Plaatsvervulling", a.Plaatsvervulling, b.Plaatsvervulling); !r)
+        return r;
+    return SameBytes("GeindexeerdeBedragen", a.GeindexeerdeBedragen, b.GeindexeerdeBedragen);
+}
+
+class ScenarioTest : public CaseTest
+{
+protected:
+    const TScenarioHelft& h1(int s) { return ScenarioResultaten[s].Helft[0]; }
+    const TScenarioHelft& h2(int s) { return ScenarioResultaten[s].Helft[1]; }
+};
+
+} // namespace
+
+// --- Routines with published or worked figures ---
+
+TEST_F(ScenarioTest, LowInterestDiscountIsTheShortfallBelowSixTimesTheFactor)
+{
+    FactorLangstlevende = 10;
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        Ext rate;
+        Ext expected;
+    };
+    const Case cases[] = {
+        {"compound 4 %", "s", 4.0L, 20.0L},
+        {"exactly 6 %", "s", 6.0L, 0.0L},
+        {"above 6 %", "s", 7.5L, 0.0L},
+        {"zero rate", "s", 0.0L, 60.0L},
+        {"negative rate counts as 0", "s", -3.0L, 60.0L},
+        {"simple rate over one year is itself", "E", 4.0L, 20.0L},
+    };
+    LevensverwachtingLangstlevende = 1.0L;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(testsupport::isClose(LowInterestDiscount(c.type, c.rate), c.expected, 1e-15L));
+    }
+    // A simple 6 % over ten years is a compound rate below 6: a discount.
+    LevensverwachtingLangstlevende = 10.0L;
+    EXPECT_GT(LowInterestDiscount("e", 6.0L), 0);
+    EXPECT_NO_THROW((void)LowInterestDiscount("e", -50.0L));
+}
+
+TEST_F(ScenarioTest, ShareFractionsReduceToLowestTerms)
+{
+    std::int32_t d = 0, n = 0;
+    SurvivorShareFromChildShare(3, 1, 4, d, n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(d, 4);
+    ChildShareFromSurvivorShare(2, 1, 4, d, n);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(d, 8);
+    SurvivorShareFromChildShare(2, 1, 6, d, n); // 4/6 -> 2/3
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(d, 3);
+    SurvivorShareFromChildShare(2, 5, 4, d, n); // the children's share exceeds the whole
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(d, 4);
+    // 0 / 0 has nothing to reduce; no division by zero.
+    EXPECT_EQ(Gcd(0, 0), 0);
+    EXPECT_NO_THROW(ChildShareFromSurvivorShare(0, 0, 0, d, n));
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Gcd(12, 18), 6);
+    EXPECT_EQ(Gcd(-12, 18), 6); // the sign follows the remainders
+}
+
+TEST_F(ScenarioTest, InterestAmountSimpleCompoundAndOverflow)
+{
+    EXPECT_EQ(InterestAmount(100000, "e", 10, 5.0L), 50000);
+    EXPECT_EQ(InterestAmount(100000, "s", 2, 10.0L), 21000);
+    EXPECT_EQ(InterestAmount(100000, "E", 2, 10.0L), 21000); // only lower-case "e" is simple
+    EXPECT_EQ(InterestAmount(100000, "e", 0, 5.0L), 0);
+    EXPECT_EQ(InterestAmount(100000, "e", -3, 5.0L), 0);
+    // An interest that no amount can hold is an overflow, not an interest of 0 that lowers the tax.
+    const std::string message =
+        messageOf<IntOverflowError>([] { (void)InterestAmount(2000000000, "s", 100, 10.0L); });
+    EXPECT_THAT(message, HasSubstr("past niet in een bedrag"));
+}
+
+TEST_F(ScenarioTest, GiftTaxesUseTheExemptionOfTheKind)
+{
+    const TJaarParameters& p = FiscalParameters();
+    std::int32_t m;
+    const std::int32_t yearly = TaxInBracketsTotal(30000 - p.giftChildYearly, 1, m);
+    EXPECT_EQ(YearlyGiftTax(3, 2, 30000), 3 * 2 * yearly);
+    EXPECT_EQ(YearlyGiftTax(0, 2, 30000), 0);
+    EXPECT_EQ(GiftTaxByKind(2, 30000, "n"), 2 * yearly);
+    EXPECT_EQ(GiftTaxByKind(2, 30000, "w"), 2 * TaxInBracketsTotal(std::max(0, 30000 - p.giftHomeOnce), 1, m));
+    EXPECT_EQ(GiftTaxByKind(1, 60000, "e"), TaxInBracketsTotal(std::max(0, 60000 - p.giftChildOnce), 1, m));
+}
+
+TEST_F(ScenarioTest, TestamentLetterInEitherCase)
+{
+    EXPECT_EQ(TestamentCodeOf("w"), stWettelijk);
+    EXPECT_EQ(TestamentCodeOf("W"), stWettelijk);
+    EXPECT_EQ(TestamentCodeOf("p"), stIkOpa);
+    EXPECT_EQ(TestamentCodeOf("I"), stIkVader);
+    EXPECT_EQ(TestamentCodeOf("x"), stOnbekend);
+    EXPECT_EQ(TestamentCodeOf(""), stOnbekend);
+
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Scenarios[2].TestamentLetter = "w";
+    Scenarios[3].TestamentLetter = "x";
+    CalcScenarios();
+    EXPECT_EQ(Scenarios[2].TestamentCode, stWettelijk);
+    EXPECT_EQ(Scenarios[3].TestamentCode, stOnbekend);
+    EXPECT_EQ(h1(3).Erfbelasting, 0);
+    EXPECT_EQ(h1(3).BelastingLL, 0);
+    EXPECT_EQ(static_cast<Ext>(h1(3).PercentageBezit), 0.0L);
+    // An unknown letter has no estate at the first death in this very evaluation.
+    EXPECT_EQ(Scenarios[3].BezitOvl1, 0);
+}
+
+TEST_F(ScenarioTest, SubstitutionCountsRepresentedChildren)
+{
+    LoadScenarioCase(0);
+    Kinderen[2].Naam = "Bert (+)";
+    Kinderen[2].Kleinkinderen = 3;
+    Kinderen[3].Naam = "Carla (+)"; // no grandchildren: not represented
+    CountSubstitutions();
+    EXPECT_EQ(Plaatsvervulling[0], 1);
+    EXPECT_EQ(Plaatsvervulling[1], 0);
+    EXPECT_EQ(Plaatsvervulling[2], 3);
+    EXPECT_EQ(Plaatsvervulling[3], 0);
+    EXPECT_EQ(Plaatsvervulling[9], 3);
+    EXPECT_EQ(GrandchildCount(0), 3);
+    EXPECT_EQ(GrandchildCount(2), 3);
+    EXPECT_EQ(GrandchildCount(9), 0);
+}
+
+TEST_F(ScenarioTest, BaseSituationFromTheCase)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Bezit[2][20].Waarde = 999; // row 20 is replaced by the group total
+    CalcScenarios();
+    const TUitgangssituatie& b = Uitgangssituatie;
+    EXPECT_EQ(b.Bezit[1][20].Waarde, 450000 + 120000 - 80000);
+    EXPECT_EQ(b.Bezit[2][20].Waarde, 150000);
+    EXPECT_EQ(b.TotaalBezit, 490000 + 150000 + 90000 + 60000 + 40000);
+    EXPECT_EQ(b.Berekeningsdatum, "01072032");
+    EXPECT_EQ(b.JarenTotOvl1, 10);
+    EXPECT_EQ(b.JarenTussen, 20);
+    EXPECT_EQ(b.KinderenOvl1, 3);
+    EXPECT_EQ(b.KinderenOvl2, 3);
+    // Ten years of row growth at 2 %, each year truncated.
+    std::int32_t row = 450000;
+    for (int y = 0; y < 10; ++y)
+        row += static_cast<std::int32_t>(row * 0.02L + 0.0005L);
+    EXPECT_EQ(h1(1).Bezitswaarden[1][1], row);
+    EXPECT_EQ(h1(1).Bezitswaarden[4][3], 60000); // private groups do not grow by row
+
+    // Without a partner only parent 1's groups count.
+    Str40[9] = "";
+    CalcScenarios();
+    EXPECT_EQ(b.TotaalBezit, 150000 + 60000);
+}
+
+TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    struct Case
+    {
+        const char* name;
+        const char* date;
+        std::int32_t between;
+        std::int32_t y1;
+        std::int32_t y2;
+    };
+    const Case cases[] = {
+        {"this year", "01012022", 5, 0, 5},
+        {"past date", "01011990", 5, 0, 5},
+        {"empty date", "", 5, 0, 5},
+        {"invalid date", "31022030", 5, 0, 5},
+        {"not a date", "abcdefgh", 5, 0, 5},
+        {"far future", "01012522", 500, 120, 120},
+        {"negative years between", "01072032", -7, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Str40[10] = c.date;
+        Getallen[18] = c.between;
+        CalcScenarios();
+        EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, c.y1);
+        EXPECT_EQ(Uitgangssituatie.JarenTussen, c.y2);
+    }
+}
+
+TEST_F(ScenarioTest, IndexingUsesTheYearsOfThisEvaluation)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    OprentPercentage = 2.0L;
+    Uitgangssituatie.JarenTotOvl1 = 0; // left by an earlier evaluation
+    CalcScenarios();
+    const std::int32_t child = FiscalParameters().childExemption;
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], TruncAmount(Power(1.02L, 10) * child));
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], TruncAmount(Power(1.02L, 30) * child));
+}
+
+TEST_F(ScenarioTest, ZeroEstateLeavesEveryResultZero)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    for (auto& group : Bezit)
+        for (auto& r : group)
+            r.Waarde = 0;
+    CalcScenarios();
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_EQ(ScenarioResultaten[s].Helft[1].TotaalBeide, 0);
+        EXPECT_EQ(static_cast<Ext>(ScenarioResultaten[s].Helft[1].PercentageTotaal), 0.0L);
+    }
+}
+
+// --- First death ---
+
+TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    CalcScenarios();
+    for (int s = 1; s <= 8; ++s) {
+        SCOPED_TRACE(s);
+        const TScenarioHelft& h = h1(s);
+        EXPECT_EQ(h.Erfbelasting, h.BelastingLL + h.BelastingKinderen + h.BelastingKleinkinderen);
+        EXPECT_EQ(h2(s).TotaalBeide, h.Erfbelasting + h2(s).Erfbelasting + h.TotaalSchenkbelasting +
+                                         h2(s).TotaalSchenkbelasting);
+        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageTotaal,
+                                         static_cast<Ext>(h2(s).TotaalBeide) / Uitgangssituatie.TotaalBezit * 100));
+    }
+    // Codes 1 and 2 make the survivor pay the children's tax, stored into the answer.
+    EXPECT_EQ(Scenarios[1].BelastingKindBetaler, "j");
+    EXPECT_EQ(Scenarios[2].BelastingKindBetaler, "j");
+    // Ten years of yearly gifts of 5000 to three children before the first death.
+    EXPECT_EQ(h1(5).TotaalSchenkingen, 10 * 15000);
+    EXPECT_EQ(h1(5).TotaalSparen, 10 * 5000);
+    // Method-2 gift on paper: the credit never makes a child's tax negative.
+    EXPECT_GE(h1(1).BelastingKindNaPapier, 0);
+    EXPECT_EQ(h1(1).BelastingPerKind, h1(1).BelastingKindNaPapier);
+    // Code 3's grandchildren's legacy borne by the children: computed child by child.
+    EXPECT_EQ(h1(3).PerKindBerekend, 1);
+    EXPECT_EQ(h1(3).VerkrijgingKind[2], h1(3).VerkrijgingPerKind - 2 * 10000);
+}
+
+TEST_F(ScenarioTest, ChildrenOnlyOfTheSurvivorDivideNothingByZero)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    for (int i = 1; i <= 3; ++i)
+        Kinderen[i].ErftVan = 2; // children of parent 2, who survives: N1 = 0, N2 = 3
+    CalcTestamentFormsStart();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].RentePercVordering = 8.0L;
+    ASSERT_NO_THROW(CalcScenarios());
+    EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
+    EXPECT_EQ(Uitgangssituatie.KinderenOvl2, 3);
+    EXPECT_EQ(h2(6).RenteBovenmatigPerKind, 0);
+    EXPECT_GT(h2(6).Erfbelasting, 0);
+}
+
+TEST_F(ScenarioTest, EnteredTopUpIsLimitedIntoTheInputOnlyByTheNormalRun)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Scenarios[3].AfvulBedrag = 50000000;
+    CalcScenarios();
+    const std::int32_t limited = Scenarios[3].AfvulBedrag;
+    EXPECT_EQ(limited, Scenarios[3].ErfenisOvl1);
+    EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
+
+    Scenarios[3].AfvulBedrag = 50000000;
+    SweepYearsBetweenDeaths();
+    EXPECT_EQ(Scenarios[3].AfvulBedrag, 50000000); // a sweep leaves the user's field alone
+    EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
+}
+
+// --- Searches ---
+
+TEST_F(ScenarioTest, ClaimInterestSearchTriesExactlyOneThousandRatesAndKeepsTheLowerOnATie)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = "";
+    // "Gelijke erfdelen" leaves no claim: every rate gives the same total, so the first (0.00) wins.
+    Scenarios[1].TestamentLetter = "G";
+    Scenarios[1].OptimaliseerRente = "J";
+    Scenarios[1].RentePercVordering = 7.0L;
+    ResetScenarioCounters();
+    CalcScenarios(ScenarioPath::Literal);
+    EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
+    EXPECT_EQ(static_cast<Ext>(Scenarios[1].RentePercVordering), 0.0L);
+
+    // With a claim the search picks a rate and writes it into the scenario.
+    Scenarios[1].TestamentLetter = "W";
+    ResetScenarioCounters();
+    CalcScenarios();
+    EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
+    const Ext best = Scenarios[1].RentePercVordering;
+    EXPECT_GE(best, 0.0L);
+    EXPECT_LT(best, 10.0L);
+}
+
+TEST_F(ScenarioTest, TopUpSearchesEndAndAFixedAmountNeverSearches)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].AfvulModus = s % 2 ? "t" : "v";
+    Scenarios[2].AfvulModus = "t"; // "Geen testament" with mode "t": no search at all
+    ResetScenarioCounters();
+    ASSERT_NO_THROW(CalcScenarios());
+    EXPECT_EQ(Scenarios[2].AfvulGebruikt, 0);
+    EXPECT_GT(ScenarioCountersNow().topUpSteps, 0);
+
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].AfvulBedrag = 1000;
+    ResetScenarioCounters();
+    CalcScenarios();
+    EXPECT_EQ(ScenarioCountersNow().topUpSteps, 0);
+}
+
+TEST_F(ScenarioTest, SearchLimitRaisesTheCalculationErrorAndKeepsTheRecords)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    CalcScenarios();
+    Scenarios[1].AfvulModus = "t";
+    const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
+    ScopedScenarioSearchLimit limit(2);
+    const std::string message = messageOf<CalcError>([] { CalcScenarios(); });
+    EXPECT_THAT(message, HasSubstr("OptimiseTopUpLegacy"));
+    EXPECT_THAT(message, HasSubstr("scenario 1"));
+    EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
+}
+
+TEST_F(ScenarioTest, OverflowHalfwayPublishesNothing)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    CalcScenarios();
+    Scenarios[6].InkomenVoor = 2000000000; // scenarios 1..5 complete before scenario 6 overflows
+    const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
+    EXPECT_THROW(CalcScenarios(), IntOverflowError);
+    EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
+}
+
+// --- Sweeps ---
+
+TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Scenarios[8].TestamentLetter = ""; // no letter: still 40 points
+    CalcScenarios();
+    SweepYearsBetweenDeaths();
+    EXPECT_EQ(SweepRunning, 0);
+    for (int s = 1; s <= 8; ++s)
+        for (int j = 1; j <= 40; ++j)
+            ASSERT_EQ(Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
+    EXPECT_EQ(Uitgangssituatie.JarenTussen, 20); // restored
+
+    std::int32_t horizon = -1;
+    SweepDeathSplit(horizon);
+    EXPECT_EQ(horizon, 30); // max(life expectancy, 10 + 20)
+    for (int j = 1; j <= 40; ++j)
+        EXPECT_EQ(Tijdlijn[1][j].Gevuld, j <= 30 ? 1 : 0) << j;
+
+    // Horizon 0: no life expectancy and no years fill no point.
+    Str40[10] = "01012022";
+    Getallen[18] = 0;
+    CalcScenarios();
+    LevensverwachtingLangstlevende = 0.0L;
+    SweepDeathSplit(horizon);
+    EXPECT_EQ(horizon, 0);
+    for (int s = 1; s <= 8; ++s)
+        for (int j = 1; j <= 40; ++j)
+            ASSERT_EQ(Tijdlijn[s][j].Gevuld, 0);
+
+    // An error inside a sweep leaves neither the flag set nor half a timeline.
+    Str40[10] = "01072032";
+    Getallen[18] = 20;
+    CalcScenarios();
+    Scenarios[1].InkomenTussen = 2000000000;
+    EXPECT_THROW(SweepYearsBetweenDeaths(), IntOverflowError);
+    EXPECT_EQ(SweepRunning, 0);
+    EXPECT_EQ(Tijdlijn[1][1].Gevuld, 0);
+}
+
+// --- Generated cases: every search ends, a second run changes nothing, both paths agree ---
+
+namespace {
+
+struct Generated
+{
+    std::string letter;
+    std::string mode;
+    Ext pve;
+    bool grandchildren;
+};
+
+std::vector<Generated> GeneratedCases()
+{
+    std::vector<Generated> cases;
+    for (const char* letter : {"W", "z", "G", "O", "v", "T", "A", "I", "P", ""})
+        for (const char* mode : {"", "t", "v"})
+            for (Ext pve : {0.0L, 50.0L, 100.0L})
+                for (bool grandchildren : {false, true})
+                    cases.push_back({letter, mode, pve, grandchildren});
+    return cases;
+}
+
+std::string Describe(const Generated& c)
+{
+    return "letter '" + c.letter + "' mode '" + c.mode + "' pve " + std::to_string(static_cast<double>(c.pve)) +
+           (c.grandchildren ? " with grandchildren" : " without grandchildren");
+}
+
+void LoadGenerated(const Generated& c)
+{
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    LoadScenarioCase(c.grandchildren ? 2 : 0);
+    for (int s = 1; s <= 8; ++s) {
+        SetScenario(s, c.letter.c_str());
+        TScenarioRecord& S = Scenarios[s];
+        S.AfvulModus = c.mode;
+        S.PercVolEigendomLL = c.pve;
+        // Each scenario varies the options around the letter.
+        S.LegaatKleinkindOvl1 = c.grandchildren && s % 2 ? 8000 : 0;
+        S.LastLegaatOvl1 = s % 4 == 1 ? "k" : "n";
+        S.LegaatKleinkinderenOvl2 = c.grandchildren && s >= 5 ? 6000 : 0;
+        S.LastLegaatOvl2 = s == 5 ? "k" : "n";
+        S.BelastingKindBetaler = s % 3 == 0 ? "B" : (s % 3 == 1 ? "j" : "");
+        S.ErfdeelTeller = s % 2;
+        S.ErfdeelNoemer = s % 2 ? 3 : 0;
+        S.PapierSchenking = s == 2 ? 15000 : 0;
+        S.PapierMethode = s == 2 ? 1 + c.grandchildren : 0;
+        S.RentePercVordering = s == 6 ? 8.0L : 4.0L;
+        S.RenteSoort = s == 7 ? "e" : "s";
+        S.AfvulBedrag = s == 8 ? 40000 : 0;
+    }
+    if (c.mode.empty())
+        Scenarios[4].OptimaliseerRente = "j";
+}
+
+} // namespace
+
+TEST_F(ScenarioTest, GeneratedCasesEndRepeatExactlyAndBothPathsAgree)
+{
+    for (const Generated& c : GeneratedCases()) {
+        SCOPED_TRACE(Describe(c));
+        LoadGenerated(c);
+        ASSERT_NO_THROW(CalcScenarios());
+        const Outcome once;
+        CalcScenarios();
+        EXPECT_TRUE(SameScenarioRecords(Mvars, *once.data));
+    }
+}
+
+TEST_F(ScenarioTest, LiteralAndFastPathsGiveTheSameRecords)
+{
+    int row = 0;
+    for (const Generated& c : GeneratedCases()) {
+        // The optimisation rows are the expensive ones; every letter keeps some.
+        if (++row % 3 != 0 && !c.mode.empty())
+            continue;
+        SCOPED_TRACE(Describe(c));
+        LoadGenerated(c);
+        const auto input = std::make_unique<TMvarsData>(Mvars);
+        CalcScenarios(ScenarioPath::Literal);
+        SweepYearsBetweenDeaths(ScenarioPath::Literal);
+        std::int32_t literalHorizon = 0;
+        SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
+        const Outcome literal;
+
+        Mvars = *input;
+        CalcScenarios(ScenarioPath::Fast);
+        SweepYearsBetweenDeaths(ScenarioPath::Fast);
+        std::int32_t fastHorizon = 0;
+        SweepDeathSplit(fastHorizon, ScenarioPath::Fast);
+        EXPECT_EQ(fastHorizon, literalHorizon);
+        EXPECT_TRUE(SameScenarioRecords(Mvars, *literal.data));
+    }
+}
