@@ -1,9 +1,11 @@
+#include "base/ProgramState.h"
 #include "base/Shell.h"
 #include "base/gui/MessageBoxQt.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/EventGuard.h"
 #include "platform/ShellQt.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -12,13 +14,15 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
     InstallQtMessageBoxes();
     SetShell(std::make_unique<ShellQt>());
     InitScreenClass();
+    InstallVarListCreator();
+    CreateProgramVarList();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quilvaart 2022"));

@@ -1,0 +1,30 @@
+#include "framework/VynMainLink.h"
+
+IVynMainWindow* TheMainWindow = nullptr;
+std::string CurrentDocument;
+std::string HelpKeyword;
+std::string PageTopicKey;
+std::string HelpFileName;
+int FileHelpContext = 0;
+
+namespace {
+
+CalculatorHook s_calculator;
+
+} // namespace
+
+ScopedMainWindow::ScopedMainWindow(IVynMainWindow* mainWindow) : m_previous(TheMainWindow)
+{
+    TheMainWindow = mainWindow;
+}
+
+ScopedMainWindow::~ScopedMainWindow() { TheMainWindow = m_previous; }
+
+CalculatorHook SetCalculatorHook(CalculatorHook hook)
+{
+    CalculatorHook previous = std::move(s_calculator);
+    s_calculator = std::move(hook);
+    return previous;
+}
+
+const CalculatorHook& CurrentCalculatorHook() { return s_calculator; }

@@ -1,0 +1,717 @@
+#include "framework/VynSubForm.h"
+
+#include "base/ProgramState.h"
+#include "base/gui/ControlWalk.h"
+#include "base/gui/PrintForm.h"
+#include "base/gui/wtAlgAllColours.h"
+#include "base/wtAlg32.h"
+#include "framework/FormMetrics.h"
+#include "framework/VynForms.h"
+#include "framework/VynFrameworkErrors.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynPalette.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/EventGuard.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QVariant>
+
+namespace {
+
+std::string blanksForUnderscores(std::string text)
+{
+    for (char& c : text)
+        if (c == '_')
+            c = ' ';
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool hasTab(const std::string& name) { return !name.empty() && name.front() != '_'; }
+
+ITabStrip* tabStrip() { return TheMainWindow != nullptr ? TheMainWindow->TabStrip() : nullptr; }
+
+} // namespace
+
+// --- TVynNb ---
+
+TVynNb::TVynNb(QWidget* parent) : QStackedWidget(parent) { }
+
+QWidget* TVynNb::AddPage(const std::string& name)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QtFromCp1252(name));
+    page->setProperty("PageName", QByteArray::fromStdString(name));
+    addWidget(page);
+    return page;
+}
+
+std::string TVynNb::PageName(int index) const
+{
+    const QWidget* page = widget(index);
+    return page != nullptr ? page->property("PageName").toByteArray().toStdString() : std::string();
+}
+
+bool TVynNb::ShowPage(const std::string& name)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (PageName(i) == name) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- TVynChildForm ---
+
+TVynChildForm::TVynChildForm(QWidget* parent) : QWidget(parent), TVynBasisForm(this)
+{
+    setWindowFlags(parent != nullptr ? Qt::Widget : Qt::FramelessWindowHint);
+    move(0, 0);
+    hide();
+}
+
+void TVynChildForm::PlaceOnHost(QWidget* host, int width, int height)
+{
+    if (host != nullptr)
+        setGeometry(host->x(), host->y(), width, height);
+    else
+        resize(width, height);
+    HostControl = host;
+}
+
+bool TVynChildForm::event(QEvent* event)
+{
+    if (DispatchFormEvent(event))
+        return true;
+    return QWidget::event(event);
+}
+
+// --- TVynSubForm ---
+
+TVynSubForm::TVynSubForm(QWidget* parent) : TVynChildForm(parent) { }
+
+std::string TVynSubForm::DisplayName() const { return blanksForUnderscores(Cp1252FromQt(objectName())); }
+
+std::string TVynSubForm::CurrentPageName() const
+{
+    if (PagNr < 0 || PagNr >= PageCount())
+        return {};
+    return PageNames[static_cast<std::size_t>(PagNr)];
+}
+
+int TVynSubForm::PageIndexOf(const std::string& name) const
+{
+    for (int i = 0; i < PageCount(); ++i)
+        if (PageNames[static_cast<std::size_t>(i)] == name)
+            return i;
+    return -1;
+}
+
+void TVynSubForm::FillPageNames()
+{
+    PageNames.clear();
+    if (Notebook) {
+        for (int i = 0; i < Notebook->PageCount(); ++i)
+            PageNames.push_back(Notebook->PageName(i));
+    } else {
+        PageNames.push_back(DisplayName());
+    }
+}
+
+void TVynSubForm::BuildTocEntries()
+{
+    TocEntries.Clear();
+    TTocRec heading;
+    heading.Caption = DisplayName();
+    heading.Level = 1;
+    heading.Page = -1;
+    TocEntries.AddCopy(heading);
+    for (int i = 0; i < PageCount(); ++i) {
+        const std::string caption = trimmed(blanksForUnderscores(PageNames[static_cast<std::size_t>(i)]));
+        if (caption.empty())
+            continue;
+        TTocRec entry;
+        entry.Caption = caption;
+        entry.Level = 2;
+        entry.Page = i;
+        if (static_cast<std::size_t>(i) < PageSearchTexts.size())
+            entry.SearchText = PageSearchTexts[static_cast<std::size_t>(i)];
+        TocEntries.AddCopy(entry);
+    }
+}
+
+void TVynSubForm::RegisterTocEntries()
+{
+    BuildTocEntries();
+    if (TheMainWindow == nullptr)
+        return;
+    PageFormIndex = TheMainWindow->RegistryIndexOf(DisplayName());
+    for (const TTocRec& entry : TocEntries)
+        TheMainWindow->AddTocRec(entry, PageFormIndex);
+}
+
+void TVynSubForm::FillTabs()
+{
+    ITabStrip* strip = tabStrip();
+    if (strip == nullptr)
+        return;
+    strip->ClearTabs();
+    for (const std::string& name : PageNames)
+        if (hasTab(name))
+            strip->AddTab(blanksForUnderscores(name));
+    strip->SetVisible(strip->TabCount() > 0);
+    if (strip->TabCount() > 0)
+        strip->SetTabIndex(0);
+    strip->Repaint();
+}
+
+std::string TVynSubForm::TabToPage(int tabIndex) const
+{
+    int tab = -1;
+    for (const std::string& name : PageNames)
+        if (hasTab(name) && ++tab == tabIndex)
+            return name;
+    return {};
+}
+
+int TVynSubForm::PageToTab(const std::string& pageName) const
+{
+    int tab = -1;
+    for (const std::string& name : PageNames) {
+        if (hasTab(name))
+            ++tab;
+        if (name == pageName)
+            return hasTab(name) ? tab : -1;
+    }
+    return -1;
+}
+
+void TVynSubForm::SyncTabToPage()
+{
+    ITabStrip* strip = tabStrip();
+    if (strip == nullptr)
+        return;
+    int tab = -1;
+    for (int page = std::min(PagNr, PageCount() - 1); page >= 0 && tab < 0; --page)
+        tab = PageToTab(PageNames[static_cast<std::size_t>(page)]);
+    if (tab < 0)
+        strip->SetVisible(false);
+    else
+        strip->SetTabIndex(tab);
+    strip->Repaint();
+}
+
+void TVynSubForm::SetReadOnly(bool on)
+{
+    const bool changed = ReadOnly != on;
+    ReadOnly = on;
+    if (!changed)
+        return;
+    SetReadOnlyInTree(this, on);
+    if (TheMainWindow != nullptr && TheMainWindow->CurrentPageForm() == this)
+        TheMainWindow->ApplyColourScheme(on ? 'R' : TheMainWindow->ChosenColourScheme());
+}
+
+void TVynSubForm::ShowNotebookPage()
+{
+    if (Notebook)
+        Notebook->ShowPage(CurrentPageName());
+}
+
+bool TVynSubForm::GotoPageIfAvailable(int page)
+{
+    if (!PageAvailable(page))
+        return false;
+    GotoPage(page);
+    return true;
+}
+
+void TVynSubForm::GotoPage(int page)
+{
+    if (UpdateStatus != 2 && UpdateStatus != 7)
+        return;
+    const bool enterAfter = UpdateStatus == 2 && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
+    UpdateStatus = 4;
+    PagNr = page;
+    try {
+        if (TheMainWindow != nullptr)
+            TheMainWindow->SyncTocPosition(*this);
+        ShowNotebookPage();
+    } catch (...) {
+        FullUpdate();
+        throw;
+    }
+    FullUpdate();
+    SyncTabToPage();
+    if (enterAfter)
+        ControlEntered();
+}
+
+void TVynSubForm::GotoNamedPage(const std::string& name)
+{
+    const int page = PageIndexOf(name);
+    if (page < 0 || !PageAvailable(page))
+        throw EOngeldigePagina("Kon niet naar " + name + " toe");
+    GotoPage(page);
+}
+
+void TVynSubForm::GotoTabPage()
+{
+    if (ITabStrip* strip = tabStrip())
+        GotoNamedPage(TabToPage(strip->TabIndex()));
+}
+
+bool TVynSubForm::TabChangeAllowed()
+{
+    if (tabStrip() == nullptr)
+        return false;
+    if (UpdateStatus != 0)
+        return true;
+    if (VerlaatPagOk())
+        return true;
+    UpdateStatus = 0;
+    return false;
+}
+
+bool TVynSubForm::VerlaatPagOk()
+{
+    bool result = true;
+    FocusPending = false;
+    switch (UpdateStatus) {
+    case 0: {
+        const bool accepted = ValidateActiveInput() && PageMayBeLeft();
+        if (accepted) {
+            UpdateStatus = 2;
+            for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
+                if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
+                    grid->GotoCell(0, 0);
+                    break;
+                }
+            }
+        } else {
+            result = false;
+            UpdateStatus = 3;
+            UpdatePass();
+            if (TheMainWindow != nullptr)
+                TheMainWindow->SyncTocPosition(*this);
+        }
+        break;
+    }
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+        break;
+    default: // 1, 3, 6 and anything above 8
+        UpdateStatus = 0;
+        break;
+    }
+    return result;
+}
+
+void TVynSubForm::UpdateDispatch()
+{
+    if (UpdateStatus == 2) {
+        if (PageAvailable(PagNr)) {
+            UpdateStatus = 5;
+            FullUpdate();
+        }
+        return;
+    }
+    TVynChildForm::UpdateDispatch();
+}
+
+void TVynSubForm::InitVarList()
+{
+    ActiveDataForm = TheMainWindow != nullptr ? TheMainWindow->DataForm() : nullptr;
+    CreateVarList().Reset();
+}
+
+QWidget* TVynSubForm::ContentParent()
+{
+    if (Notebook) {
+        const QObjectList& children = Notebook->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (auto* widget = qobject_cast<QWidget*>(*it))
+                return widget;
+    }
+    return this;
+}
+
+void TVynSubForm::UpdateWarnings()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->UpdatePageWarnings(*this);
+    else
+        CollectWarnings();
+}
+
+void TVynSubForm::UpdatePageState()
+{
+    if (TheMainWindow != nullptr) {
+        TheMainWindow->PageWarningIndicator(*this);
+        TheMainWindow->ApplyColourScheme(ReadOnly ? 'R' : TheMainWindow->ChosenColourScheme());
+    }
+    AfterPageChange();
+}
+
+void TVynSubForm::NextPage()
+{
+    if (!VerlaatPagOk())
+        return;
+    for (int page = PagNr + 1; page < PageCount(); ++page)
+        if (GotoPageIfAvailable(page))
+            return;
+    if (TheMainWindow == nullptr || !TheMainWindow->NextPageForm(*this))
+        ResetStatus();
+}
+
+void TVynSubForm::PreviousPage()
+{
+    if (!VerlaatPagOk())
+        return;
+    for (int page = std::min(PagNr, PageCount()) - 1; page >= 0; --page)
+        if (GotoPageIfAvailable(page))
+            return;
+    if (TheMainWindow == nullptr || !TheMainWindow->PreviousPageForm(*this))
+        ResetStatus();
+}
+
+void TVynSubForm::NextTab()
+{
+    ITabStrip* strip = tabStrip();
+    if (!VerlaatPagOk() || strip == nullptr)
+        return;
+    for (int tab = strip->TabIndex() + 1;; ++tab) {
+        if (tab >= strip->TabCount()) {
+            NextPageForm();
+            return;
+        }
+        const int page = PageIndexOf(TabToPage(tab));
+        if (page >= 0 && PageAvailable(page)) {
+            strip->SetTabIndex(tab);
+            GotoTabPage();
+            return;
+        }
+    }
+}
+
+void TVynSubForm::PreviousTab()
+{
+    ITabStrip* strip = tabStrip();
+    if (!VerlaatPagOk() || strip == nullptr)
+        return;
+    for (int tab = strip->TabIndex() - 1;; --tab) {
+        if (tab < 0) {
+            PreviousPageForm();
+            return;
+        }
+        const int page = PageIndexOf(TabToPage(tab));
+        if (page >= 0 && PageAvailable(page)) {
+            strip->SetTabIndex(tab);
+            GotoTabPage();
+            return;
+        }
+    }
+}
+
+void TVynSubForm::NextPageForm()
+{
+    if (VerlaatPagOk() && TheMainWindow != nullptr)
+        TheMainWindow->NextPageForm(*this);
+}
+
+void TVynSubForm::PreviousPageForm()
+{
+    if (VerlaatPagOk() && TheMainWindow != nullptr)
+        TheMainWindow->PreviousPageForm(*this);
+}
+
+void TVynSubForm::EscapeKey()
+{
+    if (!VerlaatPagOk() || TheMainWindow == nullptr)
+        return;
+    const int current = TheMainWindow->TocNr();
+    const TTocRec* currentEntry = TheMainWindow->TocEntry(current);
+    if (currentEntry == nullptr)
+        return;
+    for (int i = current - 1; i >= 0; --i) {
+        const TTocRec* entry = TheMainWindow->TocEntry(i);
+        if (entry == nullptr)
+            return;
+        if (entry->Level >= currentEntry->Level && !entry->IsHeading())
+            continue;
+        if (entry->IsHeading()) {
+            if (i + 1 == current)
+                EscapeAtTop();
+            else
+                TheMainWindow->GotoTocRec(i + 1);
+        } else {
+            TheMainWindow->GotoTocRec(i);
+        }
+        return;
+    }
+}
+
+void TVynSubForm::GotoSubKey()
+{
+    if (SubKey != 0)
+        FocusDirection = kFocusForward;
+}
+
+void TVynSubForm::F8Key()
+{
+    if (!CurrentDocument.empty() && TheMainWindow != nullptr)
+        TheMainWindow->NotesDialog();
+}
+
+void TVynSubForm::Attach(QWidget* host)
+{
+    Notebook = FindControlOfClass<TVynNb>(this);
+    ReadOnly = false;
+    if (ScreenClass == 0)
+        ScaleFormBy(this, 84, 100);
+    PlaceOnHost(host, ScreenMetrics.PageFormWidth, ScreenMetrics.PageFormHeight);
+    FillPageNames();
+    PageSearchTexts.assign(PageNames.size(), std::string());
+    ResetPage();
+    ExpandControlMacros(this);
+    RegisterTocEntries();
+    if (!CurrentDocument.empty()) {
+        try {
+            ReadDocument();
+        } catch (const EOpenFout&) {
+            ResetPage();
+            CurrentDocument.clear();
+        }
+    }
+}
+
+void TVynSubForm::StartSubForm(int page)
+{
+    show();
+    if (DummyButton() != nullptr)
+        DummyButton()->setEnabled(true);
+    FillTabs();
+    if (ITabStrip* strip = tabStrip())
+        strip->SetHint({});
+    BeforeStart();
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ToQColor(PaletteForm));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    if (!GotoPageIfAvailable(page))
+        throw EOngeldigePagina("Kon SubForm niet starten.. geen geldige pagina (PagNr = " + std::to_string(page) +
+                               ") gevonden");
+}
+
+void TVynSubForm::Verlaatsubform()
+{
+    FlushPage();
+    hide();
+}
+
+void TVynSubForm::PrintPage() { PrintFormImage(grab().toImage()); }
+
+void TVynSubForm::DoApplicationActivate()
+{
+    const auto step = [](const char* text, auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ShowErrorMessage(std::string(text) + "\r\n" + e.what(), false);
+        }
+    };
+    try {
+        QWidget* mainWidget = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
+        step("Fout in DoApplicationActivate - show form: ", [&] {
+            if ((mainWidget != nullptr && !mainWidget->isVisible()) || !isVisible()) {
+                if (mainWidget != nullptr)
+                    mainWidget->show();
+                show();
+                QCoreApplication::processEvents();
+            }
+        });
+        step("Fout in DoApplicationActivate - restore: ", [&] {
+            if (mainWidget != nullptr && mainWidget->isMinimized()) {
+                mainWidget->showNormal();
+                QCoreApplication::processEvents();
+            }
+        });
+        QPointer<QWidget> remembered;
+        std::int32_t column = 0;
+        std::int32_t row = 0;
+        step("Fout in DoApplicationActivate - initzelfstandig: ", [&] {
+            if (TheMainWindow != nullptr && ActiveDataForm == TheMainWindow->DataForm() &&
+                TheMainWindow->ActieveDialoog() == nullptr) {
+                remembered = ActiveControl();
+                if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
+                    grid->GetCurrentCell(column, row);
+                FullRefresh();
+            }
+        });
+        QCoreApplication::processEvents();
+        step("Fout in DoApplicationActivate - Setfocus: ", [&] {
+            QWidget* focusable = nullptr;
+            if (remembered && CanTakeFocus(remembered, focusable)) {
+                if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
+                    grid->GotoCell(column, row);
+                remembered->setFocus();
+            }
+        });
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("Fout in DoApplicationActivate: \r\n") + e.what(), false);
+    }
+}
+
+void TVynSubForm::FocusForm()
+{
+    setFocus();
+    QCoreApplication::processEvents();
+    if (ActiveControl() == nullptr) {
+        FocusTarget = nullptr;
+        FocusPending = true;
+        SendVynMessage(this, UM_REFOCUS);
+    }
+}
+
+bool TVynSubForm::HandleFormMessage(TVynMessage& message)
+{
+    switch (message.Msg()) {
+    case UM_ENDWINDOWLOCK:
+        while (QWidget* locked = FormUpdateLockedWindow())
+            EndFormUpdate(locked);
+        return true;
+    case UM_LABELLINK:
+        if (const auto* rec = reinterpret_cast<const TLabelLinkRec*>(message.LParam()))
+            message.SetResult(LabelLink(*rec));
+        return true;
+    default:
+        return TVynChildForm::HandleFormMessage(message);
+    }
+}
+
+bool TVynSubForm::PreviewKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->type() == QEvent::KeyRelease) {
+        if (!event->isAutoRepeat())
+            m_keyHeld = false;
+        return false;
+    }
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+        key == Qt::Key_AltGr)
+        return false;
+    // A held key acts once. Typed characters still reach the control: only the key-down actions are held back.
+    const bool held = m_keyHeld || event->isAutoRepeat();
+    m_keyHeld = true;
+    if (held) {
+        const QString text = event->text();
+        const bool typesCharacter = !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\b'));
+        return !typesCharacter;
+    }
+
+    const bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F12;
+    if (functionKey)
+        CommitActiveEditor();
+
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    IVynMainWindow* main = TheMainWindow;
+    if (mods == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Escape: EscapeKey(); return true;
+        case Qt::Key_PageUp: PreviousPage(); return true;
+        case Qt::Key_PageDown: NextPage(); return true;
+        case Qt::Key_F1: HelpRequest(); return true;
+        case Qt::Key_F2: F2Key(); return true;
+        case Qt::Key_F3: F3Key(); return true;
+        case Qt::Key_F4: F4Key(); return true;
+        case Qt::Key_F5: ShowCalculator(); return true;
+        case Qt::Key_F6: F6Key(); return true;
+        case Qt::Key_F7: F7Key(); return true;
+        case Qt::Key_F8: F8Key(); return true;
+        case Qt::Key_F9: F9Key(); return true;
+        case Qt::Key_F11: F11Key(); return true;
+        case Qt::Key_F12: if (main) main->SaveAsCommand(); return true;
+        default: return false;
+        }
+    }
+    if (mods == Qt::ShiftModifier) {
+        switch (key) {
+        case Qt::Key_F5: ShiftF5Key(); return true;
+        case Qt::Key_F12: if (main) main->SaveCommand(); return true;
+        default: return false;
+        }
+    }
+    if (mods == Qt::AltModifier) {
+        switch (key) {
+        case Qt::Key_PageUp: PreviousPageForm(); return true;
+        case Qt::Key_PageDown: NextPageForm(); return true;
+        case Qt::Key_Left: if (main) main->HistoryBack(); return true;
+        case Qt::Key_Right: if (main) main->HistoryForward(); return true;
+        case Qt::Key_F12: if (main) main->PrintMainWindowImage(); return true;
+        default: return false;
+        }
+    }
+    if (mods == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_Tab: NextTab(); return true;
+        case Qt::Key_PageUp: PreviousTab(); return true;
+        case Qt::Key_PageDown: NextTab(); return true;
+        case Qt::Key_F12: if (main) main->OpenCommand(); return true;
+        default: return false;
+        }
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (key) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: PreviousTab(); return true;
+        case Qt::Key_F5: if (main) main->ShowDebugWindow(this); return true;
+        case Qt::Key_F12: if (main) main->PrintCurrentPageForm(); return true;
+        default: return false;
+        }
+    }
+    return false;
+}
+
+int GeldigePagina(TVynSubForm& form, int page)
+{
+    try {
+        const int count = form.PageCount();
+        const auto available = [&](int p) { return p >= 0 && p < count && form.PageAvailable(p); };
+        const auto first = [&] {
+            for (int p = 0; p < count; ++p)
+                if (available(p))
+                    return p;
+            return -1;
+        };
+        if (page == -1)
+            return first();
+        if (page == kLastPage) {
+            for (int p = count - 1; p >= 0; --p)
+                if (available(p))
+                    return p;
+            return -1;
+        }
+        if (page == kCurrentPage)
+            return available(form.PagNr) ? form.PagNr : first();
+        return available(page) ? page : first();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("Fout in GeldigePagina: \r\n") + e.what(), false);
+        return -1;
+    }
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "framework/VynToc.h"
+#include "framework/wtAlg32Forms.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QWidget>
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ITabStrip;
+
+// The page forms: borderless child windows on a panel of the main window, each with a notebook of pages, one
+// page shown at a time. Tested in tests/framework/subform_test.cpp.
+
+// The notebook of a page form: a stacked widget whose pages carry their names (cp1252, "_" for a blank in
+// display; a name starting with "_" gets no tab).
+class TVynNb final : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TVynNb(QWidget* parent = nullptr);
+
+    // Appends a page named `name` (also its objectName) and gives it.
+    QWidget* AddPage(const std::string& name);
+    [[nodiscard]] int PageCount() const { return count(); }
+    [[nodiscard]] std::string PageName(int index) const;
+    // Shows the page of that name; false when there is none.
+    bool ShowPage(const std::string& name);
+};
+
+// The record UM_LABELLINK points to: the computed-value label and two numbers.
+struct TLabelLinkRec
+{
+    QWidget* Label = nullptr;
+    std::int32_t Value1 = 0;
+    std::int32_t Value2 = 0;
+};
+
+class TVynChildForm : public QWidget, public TVynBasisForm
+{
+    Q_OBJECT
+
+public:
+    // Created invisible as a child of the main window's page area (`parent`).
+    explicit TVynChildForm(QWidget* parent = nullptr);
+
+    // The main-window panel the form lies on.
+    QPointer<QWidget> HostControl;
+
+    // A page form is never a data form: the main window receives its recalculation requests.
+    void InitDataFormFlag() override { IsDataForm = false; }
+    // Bounds := the host's left and top with the given size; the host is remembered.
+    void PlaceOnHost(QWidget* host, int width, int height);
+
+    void Recalculate() override { TVynBasisForm::Recalculate(); }
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+class TVynSubForm : public TVynChildForm
+{
+    Q_OBJECT
+
+public:
+    explicit TVynSubForm(QWidget* parent = nullptr);
+
+    std::vector<std::string> PageNames;
+    std::vector<std::string> PageSearchTexts;
+    int PagNr = -1;
+    QPointer<TVynNb> Notebook;
+    TTocList TocEntries;
+    int PageFormIndex = -1;
+    bool ReadOnly = false;
+    int DefaultPage = 0;
+    int SubKey = 0;
+
+    // Hooks (framework behaviour in the comments).
+    virtual void FillPageNames();                 // the notebook's page names, or the form's name
+    virtual void RegisterTocEntries();            // BuildTocEntries and hand them to the main window
+    virtual void FillTabs();                      // the page names into the main window's tab strip
+    virtual void SetReadOnly(bool on);
+    [[nodiscard]] virtual bool GetReadOnly() const { return ReadOnly; }
+    virtual void GotoPage(int page);
+    [[nodiscard]] virtual bool PageMayBeLeft() { return true; }
+    [[nodiscard]] virtual bool PageAvailable(int page) { return page >= 0 && page < PageCount(); }
+    virtual void ShowNotebookPage();
+    [[nodiscard]] virtual int GetDefaultPage() const { return DefaultPage; }
+    virtual void SetDefaultPage(int page) { DefaultPage = page; }
+    virtual void CollectWarnings() { }
+    virtual void DoApplicationActivate();
+    virtual void CommitOnLeave() { CommitActiveEditor(); }
+    virtual void AfterPageChange() { }
+    virtual void Attach(QWidget* host);
+    virtual void BeforeStart() { }
+    virtual void ReadDocument() { }
+    virtual void WriteDocument() { }
+    virtual void PrintPage();
+    virtual void StartSubForm(int page);
+    virtual void Verlaatsubform();
+    virtual void NextPage();
+    virtual void PreviousPage();
+    [[nodiscard]] virtual std::string TabToPage(int tabIndex) const;
+    [[nodiscard]] virtual int PageToTab(const std::string& pageName) const;
+    virtual void BuildTocEntries();
+    virtual void GotoSubKey();
+    virtual void ControlEntered() { }
+    virtual qintptr LabelLink(const TLabelLinkRec& /*rec*/) { return 0; }
+    virtual void F2Key() { }
+    virtual void F3Key() { }
+    virtual void F4Key() { }
+    virtual void F6Key() { }
+    virtual void F7Key() { }
+    virtual void F8Key();
+    virtual void F9Key() { }
+    virtual void F11Key() { }
+    virtual void PreviousTab();
+    virtual void NextTab();
+    virtual void PreviousPageForm();
+    virtual void NextPageForm();
+    virtual void EscapeAtTop() { }
+
+    // Basis overrides.
+    void InitVarList() override;                  // the main window becomes ActiveDataForm; the list reset
+    [[nodiscard]] QWidget* ContentParent() override;
+    void UpdateWarnings() override;
+    void UpdatePageState() override;
+    void UpdateDispatch() override;
+    void EscapeKey() override;                    // Esc: up the contents
+
+    // May the current page be left? Every navigation asks first.
+    bool VerlaatPagOk();
+    bool GotoPageIfAvailable(int page);
+    // Throws EOngeldigePagina "Kon niet naar <name> toe" for a page that does not exist or is not available.
+    void GotoNamedPage(const std::string& name);
+    void GotoTabPage();
+    [[nodiscard]] bool TabChangeAllowed();
+    void SyncTabToPage();
+    [[nodiscard]] int PageCount() const { return static_cast<int>(PageNames.size()); }
+    [[nodiscard]] std::string CurrentPageName() const;
+    // The form's name with "_" as blanks.
+    [[nodiscard]] std::string DisplayName() const;
+    // The page form's SetFocus: when no control of it has the focus, the first bound control gets it.
+    void FocusForm();
+
+protected:
+    bool HandleFormMessage(TVynMessage& message) override;
+    bool PreviewKey(QKeyEvent* event) override;
+
+private:
+    [[nodiscard]] int PageIndexOf(const std::string& name) const;
+    bool m_keyHeld = false;
+};
+
+// A valid page of the form: -1 the first available page, INT_MAX the last, -2 the current one when available;
+// else the page when available; otherwise the first available page; -1 when the form has none. A failure is
+// shown ("Fout in GeldigePagina: ") and gives -1.
+[[nodiscard]] int GeldigePagina(TVynSubForm& form, int page);
+inline constexpr int kLastPage = INT_MAX;
+inline constexpr int kCurrentPage = -2;

@@ -1,0 +1,463 @@
+#include "framework/wtAlg32Forms.h"
+
+#include "base/GridContract.h"
+#include "base/ProgramState.h"
+#include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/EventGuard.h"
+#include "platform/HelpViewer.h"
+#include "platform/KeyPreview.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVariant>
+
+namespace {
+
+// Resets a flag or status however the block ends.
+template <typename T>
+struct SetOnExit
+{
+    T& target;
+    T value;
+    ~SetOnExit() { target = value; }
+};
+
+} // namespace
+
+// --- TDummyButton ---
+
+TDummyButton::TDummyButton(TVynBasisForm& form, QWidget* parent) : QPushButton(parent), m_form(form)
+{
+    setObjectName(QStringLiteral("Dummyknop"));
+    setGeometry(0, 0, 0, 0);
+    setText(QString());
+    setEnabled(true);
+}
+
+void TDummyButton::focusInEvent(QFocusEvent*)
+{
+    // The button's own focus handling never runs: it only passes the focus on.
+    RunGuarded("TDummyButton.WMSetFocus", [this] { m_form.DummyButtonFocused(); });
+}
+
+// --- TVynForm ---
+
+TVynForm::TVynForm(QWidget* self) : m_self(self) { }
+
+TVynForm::~TVynForm()
+{
+    // Cleared here, before the derived parts are gone, and only when it is this form.
+    if (ActiveDataForm == this)
+        ActiveDataForm = nullptr;
+}
+
+void TVynForm::AfterConstruction() { ConstructSteps(); }
+
+void TVynForm::BeforeDestruction() { BeforeDestroy(); }
+
+void TVynForm::ConstructSteps()
+{
+    RecalcBusy = false;
+    Initialised = false;
+    InitParam = 0;
+    InitDataFormFlag();
+    if (IsDataForm)
+        ActiveDataForm = this;
+}
+
+void TVynForm::RecalcMessage(std::uint16_t)
+{
+    if (RecalcBusy) {
+        PostVynMessage(m_self, UM_RECALC, 0, 0);
+        return;
+    }
+    RecalcBusy = true;
+    SetOnExit<bool> clear{RecalcBusy, false};
+    Recalculate();
+}
+
+std::string TVynForm::MacroText(char letter) const { return std::string("###") + letter; }
+
+void TVynForm::FormActivated()
+{
+    if (IsDataForm)
+        ActiveDataForm = this;
+}
+
+void TVynForm::FormShown()
+{
+    if (Initialised)
+        return;
+    Initialiseer(InitParam);
+    Broadcast(m_self, UM_FORMSHOWN);
+    Initialised = true;
+}
+
+bool TVynForm::FormCloseQuery(bool allowed)
+{
+    if (allowed && Initialised)
+        Broadcast(m_self, UM_FORMCLOSING);
+    return allowed;
+}
+
+std::string TVynForm::FormName() const
+{
+    const std::string name = m_self != nullptr ? Cp1252FromQt(m_self->objectName()) : std::string();
+    return name.empty() ? std::string("TVynForm") : name;
+}
+
+bool TVynForm::HandleFormMessage(TVynMessage& message)
+{
+    if (message.Msg() == UM_RECALC) {
+        RecalcMessage(static_cast<std::uint16_t>((static_cast<quintptr>(message.LParam()) >> 16) & 0xFFFF));
+        return true;
+    }
+    return false;
+}
+
+bool TVynForm::DispatchFormEvent(QEvent* event)
+{
+    if (TVynMessage* message = AsVynMessage(event)) {
+        bool handled = true;
+        RunGuarded(FormName(), [&] { handled = HandleFormMessage(*message); });
+        return handled;
+    }
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        RunGuarded(FormName() + ".Activate", [this] { FormActivated(); });
+        break;
+    case QEvent::Show:
+        RunGuarded(FormName() + ".FormShow", [this] { FormShown(); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// --- TVynBasisForm ---
+
+TVynBasisForm::TVynBasisForm(QWidget* self) : TVynForm(self) { }
+
+TVynBasisForm::~TVynBasisForm() = default;
+
+void TVynBasisForm::ConstructSteps()
+{
+    FocusPending = false;
+    UpdateStatus = 7;
+    FocusTarget = nullptr;
+    Closing = false;
+    TVynForm::ConstructSteps();
+    new KeyPreviewFilter(FormWidget(), [this](QKeyEvent* event) { return PreviewKey(event); });
+    m_dummyButton = new TDummyButton(*this, FormWidget());
+    AfterCreate();
+    if (IsDataForm)
+        FullRefresh();
+}
+
+void TVynBasisForm::Recalculate()
+{
+    if (IsDataForm)
+        UpdateDispatch();
+}
+
+void TVynBasisForm::InitVarList()
+{
+    ActiveDataForm = this;
+    CreateVarList().Reset();
+}
+
+void TVynBasisForm::SetHelpKeyword() { HelpKeyword.clear(); }
+
+void TVynBasisForm::SetPageTopicKey() { PageTopicKey.clear(); }
+
+void TVynBasisForm::FullUpdate()
+{
+    try {
+        InitVarList();
+        if (TVarList* list = VarList())
+            list->SetBoundTabOrder();
+        FlushPage();
+    } catch (...) {
+        UpdatePass();
+        throw;
+    }
+    UpdatePass();
+}
+
+void TVynBasisForm::FullRefresh()
+{
+    UpdateStatus = 4;
+    FullUpdate();
+}
+
+void TVynBasisForm::RefreshForm(bool full)
+{
+    UpdateStatus = full ? 4 : 6;
+    FullUpdate();
+}
+
+void TVynBasisForm::UpdateDispatch()
+{
+    switch (UpdateStatus) {
+    case 0:
+    case 2:
+        UpdateStatus = 6;
+        UpdatePass();
+        break;
+    case 1:
+        CalcPagina();
+        break;
+    case 7:
+        break;
+    default:
+        UpdateStatus = 0;
+        break;
+    }
+}
+
+void TVynBasisForm::UpdatePass()
+{
+    SetOnExit<std::uint8_t> idle{UpdateStatus, 0};
+    PageTopicKey.clear();
+    if (Closing)
+        return;
+    BepaalTeFocussenControl();
+    CalcPagina();
+    SetHelpKeyword();
+    SetPageTopicKey();
+    UpdateWarnings();
+    UpdatePageState();
+    UpdateControls();
+    AfterUpdateControls();
+    UpdateTekst();
+    if (UpdateStatus != 6) {
+        FocusPending = true;
+        PostVynMessage(FormWidget(), UM_REFOCUS);
+    }
+    UpdateStatus = 0;
+    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
+}
+
+void TVynBasisForm::BepaalTeFocussenControl()
+{
+    switch (UpdateStatus) {
+    case 3:
+    case 6:
+        break;
+    case 5:
+        FocusTarget = ActiveControl();
+        break;
+    case 4:
+    case 7:
+        FocusTarget = nullptr;
+        break;
+    default:
+        FocusTarget = nullptr;
+        DebugMessage("Foute wisselstatus in BepaalTeFocussenControl: " + std::to_string(UpdateStatus));
+        break;
+    }
+}
+
+void TVynBasisForm::UpdateControls()
+{
+    if (UpdateStatus < 3 || UpdateStatus > 6)
+        DebugMessage("Verkeerde UpdateStatus in UpdateControls:" + std::to_string(UpdateStatus));
+    VarsNaarControls();
+}
+
+QWidget* TVynBasisForm::ActiveControl() const
+{
+    QWidget* form = FormWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !form->isAncestorOf(focus))
+        focus = form->window()->focusWidget();
+    return focus != nullptr && form->isAncestorOf(focus) ? focus : nullptr;
+}
+
+void TVynBasisForm::PlaceFocus()
+{
+    TVarList* list = VarList();
+    if (Closing || list == nullptr || !FocusPending)
+        return;
+    QWidget* target = FocusTarget.data();
+    QWidget* focusable = nullptr;
+    if (target == nullptr || target == m_dummyButton || !CanTakeFocus(target, focusable)) {
+        target = list->FirstFocusableControl();
+        if (target == nullptr)
+            target = m_dummyButton.data();
+    }
+    FocusTarget = target;
+    if (m_dummyButton)
+        m_dummyButton->setEnabled(target == m_dummyButton);
+    if (auto* grid = dynamic_cast<IKolomGrid*>(target))
+        grid->GotoCell(0, 0);
+    if (qobject_cast<QRadioButton*>(target) != nullptr) {
+        auto* group = dynamic_cast<IBindable*>(target->parentWidget());
+        if (group != nullptr && group->BindKind() == TBindKind::RadioGroup)
+            target = target->parentWidget();
+        FocusTarget = target;
+    }
+    QWidget* form = FormWidget();
+    if (target != nullptr && form->isVisible() && form->isEnabled() && CanTakeFocus(target, focusable))
+        target->setFocus();
+    FocusPending = false;
+}
+
+bool TVynBasisForm::DummyButtonFocused()
+{
+    TVarList* list = VarList();
+    if (list == nullptr || list->UsedCount() <= 1)
+        return false;
+    QWidget* control = FocusDirection == kFocusBackward ? list->LastFocusableControl() : list->FirstFocusableControl();
+    QWidget* focusable = nullptr;
+    QWidget* form = FormWidget();
+    if (control == nullptr || !form->isVisible() || !form->isEnabled() || !CanTakeFocus(control, focusable))
+        return false;
+    control->setFocus();
+    return true;
+}
+
+void TVynBasisForm::CommitActiveEditor()
+{
+    // The grid's cell editor is a child of the grid: the grid is the first grid among the focus and its parents.
+    QWidget* active = ActiveControl();
+    for (QWidget* w = active; w != nullptr && w != FormWidget()->parentWidget(); w = w->parentWidget()) {
+        if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
+            grid->CommitCell();
+            return;
+        }
+    }
+    if (auto* memo = dynamic_cast<IBindable*>(active); memo != nullptr && memo->BindKind() == TBindKind::Memo)
+        ControlChanged(memo->ItemNr(), active);
+}
+
+bool TVynBasisForm::ValidateActiveInput()
+{
+    UpdateStatus = 1;
+    // A stale refusal from an earlier input must not block: only this commit decides.
+    InputAccepted = true;
+    try {
+        CommitActiveEditor();
+    } catch (...) {
+        UpdateStatus = 0;
+        throw;
+    }
+    const bool accepted = InputAccepted;
+    UpdateStatus = accepted ? 2 : 0;
+    return accepted;
+}
+
+void TVynBasisForm::ShowHelp()
+{
+    if (!HelpKeyword.empty()) {
+        const std::size_t hash = HelpKeyword.find('#');
+        if (hash != std::string::npos)
+            CurrentHelpViewer().ShowTopic(HelpFileName, HelpKeyword.substr(0, hash), HelpKeyword.substr(hash + 1));
+        else
+            CurrentHelpViewer().ShowKeyword(HelpFileName, HelpKeyword);
+        return;
+    }
+    for (QAbstractButton* button : FormWidget()->findChildren<QAbstractButton*>()) {
+        if (button->property("GlyphSoort").toString() == QStringLiteral("gsHelp")) {
+            if (const int context = HelpContextOf(button); context != 0)
+                CurrentHelpViewer().ShowContext(HelpFileName, context);
+            return;
+        }
+    }
+}
+
+void TVynBasisForm::HelpRequest()
+{
+    QWidget* control = ActiveControl();
+    if (control == nullptr)
+        control = FormWidget();
+    for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (const int context = HelpContextOf(w); context != 0) {
+            CurrentHelpViewer().ShowContext(HelpFileName, context);
+            return;
+        }
+        if (w->isWindow())
+            break;
+    }
+}
+
+void TVynBasisForm::ShiftF5Key() { DebugMessage("U heeft Shift+F5 ingedrukt !!!"); }
+
+void TVynBasisForm::ShowCalculator()
+{
+    const CalculatorHook& calculator = CurrentCalculatorHook();
+    if (!calculator)
+        return;
+    QWidget* grid = nullptr;
+    for (QWidget* w = ActiveControl(); w != nullptr && grid == nullptr && w != FormWidget(); w = w->parentWidget())
+        if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+            grid = w;
+    calculator(FormWidget(), grid);
+}
+
+bool TVynBasisForm::HandleFormMessage(TVynMessage& message)
+{
+    switch (message.Msg()) {
+    case UM_REFOCUS:
+        PlaceFocus();
+        return true;
+    case UM_AFTERUPDATE:
+        AfterUpdate();
+        return true;
+    case WM_NEXTDLGCTL: {
+        QWidget* from = ActiveControl();
+        if (from == nullptr)
+            from = FormWidget();
+        QWidget* next = message.WParam() == 0 ? from->nextInFocusChain() : from->previousInFocusChain();
+        for (int guard = 0; next != nullptr && next != from && guard < 10000; ++guard) {
+            QWidget* focusable = nullptr;
+            if (next != m_dummyButton && FormWidget()->isAncestorOf(next) && CanTakeFocus(next, focusable) &&
+                next->focusPolicy() & Qt::TabFocus) {
+                next->setFocus(message.WParam() == 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+            next = message.WParam() == 0 ? next->nextInFocusChain() : next->previousInFocusChain();
+        }
+        return true;
+    }
+    default:
+        return TVynForm::HandleFormMessage(message);
+    }
+}
+
+// --- Broadcast ---
+
+namespace {
+
+// True when the walk must stop.
+bool broadcastTo(QWidget* parent, int message, qintptr& result)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget == nullptr || widget->isWindow())
+            continue;
+        result = SendVynMessage(widget, message, 0, 0);
+        if (result != 0)
+            return true;
+        if (dynamic_cast<TVynForm*>(widget) == nullptr && broadcastTo(widget, message, result))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+qintptr Broadcast(QWidget* form, int message)
+{
+    qintptr result = 0;
+    if (form != nullptr)
+        broadcastTo(form, message, result);
+    return result;
+}

@@ -1,0 +1,555 @@
+#include "framework/wtAlg32VarList.h"
+
+#include "base/ProgramState.h"
+#include "base/VynErrors.h"
+#include "base/errors.h"
+#include "base/ext10.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+bool Transferring = false;
+
+namespace {
+
+std::unique_ptr<TVarList> s_varList;
+
+// The storage a value kind needs; None for the obsolete types, which never carry a value.
+bool storageFits(TWaardeKind kind, TVarStorage storage)
+{
+    switch (kind) {
+    case TWaardeKind::Tekst:
+        return storage == TVarStorage::ShortString;
+    case TWaardeKind::Int32:
+        return storage == TVarStorage::Int32;
+    case TWaardeKind::Extended:
+        return storage == TVarStorage::Extended10 || storage == TVarStorage::ExtNative;
+    case TWaardeKind::Int64:
+        return storage == TVarStorage::Int64;
+    case TWaardeKind::None:
+        return true;
+    }
+    return false;
+}
+
+std::string controlName(const QWidget* control)
+{
+    return control != nullptr ? Cp1252FromQt(control->objectName()) : std::string("(geen)");
+}
+
+// A binding whose variable cannot hold the value type would read or write the wrong bytes: refused at once.
+void checkFits(TvalType type, const TVarAddress& variable, const QWidget* control)
+{
+    if (variable.Address == nullptr || !storageFits(KindOf(type), variable.Storage))
+        throw EVynFouten("Koppeling van " + controlName(control) + ": de variabele past niet bij waardetype " +
+                         std::to_string(static_cast<int>(type)));
+}
+
+TVarList& list()
+{
+    if (!s_varList)
+        throw EVynFouten("Er is geen variabelenlijst");
+    return *s_varList;
+}
+
+IBindable* bindableOf(QWidget* control) { return dynamic_cast<IBindable*>(control); }
+
+IBindable& requireBindable(QWidget* control, TBindKind kind)
+{
+    IBindable* bindable = bindableOf(control);
+    if (bindable == nullptr || bindable->BindKind() != kind)
+        throw EVynFouten("Koppeling van " + controlName(control) + ": geen koppelbaar invoerveld van deze soort");
+    return *bindable;
+}
+
+IKolomGrid& requireGrid(QWidget* grid)
+{
+    auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
+    if (kolomGrid == nullptr)
+        throw EVynFouten("Koppeling van " + controlName(grid) + ": geen invoerrooster");
+    return *kolomGrid;
+}
+
+// The three grid calls differ only in the variable they take; the column's type decides what fits.
+void koppelGridCel(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
+{
+    IKolomGrid& kolomGrid = requireGrid(grid);
+    TVarList& varList = list();
+    const TvalType type = kolomGrid.GetColumnType(column);
+    checkFits(type, variable, grid);
+    if (column == 0 && row == 0)
+        kolomGrid.SetItemOffset(varList.UsedCount());
+    varList.KoppelVar(type, variable, row, column, kolomGrid.CellItemNr(column, row), grid);
+}
+
+void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress variable)
+{
+    IBindable& bindable = requireBindable(control, kind);
+    TVarList& varList = list();
+    checkFits(type, variable, control);
+    const int index = varList.UsedCount();
+    varList.KoppelVar(type, variable, 0, 0, index, control);
+    bindable.SetItemNr(index);
+}
+
+// Runs the write with the control enabled when it was switched off on its own (not through a parent).
+template <typename F>
+void withControlEnabled(QWidget* control, F&& write)
+{
+    const bool wasDisabled = control->testAttribute(Qt::WA_ForceDisabled);
+    if (wasDisabled)
+        control->setEnabled(true);
+    struct Restore
+    {
+        QWidget* control;
+        bool disable;
+        ~Restore()
+        {
+            if (disable)
+                control->setEnabled(false);
+        }
+    } restore{control, wasDisabled};
+    write();
+}
+
+} // namespace
+
+// --- Addresses ---
+
+TVarAddress TVarAddress::ShortString(void* address, int capacity)
+{
+    if (capacity < 1 || capacity > 255)
+        throw RangeError("Range check error: short string capacity " + std::to_string(capacity));
+    TVarAddress var;
+    var.Address = address;
+    var.Storage = TVarStorage::ShortString;
+    var.Capacity = capacity;
+    return var;
+}
+
+std::string ReadShortString(const TVarAddress& var)
+{
+    const auto* bytes = static_cast<const unsigned char*>(var.Address);
+    const int length = std::min<int>(bytes[0], var.Capacity);
+    return std::string(reinterpret_cast<const char*>(bytes + 1), static_cast<std::size_t>(length));
+}
+
+void WriteShortString(const TVarAddress& var, std::string_view text)
+{
+    auto* bytes = static_cast<unsigned char*>(var.Address);
+    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(var.Capacity));
+    bytes[0] = static_cast<unsigned char>(n);
+    if (n > 0)
+        std::memcpy(bytes + 1, text.data(), n);
+    std::memset(bytes + 1 + n, 0, static_cast<std::size_t>(var.Capacity) - n);
+}
+
+std::int32_t ReadInt32(const TVarAddress& var)
+{
+    std::int32_t value;
+    std::memcpy(&value, var.Address, sizeof value);
+    return value;
+}
+
+void WriteInt32(const TVarAddress& var, std::int32_t value) { std::memcpy(var.Address, &value, sizeof value); }
+
+Ext ReadExtended(const TVarAddress& var)
+{
+    if (var.Storage == TVarStorage::Extended10)
+        return decodeExt10(static_cast<const std::uint8_t*>(var.Address));
+    Ext value;
+    std::memcpy(&value, var.Address, sizeof value);
+    return value;
+}
+
+void WriteExtended(const TVarAddress& var, Ext value)
+{
+    if (var.Storage == TVarStorage::Extended10) {
+        const Ext10Bytes bytes = encodeExt10(value);
+        std::memcpy(var.Address, bytes.data(), bytes.size());
+    } else {
+        std::memcpy(var.Address, &value, sizeof value);
+    }
+}
+
+std::int64_t ReadInt64(const TVarAddress& var)
+{
+    std::int64_t value;
+    std::memcpy(&value, var.Address, sizeof value);
+    return value;
+}
+
+void WriteInt64(const TVarAddress& var, std::int64_t value) { std::memcpy(var.Address, &value, sizeof value); }
+
+// --- Undo list ---
+
+void TUndoList::Add(TUndoRec rec)
+{
+    if (static_cast<int>(m_entries.size()) >= kMaxEntries)
+        m_entries.pop_front();
+    m_entries.push_back(std::move(rec));
+}
+
+bool TUndoList::Pop(TUndoRec& rec)
+{
+    if (m_entries.empty())
+        return false;
+    rec = std::move(m_entries.back());
+    m_entries.pop_back();
+    return true;
+}
+
+// --- The list ---
+
+TVarList::TVarList()
+{
+    m_entries.emplace_back(); // entry 0: never a binding
+    Reset();
+}
+
+void TVarList::Reset()
+{
+    m_usedCount = 1;
+    m_undoList.ClearAll();
+}
+
+void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column,
+                         std::int32_t itemNr, QWidget* control)
+{
+    if (m_usedCount == Count())
+        m_entries.emplace_back();
+    TTransClass& entry = m_entries[static_cast<std::size_t>(m_usedCount)];
+    entry.ValType = type;
+    entry.Variable = variable;
+    entry.Control = control;
+    entry.ItemNr = itemNr;
+    entry.Column = column;
+    entry.Row = row;
+    entry.Active = variable.Address != nullptr;
+    ++m_usedCount;
+}
+
+int TVarList::FindBinding(std::int32_t itemNr) const
+{
+    if (itemNr < 1 || itemNr >= m_usedCount)
+        return -1;
+    if (m_entries[static_cast<std::size_t>(itemNr)].ItemNr == itemNr)
+        return itemNr;
+    for (int i = 1; i < m_usedCount; ++i)
+        if (m_entries[static_cast<std::size_t>(i)].ItemNr == itemNr)
+            return i;
+    return -1;
+}
+
+QWidget* TVarList::FirstFocusableControl() const
+{
+    for (int i = 1; i < m_usedCount; ++i) {
+        QWidget* focusable = nullptr;
+        if (CanTakeFocus(m_entries[static_cast<std::size_t>(i)].Control.data(), focusable))
+            return focusable;
+    }
+    return nullptr;
+}
+
+QWidget* TVarList::LastFocusableControl() const
+{
+    for (int i = m_usedCount - 1; i >= 1; --i) {
+        QWidget* focusable = nullptr;
+        if (CanTakeFocus(m_entries[static_cast<std::size_t>(i)].Control.data(), focusable))
+            return focusable;
+    }
+    return nullptr;
+}
+
+void TVarList::SetBoundTabOrder() const
+{
+    // A control bound more than once takes the place of its last binding.
+    std::map<QWidget*, int> lastIndex;
+    for (int i = 1; i < m_usedCount; ++i) {
+        QWidget* control = m_entries[static_cast<std::size_t>(i)].Control.data();
+        if (control == nullptr)
+            continue;
+        if (const IBindable* bindable = bindableOf(control); bindable && bindable->BindKind() == TBindKind::CalcLabel)
+            continue;
+        lastIndex[control] = i;
+    }
+    std::vector<std::pair<int, QWidget*>> order;
+    order.reserve(lastIndex.size());
+    for (const auto& [control, index] : lastIndex)
+        order.emplace_back(index, control);
+    std::sort(order.begin(), order.end());
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i - 1].second->window() == order[i].second->window())
+            QWidget::setTabOrder(order[i - 1].second, order[i].second);
+}
+
+TTransClass& TVarList::Entry(int index)
+{
+    if (index < 1 || index >= Count())
+        throw RangeError("Range check error: binding " + std::to_string(index));
+    return m_entries[static_cast<std::size_t>(index)];
+}
+
+const TTransClass& TVarList::Entry(int index) const
+{
+    if (index < 1 || index >= Count())
+        throw RangeError("Range check error: binding " + std::to_string(index));
+    return m_entries[static_cast<std::size_t>(index)];
+}
+
+TVarList* VarList() { return s_varList.get(); }
+
+TVarList& CreateVarList()
+{
+    if (!s_varList)
+        s_varList = std::make_unique<TVarList>();
+    return *s_varList;
+}
+
+void DestroyVarList() { s_varList.reset(); }
+
+void InstallVarListCreator()
+{
+    SetVarListCreator([] { CreateVarList(); });
+}
+
+// --- Binding calls ---
+
+void KoppelGridCelStr(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
+{
+    koppelGridCel(column, row, grid, variable);
+}
+
+void KoppelGridCelInt(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
+{
+    koppelGridCel(column, row, grid, variable);
+}
+
+void KoppelGridCelExt(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
+{
+    koppelGridCel(column, row, grid, variable);
+}
+
+void KoppelRadioGroupStr(QWidget* group, TVarAddress variable)
+{
+    koppelSingle(group, TBindKind::RadioGroup, val1KarStr, variable);
+}
+
+void KoppelRadioGroupInt(QWidget* group, TVarAddress variable)
+{
+    koppelSingle(group, TBindKind::RadioGroup, valInt, variable);
+}
+
+void KoppelRadioGroupExtInt(QWidget* group, TVarAddress variable)
+{
+    koppelSingle(group, TBindKind::RadioGroup, valInt, variable);
+}
+
+void KoppelCheckBoxStr(QWidget* checkBox, TVarAddress variable)
+{
+    koppelSingle(checkBox, TBindKind::CheckBox, val1KarStr, variable);
+}
+
+void KoppelCheckBoxInt(QWidget* checkBox, TVarAddress variable)
+{
+    koppelSingle(checkBox, TBindKind::CheckBox, valInt, variable);
+}
+
+void KoppelCalcLabelInt(QWidget* label, TVarAddress variable)
+{
+    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
+}
+
+void KoppelCalcLabelExt(QWidget* label, TVarAddress variable)
+{
+    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
+}
+
+void KoppelCalcLabelStr(QWidget* label, TVarAddress variable)
+{
+    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
+}
+
+void KoppelComboBox(QWidget* comboBox, TVarAddress variable)
+{
+    koppelSingle(comboBox, TBindKind::ComboBox, requireBindable(comboBox, TBindKind::ComboBox).HetType(), variable);
+}
+
+void KoppelControl(QWidget* control)
+{
+    TVarList& varList = list();
+    varList.KoppelVar(valInt, TVarAddress(), 0, 0, varList.UsedCount(), control);
+}
+
+// --- Transfer ---
+
+TWaardeRec BindingToValueRecord(const TTransClass& entry)
+{
+    TWaardeRec rec;
+    rec.ValType = static_cast<TvalType>(0);
+    rec.Tekst.clear();
+    switch (KindOf(entry.ValType)) {
+    case TWaardeKind::Tekst:
+        rec.ValType = entry.ValType == val1KarStr || entry.ValType == valJN ? val1KarStr : valTekst;
+        if (entry.Active)
+            rec.Tekst.assign(ReadShortString(entry.Variable));
+        break;
+    case TWaardeKind::Int32:
+        rec.ValType = valInt;
+        if (entry.Active)
+            rec.IntWaarde = ReadInt32(entry.Variable);
+        break;
+    case TWaardeKind::Extended:
+        rec.ValType = valExt;
+        if (entry.Active)
+            rec.ExtWaarde = ReadExtended(entry.Variable);
+        break;
+    case TWaardeKind::Int64:
+        rec.ValType = valInt64;
+        if (entry.Active)
+            rec.Int64Waarde = ReadInt64(entry.Variable);
+        break;
+    case TWaardeKind::None:
+        break;
+    }
+    return rec;
+}
+
+void VarNaarControl(const TTransClass& entry, std::uint8_t)
+{
+    QWidget* control = entry.Control.data();
+    if (!entry.Active || control == nullptr)
+        return;
+    IBindable* bindable = bindableOf(control);
+    if (bindable != nullptr && bindable->BindKind() == TBindKind::CalcLabel) {
+        bindable->SetWaarde(BindingToValueRecord(entry));
+        return;
+    }
+    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
+        const TWaardeRec rec = BindingToValueRecord(entry);
+        withControlEnabled(control, [&] { grid->SetCellValue(entry.Column, entry.Row, rec); });
+        return;
+    }
+    if (bindable == nullptr)
+        return;
+    const TWaardeRec rec = BindingToValueRecord(entry);
+    if (bindable->BindKind() == TBindKind::RadioGroup)
+        bindable->SetWaarde(rec);
+    else
+        withControlEnabled(control, [&] { bindable->SetWaarde(rec); });
+}
+
+void VarsNaarControls(std::uint8_t mode)
+{
+    TVarList* varList = VarList();
+    if (varList == nullptr)
+        return;
+    Transferring = true;
+    struct Done
+    {
+        ~Done() { Transferring = false; }
+    } done;
+    for (int i = 1; i < varList->UsedCount(); ++i)
+        VarNaarControl(varList->Entry(i), mode);
+}
+
+bool ControlNaarVar(const TTransClass& entry)
+{
+    QWidget* control = entry.Control.data();
+    if (!entry.Active || control == nullptr || !control->isEnabled())
+        return false;
+
+    TWaardeRec rec;
+    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
+        grid->GetCellValue(entry.Column, entry.Row, rec);
+    } else if (IBindable* bindable = bindableOf(control); bindable && bindable->BindKind() != TBindKind::CalcLabel) {
+        bindable->GetWaarde(rec);
+    } else {
+        return false;
+    }
+
+    const TWaardeKind kind = KindOf(rec.ValType);
+    if (kind == TWaardeKind::None)
+        return false;
+    if (!storageFits(kind, entry.Variable.Storage))
+        throw EVynFouten("Type fout bij het overnemen van " + controlName(control) + " in zijn variabele.");
+
+    bool written = false;
+    switch (kind) {
+    case TWaardeKind::Tekst: {
+        // Compared as it would be stored: a text longer than the variable keeps its first Capacity characters.
+        const std::string_view text = rec.Tekst.view().substr(
+            0, std::min<std::size_t>(rec.Tekst.view().size(), static_cast<std::size_t>(entry.Variable.Capacity)));
+        if (ReadShortString(entry.Variable) != text) {
+            WriteShortString(entry.Variable, text);
+            written = true;
+        }
+        break;
+    }
+    case TWaardeKind::Int32:
+        if (ReadInt32(entry.Variable) != rec.IntWaarde) {
+            WriteInt32(entry.Variable, rec.IntWaarde);
+            written = true;
+        }
+        break;
+    case TWaardeKind::Extended:
+        if (!(std::fabs(ReadExtended(entry.Variable) - rec.ExtWaarde) <= 1e-8L)) {
+            WriteExtended(entry.Variable, rec.ExtWaarde);
+            written = true;
+        }
+        break;
+    case TWaardeKind::Int64:
+        if (ReadInt64(entry.Variable) != rec.Int64Waarde) {
+            WriteInt64(entry.Variable, rec.Int64Waarde);
+            written = true;
+        }
+        break;
+    case TWaardeKind::None:
+        break;
+    }
+    if (!written)
+        return false;
+    DocumentModified = true;
+    if (entry.ItemNr < 0 || entry.ItemNr > 0xFFFF)
+        throw RangeError("Range check error: item number " + std::to_string(entry.ItemNr));
+    RequestRecalc(static_cast<std::uint16_t>(entry.ItemNr));
+    return true;
+}
+
+void ControlChanged(std::int32_t itemNr, QWidget* control)
+{
+    InputAccepted = true;
+    if (Transferring || itemNr >= kFirstUnboundItem)
+        return;
+    TVarList* varList = VarList();
+    if (varList == nullptr)
+        return;
+    const int index = varList->FindBinding(itemNr);
+    if (index < 0)
+        return;
+    const TTransClass& entry = varList->Entry(index);
+    if (control == nullptr || entry.Control.data() != control)
+        return;
+    ControlNaarVar(entry);
+}
+
+void FocusBoundCell(QWidget* grid, const TGridCellRef& ref)
+{
+    auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
+    if (Transferring || kolomGrid == nullptr || !kolomGrid->CanEnter() || ref.WParam == TGridCellRef::kNoValidCell)
+        return;
+    InputAccepted = false;
+    TVarList* varList = VarList();
+    if (varList == nullptr)
+        return;
+    const int index = varList->FindBinding(ref.ItemNr());
+    if (index < 1 || index >= varList->UsedCount() || varList->Entry(index).Control.data() != grid)
+        return;
+    grid->setFocus();
+    PostVynMessage(grid, UM_GOTOCELL, ref.WParam, static_cast<qintptr>(ref.LParam));
+}

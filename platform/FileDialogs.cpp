@@ -1,0 +1,92 @@
+#include "platform/FileDialogs.h"
+
+#include "platform/QtText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+std::unique_ptr<FileDialogs> s_dialogs;
+
+QString filterOf(const FileDialogRequest& request)
+{
+    if (request.pattern.empty())
+        return {};
+    return QtFromCp1252(request.description) + QStringLiteral(" (") + QtFromCp1252(request.pattern) +
+           QStringLiteral(")");
+}
+
+QString startOf(const FileDialogRequest& request)
+{
+    QString start = QtFromCp1252(request.initialDir);
+    if (!request.fileName.empty())
+        start = start.isEmpty() ? QtFromCp1252(request.fileName)
+                                : start + QLatin1Char('/') + QtFromCp1252(request.fileName);
+    return start;
+}
+
+} // namespace
+
+std::string QtFileDialogs::ChooseOpenFile(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QtFromCp1252(request.caption),
+                                                      startOf(request), filterOf(request));
+    return Cp1252FromQt(path);
+}
+
+std::string QtFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), QtFromCp1252(request.caption), startOf(request),
+                       filterOf(request));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QtFromCp1252(request.defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return Cp1252FromQt(dialog.selectedFiles().constFirst());
+}
+
+std::string FakeFileDialogs::next()
+{
+    if (answers.empty())
+        return {};
+    std::string answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::string FakeFileDialogs::ChooseOpenFile(const FileDialogRequest& request)
+{
+    openRequests.push_back(request);
+    return next();
+}
+
+std::string FakeFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
+{
+    saveRequests.push_back(request);
+    return next();
+}
+
+FileDialogs& CurrentFileDialogs()
+{
+    if (!s_dialogs)
+        s_dialogs = std::make_unique<QtFileDialogs>();
+    return *s_dialogs;
+}
+
+std::unique_ptr<FileDialogs> SetFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    std::unique_ptr<FileDialogs> previous = std::move(s_dialogs);
+    s_dialogs = std::move(dialogs);
+    return previous;
+}
+
+ScopedFakeFileDialogs::ScopedFakeFileDialogs()
+{
+    auto fake = std::make_unique<FakeFileDialogs>();
+    m_fake = fake.get();
+    m_previous = SetFileDialogs(std::move(fake));
+}
+
+ScopedFakeFileDialogs::~ScopedFakeFileDialogs() { SetFileDialogs(std::move(m_previous)); }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// The program's help: a folder of HTML pages in place of a compiled help file. The help file name the settings
+// give ("Zorpa2022.chm") names the folder beside it without the extension ("Zorpa2022/"); a topic is the page
+// topic + ".htm" in it, a keyword the page named after the keyword (blanks as "_"), and a help context number
+// the page "context" + the number + ".htm". The program shows pages in its own viewer; tests install a fake.
+
+// The dynamic property through which a control carries its help context (an int; 0 or absent: none).
+inline constexpr char kHelpContextProperty[] = "HelpContext";
+// The help context of a control: the property above, 0 when absent.
+[[nodiscard]] int HelpContextOf(const QWidget* control);
+
+class HelpViewer
+{
+public:
+    virtual ~HelpViewer() = default;
+    // Opens topic.htm at the anchor (empty: the top).
+    virtual void ShowTopic(const std::string& helpFile, const std::string& topic, const std::string& anchor) = 0;
+    virtual void ShowKeyword(const std::string& helpFile, const std::string& keyword) = 0;
+    virtual void ShowContext(const std::string& helpFile, int context) = 0;
+};
+
+// The pages' paths (UTF-8 file paths, with "#anchor" for a topic with an anchor).
+[[nodiscard]] std::string HelpFolderOf(const std::string& helpFile);
+[[nodiscard]] std::string HelpTopicPath(const std::string& helpFile, const std::string& topic, const std::string& anchor);
+[[nodiscard]] std::string HelpKeywordPath(const std::string& helpFile, const std::string& keyword);
+[[nodiscard]] std::string HelpContextPath(const std::string& helpFile, int context);
+
+// The in-program viewer: one help window (a text browser) reused for every request.
+class HelpBrowserViewer final : public HelpViewer
+{
+public:
+    HelpBrowserViewer();
+    ~HelpBrowserViewer() override;
+    void ShowTopic(const std::string& helpFile, const std::string& topic, const std::string& anchor) override;
+    void ShowKeyword(const std::string& helpFile, const std::string& keyword) override;
+    void ShowContext(const std::string& helpFile, int context) override;
+
+private:
+    void show(const std::string& path);
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// Records every request as text: "topic:<topic>#<anchor>", "keyword:<keyword>", "context:<n>".
+class FakeHelpViewer final : public HelpViewer
+{
+public:
+    void ShowTopic(const std::string& helpFile, const std::string& topic, const std::string& anchor) override;
+    void ShowKeyword(const std::string& helpFile, const std::string& keyword) override;
+    void ShowContext(const std::string& helpFile, int context) override;
+
+    std::vector<std::string> calls;
+};
+
+// The viewer in use; a HelpBrowserViewer until another is installed.
+[[nodiscard]] HelpViewer& CurrentHelpViewer();
+std::unique_ptr<HelpViewer> SetHelpViewer(std::unique_ptr<HelpViewer> viewer);
+
+// Installs a FakeHelpViewer for the lifetime of the guard.
+class ScopedFakeHelpViewer
+{
+public:
+    ScopedFakeHelpViewer();
+    ~ScopedFakeHelpViewer();
+    ScopedFakeHelpViewer(const ScopedFakeHelpViewer&) = delete;
+    ScopedFakeHelpViewer& operator=(const ScopedFakeHelpViewer&) = delete;
+    [[nodiscard]] FakeHelpViewer& Fake() { return *m_fake; }
+
+private:
+    FakeHelpViewer* m_fake;
+    std::unique_ptr<HelpViewer> m_previous;
+};

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "base/ProgramState.h"
+#include "base/gui/FakeKolomGrid.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynSubForm.h"
+#include "framework/wtAlg32VarList.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+// Doubles and helpers shared by the framework tests.
+namespace fwtest {
+
+// A typed grid among widgets.
+class TestGrid final : public QWidget, public FakeKolomGrid
+{
+public:
+    explicit TestGrid(QWidget* parent, std::vector<TvalType> types = {valTekst}, std::int32_t rows = 1)
+        : QWidget(parent), FakeKolomGrid(std::move(types), rows)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+};
+
+// A bindable control of any kind that keeps its value.
+class TestBindable final : public QWidget, public IBindable
+{
+public:
+    TestBindable(QWidget* parent, TBindKind kind, TvalType type = valTekst)
+        : QWidget(parent), m_kind(kind), m_type(type)
+    {
+        setFocusPolicy(kind == TBindKind::CalcLabel ? Qt::NoFocus : Qt::StrongFocus);
+        value.ValType = type;
+    }
+    [[nodiscard]] TBindKind BindKind() const override { return m_kind; }
+    void SetWaarde(const TWaardeRec& v) override
+    {
+        value = v;
+        ++sets;
+        if (reportWhileSet)
+            ControlChanged(m_item, this);
+    }
+    void GetWaarde(TWaardeRec& v) override { v = value; }
+    void SetItemNr(std::int32_t item) override { m_item = item; }
+    [[nodiscard]] std::int32_t ItemNr() const override { return m_item; }
+    [[nodiscard]] TvalType HetType() const override { return m_type; }
+
+    TWaardeRec value;
+    int sets = 0;
+    bool reportWhileSet = false;
+
+private:
+    TBindKind m_kind;
+    TvalType m_type;
+    std::int32_t m_item = 0;
+};
+
+// Puts the program-wide state back and gives every test a fresh variable list.
+class StateGuard
+{
+public:
+    StateGuard()
+    {
+        CreateVarList().Reset();
+        ActiveDataForm = nullptr;
+        AutoRecalc = true;
+        DocumentModified = false;
+        InputAccepted = true;
+        Transferring = false;
+        HelpKeyword.clear();
+        PageTopicKey.clear();
+    }
+    ~StateGuard()
+    {
+        QCoreApplication::sendPostedEvents();
+        DestroyVarList();
+        ActiveDataForm = nullptr;
+    }
+    StateGuard(const StateGuard&) = delete;
+    StateGuard& operator=(const StateGuard&) = delete;
+
+private:
+    ProgramStateSaver m_saver;
+};
+
+// Counts the program's messages delivered to an object.
+class MessageCounter final : public QObject
+{
+public:
+    explicit MessageCounter(QObject* target) : m_target(target) { target->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_target && event->type() >= QEvent::User)
+            ++counts[event->type() - QEvent::User];
+        return false;
+    }
+    int Count(int message) const
+    {
+        const auto it = counts.find(message - 1024);
+        return it == counts.end() ? 0 : it->second;
+    }
+    std::map<int, int> counts;
+
+private:
+    QObject* m_target;
+};
+
+// A tab strip that records.
+class FakeTabStrip final : public ITabStrip
+{
+public:
+    void ClearTabs() override { tabs.clear(); }
+    void AddTab(const std::string& caption) override { tabs.push_back(caption); }
+    [[nodiscard]] int TabCount() const override { return static_cast<int>(tabs.size()); }
+    [[nodiscard]] std::string TabText(int i) const override { return tabs.at(static_cast<std::size_t>(i)); }
+    [[nodiscard]] int TabIndex() const override { return index; }
+    void SetTabIndex(int i) override { index = i; }
+    void SetVisible(bool v) override { visible = v; }
+    [[nodiscard]] bool IsVisible() const override { return visible; }
+    void SetHint(const std::string& h) override { hint = h; }
+    void Repaint() override { }
+
+    std::vector<std::string> tabs;
+    int index = -1;
+    bool visible = false;
+    std::string hint;
+};
+
+// A main window that routes recalculations to its current page form and records navigation.
+class FakeMainWindow final : public IVynMainWindow, public IDataForm
+{
+public:
+    FakeMainWindow() { window.setObjectName(QStringLiteral("fTmMain")); }
+    ~FakeMainWindow() override = default;
+
+    QWidget* Window() override { return &window; }
+    IDataForm* DataForm() override { return this; }
+    ITabStrip* TabStrip() override { return &tabStrip; }
+    TVynSubForm* CurrentPageForm() override { return current; }
+    bool NextPageForm(TVynSubForm&) override
+    {
+        ++nextFormCalls;
+        return hasNextForm;
+    }
+    bool PreviousPageForm(TVynSubForm&) override
+    {
+        ++previousFormCalls;
+        return hasPreviousForm;
+    }
+    int TocCount() const override { return toc.Count(); }
+    const TTocRec* TocEntry(int i) const override { return i >= 0 && i < toc.Count() ? &toc[i] : nullptr; }
+    int TocNr() const override { return tocNr; }
+    void GotoTocRec(int i) override { gotoToc.push_back(i); }
+    void SetActieveDialoog(TVynDlgForm* d) override { activeDialog = d; }
+    void ActivateFromDialog() override { ++activations; }
+
+    void RecalcMessage(std::uint16_t) override
+    {
+        ++recalcs;
+        if (current != nullptr)
+            current->UpdateDispatch();
+    }
+    void ControlEnteredMessage(QWidget*) override { }
+
+    QWidget window;
+    FakeTabStrip tabStrip;
+    TVynSubForm* current = nullptr;
+    TTocList toc;
+    int tocNr = -1;
+    std::vector<int> gotoToc;
+    bool hasNextForm = false;
+    bool hasPreviousForm = false;
+    int nextFormCalls = 0;
+    int previousFormCalls = 0;
+    int recalcs = 0;
+    int activations = 0;
+    TVynDlgForm* activeDialog = nullptr;
+};
+
+inline void ProcessPosted() { QCoreApplication::sendPostedEvents(); QCoreApplication::sendPostedEvents(); }
+
+} // namespace fwtest

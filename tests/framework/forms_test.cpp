@@ -1,0 +1,307 @@
+#include "FrameworkTestSupport.h"
+
+#include "base/gui/FakeMessageBox.h"
+#include "framework/wtAlg32Forms.h"
+#include "platform/TwoPhase.h"
+#include "platform/HelpViewer.h"
+#include "platform/VynMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace fwtest;
+
+namespace {
+
+// A data form that records its hooks.
+class RecForm : public QWidget, public TVynBasisForm
+{
+public:
+    RecForm() : QWidget(nullptr), TVynBasisForm(this) { setObjectName(QStringLiteral("RecForm")); }
+
+    void InitVarList() override
+    {
+        log.push_back("InitVarList");
+        TVynBasisForm::InitVarList();
+    }
+    void FlushPage() override { log.push_back("FlushPage"); }
+    void CalcPagina() override
+    {
+        log.push_back("CalcPagina");
+        if (throwInCalc)
+            throw std::runtime_error("kapot");
+        for (int i = 0; i < nestedRequests; ++i)
+            RequestRecalc(0);
+    }
+    void SetHelpKeyword() override { log.push_back("SetHelpKeyword"); }
+    void SetPageTopicKey() override { log.push_back("SetPageTopicKey"); }
+    void UpdateWarnings() override { log.push_back("UpdateWarnings"); }
+    void UpdatePageState() override { log.push_back("UpdatePageState"); }
+    void AfterUpdateControls() override { log.push_back("AfterUpdateControls"); }
+    void UpdateTekst() override { log.push_back("UpdateTekst"); }
+    void AfterUpdate() override { log.push_back("AfterUpdate"); }
+
+    std::vector<std::string> log;
+    bool throwInCalc = false;
+    int nestedRequests = 0;
+
+protected:
+    bool event(QEvent* e) override { return DispatchFormEvent(e) || QWidget::event(e); }
+};
+
+int count(const std::vector<std::string>& log, const std::string& what)
+{
+    return static_cast<int>(std::count(log.begin(), log.end(), what));
+}
+
+class FormsTest : public ::testing::Test
+{
+protected:
+    StateGuard state;
+};
+
+TEST_F(FormsTest, ConstructionOfADataFormRegistersItAndRunsAFullRefresh)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    EXPECT_EQ(ActiveDataForm, form);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    ASSERT_NE(form->DummyButton(), nullptr);
+    EXPECT_EQ(form->DummyButton()->objectName(), QStringLiteral("Dummyknop"));
+    EXPECT_EQ(form->log.front(), "InitVarList");
+    DestroyTwoPhase(form);
+    EXPECT_EQ(ActiveDataForm, nullptr);
+}
+
+TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    form->log.clear();
+    MessageCounter messages(form);
+    form->FullRefresh();
+    EXPECT_EQ(form->log, (std::vector<std::string>{"InitVarList", "FlushPage", "CalcPagina", "SetHelpKeyword",
+                                                   "SetPageTopicKey", "UpdateWarnings", "UpdatePageState",
+                                                   "AfterUpdateControls", "UpdateTekst"}));
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_REFOCUS), 1);
+    EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
+    EXPECT_EQ(form->log.back(), "AfterUpdate");
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, UpdateDispatchActsByStatus)
+{
+    struct Case
+    {
+        std::uint8_t status;
+        bool pass;      // the whole update pass ran
+        bool calcOnly;  // only CalcPagina ran
+        std::uint8_t after;
+        int refocus;
+    };
+    const Case cases[] = {
+        {0, true, false, 0, 0}, {2, true, false, 0, 0}, {1, false, true, 1, 0}, {7, false, false, 7, 0},
+        {3, false, false, 0, 0}, {4, false, false, 0, 0}, {5, false, false, 0, 0}, {6, false, false, 0, 0},
+    };
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        form->log.clear();
+        MessageCounter messages(form);
+        form->UpdateStatus = c.status;
+        form->UpdateDispatch();
+        EXPECT_EQ(form->UpdateStatus, c.after);
+        EXPECT_EQ(count(form->log, "UpdateTekst"), c.pass ? 1 : 0);
+        EXPECT_EQ(count(form->log, "CalcPagina"), c.pass || c.calcOnly ? 1 : 0);
+        ProcessPosted();
+        // A pass after a recalculation request (status 6) leaves the focus alone.
+        EXPECT_EQ(messages.Count(UM_REFOCUS), c.refocus);
+        EXPECT_EQ(messages.Count(UM_AFTERUPDATE), c.pass ? 1 : 0);
+    }
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, RefocusIsPostedExactlyWhenTheStatusIsNotSix)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    for (std::uint8_t status : {0, 3, 4, 5, 6, 7}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        MessageCounter messages(form);
+        form->UpdateStatus = status;
+        form->UpdatePass();
+        EXPECT_EQ(form->UpdateStatus, 0);
+        ProcessPosted();
+        EXPECT_EQ(messages.Count(UM_REFOCUS), status == 6 ? 0 : 1);
+        EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
+    }
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, ClosingFormUpdatesNothingAndPostsNothing)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    form->Closing = true;
+    form->log.clear();
+    MessageCounter messages(form);
+    form->UpdateStatus = 4;
+    form->UpdatePass();
+    ProcessPosted();
+    EXPECT_TRUE(form->log.empty());
+    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_TRUE(messages.counts.empty());
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, TwoRequestsDuringOneRecalculationRunTwiceLater)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    form->nestedRequests = 2;
+    form->log.clear();
+    RequestRecalc(5);
+    EXPECT_EQ(count(form->log, "CalcPagina"), 1);
+    EXPECT_FALSE(form->RecalcBusy);
+    form->nestedRequests = 0;
+    ProcessPosted();
+    EXPECT_EQ(count(form->log, "CalcPagina"), 3);
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    form->throwInCalc = true;
+    MessageCounter messages(form);
+    try {
+        RequestRecalc(3);
+        FAIL() << "the recalculation's exception must reach the requester";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "kapot");
+    }
+    EXPECT_FALSE(form->RecalcBusy);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 0);
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
+{
+    FakeMessageBox boxes;
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    form->throwInCalc = true;
+    PostVynMessage(form, UM_RECALC);
+    ProcessPosted();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Fout in RecForm:\r\nkapot");
+    EXPECT_FALSE(form->RecalcBusy);
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, ValidateActiveInputIgnoresAStaleRefusal)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    InputAccepted = false; // left over from an earlier rejected cell
+    EXPECT_TRUE(form->ValidateActiveInput());
+    EXPECT_EQ(form->UpdateStatus, 2);
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, ValidateActiveInputCommitsTheFocusedGrid)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    auto* grid = new TestGrid(form);
+    form->show();
+    grid->setFocus();
+    grid->validateResult = 3;
+    EXPECT_FALSE(form->ValidateActiveInput());
+    EXPECT_EQ(grid->commitCalls, 1);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    grid->validateResult = 0;
+    EXPECT_TRUE(form->ValidateActiveInput());
+    EXPECT_EQ(form->UpdateStatus, 2);
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, FocusGoesToTheFirstBoundGridAtItsFirstCellOrElseToTheDummyButton)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    form->show();
+    ProcessPosted();
+    EXPECT_TRUE(form->DummyButton()->isEnabled()) << "no bound control: the dummy button is the target";
+    EXPECT_EQ(form->FocusTarget.data(), form->DummyButton());
+
+    auto* grid = new TestGrid(form);
+    grid->show();
+    CreateVarList().Reset();
+    KoppelControl(grid);
+    form->FocusPending = true;
+    form->FocusTarget = nullptr;
+    form->PlaceFocus();
+    EXPECT_EQ(form->FocusTarget.data(), grid);
+    EXPECT_FALSE(form->DummyButton()->isEnabled());
+    ASSERT_FALSE(grid->gotoCalls.empty());
+    EXPECT_EQ(grid->gotoCalls.back(), std::make_pair(0, 0));
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, ActiveDataFormClearsItselfWhenADialogLikeFormGoes)
+{
+    auto* form = CreateTwoPhase<RecForm>();
+    ActiveDataForm = form;
+    DestroyTwoPhase(form);
+    EXPECT_EQ(ActiveDataForm, nullptr);
+    RequestRecalc(1); // nothing to do: no target
+}
+
+TEST_F(FormsTest, BroadcastReachesNestedControlsAndStopsAtAnAnswer)
+{
+    struct Answering : QWidget
+    {
+        explicit Answering(QWidget* parent, qintptr a) : QWidget(parent), answer(a) { }
+        bool event(QEvent* e) override
+        {
+            if (TVynMessage* m = AsVynMessage(e, UM_FORMSHOWN)) {
+                ++seen;
+                m->SetResult(answer);
+                return true;
+            }
+            return QWidget::event(e);
+        }
+        qintptr answer;
+        int seen = 0;
+    };
+    QWidget form;
+    auto* panel = new QWidget(&form);
+    auto* inner = new Answering(panel, 0);
+    auto* stopper = new Answering(&form, 7);
+    auto* after = new Answering(&form, 0);
+    EXPECT_EQ(Broadcast(&form, UM_FORMSHOWN), 7);
+    EXPECT_EQ(inner->seen, 1);
+    EXPECT_EQ(stopper->seen, 1);
+    EXPECT_EQ(after->seen, 0);
+}
+
+TEST_F(FormsTest, HelpKeywordWithAnchorOpensTheTopicElseTheKeyword)
+{
+    ScopedFakeHelpViewer help;
+    RecForm* form = CreateTwoPhase<RecForm>();
+    HelpKeyword = "Personalia#kinderen";
+    form->ShowHelp();
+    HelpKeyword = "Converteren";
+    form->ShowHelp();
+    EXPECT_EQ(help.Fake().calls, (std::vector<std::string>{"topic:Personalia#kinderen", "keyword:Converteren"}));
+    DestroyTwoPhase(form);
+}
+
+} // namespace

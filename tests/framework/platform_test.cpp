@@ -1,0 +1,118 @@
+#include "base/gui/FakeMessageBox.h"
+#include "platform/EventGuard.h"
+#include "platform/PageBuilder.h"
+#include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(VynMessages, EachMessageHasItsOwnEventTypeAndCarriesItsParameters)
+{
+    EXPECT_EQ(UM_RECALC, 1428);
+    EXPECT_EQ(VynEventType(UM_RECALC), QEvent::User + 404);
+    EXPECT_EQ(VynEventType(UM_AFTERUPDATE), QEvent::User + 434);
+    EXPECT_NE(VynEventType(WM_NEXTDLGCTL), VynEventType(WM_USER + WM_NEXTDLGCTL));
+
+    struct Receiver : QObject
+    {
+        bool event(QEvent* e) override
+        {
+            if (TVynMessage* m = AsVynMessage(e, UM_GOTOCELL)) {
+                seen.push_back(m->WParam() * 1000 + m->LParam());
+                m->SetResult(5);
+                return true;
+            }
+            return QObject::event(e);
+        }
+        std::vector<qintptr> seen;
+    } receiver;
+    PostVynMessage(&receiver, UM_GOTOCELL, 2, 3);
+    EXPECT_TRUE(receiver.seen.empty());
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(SendVynMessage(&receiver, UM_GOTOCELL, 4, 5), 5);
+    EXPECT_EQ(receiver.seen, (std::vector<qintptr>{2003, 4005}));
+    PostVynMessage(nullptr, UM_RECALC); // no receiver: nothing
+}
+
+TEST(EventGuard, EscapingExceptionIsReportedAndTheProgramGoesOn)
+{
+    FakeMessageBox boxes;
+    EXPECT_FALSE(RunGuarded("TfTest.Knop1Click", [] { throw std::runtime_error("Integer overflow"); }));
+    EXPECT_TRUE(RunGuarded("TfTest.Knop1Click", [] {}));
+    EXPECT_FALSE(RunGuarded("TfTest.Timer", [] { throw 42; }));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Texts()[0], "Fout in TfTest.Knop1Click:\r\nInteger overflow");
+    EXPECT_EQ(boxes.Texts()[1], "Fout in TfTest.Timer:\r\nonbekende fout");
+    EXPECT_EQ(boxes.Last().type, TMsgDlgType::mtError);
+
+    int calls = 0;
+    auto slot = Guarded("slot", [&calls](int n) {
+        calls += n;
+        throw std::logic_error("x");
+    });
+    slot(3);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(boxes.Count(), 3);
+}
+
+TEST(EventGuard, NotifyNetCatchesWhatAHandlerLetThrough)
+{
+    FakeMessageBox boxes;
+    QObject receiver;
+    QEvent event(QEvent::User);
+    const bool result = GuardedNotify(&receiver, &event, [](QObject*, QEvent*) -> bool {
+        throw std::runtime_error("los");
+    });
+    EXPECT_FALSE(result);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("los"), std::string::npos);
+}
+
+struct Phased
+{
+    explicit Phased(std::vector<std::string>& log) : m_log(log) { m_log.push_back("constructor"); }
+    ~Phased() { m_log.push_back("destructor"); }
+    void AfterConstruction() { m_log.push_back("after"); }
+    void BeforeDestruction() { m_log.push_back("before"); }
+    std::vector<std::string>& m_log;
+};
+
+TEST(TwoPhase, VirtualStepsRunAroundConstructionAndDestruction)
+{
+    std::vector<std::string> log;
+    Phased* object = CreateTwoPhase<Phased>(log);
+    DestroyTwoPhase(object);
+    EXPECT_EQ(log, (std::vector<std::string>{"constructor", "after", "before", "destructor"}));
+}
+
+TEST(PageBuilder, RowsAreNamedAndBindingsRunInRowOrder)
+{
+    QWidget page;
+    PageBuilder builder(&page);
+    std::vector<std::string> bound;
+    builder.Row("Naam", "kgNaam", new QLineEdit, [&] { bound.push_back("naam"); });
+    builder.AddText("lblKop", "Gegevens van de erflater");
+    builder.Row("Geboren op", "kgGeboren", new QLineEdit, [&] { bound.push_back("geboren"); });
+    builder.AddStretch();
+    EXPECT_NE(page.findChild<QLineEdit*>(QStringLiteral("kgNaam")), nullptr);
+    const auto* caption = page.findChild<QLabel*>(QStringLiteral("kgGeborenLabel"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Geboren op"));
+    EXPECT_EQ(caption->buddy(), page.findChild<QLineEdit*>(QStringLiteral("kgGeboren")));
+    EXPECT_EQ(builder.BindingCount(), 2);
+    builder.RegisterBindings();
+    EXPECT_EQ(bound, (std::vector<std::string>{"naam", "geboren"}));
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "FrameworkTestSupport.h"
+
+#include "framework/VynSubForm.h"
+#include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <set>
+
+using namespace fwtest;
+
+namespace {
+
+// Pages "Personen", "_Verborgen" (no tab), "Kinderen", "Adres"; availability scripted.
+class TestPageForm final : public TVynSubForm
+{
+public:
+    TestPageForm() : TVynSubForm(nullptr)
+    {
+        setObjectName(QStringLiteral("Personalia"));
+        auto* notebook = new TVynNb(this);
+        for (const char* name : {"Personen", "_Verborgen", "Kinderen", "Adres"})
+            notebook->AddPage(name);
+    }
+    bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
+    void EscapeAtTop() override { ++escapeAtTop; }
+
+    std::set<int> hidden;
+    int escapeAtTop = 0;
+};
+
+class SubFormTest : public ::testing::Test
+{
+protected:
+    SubFormTest() : scoped(&main)
+    {
+        form = CreateTwoPhase<TestPageForm>();
+        form->Attach(nullptr);
+        main.current = form;
+    }
+    ~SubFormTest() override { DestroyTwoPhase(form); }
+
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+        QApplication::sendEvent(target(), &event);
+    }
+    void release(int key)
+    {
+        QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target(), &event);
+    }
+    QWidget* target()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && form->isAncestorOf(focus) ? focus : form;
+    }
+
+    StateGuard state;
+    FakeMainWindow main;
+    ScopedMainWindow scoped;
+    TestPageForm* form = nullptr;
+};
+
+TEST_F(SubFormTest, GeldigePaginaChoosesAnAvailablePage)
+{
+    form->hidden = {0, 3};
+    struct Case
+    {
+        const char* name;
+        int current;
+        int page;
+        int expected;
+    };
+    const Case cases[] = {
+        {"-1: the first available", 2, -1, 1},
+        {"max: the last available", 2, kLastPage, 2},
+        {"-2: the current one", 2, kCurrentPage, 2},
+        {"-2 with the current one hidden: the first", 3, kCurrentPage, 1},
+        {"-2 before any page: the first", -1, kCurrentPage, 1},
+        {"an available page", 1, 2, 2},
+        {"a hidden page: the first", 1, 3, 1},
+        {"beyond the pages: the first", 1, 9, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->PagNr = c.current;
+        EXPECT_EQ(GeldigePagina(*form, c.page), c.expected);
+    }
+    form->hidden = {0, 1, 2, 3};
+    EXPECT_EQ(GeldigePagina(*form, -1), -1);
+    EXPECT_EQ(GeldigePagina(*form, kLastPage), -1);
+}
+
+TEST_F(SubFormTest, PageNamedWithUnderscoreHasNoTabAndShowsTheTabBeforeIt)
+{
+    form->StartSubForm(0);
+    EXPECT_EQ(main.tabStrip.tabs, (std::vector<std::string>{"Personen", "Kinderen", "Adres"}));
+    EXPECT_TRUE(main.tabStrip.visible);
+    press(Qt::Key_PageDown);
+    release(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 1);
+    EXPECT_EQ(form->CurrentPageName(), "_Verborgen");
+    EXPECT_EQ(main.tabStrip.index, 0);
+    EXPECT_EQ(form->Notebook->currentIndex(), 1);
+}
+
+TEST_F(SubFormTest, PageDownOnTheLastPageOfTheLastFormStays)
+{
+    form->StartSubForm(3);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 3);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_EQ(main.nextFormCalls, 1);
+}
+
+TEST_F(SubFormTest, HeldKeyActsOnce)
+{
+    form->StartSubForm(0);
+    press(Qt::Key_PageDown);
+    press(Qt::Key_PageDown, Qt::NoModifier, true); // auto-repeat
+    press(Qt::Key_PageDown);                       // no release in between
+    EXPECT_EQ(form->PagNr, 1);
+    release(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 2);
+}
+
+TEST_F(SubFormTest, RefusedInputKeepsThePage)
+{
+    auto* grid = new TestGrid(form->Notebook->widget(0));
+    form->StartSubForm(0);
+    grid->setFocus();
+    grid->validateResult = 4;
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 0);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_EQ(grid->commitCalls, 1);
+}
+
+TEST_F(SubFormTest, EscapeWalksUpTheContents)
+{
+    const auto entry = [](const char* caption, int level, int page) {
+        TTocRec rec;
+        rec.Caption = caption;
+        rec.Level = level;
+        rec.Page = page;
+        return rec;
+    };
+    for (const TTocRec& rec : {entry("Personalia", 1, -1), entry("Personen", 2, 0), entry("Kinderen", 2, 2),
+                               entry("Bezit", 1, -1), entry("Bezittingen", 2, 0), entry("Details", 3, 1)})
+        main.toc.AddCopy(rec);
+    form->StartSubForm(0);
+    struct Case
+    {
+        int current;
+        int gotoEntry; // -1: none
+        int atTop;
+    };
+    const Case cases[] = {{2, 1, 0}, {1, -1, 1}, {4, -1, 1}, {5, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        main.gotoToc.clear();
+        form->escapeAtTop = 0;
+        main.tocNr = c.current;
+        press(Qt::Key_Escape);
+        release(Qt::Key_Escape);
+        EXPECT_EQ(main.gotoToc, c.gotoEntry < 0 ? std::vector<int>{} : std::vector<int>{c.gotoEntry});
+        EXPECT_EQ(form->escapeAtTop, c.atTop);
+    }
+}
+
+TEST_F(SubFormTest, StartingAtAHiddenPageFails)
+{
+    form->hidden = {2};
+    try {
+        form->StartSubForm(2);
+        FAIL();
+    } catch (const EVynFouten& e) {
+        EXPECT_STREQ(e.what(), "Kon SubForm niet starten.. geen geldige pagina (PagNr = 2) gevonden");
+    }
+    form->UpdateStatus = 2;
+    try {
+        form->GotoNamedPage("Onbekend");
+        FAIL();
+    } catch (const EVynFouten& e) {
+        EXPECT_STREQ(e.what(), "Kon niet naar Onbekend toe");
+    }
+}
+
+TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
+{
+    std::int32_t amount = 5;
+    auto* box = new TestBindable(form->Notebook->widget(0), TBindKind::CheckBox, valInt);
+    form->StartSubForm(0);
+    ProcessPosted();
+    KoppelCheckBoxInt(box, amount);
+    MessageCounter messages(form);
+    box->value = TWaardeRec::OfInt(valInt, 6);
+    ControlChanged(box->ItemNr(), box);
+    EXPECT_EQ(amount, 6);
+    EXPECT_EQ(main.recalcs, 1);
+    EXPECT_EQ(form->UpdateStatus, 0);
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
+    EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+#include "FrameworkTestSupport.h"
+
+#include "base/ext10.h"
+#include "platform/VynMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace fwtest;
+
+namespace {
+
+// The case records' alignment-1 fields, as the binding layer meets them.
+struct PackedInt
+{
+    std::uint8_t bytes[4];
+    [[nodiscard]] std::int32_t get() const
+    {
+        std::int32_t v;
+        std::memcpy(&v, bytes, 4);
+        return v;
+    }
+    void set(std::int32_t v) { std::memcpy(bytes, &v, 4); }
+};
+struct PackedExt
+{
+    std::uint8_t bytes[10];
+    [[nodiscard]] Ext get() const { return decodeExt10(bytes); }
+    void set(Ext v)
+    {
+        const Ext10Bytes b = encodeExt10(v);
+        std::memcpy(bytes, b.data(), 10);
+    }
+};
+
+class RecalcCounter final : public IDataForm
+{
+public:
+    RecalcCounter() { ActiveDataForm = this; }
+    ~RecalcCounter() override = default;
+    void RecalcMessage(std::uint16_t item) override
+    {
+        ++count;
+        lastItem = item;
+    }
+    void ControlEnteredMessage(QWidget*) override { }
+    int count = 0;
+    std::uint16_t lastItem = 0;
+};
+
+class VarListTest : public ::testing::Test
+{
+protected:
+    StateGuard state;
+    QWidget form;
+    RecalcCounter recalcs;
+};
+
+TEST_F(VarListTest, ChangedValueIsWrittenOnlyWhenItDiffers)
+{
+    struct Variables
+    {
+        ShortStr<40> text;
+        ShortStr<1> jn;
+        std::int32_t plain;
+        PackedInt packed;
+        Ext ext;
+        PackedExt packedExt;
+        std::int64_t big;
+    };
+    struct Case
+    {
+        const char* name;
+        TvalType type;
+        std::function<TVarAddress(Variables&)> var;
+        std::function<void(Variables&)> init;
+        TWaardeRec cell;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"text same", valTekst, [](Variables& v) { return TVarAddress(v.text); },
+         [](Variables& v) { v.text = "Jansen"; }, TWaardeRec::OfText(valTekst, "Jansen"), false},
+        {"text other", valTekst, [](Variables& v) { return TVarAddress(v.text); },
+         [](Variables& v) { v.text = "Jansen"; }, TWaardeRec::OfText(valTekst, "Janssen"), true},
+        {"J/N same", valJN, [](Variables& v) { return TVarAddress(v.jn); }, [](Variables& v) { v.jn = "j"; },
+         TWaardeRec::OfText(val1KarStr, "j"), false},
+        {"J/N other", valJN, [](Variables& v) { return TVarAddress(v.jn); }, [](Variables& v) { v.jn = "j"; },
+         TWaardeRec::OfText(val1KarStr, "n"), true},
+        {"int same", valInt, [](Variables& v) { return TVarAddress(v.plain); }, [](Variables& v) { v.plain = -4; },
+         TWaardeRec::OfInt(valInt, -4), false},
+        {"packed int other", valPosInt, [](Variables& v) { return TVarAddress(v.packed); },
+         [](Variables& v) { v.packed.set(100); }, TWaardeRec::OfInt(valPosInt, 101), true},
+        {"packed int same", valPosInt, [](Variables& v) { return TVarAddress(v.packed); },
+         [](Variables& v) { v.packed.set(100); }, TWaardeRec::OfInt(valPosInt, 100), false},
+        {"ext within 1e-8", valExt, [](Variables& v) { return TVarAddress(v.ext); }, [](Variables& v) { v.ext = 0; },
+         TWaardeRec::OfExt(valExt, 1e-8L), false},
+        {"ext 2e-8 apart", valExt, [](Variables& v) { return TVarAddress(v.ext); }, [](Variables& v) { v.ext = 0; },
+         TWaardeRec::OfExt(valExt, 2e-8L), true},
+        {"packed ext within 1e-8", valPercExt, [](Variables& v) { return TVarAddress(v.packedExt); },
+         [](Variables& v) { v.packedExt.set(0); }, TWaardeRec::OfExt(valPercExt, -1e-8L), false},
+        {"packed ext other", valPosExt, [](Variables& v) { return TVarAddress(v.packedExt); },
+         [](Variables& v) { v.packedExt.set(12.5L); }, TWaardeRec::OfExt(valPosExt, 12.75L), true},
+        {"int64 same", valInt64, [](Variables& v) { return TVarAddress(v.big); },
+         [](Variables& v) { v.big = 1LL << 40; }, TWaardeRec::OfInt64(valInt64, 1LL << 40), false},
+        {"int64 other", valInt64, [](Variables& v) { return TVarAddress(v.big); },
+         [](Variables& v) { v.big = 1LL << 40; }, TWaardeRec::OfInt64(valInt64, (1LL << 40) + 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Variables vars{};
+        c.init(vars);
+        DocumentModified = false;
+        recalcs.count = 0;
+        VarList()->Reset();
+        TestGrid grid(&form, {c.type});
+        TestGrid first(&form, {valTekst});
+        KoppelGridCelStr(0, 0, &first, TVarAddress(vars.text)); // a first binding, so the cell's item is 2
+        const TVarAddress var = c.var(vars);
+        if (var.Storage == TVarStorage::ShortString)
+            KoppelGridCelStr(0, 0, &grid, var);
+        else if (var.Storage == TVarStorage::Int32)
+            KoppelGridCelInt(0, 0, &grid, var);
+        else
+            KoppelGridCelExt(0, 0, &grid, var);
+        ASSERT_EQ(grid.ItemOffset(), 2);
+        grid.cells[{0, 0}] = c.cell;
+        ControlChanged(2, &grid);
+        EXPECT_EQ(DocumentModified, c.changes);
+        EXPECT_EQ(recalcs.count, c.changes ? 1 : 0);
+        if (c.changes) {
+            EXPECT_EQ(recalcs.lastItem, 2);
+        }
+        EXPECT_TRUE(InputAccepted);
+    }
+}
+
+TEST_F(VarListTest, TextLongerThanItsVariableKeepsToTheCapacity)
+{
+    struct
+    {
+        ShortStr<5> name;
+        char sentinel = 'S';
+    } record;
+    record.name = "abc";
+    TestGrid grid(&form, {valTekst});
+    KoppelGridCelStr(0, 0, &grid, record.name);
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "abcdefghij");
+    ControlChanged(1, &grid);
+    EXPECT_EQ(record.name.view(), "abcde");
+    EXPECT_EQ(record.sentinel, 'S');
+    EXPECT_EQ(recalcs.count, 1);
+    // The same long text again is no change: it compares as it would be stored.
+    ControlChanged(1, &grid);
+    EXPECT_EQ(recalcs.count, 1);
+}
+
+TEST_F(VarListTest, ChangesThatCannotBeBoundAreIgnored)
+{
+    std::int32_t pageValue = 1;
+    std::int32_t dialogValue = 1;
+    TestBindable pageCombo(&form, TBindKind::CheckBox, valInt);
+    TestBindable dialogBox(&form, TBindKind::CheckBox, valInt);
+    KoppelCheckBoxInt(&pageCombo, pageValue);
+    EXPECT_EQ(pageCombo.ItemNr(), 1);
+    pageCombo.value = TWaardeRec::OfInt(valInt, 2);
+
+    // While the controls are being written.
+    Transferring = true;
+    InputAccepted = false;
+    ControlChanged(1, &pageCombo);
+    Transferring = false;
+    EXPECT_TRUE(InputAccepted);
+    EXPECT_EQ(pageValue, 1);
+
+    // Item numbers from 25000 on are never bound.
+    ControlChanged(25000, &pageCombo);
+    EXPECT_EQ(pageValue, 1);
+
+    // A dialog registered its bindings: the page's stale item number now names another control.
+    VarList()->Reset();
+    KoppelCheckBoxInt(&dialogBox, dialogValue);
+    ControlChanged(1, &pageCombo);
+    EXPECT_EQ(pageValue, 1);
+    EXPECT_EQ(dialogValue, 1);
+    EXPECT_EQ(recalcs.count, 0);
+    EXPECT_FALSE(DocumentModified);
+
+    // A disabled control is not read.
+    VarList()->Reset();
+    KoppelCheckBoxInt(&pageCombo, pageValue);
+    pageCombo.setEnabled(false);
+    ControlChanged(1, &pageCombo);
+    EXPECT_EQ(pageValue, 1);
+}
+
+TEST_F(VarListTest, ChangeReportedWhileTheControlsAreWrittenIsIgnored)
+{
+    ShortStr<1> choice = ShortStr<1>::from("j");
+    TestBindable box(&form, TBindKind::ComboBox, val1KarStr);
+    box.reportWhileSet = true;
+    KoppelComboBox(&box, choice);
+    VarsNaarControls();
+    EXPECT_EQ(box.sets, 1);
+    EXPECT_EQ(box.value.Tekst.view(), "j");
+    EXPECT_EQ(recalcs.count, 0);
+    EXPECT_FALSE(Transferring);
+}
+
+TEST_F(VarListTest, GridCellsNumberedRowByRowAndFoundWhenBoundPartly)
+{
+    std::int32_t v[4] = {};
+    TestGrid grid(&form, {valInt, valInt}, 2);
+    KoppelControl(&form);
+    KoppelGridCelInt(0, 0, &grid, v[0]);
+    KoppelGridCelInt(1, 1, &grid, v[3]); // cell (1,0) and (0,1) left out
+    TVarList& list = *VarList();
+    EXPECT_EQ(grid.ItemOffset(), 2);
+    EXPECT_EQ(list.UsedCount(), 4);
+    EXPECT_EQ(list.FindBinding(2), 2);
+    EXPECT_EQ(list.FindBinding(5), -1) << "item 5 lies beyond the used entries";
+    EXPECT_EQ(list.FindBinding(0), -1);
+    // Entries are reused after a reset; nothing is allocated again.
+    const int entries = list.Count();
+    list.Reset();
+    KoppelGridCelInt(0, 0, &grid, v[0]);
+    EXPECT_EQ(list.Count(), entries);
+    EXPECT_EQ(grid.ItemOffset(), 1);
+}
+
+TEST_F(VarListTest, VariablesReachTheirControlsAndADisabledGridStaysDisabled)
+{
+    ShortStr<40> name = ShortStr<40>::from("Pietersen");
+    Ext rate = 4.5L;
+    TestGrid grid(&form, {valTekst, valPercExt});
+    grid.setEnabled(false);
+    TestBindable label(&form, TBindKind::CalcLabel, valPercExt);
+    KoppelGridCelStr(0, 0, &grid, name);
+    KoppelGridCelExt(1, 0, &grid, rate);
+    KoppelCalcLabelExt(&label, rate);
+    VarsNaarControls();
+    EXPECT_EQ((grid.cells[{0, 0}].Tekst.view()), "Pietersen");
+    EXPECT_EQ((grid.cells[{0, 0}].ValType), valTekst);
+    EXPECT_EQ((grid.cells[{1, 0}].ExtWaarde), 4.5L);
+    EXPECT_EQ((grid.cells[{1, 0}].ValType), valExt);
+    EXPECT_EQ(label.value.ExtWaarde, 4.5L);
+    EXPECT_FALSE(grid.isEnabled());
+}
+
+TEST_F(VarListTest, BindingToAVariableOfTheWrongKindIsRefused)
+{
+    std::int32_t number = 0;
+    TestGrid grid(&form, {valTekst});
+    try {
+        KoppelGridCelInt(0, 0, &grid, number);
+        FAIL();
+    } catch (const EVynFouten& e) {
+        EXPECT_NE(std::string(e.what()).find("past niet"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(VarListTest, RejectedCellTakesTheFocusBackUnlessThereIsNoCell)
+{
+    ShortStr<40> name;
+    TestGrid grid(&form, {valTekst});
+    grid.componentIndex = 3;
+    KoppelGridCelStr(0, 0, &grid, name);
+    MessageCounter messages(&grid);
+
+    InputAccepted = true;
+    FocusBoundCell(&grid, TGridCellRef::Make(TGridCellRef::kNoValidCell, 0, 0, 1));
+    EXPECT_TRUE(InputAccepted);
+
+    FocusBoundCell(&grid, TGridCellRef::Make(3, 0, 0, 1));
+    EXPECT_FALSE(InputAccepted);
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_GOTOCELL), 1);
+}
+
+TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)
+{
+    TUndoList undo;
+    for (int i = 0; i < 25; ++i)
+        undo.Add({nullptr, i, 0, {}});
+    EXPECT_EQ(undo.Count(), 20);
+    EXPECT_EQ(undo.Last()->Column, 24);
+    VarList()->UndoList().Add({});
+    VarList()->Reset();
+    EXPECT_EQ(VarList()->UndoList().Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "tests/support/testsupport.h"
+
+#include "base/IniFile.h"
+#include "base/VynErrors.h"
+#include "base/gui/FakeMessageBox.h"
+#include "framework/VynForms.h"
+#include "framework/VynPalette.h"
+#include "platform/ScreenInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+TEST(VynForms, CheckNewFileNameRefusesADotInTheName)
+{
+    struct Case
+    {
+        const char* name;
+        bool ok;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"", false, "U heeft geen bestandsnaam opgegeven"},
+        {"jansen.v2", false, "U kunt geen punten in de bestandsnaam gebruiken"},
+        {"/home/a.b/jansen.v2", false, "U kunt geen punten in de bestandsnaam gebruiken"},
+        {"/home/a.b/jansen", true, nullptr},
+        {"C:\\map.oud\\jansen", true, nullptr},
+        {"jansen", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMessageBox boxes;
+        EXPECT_EQ(CheckNewFileName(c.name), c.ok);
+        if (c.box != nullptr) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text, c.box);
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+    }
+}
+
+TEST(VynForms, FormPositionIsKeptOnTheScreen)
+{
+    testsupport::TempDir dir;
+    IniFile ini((dir.path() / "pos.ini").string());
+    ScopedScreenInfo screen({1024, 768, 96});
+    QWidget form;
+    form.setGeometry(10, 20, 300, 200);
+    SaveFormPosition(&form, ini, "Venster");
+    EXPECT_EQ(ini.ReadString("Venster", "WindowsState", ""), "Normaal");
+    EXPECT_EQ(ini.ReadInteger("Venster", "Breedte", 0), 300);
+
+    ini.WriteInteger("Venster", "Breedte", 5000);
+    ini.WriteInteger("Venster", "PosX", 900);
+    QWidget other;
+    RestoreFormPosition(&other, ini, "Venster");
+    EXPECT_EQ(other.width(), 1024);
+    EXPECT_EQ(other.x(), 0);
+    EXPECT_EQ(other.height(), 200);
+    EXPECT_EQ(other.y(), 20);
+
+    ini.WriteInteger("Venster", "Breedte", 500);
+    ini.WriteInteger("Venster", "PosX", 900);
+    QWidget third;
+    RestoreFormPosition(&third, ini, "Venster");
+    EXPECT_EQ(third.x(), 524) << "moved so the whole window shows";
+}
+
+TEST(VynForms, FontSizeAtNinePointsStaysNine)
+{
+    ScopedScreenInfo screen({1024, 768, 96});
+    EXPECT_EQ(CalcFontSize(9, "Arial"), 9);
+    EXPECT_EQ(CachedFontSize(9, "Arial"), 9);
+    EXPECT_GE(CalcFontSize(1, "Arial"), 1);
+}
+
+TEST(VynForms, PrintScaleFillsAtMostEightyPercent)
+{
+    EXPECT_DOUBLE_EQ(CalcPrintScale(1000, 2000, 500, 100, 500), 1.6);
+    EXPECT_DOUBLE_EQ(CalcPrintScale(1000, 2000, 500, 25, 500), 0.8);
+    EXPECT_DOUBLE_EQ(CalcPrintScale(1000, 2000, 0, 100, 500), 0.0);
+
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&page);
+    PrintBitmapCentred(painter, image, -1, -1, 1.0);
+    painter.end();
+    EXPECT_EQ(page.pixelColor(150, 125), QColor(Qt::black));
+    EXPECT_EQ(page.pixelColor(149, 125), QColor(Qt::white));
+    QPainter inactive;
+    EXPECT_THROW(PrintBitmapCentred(inactive, image, 0, 0, 1.0), EVynFouten);
+}
+
+TEST(VynPalette, StartsWithTheInitialColours)
+{
+    PaletteSaver saver;
+    PaletteForm = 0x123456;
+    ResetPalette();
+    EXPECT_EQ(PaletteForm, 0xF6F6F6u);
+    EXPECT_EQ(PaletteHeading, 0x800000u);
+    EXPECT_EQ(PaletteAttention, 0x000080u);
+    EXPECT_EQ(PaletteInput, 0xFFFFFFu);
+    EXPECT_EQ(PaletteFill, 0xE0E0E0u);
+}
+
+} // namespace
