@@ -1,6 +1,6 @@
 #include "base/gui/ControlWalk.h"
 
-#include "base/cp1252.h"
+#include "platform/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,17 +13,6 @@
 #include <QWidget>
 
 namespace {
-
-QString toQString(std::string_view cp1252)
-{
-    const std::string utf8 = cp1252ToUtf8(cp1252);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string fromQString(const QString& text)
-{
-    return utf8ToCp1252(text.toUtf8().toStdString());
-}
 
 bool isOneOf(WalkKind kind, std::initializer_list<WalkKind> kinds)
 {
@@ -64,10 +53,10 @@ void expandIn(QWidget* control, const IMacroTextSource* form)
                         texts->SetMacroTextAt(i, expanded);
                 }
             } else if (auto* label = qobject_cast<QLabel*>(child)) {
-                const std::string old = fromQString(label->text());
+                const std::string old = Cp1252FromQt(label->text());
                 const std::string expanded = ExpandMacros(old, form);
                 if (expanded != old)
-                    label->setText(toQString(expanded));
+                    label->setText(QtFromCp1252(expanded));
             }
         } else if (isOneOf(kind, { WalkKind::NotebookPage, WalkKind::Notebook, WalkKind::Panel })) {
             expandIn(child, form);

@@ -1,6 +1,6 @@
 #include "base/gui/MessageBoxQt.h"
 
-#include "base/cp1252.h"
+#include "platform/QtText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +23,7 @@ QString fromCp1252(std::string_view text)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             lines += text[i];
     }
-    return QString::fromStdString(cp1252ToUtf8(lines));
+    return QtFromCp1252(lines);
 }
 
 struct ButtonDef

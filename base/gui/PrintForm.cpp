@@ -1,7 +1,7 @@
 #include "base/gui/PrintForm.h"
 
 #include "base/MessageBox.h"
-#include "base/cp1252.h"
+#include "platform/QtText.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-std::string fromQString(const QString& text)
-{
-    return utf8ToCp1252(text.toUtf8().toStdString());
-}
 
 } // namespace
 
@@ -39,7 +34,7 @@ bool PrintForm(QWidget* form, QPrinter& printer)
     if (form == nullptr)
         return false;
     const QImage image = form->grab().toImage();
-    const std::string question = "Afdruk scherm naar " + fromQString(printer.printerName()) + "?";
+    const std::string question = "Afdruk scherm naar " + Cp1252FromQt(printer.printerName()) + "?";
     if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbOK | mbCancel, 0) != mrOk)
         return false;
     QPainter painter;

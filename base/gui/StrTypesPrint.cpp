@@ -2,6 +2,7 @@
 
 #include "base/MessageBox.h"
 #include "base/gui/wtAlgAllDraw.h"
+#include "platform/QtText.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -58,7 +59,7 @@ bool PrintStrings(const std::vector<std::string>& lines, QPrinter& printer)
             }
             int y = metrics.ascent();
             for (const std::string& line : pages[p]) {
-                painter.drawText(0, y, QStringFromCp1252(line));
+                painter.drawText(0, y, QtFromCp1252(line));
                 y += lineHeight;
             }
         }

@@ -1,7 +1,7 @@
 #include "base/gui/wtAlgAllDraw.h"
 
 #include "base/ProgramState.h"
-#include "base/cp1252.h"
+#include "platform/QtText.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -28,7 +28,6 @@ std::string_view trimBlanks(std::string_view text)
 
 } // namespace
 
-QString QStringFromCp1252(std::string_view text) { return QString::fromStdString(cp1252ToUtf8(text)); }
 
 TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rect, const QFontMetrics& metrics,
                                   std::string_view ownCurrency, TValutaDisp currencyDisplay, TvalType type,
@@ -37,7 +36,7 @@ TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rec
     TypedValueLayout layout;
     const int top = rect.top() + vOffset;
     if (drawnAsText(type, displayText)) {
-        layout.text = QStringFromCp1252(displayText);
+        layout.text = QtFromCp1252(displayText);
         layout.textPos = QPoint(rect.left() + hOffset, top);
         return layout;
     }
@@ -52,13 +51,13 @@ TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rec
         number.remove_prefix(currency.size());
     number = trimBlanks(number);
 
-    layout.text = QStringFromCp1252(number);
+    layout.text = QtFromCp1252(number);
     const int right = rect.left() + rect.width(); // the first pixel right of the rectangle
     const int numberLeft = right - metrics.horizontalAdvance(layout.text) - hOffset;
     layout.textPos = QPoint(numberLeft, top);
 
     if (!currency.empty()) {
-        const QString currencyText = QStringFromCp1252(currency);
+        const QString currencyText = QtFromCp1252(currency);
         const int currencyLeft = rect.left() + hOffset;
         if (currencyLeft + metrics.horizontalAdvance(currencyText) <= numberLeft) {
             layout.currency = currencyText;
@@ -102,7 +101,7 @@ int MaxTextWidth(const std::vector<std::string>& texts, const QFont& font)
     const QFontMetrics metrics(font);
     int widest = 0;
     for (const std::string& text : texts) {
-        QString measured = QStringFromCp1252(text);
+        QString measured = QtFromCp1252(text);
         if (font.italic())
             measured += QLatin1Char(' ');
         widest = std::max(widest, metrics.horizontalAdvance(measured));

@@ -55,5 +55,3 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to);
 [[nodiscard]] QSize TextSizeDelta(const std::vector<std::string>& first, int lineHeight, const QFont& font,
                                   const std::vector<std::string>& second);
 
-// cp1252 text as a QString.
-[[nodiscard]] QString QStringFromCp1252(std::string_view text);
