@@ -390,33 +390,22 @@ void TVynSubForm::PreviousPage()
         ResetStatus();
 }
 
-void TVynSubForm::NextTab()
-{
-    ITabStrip* strip = tabStrip();
-    if (!VerlaatPagOk() || strip == nullptr)
-        return;
-    for (int tab = strip->TabIndex() + 1;; ++tab) {
-        if (tab >= strip->TabCount()) {
-            NextPageForm();
-            return;
-        }
-        const int page = PageIndexOf(TabToPage(tab));
-        if (page >= 0 && PageAvailable(page)) {
-            strip->SetTabIndex(tab);
-            GotoTabPage();
-            return;
-        }
-    }
-}
+void TVynSubForm::NextTab() { stepTab(+1); }
 
-void TVynSubForm::PreviousTab()
+void TVynSubForm::PreviousTab() { stepTab(-1); }
+
+// The next available tab in the direction; past the last or first tab the next or previous page form.
+void TVynSubForm::stepTab(int direction)
 {
     ITabStrip* strip = tabStrip();
     if (!VerlaatPagOk() || strip == nullptr)
         return;
-    for (int tab = strip->TabIndex() - 1;; --tab) {
-        if (tab < 0) {
-            PreviousPageForm();
+    for (int tab = strip->TabIndex() + direction;; tab += direction) {
+        if (tab < 0 || tab >= strip->TabCount()) {
+            if (direction > 0)
+                NextPageForm();
+            else
+                PreviousPageForm();
             return;
         }
         const int page = PageIndexOf(TabToPage(tab));

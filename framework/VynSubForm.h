@@ -155,6 +155,7 @@ protected:
 
 private:
     [[nodiscard]] int PageIndexOf(const std::string& name) const;
+    void stepTab(int direction);
     bool m_keyHeld = false;
 };
 

@@ -119,6 +119,23 @@ TEST_F(SubFormTest, PageDownOnTheLastPageOfTheLastFormStays)
     EXPECT_EQ(main.nextFormCalls, 1);
 }
 
+TEST_F(SubFormTest, NextAndPreviousTabSkipUnavailablePagesAndCrossForms)
+{
+    form->StartSubForm(0);
+    form->hidden = {2}; // "Kinderen", the second tab
+    form->NextTab();
+    EXPECT_EQ(form->PagNr, 3);
+    EXPECT_EQ(main.tabStrip.index, 2);
+    form->NextTab();
+    EXPECT_EQ(main.nextFormCalls, 1);
+    EXPECT_EQ(form->PagNr, 3);
+    form->PreviousTab();
+    EXPECT_EQ(form->PagNr, 0);
+    EXPECT_EQ(main.tabStrip.index, 0);
+    form->PreviousTab();
+    EXPECT_EQ(main.previousFormCalls, 1);
+}
+
 TEST_F(SubFormTest, HeldKeyActsOnce)
 {
     form->StartSubForm(0);
