@@ -225,6 +225,11 @@ std::string IncludeTrailingSlash(std::string_view path)
     return out;
 }
 
+std::string DriveRootPath(std::string_view path)
+{
+    return std::string(path);
+}
+
 std::string RemoveTrailingBackslash(std::string_view path)
 {
     if (path.size() > 1 && path.back() == '/')
@@ -585,6 +590,56 @@ bool IsReadOnlyFile(std::string_view fileName)
     if (!statOf(fileName, st) || S_ISDIR(st.st_mode))
         return false;
     return (st.st_mode & 0222) == 0 || ::access(utf8(fileName).c_str(), W_OK) != 0;
+}
+
+namespace {
+
+// Reads the mode, lets `change` compute the new one and writes it; the system's error text on failure.
+template <class Change> bool changeMode(std::string_view fileName, Change change, std::string& error)
+{
+    struct stat st
+    {
+    };
+    const std::string name = utf8(fileName);
+    if (::stat(name.c_str(), &st) != 0 || ::chmod(name.c_str(), change(st.st_mode & 07777)) != 0) {
+        error = SysErrorMessage(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlaatsBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
+{
+    std::string error;
+    const bool ok = changeMode(
+        fileName,
+        [bits](mode_t mode) {
+            return (bits & FILE_ATTRIBUTE_READONLY) != 0 ? static_cast<mode_t>(mode & ~mode_t { 0222 }) : mode;
+        },
+        error);
+    if (!ok)
+        ShowErrorMessage("PlaatsBestandsKenmerken(" + std::string(fileName)
+                + ")\r\nKon bestandseigenschappen niet plaatsen\r\n" + error,
+            false);
+    return ok;
+}
+
+bool VerwijderBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
+{
+    std::string error;
+    const bool ok = changeMode(
+        fileName,
+        [bits](mode_t mode) {
+            return (bits & FILE_ATTRIBUTE_READONLY) != 0 ? static_cast<mode_t>(mode | S_IWUSR) : mode;
+        },
+        error);
+    if (!ok)
+        ShowErrorMessage("VerwijderBestandsKenmerken(" + std::string(fileName)
+                + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + error,
+            false);
+    return ok;
 }
 
 // --- Version and shell ---

@@ -42,6 +42,8 @@ void SetProgramFileName(std::string_view fileName);
 [[nodiscard]] std::string NormalizeDirPath(std::string_view path);
 // "/" appended unless the path is empty or already ends in "/".
 [[nodiscard]] std::string IncludeTrailingSlash(std::string_view path);
+// The path as it is: a path here is never a bare drive that lacks its root.
+[[nodiscard]] std::string DriveRootPath(std::string_view path);
 // One trailing "/" removed (the root "/" stays).
 [[nodiscard]] std::string RemoveTrailingBackslash(std::string_view path);
 // Whether a path can be valid: not empty; "//" only at its start; no control character and none of " * < > ? | \.
@@ -110,6 +112,18 @@ std::string CopyIfNewer(std::string_view fileName, std::string_view folder);
 bool RemoveFile(std::string_view fileName, std::string* error = nullptr);
 // Whether an existing file cannot be written.
 [[nodiscard]] bool IsReadOnlyFile(std::string_view fileName);
+
+// File attribute bits as the system numbers them. Only read-only has a counterpart here (the write permissions);
+// the others are accepted and change nothing.
+inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x02;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_SYSTEM = 0x04;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
+// Sets the bits (read-only: every write permission removed). False, reported with ShowErrorMessage, when the
+// file's attributes cannot be read or written.
+bool PlaatsBestandsKenmerken(std::string_view fileName, std::uint32_t bits);
+// Clears the bits (read-only: the owner may write again). False, reported with ShowErrorMessage, on failure.
+bool VerwijderBestandsKenmerken(std::string_view fileName, std::uint32_t bits);
 
 // --- Program version and the desktop shell ---
 

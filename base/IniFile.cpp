@@ -202,8 +202,8 @@ bool loadContent(const std::string& fileName, IniFile::Content& content, std::st
 void checkName(std::string_view what, std::string_view name, std::string_view forbidden)
 {
     const std::string_view t = trimmed(name);
-    if (t.empty() || t.find_first_of(forbidden) != std::string_view::npos || t.front() == ';'
-        || (what == "sectie" && t.front() == '['))
+    // A name starting with ";" would read back as a comment, one starting with "[" as a section header.
+    if (t.empty() || t.find_first_of(forbidden) != std::string_view::npos || t.front() == ';' || t.front() == '[')
         throw IniFileError("Ongeldige naam van " + std::string(what) + ": \"" + std::string(name) + "\"");
 }
 

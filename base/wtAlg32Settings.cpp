@@ -239,7 +239,8 @@ void WriteNetwerkIniPath(std::string_view fileName, std::string_view path)
         return;
     try {
         IniFile file { std::string(fileName) };
-        if (!sameText(file.ReadString(kAlgemeen, kNetwerkKey, ""), path))
+        // Compared exactly: names that differ only in case are different files here.
+        if (file.ReadString(kAlgemeen, kNetwerkKey, "") != path)
             file.WriteString(kAlgemeen, kNetwerkKey, path);
     } catch (const std::exception&) {
         // Not reported: the location is written again on the next start.

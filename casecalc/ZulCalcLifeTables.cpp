@@ -326,6 +326,9 @@ Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, E
     if (!r.entry)
         return 0.0L;
     const int rows = r.entry->rows;
+    // Every table is bounded by its own length. The 121-row "q" and "p" tables round the age up but still read
+    // rows 100 to 120: bounding them at 99, as the 100-row tables are, would give everyone over 99 the
+    // expectancy of a 99-year-old (2.121 years in place of 0.500 at 120).
     Ext bounded = age;
     if (age < 0)
         bounded = 0;

@@ -48,7 +48,7 @@ public:
     }
     void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override
     {
-        if (KindOf(value.ValType) != KindOf(GetColumnType(column)))
+        if (!CellValueFitsColumn(value.ValType, GetColumnType(column)))
             throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
         cells[{column, row}] = value;
     }

@@ -1,6 +1,7 @@
 #include "base/gui/PrintForm.h"
 
 #include "base/MessageBox.h"
+#include "base/wtAlg32.h"
 #include "platform/QtText.h"
 
 #include <QImage>
@@ -14,6 +15,14 @@
 #include <cmath>
 
 namespace {
+
+// A job the printer refused is reported, never dropped in silence.
+void reportPrintFailure(const QPrinter& printer)
+{
+    ShowErrorMessage("Fout bij afdrukken scherm:\r\nDe afdruk naar " + Cp1252FromQt(printer.printerName())
+            + " kon niet worden gestart.",
+        false);
+}
 
 } // namespace
 
@@ -38,11 +47,17 @@ bool PrintForm(QWidget* form, QPrinter& printer)
     if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbOK | mbCancel, 0) != mrOk)
         return false;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        reportPrintFailure(printer);
         return false;
+    }
     const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     painter.drawImage(QRect(QPoint(0, 0), PrintImageSize(image.size(), page)), image);
-    return painter.end();
+    if (!painter.end()) {
+        reportPrintFailure(printer);
+        return false;
+    }
+    return true;
 }
 
 bool PrintForm(QWidget* form)

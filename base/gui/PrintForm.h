@@ -13,5 +13,6 @@ class QWidget;
 
 // On the default printer; with no printer installed an information box says so. True when printed.
 bool PrintForm(QWidget* form);
-// On the given printer (the print-to-file printer of tests and of the preview).
+// On the given printer (the print-to-file printer of tests and of the preview). A job the printer cannot start is
+// reported with ShowErrorMessage and gives false.
 bool PrintForm(QWidget* form, QPrinter& printer);

@@ -3,8 +3,10 @@
 #include "base/GridContract.h"
 #include "base/ProgramState.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 IDataForm* ActiveDataForm = nullptr;
 
@@ -103,6 +105,8 @@ void InitScreenClass()
         const QSize size = screen->size();
         ScreenClass = ScreenClassFor(size.width(), size.height());
     }
+    // The width of a sizeable window's frame, for placing a window beside the active form.
+    FrameWidth = QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
 QString ScreenSizeText()

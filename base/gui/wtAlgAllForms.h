@@ -80,7 +80,7 @@ T* FindControlOfClass(QWidget* container)
     return found != nullptr ? dynamic_cast<T*>(found) : nullptr;
 }
 
-// Sets ScreenClass from the primary screen (start-up of the value-type unit).
+// Sets ScreenClass from the primary screen and FrameWidth from the style (start-up of the value-type unit).
 void InitScreenClass();
 // The primary screen's size as width "x" height, e.g. "1280x1024"; "" without a screen.
 [[nodiscard]] QString ScreenSizeText();

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -42,6 +44,31 @@ TEST(GridContract, CellReferenceLaidOutLikeAMessage)
         } catch (const RangeError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.what));
         }
+    }
+}
+
+TEST(GridContract, CellValueMustFitTheColumnByStorage)
+{
+    struct Case
+    {
+        TvalType record;
+        TvalType column;
+        bool fits;
+    };
+    const Case kCases[] = {
+        {val1KarStr, valJN, true},       {val1KarStr, valTekst, false}, // a one-letter record only in its columns
+        {valTekst, valPeriode, true},    {valTekst, valJaarStr, true},  {valTekstMetAcc, valDatumEE, true},
+        {valTekst, valTekstMetAcc, true}, {valTekst, valJN, false},     {valTekst, valJaarInt, false},
+        {valInt, valJaarInt, true},      {valInt, valPosInt, true},     {valInt, valInt64, false},
+        {valExt, valPercExt, true},      {valExt, valPosExt, true},     {valExt, valInt, false},
+        {valInt64, valPosInt64, true},   {valInt64, valExt, false},
+        // A record read from a cell goes back by its storage.
+        {valJN, valJN, true},            {valPosInt, valJaarInt, true}, {valDatum, valDatum, true},
+        {valPosInt, valExt, false},      {valPerc_, valPerc_, false},   {valExt, valPerc_, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(int(c.record)) + " into " + std::to_string(int(c.column)));
+        EXPECT_EQ(CellValueFitsColumn(c.record, c.column), c.fits);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "base/MessageBox.h"
 #include "base/Shell.h"
 #include "base/VynSHFolder.h"
+#include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
@@ -277,6 +278,37 @@ TEST(Files, RemoveAndReadOnly)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(RemoveFile(file.string(), &error)); // already gone
     EXPECT_FALSE(IsReadOnlyFile(file.string()));
+}
+
+TEST(Files, AttributesSetAndCleared)
+{
+    testsupport::TempDir tmp;
+    testsupport::ScopedEnv env;
+    env.set("ZORPA_ROOT", tmp.path().string()); // the error log stays inside the test folder
+    ResetDataDirDiscovery();
+    const fs::path file = tmp.path() / "kenmerk.txt";
+    writeFile(file, "x");
+    const auto writable = fs::status(file).permissions();
+
+    EXPECT_TRUE(PlaatsBestandsKenmerken(file.string(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(fs::status(file).permissions(), writable);
+    EXPECT_TRUE(PlaatsBestandsKenmerken(file.string(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(IsReadOnlyFile(file.string()));
+    EXPECT_TRUE(VerwijderBestandsKenmerken(file.string(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(IsReadOnlyFile(file.string()));
+
+    RecordedBoxes boxes;
+    const std::string missing = (tmp.path() / "weg.txt").string();
+    EXPECT_FALSE(PlaatsBestandsKenmerken(missing, FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(VerwijderBestandsKenmerken(missing, FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_THAT(boxes.texts[0],
+        HasSubstr("PlaatsBestandsKenmerken(" + missing + ")\r\nKon bestandseigenschappen niet plaatsen\r\n"
+            + SysErrorMessage(ENOENT)));
+    EXPECT_THAT(boxes.texts[1],
+        HasSubstr("VerwijderBestandsKenmerken(" + missing + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n"
+            + SysErrorMessage(ENOENT)));
+    ResetDataDirDiscovery();
 }
 
 TEST(Files, AtomicWriteKeepsPermissions)

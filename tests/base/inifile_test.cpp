@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -174,8 +175,15 @@ TEST_F(IniFileTest, LineBreaksCannotInjectKeys)
     } catch (const IniFileError& e) {
         EXPECT_THAT(e.what(), HasSubstr("a=b"));
     }
-    EXPECT_THROW(ini.WriteString("S]", "k", "1"), IniFileError);
-    EXPECT_THROW(ini.WriteString("S", "", "1"), IniFileError);
+    const std::pair<const char*, const char*> refused[] = {
+        { "S]", "k" }, { "S", "" }, { "S", "[T]x" }, { "S", ";k" }, { "[S", "k" }, { "S\n", "k" },
+    };
+    for (const auto& [section, key] : refused) {
+        SCOPED_TRACE(std::string(section) + " / " + key);
+        EXPECT_THROW(ini.WriteString(section, key, "1"), IniFileError);
+    }
+    EXPECT_THAT(ini.ReadSections(), ElementsAre("S"));
+    EXPECT_THAT(ini.ReadSection("S"), ElementsAre("k"));
 }
 
 TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten)

@@ -176,10 +176,15 @@ TEST_F(SettingsEnv, SetNetworkFileMovesTheDataFolder)
     EXPECT_EQ(GetKorvadinNetwerkIniNaam(), net);
     EXPECT_EQ(IniFile(localIni()).ReadString("Algemeen", "KorvadinNetwerk.ini", ""), net);
     EXPECT_FALSE(SetKorvadinNetwerkIniNaam(net)); // already current
+    // A folder whose name differs only in case is another folder: every file learns the new path.
+    const std::string other = root + "/srv/Nieuw/KorvadinNetwerk.ini";
+    EXPECT_TRUE(SetKorvadinNetwerkIniNaam(other));
+    EXPECT_EQ(IniFile(localIni()).ReadString("Algemeen", "KorvadinNetwerk.ini", ""), other);
+    EXPECT_EQ(IniFile(programIni()).ReadString("Algemeen", "KorvadinNetwerk.ini", ""), other);
     // A folder that cannot exist is refused and changes nothing.
     writeFile(root + "/bestand", "x");
     EXPECT_FALSE(SetKorvadinNetwerkIniNaam(root + "/bestand/sub/KorvadinNetwerk.ini"));
-    EXPECT_EQ(GetKorvadinNetwerkIniNaam(), net);
+    EXPECT_EQ(GetKorvadinNetwerkIniNaam(), other);
 }
 
 // --- The layered settings object ---

@@ -214,16 +214,17 @@ TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
     family();
     child(4, 2, "01011992"); // parent 2's child
     child(5, 1, "01011994"); // parent 1's child
+    // At the second death the survivor's own children inherit instead; without an order only joint children.
     struct Case
     {
         const char* name;
         const char* firstToDie;
-        bool child4Taxed, child5Taxed;
+        bool child4Taxed, child5Taxed, child4TaxedSecond, child5TaxedSecond;
     };
     const Case cases[] = {
-        { "parent 1 dies first", "1", false, true },
-        { "parent 2 dies first", "2", true, false },
-        { "order not chosen: joint children only", "", false, false },
+        { "parent 1 dies first", "1", false, true, true, false },
+        { "parent 2 dies first", "2", true, false, false, true },
+        { "order not chosen: joint children only", "", false, false, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +236,9 @@ TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
             EXPECT_EQ(v[45 + 3] > 0, c.child4Taxed);
             EXPECT_EQ(v[45 + 4] > 0, c.child5Taxed);
             EXPECT_EQ(v[37 + 3] > 0, c.child4Taxed);
+            EXPECT_GT(v[61], 0);
+            EXPECT_EQ(v[61 + 3] > 0, c.child4TaxedSecond);
+            EXPECT_EQ(v[61 + 4] > 0, c.child5TaxedSecond);
         }
     }
 }
@@ -319,6 +323,41 @@ TEST_F(TestamentForms, TariffSearchStopsWhereThePartnersRateReachesTheChildren)
         }
 }
 
+// Mode "v", form 2 (equal shares) under the prenuptial agreement: field 8 = Trunc((E - A) / 4 + 0.01), field 3
+// = A + field 8; partner exemption 680 645, child exemption 21 559.
+// E = 900 000: the steps of 100 000 pass the exemption at 700 000 (750 000); the corrections bring the partner
+//   back to the exemption exactly, at A = 607 527 (field 8 = Trunc(73 118.25 + 0.01) = 73 118).
+// E = 90 000, less than the first step: cut back to 90 000 the children would get nothing; the search steps
+//   down instead to A = 3 761, where each child receives exactly its exemption, Trunc(86 239 / 4 + 0.01).
+TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t joint, own;
+        std::int32_t E, legacy, perChild;
+    };
+    const Case cases[] = {
+        { "exemption filled", 1200000, 300000, 900000, 607527, 73118 },
+        { "estate below the first step", 0, 90000, 90000, 3761, 21559 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCase();
+        family();
+        asset(bgGezamenlijk, 9, c.joint);
+        asset(bgOuder1, 6, c.own);
+        Kar1[15] = "v";
+        RecalcCase();
+        const TVormResultaat& v = form(0, 2);
+        ASSERT_EQ(v[2], c.E);
+        EXPECT_EQ(Afvullegaten[0][2], c.legacy);
+        EXPECT_EQ(v[8], c.perChild);
+        EXPECT_EQ(v[3], c.legacy + c.perChild);
+        EXPECT_LE(v[3], 680645);
+    }
+}
+
 TEST_F(TestamentForms, ExemptionSearchNeverGoesBelowZero)
 {
     family();
@@ -348,6 +387,48 @@ TEST_F(TestamentForms, FormTwoSecondDeathCountsTheChildrenOfTheFirstDeath)
     EXPECT_EQ(v[10], 5200000 + 100000 - 3 * v[8]);
     const TVormResultaat& w = form(1, 2);
     EXPECT_EQ(w[10], 5200000 / 2 + 100000 + w[3]);
+}
+
+// Forms 3 and 4: the part of the claim interest above 6 % compound (field 86) is left to the children. The
+// family case with a compound claim rate of 8 %, N = 10, no discount for a low rate (so field 8 = field 22):
+// form 3, regime 0: field 22 = 750 000, children's tax 3 x 132 645 = 397 935; claim 2 250 000 - 397 935 =
+// 1 852 065; interest Trunc(1.08^10 x 1 852 065 - 1 852 065 + 0.0001) = 2 146 404 (.425); at 6 %
+// Trunc(1.06^10 x 1 852 065 + 0.0001) - 1 852 065 = 1 464 701 (.339); above that 681 703.
+// Regime 1: field 22 = 650 000, tax 3 x 112 645 = 337 935; claim 1 612 065; 1 868 262 (.426) and 1 274 897
+// (.892); 593 365. When the children pay their own tax the claim is the whole 2 250 000: 2 607 581 (.244) and
+// 1 779 407 (.317); 828 174.
+TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
+{
+    struct Case
+    {
+        const char* name;
+        int r;
+        const char* childrenPay;
+        std::int32_t f13, f23, f85, f86;
+    };
+    const Case cases[] = {
+        { "prenuptial", 0, "n", 1852065, 2146404, 1464701, 681703 },
+        { "community", 1, "n", 1612065, 1868262, 1274897, 593365 },
+        { "prenuptial, children pay their tax", 0, "j", 2250000, 2607581, 1779407, 828174 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetCase();
+        family();
+        Kar1[16] = "s";
+        Kar1[17] = c.childrenPay;
+        VorderingsRente = 8.0L;
+        RecalcCase(ClaimRates::Derive);
+        ASSERT_EQ(VorderingsRenteSameng, 8.0L);
+        const TVormResultaat& v = form(c.r, 3);
+        EXPECT_EQ(v[13], c.f13);
+        EXPECT_EQ(v[23], c.f23);
+        EXPECT_EQ(v[85], c.f85);
+        EXPECT_EQ(v[86], c.f86);
+        // Form 4 differs only by the survivor's 1 % in full ownership.
+        EXPECT_GT(form(c.r, 4)[86], 0);
+        EXPECT_EQ(form(c.r, 1)[86], 0); // only forms 3 and 4 carry the claim's compound interest
+    }
 }
 
 TEST_F(TestamentForms, FormSevenNeverGivesThePartnerANegativeShare)

@@ -68,6 +68,8 @@ TEST_F(LifeTables, RowIndexBoundsAndRounding)
     EXPECT_EQ(b(65.2L), b(65)) << "121-row b rounds down";
     EXPECT_EQ(c(65.2L), c(66)) << "100-row tables round up";
     EXPECT_EQ(q(130), q(120));
+    EXPECT_EQ(q(105), 1.563L) << "121-row q tables read beyond row 99";
+    EXPECT_EQ(LifeExpectancyForYear(lvMan, "p", 2022, 99.5L), 2.004L) << "rounded up to row 100, not bounded at 99";
     EXPECT_EQ(c(130), c(99));
     EXPECT_EQ(c(105), c(99));
     EXPECT_EQ(q(-3), q(0));

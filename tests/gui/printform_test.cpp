@@ -1,5 +1,6 @@
 #include "base/MessageBox.h"
 #include "base/gui/PrintForm.h"
+#include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
 
 #include <QLabel>
@@ -87,4 +88,23 @@ TEST(PrintFormTest, PrintsOnlyAfterOk)
         EXPECT_TRUE(PrintForm(&form, printer));
     }
     EXPECT_GT(std::filesystem::file_size(printed.toStdString()), 1000u);
+}
+
+TEST(PrintFormTest, RefusedJobIsReported)
+{
+    testsupport::TempDir tmp;
+    testsupport::ScopedEnv env;
+    env.set("ZORPA_ROOT", tmp.path().string()); // the error log stays inside the test folder
+    ResetDataDirDiscovery();
+    QWidget form;
+    form.resize(100, 80);
+    AnswerBoxes boxes(mrOk);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((tmp.path() / "geen" / "map" / "x.pdf").string()));
+    EXPECT_FALSE(PrintForm(&form, printer));
+    ASSERT_EQ(boxes.requests.size(), 2u); // the question, then the failure
+    EXPECT_THAT(boxes.requests[1].text, ::testing::HasSubstr("Fout bij afdrukken scherm:\r\nDe afdruk naar "));
+    EXPECT_EQ(boxes.requests[1].type, TMsgDlgType::mtError);
+    ResetDataDirDiscovery();
 }

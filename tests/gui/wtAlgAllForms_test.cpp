@@ -166,6 +166,7 @@ TEST(ScreenState, SizeTextAndClass)
     ASSERT_EQ(parts.size(), 2);
     InitScreenClass();
     EXPECT_EQ(ScreenClass, ScreenClassFor(parts[0].toInt(), parts[1].toInt()));
+    EXPECT_GT(FrameWidth, 0);
 }
 
 } // namespace
