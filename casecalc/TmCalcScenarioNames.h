@@ -39,6 +39,30 @@ ZORPA_SCENARIO_NAME(TUitgangssituatie, HuidigBezit, TotaalBezit)
 ZORPA_SCENARIO_NAME(TUitgangssituatie, JarenTussenOvl, JarenTussen)
 ZORPA_SCENARIO_NAME(TUitgangssituatie, AantalVerkrijgers, DerdeVerkrijgers)
 
+// Inputs of a scenario as the Scenarios page binds them (the other inputs carry their own name already).
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarSchenkingVoorOvl1, SchenkingVoor)
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarInkomstenVoorOvl1, InkomenVoor)
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarUitgavenVoorOvl1, UitgavenVoor)
+ZORPA_SCENARIO_NAME(TScenarioRecord, AfvullegaatOptimalisatie, AfvulModus)
+ZORPA_SCENARIO_NAME(TScenarioRecord, AfvullegaatBedrag, AfvulBedrag)
+ZORPA_SCENARIO_NAME(TScenarioRecord, LegaatKleinkinderenOvl1, LegaatKleinkindOvl1)
+ZORPA_SCENARIO_NAME(TScenarioRecord, ErfdeelLLTeller, ErfdeelTeller)
+ZORPA_SCENARIO_NAME(TScenarioRecord, ErfdeelLLNoemer, ErfdeelNoemer)
+ZORPA_SCENARIO_NAME(TScenarioRecord, ErfdeelKindTeller, KindDeelTeller)
+ZORPA_SCENARIO_NAME(TScenarioRecord, ErfdeelKindNoemer, KindDeelNoemer)
+ZORPA_SCENARIO_NAME(TScenarioRecord, LLBetaaltErfbelasting, BelastingKindBetaler)
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarSchenkingVoorOvl2, SchenkingTussen)
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarInkomstenVoorOvl2, InkomenTussen)
+ZORPA_SCENARIO_NAME(TScenarioRecord, JaarUitgavenVoorOvl2, UitgavenTussen)
+ZORPA_SCENARIO_NAME(TScenarioRecord, RentePercVorderingKinderen, RentePercVordering)
+ZORPA_SCENARIO_NAME(TScenarioRecord, LegaatTlvOvl1, LastLegaatOvl1)
+ZORPA_SCENARIO_NAME(TScenarioRecord, LegaatTlvOvl2, LastLegaatOvl2)
+ZORPA_SCENARIO_NAME(TScenarioRecord, SchenkingOpPapierBedrag, PapierSchenking)
+ZORPA_SCENARIO_NAME(TScenarioRecord, SchenkingOpPapierMethode, PapierMethode)
+ZORPA_SCENARIO_NAME(TScenarioRecord, RenteOptimalisatie, OptimaliseerRente)
+ZORPA_SCENARIO_NAME(TScenarioRecord, EenmaligeSchenkingVrijstelling, VrijstellingEenmalig)
+ZORPA_SCENARIO_NAME(TScenarioRecord, OpheffenHuwVoorwaarden, HuwVoorwOpheffen)
+
 #undef ZORPA_SCENARIO_NAME
 
 // The Ik-opa lines per scenario and child: factor, claim, acquisition, exemption, taxable amount, tax, total.

@@ -125,9 +125,12 @@ void RestoreFormPosition(QWidget* form, IniFile& settings, std::string_view sect
     height = std::max(std::min(height, screen.height), 30);
     left = std::max(std::min(left, screen.width - width), 0);
     top = std::max(std::min(top, screen.height - height), 0);
-    form->setGeometry(left, top, width, height);
+    // The position is the frame's, as SaveFormPosition reads it (x(), y()); setGeometry would place the client
+    // area there and move the window down by its title bar at every start.
+    form->resize(width, height);
+    form->move(left, top);
     if (state == "Maximaal") {
-        form->setGeometry(left, top, screen.width, screen.height);
+        form->resize(screen.width, screen.height);
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
     }
 }
@@ -168,17 +171,17 @@ void StyleGrid(QWidget* grid, const std::string& fontName)
     auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
     if (kolomGrid == nullptr)
         return;
-    // The cells' font; the grid paints its fixed cells in the same family at 8 points.
+    // The cells keep their own family at 9 points; the fixed cells take the walk's font name at 8 points.
     QFont font = grid->font();
-    font.setFamily(QtFromCp1252(fontName));
     font.setPointSize(9);
     grid->setFont(font);
-    grid->setProperty("FixedFontSize", 8);
+    grid->setProperty(kFixedFontNameProperty, QtFromCp1252(fontName));
+    grid->setProperty(kFixedFontSizeProperty, 8);
     setColour(grid, QPalette::Text, PaletteText);
     setColour(grid, QPalette::WindowText, PaletteText);
     kolomGrid->SetBorderColor(0x808080);
     const char scheme = TheMainWindow != nullptr ? TheMainWindow->ColourScheme() : 'A';
-    grid->setProperty("GridLineColour", static_cast<uint>(scheme == 'B' || scheme == 'Z' ? 0x000000 : 0xFFFFFF));
+    grid->setProperty(kGridLineColourProperty, static_cast<uint>(scheme == 'B' || scheme == 'Z' ? 0x000000 : 0xFFFFFF));
     kolomGrid->SetSizeGridGoed();
 }
 

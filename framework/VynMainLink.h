@@ -118,8 +118,9 @@ extern std::string PageTopicKey;    // the page topic key, set during every upda
 extern std::string HelpFileName;    // the help file the viewer opens
 extern int FileHelpContext;         // help context of the file dialogs and file error boxes (0: none)
 
-// The calculator (F5): shows the calculator dialog modally, owned by `owner`, with `pasteGrid` (a typed grid,
-// or null) as its paste target. The controls install it; without it F5 does nothing.
+// The calculator (F5): shows the calculator dialog modally with help context 102, owned by `owner`, with
+// `pasteGrid` (a typed grid, or null) as its paste target, and destroys it also when the run fails. The controls
+// install it; without it F5 does nothing.
 using CalculatorHook = std::function<void(QWidget* owner, QWidget* pasteGrid)>;
 CalculatorHook SetCalculatorHook(CalculatorHook hook);
 [[nodiscard]] const CalculatorHook& CurrentCalculatorHook();

@@ -593,6 +593,15 @@ bool TVynSubForm::HandleFormMessage(TVynMessage& message)
     }
 }
 
+bool TVynSubForm::event(QEvent* event)
+{
+    // The release of a key that opened a dialog (F5, F12) reaches the dialog, not this form: back in the window,
+    // no key counts as held, or the next key would be lost.
+    if (event->type() == QEvent::WindowActivate)
+        m_keyHeld = false;
+    return TVynChildForm::event(event);
+}
+
 bool TVynSubForm::PreviewKey(QKeyEvent* event)
 {
     const int key = event->key();

@@ -150,6 +150,7 @@ public:
     void FocusForm();
 
 protected:
+    bool event(QEvent* event) override;
     bool HandleFormMessage(TVynMessage& message) override;
     bool PreviewKey(QKeyEvent* event) override;
 

@@ -147,6 +147,8 @@ TVynBasisForm::TVynBasisForm(QWidget* self) : TVynForm(self) { }
 
 TVynBasisForm::~TVynBasisForm() = default;
 
+IVynMainWindow* TVynBasisForm::MainForm() { return TheMainWindow; }
+
 void TVynBasisForm::ConstructSteps()
 {
     FocusPending = false;

@@ -12,6 +12,7 @@
 
 class QEvent;
 class QKeyEvent;
+class IVynMainWindow;
 class TVynBasisForm;
 class TVynMessage;
 
@@ -108,6 +109,8 @@ public:
     std::uint8_t UpdateStatus = 7;
     bool FocusPending = false;
     [[nodiscard]] TDummyButton* DummyButton() const { return m_dummyButton.data(); }
+    // The main window as page forms and dialogs see it; none before it exists.
+    [[nodiscard]] static IVynMainWindow* MainForm();
 
     // Hooks (framework behaviour in the comments).
     void Recalculate() override;                        // UpdateDispatch when IsDataForm

@@ -40,7 +40,8 @@ auto Guarded(std::string where, F f)
     };
 }
 
-// The application object of the program and of the widget tests: notify() catches what a handler let through.
+// The application object of the program: notify() catches what a handler let through. It also installs the
+// font substitutions of platform/Fonts.h.
 class GuardedApplication : public QApplication
 {
 public:

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 KeyPreviewFilter::KeyPreviewFilter(QWidget* form, Handler handler)
     : QObject(form), m_form(form), m_handler(std::move(handler))
@@ -35,4 +36,44 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     RunGuarded("de toetsafhandeling van een venster",
                [&] { consumed = m_handler(static_cast<QKeyEvent*>(event)); });
     return consumed;
+}
+
+ClickPreviewFilter::ClickPreviewFilter(QWidget* form, Handler handler)
+    : QObject(form), m_form(form), m_handler(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+ClickPreviewFilter::~ClickPreviewFilter()
+{
+    if (qApp != nullptr)
+        qApp->removeEventFilter(this);
+}
+
+bool ClickPreviewFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (m_form.isNull() || target == nullptr || !m_handler)
+        return false;
+    if (target != m_form && !m_form->isAncestorOf(target))
+        return false;
+    // A press that the control ignores is delivered again to its parents, as a copy with the same time stamp
+    // and screen position: the form hears of it once.
+    auto* press = static_cast<QMouseEvent*>(event);
+    const PressKey key{press->type(), press->timestamp(), press->globalPosition(), press->button()};
+    if (m_last && *m_last == key)
+        return false;
+    m_last = key;
+    RunGuarded("de muisafhandeling van een venster", [&] { m_handler(static_cast<QMouseEvent*>(event)); });
+    return false;
+}
+
+FocusChangeWatcher::FocusChangeWatcher(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler))
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (from != nullptr && to != nullptr && m_handler)
+            RunGuarded("de focusafhandeling", [&] { m_handler(from, to); });
+    });
 }

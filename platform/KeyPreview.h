@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
+class QMouseEvent;
 
 // Key preview: a form sees the key presses and releases meant for itself or any of its controls before the
 // control does. Installed on the application; hands over only the event delivered to the focus widget (or to
@@ -25,5 +29,46 @@ public:
 
 private:
     QPointer<QWidget> m_form;
+    Handler m_handler;
+};
+
+// Parent notification of clicks: the form hears of every mouse press on itself or any of its controls (same
+// window) before the control handles it; the press goes on to the control. Installed on the application.
+class ClickPreviewFilter final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(QMouseEvent*)>;
+    ClickPreviewFilter(QWidget* form, Handler handler);
+    ~ClickPreviewFilter() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct PressKey
+    {
+        QEvent::Type type;
+        quint64 timestamp;
+        QPointF globalPosition;
+        Qt::MouseButton button;
+        bool operator==(const PressKey&) const = default;
+    };
+    QPointer<QWidget> m_form;
+    Handler m_handler;
+    std::optional<PressKey> m_last;
+};
+
+// Focus enter and exit of controls: the handler hears of each move of the focus from one widget to another.
+// A change to or from no widget (a window activated or deactivated, a message box) is not passed on.
+class FocusChangeWatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(QWidget* from, QWidget* to)>;
+    FocusChangeWatcher(QObject* parent, Handler handler);
+
+private:
     Handler m_handler;
 };

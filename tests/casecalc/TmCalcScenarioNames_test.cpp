@@ -70,3 +70,52 @@ TEST(ScenarioNames, SixtyChildValuesFollowEachOther)
     EXPECT_THAT(message, ::testing::HasSubstr("0..59"));
     EXPECT_THROW((void)KindWaarden(h, -1), RangeError);
 }
+
+TEST(ScenarioNames, ScenarioInputsLieAtTheirCaseFileOffsets)
+{
+    TScenarioRecord& S = Scenarios[2];
+    // Offsets of the scenario record in the case file.
+    struct Case
+    {
+        const char* name;
+        const void* field;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"JaarSchenkingVoorOvl1", &JaarSchenkingVoorOvl1(S), 82},
+        {"JaarInkomstenVoorOvl1", &JaarInkomstenVoorOvl1(S), 96},
+        {"JaarUitgavenVoorOvl1", &JaarUitgavenVoorOvl1(S), 100},
+        {"TestamentLetter", &S.TestamentLetter, 112},
+        {"TestamentCode", &S.TestamentCode, 114},
+        {"ErfenisOvl1", &S.ErfenisOvl1, 115},
+        {"AfvullegaatOptimalisatie", &AfvullegaatOptimalisatie(S), 119},
+        {"AfvullegaatBedrag", &AfvullegaatBedrag(S), 121},
+        {"LegaatKleinkinderenOvl1", &LegaatKleinkinderenOvl1(S), 125},
+        {"PercVolEigendomLL", &S.PercVolEigendomLL, 137},
+        {"ErfdeelLLTeller", &ErfdeelLLTeller(S), 147},
+        {"ErfdeelLLNoemer", &ErfdeelLLNoemer(S), 151},
+        {"ErfdeelKindTeller", &ErfdeelKindTeller(S), 175},
+        {"ErfdeelKindNoemer", &ErfdeelKindNoemer(S), 179},
+        {"LLBetaaltErfbelasting", &LLBetaaltErfbelasting(S), 187},
+        {"JaarSchenkingVoorOvl2", &JaarSchenkingVoorOvl2(S), 193},
+        {"JaarInkomstenVoorOvl2", &JaarInkomstenVoorOvl2(S), 197},
+        {"JaarUitgavenVoorOvl2", &JaarUitgavenVoorOvl2(S), 201},
+        {"RentePercVorderingKinderen", &RentePercVorderingKinderen(S), 217},
+        {"RenteSoort", &S.RenteSoort, 227},
+        {"LegaatKleinkinderenOvl2", &S.LegaatKleinkinderenOvl2, 233},
+        {"LegaatTlvOvl1", &LegaatTlvOvl1(S), 241},
+        {"LegaatTlvOvl2", &LegaatTlvOvl2(S), 243},
+        {"SchenkingOpPapierBedrag", &SchenkingOpPapierBedrag(S), 245},
+        {"SchenkingOpPapierMethode", &SchenkingOpPapierMethode(S), 249},
+        {"EenmaligeSchenking", &S.EenmaligeSchenking, 253},
+        {"RenteOptimalisatie", &RenteOptimalisatie(S), 257},
+        {"EenmaligeSchenkingVrijstelling", &EenmaligeSchenkingVrijstelling(S), 259},
+        {"OpheffenHuwVoorwaarden", &OpheffenHuwVoorwaarden(S), 265},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.field, at(&S, c.offset));
+    }
+    const TScenarioRecord& r = S;
+    EXPECT_EQ(&AfvullegaatBedrag(r), &S.AfvulBedrag);
+}

@@ -623,3 +623,279 @@ TEST_F(ScenarioTest, LiteralAndFastPathsGiveTheSameRecords)
         EXPECT_TRUE(SameScenarioRecords(Mvars, *literal.data));
     }
 }
+
+// --- Between the deaths and the second death ---
+
+TEST_F(ScenarioTest, SecondDeathWithoutChildrenGoesToOtherAcquirersOrIsLost)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    CalcScenarios();
+    // Successiewet 1956 art. 24 and 32 (2022): other acquirers are exempt for 2274 and pay 30 % up to 138641.
+    const std::int32_t otherTax50000 = static_cast<std::int32_t>((50000 - 2274) * 0.30L);
+    struct Case
+    {
+        const char* name;
+        std::int32_t estate;
+        std::int32_t others;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"no other acquirers: the whole estate is lost", 100000, 0, 100000},
+        {"no other acquirers, estate below 0: nothing", -5000, 0, 0},
+        {"two other acquirers of 50000 each", 100000, 2, 2 * otherTax50000},
+    };
+    TScenarioRecord& S = Scenarios[3]; // "Gelijke erfdelen": no claim, no legacy
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uitgangssituatie.KinderenOvl2 = 0;
+        Uitgangssituatie.DerdeVerkrijgers = c.others;
+        S.BezitLLLopend = c.estate;
+        ScenarioSecondDeath(3);
+        EXPECT_EQ(h2(3).Erfbelasting, c.expected);
+    }
+}
+
+TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Getallen[18] = 10;
+    Scenarios[1].RentePercVordering = 8.0L; // "Wettelijke verdeling", compound
+    WettelijkeRenteBoven6 = 0.0L;           // statutory interest 2 %: code 2 pays none
+    CalcScenarios();
+
+    const TScenarioRecord& W = Scenarios[1];
+    const std::int32_t claim = W.VorderingKinderen;
+    ASSERT_GT(claim, 0);
+    const auto compound = [&](Ext rate) {
+        Ext c = claim;
+        for (int y = 0; y < 10; ++y)
+            c *= rate / 100 + 1;
+        return static_cast<std::int32_t>(c - claim + 1e-6L);
+    };
+    EXPECT_EQ(W.RenteVordering, compound(8));
+    // Each child is taxed at the second death on its part of the interest above 6 % compound.
+    const std::int32_t excessPerChild = static_cast<std::int32_t>((compound(8) - compound(6)) / 3.0L + 1e-4L);
+    EXPECT_EQ(h2(1).RenteBovenmatigPerKind, excessPerChild);
+    EXPECT_EQ(h2(1).BelastingPerKind, ChildTax(2, h2(1).VerkrijgingPerKind + excessPerChild));
+
+    const TScenarioRecord& Z = Scenarios[2];
+    EXPECT_GT(Z.VorderingKinderen, 0);
+    EXPECT_EQ(Z.RenteVordering, 0);
+
+    // Zero years between the deaths: no growth, gifts or savings, no interest; the claim is still paid.
+    Getallen[18] = 0;
+    CalcScenarios();
+    for (int s = 1; s <= 8; ++s) {
+        SCOPED_TRACE(s);
+        const TScenarioRecord& S = Scenarios[s];
+        EXPECT_EQ(h2(s).Groei, 0);
+        EXPECT_EQ(h2(s).TotaalSchenkingen, 0);
+        EXPECT_EQ(h2(s).TotaalSparen, 0);
+        EXPECT_EQ(h2(s).TotaalSchenkbelasting, 0);
+        EXPECT_EQ(S.RenteVordering, 0);
+        EXPECT_EQ(S.BezitLLLopend, S.BezitLLNaBelasting - S.VorderingKinderen);
+    }
+}
+
+TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    Str40[9] = "";
+    CalcTestamentFormsStart();
+    CalcScenarios();
+    for (int s = 1; s <= 8; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(h2(s).Erfbelasting, 0);
+        EXPECT_EQ(h2(s).TotaalBeide, h1(s).Erfbelasting + h1(s).TotaalSchenkbelasting);
+        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageTotaal,
+                                         static_cast<Ext>(h2(s).TotaalBeide) / (150000 + 60000) * 100));
+    }
+}
+
+// --- The survivor's share at the first death ---
+
+TEST_F(ScenarioTest, ShareFractionsAreCappedAtTheWholeAndAtNothing)
+{
+    LoadScenarioCase(0);
+    LoadEightScenarios();
+    // Two children, survivor's share 3/2: the survivor takes the whole, the children's claims are 0.
+    Kinderen[3] = TKindRecord{};
+    CalcTestamentFormsStart();
+    Scenarios[1].ErfdeelTeller = 3;
+    Scenarios[1].ErfdeelNoemer = 2;
+    Scenarios[1].PercVolEigendomLL = 0.0L;
+    Scenarios[1].PapierSchenking = 0;
+    CalcScenarios();
+    ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 2);
+    EXPECT_EQ(Scenarios[1].ErfdeelLL, Scenarios[1].ErfenisOvl1);
+    EXPECT_EQ(h1(1).VorderingenKinderen, 0);
+    EXPECT_EQ(Scenarios[1].VorderingKinderen, 0);
+
+    // Three children with a share of 1/2 each: 1 - 3/2 is below 0, so the survivor's share is nothing.
+    LoadScenarioCase(0);
+    Scenarios[7].ErfdeelTeller = 0;
+    Scenarios[7].ErfdeelNoemer = 0;
+    Scenarios[7].KindDeelTeller = 1;
+    Scenarios[7].KindDeelNoemer = 2;
+    Scenarios[7].PercVolEigendomLL = 0.0L;
+    CalcScenarios();
+    ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 3);
+    EXPECT_EQ(Scenarios[7].ErfdeelLL, 0);
+    EXPECT_EQ(h1(7).VerkrijgingLL, 0);
+    EXPECT_EQ(h1(7).AandeelPerKind, static_cast<std::int32_t>(Scenarios[7].ErfenisOvl1 / 3.0L + 1e-6L));
+}
+
+TEST_F(ScenarioTest, ExemptionSearchStopsAtOnceWhenTheEstateFillsTheExemption)
+{
+    LoadScenarioCase(0);
+    LoadEightScenarios();
+    Bezit[1][1].Waarde = 9000000;
+    CalcTestamentFormsStart();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = "";
+    Scenarios[3].TestamentLetter = "G";
+    Scenarios[3].AfvulModus = "v";
+    ResetScenarioCounters();
+    CalcScenarios();
+    ASSERT_GE(h1(3).VerkrijgingLL, GeindexeerdeBedragen[giPartnerOvl1]);
+    EXPECT_EQ(Scenarios[3].AfvulGebruikt, 0);
+    EXPECT_EQ(ScenarioCountersNow().topUpSteps, 1);
+}
+
+TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
+{
+    LoadScenarioCase(0);
+    LoadEightScenarios();
+    // Bert has died; his two children take his place. The legacy's own grandchildren's tax is replaced by
+    // the tax of the represented child's grandchildren.
+    Kinderen[2].Naam = "Bert (+)";
+    Kinderen[2].Kleinkinderen = 2;
+    Scenarios[3].LegaatKleinkindOvl1 = 10000;
+    Scenarios[3].LastLegaatOvl1 = "n";
+    CalcScenarios();
+    const TScenarioHelft& g = h1(3);
+    const std::int32_t perGrandchild = static_cast<std::int32_t>(g.VerkrijgingPerKind / 2.0L + 1e-4L);
+    EXPECT_EQ(g.BelastingKleinkind, GrandchildTax(1, perGrandchild));
+    EXPECT_EQ(g.BelastingKleinkinderen, 2 * GrandchildTax(1, perGrandchild));
+    EXPECT_EQ(g.BelastingKinderen, 2 * g.BelastingPerKind);
+
+    // Ik-opa: only children with grandchildren pay the child's part of the tax.
+    Kinderen[2].Naam = "Bert";
+    Kinderen[1].Kleinkinderen = 3;
+    Kinderen[2].Kleinkinderen = 0;
+    Kinderen[3].Kleinkinderen = 0;
+    Scenarios[5].TestamentLetter = "P";
+    CalcScenarios();
+    const TScenarioHelft& p = h1(5);
+    EXPECT_EQ(p.BelastingKinderen, p.IkOpaBelastingKind[1]);
+    EXPECT_EQ(p.IkOpaBelastingKind[1], ChildTax(1, p.IkOpaDeelKind[1]));
+    EXPECT_EQ(p.BelastingKleinkinderen, IkOpaRegels[5][1][7]);
+    EXPECT_EQ(IkOpaRegels[5][2][7], 0);
+}
+
+TEST_F(ScenarioTest, IkOpaLegacyPerGrandchildFillsBracketThenExemption)
+{
+    // 2022: bracket limit 130425, child exemption 21559; their sum 151984.
+    struct Case
+    {
+        const char* name;
+        std::int32_t share;
+        std::int32_t grandchildren;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"the child keeps a full bracket: each grandchild a full bracket", 1000000, 2, 151984},
+        {"the rest above one bracket is shared", 400000, 2, 124008},
+        {"the shared rest is raised to the exemption", 170000, 3, 21559},
+        {"below one bracket, the child keeps an exemption: each grandchild one", 100000, 2, 21559},
+        {"below one bracket, the rest above an exemption is shared", 50000, 2, 14220},
+        {"no more than an exemption: nothing", 21559, 2, 0},
+        {"no grandchildren", 100000, 0, 21559},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IkOpaLegacyPerGrandchild(c.share, 130425, 21559, c.grandchildren), c.expected);
+    }
+}
+
+TEST_F(ScenarioTest, IkVaderSurvivorAmountByBracketAndFactor)
+{
+    // 2022 bracket limit 130425 and partner exemption 680645: B = 811070.
+    struct Case
+    {
+        const char* name;
+        std::int32_t amount;
+        std::int32_t factor;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"within the exemption", 500000, 10, 500000},
+        {"within bracket and exemption: the exemption", 800000, 10, 680645},
+        {"exactly bracket and exemption", 811070, 10, 680645},
+        {"above, factor 0: bracket and exemption", 2000000, 0, 811070},
+        {"above, factor 10: grossed up by 100 / 60", 2000000, 10, 1351783},
+        {"above, grossed-up value exceeds the amount", 1000000, 10, 1000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IkVaderSurvivorAmount(c.amount, 680645, c.factor), c.expected);
+    }
+}
+
+TEST_F(ScenarioTest, GiftOnPaperClaimByMethod)
+{
+    Uitgangssituatie.JarenTotOvl1 = 10;
+    ScenarioResultaten[1].Helft[0].SchenkbelastingPapier = 3000; // gift tax paid on one child's gift on paper
+    struct Case
+    {
+        const char* name;
+        std::int32_t children;
+        std::int32_t gift;
+        std::int32_t method;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        // The claim less the tax paid on it and 6 % simple interest on that tax: 50000 - (1800 + 3000).
+        {"method 1", 2, 50000, 1, 45200},
+        // The claim with 6 % simple interest for ten years.
+        {"method 2", 2, 50000, 2, 80000},
+        {"method 0", 2, 50000, 0, 0},
+        {"no children at the first death", 0, 50000, 2, 0},
+        {"no gift", 2, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Uitgangssituatie.KinderenOvl1 = c.children;
+        Scenarios[1].PapierSchenking = c.gift;
+        Scenarios[1].PapierMethode = c.method;
+        GiftOnPaper(1);
+        EXPECT_EQ(h1(1).PapierVordering, c.expected);
+    }
+}
+
+TEST_F(ScenarioTest, WithoutJointOrOwnAssetsTheFirstDyingBearsSavingsAndGifts)
+{
+    LoadScenarioCase();
+    LoadEightScenarios();
+    for (auto& group : Bezit)
+        for (auto& r : group)
+            r = TBezitRegel{};
+    Bezit[5][1].Waarde = 500000; // only the survivor's always-private assets
+    CalcTestamentFormsStart();
+    WaardeOntwikkeling = 0.0L;
+    TScenarioRecord& S = Scenarios[5];
+    S.SchenkingVoor = -100; // corrected to 0 in the input
+    S.InkomenVoor = 30000;
+    S.UitgavenVoor = 40000;
+    CalcScenarios();
+    EXPECT_EQ(S.SchenkingVoor, 0);
+    EXPECT_EQ(h1(5).TotaalSchenkingen, 0);
+    EXPECT_EQ(h1(5).TotaalSparen, -100000);
+    // Ten years of consumption fall on the first-dying's own part, which goes below 0. The yearly reduction
+    // step truncates part + 0.005 toward zero, which lifts a negative part by 1 in each of years 2 to 10.
+    EXPECT_EQ(S.ErfenisOvl1, -100000 + 9);
+    EXPECT_EQ(S.BezitOvl1, 500000 - 100000 + 9);
+}

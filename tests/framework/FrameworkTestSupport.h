@@ -156,6 +156,15 @@ public:
     const TTocRec* TocEntry(int i) const override { return i >= 0 && i < toc.Count() ? &toc[i] : nullptr; }
     int TocNr() const override { return tocNr; }
     void GotoTocRec(int i) override { gotoToc.push_back(i); }
+    void HistoryBack() override { commands.push_back("HistoryBack"); }
+    void HistoryForward() override { commands.push_back("HistoryForward"); }
+    void SaveCommand() override { commands.push_back("Save"); }
+    void SaveAsCommand() override { commands.push_back("SaveAs"); }
+    void OpenCommand() override { commands.push_back("Open"); }
+    void PrintMainWindowImage() override { commands.push_back("PrintMainWindowImage"); }
+    void PrintCurrentPageForm() override { commands.push_back("PrintCurrentPageForm"); }
+    void ShowDebugWindow(QWidget*) override { commands.push_back("ShowDebugWindow"); }
+    void NotesDialog() override { commands.push_back("NotesDialog"); }
     void SetActieveDialoog(TVynDlgForm* d) override { activeDialog = d; }
     void ActivateFromDialog() override { ++activations; }
 
@@ -178,6 +187,7 @@ public:
     int nextFormCalls = 0;
     int previousFormCalls = 0;
     int recalcs = 0;
+    std::vector<std::string> commands; // the main window's commands, in order
     int activations = 0;
     TVynDlgForm* activeDialog = nullptr;
 };

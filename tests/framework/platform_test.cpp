@@ -1,5 +1,7 @@
 #include "base/gui/FakeMessageBox.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
+#include "platform/KeyPreview.h"
 #include "platform/PageBuilder.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
@@ -7,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <stdexcept>
@@ -94,6 +100,85 @@ TEST(TwoPhase, VirtualStepsRunAroundConstructionAndDestruction)
     Phased* object = CreateTwoPhase<Phased>(log);
     DestroyTwoPhase(object);
     EXPECT_EQ(log, (std::vector<std::string>{"constructor", "after", "before", "destructor"}));
+}
+
+TEST(Fonts, WindowsFontsAreDrawnWithTheirLiberationTwins)
+{
+    InstallFontSubstitutions();
+    InstallFontSubstitutions(); // once is enough; twice adds nothing
+    const struct
+    {
+        const char* family;
+        const char* twin;
+    } cases[] = {{"Arial", "Liberation Sans"},
+                 {"Courier New", "Liberation Mono"},
+                 {"Times New Roman", "Liberation Serif"},
+                 {"MS sans serif", "Liberation Sans"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const QString twin = QString::fromLatin1(c.twin);
+        const QStringList substitutes = QFont::substitutes(QString::fromLatin1(c.family));
+        EXPECT_EQ(substitutes.size(), 1);
+        EXPECT_TRUE(substitutes.contains(twin, Qt::CaseInsensitive));
+        if (QFontDatabase::families().contains(twin)) {
+            EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(c.family), 9)).family(), twin);
+        }
+    }
+}
+
+TEST(ClickPreview, FormHearsOfEachPressOnItsControlsOnce)
+{
+    struct Counting : QWidget
+    {
+        using QWidget::QWidget;
+        void mousePressEvent(QMouseEvent* e) override
+        {
+            ++presses;
+            e->ignore(); // goes on to the parent
+        }
+        int presses = 0;
+    };
+    QWidget form;
+    auto* panel = new QWidget(&form);
+    auto* control = new Counting(panel);
+    QWidget elsewhere;
+    int heard = 0;
+    new ClickPreviewFilter(&form, [&](QMouseEvent*) { ++heard; });
+    const auto press = [](QWidget* w, quint64 timestamp) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), QPointF(100, 100), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        e.setTimestamp(timestamp);
+        QApplication::sendEvent(w, &e);
+    };
+    press(control, 1); // Qt hands the ignored press on to the panel and the form as copies
+    EXPECT_EQ(control->presses, 1) << "the control still gets the press";
+    EXPECT_EQ(heard, 1);
+    press(panel, 1); // a copy of the same press
+    EXPECT_EQ(heard, 1);
+    press(control, 2);
+    EXPECT_EQ(heard, 2);
+    press(&elsewhere, 3);
+    EXPECT_EQ(heard, 2);
+}
+
+TEST(FocusChangeWatcher, MovesBetweenWidgetsOnly)
+{
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    std::vector<std::pair<QWidget*, QWidget*>> moves;
+    FocusChangeWatcher watcher(nullptr, [&](QWidget* from, QWidget* to) { moves.emplace_back(from, to); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    second->setFocus();
+    window.close();
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back(), std::make_pair(static_cast<QWidget*>(first), static_cast<QWidget*>(second)));
+    for (const auto& [from, to] : moves) {
+        EXPECT_NE(from, nullptr);
+        EXPECT_NE(to, nullptr);
+    }
 }
 
 TEST(PageBuilder, RowsAreNamedAndBindingsRunInRowOrder)

@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 
 #include "framework/VynSubForm.h"
+#include "platform/HelpViewer.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
 
@@ -28,6 +29,15 @@ public:
     }
     bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
     void EscapeAtTop() override { ++escapeAtTop; }
+    void F2Key() override { hooks.push_back("F2"); }
+    void F3Key() override { hooks.push_back("F3"); }
+    void F4Key() override { hooks.push_back("F4"); }
+    void F6Key() override { hooks.push_back("F6"); }
+    void F7Key() override { hooks.push_back("F7"); }
+    void F9Key() override { hooks.push_back("F9"); }
+    void F11Key() override { hooks.push_back("F11"); }
+
+    std::vector<std::string> hooks;
 
     std::set<int> hidden;
     int escapeAtTop = 0;
@@ -146,6 +156,78 @@ TEST_F(SubFormTest, HeldKeyActsOnce)
     release(Qt::Key_PageDown);
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 2);
+}
+
+TEST_F(SubFormTest, KeyOpeningADialogDoesNotSwallowTheNextKey)
+{
+    int calculators = 0;
+    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*) { ++calculators; });
+    form->StartSubForm(0);
+    press(Qt::Key_F5); // its release goes to the calculator window
+    EXPECT_EQ(calculators, 1);
+    QEvent activate(QEvent::WindowActivate); // back in the main window
+    QApplication::sendEvent(form, &activate);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 1);
+    SetCalculatorHook(previous);
+}
+
+TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
+{
+    int calculators = 0;
+    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*) { ++calculators; });
+    ScopedFakeHelpViewer help;
+    auto* grid = new TestGrid(form->Notebook->widget(0));
+    grid->setProperty(kHelpContextProperty, 230);
+    CurrentDocument = "/data/jansen";
+    form->StartSubForm(0);
+    struct Case
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::string action; // a hook of the form or a main-window command; "" for a counter checked below
+        bool commits;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const Case cases[] = {
+        {"F2", Qt::Key_F2, none, "F2", true},
+        {"F3", Qt::Key_F3, none, "F3", true},
+        {"F4", Qt::Key_F4, none, "F4", true},
+        {"F6", Qt::Key_F6, none, "F6", true},
+        {"F7", Qt::Key_F7, none, "F7", true},
+        {"F8 with a document", Qt::Key_F8, none, "NotesDialog", true},
+        {"F9", Qt::Key_F9, none, "F9", true},
+        {"F11", Qt::Key_F11, none, "F11", true},
+        {"F12", Qt::Key_F12, none, "SaveAs", true},
+        {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, "Save", true},
+        {"Ctrl+F12", Qt::Key_F12, Qt::ControlModifier, "Open", true},
+        {"Alt+F12", Qt::Key_F12, Qt::AltModifier, "PrintMainWindowImage", true},
+        {"Ctrl+Shift+F12", Qt::Key_F12, ctrlShift, "PrintCurrentPageForm", true},
+        {"Ctrl+Shift+F5", Qt::Key_F5, ctrlShift, "ShowDebugWindow", true},
+        {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "HistoryBack", false},
+        {"Alt+Right", Qt::Key_Right, Qt::AltModifier, "HistoryForward", false},
+        {"F5: the calculator", Qt::Key_F5, none, "", true},
+        {"F1: the help context of the control", Qt::Key_F1, none, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocus();
+        const int commitsBefore = grid->commitCalls;
+        form->hooks.clear();
+        main.commands.clear();
+        press(c.key, c.mods);
+        release(c.key);
+        const std::vector<std::string> expected =
+            c.action.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.action};
+        EXPECT_EQ(c.action.rfind('F', 0) == 0 && c.action.size() <= 3 ? form->hooks : main.commands, expected);
+        EXPECT_EQ(grid->commitCalls - commitsBefore, c.commits ? 1 : 0);
+    }
+    EXPECT_EQ(calculators, 1);
+    EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:230"});
+    CurrentDocument.clear();
+    SetCalculatorHook(previous);
 }
 
 TEST_F(SubFormTest, RefusedInputKeepsThePage)

@@ -1,3 +1,4 @@
+#include "FrameworkTestSupport.h"
 #include "tests/support/testsupport.h"
 
 #include "base/IniFile.h"
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -77,6 +79,62 @@ TEST(VynForms, FontSizeAtNinePointsStaysNine)
     EXPECT_EQ(CalcFontSize(9, "Arial"), 9);
     EXPECT_EQ(CachedFontSize(9, "Arial"), 9);
     EXPECT_GE(CalcFontSize(1, "Arial"), 1);
+}
+
+TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
+{
+    ScopedScreenInfo screen({1024, 768, 96});
+    ASSERT_EQ(CachedFontSize(9, "Arial"), 9);
+    QWidget form;
+    struct Case
+    {
+        const char* name;
+        bool bold;
+        int size;
+        int expected;
+    };
+    const Case cases[] = {
+        {"bold: one below the computed size", true, 12, 8},
+        {"bold and small: still one below", true, 7, 8},
+        {"larger: reduced to the computed size", false, 12, 9},
+        {"smaller: keeps its size", false, 7, 7},
+    };
+    std::vector<QPushButton*> buttons;
+    for (const Case& c : cases) {
+        auto* button = new QPushButton(&form);
+        QFont font(QStringLiteral("Times New Roman"), c.size);
+        font.setBold(c.bold);
+        button->setFont(font);
+        buttons.push_back(button);
+    }
+    auto* grid = new fwtest::TestGrid(&form);
+    grid->setFont(QFont(QStringLiteral("Courier New"), 11));
+
+    struct SchemeB final : IVynMainWindow
+    {
+        QWidget* Window() override { return nullptr; }
+        IDataForm* DataForm() override { return nullptr; }
+        char ColourScheme() const override { return 'B'; }
+    };
+    for (const bool schemeB : {false, true}) {
+        SCOPED_TRACE(schemeB ? "scheme B" : "no main window");
+        SchemeB main;
+        ScopedMainWindow scoped(schemeB ? &main : nullptr);
+        ApplyFontToControls(&form, 9, "Arial");
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            EXPECT_EQ(buttons[i]->font().pointSize(), cases[i].expected);
+            EXPECT_EQ(buttons[i]->font().family(), QStringLiteral("Arial"));
+        }
+        // The cells keep their family at 9 points; the fixed cells take the name at 8.
+        EXPECT_EQ(grid->font().family(), QStringLiteral("Courier New"));
+        EXPECT_EQ(grid->font().pointSize(), 9);
+        EXPECT_EQ(grid->property(kFixedFontNameProperty).toString(), QStringLiteral("Arial"));
+        EXPECT_EQ(grid->property(kFixedFontSizeProperty).toInt(), 8);
+        EXPECT_EQ(grid->borderColour, 0x808080u);
+        EXPECT_EQ(grid->property(kGridLineColourProperty).toUInt(), schemeB ? 0x000000u : 0xFFFFFFu);
+    }
+    EXPECT_EQ(grid->sizeCalls, 2);
 }
 
 TEST(VynForms, PrintScaleFillsAtMostEightyPercent)
