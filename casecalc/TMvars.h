@@ -81,8 +81,8 @@ struct TUitgangssituatie
 // The inputs and working fields of one scenario (401 bytes).
 struct TScenarioRecord
 {
-    ShortStr<40> KorteOmschrijving;
-    ShortStr<40> Omschrijving; // for the report
+    ShortStr<40> Omschrijving;
+    ShortStr<40> OmschrijvingRapport; // for the report
     I32 SchenkingVoor;         // yearly gift per child before the first death
     Ext10 Ongebruikt86;        // kept for the case file and the conversion only
     I32 InkomenVoor;
@@ -411,7 +411,7 @@ static_assert(offsetof(TUitgangssituatie, DerdeVerkrijgers) == 4941);
 static_assert(offsetof(TUitgangssituatie, JaarlijkseKorting) == 4945);
 
 static_assert(sizeof(TScenarioRecord) == 401);
-static_assert(offsetof(TScenarioRecord, Omschrijving) == 41);
+static_assert(offsetof(TScenarioRecord, OmschrijvingRapport) == 41);
 static_assert(offsetof(TScenarioRecord, SchenkingVoor) == 82);
 static_assert(offsetof(TScenarioRecord, Ongebruikt86) == 86);
 static_assert(offsetof(TScenarioRecord, InkomenVoor) == 96);

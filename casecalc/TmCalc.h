@@ -73,6 +73,11 @@ bool ClampOprentRate();
 
 // --- Scenario helpers ---
 
+// The calculation date and the years that the case itself gives, into the base situation: Berekeningsdatum from
+// Str40[10], JarenTotOvl1 from this calendar year (the clock in use) to the year of the calculation date (0 for
+// an empty, invalid or past date) and JarenTussen from Getallen[18], both clamped to 0..120.
+void SetBaseSituationYears();
+
 // The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the
 // years in the base situation as they stand.
 void IndexExemptions();

@@ -1,10 +1,25 @@
 #include "casecalc/TmCalc.h"
 
 #include "base/ExtFunc.h"
+#include "base/StrTypes.h"
+#include "base/clock.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/ZulCalc.h"
 
 std::int32_t TruncAmount(Ext x) { return truncToI32(x + 1e-6L); }
+
+void SetBaseSituationYears()
+{
+    TUitgangssituatie& b = Uitgangssituatie;
+    b.Berekeningsdatum = Str40[10].view().substr(0, 8);
+    const std::string_view date = b.Berekeningsdatum.view();
+    std::int32_t toFirst = 0;
+    if (date.size() == 8 && IsValidDateStr(date))
+        toFirst = scenario_detail::ClampYears(StrToIntOrZero(date.substr(4, 4)) - localNow().year);
+    b.JarenTotOvl1 = toFirst;
+    b.JarenTussen = scenario_detail::ClampYears(Getallen[18]);
+}
 
 void IndexExemptions()
 {

@@ -231,8 +231,9 @@ void CalcTestamentFormsStart()
 
 std::int32_t PensionImputation(std::int32_t pension)
 {
-    // Always from the case as it stands: the indexed amounts left by an earlier scenario evaluation would make
-    // the person data depend on which page ran last.
+    // Always from the case as it stands: the indexed amounts or the years left by an earlier scenario evaluation
+    // (or stored in the case file) would make the person data depend on what ran before.
+    SetBaseSituationYears();
     IndexExemptions();
     const std::int32_t half = truncToI32((static_cast<Ext>(pension) + 1e-6L) / 2);
     std::int32_t latency;

@@ -77,16 +77,6 @@ public:
 
 std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
 
-// Whole years from this calendar year to the year of the calculation date; 0 for an empty, invalid or past
-// date.
-std::int32_t YearsFromCalculationDate(std::string_view date)
-{
-    if (date.size() != 8 || !IsValidDateStr(date))
-        return 0;
-    const std::int32_t year = StrToIntOrZero(date.substr(4, 4));
-    return ClampYears(year - localNow().year);
-}
-
 void StoreTimelinePoint(int s, int j)
 {
     TTijdlijnPunt& p = Tijdlijn[s][j];
@@ -241,9 +231,7 @@ void CalcScenarios(ScenarioPath path)
 
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
-    b.Berekeningsdatum = Str40[10].view().substr(0, 8);
-    b.JarenTotOvl1 = YearsFromCalculationDate(b.Berekeningsdatum.view());
-    b.JarenTussen = ClampYears(Getallen[18]);
+    SetBaseSituationYears();
     const bool secondFirst = Kar1[4] == "2";
     b.EersteStervende = secondFirst ? 1 : 0;
     b.Langstlevende = secondFirst ? 0 : 1;

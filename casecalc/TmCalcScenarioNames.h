@@ -65,6 +65,9 @@ ZORPA_SCENARIO_NAME(TScenarioRecord, OpheffenHuwVoorwaarden, HuwVoorwOpheffen)
 
 #undef ZORPA_SCENARIO_NAME
 
+// The years between the deaths that the calculation uses: the survivor's life expectancy.
+inline constinit Ext& JarenTotTweedeOverlijden = Mvars.LevensverwachtingLangstlevende;
+
 // The Ik-opa lines per scenario and child: factor, claim, acquisition, exemption, taxable amount, tax, total.
 inline constinit auto& KleinkindResultaten = Mvars.IkOpaRegels;
 

@@ -135,8 +135,8 @@ void sanitizeRawBlocks(TMvarsData& d)
     u.EersteStervende = std::min<std::uint8_t>(u.EersteStervende, 1);
     u.Langstlevende = std::min<std::uint8_t>(u.Langstlevende, 1);
     for (TScenarioRecord& s : d.Scenarios) {
-        clampText(s.KorteOmschrijving);
         clampText(s.Omschrijving);
+        clampText(s.OmschrijvingRapport);
         clampText(s.TestamentLetter);
         clampText(s.AfvulModus);
         clampText(s.BelastingKindBetaler);

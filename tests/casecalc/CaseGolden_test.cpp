@@ -14,11 +14,21 @@
 
 namespace {
 
-std::string dumpAfterRoundTrip(const char* topUpMode)
+struct GoldenCase
+{
+    const char* name;
+    const char* topUpMode;
+    const char* calculationDate; // "" keeps the sample's date, this year
+    bool interestSearch;
+};
+
+std::string dumpAfterRoundTrip(const GoldenCase& c)
 {
     testsupport::TempDir dir;
-    LoadRealisticCase(topUpMode);
-    AddSampleScenarios(false);
+    LoadRealisticCase(c.topUpMode);
+    if (*c.calculationDate != '\0')
+        Str40[10] = c.calculationDate;
+    AddSampleScenarios(c.interestSearch);
     const std::string base = FromFsPath(dir.path() / "gouden");
     SaveCase(base, "");
     ClearCase();
@@ -38,10 +48,17 @@ class CaseGoldenTest : public CaseTest
 
 TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
 {
-    for (const char* mode : {"t", "v", "n"}) {
-        SCOPED_TRACE(mode);
-        const std::string actual = dumpAfterRoundTrip(mode);
-        const std::string file = std::string(ZORPA_TEST_DATA_DIR) + "/realistic_case_" + mode + ".golden";
+    const GoldenCase cases[] = {
+        {"t", "t", "", false},
+        {"v", "v", "", false},
+        {"n", "n", "", false},
+        // The first death ten years on, with the claim-interest search in every scenario.
+        {"future_t", "t", "01072032", true},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string actual = dumpAfterRoundTrip(c);
+        const std::string file = std::string(ZORPA_TEST_DATA_DIR) + "/realistic_case_" + c.name + ".golden";
         if (std::getenv("ZORPA_UPDATE_GOLDEN") != nullptr) {
             std::ofstream(file, std::ios::binary) << actual;
             continue;

@@ -37,6 +37,7 @@ TEST(ScenarioNames, HalvesAndTotals)
     EXPECT_EQ(&JarenTussenOvl(Uitgangssituatie), &Uitgangssituatie.JarenTussen);
     EXPECT_EQ(&AantalVerkrijgers(Uitgangssituatie), &Uitgangssituatie.DerdeVerkrijgers);
     EXPECT_EQ(&KleinkindResultaten[5][2][7], &IkOpaRegels[5][2][7]);
+    EXPECT_EQ(&JarenTotTweedeOverlijden, &LevensverwachtingLangstlevende);
 }
 
 TEST(ScenarioNames, SixtyChildValuesFollowEachOther)

@@ -63,7 +63,7 @@ void SetScenario(int s, const char* letter)
 {
     TScenarioRecord& S = Scenarios[s];
     S = TScenarioRecord{};
-    S.KorteOmschrijving = "Scenario";
+    S.Omschrijving = "Scenario";
     S.TestamentLetter = letter;
     S.SchenkingVoor = 5000;
     S.InkomenVoor = 40000;

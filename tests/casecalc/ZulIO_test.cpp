@@ -205,7 +205,7 @@ TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
     EXPECT_EQ(Kinderen[2].GebDatum, "01012000");
     EXPECT_EQ(Kinderen[2].Kleinkinderen, 2);
     EXPECT_EQ(Uitgangssituatie.WettelijkeRente, 2.0L);
-    EXPECT_EQ(Scenarios[3].KorteOmschrijving, "Basis");
+    EXPECT_EQ(Scenarios[3].Omschrijving, "Basis");
     EXPECT_EQ(Scenarios[3].TestamentLetter, "W");
     EXPECT_EQ(Scenarios[3].RentePercVordering, 4.5L);
     EXPECT_EQ(VormResultaten[1][7][19], 123456);
@@ -246,7 +246,7 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
         Kinderen[k].Naam = "Kind" + std::to_string(k);
         Kinderen[k].LeeftijdOvl1 = amount();
     }
-    Scenarios[8].Omschrijving = "Laatste";
+    Scenarios[8].OmschrijvingRapport = "Laatste";
     Scenarios[8].PercVolEigendomLL = 12.125L;
     VormResultaten[0][10][154] = amount();
     DeelLangstlevende = 2.5L;
@@ -291,9 +291,9 @@ TEST_F(CaseFileTest, PreviousEditionIsConvertedWithoutLeftovers)
     LoadCase(base("oud"), "", false);
     EXPECT_EQ(WettelijkeRente, 2.0L);
     EXPECT_EQ(VormResultaten[0][1][5], 0);
-    EXPECT_EQ(Scenarios[1].KorteOmschrijving, "Oud");
+    EXPECT_EQ(Scenarios[1].Omschrijving, "Oud");
     EXPECT_EQ(Scenarios[1].AfvulBedrag, 4000);
-    EXPECT_EQ(Scenarios[3].KorteOmschrijving, "Basis");
+    EXPECT_EQ(Scenarios[3].Omschrijving, "Basis");
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(Scenarios[s].NettoSparenVoor, 0);

@@ -94,6 +94,19 @@ TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
     PensioenMaximeren = 0;
     EXPECT_EQ(PensionImputation(2000000), 700000);
     EXPECT_EQ(PensionImputation(0), 0);
+
+    // With oprenting the exemptions are indexed by the years the case gives, not by years left in the base
+    // situation (from an earlier evaluation or a case file).
+    OprentPercentage = 2.0L;
+    PensioenMaximeren = 1;
+    Str40[10] = "01072022"; // this year: no years to the first death
+    Uitgangssituatie.JarenTotOvl1 = 30;
+    const std::int32_t fromTheCase = PensionImputation(2000000);
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
+    EXPECT_EQ(fromTheCase, 1000000 - 151443);
+    Str40[10] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
+    EXPECT_LT(PensionImputation(2000000), fromTheCase);
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 10);
 }
 
 TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)

@@ -70,7 +70,7 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
     Bezit[5][20].Waarde = 99;
     Kinderen[8].Naam = "Piet";
     VormResultaten[1][10][154] = 7;
-    Scenarios[3].KorteOmschrijving = "Vorige";
+    Scenarios[3].Omschrijving = "Vorige";
     Uitgangssituatie.TotaalBezit = 1234;
     Afvullegaten[0][1] = 55;
     Grafiekdata[1][7][21].Totaal = 66;
@@ -99,7 +99,7 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
     EXPECT_EQ(DeelLangstlevende, 1.0L);
     EXPECT_EQ(OprentPercentage, 0.0L);
 
-    EXPECT_EQ(Scenarios[3].KorteOmschrijving, "Vorige");
+    EXPECT_EQ(Scenarios[3].Omschrijving, "Vorige");
     EXPECT_EQ(Uitgangssituatie.TotaalBezit, 1234);
     EXPECT_EQ(Afvullegaten[0][1], 55);
     EXPECT_EQ(Grafiekdata[1][7][21].Totaal, 66);

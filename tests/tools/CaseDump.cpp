@@ -149,8 +149,8 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
     for (int s = 1; s <= 8; ++s) {
         const TScenarioRecord& sc = m.Scenarios[s];
         const std::string n = idx("Scenarios", s) + ".";
-        d.text(n + "KorteOmschrijving", sc.KorteOmschrijving);
         d.text(n + "Omschrijving", sc.Omschrijving);
+        d.text(n + "OmschrijvingRapport", sc.OmschrijvingRapport);
         d.value(n + "SchenkingVoor", sc.SchenkingVoor);
         d.ext(n + "Ongebruikt86", sc.Ongebruikt86);
         d.value(n + "InkomenVoor", sc.InkomenVoor);
