@@ -279,25 +279,15 @@ std::string FormatAmount(Ext value, int width, int decimals)
     return text;
 }
 
-std::string FormatThousands(std::int32_t value, int width)
-{
-    std::string t = std::to_string(value);
-    if (static_cast<int>(t.size()) >= width)
-        return t;
-    const bool negative = value < 0;
-    if (t.size() > 3 && !(t.size() == 4 && negative))
-        insertThousandsFromRight(t, 3);
-    if (static_cast<int>(t.size()) < width && t.size() > 7 && !(t.size() == 8 && negative))
-        insertThousandsFromRight(t, 7);
-    return padLeft(std::move(t), width);
-}
+namespace {
 
-std::string FormatThousands64(std::int64_t value, int width)
+// The decimal text of a number with "." before its last three digits, then before its last seven when the width
+// leaves room, and (thirdGroup) before the first group of a number of ten or more digits together with the
+// second; right-aligned in the width. A text as wide as the field stays as it is.
+std::string groupedDigits(std::string t, bool negative, int width, bool thirdGroup)
 {
-    std::string t = std::to_string(value);
     if (static_cast<int>(t.size()) >= width)
         return t;
-    const bool negative = value < 0;
     if (t.size() > 3 && !(t.size() == 4 && negative))
         insertThousandsFromRight(t, 3);
     const std::size_t l = t.size();
@@ -305,10 +295,22 @@ std::string FormatThousands64(std::int64_t value, int width)
         insertThousandsFromRight(t, 7);
         // The third separator only goes in together with the second, so a narrow field never shows a lone
         // separator in front of ungrouped digits.
-        if (l > 10 && !(l == 11 && negative))
+        if (thirdGroup && l > 10 && !(l == 11 && negative))
             t.insert(l - 10, 1, ThousandSep);
     }
     return padLeft(std::move(t), width);
+}
+
+} // namespace
+
+std::string FormatThousands(std::int32_t value, int width)
+{
+    return groupedDigits(std::to_string(value), value < 0, width, false);
+}
+
+std::string FormatThousands64(std::int64_t value, int width)
+{
+    return groupedDigits(std::to_string(value), value < 0, width, true);
 }
 
 std::string FormatPrefixedInt64(std::string_view prefix, std::int64_t value)

@@ -6,26 +6,38 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-KeyPreviewFilter::KeyPreviewFilter(QWidget* form, Handler handler)
-    : QObject(form), m_form(form), m_handler(std::move(handler))
+FormEventFilter::FormEventFilter(QWidget* form) : QObject(form), m_form(form)
 {
     qApp->installEventFilter(this);
 }
 
-KeyPreviewFilter::~KeyPreviewFilter()
+FormEventFilter::~FormEventFilter()
 {
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
 }
 
+QWidget* FormEventFilter::formTarget(QObject* watched) const
+{
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (m_form.isNull() || target == nullptr)
+        return nullptr;
+    return target == m_form || m_form->isAncestorOf(target) ? target : nullptr;
+}
+
+KeyPreviewFilter::KeyPreviewFilter(QWidget* form, Handler handler)
+    : FormEventFilter(form), m_handler(std::move(handler))
+{
+}
+
+KeyPreviewFilter::~KeyPreviewFilter() = default;
+
 bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (m_form.isNull() || target == nullptr || !m_handler)
-        return false;
-    if (target != m_form && !m_form->isAncestorOf(target))
+    QWidget* target = formTarget(watched);
+    if (target == nullptr || !m_handler)
         return false;
     // Only the first delivery: to the focus widget, or to the form when the focus lies elsewhere.
     QWidget* focus = QApplication::focusWidget();
@@ -39,25 +51,17 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
 }
 
 ClickPreviewFilter::ClickPreviewFilter(QWidget* form, Handler handler)
-    : QObject(form), m_form(form), m_handler(std::move(handler))
+    : FormEventFilter(form), m_handler(std::move(handler))
 {
-    qApp->installEventFilter(this);
 }
 
-ClickPreviewFilter::~ClickPreviewFilter()
-{
-    if (qApp != nullptr)
-        qApp->removeEventFilter(this);
-}
+ClickPreviewFilter::~ClickPreviewFilter() = default;
 
 bool ClickPreviewFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return false;
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (m_form.isNull() || target == nullptr || !m_handler)
-        return false;
-    if (target != m_form && !m_form->isAncestorOf(target))
+    if (formTarget(watched) == nullptr || !m_handler)
         return false;
     // A press that the control ignores is delivered again to its parents, as a copy with the same time stamp
     // and screen position: the form hears of it once.

@@ -12,10 +12,24 @@
 class QKeyEvent;
 class QMouseEvent;
 
+// An application-wide event filter that lives as long as its form and looks at the events of the form and its
+// controls only.
+class FormEventFilter : public QObject
+{
+public:
+    explicit FormEventFilter(QWidget* form);
+    ~FormEventFilter() override;
+
+protected:
+    // The widget the event was delivered to, when it is the form or one of its controls; else null.
+    [[nodiscard]] QWidget* formTarget(QObject* watched) const;
+    QPointer<QWidget> m_form;
+};
+
 // Key preview: a form sees the key presses and releases meant for itself or any of its controls before the
 // control does. Installed on the application; hands over only the event delivered to the focus widget (or to
 // the form itself), so a key that Qt propagates to the parents is seen once.
-class KeyPreviewFilter final : public QObject
+class KeyPreviewFilter final : public FormEventFilter
 {
     Q_OBJECT
 
@@ -28,13 +42,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QWidget> m_form;
     Handler m_handler;
 };
 
 // Parent notification of clicks: the form hears of every mouse press on itself or any of its controls (same
 // window) before the control handles it; the press goes on to the control. Installed on the application.
-class ClickPreviewFilter final : public QObject
+class ClickPreviewFilter final : public FormEventFilter
 {
     Q_OBJECT
 
@@ -54,7 +67,6 @@ private:
         Qt::MouseButton button;
         bool operator==(const PressKey&) const = default;
     };
-    QPointer<QWidget> m_form;
     Handler m_handler;
     std::optional<PressKey> m_last;
 };
