@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 // The case: program-wide records that live for the whole run. Pages bind controls to their fields by address,
@@ -372,6 +373,25 @@ void InitCaseDefaults(TMvarsData& data);
 // and the base situation keep their values.
 void ClearCase();
 void ClearCase(TMvarsData& data);
+
+// The program-wide case as it was when the guard was made; put back when the guard goes unless commit() was
+// called, so a calculation that throws halfway never leaves half-written results.
+class CaseTransaction
+{
+public:
+    CaseTransaction() : m_saved(std::make_unique<TMvarsData>(Mvars)) {}
+    ~CaseTransaction()
+    {
+        if (m_saved)
+            Mvars = *m_saved;
+    }
+    CaseTransaction(const CaseTransaction&) = delete;
+    CaseTransaction& operator=(const CaseTransaction&) = delete;
+    void commit() { m_saved.reset(); }
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+};
 
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.
 void ClearFormResults();

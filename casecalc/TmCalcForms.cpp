@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 
 using namespace tmcalc_forms;
@@ -274,24 +273,19 @@ void RecalcCase(ClaimRates rates)
 
 void RecalcCase(TMvarsData& data, ClaimRates rates)
 {
-    // The routines work on the program-wide records, so the case is computed there and published (or the
-    // program-wide case restored) only after the whole recalculation succeeded.
-    const auto saved = std::make_unique<TMvarsData>(Mvars);
+    // The routines work on the program-wide records, so the case is computed there; the program-wide case is
+    // put back when anything throws, and also after computing a given record.
     const bool programWide = &data == &Mvars;
+    CaseTransaction transaction;
     if (!programWide)
         Mvars = data;
-    try {
-        LoadCaseTaxYear();
-        CalcTestamentForms(rates);
-        CalcIkOpa();
-    } catch (...) {
-        Mvars = *saved;
-        throw;
-    }
-    if (!programWide) {
+    LoadCaseTaxYear();
+    CalcTestamentForms(rates);
+    CalcIkOpa();
+    if (programWide)
+        transaction.commit();
+    else
         data = Mvars;
-        Mvars = *saved;
-    }
 }
 
 void DeriveClaimRates()

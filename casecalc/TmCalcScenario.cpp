@@ -7,7 +7,6 @@
 #include "casecalc/TmCalcScenarioInternal.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 std::uint8_t SweepRunning = 0;
@@ -25,25 +24,6 @@ using namespace scenario_detail;
 namespace {
 
 int s_searchLimit = kScenarioSearchLimit;
-
-// The case as it was before an evaluation; put back unless the evaluation completed, so a failure never
-// leaves half-written results.
-class MvarsTransaction
-{
-public:
-    MvarsTransaction() : m_saved(std::make_unique<TMvarsData>(Mvars)) {}
-    ~MvarsTransaction()
-    {
-        if (m_saved)
-            Mvars = *m_saved;
-    }
-    MvarsTransaction(const MvarsTransaction&) = delete;
-    MvarsTransaction& operator=(const MvarsTransaction&) = delete;
-    void commit() { m_saved.reset(); }
-
-private:
-    std::unique_ptr<TMvarsData> m_saved;
-};
 
 class ScopedPath
 {
@@ -213,7 +193,7 @@ void CalcScenario(int s)
 
 void CalcScenarios(ScenarioPath path)
 {
-    MvarsTransaction transaction;
+    CaseTransaction transaction;
     ScopedPath scopedPath(path);
 
     ClearScenarioResults();
@@ -248,7 +228,7 @@ void CalcScenarios(ScenarioPath path)
 
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
-    MvarsTransaction transaction;
+    CaseTransaction transaction;
     ScopedPath scopedPath(path);
     SweepGuard sweep;
     ClearTimeline();
@@ -270,7 +250,7 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
 
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
-    MvarsTransaction transaction;
+    CaseTransaction transaction;
     ScopedPath scopedPath(path);
     SweepGuard sweep;
     ClearTimeline();
