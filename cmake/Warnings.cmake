@@ -11,8 +11,10 @@ add_library(project_qt_defs INTERFACE)
 target_compile_definitions(project_qt_defs INTERFACE QT_NO_CAST_TO_ASCII QT_NO_KEYWORDS)
 
 # Compiles every header of a folder on its own, so none leans on what its includer happened to include first.
+# The check target takes the include paths and definitions of the target the folder belongs to.
 function(zorpa_header_check target folder)
     file(GLOB _headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.h")
+    string(MAKE_C_IDENTIFIER "${folder}" _folder_id)
     set(_sources "")
     foreach(_h IN LISTS _headers)
         file(RELATIVE_PATH _rel "${PROJECT_SOURCE_DIR}" "${_h}")
@@ -22,8 +24,9 @@ function(zorpa_header_check target folder)
         list(APPEND _sources "${_src}")
     endforeach()
     if(_sources)
-        add_library(${target}_headers OBJECT ${_sources})
-        target_link_libraries(${target}_headers PRIVATE ${target} project_warnings)
+        add_library(header_check_${_folder_id} OBJECT ${_sources})
+        set_target_properties(header_check_${_folder_id} PROPERTIES AUTOMOC OFF)
+        target_link_libraries(header_check_${_folder_id} PRIVATE ${target} project_warnings project_qt_defs)
     endif()
 endfunction()
 

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, quietly, and only those that are missing.
+# With --list it prints the list and installs nothing (tools/check-deps.sh reads it).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-liberation2)
+packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
+          libgmock-dev libbenchmark-dev fonts-liberation2 clang-format)
+
+if [ "${1:-}" = "--list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -361,7 +361,7 @@ TEST_F(CaseFileTest, ClampsValuesThatBoundLoopsAndTexts)
     GoldenFile g = goldenFile();
     putI32(g.bytes, g.getallen + 17 * 4, 100000);  // years between the deaths
     putI32(g.bytes, g.kinderen + 56 + 52, -5);     // grandchildren
-    g.bytes[g.kinderen + 56 + 4] = 200;            // name length beyond its 20 characters
+    g.bytes[g.kinderen + 56 + 4] = static_cast<char>(200);           // name length beyond its 20 characters
     g.bytes[g.scenarios + 114] = 77;               // testament code
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
     LoadCase(base(), "", true);
