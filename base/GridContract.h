@@ -15,7 +15,7 @@ struct TWaardeRec;
 
 // What the framework, the labels and the walkers use of the typed data-entry grid (TKolomGrid). The grid
 // implements IKolomGrid next to its widget base, so a control is a grid when dynamic_cast<IKolomGrid*> says so.
-// A recording double for tests is in base/gui/FakeKolomGrid.h.
+// A recording double for tests is in tests/doubles/FakeKolomGrid.h.
 
 // The grid's own failure, e.g. "Type fout bij het brengen van waarden naar scherm." from SetCellValue.
 class EGridFout final : public EVynFouten
@@ -81,13 +81,9 @@ struct TGridCellRef
     [[nodiscard]] static TGridCellRef Make(std::int32_t wParam, std::int32_t column, std::int32_t row,
                                            std::int32_t itemNr)
     {
-        const auto check = [](const char* what, std::int32_t value, std::int32_t max) {
-            if (value < 0 || value > max)
-                throw RangeError(std::string("Range check error: ") + what + " " + std::to_string(value));
-        };
-        check("column", column, 255);
-        check("row", row, 255);
-        check("item number", itemNr, 65535);
+        CheckRange("column", column, 0, 255);
+        CheckRange("row", row, 0, 255);
+        CheckRange("item number", itemNr, 0, 65535);
         TGridCellRef ref;
         ref.WParam = wParam;
         ref.LParam = static_cast<std::uint32_t>(column) | (static_cast<std::uint32_t>(row) << 8) |

@@ -87,21 +87,3 @@ void CreateProgramVarList()
     if (const VarListCreator& creator = varListCreator())
         creator();
 }
-
-ProgramStateSaver::ProgramStateSaver()
-    : m_autoRecalc(AutoRecalc), m_documentModified(DocumentModified), m_inputAccepted(InputAccepted),
-      m_focusDirection(FocusDirection), m_screenClass(ScreenClass), m_currencyText(CurrencyText),
-      m_frameWidth(FrameWidth)
-{
-}
-
-ProgramStateSaver::~ProgramStateSaver()
-{
-    AutoRecalc = m_autoRecalc;
-    DocumentModified = m_documentModified;
-    InputAccepted = m_inputAccepted;
-    FocusDirection = m_focusDirection;
-    ScreenClass = m_screenClass;
-    CurrencyText = m_currencyText;
-    FrameWidth = m_frameWidth;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,20 +64,13 @@ VarListCreator SetVarListCreator(VarListCreator creator);
 void CreateProgramVarList();
 
 // Saves the variables above and puts them back when it goes (tests change them).
-class ProgramStateSaver
+struct ProgramStateSaver
 {
-public:
-    ProgramStateSaver();
-    ~ProgramStateSaver();
-    ProgramStateSaver(const ProgramStateSaver&) = delete;
-    ProgramStateSaver& operator=(const ProgramStateSaver&) = delete;
-
-private:
-    bool m_autoRecalc;
-    bool m_documentModified;
-    bool m_inputAccepted;
-    std::uint8_t m_focusDirection;
-    std::uint8_t m_screenClass;
-    std::string m_currencyText;
-    int m_frameWidth;
+    ScopedOverride<bool> autoRecalc{AutoRecalc};
+    ScopedOverride<bool> documentModified{DocumentModified};
+    ScopedOverride<bool> inputAccepted{InputAccepted};
+    ScopedOverride<std::uint8_t> focusDirection{FocusDirection};
+    ScopedOverride<std::uint8_t> screenClass{ScreenClass};
+    ScopedOverride<std::string> currencyText{CurrencyText};
+    ScopedOverride<int> frameWidth{FrameWidth};
 };

@@ -76,13 +76,3 @@ std::unique_ptr<Shell> SetShell(std::unique_ptr<Shell> shell)
     s_shell = std::move(shell);
     return previous;
 }
-
-ScopedShell::ScopedShell(std::unique_ptr<Shell> shell)
-    : m_previous(SetShell(std::move(shell)))
-{
-}
-
-ScopedShell::~ScopedShell()
-{
-    SetShell(std::move(m_previous));
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,14 +49,7 @@ public:
 std::unique_ptr<Shell> SetShell(std::unique_ptr<Shell> shell);
 
 // Installs a shell for the lifetime of the guard (tests).
-class ScopedShell
+struct ScopedShell : ScopedOverride<std::unique_ptr<Shell>>
 {
-public:
-    explicit ScopedShell(std::unique_ptr<Shell> shell);
-    ~ScopedShell();
-    ScopedShell(const ScopedShell&) = delete;
-    ScopedShell& operator=(const ScopedShell&) = delete;
-
-private:
-    std::unique_ptr<Shell> m_previous;
+    explicit ScopedShell(std::unique_ptr<Shell> shell) : ScopedOverride(SetShell, std::move(shell)) { }
 };

@@ -25,9 +25,4 @@ const Clock& currentClock() { return *s_clock.load(); }
 
 LocalDateTime localNow() { return currentClock().now(); }
 
-ScopedClock::ScopedClock(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)), m_previous(s_clock.load())
-{
-    s_clock.store(m_clock.get());
-}
-
-ScopedClock::~ScopedClock() { s_clock.store(m_previous); }
+const Clock* SetClock(const Clock* clock) { return s_clock.exchange(clock != nullptr ? clock : &s_systemClock); }

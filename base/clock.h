@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
+
 #include <ctime>
 #include <memory>
 
@@ -47,17 +49,19 @@ private:
 // Local date and time now, from the clock in use.
 [[nodiscard]] LocalDateTime localNow();
 
+// Installs a clock (null: the system clock) and gives back the one in use before.
+const Clock* SetClock(const Clock* clock);
+
 // Installs a clock for the lifetime of the guard and restores the previous one after it (tests).
 class ScopedClock
 {
 public:
-    explicit ScopedClock(std::unique_ptr<Clock> clock);
+    explicit ScopedClock(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)), m_installed(SetClock, m_clock.get())
+    {
+    }
     explicit ScopedClock(LocalDateTime fixed) : ScopedClock(std::make_unique<FixedClock>(fixed)) {}
-    ~ScopedClock();
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
 
 private:
     std::unique_ptr<Clock> m_clock;
-    const Clock* m_previous;
+    ScopedOverride<const Clock*> m_installed;
 };

@@ -20,6 +20,13 @@ public:
     explicit RangeError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Throws RangeError "Range check error: <what> <value>" unless lo <= value <= hi.
+inline void CheckRange(const char* what, long long value, long long lo, long long hi)
+{
+    if (value < lo || value > hi)
+        throw RangeError(std::string("Range check error: ") + what + " " + std::to_string(value));
+}
+
 // A text is not a number or a date in the expected form.
 class ConvertError final : public std::runtime_error
 {

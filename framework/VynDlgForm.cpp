@@ -16,7 +16,11 @@
 
 #include <cmath>
 
-TVynDlgForm::TVynDlgForm(QWidget* owner) : QDialog(owner), TVynBasisForm(this) { }
+TVynDlgForm::TVynDlgForm(const TwoPhaseKey& key, QWidget* owner) : TVynDlgFormBase(key, owner), m_host(this, ChildDialog)
+{
+    m_host.Gate = [this] { return ChildInputAccepted(); };
+    m_host.NewDialogParent = [this]() -> QWidget* { return TheMainWindow != nullptr ? TheMainWindow->Window() : this; };
+}
 
 TVynDlgForm::~TVynDlgForm() = default;
 
@@ -97,66 +101,6 @@ bool TVynDlgForm::ChildInputAccepted()
     return true;
 }
 
-bool TVynDlgForm::MayStartChild(const TVynDlgForm* target)
-{
-    if (!ChildInputAccepted())
-        return false;
-    if (!ChildDialog.isNull()) {
-        DebugMessage("Er wordt een dialoog opgestart \r\nterwijl een andere dialoog aktief is ");
-        return false;
-    }
-    // Starting a dialog of the running chain again would re-enter it.
-    if (target != nullptr) {
-        const TVynDlgForm* d = this;
-        for (int depth = 0; d != nullptr && depth < 100; ++depth) {
-            if (d == target) {
-                DebugMessage("Er wordt een dialoog opgestart die al in de keten aktief is");
-                return false;
-            }
-            d = dynamic_cast<const TVynDlgForm*>(d->OwnerForm.data());
-        }
-        if (target->m_inModalRun) {
-            DebugMessage("Er wordt een dialoog opgestart die al modaal aktief is");
-            return false;
-        }
-    }
-    return true;
-}
-
-QWidget* TVynDlgForm::ChildOwnerWidget()
-{
-    return TheMainWindow != nullptr ? TheMainWindow->Window() : this;
-}
-
-void TVynDlgForm::ShowChild(TVynDlgForm* child, bool modal, std::intptr_t param)
-{
-    child->StartedCorrectly = true;
-    child->Modal = modal;
-    child->OwnerForm = this;
-    child->InitParam = param;
-    ChildDialog = child;
-    if (modal)
-        RunChildModally(child, param);
-    else
-        child->show();
-}
-
-int TVynDlgForm::RunChildModally(TVynDlgForm* child, std::intptr_t param)
-{
-    child->StartedCorrectly = true;
-    child->Modal = true;
-    child->OwnerForm = this;
-    child->InitParam = param;
-    ChildDialog = child;
-    QPointer<TVynDlgForm> guard(child);
-    child->m_inModalRun = true;
-    const int result = child->exec();
-    if (guard)
-        child->m_inModalRun = false;
-    QCoreApplication::processEvents();
-    return result;
-}
-
 void TVynDlgForm::ActivateDialog(bool activatedItself)
 {
     try {
@@ -204,11 +148,7 @@ bool TVynDlgForm::ReleaseChildDialogs()
     if (answer) {
         if (HideOnRelease) {
             m_releasing = true;
-            struct Done
-            {
-                bool& flag;
-                ~Done() { flag = false; }
-            } done{m_releasing};
+            ScopeExit done([this] { m_releasing = false; });
             hide();
         }
         ChildDialog = nullptr;
@@ -272,9 +212,7 @@ bool TVynDlgForm::event(QEvent* event)
     default:
         break;
     }
-    if (DispatchFormEvent(event))
-        return true;
-    return QDialog::event(event);
+    return TVynDlgFormBase::event(event);
 }
 
 void TVynDlgForm::hideEvent(QHideEvent* event)

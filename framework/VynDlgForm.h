@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/DialogHost.h"
+#include "framework/VynForm.h"
 #include "framework/wtAlg32Forms.h"
-#include "platform/TwoPhase.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 
@@ -14,12 +14,14 @@
 // Dialogs form a chain: OwnerForm started this one, ChildDialog is the one this started. While a dialog is
 // active its bindings fill the variable list and it receives the recalculation requests. Tested in
 // tests/framework/dlgform_test.cpp.
-class TVynDlgForm : public QDialog, public TVynBasisForm
+using TVynDlgFormBase = VynForm<QDialog, TVynBasisForm>;
+
+class TVynDlgForm : public TVynDlgFormBase
 {
     Q_OBJECT
 
 public:
-    explicit TVynDlgForm(QWidget* owner = nullptr);
+    explicit TVynDlgForm(const TwoPhaseKey& key, QWidget* owner = nullptr);
     ~TVynDlgForm() override;
 
     QPointer<TVynDlgForm> ChildDialog;
@@ -49,14 +51,7 @@ public:
     template <typename D>
     bool Activeerdialoog(QPointer<D>& dialog, bool modal, std::intptr_t param = 0)
     {
-        if (!MayStartChild(dialog.data()))
-            return false;
-        if (dialog.isNull()) {
-            WaitCursor wait;
-            dialog = CreateTwoPhase<D>(ChildOwnerWidget());
-        }
-        ShowChild(dialog.data(), modal, param);
-        return true;
+        return m_host.Activeerdialoog(dialog, modal, param);
     }
 
     // Creates the dialog owned by this one, runs it modally, destroys it and clears `dialog`; the modal
@@ -64,25 +59,11 @@ public:
     template <typename D>
     int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0)
     {
-        if (!MayStartChild(nullptr))
-            return 0;
-        {
-            WaitCursor wait;
-            dialog = CreateTwoPhase<D>(this);
-        }
-        D* created = dialog.data();
-        struct Destroy
-        {
-            QPointer<D>& variable;
-            D* object;
-            ~Destroy()
-            {
-                variable = nullptr;
-                DestroyTwoPhase(object);
-            }
-        } destroy{dialog, created};
-        return RunChildModally(created, param);
+        return m_host.DoeModaleDialoog(dialog, param);
     }
+
+    // Running in a modal loop started by a dialog host.
+    [[nodiscard]] bool InModalRun() const { return m_inModalRun; }
 
     void done(int result) override;
 
@@ -92,22 +73,13 @@ protected:
     bool PreviewKey(QKeyEvent* event) override;
     void ConstructSteps() override;
 
-    struct WaitCursor
-    {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
-
 private:
-    bool MayStartChild(const TVynDlgForm* target);
-    [[nodiscard]] QWidget* ChildOwnerWidget();
-    void ShowChild(TVynDlgForm* child, bool modal, std::intptr_t param);
-    int RunChildModally(TVynDlgForm* child, std::intptr_t param);
+    friend class TDialogHost;
+
     void HandActivationBack();
     [[nodiscard]] bool OwnerIsMainWindow() const;
 
+    TDialogHost m_host;
     bool m_inModalRun = false;
     bool m_releasing = false;
 };

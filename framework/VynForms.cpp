@@ -1,5 +1,7 @@
 #include "framework/VynForms.h"
 
+#include "base/ScopeGuard.h"
+
 #include "base/ExtFunc.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
@@ -10,6 +12,7 @@
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
 #include "platform/QtText.h"
+#include "platform/PrinterService.h"
 #include "platform/ScreenInfo.h"
 
 #include <QApplication>
@@ -21,7 +24,6 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -280,10 +282,7 @@ void PrintBitmapCentred(QPainter& painter, const QImage& image, int left, int to
 void PrintFormImage(const QImage& image, QPrinter& printer)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor
-    {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
     QPainter painter;
     if (!painter.begin(&printer))
         throw EVynFouten("Fout bij Afdrukken");
@@ -300,9 +299,9 @@ void PrintFormImage(const QImage& image, QPrinter& printer)
 
 bool PrintFormImage(const QImage& image)
 {
-    if (QPrinterInfo::defaultPrinter().isNull())
+    const std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::ScreenResolution);
+    if (!printer)
         return false;
-    QPrinter printer(QPrinterInfo::defaultPrinter());
-    PrintFormImage(image, printer);
+    PrintFormImage(image, *printer);
     return true;
 }

@@ -13,13 +13,6 @@ CalculatorHook s_calculator;
 
 } // namespace
 
-ScopedMainWindow::ScopedMainWindow(IVynMainWindow* mainWindow) : m_previous(TheMainWindow)
-{
-    TheMainWindow = mainWindow;
-}
-
-ScopedMainWindow::~ScopedMainWindow() { TheMainWindow = m_previous; }
-
 CalculatorHook SetCalculatorHook(CalculatorHook hook)
 {
     CalculatorHook previous = std::move(s_calculator);

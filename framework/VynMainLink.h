@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
 #include "framework/VynToc.h"
 
 #include <functional>
@@ -11,8 +12,7 @@ class QWidget;
 class TVynDlgForm;
 class TVynSubForm;
 
-// What the form bases use of the main window and its parts. The main-window base implements these; tests use
-// recording doubles. Every operation has a do-nothing default, so a double overrides only what it records.
+// What the form bases use of the main window and its parts. The main-window base implements these.
 
 // The main window's page tab strip.
 class ITabStrip
@@ -33,82 +33,100 @@ public:
     virtual void Repaint() = 0;
 };
 
-class IVynMainWindow
+// The main window as the forms see it, in four roles. Every operation is pure, so the real main window cannot
+// forget one; tests derive their recording doubles from TestMainWindowBase (tests/doubles), the only class with
+// do-nothing defaults.
+
+// Page forms, the contents and the history.
+class IPageNavigation
 {
 public:
-    virtual ~IVynMainWindow() = default;
+    virtual ~IPageNavigation() = default;
+    [[nodiscard]] virtual ITabStrip* TabStrip() = 0;
+    [[nodiscard]] virtual bool HasNavigationTree() const = 0;
+    [[nodiscard]] virtual TVynSubForm* CurrentPageForm() = 0;
+    // Index of a page form's display name in the registry, -1 when absent.
+    [[nodiscard]] virtual int RegistryIndexOf(std::string_view displayName) const = 0;
+    virtual void AddTocRec(const TTocRec& entry, int pageFormIndex) = 0;
+    // Selects the contents entry of the form's current page and pushes the history.
+    virtual void SyncTocPosition(TVynSubForm& form) = 0;
+    // Start the next or previous registered page form (after the current page was allowed to be left);
+    // false when there is none.
+    virtual bool NextPageForm(TVynSubForm& form) = 0;
+    virtual bool PreviousPageForm(TVynSubForm& form) = 0;
+    [[nodiscard]] virtual int TocCount() const = 0;
+    // Entry `index`; null outside the list.
+    [[nodiscard]] virtual const TTocRec* TocEntry(int index) const = 0;
+    // The current contents entry, -1 when none.
+    [[nodiscard]] virtual int TocNr() const = 0;
+    virtual void GotoTocRec(int index) = 0;
+    // Opens the first contents entry whose path, else whose description, contains the text (cp1252); nothing for
+    // a text that is empty when trimmed or found nowhere. Links in labels and the warnings list use it.
+    virtual void GotoTocSubstring(const std::string& text) = 0;
+    virtual void HistoryBack() = 0;
+    virtual void HistoryForward() = 0;
+    // Warnings of a page (clear, the hooks, the form's own, the persistent ones, the contents' levels).
+    virtual void UpdatePageWarnings(TVynSubForm& form) = 0;
+    virtual void PageWarningIndicator(TVynSubForm& form) = 0;
+};
 
+// The commands the page keys reach.
+class IMainCommands
+{
+public:
+    virtual ~IMainCommands() = default;
+    virtual void SaveCommand() = 0;
+    virtual void SaveAsCommand() = 0;
+    virtual void OpenCommand() = 0;
+    virtual void CalculatorCommand() = 0;
+    virtual void PrintMainWindowImage() = 0;
+    virtual void PrintCurrentPageForm() = 0;
+    virtual void ShowDebugWindow(QWidget* form) = 0;
+    virtual void NotesDialog() = 0;
+};
+
+// The dialogs over the page (the main window starts them through its own TDialogHost).
+class IDialogOwner
+{
+public:
+    virtual ~IDialogOwner() = default;
+    // The first dialog of the chain became active (none: the chain is closed).
+    virtual void SetActieveDialoog(TVynDlgForm* dialog) = 0;
+    [[nodiscard]] virtual TVynDlgForm* ActieveDialoog() const = 0;
+    // A dialog is shown; modal tells how.
+    virtual void DialogShown(bool modal) = 0;
+    // The main window's activation step: closes the dialog chain and refreshes the page.
+    virtual void ActivateFromDialog() = 0;
+};
+
+// Colours and fonts.
+class IAppearance
+{
+public:
+    virtual ~IAppearance() = default;
+    [[nodiscard]] virtual char ChosenColourScheme() const = 0;
+    [[nodiscard]] virtual char ColourScheme() const = 0;
+    virtual void ApplyColourScheme(char scheme) = 0;
+    [[nodiscard]] virtual bool KadersOmInvulVelden() const = 0;
+    [[nodiscard]] virtual std::string FontName() const = 0;
+    [[nodiscard]] virtual int FontSize() const = 0;
+};
+
+class IVynMainWindow : public IPageNavigation, public IMainCommands, public IDialogOwner, public IAppearance
+{
+public:
     [[nodiscard]] virtual QWidget* Window() = 0;
     // The main window as the form that receives recalculation requests while a page is shown.
     [[nodiscard]] virtual IDataForm* DataForm() = 0;
-
-    // Page forms and contents.
-    [[nodiscard]] virtual ITabStrip* TabStrip() { return nullptr; }
-    [[nodiscard]] virtual bool HasNavigationTree() const { return false; }
-    [[nodiscard]] virtual TVynSubForm* CurrentPageForm() { return nullptr; }
-    // Index of a page form's display name in the registry, -1 when absent.
-    [[nodiscard]] virtual int RegistryIndexOf(std::string_view) const { return -1; }
-    virtual void AddTocRec(const TTocRec&, int /*pageFormIndex*/) { }
-    // Selects the contents entry of the form's current page and pushes the history.
-    virtual void SyncTocPosition(TVynSubForm&) { }
-    // Start the next or previous registered page form (after the current page was allowed to be left);
-    // false when there is none.
-    virtual bool NextPageForm(TVynSubForm&) { return false; }
-    virtual bool PreviousPageForm(TVynSubForm&) { return false; }
-    [[nodiscard]] virtual int TocCount() const { return 0; }
-    [[nodiscard]] virtual const TTocRec* TocEntry(int) const { return nullptr; }
-    // The current contents entry, -1 when none.
-    [[nodiscard]] virtual int TocNr() const { return -1; }
-    virtual void GotoTocRec(int /*index*/) { }
-    virtual void HistoryBack() { }
-    virtual void HistoryForward() { }
-
-    // Commands.
-    virtual void SaveCommand() { }
-    virtual void SaveAsCommand() { }
-    virtual void OpenCommand() { }
-    virtual void CalculatorCommand() { }
-    virtual void PrintMainWindowImage() { }
-    virtual void PrintCurrentPageForm() { }
-    virtual void ShowDebugWindow(QWidget* /*form*/) { }
-    virtual void NotesDialog() { }
-
-    // Warnings of a page (clear, the hooks, the form's own, the persistent ones, the contents' levels).
-    virtual void UpdatePageWarnings(TVynSubForm&) { }
-    virtual void PageWarningIndicator(TVynSubForm&) { }
-
-    // Appearance.
-    [[nodiscard]] virtual char ChosenColourScheme() const { return 'A'; }
-    [[nodiscard]] virtual char ColourScheme() const { return 'A'; }
-    virtual void ApplyColourScheme(char /*scheme*/) { }
-    [[nodiscard]] virtual bool KadersOmInvulVelden() const { return false; }
-    [[nodiscard]] virtual std::string FontName() const { return "Arial"; }
-    [[nodiscard]] virtual int FontSize() const { return 9; }
-
-    // Dialogs over the page.
-    // The first dialog of the chain became active (none: the chain is closed).
-    virtual void SetActieveDialoog(TVynDlgForm*) { }
-    [[nodiscard]] virtual TVynDlgForm* ActieveDialoog() const { return nullptr; }
-    // A dialog is shown; modal tells how.
-    virtual void DialogShown(bool /*modal*/) { }
-    // The main window's activation step: closes the dialog chain and refreshes the page.
-    virtual void ActivateFromDialog() { }
 };
 
 // The main window; none before it exists (and in most tests).
 extern IVynMainWindow* TheMainWindow;
 
 // Installs a main window for the lifetime of the guard (tests).
-class ScopedMainWindow
+struct ScopedMainWindow : ScopedOverride<IVynMainWindow*>
 {
-public:
-    explicit ScopedMainWindow(IVynMainWindow* mainWindow);
-    ~ScopedMainWindow();
-    ScopedMainWindow(const ScopedMainWindow&) = delete;
-    ScopedMainWindow& operator=(const ScopedMainWindow&) = delete;
-
-private:
-    IVynMainWindow* m_previous;
+    explicit ScopedMainWindow(IVynMainWindow* mainWindow) : ScopedOverride(TheMainWindow, mainWindow) { }
 };
 
 // Program-wide texts of the framework (cp1252).

@@ -26,14 +26,18 @@ void ResetPalette()
         *kEntries[i] = kInitial[i];
 }
 
-PaletteSaver::PaletteSaver()
+PaletteColours CurrentPalette()
 {
-    for (int i = 0; i < 10; ++i)
-        m_saved[i] = *kEntries[i];
+    PaletteColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = *kEntries[i];
+    return colours;
 }
 
-PaletteSaver::~PaletteSaver()
+PaletteColours ExchangePalette(PaletteColours colours)
 {
-    for (int i = 0; i < 10; ++i)
-        *kEntries[i] = m_saved[i];
+    const PaletteColours previous = CurrentPalette();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        *kEntries[i] = colours[i];
+    return previous;
 }

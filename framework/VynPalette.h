@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/ProgramState.h"
+#include "base/ScopedOverride.h"
+
+#include <array>
 
 // The program-wide palette: ten colours that the colour scheme fills and two fixed ones. Values are platform
 // colours, 00BBGGRR (see base/gui/wtAlgAllColours.h for the conversion to QColor). Controls read the palette
@@ -24,15 +27,14 @@ inline constexpr TColor PaletteFill = 0xE0E0E0;  // fill areas and the radio gro
 // Puts the initial values back (start-up state).
 void ResetPalette();
 
-// Saves the palette and puts it back when it goes (tests).
-class PaletteSaver
-{
-public:
-    PaletteSaver();
-    ~PaletteSaver();
-    PaletteSaver(const PaletteSaver&) = delete;
-    PaletteSaver& operator=(const PaletteSaver&) = delete;
+// The ten scheme colours in the order above.
+using PaletteColours = std::array<TColor, 10>;
+// Sets the ten colours and gives back the ones they replace.
+PaletteColours ExchangePalette(PaletteColours colours);
+[[nodiscard]] PaletteColours CurrentPalette();
 
-private:
-    TColor m_saved[10];
+// Saves the palette and puts it back when it goes (tests).
+struct PaletteSaver : ScopedOverride<PaletteColours>
+{
+    PaletteSaver() : ScopedOverride(ExchangePalette, CurrentPalette()) { }
 };

@@ -75,7 +75,7 @@ bool TVynNb::ShowPage(const std::string& name)
 
 // --- TVynChildForm ---
 
-TVynChildForm::TVynChildForm(QWidget* parent) : QWidget(parent), TVynBasisForm(this)
+TVynChildForm::TVynChildForm(const TwoPhaseKey& key, QWidget* parent) : TVynChildFormBase(key, parent)
 {
     setWindowFlags(parent != nullptr ? Qt::Widget : Qt::FramelessWindowHint);
     move(0, 0);
@@ -91,16 +91,9 @@ void TVynChildForm::PlaceOnHost(QWidget* host, int width, int height)
     HostControl = host;
 }
 
-bool TVynChildForm::event(QEvent* event)
-{
-    if (DispatchFormEvent(event))
-        return true;
-    return QWidget::event(event);
-}
-
 // --- TVynSubForm ---
 
-TVynSubForm::TVynSubForm(QWidget* parent) : TVynChildForm(parent) { }
+TVynSubForm::TVynSubForm(const TwoPhaseKey& key, QWidget* parent) : TVynChildForm(key, parent) { }
 
 std::string TVynSubForm::DisplayName() const { return blanksForUnderscores(Cp1252FromQt(objectName())); }
 
@@ -240,10 +233,10 @@ bool TVynSubForm::GotoPageIfAvailable(int page)
 
 void TVynSubForm::GotoPage(int page)
 {
-    if (UpdateStatus != 2 && UpdateStatus != 7)
+    if (UpdateStatus != usAccepted && UpdateStatus != usNeverUpdated)
         return;
-    const bool enterAfter = UpdateStatus == 2 && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
-    UpdateStatus = 4;
+    const bool enterAfter = UpdateStatus == usAccepted && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
+    UpdateStatus = usFullRefresh;
     PagNr = page;
     try {
         if (TheMainWindow != nullptr)
@@ -277,11 +270,11 @@ bool TVynSubForm::TabChangeAllowed()
 {
     if (tabStrip() == nullptr)
         return false;
-    if (UpdateStatus != 0)
+    if (UpdateStatus != usIdle)
         return true;
     if (VerlaatPagOk())
         return true;
-    UpdateStatus = 0;
+    UpdateStatus = usIdle;
     return false;
 }
 
@@ -290,10 +283,10 @@ bool TVynSubForm::VerlaatPagOk()
     bool result = true;
     FocusPending = false;
     switch (UpdateStatus) {
-    case 0: {
+    case usIdle: {
         const bool accepted = ValidateActiveInput() && PageMayBeLeft();
         if (accepted) {
-            UpdateStatus = 2;
+            UpdateStatus = usAccepted;
             for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
                 if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
                     grid->GotoCell(0, 0);
@@ -302,21 +295,21 @@ bool TVynSubForm::VerlaatPagOk()
             }
         } else {
             result = false;
-            UpdateStatus = 3;
+            UpdateStatus = usLeaveRefused;
             UpdatePass();
             if (TheMainWindow != nullptr)
                 TheMainWindow->SyncTocPosition(*this);
         }
         break;
     }
-    case 2:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
+    case usAccepted:
+    case usFullRefresh:
+    case usKeepFocus:
+    case usNeverUpdated:
+    case usUnchanged8:
         break;
-    default: // 1, 3, 6 and anything above 8
-        UpdateStatus = 0;
+    default: // validating, refused, after a recalculation, and anything above 8
+        UpdateStatus = usIdle;
         break;
     }
     return result;
@@ -324,9 +317,9 @@ bool TVynSubForm::VerlaatPagOk()
 
 void TVynSubForm::UpdateDispatch()
 {
-    if (UpdateStatus == 2) {
+    if (UpdateStatus == usAccepted) {
         if (PageAvailable(PagNr)) {
-            UpdateStatus = 5;
+            UpdateStatus = usKeepFocus;
             FullUpdate();
         }
         return;

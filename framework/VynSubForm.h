@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/VynForm.h"
 #include "framework/VynToc.h"
 #include "framework/wtAlg32Forms.h"
 
@@ -42,13 +43,15 @@ struct TLabelLinkRec
     std::int32_t Value2 = 0;
 };
 
-class TVynChildForm : public QWidget, public TVynBasisForm
+using TVynChildFormBase = VynForm<QWidget, TVynBasisForm>;
+
+class TVynChildForm : public TVynChildFormBase
 {
     Q_OBJECT
 
 public:
     // Created invisible as a child of the main window's page area (`parent`).
-    explicit TVynChildForm(QWidget* parent = nullptr);
+    explicit TVynChildForm(const TwoPhaseKey& key, QWidget* parent = nullptr);
 
     // The main-window panel the form lies on.
     QPointer<QWidget> HostControl;
@@ -59,9 +62,6 @@ public:
     void PlaceOnHost(QWidget* host, int width, int height);
 
     void Recalculate() override { TVynBasisForm::Recalculate(); }
-
-protected:
-    bool event(QEvent* event) override;
 };
 
 class TVynSubForm : public TVynChildForm
@@ -69,7 +69,7 @@ class TVynSubForm : public TVynChildForm
     Q_OBJECT
 
 public:
-    explicit TVynSubForm(QWidget* parent = nullptr);
+    explicit TVynSubForm(const TwoPhaseKey& key, QWidget* parent = nullptr);
 
     std::vector<std::string> PageNames;
     std::vector<std::string> PageSearchTexts;

@@ -2,6 +2,7 @@
 
 #include "base/GridContract.h"
 #include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/EventGuard.h"
@@ -16,19 +17,6 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QVariant>
-
-namespace {
-
-// Resets a flag or status however the block ends.
-template <typename T>
-struct SetOnExit
-{
-    T& target;
-    T value;
-    ~SetOnExit() { target = value; }
-};
-
-} // namespace
 
 // --- TDummyButton ---
 
@@ -78,7 +66,7 @@ void TVynForm::RecalcMessage(std::uint16_t)
         return;
     }
     RecalcBusy = true;
-    SetOnExit<bool> clear{RecalcBusy, false};
+    ScopeExit clear([this] { RecalcBusy = false; });
     Recalculate();
 }
 
@@ -152,7 +140,7 @@ IVynMainWindow* TVynBasisForm::MainForm() { return TheMainWindow; }
 void TVynBasisForm::ConstructSteps()
 {
     FocusPending = false;
-    UpdateStatus = 7;
+    UpdateStatus = usNeverUpdated;
     FocusTarget = nullptr;
     Closing = false;
     TVynForm::ConstructSteps();
@@ -195,38 +183,38 @@ void TVynBasisForm::FullUpdate()
 
 void TVynBasisForm::FullRefresh()
 {
-    UpdateStatus = 4;
+    UpdateStatus = usFullRefresh;
     FullUpdate();
 }
 
 void TVynBasisForm::RefreshForm(bool full)
 {
-    UpdateStatus = full ? 4 : 6;
+    UpdateStatus = full ? usFullRefresh : usAfterRecalc;
     FullUpdate();
 }
 
 void TVynBasisForm::UpdateDispatch()
 {
     switch (UpdateStatus) {
-    case 0:
-    case 2:
-        UpdateStatus = 6;
+    case usIdle:
+    case usAccepted:
+        UpdateStatus = usAfterRecalc;
         UpdatePass();
         break;
-    case 1:
+    case usValidating:
         CalcPagina();
         break;
-    case 7:
+    case usNeverUpdated:
         break;
     default:
-        UpdateStatus = 0;
+        UpdateStatus = usIdle;
         break;
     }
 }
 
 void TVynBasisForm::UpdatePass()
 {
-    SetOnExit<std::uint8_t> idle{UpdateStatus, 0};
+    ScopeExit idle([this] { UpdateStatus = usIdle; });
     PageTopicKey.clear();
     if (Closing)
         return;
@@ -239,25 +227,25 @@ void TVynBasisForm::UpdatePass()
     UpdateControls();
     AfterUpdateControls();
     UpdateTekst();
-    if (UpdateStatus != 6) {
+    if (UpdateStatus != usAfterRecalc) {
         FocusPending = true;
         PostVynMessage(FormWidget(), UM_REFOCUS);
     }
-    UpdateStatus = 0;
+    UpdateStatus = usIdle;
     PostVynMessage(FormWidget(), UM_AFTERUPDATE);
 }
 
 void TVynBasisForm::BepaalTeFocussenControl()
 {
     switch (UpdateStatus) {
-    case 3:
-    case 6:
+    case usLeaveRefused:
+    case usAfterRecalc:
         break;
-    case 5:
+    case usKeepFocus:
         FocusTarget = ActiveControl();
         break;
-    case 4:
-    case 7:
+    case usFullRefresh:
+    case usNeverUpdated:
         FocusTarget = nullptr;
         break;
     default:
@@ -269,7 +257,7 @@ void TVynBasisForm::BepaalTeFocussenControl()
 
 void TVynBasisForm::UpdateControls()
 {
-    if (UpdateStatus < 3 || UpdateStatus > 6)
+    if (UpdateStatus < usLeaveRefused || UpdateStatus > usAfterRecalc)
         DebugMessage("Verkeerde UpdateStatus in UpdateControls:" + std::to_string(UpdateStatus));
     VarsNaarControls();
 }
@@ -342,17 +330,17 @@ void TVynBasisForm::CommitActiveEditor()
 
 bool TVynBasisForm::ValidateActiveInput()
 {
-    UpdateStatus = 1;
+    UpdateStatus = usValidating;
     // A stale refusal from an earlier input must not block: only this commit decides.
     InputAccepted = true;
     try {
         CommitActiveEditor();
     } catch (...) {
-        UpdateStatus = 0;
+        UpdateStatus = usIdle;
         throw;
     }
     const bool accepted = InputAccepted;
-    UpdateStatus = accepted ? 2 : 0;
+    UpdateStatus = accepted ? usAccepted : usIdle;
     return accepted;
 }
 

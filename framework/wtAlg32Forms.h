@@ -16,10 +16,9 @@ class IVynMainWindow;
 class TVynBasisForm;
 class TVynMessage;
 
-// The roots of every form that shows case data. A Qt form class (QWidget, QDialog, QMainWindow) inherits
-// one of these beside its Qt base, passes itself to the constructor, forwards its events to
-// DispatchFormEvent, and is made with CreateTwoPhase (platform/TwoPhase.h), which runs the construction steps
-// that call overrides. Tested in tests/framework/forms_test.cpp.
+// The roots of every form that shows case data. A form joins one of these to its Qt class through the template
+// VynForm<QtBase, Logic> (framework/VynForm.h) and is made with CreateTwoPhase (platform/TwoPhase.h), which runs
+// the construction steps that call overrides. Tested in tests/framework/forms_test.cpp.
 
 // The invisible zero-size button every bound form owns, so a form always has a focusable control; when it gets
 // the focus it passes it to the first (or, after a backward move, the last) bound control.
@@ -33,6 +32,19 @@ protected:
 
 private:
     TVynBasisForm& m_form;
+};
+
+// The state of a form's update cycle (stored in 8 bits; page navigation treats a value above 8 as idle).
+enum TUpdateStatus : std::uint8_t {
+    usIdle = 0,         // idle: the end of every pass, ResetStatus, a failed validation
+    usValidating = 1,   // validating the active input: a recalculation request only runs CalcPagina
+    usAccepted = 2,     // input accepted, the page may be left
+    usLeaveRefused = 3, // leaving refused; the focus target stays
+    usFullRefresh = 4,  // full refresh; the focus goes to the first bound control
+    usKeepFocus = 5,    // refresh keeping the focus on the active control
+    usAfterRecalc = 6,  // refresh after a recalculation; the focus is not moved
+    usNeverUpdated = 7, // constructed, never updated; recalculation requests are ignored
+    usUnchanged8 = 8,   // nothing sets it; leaving the page keeps it as it is
 };
 
 class TVynForm : public IDataForm, public IMacroTextSource
@@ -104,9 +116,7 @@ public:
     QPointer<QWidget> FocusTarget;
     // Set on every page form when the main window closes: passes and focus placement do nothing.
     bool Closing = false;
-    // 0 idle, 1 validating, 2 accepted, 3 leaving refused, 4 full refresh, 5 refresh keeping the focus,
-    // 6 refresh after a recalculation, 7 never updated.
-    std::uint8_t UpdateStatus = 7;
+    TUpdateStatus UpdateStatus = usNeverUpdated;
     bool FocusPending = false;
     [[nodiscard]] TDummyButton* DummyButton() const { return m_dummyButton.data(); }
     // The main window as page forms and dialogs see it; none before it exists.
@@ -137,7 +147,7 @@ public:
     void RefreshForm(bool full);
     // The commit protocol: true when the focused input was accepted (or there was none).
     bool ValidateActiveInput();
-    void ResetStatus() { UpdateStatus = 0; }
+    void ResetStatus() { UpdateStatus = usIdle; }
     void ShowCalculator();
     // The steps of the update pass.
     void UpdatePass();

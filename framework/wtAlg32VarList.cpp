@@ -1,5 +1,7 @@
 #include "framework/wtAlg32VarList.h"
 
+#include "base/ScopeGuard.h"
+
 #include "base/ProgramState.h"
 #include "base/VynErrors.h"
 #include "base/errors.h"
@@ -104,16 +106,10 @@ void withControlEnabled(QWidget* control, F&& write)
     const bool wasDisabled = control->testAttribute(Qt::WA_ForceDisabled);
     if (wasDisabled)
         control->setEnabled(true);
-    struct Restore
-    {
-        QWidget* control;
-        bool disable;
-        ~Restore()
-        {
-            if (disable)
-                control->setEnabled(false);
-        }
-    } restore{control, wasDisabled};
+    ScopeExit restore([control, wasDisabled] {
+        if (wasDisabled)
+            control->setEnabled(false);
+    });
     write();
 }
 
@@ -123,8 +119,7 @@ void withControlEnabled(QWidget* control, F&& write)
 
 TVarAddress TVarAddress::ShortString(void* address, int capacity)
 {
-    if (capacity < 1 || capacity > 255)
-        throw RangeError("Range check error: short string capacity " + std::to_string(capacity));
+    CheckRange("short string capacity", capacity, 1, 255);
     TVarAddress var;
     var.Address = address;
     var.Storage = TVarStorage::ShortString;
@@ -290,15 +285,13 @@ void TVarList::SetBoundTabOrder() const
 
 TTransClass& TVarList::Entry(int index)
 {
-    if (index < 1 || index >= Count())
-        throw RangeError("Range check error: binding " + std::to_string(index));
+    CheckRange("binding", index, 1, Count() - 1);
     return m_entries[static_cast<std::size_t>(index)];
 }
 
 const TTransClass& TVarList::Entry(int index) const
 {
-    if (index < 1 || index >= Count())
-        throw RangeError("Range check error: binding " + std::to_string(index));
+    CheckRange("binding", index, 1, Count() - 1);
     return m_entries[static_cast<std::size_t>(index)];
 }
 
@@ -450,10 +443,7 @@ void VarsNaarControls(std::uint8_t mode)
     if (varList == nullptr)
         return;
     Transferring = true;
-    struct Done
-    {
-        ~Done() { Transferring = false; }
-    } done;
+    ScopeExit done([] { Transferring = false; });
     for (int i = 1; i < varList->UsedCount(); ++i)
         VarNaarControl(varList->Entry(i), mode);
 }
@@ -515,8 +505,7 @@ bool ControlNaarVar(const TTransClass& entry)
     if (!written)
         return false;
     DocumentModified = true;
-    if (entry.ItemNr < 0 || entry.ItemNr > 0xFFFF)
-        throw RangeError("Range check error: item number " + std::to_string(entry.ItemNr));
+    CheckRange("item number", entry.ItemNr, 0, 0xFFFF);
     RequestRecalc(static_cast<std::uint16_t>(entry.ItemNr));
     return true;
 }

@@ -47,27 +47,6 @@ std::string QtFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
     return Cp1252FromQt(dialog.selectedFiles().constFirst());
 }
 
-std::string FakeFileDialogs::next()
-{
-    if (answers.empty())
-        return {};
-    std::string answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-std::string FakeFileDialogs::ChooseOpenFile(const FileDialogRequest& request)
-{
-    openRequests.push_back(request);
-    return next();
-}
-
-std::string FakeFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
-{
-    saveRequests.push_back(request);
-    return next();
-}
-
 FileDialogs& CurrentFileDialogs()
 {
     if (!s_dialogs)
@@ -81,12 +60,3 @@ std::unique_ptr<FileDialogs> SetFileDialogs(std::unique_ptr<FileDialogs> dialogs
     s_dialogs = std::move(dialogs);
     return previous;
 }
-
-ScopedFakeFileDialogs::ScopedFakeFileDialogs()
-{
-    auto fake = std::make_unique<FakeFileDialogs>();
-    m_fake = fake.get();
-    m_previous = SetFileDialogs(std::move(fake));
-}
-
-ScopedFakeFileDialogs::~ScopedFakeFileDialogs() { SetFileDialogs(std::move(m_previous)); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The open and save dialogs of the program. The program uses the Qt dialogs; tests install a recording fake.
+// The open and save dialogs of the program. The program uses the Qt dialogs; tests install a recording fake
+// (tests/doubles/FakeFileDialogs.h).
 // Texts are cp1252.
 struct FileDialogRequest
 {
@@ -33,37 +33,7 @@ public:
     [[nodiscard]] std::string ChooseSaveFile(const FileDialogRequest& request) override;
 };
 
-// Records every request and answers from a script ("" = cancel when the script is empty).
-class FakeFileDialogs final : public FileDialogs
-{
-public:
-    [[nodiscard]] std::string ChooseOpenFile(const FileDialogRequest& request) override;
-    [[nodiscard]] std::string ChooseSaveFile(const FileDialogRequest& request) override;
-
-    std::deque<std::string> answers;
-    std::vector<FileDialogRequest> openRequests;
-    std::vector<FileDialogRequest> saveRequests;
-
-private:
-    std::string next();
-};
-
 // The dialogs in use; QtFileDialogs until others are installed.
 [[nodiscard]] FileDialogs& CurrentFileDialogs();
 // Installs dialogs and gives back the previous ones (null: back to the Qt dialogs).
 std::unique_ptr<FileDialogs> SetFileDialogs(std::unique_ptr<FileDialogs> dialogs);
-
-// Installs a FakeFileDialogs for the lifetime of the guard.
-class ScopedFakeFileDialogs
-{
-public:
-    ScopedFakeFileDialogs();
-    ~ScopedFakeFileDialogs();
-    ScopedFakeFileDialogs(const ScopedFakeFileDialogs&) = delete;
-    ScopedFakeFileDialogs& operator=(const ScopedFakeFileDialogs&) = delete;
-    [[nodiscard]] FakeFileDialogs& Fake() { return *m_fake; }
-
-private:
-    FakeFileDialogs* m_fake;
-    std::unique_ptr<FileDialogs> m_previous;
-};

@@ -105,21 +105,6 @@ void HelpBrowserViewer::ShowContext(const std::string& helpFile, int context)
     show(HelpContextPath(helpFile, context));
 }
 
-void FakeHelpViewer::ShowTopic(const std::string&, const std::string& topic, const std::string& anchor)
-{
-    calls.push_back("topic:" + topic + "#" + anchor);
-}
-
-void FakeHelpViewer::ShowKeyword(const std::string&, const std::string& keyword)
-{
-    calls.push_back("keyword:" + keyword);
-}
-
-void FakeHelpViewer::ShowContext(const std::string&, int context)
-{
-    calls.push_back("context:" + std::to_string(context));
-}
-
 HelpViewer& CurrentHelpViewer()
 {
     if (!s_viewer)
@@ -133,12 +118,3 @@ std::unique_ptr<HelpViewer> SetHelpViewer(std::unique_ptr<HelpViewer> viewer)
     s_viewer = std::move(viewer);
     return previous;
 }
-
-ScopedFakeHelpViewer::ScopedFakeHelpViewer()
-{
-    auto fake = std::make_unique<FakeHelpViewer>();
-    m_fake = fake.get();
-    m_previous = SetHelpViewer(std::move(fake));
-}
-
-ScopedFakeHelpViewer::~ScopedFakeHelpViewer() { SetHelpViewer(std::move(m_previous)); }

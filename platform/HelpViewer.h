@@ -9,7 +9,8 @@ class QWidget;
 // The program's help: a folder of HTML pages in place of a compiled help file. The help file name the settings
 // give ("Zorpa2022.chm") names the folder beside it without the extension ("Zorpa2022/"); a topic is the page
 // topic + ".htm" in it, a keyword the page named after the keyword (blanks as "_"), and a help context number
-// the page "context" + the number + ".htm". The program shows pages in its own viewer; tests install a fake.
+// the page "context" + the number + ".htm". The program shows pages in its own viewer; tests install a fake
+// (tests/doubles/FakeHelpViewer.h).
 
 // The dynamic property through which a control carries its help context (an int; 0 or absent: none).
 inline constexpr char kHelpContextProperty[] = "HelpContext";
@@ -48,32 +49,6 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// Records every request as text: "topic:<topic>#<anchor>", "keyword:<keyword>", "context:<n>".
-class FakeHelpViewer final : public HelpViewer
-{
-public:
-    void ShowTopic(const std::string& helpFile, const std::string& topic, const std::string& anchor) override;
-    void ShowKeyword(const std::string& helpFile, const std::string& keyword) override;
-    void ShowContext(const std::string& helpFile, int context) override;
-
-    std::vector<std::string> calls;
-};
-
 // The viewer in use; a HelpBrowserViewer until another is installed.
 [[nodiscard]] HelpViewer& CurrentHelpViewer();
 std::unique_ptr<HelpViewer> SetHelpViewer(std::unique_ptr<HelpViewer> viewer);
-
-// Installs a FakeHelpViewer for the lifetime of the guard.
-class ScopedFakeHelpViewer
-{
-public:
-    ScopedFakeHelpViewer();
-    ~ScopedFakeHelpViewer();
-    ScopedFakeHelpViewer(const ScopedFakeHelpViewer&) = delete;
-    ScopedFakeHelpViewer& operator=(const ScopedFakeHelpViewer&) = delete;
-    [[nodiscard]] FakeHelpViewer& Fake() { return *m_fake; }
-
-private:
-    FakeHelpViewer* m_fake;
-    std::unique_ptr<HelpViewer> m_previous;
-};

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -15,10 +16,11 @@ ScreenInfo CurrentScreenInfo()
 {
     if (s_fixed)
         return *s_fixed;
-    ScreenInfo info{800, 600, 96};
+    ScreenInfo info{800, 600, 96, 24};
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         info.width = screen->size().width();
         info.height = screen->size().height();
+        info.depth = screen->depth();
         const double dpi = screen->logicalDotsPerInch();
         if (std::isfinite(dpi) && dpi >= 24 && dpi <= 1200)
             info.ppi = static_cast<int>(std::lround(dpi));
@@ -26,6 +28,7 @@ ScreenInfo CurrentScreenInfo()
     return info;
 }
 
-ScopedScreenInfo::ScopedScreenInfo(ScreenInfo screen) : m_previous(s_fixed) { s_fixed = screen; }
-
-ScopedScreenInfo::~ScopedScreenInfo() { s_fixed = m_previous; }
+std::optional<ScreenInfo> SetFixedScreenInfo(std::optional<ScreenInfo> screen)
+{
+    return std::exchange(s_fixed, screen);
+}

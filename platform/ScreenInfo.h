@@ -1,28 +1,28 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
+
 #include <optional>
 
-// The screen the program's layout rules look at: the primary screen's size in pixels and its logical pixels
-// per inch (96 on a screen at 100 %). Tests fix it with ScopedScreenInfo.
+// The screen the program's layout rules look at: the primary screen's size in pixels, its logical pixels per inch
+// (96 on a screen at 100 %) and its colour depth in bits. Every question about the screen goes through here;
+// tests fix it with ScopedScreenInfo.
 struct ScreenInfo
 {
     int width = 0;
     int height = 0;
     int ppi = 96;
+    int depth = 24;
 };
 
-// The fixed screen of a test, else the primary screen (800 x 600 at 96 without one).
+// The fixed screen of a test, else the primary screen (800 x 600 at 96, 24 bits without one).
 [[nodiscard]] ScreenInfo CurrentScreenInfo();
 
-// Fixes the screen for the lifetime of the guard.
-class ScopedScreenInfo
-{
-public:
-    explicit ScopedScreenInfo(ScreenInfo screen);
-    ~ScopedScreenInfo();
-    ScopedScreenInfo(const ScopedScreenInfo&) = delete;
-    ScopedScreenInfo& operator=(const ScopedScreenInfo&) = delete;
+// Fixes the screen (none: the primary screen again) and gives back the previous fixed one.
+std::optional<ScreenInfo> SetFixedScreenInfo(std::optional<ScreenInfo> screen);
 
-private:
-    std::optional<ScreenInfo> m_previous;
+// Fixes the screen for the lifetime of the guard.
+struct ScopedScreenInfo : ScopedOverride<std::optional<ScreenInfo>>
+{
+    explicit ScopedScreenInfo(ScreenInfo screen) : ScopedOverride(SetFixedScreenInfo, screen) { }
 };

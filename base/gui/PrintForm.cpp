@@ -2,13 +2,13 @@
 
 #include "base/MessageBox.h"
 #include "base/wtAlg32.h"
+#include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -62,11 +62,10 @@ bool PrintForm(QWidget* form, QPrinter& printer)
 
 bool PrintForm(QWidget* form)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    const std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    if (!printer) {
         ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    return PrintForm(form, printer);
+    return PrintForm(form, *printer);
 }

@@ -2,13 +2,13 @@
 
 #include "base/MessageBox.h"
 #include "base/gui/wtAlgAllDraw.h"
+#include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <stdexcept>
@@ -73,9 +73,8 @@ bool PrintStrings(const std::vector<std::string>& lines, QPrinter& printer)
 
 bool PrintStrings(const std::vector<std::string>& lines)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    const std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    if (!printer)
         return fail("Er is geen standaardprinter ingesteld.");
-    QPrinter printer(info, QPrinter::HighResolution);
-    return PrintStrings(lines, printer);
+    return PrintStrings(lines, *printer);
 }

@@ -2,10 +2,9 @@
 
 #include "base/ProgramState.h"
 #include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +91,7 @@ int ScaledEightPoint(qreal dotsPerInch)
 
 int ScaledEightPoint()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return ScaledEightPoint(screen != nullptr ? screen->logicalDotsPerInch() : 96.0);
+    return ScaledEightPoint(CurrentScreenInfo().ppi);
 }
 
 int MaxTextWidth(const std::vector<std::string>& texts, const QFont& font)

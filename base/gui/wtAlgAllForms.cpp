@@ -2,10 +2,9 @@
 
 #include "base/GridContract.h"
 #include "base/ProgramState.h"
+#include "platform/ScreenInfo.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyle>
 
 IDataForm* ActiveDataForm = nullptr;
@@ -101,26 +100,21 @@ bool CanTakeFocus(QWidget* control, QWidget*& focusable)
 
 void InitScreenClass()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize size = screen->size();
-        ScreenClass = ScreenClassFor(size.width(), size.height());
-    }
+    const ScreenInfo screen = CurrentScreenInfo();
+    ScreenClass = ScreenClassFor(screen.width, screen.height);
     // The width of a sizeable window's frame, for placing a window beside the active form.
     FrameWidth = QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
 QString ScreenSizeText()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return {};
-    return QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height());
+    const ScreenInfo screen = CurrentScreenInfo();
+    return QStringLiteral("%1x%2").arg(screen.width).arg(screen.height);
 }
 
 bool IsSameScreenSize(const QString& text) { return !text.isEmpty() && text == ScreenSizeText(); }
 
 bool HasHighColour()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr && screen->depth() > 8;
+    return CurrentScreenInfo().depth > 8;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "base/ProgramState.h"
-#include "base/gui/FakeKolomGrid.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"
+#include "framework/FormMetrics.h"
 #include "framework/wtAlg32VarList.h"
+#include "tests/doubles/TestGrid.h"
+#include "tests/doubles/TestMainWindowBase.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -15,17 +17,6 @@
 
 // Doubles and helpers shared by the framework tests.
 namespace fwtest {
-
-// A typed grid among widgets.
-class TestGrid final : public QWidget, public FakeKolomGrid
-{
-public:
-    explicit TestGrid(QWidget* parent, std::vector<TvalType> types = {valTekst}, std::int32_t rows = 1)
-        : QWidget(parent), FakeKolomGrid(std::move(types), rows)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-};
 
 // A bindable control of any kind that keeps its value.
 class TestBindable final : public QWidget, public IBindable
@@ -60,32 +51,33 @@ private:
     std::int32_t m_item = 0;
 };
 
-// Puts the program-wide state back and gives every test a fresh variable list.
+// Gives every test a fresh variable list and puts every program-wide value it touches back.
 class StateGuard
 {
 public:
-    StateGuard()
-    {
-        CreateVarList().Reset();
-        ActiveDataForm = nullptr;
-        AutoRecalc = true;
-        DocumentModified = false;
-        InputAccepted = true;
-        Transferring = false;
-        HelpKeyword.clear();
-        PageTopicKey.clear();
-    }
+    StateGuard() { CreateVarList().Reset(); }
     ~StateGuard()
     {
         QCoreApplication::sendPostedEvents();
         DestroyVarList();
-        ActiveDataForm = nullptr;
     }
     StateGuard(const StateGuard&) = delete;
     StateGuard& operator=(const StateGuard&) = delete;
 
 private:
     ProgramStateSaver m_saver;
+    ScopedOverride<IDataForm*> m_activeDataForm{ActiveDataForm, nullptr};
+    ScopedOverride<bool> m_autoRecalc{AutoRecalc, true};
+    ScopedOverride<bool> m_documentModified{DocumentModified, false};
+    ScopedOverride<bool> m_inputAccepted{InputAccepted, true};
+    ScopedOverride<bool> m_transferring{Transferring, false};
+    ScopedOverride<std::string> m_helpKeyword{HelpKeyword, {}};
+    ScopedOverride<std::string> m_pageTopicKey{PageTopicKey, {}};
+    ScopedOverride<std::string> m_currentDocument{CurrentDocument};
+    ScopedOverride<std::string> m_helpFileName{HelpFileName};
+    ScopedOverride<int> m_fileHelpContext{FileHelpContext};
+    ScopedOverride<TScreenMetrics> m_screenMetrics{ScreenMetrics};
+    ScopedOverride<IVynMainWindow*> m_mainWindow{TheMainWindow};
 };
 
 // Counts the program's messages delivered to an object.
@@ -132,7 +124,7 @@ public:
 };
 
 // A main window that routes recalculations to its current page form and records navigation.
-class FakeMainWindow final : public IVynMainWindow, public IDataForm
+class FakeMainWindow final : public TestMainWindowBase, public IDataForm
 {
 public:
     FakeMainWindow() { window.setObjectName(QStringLiteral("fTmMain")); }

@@ -1,6 +1,6 @@
 #include "FrameworkTestSupport.h"
 
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynDlgForm.h"
 #include "platform/ScreenInfo.h"
@@ -19,7 +19,7 @@ namespace {
 class TestDialog : public TVynDlgForm
 {
 public:
-    explicit TestDialog(QWidget* owner, int width = 400, int height = 300) : TVynDlgForm(owner)
+    TestDialog(const TwoPhaseKey& key, QWidget* owner, int width = 400, int height = 300) : TVynDlgForm(key, owner)
     {
         setObjectName(QStringLiteral("TestDialog"));
         resize(width, height);
@@ -42,7 +42,7 @@ public:
 class TallDialog final : public TestDialog
 {
 public:
-    explicit TallDialog(QWidget* owner) : TestDialog(owner, 400, 500) { }
+    TallDialog(const TwoPhaseKey& key, QWidget* owner) : TestDialog(key, owner, 400, 500) { }
 };
 
 class DlgFormTest : public ::testing::Test
@@ -132,12 +132,12 @@ TEST_F(DlgFormTest, RecalculationReachesTheEndOfTheChain)
     parent->show();
     QPointer<TestDialog> child;
     ASSERT_TRUE(parent->Activeerdialoog(child, false));
-    child->UpdateStatus = 7;
-    parent->UpdateStatus = 0;
+    child->UpdateStatus = usNeverUpdated;
+    parent->UpdateStatus = usIdle;
     parent->Recalculate();
     EXPECT_EQ(parent->UpdateStatus, 0);
     EXPECT_EQ(child->UpdateStatus, 7) << "status 7 ignores the request";
-    child->UpdateStatus = 3;
+    child->UpdateStatus = usLeaveRefused;
     parent->Recalculate();
     EXPECT_EQ(child->UpdateStatus, 0);
     DestroyTwoPhase(parent);

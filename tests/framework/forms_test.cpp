@@ -1,10 +1,14 @@
 #include "FrameworkTestSupport.h"
 
-#include "base/gui/FakeMessageBox.h"
+#include "framework/VynForm.h"
+
+#include "tests/doubles/FakeMessageBox.h"
 #include "framework/wtAlg32Forms.h"
 #include "platform/TwoPhase.h"
 #include "platform/HelpViewer.h"
 #include "platform/VynMessages.h"
+
+#include "tests/doubles/FakeHelpViewer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +23,10 @@ using namespace fwtest;
 namespace {
 
 // A data form that records its hooks.
-class RecForm : public QWidget, public TVynBasisForm
+class RecForm : public VynForm<QWidget, TVynBasisForm>
 {
 public:
-    RecForm() : QWidget(nullptr), TVynBasisForm(this) { setObjectName(QStringLiteral("RecForm")); }
+    explicit RecForm(const TwoPhaseKey& key) : VynForm(key) { setObjectName(QStringLiteral("RecForm")); }
 
     void InitVarList() override
     {
@@ -49,9 +53,6 @@ public:
     std::vector<std::string> log;
     bool throwInCalc = false;
     int nestedRequests = 0;
-
-protected:
-    bool event(QEvent* e) override { return DispatchFormEvent(e) || QWidget::event(e); }
 };
 
 int count(const std::vector<std::string>& log, const std::string& what)
@@ -98,15 +99,15 @@ TEST_F(FormsTest, UpdateDispatchActsByStatus)
 {
     struct Case
     {
-        std::uint8_t status;
+        TUpdateStatus status;
         bool pass;      // the whole update pass ran
         bool calcOnly;  // only CalcPagina ran
-        std::uint8_t after;
+        TUpdateStatus after;
         int refocus;
     };
     const Case cases[] = {
-        {0, true, false, 0, 0}, {2, true, false, 0, 0}, {1, false, true, 1, 0}, {7, false, false, 7, 0},
-        {3, false, false, 0, 0}, {4, false, false, 0, 0}, {5, false, false, 0, 0}, {6, false, false, 0, 0},
+        {usIdle, true, false, usIdle, 0}, {usAccepted, true, false, usIdle, 0}, {usValidating, false, true, usValidating, 0}, {usNeverUpdated, false, false, usNeverUpdated, 0},
+        {usLeaveRefused, false, false, usIdle, 0}, {usFullRefresh, false, false, usIdle, 0}, {usKeepFocus, false, false, usIdle, 0}, {usAfterRecalc, false, false, usIdle, 0},
     };
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
@@ -131,7 +132,7 @@ TEST_F(FormsTest, RefocusIsPostedExactlyWhenTheStatusIsNotSix)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
-    for (std::uint8_t status : {0, 3, 4, 5, 6, 7}) {
+    for (TUpdateStatus status : {usIdle, usLeaveRefused, usFullRefresh, usKeepFocus, usAfterRecalc, usNeverUpdated}) {
         SCOPED_TRACE(static_cast<int>(status));
         MessageCounter messages(form);
         form->UpdateStatus = status;
@@ -151,7 +152,7 @@ TEST_F(FormsTest, ClosingFormUpdatesNothingAndPostsNothing)
     form->Closing = true;
     form->log.clear();
     MessageCounter messages(form);
-    form->UpdateStatus = 4;
+    form->UpdateStatus = usFullRefresh;
     form->UpdatePass();
     ProcessPosted();
     EXPECT_TRUE(form->log.empty());

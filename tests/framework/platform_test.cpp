@@ -1,4 +1,4 @@
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "platform/EventGuard.h"
 #include "platform/Fonts.h"
 #include "platform/KeyPreview.h"
@@ -87,7 +87,7 @@ TEST(EventGuard, NotifyNetCatchesWhatAHandlerLetThrough)
 
 struct Phased
 {
-    explicit Phased(std::vector<std::string>& log) : m_log(log) { m_log.push_back("constructor"); }
+    Phased(const TwoPhaseKey&, std::vector<std::string>& log) : m_log(log) { m_log.push_back("constructor"); }
     ~Phased() { m_log.push_back("destructor"); }
     void AfterConstruction() { m_log.push_back("after"); }
     void BeforeDestruction() { m_log.push_back("before"); }

@@ -5,6 +5,8 @@
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
 
+#include "tests/doubles/FakeHelpViewer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +22,7 @@ namespace {
 class TestPageForm final : public TVynSubForm
 {
 public:
-    TestPageForm() : TVynSubForm(nullptr)
+    explicit TestPageForm(const TwoPhaseKey& key) : TVynSubForm(key, nullptr)
     {
         setObjectName(QStringLiteral("Personalia"));
         auto* notebook = new TVynNb(this);
@@ -283,7 +285,7 @@ TEST_F(SubFormTest, StartingAtAHiddenPageFails)
     } catch (const EVynFouten& e) {
         EXPECT_STREQ(e.what(), "Kon SubForm niet starten.. geen geldige pagina (PagNr = 2) gevonden");
     }
-    form->UpdateStatus = 2;
+    form->UpdateStatus = usAccepted;
     try {
         form->GotoNamedPage("Onbekend");
         FAIL();

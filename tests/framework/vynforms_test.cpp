@@ -3,7 +3,7 @@
 
 #include "base/IniFile.h"
 #include "base/VynErrors.h"
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "framework/VynForms.h"
 #include "framework/VynPalette.h"
 #include "platform/ScreenInfo.h"
@@ -107,10 +107,10 @@ TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
         button->setFont(font);
         buttons.push_back(button);
     }
-    auto* grid = new fwtest::TestGrid(&form);
+    auto* grid = new TestGrid(&form);
     grid->setFont(QFont(QStringLiteral("Courier New"), 11));
 
-    struct SchemeB final : IVynMainWindow
+    struct SchemeB final : TestMainWindowBase
     {
         QWidget* Window() override { return nullptr; }
         IDataForm* DataForm() override { return nullptr; }

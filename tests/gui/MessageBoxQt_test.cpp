@@ -1,4 +1,4 @@
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/MessageBoxQt.h"
 
 #include <QAbstractButton>

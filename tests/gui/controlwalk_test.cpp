@@ -1,6 +1,6 @@
 #include "base/cp1252.h"
 #include "base/gui/ControlWalk.h"
-#include "base/gui/FakeKolomGrid.h"
+#include "tests/doubles/FakeKolomGrid.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "platform/FakeShell.h"
+#include "tests/doubles/FakeShell.h"
 
 int FakeShell::OpenDocument(std::string_view target)
 {
@@ -21,12 +21,3 @@ std::string FakeShell::ChooseOpenFile(const OpenFileRequest& request)
     chosenFiles.pop_front();
     return chosen;
 }
-
-ScopedFakeShell::ScopedFakeShell()
-{
-    auto fake = std::make_unique<FakeShell>();
-    m_fake = fake.get();
-    m_previous = SetShell(std::move(fake));
-}
-
-ScopedFakeShell::~ScopedFakeShell() { SetShell(std::move(m_previous)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
 #include "base/Shell.h"
 
 #include <deque>
@@ -24,16 +25,4 @@ public:
 };
 
 // Installs a FakeShell for the lifetime of the guard.
-class ScopedFakeShell
-{
-public:
-    ScopedFakeShell();
-    ~ScopedFakeShell();
-    ScopedFakeShell(const ScopedFakeShell&) = delete;
-    ScopedFakeShell& operator=(const ScopedFakeShell&) = delete;
-    [[nodiscard]] FakeShell& Fake() { return *m_fake; }
-
-private:
-    FakeShell* m_fake;
-    std::unique_ptr<Shell> m_previous;
-};
+using ScopedFakeShell = ScopedFake<FakeShell, SetShell>;

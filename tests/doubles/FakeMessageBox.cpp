@@ -1,11 +1,11 @@
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 FakeMessageBox::FakeMessageBox()
+    : m_installed(SetMessageBoxHandler, [this](const MessageBoxRequest& request) { return handle(request); })
 {
-    m_previous = SetMessageBoxHandler([this](const MessageBoxRequest& request) { return handle(request); });
 }
 
-FakeMessageBox::~FakeMessageBox() { SetMessageBoxHandler(std::move(m_previous)); }
+FakeMessageBox::~FakeMessageBox() = default;
 
 int FakeMessageBox::handle(const MessageBoxRequest& request)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 
 #include <deque>
 #include <mutex>
@@ -41,5 +42,5 @@ private:
     mutable std::mutex m_mutex;
     std::vector<MessageBoxRequest> m_requests;
     std::deque<int> m_answers;
-    MessageBoxHandler m_previous;
+    ScopedOverride<MessageBoxHandler> m_installed;
 };

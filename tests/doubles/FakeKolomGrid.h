@@ -10,7 +10,7 @@
 #include <vector>
 
 // A recording stand-in for the typed grid in tests of the framework and the walkers. Derive a widget from it
-// (class TestGrid : public QWidget, public FakeKolomGrid) where a test needs a grid among controls.
+// (TestGrid in tests/doubles/TestGrid.h) where a test needs a grid among controls.
 class FakeKolomGrid : public IKolomGrid
 {
 public:

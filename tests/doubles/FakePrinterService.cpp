@@ -1,0 +1,13 @@
+#include "tests/doubles/FakePrinterService.h"
+
+std::unique_ptr<QPrinter> FakePrinterService::DefaultPrinter(QPrinter::PrinterMode mode)
+{
+    ++requests;
+    if (pdfPath.empty())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(mode);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(pdfPath));
+    printer->setPrinterName(QString::fromStdString(printerName));
+    return printer;
+}
