@@ -3,7 +3,7 @@
 #include "base/StrTypesText.h"
 #include "base/Shell.h"
 #include "base/cp1252.h"
-#include "base/wtAlg32.h"
+#include "base/MessageBox.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -119,6 +119,29 @@ fs::path FsPath(std::string_view cp1252Path)
 std::string FromFsPath(const fs::path& path)
 {
     return utf8ToCp1252(path.string());
+}
+
+namespace {
+
+FileErrorReporter& fileErrorReporter()
+{
+    static FileErrorReporter reporter;
+    return reporter;
+}
+
+void reportFileError(const std::string& message)
+{
+    if (const FileErrorReporter& reporter = fileErrorReporter())
+        reporter(message);
+    else
+        ShowMessageBox(message, TMsgDlgType::mtError, mbOK, 0);
+}
+
+} // namespace
+
+FileErrorReporter SetFileErrorReporter(FileErrorReporter reporter)
+{
+    return std::exchange(fileErrorReporter(), std::move(reporter));
 }
 
 std::string SysErrorMessage(int errorCode)
@@ -275,7 +298,7 @@ std::string ToUNCPath(std::string_view path)
     try {
         return FromFsPath(fs::absolute(FsPath(t)).lexically_normal());
     } catch (const std::exception& e) {
-        ShowErrorMessage("Fout bij omzetten naar UNC-pad: \r\n" + t + "\r\n" + e.what(), false);
+        reportFileError("Fout bij omzetten naar UNC-pad: \r\n" + t + "\r\n" + e.what());
         return t;
     }
 }
@@ -419,7 +442,7 @@ bool EnsureDir(std::string_view folder, std::string* message)
         }
         ::close(fd);
         if (::unlink(utf8(testFile).c_str()) != 0 && FileExists(testFile))
-            ShowErrorMessage("Geen verwijderrechten op:\r\n" + dir, false);
+            reportFileError("Geen verwijderrechten op:\r\n" + dir);
         return true;
     } catch (const std::exception& e) {
         msg = std::string("EnsureDir: ") + e.what() + "\r\n" + dir;
@@ -530,22 +553,8 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
     if (in >= 0)
         ::close(in);
     if (!ok)
-        ErrorMessage("Fout bij kopi\xEBren bestand:\r\n" + std::string(source) + "\r\n" + error, TMsgDlgType::mtError,
-            mbOK, false, 0);
+        reportFileError("Fout bij kopi\xEBren bestand:\r\n" + std::string(source) + "\r\n" + error);
     return ok;
-}
-
-std::string CopyIfNewer(std::string_view fileName, std::string_view folder)
-{
-    if (fileName.empty() || !FileExists(fileName))
-        return {};
-    std::string dir = folder.empty() ? GetHelpDir() : std::string(folder);
-    std::error_code ec;
-    fs::create_directories(FsPath(dir), ec);
-    const std::string target = IncludeTrailingSlash(dir) + ExtractNamePart(fileName);
-    if (IsNewerFile(fileName, target))
-        CopyFileKeepDate(fileName, target, false);
-    return target;
 }
 
 bool IsNewerFile(std::string_view a, std::string_view b)
@@ -620,9 +629,8 @@ bool PlaatsBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
         },
         error);
     if (!ok)
-        ShowErrorMessage("PlaatsBestandsKenmerken(" + std::string(fileName)
-                + ")\r\nKon bestandseigenschappen niet plaatsen\r\n" + error,
-            false);
+        reportFileError("PlaatsBestandsKenmerken(" + std::string(fileName)
+                + ")\r\nKon bestandseigenschappen niet plaatsen\r\n" + error);
     return ok;
 }
 
@@ -636,9 +644,8 @@ bool VerwijderBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
         },
         error);
     if (!ok)
-        ShowErrorMessage("VerwijderBestandsKenmerken(" + std::string(fileName)
-                + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + error,
-            false);
+        reportFileError("VerwijderBestandsKenmerken(" + std::string(fileName)
+                + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + error);
     return ok;
 }
 

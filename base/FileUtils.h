@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@
 [[nodiscard]] std::string FromFsPath(const std::filesystem::path& path);
 // The system's text of an errno value.
 [[nodiscard]] std::string SysErrorMessage(int errorCode);
+
+// How the file helpers report a failure they cannot hand back to their caller. The error log (base/wtAlg32.cpp)
+// installs ShowErrorMessage, so the report is logged and shown; without it the report is an error box. Gives back
+// the previous reporter. The file helpers never call the error log themselves: it builds on them.
+using FileErrorReporter = std::function<void(std::string_view message)>;
+FileErrorReporter SetFileErrorReporter(FileErrorReporter reporter);
 
 // --- The running program ---
 
@@ -103,9 +110,6 @@ inline constexpr int DRIVE_REMOTE = 4;
 // Copies source to target (replaced in one step unless failIfExists and it exists) and gives the copy the
 // source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.
 bool CopyFileKeepDate(std::string_view source, std::string_view target, bool failIfExists);
-// Copies the file into the folder ("" = the help folder, created when missing) when the copy there is missing or
-// older. The target path, also when nothing was copied; "" when the file does not exist.
-std::string CopyIfNewer(std::string_view fileName, std::string_view folder);
 // True when a exists and b is missing or older.
 [[nodiscard]] bool IsNewerFile(std::string_view a, std::string_view b);
 // True when the file is gone afterwards (a missing file included); on failure the reason.

@@ -33,6 +33,10 @@ void showLogFailure(std::string_view message, std::string_view reason, int helpC
     }
 }
 
+// The file helpers report through the error log once it is linked in.
+[[maybe_unused]] const bool s_fileErrorsLogged = (SetFileErrorReporter([](std::string_view message) { ShowErrorMessage(message, false); }),
+                                 true);
+
 } // namespace
 
 // --- Hooks ---

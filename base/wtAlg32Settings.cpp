@@ -406,3 +406,16 @@ void TKorvadinINI::WriteDirectory(std::string_view section, std::string_view key
             false);
     }
 }
+
+std::string CopyIfNewer(std::string_view fileName, std::string_view folder)
+{
+    if (fileName.empty() || !FileExists(fileName))
+        return {};
+    std::string dir = folder.empty() ? GetHelpDir() : std::string(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(FsPath(dir), ec);
+    const std::string target = IncludeTrailingSlash(dir) + ExtractNamePart(fileName);
+    if (IsNewerFile(fileName, target))
+        CopyFileKeepDate(fileName, target, false);
+    return target;
+}

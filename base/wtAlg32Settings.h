@@ -30,6 +30,9 @@ void ResetDataDirDiscovery();
 // Each folder ends in "/". None is created here.
 [[nodiscard]] std::string GetDataDir();
 [[nodiscard]] std::string GetHelpDir();
+// Copies the file into the folder ("" = the help folder, created when missing) when the copy there is missing or
+// older. The target path, also when nothing was copied; "" when the file does not exist.
+std::string CopyIfNewer(std::string_view fileName, std::string_view folder);
 [[nodiscard]] std::string GetInstellingenDir();
 [[nodiscard]] std::string GetLokaalIniName();
 // The common settings file name, or "" when the machine-wide folder cannot be found.

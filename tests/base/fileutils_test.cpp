@@ -406,3 +406,13 @@ TEST(SpecialFolders, MappedUnderTheRoot)
     EXPECT_EQ(GetMyDocumentsDir(), root + "/home/jan/Documents");
     EXPECT_EQ(GetDesktopDir(), root + "/home/jan/Desktop");
 }
+
+TEST(Files, FailuresTheHelpersCannotHandBackGoToTheInstalledReporter)
+{
+    std::vector<std::string> reports;
+    ScopedOverride<FileErrorReporter> reporter(SetFileErrorReporter,
+                                               [&](std::string_view message) { reports.emplace_back(message); });
+    EXPECT_FALSE(PlaatsBestandsKenmerken("/zorpa-bestaat-niet/x.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("PlaatsBestandsKenmerken(/zorpa-bestaat-niet/x.txt)"));
+}
