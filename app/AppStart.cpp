@@ -1,0 +1,31 @@
+#include "app/AppStart.h"
+
+#include "base/ProgramState.h"
+#include "base/Shell.h"
+#include "base/gui/MessageBoxQt.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/ShellQt.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+void InstallProgramServices()
+{
+    InstallQtMessageBoxes();
+    SetShell(std::make_unique<ShellQt>());
+    InitScreenClass();
+    InstallVarListCreator();
+    CreateProgramVarList();
+}
+
+std::unique_ptr<QMainWindow> CreateMainWindow()
+{
+    auto window = std::make_unique<QMainWindow>();
+    window->setWindowTitle(QStringLiteral("Quilvaart 2022"));
+    auto* label = new QLabel(QStringLiteral("Quilvaart 2022"), window.get());
+    label->setAlignment(Qt::AlignCenter);
+    window->setCentralWidget(label);
+    window->resize(1024, 700);
+    return window;
+}

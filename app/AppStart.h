@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+class QMainWindow;
+
+// The program's start-up, in the app library so tests of the pages and the main window can link it; the
+// executable holds only main().
+
+// Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list.
+void InstallProgramServices();
+// The main window (not shown).
+[[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow();
