@@ -2,6 +2,7 @@
 
 #include "tests/doubles/FakeMessageBox.h"
 #include "framework/FormMetrics.h"
+#include "framework/DialogHost.h"
 #include "framework/VynDlgForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
@@ -124,6 +125,35 @@ TEST_F(DlgFormTest, ModalChildHandsTheActivationBackToItsOwner)
     EXPECT_EQ(ActiveDataForm, parent);
     EXPECT_TRUE(parent->ChildDialog.isNull());
     DestroyTwoPhase(parent);
+}
+
+TEST_F(DlgFormTest, MainWindowHostStartsDialogsOnlyWhenItsGateAllows)
+{
+    // The main window's host: its gate will be VerlaatPagOk, its child slot the active dialog.
+    FakeMainWindow main;
+    ScopedMainWindow scoped(&main);
+    QPointer<TVynDlgForm> active;
+    TDialogHost host(main.Window(), active);
+    bool pageMayBeLeft = false;
+    host.Gate = [&] { return pageMayBeLeft; };
+
+    QPointer<TestDialog> dialog;
+    EXPECT_FALSE(host.Activeerdialoog(dialog, false, 5));
+    EXPECT_TRUE(dialog.isNull()) << "nothing is made while the page may not be left";
+
+    pageMayBeLeft = true;
+    ASSERT_TRUE(host.Activeerdialoog(dialog, false, 5));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(active.data(), dialog.data());
+    EXPECT_EQ(dialog->OwnerForm.data(), main.Window());
+    EXPECT_EQ(dialog->parentWidget(), main.Window()) << "owned by the main window";
+    EXPECT_TRUE(dialog->StartedCorrectly);
+    EXPECT_FALSE(dialog->Modal);
+    EXPECT_EQ(dialog->lastParam, 5);
+
+    QPointer<TestDialog> second;
+    EXPECT_FALSE(host.Activeerdialoog(second, false)) << "one dialog at a time";
+    dialog->hide(); // the main window's widget owns it and deletes it
 }
 
 TEST_F(DlgFormTest, RecalculationReachesTheEndOfTheChain)
