@@ -50,7 +50,7 @@ enum TUpdateStatus : std::uint8_t {
 class TVynForm : public IDataForm, public IMacroTextSource
 {
 public:
-    // `self` is the form's own widget (already constructed: list the Qt base first).
+    // `self` is the form's own widget, already constructed (VynForm<QtBase, Logic> passes it).
     explicit TVynForm(QWidget* self);
     ~TVynForm() override;
 
