@@ -10,7 +10,7 @@ template <typename F>
 class [[nodiscard]] ScopeExit
 {
 public:
-    explicit ScopeExit(F action) : m_action(std::move(action)) { }
+    explicit ScopeExit(F action) : m_action(std::move(action)) {}
     ~ScopeExit() { m_action(); }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;

@@ -22,16 +22,15 @@ public:
     ScopedOverride(T& variable, T value)
         : m_exchange([&variable](T next) { return std::exchange(variable, std::move(next)); }),
           m_previous(m_exchange(std::move(value)))
-    {
-    }
+    {}
 
-    explicit ScopedOverride(T& variable) : ScopedOverride(variable, T(variable)) { }
+    explicit ScopedOverride(T& variable) : ScopedOverride(variable, T(variable)) {}
 
     template <typename Install>
-        requires(!std::is_same_v<std::remove_cvref_t<Install>, T> && std::is_invocable_r_v<T, Install&, T>)
-    ScopedOverride(Install install, T value) : m_exchange(std::move(install)), m_previous(m_exchange(std::move(value)))
-    {
-    }
+    requires(!std::is_same_v<std::remove_cvref_t<Install>, T> && std::is_invocable_r_v<T, Install&, T>)
+        ScopedOverride(Install install, T value)
+        : m_exchange(std::move(install)), m_previous(m_exchange(std::move(value)))
+    {}
 
     ~ScopedOverride() { m_exchange(std::move(m_previous)); }
     ScopedOverride(const ScopedOverride&) = delete;
@@ -57,15 +56,13 @@ class [[nodiscard]] ScopedFake
 public:
     template <typename... Args>
     explicit ScopedFake(Args&&... args) : ScopedFake(std::make_unique<FakeT>(std::forward<Args>(args)...))
-    {
-    }
+    {}
 
     [[nodiscard]] FakeT& Fake() const { return *m_fake; }
 
 private:
     explicit ScopedFake(std::unique_ptr<FakeT> fake) : m_fake(fake.get()), m_override(Install, Owner(std::move(fake)))
-    {
-    }
+    {}
 
     FakeT* m_fake;
     ScopedOverride<Owner> m_override;

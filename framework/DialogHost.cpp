@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-TDialogHost::TDialogHost(QWidget* owner, QPointer<TVynDlgForm>& child) : m_owner(owner), m_child(child) { }
+TDialogHost::TDialogHost(QWidget* owner, QPointer<TVynDlgForm>& child) : m_owner(owner), m_child(child) {}
 
 bool TDialogHost::MayStart(const TVynDlgForm* target)
 {

@@ -23,14 +23,13 @@
 // call overrides (the dummy button, key preview, AfterCreate). A form with a Qt parent belongs to that parent;
 // a form whose BeforeDestroy does work is ended by DestroyTwoPhase (or a TwoPhasePtr) instead.
 template <typename QtBase, typename Logic>
-    requires std::derived_from<QtBase, QWidget> && std::derived_from<Logic, TVynForm>
+requires std::derived_from<QtBase, QWidget> && std::derived_from<Logic, TVynForm>
 class VynForm : public QtBase, public Logic
 {
 protected:
     explicit VynForm(const TwoPhaseKey& /*key*/, QWidget* parent = nullptr)
         : QtBase(parent), Logic(static_cast<QWidget*>(this))
-    {
-    }
+    {}
 
     bool event(QEvent* event) override
     {

@@ -8,7 +8,7 @@ namespace {
 class Form final : public TVynSubForm
 {
 public:
-    Form(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent) { }
+    Form(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent) {}
 };
 
 } // namespace

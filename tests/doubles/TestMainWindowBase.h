@@ -16,40 +16,40 @@ public:
     [[nodiscard]] bool HasNavigationTree() const override { return false; }
     [[nodiscard]] TVynSubForm* CurrentPageForm() override { return nullptr; }
     [[nodiscard]] int RegistryIndexOf(std::string_view) const override { return -1; }
-    void AddTocRec(const TTocRec&, int) override { }
-    void SyncTocPosition(TVynSubForm&) override { }
+    void AddTocRec(const TTocRec&, int) override {}
+    void SyncTocPosition(TVynSubForm&) override {}
     bool NextPageForm(TVynSubForm&) override { return false; }
     bool PreviousPageForm(TVynSubForm&) override { return false; }
     [[nodiscard]] int TocCount() const override { return 0; }
     [[nodiscard]] const TTocRec* TocEntry(int) const override { return nullptr; }
     [[nodiscard]] int TocNr() const override { return -1; }
-    void GotoTocRec(int) override { }
+    void GotoTocRec(int) override {}
     void GotoTocSubstring(const std::string& text) override { tocSubstrings.push_back(text); }
-    void HistoryBack() override { }
-    void HistoryForward() override { }
-    void UpdatePageWarnings(TVynSubForm&) override { }
-    void PageWarningIndicator(TVynSubForm&) override { }
+    void HistoryBack() override {}
+    void HistoryForward() override {}
+    void UpdatePageWarnings(TVynSubForm&) override {}
+    void PageWarningIndicator(TVynSubForm&) override {}
 
     // IMainCommands
-    void SaveCommand() override { }
-    void SaveAsCommand() override { }
-    void OpenCommand() override { }
-    void CalculatorCommand() override { }
-    void PrintMainWindowImage() override { }
-    void PrintCurrentPageForm() override { }
-    void ShowDebugWindow(QWidget*) override { }
-    void NotesDialog() override { }
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
 
     // IDialogOwner
-    void SetActieveDialoog(TVynDlgForm*) override { }
+    void SetActieveDialoog(TVynDlgForm*) override {}
     [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return nullptr; }
-    void DialogShown(bool) override { }
-    void ActivateFromDialog() override { }
+    void DialogShown(bool) override {}
+    void ActivateFromDialog() override {}
 
     // IAppearance
     [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
     [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override { }
+    void ApplyColourScheme(char) override {}
     [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
     [[nodiscard]] std::string FontName() const override { return "Arial"; }
     [[nodiscard]] int FontSize() const override { return 9; }

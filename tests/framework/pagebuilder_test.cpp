@@ -20,14 +20,14 @@ using namespace fwtest;
 
 namespace {
 
-constexpr int kLine = 1;   // grid line width
+constexpr int kLine = 1; // grid line width
 constexpr int kMargin = 2; // text margin
 
 // A computed-value label that a grid places under one of its columns.
 class TestCalcLabel final : public QLabel, public IBindable, public IGridColumnTie
 {
 public:
-    explicit TestCalcLabel(TvalType type) : m_type(type) { }
+    explicit TestCalcLabel(TvalType type) : m_type(type) {}
     [[nodiscard]] TBindKind BindKind() const override { return TBindKind::CalcLabel; }
     void SetWaarde(const TWaardeRec& v) override { value = v; }
     void GetWaarde(TWaardeRec& v) override { v = value; }
@@ -56,7 +56,7 @@ private:
 class SizingGrid final : public TestGrid, public IGridRowGeometry
 {
 public:
-    SizingGrid() : TestGrid(nullptr, {valInt, valExt}, 12) { }
+    SizingGrid() : TestGrid(nullptr, {valInt, valExt}, 12) {}
 
     [[nodiscard]] int ColumnWidth(int column) const
     {
@@ -98,9 +98,10 @@ protected:
 };
 
 const std::array<const char*, 12> kAssetRows = {
-    "Liquidatiewaarde OV",       "Goingconcernwaarde OV",    "Aandeel in OV",      "Geconserveerde waarde OV",
-    "Eigen woning (WOZ)",        "Overige onroerende zaken", "AB aandelen (zie help)", "Overige effecten",
-    "Liquide middelen",          "Overige bezittingen",      "Af: Hypothecaire schulden", "Af: Overige schulden",
+    "Liquidatiewaarde OV",      "Goingconcernwaarde OV",     "Aandeel in OV",
+    "Geconserveerde waarde OV", "Eigen woning (WOZ)",        "Overige onroerende zaken",
+    "AB aandelen (zie help)",   "Overige effecten",          "Liquide middelen",
+    "Overige bezittingen",      "Af: Hypothecaire schulden", "Af: Overige schulden",
 };
 
 struct AssetRow
@@ -324,11 +325,11 @@ TEST_F(PageBuilderTest, ComputedLabelsStayUnderTheirColumnsAfterAFontChangeAndAS
 TEST(CaptionFactory, TheInstalledFactoryMakesEveryTextOfThePage)
 {
     std::vector<TCaptionRole> roles;
-    ScopedOverride<CaptionFactory> factory(SetCaptionFactory, [&](TCaptionRole role, std::string_view text,
-                                                                  QWidget* parent) -> QWidget* {
-        roles.push_back(role);
-        return new QLabel(QStringLiteral("*") + QtFromCp1252(text), parent);
-    });
+    ScopedOverride<CaptionFactory> factory(SetCaptionFactory,
+                                           [&](TCaptionRole role, std::string_view text, QWidget* parent) -> QWidget* {
+                                               roles.push_back(role);
+                                               return new QLabel(QStringLiteral("*") + QtFromCp1252(text), parent);
+                                           });
     QWidget page;
     PageBuilder b(&page);
     b.Text("lblKop", "Kop", 0, 0, 1, 2, TCaptionRole::Heading);
