@@ -8,6 +8,5 @@ std::unique_ptr<QPrinter> FakePrinterService::DefaultPrinter(QPrinter::PrinterMo
     auto printer = std::make_unique<QPrinter>(mode);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(pdfPath));
-    printer->setPrinterName(QString::fromStdString(printerName));
     return printer;
 }

@@ -5,14 +5,14 @@
 
 #include <string>
 
-// A default printer that writes a PDF file (pdfPath), or none at all when pdfPath is empty. Counts the requests.
+// A default printer that writes a PDF file (pdfPath; a PDF printer has no name), or none at all when pdfPath is
+// empty. Counts the requests.
 class FakePrinterService final : public PrinterService
 {
 public:
     [[nodiscard]] std::unique_ptr<QPrinter> DefaultPrinter(QPrinter::PrinterMode mode) override;
 
     std::string pdfPath; // UTF-8; empty: no printer installed
-    std::string printerName = "Testprinter";
     int requests = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "base/gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
@@ -19,19 +20,16 @@ class AnswerBoxes
 {
 public:
     explicit AnswerBoxes(int answer)
-        : m_previous(SetMessageBoxHandler([this, answer](const MessageBoxRequest& r) {
+        : m_installed(SetMessageBoxHandler, [this, answer](const MessageBoxRequest& r) {
             requests.push_back(r);
             return answer;
-        }))
+        })
     {
     }
-    ~AnswerBoxes() { SetMessageBoxHandler(m_previous); }
-    AnswerBoxes(const AnswerBoxes&) = delete;
-    AnswerBoxes& operator=(const AnswerBoxes&) = delete;
     std::vector<MessageBoxRequest> requests;
 
 private:
-    MessageBoxHandler m_previous;
+    ScopedOverride<MessageBoxHandler> m_installed;
 };
 
 } // namespace
