@@ -112,8 +112,12 @@ void GridTableLayout::setGeometry(const QRect& rect)
 
 bool GridTableLayout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
         invalidate();
+        // The table's own size changes with the grid's: the page's layout must ask again.
+        if (QWidget* panel = parentWidget())
+            panel->updateGeometry();
+    }
     return QLayout::eventFilter(watched, event);
 }
 
@@ -148,11 +152,12 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
                 for (const auto& [label, owner] : row.labels)
                     if (label && owner == widget && dx != 0)
                         label->move(label->x() + dx, label->y());
-            if (grid.heading)
-                grid.heading->setGeometry(x, top, std::max(widget->width(), hintOf(grid.heading).width()),
-                                          headingHeight);
         }
-        x += widget->width() + kSpacing;
+        // A heading wider than its grid widens the grid's place, so headings never overlap.
+        const int slot = std::max(widget->width(), hintOf(grid.heading).width());
+        if (apply && grid.heading)
+            grid.heading->setGeometry(x, top, slot, headingHeight);
+        x += slot + kSpacing;
         gridsBottom = std::max(gridsBottom, gridTop + widget->height());
     }
     int right = std::max(x - kSpacing, gridLeft);

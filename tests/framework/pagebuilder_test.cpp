@@ -234,6 +234,8 @@ protected:
         EXPECT_GT(form->growthM->y(), form->totM->geometry().bottom());
         const auto* note = form->findChild<QWidget*>(QStringLiteral("lblOokGebruiktM"));
         EXPECT_GT(note->y(), form->growthM->geometry().bottom());
+        const auto* panel = form->findChild<QWidget*>(QStringLiteral("pnlBezitM"));
+        EXPECT_GT(panel->sizeHint().height(), note->geometry().bottom()) << "the table asks for room for all it holds";
     }
 
     StateGuard state;
@@ -250,6 +252,7 @@ TEST_F(PageBuilderTest, GridsStandSideBySideUnderHeadingsWithCaptionsBesideTheRo
     EXPECT_EQ(heading1->x(), form->waarde->x());
     EXPECT_EQ(heading2->x(), form->prive->x());
     EXPECT_GT(form->prive->x(), form->waarde->geometry().right());
+    EXPECT_GT(heading2->x(), heading1->geometry().right()) << "headings never overlap";
     EXPECT_EQ(form->prive->y(), form->waarde->y());
 
     for (int row = 0; row < 12; ++row) {
