@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "base/Shell.h"
 #include "base/VynSHFolder.h"
 #include "base/wtAlg32Settings.h"
@@ -77,19 +78,16 @@ class RecordedBoxes
 {
 public:
     RecordedBoxes()
-        : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+        : m_installed(SetMessageBoxHandler, [this](const MessageBoxRequest& r) {
             texts.push_back(r.text);
             return DefaultModalResult(r.buttons);
-        }))
+        })
     {
     }
-    ~RecordedBoxes() { SetMessageBoxHandler(m_previous); }
-    RecordedBoxes(const RecordedBoxes&) = delete;
-    RecordedBoxes& operator=(const RecordedBoxes&) = delete;
     std::vector<std::string> texts;
 
 private:
-    MessageBoxHandler m_previous;
+    ScopedOverride<MessageBoxHandler> m_installed;
 };
 
 } // namespace
