@@ -12,28 +12,30 @@
 
 class TVynDlgForm;
 
-// Starts the dialogs of one owner — a dialog, or the main window — and links them into the dialog chain: the
-// started dialog gets StartedCorrectly, Modal, OwnerForm (the owner) and InitParam, and becomes the owner's
-// child. A dialog owns its host; the main window owns one with VerlaatPagOk as its gate.
+// Starts the dialogs of one owner — a dialog, or the main window — the two ways: Activeerdialoog (the object kept
+// in the caller's QPointer and shown again on the next start) and DoeModaleDialoog (created, run modally,
+// destroyed). A started dialog gets StartedCorrectly, Modal, OwnerForm (the owner) and InitParam. A dialog owns a
+// host whose gate checks its focused grid and its chain and whose Started hook makes the dialog its ChildDialog; the
+// main window owns one whose gate is VerlaatPagOk of the page on screen (it learns of the chain through
+// SetActieveDialoog instead).
 class TDialogHost
 {
 public:
-    // `owner` becomes the OwnerForm of every dialog started here; `child` is the owner's slot for the dialog it
-    // started (a dialog's ChildDialog, the main window's active dialog).
-    TDialogHost(QWidget* owner, QPointer<TVynDlgForm>& child);
+    // `owner` becomes the OwnerForm of every dialog started here.
+    explicit TDialogHost(QWidget* owner);
 
-    // May a dialog start now? Asked before every start (a dialog: its focused grid accepted its input; the main
-    // window: VerlaatPagOk). None: always.
-    std::function<bool()> Gate;
+    // May a dialog start now? `target` is the dialog to start again, none for a new one. None: always.
+    std::function<bool(const TVynDlgForm* target)> Gate;
+    // Runs with every dialog started, before it is shown.
+    std::function<void(TVynDlgForm* dialog)> Started;
     // The Qt parent of a dialog Activeerdialoog creates. None: the owner.
     std::function<QWidget*()> NewDialogParent;
 
-    // Starts a dialog, created in `dialog` when that is empty, modeless or modal. False when the gate refuses, a
-    // child is already active, or the dialog is the owner, one of its owners or already running modally.
+    // Starts a dialog, created in `dialog` when that is empty, modeless or modal. False when the gate refuses.
     template <typename D>
     bool Activeerdialoog(QPointer<D>& dialog, bool modal, std::intptr_t param = 0)
     {
-        if (!MayStart(dialog.data()))
+        if (Gate && !Gate(dialog.data()))
             return false;
         if (dialog.isNull()) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -52,7 +54,7 @@ public:
     template <typename D>
     int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0)
     {
-        if (!MayStart(nullptr))
+        if (Gate && !Gate(nullptr))
             return 0;
         {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -67,8 +69,6 @@ public:
         return RunModally(created, param);
     }
 
-    // The checks of a start; `target` is the dialog to start again (none: a new one).
-    bool MayStart(const TVynDlgForm* target);
     // Links the dialog and shows it modeless.
     void Show(TVynDlgForm* dialog, std::intptr_t param);
     // Links the dialog and runs it modally; the modal result.
@@ -78,5 +78,4 @@ private:
     void link(TVynDlgForm* dialog, bool modal, std::intptr_t param);
 
     QPointer<QWidget> m_owner;
-    QPointer<TVynDlgForm>& m_child;
 };

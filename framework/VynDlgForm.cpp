@@ -16,9 +16,10 @@
 
 #include <cmath>
 
-TVynDlgForm::TVynDlgForm(const TwoPhaseKey& key, QWidget* owner) : TVynDlgFormBase(key, owner), m_host(this, ChildDialog)
+TVynDlgForm::TVynDlgForm(const TwoPhaseKey& key, QWidget* owner) : TVynDlgFormBase(key, owner), m_host(this)
 {
-    m_host.Gate = [this] { return ChildInputAccepted(); };
+    m_host.Gate = [this](const TVynDlgForm* target) { return MayStartChild(target); };
+    m_host.Started = [this](TVynDlgForm* child) { ChildDialog = child; };
     m_host.NewDialogParent = [this]() -> QWidget* { return TheMainWindow != nullptr ? TheMainWindow->Window() : this; };
 }
 
@@ -96,6 +97,32 @@ bool TVynDlgForm::ChildInputAccepted()
             InputAccepted = true;
             grid->CommitCell();
             return InputAccepted;
+        }
+    }
+    return true;
+}
+
+bool TVynDlgForm::MayStartChild(const TVynDlgForm* target)
+{
+    if (!ChildInputAccepted())
+        return false;
+    if (!ChildDialog.isNull()) {
+        DebugMessage("Er wordt een dialoog opgestart \r\nterwijl een andere dialoog aktief is ");
+        return false;
+    }
+    // Starting a dialog of the running chain again would re-enter it.
+    if (target != nullptr) {
+        const TVynDlgForm* d = this;
+        for (int depth = 0; d != nullptr && depth < 100; ++depth) {
+            if (d == target) {
+                DebugMessage("Er wordt een dialoog opgestart die al in de keten aktief is");
+                return false;
+            }
+            d = dynamic_cast<const TVynDlgForm*>(d->OwnerForm.data());
+        }
+        if (target->m_inModalRun) {
+            DebugMessage("Er wordt een dialoog opgestart die al modaal aktief is");
+            return false;
         }
     }
     return true;

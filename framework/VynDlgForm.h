@@ -76,6 +76,7 @@ protected:
 private:
     friend class TDialogHost;
 
+    bool MayStartChild(const TVynDlgForm* target);
     void HandActivationBack();
     [[nodiscard]] bool OwnerIsMainWindow() const;
 

@@ -129,31 +129,35 @@ TEST_F(DlgFormTest, ModalChildHandsTheActivationBackToItsOwner)
 
 TEST_F(DlgFormTest, MainWindowHostStartsDialogsOnlyWhenItsGateAllows)
 {
-    // The main window's host: its gate will be VerlaatPagOk, its child slot the active dialog.
+    // The main window's host: its gate will be VerlaatPagOk of the page on screen.
     FakeMainWindow main;
     ScopedMainWindow scoped(&main);
-    QPointer<TVynDlgForm> active;
-    TDialogHost host(main.Window(), active);
+    TDialogHost host(main.Window());
     bool pageMayBeLeft = false;
-    host.Gate = [&] { return pageMayBeLeft; };
+    host.Gate = [&](const TVynDlgForm*) { return pageMayBeLeft; };
 
     QPointer<TestDialog> dialog;
     EXPECT_FALSE(host.Activeerdialoog(dialog, false, 5));
     EXPECT_TRUE(dialog.isNull()) << "nothing is made while the page may not be left";
+    QPointer<TestDialog> modal;
+    EXPECT_EQ(host.DoeModaleDialoog(modal), 0);
+    EXPECT_TRUE(modal.isNull());
 
     pageMayBeLeft = true;
     ASSERT_TRUE(host.Activeerdialoog(dialog, false, 5));
     ASSERT_FALSE(dialog.isNull());
-    EXPECT_EQ(active.data(), dialog.data());
-    EXPECT_EQ(dialog->OwnerForm.data(), main.Window());
-    EXPECT_EQ(dialog->parentWidget(), main.Window()) << "owned by the main window";
-    EXPECT_TRUE(dialog->StartedCorrectly);
-    EXPECT_FALSE(dialog->Modal);
-    EXPECT_EQ(dialog->lastParam, 5);
+    TestDialog* first = dialog.data();
+    EXPECT_EQ(first->OwnerForm.data(), main.Window());
+    EXPECT_EQ(first->parentWidget(), main.Window()) << "owned by the main window";
+    EXPECT_TRUE(first->StartedCorrectly);
+    EXPECT_FALSE(first->Modal);
+    EXPECT_EQ(first->lastParam, 5);
 
-    QPointer<TestDialog> second;
-    EXPECT_FALSE(host.Activeerdialoog(second, false)) << "one dialog at a time";
-    dialog->hide(); // the main window's widget owns it and deletes it
+    first->hide();
+    ASSERT_TRUE(host.Activeerdialoog(dialog, false, 6));
+    EXPECT_EQ(dialog.data(), first) << "the kept object is shown again";
+    EXPECT_EQ(first->initialised, 1);
+    first->hide(); // the main window's widget owns it and deletes it
 }
 
 TEST_F(DlgFormTest, RecalculationReachesTheEndOfTheChain)
