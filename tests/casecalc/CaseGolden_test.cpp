@@ -1,5 +1,6 @@
 // Whole-case golden file: a realistic case saved, loaded and recalculated as the program does must dump to
-// exactly the recorded text. Set ZORPA_UPDATE_GOLDEN=1 to record a deliberate change.
+// the recorded fields, a field missing on either side reading as zero. Set ZORPA_UPDATE_GOLDEN=1 to record a
+// deliberate change.
 #include "base/FileUtils.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -10,6 +11,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -66,17 +69,49 @@ TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
         std::ifstream in(file, std::ios::binary);
         ASSERT_TRUE(in.good()) << "missing " << file << " (record it with ZORPA_UPDATE_GOLDEN=1)";
         const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        // Compare line by line so a failure names the field.
-        std::istringstream a(actual);
-        std::istringstream e(expected);
-        std::string la;
-        std::string le;
-        int line = 0;
-        while (std::getline(e, le)) {
-            ++line;
-            ASSERT_TRUE(std::getline(a, la)) << "dump ends early at line " << line;
-            ASSERT_EQ(la, le) << "line " << line;
+        // Compare field by field so a failure names the field; a missing field reads as zero.
+        const auto want = NonZeroDumpFields(expected);
+        const auto got = NonZeroDumpFields(actual);
+        std::set<std::string> names;
+        for (const auto& [name, value] : want)
+            names.insert(name);
+        for (const auto& [name, value] : got)
+            names.insert(name);
+        const auto valueOf = [](const std::map<std::string, std::string>& fields, const std::string& name) {
+            const auto it = fields.find(name);
+            return it == fields.end() ? std::string("0") : it->second;
+        };
+        int differences = 0;
+        for (const std::string& name : names) {
+            const std::string w = valueOf(want, name);
+            const std::string g = valueOf(got, name);
+            if (w != g && ++differences <= 20)
+                ADD_FAILURE() << name << ": recorded " << w << ", calculated " << g;
         }
-        EXPECT_FALSE(std::getline(a, la)) << "dump has more lines than recorded: " << la;
+        EXPECT_EQ(differences, 0);
     }
+}
+
+TEST_F(CaseGoldenTest, DumpLeavesOutZeroFieldsUnlessAskedForAll)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    std::ostringstream brief;
+    std::ostringstream all;
+    DumpCase(Mvars, brief);
+    DumpCase(Mvars, all, true);
+
+    std::istringstream lines(brief.str());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_FALSE(IsZeroDumpValue(line.substr(line.find('=') + 1))) << line;
+    }
+    EXPECT_GT(count, 100);
+    EXPECT_NE(all.str().find("\nVormResultaten[0][8][1]=0\n"), std::string::npos);
+    EXPECT_NE(all.str().find("\nStr40[2]=\"\"\n"), std::string::npos);
+    EXPECT_EQ(NonZeroDumpFields(brief.str()), NonZeroDumpFields(all.str()));
 }

@@ -2,8 +2,11 @@
 
 #include "casecalc/TMvars.h"
 
+#include <cmath>
 #include <cstdio>
+#include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -11,14 +14,25 @@ namespace {
 class Dumper
 {
 public:
-    explicit Dumper(std::ostream& out) : m_out(out) {}
+    Dumper(std::ostream& out, bool all)
+        : m_out(out)
+        , m_all(all)
+    {
+    }
 
-    void value(const std::string& name, std::int64_t v) { m_out << name << '=' << v << '\n'; }
+    void value(const std::string& name, std::int64_t v)
+    {
+        if (v != 0 || m_all)
+            m_out << name << '=' << v << '\n';
+    }
     void value(const std::string& name, const I32& v) { value(name, static_cast<std::int64_t>(v.get())); }
     void value(const std::string& name, std::int32_t v) { value(name, static_cast<std::int64_t>(v)); }
     void value(const std::string& name, std::uint8_t v) { value(name, static_cast<std::int64_t>(v)); }
     void ext(const std::string& name, Ext v)
     {
+        // -0 keeps its line: it is a different stored value.
+        if (v == 0 && !std::signbit(v) && !m_all)
+            return;
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.21Lg", v);
         m_out << name << '=' << buf << '\n';
@@ -35,6 +49,8 @@ public:
     template <int N>
     void text(const std::string& name, const ShortStr<N>& s)
     {
+        if (s.empty() && !m_all)
+            return;
         m_out << name << "=\"";
         for (char c : s.view()) {
             const auto b = static_cast<unsigned char>(c);
@@ -51,8 +67,13 @@ public:
     void bytes(const std::string& name, const void* data, std::size_t size)
     {
         static const char* hex = "0123456789ABCDEF";
-        m_out << name << '=';
         const auto* p = static_cast<const unsigned char*>(data);
+        bool zero = true;
+        for (std::size_t i = 0; i < size && zero; ++i)
+            zero = p[i] == 0;
+        if (zero && !m_all)
+            return;
+        m_out << name << '=';
         for (std::size_t i = 0; i < size; ++i)
             m_out << hex[p[i] >> 4] << hex[p[i] & 15];
         m_out << '\n';
@@ -60,6 +81,7 @@ public:
 
 private:
     std::ostream& m_out;
+    bool m_all;
 };
 
 std::string idx(const std::string& name, int i) { return name + "[" + std::to_string(i) + "]"; }
@@ -316,10 +338,39 @@ void dumpResults(Dumper& d, const TMvarsData& m)
 
 } // namespace
 
-void DumpCase(const TMvarsData& data, std::ostream& out)
+void DumpCase(const TMvarsData& data, std::ostream& out, bool all)
 {
-    Dumper d(out);
+    Dumper d(out, all);
     dumpScalars(d, data);
     dumpInputs(d, data);
     dumpResults(d, data);
+}
+
+bool IsZeroDumpValue(std::string_view value)
+{
+    if (value == "\"\"")
+        return true;
+    if (value.empty())
+        return false;
+    for (char c : value) {
+        if (c != '0')
+            return false;
+    }
+    return true;
+}
+
+std::map<std::string, std::string> NonZeroDumpFields(const std::string& dump)
+{
+    std::map<std::string, std::string> fields;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string value = line.substr(eq + 1);
+        if (!IsZeroDumpValue(value))
+            fields.emplace(line.substr(0, eq), std::move(value));
+    }
+    return fields;
 }
