@@ -40,8 +40,8 @@ void CalcTestamentFormsStart();
 // Computes the indexed exemptions from the case first.
 [[nodiscard]] std::int32_t PensionImputation(std::int32_t pension);
 
-// The exemption at the first (1) or second (2) death with the indexed amounts. Codes as ExemptionByRelation;
-// "a" and "c" give 0.
+// The exemption at the first (1) or second (2) death with the indexed amounts. Codes as ExemptionKindOfRelation
+// with RelationCodes::WithoutParentAndDisabledChild: "a" and "c" give 0.
 std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
                                         std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
                                         bool maximise);

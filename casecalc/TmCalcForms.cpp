@@ -5,6 +5,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
 
 #include <algorithm>
@@ -67,9 +68,9 @@ void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, s
 {
     const int bareIndex = r == 0 ? 29 : 30;
     if (C == 0) {
-        v[3] = E;
-        v[8] = 0;
-        v[22] = 0;
+        v[vvErfdeelPartner] = E;
+        v[vvPerKindOvl1] = 0;
+        v[vvErfdeelPerErfgenaam] = 0;
         Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
         return;
     }
@@ -78,35 +79,35 @@ void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, s
     const std::int32_t B = truncToI32(X(sub32(E, U)) / C + 0.01L);
     Getallen[bareIndex] = B;
 
-    v[30] = truncToI32(X(std::max(0, add32(sub32(E, exemption), v[4]))) / H + 0.01L);
-    v[31] = add32(add32(v[30], exemption), v[4]);
+    v[vvIkVaderDeel] = truncToI32(X(std::max(0, add32(sub32(E, exemption), v[vvFictiefPartner]))) / H + 0.01L);
+    v[vvIkVaderDeelPartner] = add32(add32(v[vvIkVaderDeel], exemption), v[vvFictiefPartner]);
 
     const std::int32_t limit = FiscalParameters().bracketLimit;
     std::int32_t room, over;
-    if (TariffBracketOf(v[30]) == 2) {
-        room = std::max(0, sub32(std::numeric_limits<std::int32_t>::max(), v[30]));
-        over = std::max(0, sub32(v[30], limit));
+    if (TariffBracketOf(v[vvIkVaderDeel]) == 2) {
+        room = std::max(0, sub32(std::numeric_limits<std::int32_t>::max(), v[vvIkVaderDeel]));
+        over = std::max(0, sub32(v[vvIkVaderDeel], limit));
     } else {
-        room = std::max(0, sub32(limit, v[30]));
-        over = std::max(0, v[30].get());
+        room = std::max(0, sub32(limit, v[vvIkVaderDeel]));
+        over = std::max(0, v[vvIkVaderDeel].get());
     }
-    v[35] = std::min(room, truncToI32(X(over) / C + 0.1L));
+    v[vvIkVaderExtra] = std::min(room, truncToI32(X(over) / C + 0.1L));
     // The children never receive more than the estate, also when the partner's fictitious acquisition alone
     // exceeds the exemption and the bracket.
-    v[8] = std::min(add32(v[30], v[35]), std::max(0, E) / C);
-    v[36] = sub32(E, mul32(C, v[8]));
+    v[vvPerKindOvl1] = std::min(add32(v[vvIkVaderDeel], v[vvIkVaderExtra]), std::max(0, E) / C);
+    v[vvIkVaderRestPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
 
-    if (v[8] <= B) {
-        v[33] = B;
-        v[34] = 0;
-        v[8] = B;
-        v[32] = E;
-        v[3] = U;
+    if (v[vvPerKindOvl1] <= B) {
+        v[vvIkVaderBlootEigendom] = B;
+        v[vvIkVaderVolEigendom] = 0;
+        v[vvPerKindOvl1] = B;
+        v[vvIkVaderVruchtgebruik] = E;
+        v[vvErfdeelPartner] = U;
     } else {
-        v[3] = v[36].get();
-        v[32] = truncToI32(X(v[36]) / (6 * std::max(1, F)) * 100 + 0.01L);
-        v[33] = truncToI32(X(sub32(v[32], v[3])) / C + 0.01L);
-        v[34] = sub32(v[8], v[33]);
+        v[vvErfdeelPartner] = v[vvIkVaderRestPartner].get();
+        v[vvIkVaderVruchtgebruik] = truncToI32(X(v[vvIkVaderRestPartner]) / (6 * std::max(1, F)) * 100 + 0.01L);
+        v[vvIkVaderBlootEigendom] = truncToI32(X(sub32(v[vvIkVaderVruchtgebruik], v[vvErfdeelPartner])) / C + 0.01L);
+        v[vvIkVaderVolEigendom] = sub32(v[vvPerKindOvl1], v[vvIkVaderBlootEigendom]);
     }
 }
 
@@ -120,54 +121,55 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     const Ext p = DeelLangstlevende;
     const std::int32_t EA = sub32(E, A);
 
-    v[2] = E;
+    v[vvNalatenschap] = E;
     if (f == 7) {
         firstDeathForm7(r, v, E, C, H, F);
         return;
     }
     if (C == 0) {
         // The partner receives the whole estate.
-        v[22] = (f == 1 && r == 0) ? truncToI32(X(EA) / H + 0.01L) : 0;
-        v[3] = E;
-        v[8] = 0;
+        v[vvErfdeelPerErfgenaam] = (f == 1 && r == 0) ? truncToI32(X(EA) / H + 0.01L) : 0;
+        v[vvErfdeelPartner] = E;
+        v[vvPerKindOvl1] = 0;
         if (f == 6)
-            v[24] = 0;
+            v[vvVolEigendomPartner] = 0;
         return;
     }
     switch (f) {
     case 1: // legal distribution: the children's claims are discounted by the usufruct factor x 6 %
-        v[22] = truncToI32(X(EA) / H + 0.01L);
-        v[8] = AmountLessPercent(v[22], FactorMaalZes);
-        v[3] = sub32(E, mul32(C, v[8]));
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], FactorMaalZes);
+        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     case 2: // equal shares
-        v[8] = truncToI32(X(EA) / H + 0.01L);
-        v[22] = v[8].get();
-        v[3] = add32(A, v[8]);
+        v[vvPerKindOvl1] = truncToI32(X(EA) / H + 0.01L);
+        v[vvErfdeelPerErfgenaam] = v[vvPerKindOvl1].get();
+        v[vvErfdeelPartner] = add32(A, v[vvPerKindOvl1]);
         break;
     case 3:
-        v[22] = truncToI32(X(EA) / H + 0.01L);
-        v[8] = AmountLessPercent(v[22], LageRenteKorting);
-        v[3] = sub32(E, mul32(C, v[8]));
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], LageRenteKorting);
+        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     case 4: {
         const Ext d = r == 0 ? 0.01L : 0.001L;
         const std::int32_t partPartner = add32(truncToI32(X(EA) * p / 100 + d), A);
-        v[22] = truncToI32(X(sub32(E, partPartner)) / C + 0.01L);
-        v[8] = AmountLessPercent(v[22], LageRenteKorting);
-        v[3] = sub32(E, mul32(C, v[8]));
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, partPartner)) / C + 0.01L);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], LageRenteKorting);
+        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     }
     case 5: // usufruct of everything, valued at F x 6 %
-        v[3] = add32(truncToI32(X(EA) * F * 6 / 100 + 0.001L), A);
-        v[22] = truncToI32(X(EA) / C + 0.001L);
-        v[8] = truncToI32(X(sub32(E, v[3])) / C + 0.001L);
+        v[vvErfdeelPartner] = add32(truncToI32(X(EA) * F * 6 / 100 + 0.001L), A);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / C + 0.001L);
+        v[vvPerKindOvl1] = truncToI32(X(sub32(E, v[vvErfdeelPartner])) / C + 0.001L);
         break;
     case 6: // part in full ownership, usufruct of the rest
-        v[24] = add32(truncToI32(X(EA) * p / 100 + 0.001L), A);
-        v[22] = truncToI32(X(sub32(E, v[24])) / C + 0.001L);
-        v[3] = add32(truncToI32(X(sub32(E, v[24])) * F * 6 / 100 + 0.001L), v[24]);
-        v[8] = truncToI32(X(sub32(E, v[3])) / C + 0.001L);
+        v[vvVolEigendomPartner] = add32(truncToI32(X(EA) * p / 100 + 0.001L), A);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, v[vvVolEigendomPartner])) / C + 0.001L);
+        v[vvErfdeelPartner] = add32(
+            truncToI32(X(sub32(E, v[vvVolEigendomPartner])) * F * 6 / 100 + 0.001L), v[vvVolEigendomPartner]);
+        v[vvPerKindOvl1] = truncToI32(X(sub32(E, v[vvErfdeelPartner])) / C + 0.001L);
         break;
     default:
         break;
@@ -190,7 +192,7 @@ void searchTariff(int r, int f)
         A = addUpTo(A, step, cap);
         CalcFormsFirstDeath();
         CalcAllFormTotals();
-        if (v[25] >= v[28]) {
+        if (v[vvTariefPartner] >= v[vvHoogsteTariefKindOvl1]) {
             if (step <= 1) {
                 stopped = true;
             } else {
@@ -208,37 +210,37 @@ void searchExemption(int r, int f)
     std::int32_t& A = Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
     const std::int32_t childExemption = FiscalParameters().childExemption;
-    const auto partnerTotal = [&v] { return add32(v[3], v[4]); };
+    const auto partnerTotal = [&v] { return add32(v[vvErfdeelPartner], v[vvFictiefPartner]); };
     SearchSteps steps(r, f);
     std::int32_t step = kStartStep;
     A = 0;
     for (;;) {
         steps.next();
-        A = addUpTo(A, step, v[5]);
+        A = addUpTo(A, step, v[vvVrijstellingPartner]);
         A = std::min(A, cap);
         bool steppingDown = false;
         bool corrected = false;
         // An amount cut back to the exemption or the cap is computed and judged like any other, so the search
         // never ends on an amount it did not compute.
         CalcFormsFirstDeath();
-        while (partnerTotal() > v[5] && A > 0) {
+        while (partnerTotal() > v[vvVrijstellingPartner] && A > 0) {
             steps.next();
-            A = std::max(0, A - sub32(partnerTotal(), v[5]));
+            A = std::max(0, A - sub32(partnerTotal(), v[vvVrijstellingPartner]));
             CalcFormsFirstDeath();
             corrected = true;
         }
-        if (childExemption == v[8])
+        if (childExemption == v[vvPerKindOvl1])
             break;
-        if (childExemption > v[8]) {
+        if (childExemption > v[vvPerKindOvl1]) {
             A = std::max(0, A - step);
             step = nextStep(step);
             if (step < 1)
                 break;
             steppingDown = true;
-        } else if (A >= cap || A >= v[5] || corrected) {
+        } else if (A >= cap || A >= v[vvVrijstellingPartner] || corrected) {
             break;
         }
-        if (!(partnerTotal() < v[5] || steppingDown))
+        if (!(partnerTotal() < v[vvVrijstellingPartner] || steppingDown))
             break;
     }
     CalcFormsFirstDeath(); // the records follow the amount found
@@ -248,22 +250,15 @@ void searchExemption(int r, int f)
 } // namespace
 
 ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit)
-    : m_previous(s_searchLimit)
+    : m_limit(s_searchLimit, limit)
 {
-    s_searchLimit = limit;
-}
-ScopedTopUpSearchLimit::~ScopedTopUpSearchLimit()
-{
-    s_searchLimit = m_previous;
 }
 
 std::string_view TestamentFormShortName(int f)
 {
     static constexpr std::array<std::string_view, kForms> names
         = { "WetVerdel", "GelijkErf", "OudBvWV", "OudBvP", "Vruchtgebruik", "VruchtgebruikP", "IkVader" };
-    if (f < 1 || f > kForms)
-        throw RangeError("Range check error: testament form " + std::to_string(f));
-    return names[static_cast<std::size_t>(f - 1)];
+    return names[static_cast<std::size_t>(CheckRange(f, 1, kForms, "testament form") - 1)];
 }
 
 void RecalcCase(ClaimRates rates)
@@ -362,7 +357,7 @@ void CalcFormsFirstDeath()
     const int surv = Langstlevende;
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
-            Form(r, f)[4] = P(surv)[r == 1 ? 14 : 15].get();
+            Form(r, f)[vvFictiefPartner] = P(surv)[r == 1 ? 14 : 15].get();
 
     // The reduced partner exemption of form 7.
     Getallen[28] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
@@ -378,39 +373,41 @@ void CalcFormsFirstDeath()
 void CalcFormTotals(int r, int f)
 {
     TVormResultaat& v = Form(r, f);
-    v[6] = add32(v[3], v[4]);
+    v[vvVerkrijgingPartner] = add32(v[vvErfdeelPartner], v[vvFictiefPartner]);
     std::int32_t marginal = 0, exemption = 0, taxable = 0;
-    v[15] = PartnerTaxForm(PensioenLangstlevende, v[6], PensioenMaximeren != 0, marginal, exemption, taxable);
-    v[25] = marginal;
-    v[5] = exemption;
-    v[7] = taxable;
+    v[vvBelastingPartner] = PartnerTaxForm(
+        PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0, marginal, exemption, taxable);
+    v[vvTariefPartner] = marginal;
+    v[vvVrijstellingPartner] = exemption;
+    v[vvBelastbaarPartner] = taxable;
 
-    v[16] = 0;
-    v[28] = 0;
+    v[vvBelastingKinderenOvl1] = 0;
+    v[vvHoogsteTariefKindOvl1] = 0;
     const int firstNumber = FirstToDieNumber();
     const std::int32_t childExemption = FiscalParameters().childExemption;
     for (int c = 1; c <= kChildren; ++c) {
-        v[37 + c - 1] = 0;
-        v[45 + c - 1] = 0;
+        v[KindVeld(vvBelastbaarKindOvl1, c)] = 0;
+        v[KindVeld(vvBelastingKindOvl1, c)] = 0;
         const TKindRecord& child = Kinderen[c];
         const std::int32_t code = child.ErftVan;
         if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
-            v[37 + c - 1] = std::max(0, sub32(v[8], childExemption));
+            v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
-            v[45 + c - 1] = ChildTaxForm(child.LeeftijdOvl1, 0, v[8], PensioenMaximeren != 0, childMarginal);
-            v[69 + c - 1] = childMarginal;
-            v[16] += v[45 + c - 1];
+            v[KindVeld(vvBelastingKindOvl1, c)]
+                = ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], PensioenMaximeren != 0, childMarginal);
+            v[KindVeld(vvTariefKindOvl1, c)] = childMarginal;
+            v[vvBelastingKinderenOvl1] += v[KindVeld(vvBelastingKindOvl1, c)];
         } else {
-            v[69 + c - 1] = 0;
+            v[KindVeld(vvTariefKindOvl1, c)] = 0;
         }
-        v[28] = std::max(v[28].get(), v[69 + c - 1].get());
+        v[vvHoogsteTariefKindOvl1] = std::max(v[vvHoogsteTariefKindOvl1].get(), v[KindVeld(vvTariefKindOvl1, c)].get());
     }
-    v[18] = add32(v[16], v[15]);
-    v[154] = add32(v[2], v[4]);
+    v[vvBelastingOvl1] = add32(v[vvBelastingKinderenOvl1], v[vvBelastingPartner]);
+    v[vvNalatenschapMetFictief] = add32(v[vvNalatenschap], v[vvFictiefPartner]);
 
     if (r == 0 && f == 1)
-        Getallen[10] = v[18].get();
-    Getallen[10] = std::min(Getallen[10].get(), v[18].get());
+        Getallen[10] = v[vvBelastingOvl1].get();
+    Getallen[10] = std::min(Getallen[10].get(), v[vvBelastingOvl1].get());
 }
 
 void CalcAllFormTotals()
@@ -423,10 +420,10 @@ void CalcAllFormTotals()
 std::int32_t TopUpCap(int r, int f)
 {
     const TVormResultaat& v = Form(r, f);
-    std::int32_t L = v[4];
+    std::int32_t L = v[vvFictiefPartner];
     if (f == 4 || f == 6)
-        L = add32(truncToI32(X(v[2]) * DeelLangstlevende / 100 + 0.01L), v[4]);
-    return std::max(0, sub32(add32(v[2], v[4]), L));
+        L = add32(truncToI32(X(v[vvNalatenschap]) * DeelLangstlevende / 100 + 0.01L), v[vvFictiefPartner]);
+    return std::max(0, sub32(add32(v[vvNalatenschap], v[vvFictiefPartner]), L));
 }
 
 void CalcTopUpLegacies()

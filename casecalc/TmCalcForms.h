@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/CalcChecks.h"
 
 #include <cstdint>
 #include <string_view>
@@ -107,10 +108,7 @@ class ScopedTopUpSearchLimit
 {
 public:
     explicit ScopedTopUpSearchLimit(int limit);
-    ~ScopedTopUpSearchLimit();
-    ScopedTopUpSearchLimit(const ScopedTopUpSearchLimit&) = delete;
-    ScopedTopUpSearchLimit& operator=(const ScopedTopUpSearchLimit&) = delete;
 
 private:
-    int m_previous;
+    ScopedValue<int> m_limit;
 };

@@ -253,24 +253,20 @@ std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view cod
     half = 0;
     reduction = 0;
     imputed = 0;
-    const char c = code.empty() ? '-' : code.front();
-    switch (c) {
-    case '-':
-    case 'g':
-    case 'j':
-    case 'l':
+    switch (ExemptionKindOfRelation(code, RelationCodes::WithoutParentAndDisabledChild)) {
+    case ExemptionKind::Other:
         return death == 1 ? FiscalParameters().otherExemption : GeindexeerdeBedragen[giOverigOvl2];
-    case 'b':
-    case 'd':
-    case 'e':
-    case 'f':
+    case ExemptionKind::Child:
         return death == 1 ? GeindexeerdeBedragen[giKindOvl1] : GeindexeerdeBedragen[giKindOvl2];
-    case 'p':
+    case ExemptionKind::Partner:
         return PartnerExemption(pension, GeindexeerdeBedragen[giPartnerOvl1], GeindexeerdeBedragen[giPartnerMinOvl1],
                                 half, reduction, imputed, maximise);
-    default:
-        return 0;
+    case ExemptionKind::Parent:
+    case ExemptionKind::DisabledChild:
+    case ExemptionKind::None:
+        break;
     }
+    return 0;
 }
 
 std::int32_t ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension*/, std::int32_t amount, bool /*maximise*/,

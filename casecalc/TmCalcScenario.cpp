@@ -2,6 +2,7 @@
 
 #include "base/StrTypes.h"
 #include "base/clock.h"
+#include "casecalc/CalcChecks.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -9,51 +10,9 @@
 #include <cstring>
 #include <string>
 
-std::uint8_t SweepRunning = 0;
-
-namespace scenario_detail {
-
-ScenarioPath g_path = ScenarioPath::Fast;
-bool g_keepInputs = false;
-ScenarioCounters g_counters;
-
-} // namespace scenario_detail
-
 using namespace scenario_detail;
 
 namespace {
-
-int s_searchLimit = kScenarioSearchLimit;
-
-class ScopedPath
-{
-public:
-    explicit ScopedPath(ScenarioPath path) : m_previous(g_path) { g_path = path; }
-    ~ScopedPath() { g_path = m_previous; }
-    ScopedPath(const ScopedPath&) = delete;
-    ScopedPath& operator=(const ScopedPath&) = delete;
-
-private:
-    ScenarioPath m_previous;
-};
-
-// SweepRunning and the sweep's input protection, reset on every way out.
-class SweepGuard
-{
-public:
-    SweepGuard()
-    {
-        SweepRunning = 1;
-        g_keepInputs = true;
-    }
-    ~SweepGuard()
-    {
-        SweepRunning = 0;
-        g_keepInputs = false;
-    }
-    SweepGuard(const SweepGuard&) = delete;
-    SweepGuard& operator=(const SweepGuard&) = delete;
-};
 
 std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
 
@@ -66,34 +25,6 @@ void StoreTimelinePoint(int s, int j)
 }
 
 } // namespace
-
-TScenarioTestament TestamentCodeOf(std::string_view letter)
-{
-    if (letter.size() != 1)
-        return stOnbekend;
-    switch (Lower(letter[0])) {
-    case 'w':
-        return stWettelijk;
-    case 'z':
-        return stGeenTestament;
-    case 'g':
-        return stGelijkeErfdelen;
-    case 'o':
-        return stOBV;
-    case 'v':
-        return stVruchtgebruik;
-    case 't':
-        return stTweetraps;
-    case 'a':
-        return stNietStandaard;
-    case 'i':
-        return stIkVader;
-    case 'p':
-        return stIkOpa;
-    default:
-        return stOnbekend;
-    }
-}
 
 void ClearBaseSituation() { std::memset(&Uitgangssituatie, 0, sizeof Uitgangssituatie); }
 void ClearScenarios() { std::memset(&Scenarios, 0, sizeof Scenarios); }
@@ -139,30 +70,6 @@ void CountSubstitutions()
     }
 }
 
-std::int32_t GrandchildCount(int child)
-{
-    if (child >= 1 && child <= 8)
-        return Kinderen[child].Kleinkinderen;
-    if (child != 0)
-        return 0;
-    std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i)
-        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
-    return total;
-}
-
-bool IsHeirAtFirstDeath(int child)
-{
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == Kar1[4].view());
-}
-
-bool IsHeirAtSecondDeath(int child)
-{
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != Kar1[4].view();
-}
-
 namespace scenario_detail {
 
 void CalcScenarioToFirstDeath(int s)
@@ -194,7 +101,7 @@ void CalcScenario(int s)
 void CalcScenarios(ScenarioPath path)
 {
     CaseTransaction transaction;
-    ScopedPath scopedPath(path);
+    const ScopedValue scopedPath(g_path, path);
 
     ClearScenarioResults();
     CopyAssetsToScenarios();
@@ -229,8 +136,10 @@ void CalcScenarios(ScenarioPath path)
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
     CaseTransaction transaction;
-    ScopedPath scopedPath(path);
-    SweepGuard sweep;
+    const ScopedValue scopedPath(g_path, path);
+    // SweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedValue<std::uint8_t> sweepRunning(SweepRunning, 1);
+    const ScopedValue keepInputs(g_keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
         const std::int32_t kept = Uitgangssituatie.JarenTussen;
@@ -251,8 +160,10 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
     CaseTransaction transaction;
-    ScopedPath scopedPath(path);
-    SweepGuard sweep;
+    const ScopedValue scopedPath(g_path, path);
+    // SweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedValue<std::uint8_t> sweepRunning(SweepRunning, 1);
+    const ScopedValue keepInputs(g_keepInputs, true);
     ClearTimeline();
     const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
     const std::int32_t y2 = Uitgangssituatie.JarenTussen;
@@ -290,11 +201,3 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
     horizon = h;
     transaction.commit();
 }
-
-int ScenarioSearchLimit() { return s_searchLimit; }
-
-ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_previous(s_searchLimit) { s_searchLimit = limit; }
-ScopedScenarioSearchLimit::~ScopedScenarioSearchLimit() { s_searchLimit = m_previous; }
-
-const ScenarioCounters& ScenarioCountersNow() { return g_counters; }
-void ResetScenarioCounters() { g_counters = ScenarioCounters{}; }

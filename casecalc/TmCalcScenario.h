@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/CalcChecks.h"
 
 #include <cstdint>
 #include <string_view>
@@ -64,11 +65,6 @@ void CopyAssetsToScenarios();
 
 // Plaatsvervulling: [0] children named with "(+)" that have grandchildren, [i] their grandchildren, [9] the sum.
 void CountSubstitutions();
-
-// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
-[[nodiscard]] std::int32_t GrandchildCount(int child);
-[[nodiscard]] bool IsHeirAtFirstDeath(int child);
-[[nodiscard]] bool IsHeirAtSecondDeath(int child);
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
 
@@ -152,12 +148,9 @@ class ScopedScenarioSearchLimit
 {
 public:
     explicit ScopedScenarioSearchLimit(int limit);
-    ~ScopedScenarioSearchLimit();
-    ScopedScenarioSearchLimit(const ScopedScenarioSearchLimit&) = delete;
-    ScopedScenarioSearchLimit& operator=(const ScopedScenarioSearchLimit&) = delete;
 
 private:
-    int m_previous;
+    ScopedValue<int> m_limit;
 };
 
 // What the evaluations did since the last reset.

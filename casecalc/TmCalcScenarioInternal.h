@@ -32,6 +32,13 @@ extern ScenarioPath g_path;
 extern bool g_keepInputs;
 extern ScenarioCounters g_counters;
 
+// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
+[[nodiscard]] std::int32_t GrandchildCount(int child);
+// The child exists and inherits at the first death: joint, or a child of the first to die (Kar1[4]).
+[[nodiscard]] bool IsHeirAtFirstDeath(int child);
+// The child exists and is not a child of the first to die only.
+[[nodiscard]] bool IsHeirAtSecondDeath(int child);
+
 // The charge of the grandchildren's legacy at the first death: "k" the children bear it.
 inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LastLegaatOvl1 == "k"; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/errors.h"
+#include "casecalc/CalcChecks.h"
 #include "casecalc/TMvars.h"
 
 #include <string>
@@ -76,6 +76,7 @@ namespace scenario_names_detail {
 template <typename Half, typename Value>
 Value& KindWaarde(Half& h, int i)
 {
+    CheckRange(i, 0, 59, "index");
     if (i == 0)
         return h.PapierVordering;
     if (i >= 1 && i <= 8)
@@ -113,10 +114,8 @@ Value& KindWaarde(Half& h, int i)
         return h.BelastingKleinkind;
     case 58:
         return h.BelastingKleinkinderen;
-    case 59:
-        return h.Erfbelasting;
     default:
-        throw RangeError("Range check error: index " + std::to_string(i) + " outside 0..59");
+        return h.Erfbelasting; // 59
     }
 }
 

@@ -9,6 +9,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
 
 #include <algorithm>
@@ -38,24 +39,26 @@ void survivorEstate(int r, int f)
     const std::int32_t C = KinderenEersteOverlijden;
     const std::int32_t halfJ = truncToI32(X(Getallen[8]) / 2 + 0.01L);
     const std::int32_t halfT = truncToI32(X(T) / 2 + 0.01L);
-    const std::int32_t childrensTax = Kar1[17] == "j" ? 0 : v[16].get(); // "j": the children pay their own tax
+    // "j": the children pay their own tax.
+    const std::int32_t childrensTax = Kar1[17] == "j" ? 0 : v[vvBelastingKinderenOvl1].get();
     // The survivor's own part of the estate.
     const std::int32_t own = r == 0 ? add32(halfJ, P(surv)[7]) : halfT;
 
     switch (f) {
     case 1: // the survivor pays the children's tax under the legal distribution
-        v[10] = add32(T, I);
-        v[11] = sub32(sub32(v[10], v[15]), v[16]);
+        v[vvBezitNaOvl1] = add32(T, I);
+        v[vvBezitNaBelasting] = sub32(sub32(v[vvBezitNaOvl1], v[vvBelastingPartner]), v[vvBelastingKinderenOvl1]);
         return;
     case 2:
         // Regime 0 takes off what the children at the first death received, as regime 1 does through field 3.
-        v[10] = r == 0 ? sub32(add32(T, I), mul32(C, v[8])) : add32(add32(div32(T, 2), I), v[3]);
-        v[11] = sub32(sub32(v[10], v[15]), childrensTax);
+        v[vvBezitNaOvl1] = r == 0 ? sub32(add32(T, I), mul32(C, v[vvPerKindOvl1]))
+                                  : add32(add32(div32(T, 2), I), v[vvErfdeelPartner]);
+        v[vvBezitNaBelasting] = sub32(sub32(v[vvBezitNaOvl1], v[vvBelastingPartner]), childrensTax);
         return;
     case 3:
     case 4:
-        v[10] = add32(T, I);
-        v[11] = sub32(sub32(v[10], v[15]), childrensTax);
+        v[vvBezitNaOvl1] = add32(T, I);
+        v[vvBezitNaBelasting] = sub32(sub32(v[vvBezitNaOvl1], v[vvBelastingPartner]), childrensTax);
         return;
     default:
         break;
@@ -64,15 +67,15 @@ void survivorEstate(int r, int f)
     if (C == 0) {
         // Without children at the first death the survivor inherits the whole estate (field 3) under both
         // regimes; the legacy is part of it.
-        v[10] = add32(add32(own, I), v[3]);
-        v[11] = sub32(v[10], v[15]);
+        v[vvBezitNaOvl1] = add32(add32(own, I), v[vvErfdeelPartner]);
+        v[vvBezitNaBelasting] = sub32(v[vvBezitNaOvl1], v[vvBelastingPartner]);
         return;
     }
     if (f == 6)
-        v[10] = add32(add32(own, v[24]), I);
+        v[vvBezitNaOvl1] = add32(add32(own, v[vvVolEigendomPartner]), I);
     else
-        v[10] = add32(add32(own, I), A);
-    v[11] = v[10].get();
+        v[vvBezitNaOvl1] = add32(add32(own, I), A);
+    v[vvBezitNaBelasting] = v[vvBezitNaOvl1].get();
 }
 
 } // namespace
@@ -136,7 +139,7 @@ void CalcFormOprenting()
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
             TVormResultaat& v = Form(r, f);
-            v[21] = v[18] > 0 ? GrowthOverYears(N, v[18], OprentPercentage) : 0;
+            v[vvOprenting] = v[vvBelastingOvl1] > 0 ? GrowthOverYears(N, v[vvBelastingOvl1], OprentPercentage) : 0;
         }
 }
 
@@ -149,25 +152,27 @@ void CalcFormsSecondDeath()
         for (int f = 1; f <= kForms; ++f) {
             survivorEstate(r, f);
             TVormResultaat& v = Form(r, f);
-            v[12] = GrowAmount(v[11], N, WaardeOntwikkeling);
-            v[23] = 0;
-            v[13] = 0;
-            v[86] = 0;
+            v[vvBezitNaGroei] = GrowAmount(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
+            v[vvRenteVordering] = 0;
+            v[vvVorderingNominaal] = 0;
+            v[vvBovenmatigeRente] = 0;
             if (f == 3 || f == 4) {
-                const std::int32_t less = childrenPay ? 0 : v[16].get();
-                v[23] = ClaimInterest(v[22], joint, less, N);
-                v[13] = sub32(mul32(joint, v[22]), less);
+                const std::int32_t less = childrenPay ? 0 : v[vvBelastingKinderenOvl1].get();
+                v[vvRenteVordering] = ClaimInterest(v[vvErfdeelPerErfgenaam], joint, less, N);
+                v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), less);
                 // The part of the claim interest above 6 % compound.
-                v[85] = sub32(truncToI32(Power(1.06L, N) * X(v[13]) + 0.0001L), v[13]);
-                v[86] = std::max(0, sub32(v[23], v[85]));
+                const std::int32_t claim = v[vvVorderingNominaal];
+                v[vvZesProcentRente] = sub32(truncToI32(Power(1.06L, N) * X(claim) + 0.0001L), claim);
+                v[vvBovenmatigeRente] = std::max(0, sub32(v[vvRenteVordering], v[vvZesProcentRente]));
             } else if (f == 1) {
-                v[23] = StatutoryInterestExcess(v[22], joint, v[16], N);
-                v[13] = sub32(mul32(joint, v[22]), v[16]);
+                v[vvRenteVordering]
+                    = StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
+                v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), v[vvBelastingKinderenOvl1]);
             }
-            std::int32_t received = sub32(sub32(v[12], v[23]), v[13]);
-            received = add32(received, v[86]);
+            std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
+            received = add32(received, v[vvBovenmatigeRente]);
             received = sub32(sub32(received, Getallen[21]), Getallen[27]);
-            v[9] = received;
+            v[vvKinderenOvl2] = received;
         }
 }
 
@@ -182,30 +187,31 @@ void CalcFormsSecondDeathTaxes()
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
             TVormResultaat& v = Form(r, f);
-            v[17] = 0;
-            v[14] = heirs == 0 ? 0 : truncToI32(X(v[9]) / heirs + 0.01L);
-            v[29] = 0;
+            v[vvBelastingKinderenOvl2] = 0;
+            v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
+            v[vvHoogsteTariefKindOvl2] = 0;
             for (int c = 1; c <= kChildren; ++c) {
-                v[61 + c - 1] = 0;
-                v[77 + c - 1] = 0;
+                v[KindVeld(vvBelastingKindOvl2, c)] = 0;
+                v[KindVeld(vvTariefKindOvl2, c)] = 0;
                 const TKindRecord& child = Kinderen[c];
                 const std::int32_t code = child.ErftVan;
                 if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
                     std::int32_t marginal = 0;
-                    v[61 + c - 1]
-                        = ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[14], PensioenMaximeren != 0, marginal);
-                    v[77 + c - 1] = marginal;
-                    v[29] = std::max(v[29].get(), marginal);
+                    v[KindVeld(vvBelastingKindOvl2, c)]
+                        = ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0,
+                            marginal);
+                    v[KindVeld(vvTariefKindOvl2, c)] = marginal;
+                    v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
                 }
-                v[17] += v[61 + c - 1];
+                v[vvBelastingKinderenOvl2] += v[KindVeld(vvBelastingKindOvl2, c)];
             }
-            v[19] = add32(add32(v[18], v[17]), Getallen[23]);
-            v[27] = 0;
-            v[153] = 0;
-            v[26] = add32(add32(v[19], v[21]), Getallen[22]);
+            v[vvBelastingTotaal] = add32(add32(v[vvBelastingOvl1], v[vvBelastingKinderenOvl2]), Getallen[23]);
+            v[vvPercentageTotaal] = 0;
+            v[vvPercentageMetOprenting] = 0;
+            v[vvTotaalMetOprenting] = add32(add32(v[vvBelastingTotaal], v[vvOprenting]), Getallen[22]);
             if (base > 0) {
-                v[27] = truncToI32(X(v[19]) / base * 10000 + 0.5L);
-                v[153] = truncToI32(X(v[26]) / base * 10000 + 0.5L);
+                v[vvPercentageTotaal] = truncToI32(X(v[vvBelastingTotaal]) / base * 10000 + 0.5L);
+                v[vvPercentageMetOprenting] = truncToI32(X(v[vvTotaalMetOprenting]) / base * 10000 + 0.5L);
             }
         }
 }
@@ -215,8 +221,8 @@ void StoreChartPoint(int k)
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
             TGrafiekPunt& point = Grafiekdata[r][f][k];
-            point.Totaal = Form(r, f)[26].get();
-            point.Percentage = X(Form(r, f)[153]) / 100;
+            point.Totaal = Form(r, f)[vvTotaalMetOprenting].get();
+            point.Percentage = X(Form(r, f)[vvPercentageMetOprenting]) / 100;
         }
 }
 
@@ -228,16 +234,16 @@ void MarkBestForms()
         const int withOprentingIndex = totalIndex + 1;
         Getallen[totalIndex] = 1;
         Getallen[withOprentingIndex] = 1;
-        std::int32_t bestTotal = Form(r, 1)[19];
-        std::int32_t bestWithOprenting = Form(r, 1)[26];
+        std::int32_t bestTotal = Form(r, 1)[vvBelastingTotaal];
+        std::int32_t bestWithOprenting = Form(r, 1)[vvTotaalMetOprenting];
         for (int f = 2; f <= kForms; ++f) {
             const TVormResultaat& v = Form(r, f);
-            if (v[19] < bestTotal) {
-                bestTotal = v[19];
+            if (v[vvBelastingTotaal] < bestTotal) {
+                bestTotal = v[vvBelastingTotaal];
                 Getallen[totalIndex] = f;
             }
-            if (v[26] < bestWithOprenting) {
-                bestWithOprenting = v[26];
+            if (v[vvTotaalMetOprenting] < bestWithOprenting) {
+                bestWithOprenting = v[vvTotaalMetOprenting];
                 Getallen[withOprentingIndex] = f;
             }
         }

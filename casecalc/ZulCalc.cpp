@@ -102,9 +102,7 @@ void loadRow(const YearRow& row)
 
 std::int32_t TJaarParameters::value(int number) const
 {
-    if (number < 1 || number > 15)
-        throw RangeError("Range check error: fiscal parameter " + std::to_string(number));
-    return this->*kFields[number - 1];
+    return this->*kFields[CheckRange(number, 1, 15, "fiscal parameter") - 1];
 }
 
 void SetFiscalYear(std::int32_t year, bool /*flag*/)
@@ -127,8 +125,11 @@ const TJaarParameters& FiscalParameters() { return s_state.params; }
 std::int32_t CurrentFiscalYear() { return s_state.currentYear; }
 const TFiscalState& FiscalState() { return s_state; }
 
-ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_saved(s_state) { SetFiscalYear(year); }
-ScopedFiscalYear::~ScopedFiscalYear() { s_state = m_saved; }
+ScopedFiscalYear::ScopedFiscalYear(std::int32_t year)
+    : m_state(s_state)
+{
+    SetFiscalYear(year);
+}
 
 std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                  std::int32_t& reduction, std::int32_t& imputed, bool maximise)
@@ -137,26 +138,45 @@ std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, st
     reduction = 0;
     imputed = 0;
     const TJaarParameters& p = s_state.params;
-    const char c = code.empty() ? '-' : code.front();
-    switch (c) {
+    switch (ExemptionKindOfRelation(code)) {
+    case ExemptionKind::Other:
+        return p.otherExemption;
+    case ExemptionKind::Parent:
+        return p.parentExemption;
+    case ExemptionKind::Child:
+        return p.childExemption;
+    case ExemptionKind::DisabledChild:
+        return p.disabledChildExemption;
+    case ExemptionKind::Partner:
+        return PartnerExemption(pension, p.partnerExemption, p.partnerMinimum, half, reduction, imputed, maximise);
+    case ExemptionKind::None:
+        break;
+    }
+    return 0;
+}
+
+ExemptionKind ExemptionKindOfRelation(std::string_view code, RelationCodes codes)
+{
+    const bool all = codes == RelationCodes::All;
+    switch (code.empty() ? '-' : code.front()) {
     case '-':
     case 'g':
     case 'j':
     case 'l':
-        return p.otherExemption;
+        return ExemptionKind::Other;
     case 'a':
-        return p.parentExemption;
+        return all ? ExemptionKind::Parent : ExemptionKind::None;
     case 'b':
     case 'd':
     case 'e':
     case 'f':
-        return p.childExemption;
+        return ExemptionKind::Child;
     case 'c':
-        return p.disabledChildExemption;
+        return all ? ExemptionKind::DisabledChild : ExemptionKind::None;
     case 'p':
-        return PartnerExemption(pension, p.partnerExemption, p.partnerMinimum, half, reduction, imputed, maximise);
+        return ExemptionKind::Partner;
     default:
-        return 0;
+        return ExemptionKind::None;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/CalcChecks.h"
 
 #include <cstdint>
 #include <string>
@@ -63,19 +64,27 @@ class ScopedFiscalYear
 {
 public:
     explicit ScopedFiscalYear(std::int32_t year);
-    ~ScopedFiscalYear();
-    ScopedFiscalYear(const ScopedFiscalYear&) = delete;
-    ScopedFiscalYear& operator=(const ScopedFiscalYear&) = delete;
 
 private:
-    TFiscalState m_saved;
+    ScopedValue<TFiscalState> m_state;
 };
 
 // Tariff groups: 1 partner and children (10 % / 20 %), 2 others (30 % / 40 %), 3 ("1a") grandchildren at
 // 1.8 times group 1.
 enum TTariefgroep : int { tgGroep1 = 1, tgGroep2 = 2, tgGroep1a = 3 };
 
-// The exemption of a relationship code (its first character; empty counts as "-"). Codes are lower case:
+// The exemption a relationship code (its first character; empty counts as "-") stands for. Codes are lower case:
+// "-", "g", "j", "l" other acquirers; "a" parent; "b", "d", "e", "f" child; "c" disabled child; "p" partner;
+// anything else none.
+enum class ExemptionKind { None, Other, Parent, Child, DisabledChild, Partner };
+
+// The codes an exemption table knows. The year's parameters know them all; the exemptions indexed for the
+// scenarios (IndexedExemptionByRelation) have no parent and no disabled child, so there "a" and "c" give none.
+enum class RelationCodes { All, WithoutParentAndDisabledChild };
+
+[[nodiscard]] ExemptionKind ExemptionKindOfRelation(std::string_view code, RelationCodes codes = RelationCodes::All);
+
+// The exemption of a relationship code (ExemptionKindOfRelation with all codes). Codes are lower case:
 // "-", "g", "j", "l" other acquirers; "a" parent; "b", "d", "e", "f" child; "c" disabled child; "p" partner,
 // reduced for the capitalised pension; anything else 0. half, reduction and imputed are 0 except for "p".
 std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,

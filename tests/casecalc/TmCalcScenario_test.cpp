@@ -6,6 +6,7 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioInternal.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <cstring>
@@ -262,9 +263,9 @@ TEST_F(ScenarioTest, SubstitutionCountsRepresentedChildren)
     EXPECT_EQ(Plaatsvervulling[2], 3);
     EXPECT_EQ(Plaatsvervulling[3], 0);
     EXPECT_EQ(Plaatsvervulling[9], 3);
-    EXPECT_EQ(GrandchildCount(0), 3);
-    EXPECT_EQ(GrandchildCount(2), 3);
-    EXPECT_EQ(GrandchildCount(9), 0);
+    EXPECT_EQ(scenario_detail::GrandchildCount(0), 3);
+    EXPECT_EQ(scenario_detail::GrandchildCount(2), 3);
+    EXPECT_EQ(scenario_detail::GrandchildCount(9), 0);
 }
 
 TEST_F(ScenarioTest, BaseSituationFromTheCase)

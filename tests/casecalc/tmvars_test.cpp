@@ -1,5 +1,6 @@
 #include "casecalc/TMvars.h"
 
+#include "casecalc/VormVelden.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <cstring>
@@ -128,4 +129,27 @@ TEST_F(CaseRecords, DefaultsAndFormResults)
     EXPECT_EQ(VormResultaten[0][8][1], 0);
     EXPECT_EQ(static_cast<Ext>(Grafiekdata[0][1][1].Percentage), 0.0L);
     EXPECT_EQ(Afvullegaten[0][1], 9);
+}
+
+// The named result fields keep the places the pages and reports read, and a child outside 1..8 is refused.
+TEST(FormFields, ChildBlocksLieAtTheirFieldNumbers)
+{
+    EXPECT_EQ(KindVeld(vvBelastbaarKindOvl1, 1), 37);
+    EXPECT_EQ(KindVeld(vvBelastingKindOvl1, 8), 52);
+    EXPECT_EQ(KindVeld(vvBelastingKindOvl2, 1), 61);
+    EXPECT_EQ(KindVeld(vvTariefKindOvl2, 8), 84);
+    EXPECT_THAT(messageOf<RangeError>([] { (void)KindVeld(vvTariefKindOvl1, 9); }), HasSubstr("child 9 outside 1..8"));
+    EXPECT_THROW((void)KindVeld(vvTariefKindOvl1, 0), RangeError);
+}
+
+TEST(ScopedValues, PutTheOldValueBackAlsoWhenAnErrorPasses)
+{
+    int limit = 5;
+    try {
+        const ScopedValue guard(limit, 3);
+        EXPECT_EQ(limit, 3);
+        throw RangeError("x");
+    } catch (const RangeError&) {
+    }
+    EXPECT_EQ(limit, 5);
 }

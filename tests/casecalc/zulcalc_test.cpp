@@ -163,6 +163,31 @@ TEST_F(Exemption, ByRelationCode2022)
     }
 }
 
+// One classifier for both exemption tables; the indexed table of the scenarios has no parent and no disabled
+// child, and only there do "a" and "c" give none.
+TEST_F(Exemption, OneClassifierWithTheIndexedTableWithoutParentAndDisabledChild)
+{
+    using K = ExemptionKind;
+    struct Case
+    {
+        const char* code;
+        K all;
+        K indexed;
+    };
+    const Case kCases[] = {
+        {"", K::Other, K::Other}, {"-", K::Other, K::Other}, {"g", K::Other, K::Other}, {"j", K::Other, K::Other},
+        {"l", K::Other, K::Other}, {"a", K::Parent, K::None}, {"b", K::Child, K::Child}, {"d", K::Child, K::Child},
+        {"e", K::Child, K::Child}, {"f", K::Child, K::Child}, {"c", K::DisabledChild, K::None},
+        {"p", K::Partner, K::Partner}, {"P", K::None, K::None}, {"x", K::None, K::None}, {"cb", K::DisabledChild, K::None},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(ExemptionKindOfRelation(c.code), c.all);
+        EXPECT_EQ(ExemptionKindOfRelation(c.code, RelationCodes::All), c.all);
+        EXPECT_EQ(ExemptionKindOfRelation(c.code, RelationCodes::WithoutParentAndDisabledChild), c.indexed);
+    }
+}
+
 TEST_F(Exemption, PartnerReducedForPension)
 {
     struct Case

@@ -1,0 +1,94 @@
+// What the scenario steps share below the driver: the state of the evaluation running now, the testament
+// codes and who inherits at each death.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+
+#include <string>
+
+std::uint8_t SweepRunning = 0;
+
+namespace scenario_detail {
+
+ScenarioPath g_path = ScenarioPath::Fast;
+bool g_keepInputs = false;
+ScenarioCounters g_counters;
+
+} // namespace scenario_detail
+
+using namespace scenario_detail;
+
+namespace {
+
+int s_searchLimit = kScenarioSearchLimit;
+
+} // namespace
+
+int ScenarioSearchLimit() { return s_searchLimit; }
+
+ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit)
+    : m_limit(s_searchLimit, limit)
+{
+}
+
+const ScenarioCounters& ScenarioCountersNow() { return g_counters; }
+void ResetScenarioCounters() { g_counters = ScenarioCounters{}; }
+
+
+TScenarioTestament TestamentCodeOf(std::string_view letter)
+{
+    if (letter.size() != 1)
+        return stOnbekend;
+    switch (Lower(letter[0])) {
+    case 'w':
+        return stWettelijk;
+    case 'z':
+        return stGeenTestament;
+    case 'g':
+        return stGelijkeErfdelen;
+    case 'o':
+        return stOBV;
+    case 'v':
+        return stVruchtgebruik;
+    case 't':
+        return stTweetraps;
+    case 'a':
+        return stNietStandaard;
+    case 'i':
+        return stIkVader;
+    case 'p':
+        return stIkOpa;
+    default:
+        return stOnbekend;
+    }
+}
+
+namespace scenario_detail {
+
+std::int32_t GrandchildCount(int child)
+{
+    if (child >= 1 && child <= 8)
+        return Kinderen[child].Kleinkinderen;
+    if (child != 0)
+        return 0;
+    std::int32_t total = 0;
+    for (int i = 1; i <= 8; ++i)
+        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
+    return total;
+}
+
+bool IsHeirAtFirstDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == Kar1[4].view());
+}
+
+bool IsHeirAtSecondDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != Kar1[4].view();
+}
+
+} // namespace scenario_detail
