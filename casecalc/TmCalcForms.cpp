@@ -122,6 +122,20 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     const std::int32_t EA = sub32(E, A);
 
     v[vvNalatenschap] = E;
+    if (!HasSecondParent()) {
+        // Without a partner there is one death: the children who inherit share the estate equally, whatever the
+        // form; no partner share, claim, usufruct or top-up.
+        v[vvErfdeelPartner] = 0;
+        v[vvPerKindOvl1] = C > 0 ? truncToI32(X(E) / C + 0.01L) : 0;
+        v[vvErfdeelPerErfgenaam] = v[vvPerKindOvl1].get();
+        v[vvVolEigendomPartner] = 0;
+        if (f == 7) {
+            for (int field = vvIkVaderDeel; field <= vvIkVaderRestPartner; ++field)
+                v[field] = 0;
+            Getallen[r == 0 ? 29 : 30] = 0;
+        }
+        return;
+    }
     if (f == 7) {
         firstDeathForm7(r, v, E, C, H, F);
         return;
@@ -355,16 +369,20 @@ void CalcFormsFirstDeath()
 
     const int first = EersteStervende;
     const int surv = Langstlevende;
+    const bool partner = HasSecondParent();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
-            Form(r, f)[vvFictiefPartner] = P(surv)[r == 1 ? 14 : 15].get();
+            Form(r, f)[vvFictiefPartner] = partner ? P(surv)[r == 1 ? 14 : 15].get() : 0;
 
     // The reduced partner exemption of form 7.
     Getallen[28] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
 
     for (int r = 0; r <= 1; ++r) {
-        const std::int32_t E = r == 0 ? add32(P(first)[7], div32(Getallen[8], 2))
-                                      : div32(add32(add32(P(first)[7], Getallen[8]), P(surv)[7]), 2);
+        // Without a partner there is no community to halve: the joint assets are the testator's own.
+        std::int32_t E = add32(P(first)[7], Getallen[8]);
+        if (partner)
+            E = r == 0 ? add32(P(first)[7], div32(Getallen[8], 2))
+                       : div32(add32(add32(P(first)[7], Getallen[8]), P(surv)[7]), 2);
         for (int f = 1; f <= kForms; ++f)
             firstDeathOfForm(r, f, E);
     }
@@ -375,8 +393,11 @@ void CalcFormTotals(int r, int f)
     TVormResultaat& v = Form(r, f);
     v[vvVerkrijgingPartner] = add32(v[vvErfdeelPartner], v[vvFictiefPartner]);
     std::int32_t marginal = 0, exemption = 0, taxable = 0;
-    v[vvBelastingPartner] = PartnerTaxForm(
-        PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0, marginal, exemption, taxable);
+    if (HasSecondParent())
+        v[vvBelastingPartner] = PartnerTaxForm(
+            PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0, marginal, exemption, taxable);
+    else
+        v[vvBelastingPartner] = 0;
     v[vvTariefPartner] = marginal;
     v[vvVrijstellingPartner] = exemption;
     v[vvBelastbaarPartner] = taxable;
@@ -428,6 +449,8 @@ std::int32_t TopUpCap(int r, int f)
 
 void CalcTopUpLegacies()
 {
+    if (!HasSecondParent())
+        return; // no survivor to leave a top-up legacy to
     const std::int32_t fixed = Getallen[83];
     if (fixed > 0) {
         for (int r = 0; r <= 1; ++r)

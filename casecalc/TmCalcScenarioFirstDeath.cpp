@@ -70,12 +70,13 @@ Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
 }
 
 // The distributable estate: the inheritance, less the top-up and the grandchildren's legacy when the estate
-// bears them.
+// bears them. Without a partner there is no top-up, but the estate still pays the legacy before the children
+// share it, so it is counted once.
 std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
 {
     std::int32_t e = S.ErfenisOvl1;
-    if (HasSecondParent() && !LegacyChargedToChildren(S))
-        e = sub32(sub32(e, topUp), GrandchildLegacyTotal(S));
+    if (!LegacyChargedToChildren(S))
+        e = sub32(HasSecondParent() ? sub32(e, topUp) : e, GrandchildLegacyTotal(S));
     return e;
 }
 
@@ -217,9 +218,33 @@ void DistributeFirstDeath(int s)
     const auto fullOwnership = [&] { return TruncAmount(e * pve / 100); };
     const auto lowInterest = [&] { return LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering); };
 
+    if (!second) {
+        // Without a partner there is one death and no survivor: whatever the testament letter, the children who
+        // inherit share the estate equally, with no partner share, claim or usufruct; the grandchildren's
+        // legacies and the Ik-opa lines still come out of the children's shares.
+        if (code == stOnbekend || code > stIkOpa)
+            return;
+        H.AandeelLL = 0;
+        H.VerkrijgingLL = 0;
+        S.ErfdeelLL = 0;
+        H.VorderingenKinderen = 0;
+        H.VruchtgebruikWaarde = 0;
+        H.IkVaderBedrag = 0;
+        H.IkVaderRest = 0;
+        H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e) / n1);
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+        if (code == stIkOpa) {
+            if (n1 >= 1)
+                IkOpaLines(s);
+        } else {
+            grandchildrenCheck();
+        }
+        return;
+    }
+
     switch (code) {
     case stWettelijk:
-        if (second && n1 >= 1) {
+        if (n1 >= 1) {
             const Ext lid = lowInterest();
             S.VolEigendomLL = fullOwnership();
             H.AandeelLL = add32(a, S.VolEigendomLL);
@@ -381,8 +406,8 @@ void ScenarioFirstDeath(int s)
     const std::int32_t e8 = S.BezitOvl1;
     const std::int32_t e1 = S.ErfenisOvl1;
 
-    if (code == stGeenTestament) {
-        S.AfvulGebruikt = 0;
+    if (code == stGeenTestament || !HasSecondParent()) {
+        S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
     } else if (S.AfvulBedrag > 0) {
         const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
         if (!g_keepInputs)
@@ -426,8 +451,10 @@ void ScenarioFirstDeath(int s)
 
     if (code == stIkOpa) {
         std::int32_t sum = 0;
+        // Every child who inherits pays tax on what the grandchildren leave it; without grandchildren that is
+        // its whole share.
         for (int i = 1; i <= 8; ++i) {
-            if (GrandchildCount(i) <= 0)
+            if (n1 < 1 || !IsHeirAtFirstDeath(i))
                 continue;
             std::int32_t exemption, marginal, taxable;
             H.IkOpaBelastingKind[i] = ChildTax(1, H.IkOpaDeelKind[i], exemption, marginal, taxable);
@@ -454,6 +481,16 @@ void ScenarioFirstDeath(int s)
     H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
 
     const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
+    // When the estate bears the legacy, the distribution already took it off what it divided.
+    const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
+    if (!HasSecondParent() && code != stOnbekend && code <= stIkOpa) {
+        // No survivor: nothing is held after the death and nothing is owed to the children.
+        S.BezitLLNaOvl1 = 0;
+        S.BezitLLTussenstand = 0;
+        S.BezitLLNaBelasting = 0;
+        S.VorderingKinderen = 0;
+        return;
+    }
     switch (code) {
     case stWettelijk:
     case stGeenTestament:
@@ -472,9 +509,9 @@ void ScenarioFirstDeath(int s)
     case stIkOpa:
         // Ik-opa: the survivor takes an equal share as under "Gelijke erfdelen", so the years between the deaths
         // start from that estate rather than from an earlier evaluation's.
+        // The legacy left the estate in the distribution (borne by the estate) or the children's shares
+        // (charged to them); either way not the survivor's part again.
         S.BezitLLNaOvl1 = sub32(add32(H.VerkrijgingLL, e8), e1);
-        if (gl > 0 && !LegacyChargedToChildren(S))
-            S.BezitLLNaOvl1 -= legacyOut;
         S.BezitLLTussenstand = S.BezitLLNaOvl1;
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
         S.VorderingKinderen = 0;
@@ -515,7 +552,7 @@ void ScenarioFirstDeath(int s)
             S.BezitLLTussenstand = e8;
             S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.BelastingLL);
         } else {
-            S.BezitLLNaOvl1 = sub32(sub32(add32(H.VerkrijgingLL, e8), e1), legacyOut);
+            S.BezitLLNaOvl1 = sub32(sub32(add32(H.VerkrijgingLL, e8), e1), legacyOutOfSurvivor);
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
             std::int32_t after = sub32(S.BezitLLNaOvl1, H.BelastingLL);
             if (PayerOf(S) == Payer::Both)
@@ -532,7 +569,7 @@ void ScenarioFirstDeath(int s)
         break;
     case stIkVader: {
         const std::int32_t base = add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
-        S.BezitLLNaOvl1 = sub32(base, legacyOut);
+        S.BezitLLNaOvl1 = sub32(base, legacyOutOfSurvivor);
         S.BezitLLTussenstand = base;
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
         S.VorderingKinderen = 0;

@@ -141,7 +141,7 @@ void OptimiseTopUpLegacy(int s)
     if (S.AfvulBedrag > 0)
         return;
     S.AfvulGebruikt = 0;
-    if (IsLetter(S.OptimaliseerRente, 'j') || ChildrenFirstDeath() == 0)
+    if (IsLetter(S.OptimaliseerRente, 'j') || ChildrenFirstDeath() == 0 || !HasSecondParent())
         return;
     // "Geen testament" gives no top-up legacy: its first death sets it back to 0, so a search never ends.
     if (S.TestamentCode == stGeenTestament)

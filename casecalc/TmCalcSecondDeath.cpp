@@ -139,7 +139,10 @@ void CalcFormOprenting()
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
             TVormResultaat& v = Form(r, f);
-            v[vvOprenting] = v[vvBelastingOvl1] > 0 ? GrowthOverYears(N, v[vvBelastingOvl1], OprentPercentage) : 0;
+            // Without a partner there are no years between two deaths to grow the tax over.
+            v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
+                ? GrowthOverYears(N, v[vvBelastingOvl1], OprentPercentage)
+                : 0;
         }
 }
 
@@ -150,8 +153,17 @@ void CalcFormsSecondDeath()
     const bool childrenPay = Kar1[17] == "j";
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
-            survivorEstate(r, f);
             TVormResultaat& v = Form(r, f);
+            if (!HasSecondParent()) {
+                // One death only: no survivor's estate, no claim, nothing at a second death.
+                for (int field = vvKinderenOvl2; field <= vvVorderingNominaal; ++field)
+                    v[field] = 0;
+                v[vvRenteVordering] = 0;
+                v[vvZesProcentRente] = 0;
+                v[vvBovenmatigeRente] = 0;
+                continue;
+            }
+            survivorEstate(r, f);
             v[vvBezitNaGroei] = GrowAmount(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
             v[vvRenteVordering] = 0;
             v[vvVorderingNominaal] = 0;
@@ -184,6 +196,9 @@ void CalcFormsSecondDeathTaxes()
     // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
     // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.
     const std::int32_t base = TotaalBezitNu;
+    // The survivor's yearly gifts between the deaths; without a partner there is no survivor to give them.
+    const std::int32_t giftTax = HasSecondParent() ? Getallen[23].get() : 0;
+    const std::int32_t giftTaxOprenting = HasSecondParent() ? Getallen[22].get() : 0;
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
             TVormResultaat& v = Form(r, f);
@@ -205,10 +220,10 @@ void CalcFormsSecondDeathTaxes()
                 }
                 v[vvBelastingKinderenOvl2] += v[KindVeld(vvBelastingKindOvl2, c)];
             }
-            v[vvBelastingTotaal] = add32(add32(v[vvBelastingOvl1], v[vvBelastingKinderenOvl2]), Getallen[23]);
+            v[vvBelastingTotaal] = add32(add32(v[vvBelastingOvl1], v[vvBelastingKinderenOvl2]), giftTax);
             v[vvPercentageTotaal] = 0;
             v[vvPercentageMetOprenting] = 0;
-            v[vvTotaalMetOprenting] = add32(add32(v[vvBelastingTotaal], v[vvOprenting]), Getallen[22]);
+            v[vvTotaalMetOprenting] = add32(add32(v[vvBelastingTotaal], v[vvOprenting]), giftTaxOprenting);
             if (base > 0) {
                 v[vvPercentageTotaal] = truncToI32(X(v[vvBelastingTotaal]) / base * 10000 + 0.5L);
                 v[vvPercentageMetOprenting] = truncToI32(X(v[vvTotaalMetOprenting]) / base * 10000 + 0.5L);

@@ -23,6 +23,7 @@ struct GoldenCase
     const char* topUpMode;
     const char* calculationDate; // "" keeps the sample's date, this year
     bool interestSearch;
+    bool partner = true;
 };
 
 std::string dumpAfterRoundTrip(const GoldenCase& c)
@@ -31,6 +32,12 @@ std::string dumpAfterRoundTrip(const GoldenCase& c)
     LoadRealisticCase(c.topUpMode);
     if (*c.calculationDate != '\0')
         Str40[10] = c.calculationDate;
+    if (!c.partner) {
+        // Parent 1 alone: the partner's name, birth date and sex are gone, the rest of the case stays.
+        Str40[7] = "";
+        Str40[9] = "";
+        Str40[27] = "";
+    }
     AddSampleScenarios(c.interestSearch);
     const std::string base = FromFsPath(dir.path() / "gouden");
     SaveCase(base, "");
@@ -57,6 +64,8 @@ TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
         {"n", "n", "", false},
         // The first death ten years on, with the claim-interest search in every scenario.
         {"future_t", "t", "01072032", true},
+        // Parent 1 alone: one death, the children share the estate under every form and letter.
+        {"alone_t", "t", "", false, false},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -783,7 +783,7 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
     EXPECT_EQ(g.BelastingKleinkinderen, 2 * GrandchildTax(1, perGrandchild));
     EXPECT_EQ(g.BelastingKinderen, 2 * g.BelastingPerKind);
 
-    // Ik-opa: only children with grandchildren pay the child's part of the tax.
+    // Ik-opa: every child who inherits pays tax; one without grandchildren on its whole share.
     Kinderen[2].Naam = "Bert";
     Kinderen[1].Kleinkinderen = 3;
     Kinderen[2].Kleinkinderen = 0;
@@ -791,8 +791,11 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
     Scenarios[5].TestamentLetter = "P";
     CalcScenarios();
     const TScenarioHelft& p = h1(5);
-    EXPECT_EQ(p.BelastingKinderen, p.IkOpaBelastingKind[1]);
+    EXPECT_EQ(p.BelastingKinderen, p.IkOpaBelastingKind[1] + p.IkOpaBelastingKind[2] + p.IkOpaBelastingKind[3]);
     EXPECT_EQ(p.IkOpaBelastingKind[1], ChildTax(1, p.IkOpaDeelKind[1]));
+    EXPECT_EQ(p.IkOpaDeelKind[2], p.VerkrijgingPerKind);
+    EXPECT_GT(p.IkOpaBelastingKind[2], 0);
+    EXPECT_EQ(p.IkOpaBelastingKind[2], ChildTax(1, p.VerkrijgingPerKind));
     EXPECT_EQ(p.BelastingKleinkinderen, IkOpaRegels[5][1][7]);
     EXPECT_EQ(IkOpaRegels[5][2][7], 0);
 }

@@ -1,0 +1,206 @@
+// Whole-case faults found by working cases out from the law: a case without a partner, a grandchildren's legacy
+// borne by the estate taken off twice, and Ik-opa children without grandchildren inheriting tax-free.
+
+#include "casecalc/TmCalcScenario.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/VormVelden.h"
+#include "tests/casecalc/casefixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kLegacy = 15000; // per grandchild, at the first death
+
+struct Setup
+{
+    bool partner;
+    bool chargedToChildren;
+    std::int32_t grandchildrenPerChild;
+};
+
+// Two joint children, no years to the first death (the calculation date has passed), no gifts, income or
+// growth. With a partner: community of property over 840,000 of joint assets, so the first to die leaves
+// 420,000. Without: parent 1 alone with 300,000 of own assets. The amounts divide evenly, so every share is
+// exact. Every scenario gets letter `letter`.
+void LoadCase(const Setup& c, const char* letter)
+{
+    Str40[1] = "Jan";
+    Str40[3] = "12041952";
+    Str40[4] = "m";
+    if (c.partner) {
+        Str40[7] = "Marie";
+        Str40[9] = "03091956";
+        Str40[27] = "v";
+    }
+    Str40[10] = "01072022";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "j";
+    Kar1[16] = "e";
+    const char* births[] = {"05061980", "17021983"};
+    for (int i = 1; i <= 2; ++i) {
+        Kinderen[i].ErftVan = 0;
+        Kinderen[i].GebDatum = births[i - 1];
+        Kinderen[i].Kleinkinderen = c.grandchildrenPerChild;
+    }
+    if (c.partner)
+        Bezit[bgGezamenlijk][9].Waarde = 840000;
+    else
+        Bezit[bgOuder1][9].Waarde = 300000;
+    Getallen[18] = 20;
+    VorderingsRente = 6.0L;
+    for (int s = 1; s <= 8; ++s) {
+        TScenarioRecord& S = Scenarios[s];
+        S.TestamentLetter = letter;
+        S.RentePercVordering = 4.0L;
+        S.RenteSoort = "e";
+        S.PercVolEigendomLL = 10.0L;
+        S.OptimaliseerRente = "n";
+        S.LegaatKleinkindOvl1 = kLegacy;
+        S.LastLegaatOvl1 = c.chargedToChildren ? "k" : "n";
+        if (std::string(letter) == "T") {
+            S.ErfdeelTeller = 1;
+            S.ErfdeelNoemer = 2;
+        }
+    }
+}
+
+// What the children acquire outright or in bare ownership at the first death; a claim is neither.
+std::int32_t ChildrenOutright(int code, const TScenarioHelft& h, std::int32_t n1, bool partner)
+{
+    const bool claims = code == stWettelijk || code == stGeenTestament || code == stOBV;
+    return partner && claims ? 0 : n1 * h.AandeelPerKind;
+}
+
+// The codes whose children bear a legacy charged to them out of their own part; under the others the survivor's
+// estate pays it.
+bool ChildrenBearChargedLegacy(int code)
+{
+    return code == stGelijkeErfdelen || code == stVruchtgebruik || code == stNietStandaard || code == stIkOpa;
+}
+
+} // namespace
+
+class WholeCaseFaults : public CaseTest
+{
+protected:
+    static const TScenarioHelft& H(int s) { return ScenarioResultaten[s].Helft[0]; }
+};
+
+// At the first death: the survivor's estate after it + what the children acquire outright or in bare ownership
+// + the grandchildren's legacies = the estate before it, each legacy counted once. Without a partner the
+// children who inherit share the whole estate equally under every letter.
+TEST_F(WholeCaseFaults, FirstDeathAccountsForTheEstateOnceUnderEveryLetter)
+{
+    const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I", "P"};
+    for (const char* letter : letters) {
+        for (const bool partner : {true, false}) {
+            for (const bool charged : {false, true}) {
+                for (const std::int32_t grandchildren : {0, 2}) {
+                    SCOPED_TRACE(std::string(letter) + (partner ? " with partner" : " without partner")
+                        + (charged ? ", legacy charged to the children" : ", legacy borne by the estate") + ", "
+                        + std::to_string(grandchildren) + " grandchildren per child");
+                    Mvars = TMvarsData{};
+                    InitCaseDefaults();
+                    LoadCase({partner, charged, grandchildren}, letter);
+                    RecalcCase(ClaimRates::Derive);
+                    CalcScenarios();
+
+                    const TScenarioRecord& S = Scenarios[1];
+                    const TScenarioHelft& h = H(1);
+                    const int code = S.TestamentCode;
+                    const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
+                    ASSERT_EQ(n1, 2);
+                    const std::int32_t legacies = 2 * grandchildren * kLegacy;
+                    const bool legacyInChildren = charged && (!partner || ChildrenBearChargedLegacy(code));
+                    const std::int32_t legaciesOutside = legacyInChildren ? 0 : legacies;
+                    EXPECT_EQ(S.BezitLLNaOvl1 + ChildrenOutright(code, h, n1, partner) + legaciesOutside, S.BezitOvl1);
+                    if (!partner) {
+                        EXPECT_EQ(S.BezitOvl1, 300000);
+                        EXPECT_EQ(h.AandeelPerKind, (300000 - (charged ? 0 : legacies)) / 2);
+                        EXPECT_EQ(h.VerkrijgingPerKind, h.AandeelPerKind);
+                        EXPECT_EQ(h.VerkrijgingLL, 0);
+                        EXPECT_EQ(h.BelastingLL, 0);
+                        EXPECT_EQ(h.VruchtgebruikWaarde, 0);
+                        EXPECT_EQ(S.VolEigendomLL, 0);
+                        EXPECT_EQ(S.AfvulGebruikt, 0);
+                        EXPECT_EQ(S.VorderingKinderen, 0);
+                        EXPECT_EQ(S.BezitLLNaBelasting, 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Parent 1 alone, two children, 300,000 of own assets, 2022: each child acquires 150,000 and pays 10 % of
+// 150,000 - 21,559 (Successiewet 1956 art. 32 lid 1 sub 4 and art. 24) = 12,844, in every testament form under
+// both regimes and under every scenario letter.
+TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywhere)
+{
+    const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I", "P"};
+    for (const char* letter : letters) {
+        SCOPED_TRACE(letter);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        LoadCase({false, false, 0}, letter);
+        Kar1[15] = "t"; // a top-up search would have no survivor to fill
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        EXPECT_EQ(H(1).VerkrijgingPerKind, 150000);
+        EXPECT_EQ(H(1).BelastingPerKind, 12844);
+        EXPECT_EQ(H(1).BelastingKinderen, 2 * 12844);
+        EXPECT_EQ(H(1).Erfbelasting, 2 * 12844);
+        for (int r = 0; r <= 1; ++r) {
+            for (int f = 1; f <= 7; ++f) {
+                SCOPED_TRACE("regime " + std::to_string(r) + ", form " + std::to_string(f));
+                const TVormResultaat& v = VormResultaten[r][f];
+                EXPECT_EQ(v[vvNalatenschap], 300000);
+                EXPECT_EQ(v[vvErfdeelPartner], 0);
+                EXPECT_EQ(v[vvPerKindOvl1], 150000);
+                EXPECT_EQ(v[vvBelastingPartner], 0);
+                EXPECT_EQ(v[KindVeld(vvBelastingKindOvl1, 1)], 12844);
+                EXPECT_EQ(v[KindVeld(vvBelastingKindOvl1, 2)], 12844);
+                EXPECT_EQ(v[vvBelastingOvl1], 2 * 12844);
+                // One death: nothing happens at a second one.
+                EXPECT_EQ(v[vvBelastingKinderenOvl2], 0);
+                EXPECT_EQ(v[vvBelastingTotaal], 2 * 12844);
+                EXPECT_EQ(Afvullegaten[r][f], 0);
+            }
+        }
+    }
+}
+
+// Ik-opa without any grandchildren leaves every child its whole share, taxed as under equal shares.
+TEST_F(WholeCaseFaults, IkOpaWithoutGrandchildrenEqualsEqualSharesAtTheFirstDeath)
+{
+    for (const bool partner : {true, false}) {
+        SCOPED_TRACE(partner ? "with partner" : "without partner");
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        LoadCase({partner, false, 0}, "G");
+        Scenarios[2].TestamentLetter = "P";
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        TScenarioHelft g = H(1);
+        TScenarioHelft p = H(2);
+        EXPECT_EQ(p.BelastingKinderen, 2 * g.BelastingPerKind);
+        EXPECT_GT(p.BelastingKinderen, 0);
+        // The Ik-opa working values exist only under Ik-opa; everything else is the same, byte for byte.
+        for (TScenarioHelft* half : {&g, &p}) {
+            std::memset(&half->IkOpaDeelKind, 0, sizeof half->IkOpaDeelKind);
+            std::memset(&half->IkOpaBelastbaar, 0, sizeof half->IkOpaBelastbaar);
+            std::memset(&half->IkOpaBelastingKind, 0, sizeof half->IkOpaBelastingKind);
+        }
+        EXPECT_EQ(std::memcmp(&g, &p, sizeof g), 0);
+        EXPECT_EQ(Scenarios[2].BezitLLNaOvl1, Scenarios[1].BezitLLNaOvl1);
+        EXPECT_EQ(Scenarios[2].BezitLLNaBelasting, Scenarios[1].BezitLLNaBelasting);
+        EXPECT_EQ(Scenarios[2].VorderingKinderen, Scenarios[1].VorderingKinderen);
+    }
+}
