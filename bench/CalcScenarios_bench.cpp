@@ -19,9 +19,9 @@ namespace {
 
 // The realistic case with its eight scenarios, the first death at calculationDate and the given years between
 // the deaths.
-void LoadCase(const char* calculationDate, std::int32_t yearsBetween, bool interestSearch)
+void LoadCase(const char* calculationDate, std::int32_t yearsBetween, bool interestSearch, const char* topUp = "n")
 {
-    LoadRealisticCase("n");
+    LoadRealisticCase(topUp);
     Str40[10] = calculationDate;
     Getallen[18] = yearsBetween;
     AddSampleScenarios(interestSearch);
@@ -114,6 +114,35 @@ void BM_SweepDeathSplit(benchmark::State& state, ScenarioPath path)
     }
 }
 
+// The worst edit on the Scenarios page: the recalculation with the tariff top-up search, then all eight scenarios
+// optimising the claim rate over 40 + 40 years; the fast paths against the literal ones in the same run.
+void BM_WorstEdit(benchmark::State& state)
+{
+    CaseScope scope;
+    LoadCase("01072062", 40, true, "t");
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration literal{}, fast{};
+    for (auto _ : state) {
+        Mvars = *input;
+        auto t0 = Clock::now();
+        RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
+        CalcScenarios(ScenarioPath::Literal);
+        literal += Clock::now() - t0;
+        Mvars = *input;
+        t0 = Clock::now();
+        RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
+        CalcScenarios(ScenarioPath::Fast);
+        fast += Clock::now() - t0;
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+    }
+    const double l = std::chrono::duration<double, std::milli>(literal).count();
+    const double f = std::chrono::duration<double, std::milli>(fast).count();
+    state.counters["literal_ms"] = benchmark::Counter(l, benchmark::Counter::kAvgIterations);
+    state.counters["fast_ms"] = benchmark::Counter(f, benchmark::Counter::kAvgIterations);
+    state.counters["literal_over_fast"] = f > 0 ? l / f : 0;
+}
+
 // What one accepted edit on the Scenarios page costs: the claim rates, the case and the eight scenarios.
 void BM_ScenariosPageUpdate(benchmark::State& state)
 {
@@ -137,3 +166,4 @@ BENCHMARK_CAPTURE(BM_SweepYearsBetweenDeaths, fast, ScenarioPath::Fast)->Unit(be
 BENCHMARK_CAPTURE(BM_SweepDeathSplit, literal, ScenarioPath::Literal)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SweepDeathSplit, fast, ScenarioPath::Fast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScenariosPageUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstEdit)->Unit(benchmark::kMillisecond);

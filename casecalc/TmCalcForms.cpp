@@ -275,12 +275,12 @@ std::string_view TestamentFormShortName(int f)
     return names[static_cast<std::size_t>(CheckRange(f, 1, kForms, "testament form") - 1)];
 }
 
-void RecalcCase(ClaimRates rates)
+void RecalcCase(ClaimRates rates, TopUpSearchPath path)
 {
-    RecalcCase(Mvars, rates);
+    RecalcCase(Mvars, rates, path);
 }
 
-void RecalcCase(TMvarsData& data, ClaimRates rates)
+void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
 {
     // The routines work on the program-wide records, so the case is computed there; the program-wide case is
     // put back when anything throws, and also after computing a given record.
@@ -289,7 +289,7 @@ void RecalcCase(TMvarsData& data, ClaimRates rates)
     if (!programWide)
         Mvars = data;
     LoadCaseTaxYear();
-    CalcTestamentForms(rates);
+    CalcTestamentForms(rates, path);
     CalcIkOpa();
     if (programWide)
         transaction.commit();
@@ -313,7 +313,7 @@ void DeriveClaimRates()
     }
 }
 
-void CalcTestamentForms(ClaimRates rates)
+void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
 {
     CalcTestamentFormsStart();
     if (rates == ClaimRates::Derive)
@@ -340,7 +340,7 @@ void CalcTestamentForms(ClaimRates rates)
 
     CalcFormsFirstDeath();
     CalcAllFormTotals();
-    CalcTopUpLegacies();
+    CalcTopUpLegacies(path);
 
     // The years between the deaths, the second death and the chart run over 21 values of N around N.
     const std::int32_t N = Getallen[2];
@@ -447,7 +447,7 @@ std::int32_t TopUpCap(int r, int f)
     return std::max(0, sub32(add32(v[vvNalatenschap], v[vvFictiefPartner]), L));
 }
 
-void CalcTopUpLegacies()
+void CalcTopUpLegacies(TopUpSearchPath /*path*/)
 {
     if (!HasSecondParent())
         return; // no survivor to leave a top-up legacy to

@@ -25,14 +25,22 @@ enum class ClaimRates
     Derive, // derived from VorderingsRente with the survivor's life expectancy of this very recalculation
 };
 
+// How the top-up searches recompute the forms at each step. Both give the same records byte for byte.
+enum class TopUpSearchPath
+{
+    Literal, // every form under both regimes at every step, as written
+    Fast,    // only the form being searched at each step, then one full pass after the searches
+};
+
 // Recalculates the program-wide case: the testament forms (VormResultaten of both regimes and forms 1..7,
 // Afvullegaten, Grafiekdata, GrafiekMidden, the gift and best-form figures of Getallen) and the Ik-opa
 // figures. Loads the 2022 fiscal parameters first. All or nothing: when anything throws, every record is as
 // it was before the call and the error propagates.
-void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand);
+void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The same on a given case record (a working copy, a test case). The program-wide case is left as it was.
-void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand);
+void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
+    TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life
 // expectancy as it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[16]): VorderingsRenteSameng =
@@ -42,7 +50,7 @@ void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand);
 void DeriveClaimRates();
 
 // The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
-void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand);
+void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The distribution at the first death of every form under both regimes, with the top-up legacies as they
 // stand; no taxes. Runs the four input clamps first.
@@ -56,7 +64,7 @@ void CalcAllFormTotals();
 // The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[83], or the search of Kar1[15]
 // ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the form can pay out. A search that
 // does not end within its step limit throws CalcError.
-void CalcTopUpLegacies();
+void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
 // field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevende / 100 + 0.01) + field 4.
