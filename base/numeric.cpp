@@ -56,16 +56,6 @@ Ext roundHalfEven(Ext value)
 
 } // namespace
 
-std::int32_t truncToI32(Ext value)
-{
-    if (!std::isfinite(value))
-        numeric_detail::throwRange("Trunc", value);
-    const Ext t = std::trunc(value);
-    if (!fitsAfterTrunc<std::int32_t>(t))
-        numeric_detail::throwRange("Trunc", value);
-    return static_cast<std::int32_t>(t);
-}
-
 std::int32_t roundToI32(Ext value)
 {
     if (!std::isfinite(value))

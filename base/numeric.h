@@ -52,7 +52,14 @@ namespace numeric_detail {
 [[nodiscard]] inline std::int32_t neg32(std::int32_t a) { return sub32(0, a); }
 
 // Pascal Trunc into 32 bits: toward zero; RangeError for NaN, infinity or a value outside the 32-bit range.
-[[nodiscard]] std::int32_t truncToI32(Ext value);
+// Hot in every search: one range check on the open interval (-2^31 - 1, 2^31), whose bounds are exact in Ext
+// and which NaN fails, then one conversion (a single fisttp with SSE3, no rounding-mode switch).
+[[nodiscard]] inline std::int32_t truncToI32(Ext value)
+{
+    if (!(value > -2147483649.0L && value < 2147483648.0L)) [[unlikely]]
+        numeric_detail::throwRange("Trunc", value);
+    return static_cast<std::int32_t>(value);
+}
 
 // Pascal Round into 32 bits: half to even; RangeError as truncToI32.
 [[nodiscard]] std::int32_t roundToI32(Ext value);

@@ -41,6 +41,39 @@ TEST(CheckedInt, PascalDivModTruncateTowardZero)
     EXPECT_THROW((void)div32(std::numeric_limits<std::int32_t>::min(), -1), IntOverflowError);
 }
 
+// The edges of Trunc into 32 bits: everything in the open interval (-2^31 - 1, 2^31) converts toward zero.
+TEST(CheckedInt, TruncIntoInt32AtTheEdges)
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        const char* name;
+        Ext value;
+        bool raises;
+        std::int32_t expected;
+    };
+    const Case kCases[] = {
+        {"just below the lower bound", -2147483649.0L, true, 0},
+        {"lower bound, less than one below INT32_MIN", -2147483648.999L, false, kMin},
+        {"INT32_MIN", -2147483648.0L, false, kMin},
+        {"upper bound, less than one above INT32_MAX", 2147483647.999L, false, kMax},
+        {"2^31", 2147483648.0L, true, 0},
+        {"minus a half", -0.5L, false, 0},
+        {"minus zero", -0.0L, false, 0},
+        {"NaN", std::numeric_limits<Ext>::quiet_NaN(), true, 0},
+        {"plus infinity", std::numeric_limits<Ext>::infinity(), true, 0},
+        {"minus infinity", -std::numeric_limits<Ext>::infinity(), true, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.raises)
+            EXPECT_THROW((void)truncToI32(c.value), RangeError);
+        else
+            EXPECT_EQ(truncToI32(c.value), c.expected);
+    }
+}
+
 TEST(CheckedInt, TruncAndRoundIntoInt32)
 {
     EXPECT_EQ(truncToI32(2147483647.9L), 2147483647);
