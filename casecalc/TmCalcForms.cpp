@@ -190,11 +190,60 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     }
 }
 
+// The estate of the first to die under regime r, the same for every form.
+std::int32_t estateOfRegime(int r)
+{
+    const std::int32_t first = P(EersteStervende)[7];
+    const std::int32_t surv = P(Langstlevende)[7];
+    // Without a partner there is no community to halve: the joint assets are the testator's own.
+    if (!HasSecondParent())
+        return add32(first, Getallen[8]);
+    return r == 0 ? add32(first, div32(Getallen[8], 2)) : div32(add32(add32(first, Getallen[8]), surv), 2);
+}
+
+// One step of a top-up search recomputes the first death (and, with totals, the taxes): literally every form
+// under both regimes, or on the fast path only the form searched. A step changes only that form's legacy, and
+// one full pass follows the searches, so both leave the same records.
+class SearchStep
+{
+public:
+    SearchStep(int r, int f, TopUpSearchPath path)
+        : m_r(r)
+        , m_f(f)
+        , m_fast(path == TopUpSearchPath::Fast)
+        , m_estate(estateOfRegime(r))
+    {
+    }
+
+    void firstDeath() const
+    {
+        if (m_fast)
+            firstDeathOfForm(m_r, m_f, m_estate);
+        else
+            CalcFormsFirstDeath();
+    }
+    void withTotals() const
+    {
+        firstDeath();
+        if (m_fast)
+            CalcFormTotals(m_r, m_f);
+        else
+            CalcAllFormTotals();
+    }
+
+private:
+    int m_r;
+    int m_f;
+    bool m_fast;
+    std::int32_t m_estate;
+};
+
 // Mode "t": the largest legacy at which the partner's marginal rate stays below the children's highest, to
 // one euro.
-void searchTariff(int r, int f)
+void searchTariff(int r, int f, TopUpSearchPath path)
 {
     TVormResultaat& v = Form(r, f);
+    const SearchStep compute(r, f, path);
     std::int32_t& A = Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
     SearchSteps steps(r, f);
@@ -204,8 +253,7 @@ void searchTariff(int r, int f)
     do {
         steps.next();
         A = addUpTo(A, step, cap);
-        CalcFormsFirstDeath();
-        CalcAllFormTotals();
+        compute.withTotals();
         if (v[vvTariefPartner] >= v[vvHoogsteTariefKindOvl1]) {
             if (step <= 1) {
                 stopped = true;
@@ -218,9 +266,10 @@ void searchTariff(int r, int f)
 }
 
 // Mode "v": the legacy that fills the partner exemption, as long as every child keeps its exemption.
-void searchExemption(int r, int f)
+void searchExemption(int r, int f, TopUpSearchPath path)
 {
     TVormResultaat& v = Form(r, f);
+    const SearchStep compute(r, f, path);
     std::int32_t& A = Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
     const std::int32_t childExemption = FiscalParameters().childExemption;
@@ -236,11 +285,11 @@ void searchExemption(int r, int f)
         bool corrected = false;
         // An amount cut back to the exemption or the cap is computed and judged like any other, so the search
         // never ends on an amount it did not compute.
-        CalcFormsFirstDeath();
+        compute.firstDeath();
         while (partnerTotal() > v[vvVrijstellingPartner] && A > 0) {
             steps.next();
             A = std::max(0, A - sub32(partnerTotal(), v[vvVrijstellingPartner]));
-            CalcFormsFirstDeath();
+            compute.firstDeath();
             corrected = true;
         }
         if (childExemption == v[vvPerKindOvl1])
@@ -257,8 +306,10 @@ void searchExemption(int r, int f)
         if (!(partnerTotal() < v[vvVrijstellingPartner] || steppingDown))
             break;
     }
-    CalcFormsFirstDeath(); // the records follow the amount found
-    CalcAllFormTotals();
+    if (path == TopUpSearchPath::Literal) {
+        CalcFormsFirstDeath(); // the records follow the amount found
+        CalcAllFormTotals();
+    }
 }
 
 } // namespace
@@ -367,7 +418,6 @@ void CalcFormsFirstDeath()
     ClampOprentRate();
     WettelijkeRenteBoven6 = std::max(0.0L, WettelijkeRente - 6);
 
-    const int first = EersteStervende;
     const int surv = Langstlevende;
     const bool partner = HasSecondParent();
     for (int r = 0; r <= 1; ++r)
@@ -378,11 +428,7 @@ void CalcFormsFirstDeath()
     Getallen[28] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
 
     for (int r = 0; r <= 1; ++r) {
-        // Without a partner there is no community to halve: the joint assets are the testator's own.
-        std::int32_t E = add32(P(first)[7], Getallen[8]);
-        if (partner)
-            E = r == 0 ? add32(P(first)[7], div32(Getallen[8], 2))
-                       : div32(add32(add32(P(first)[7], Getallen[8]), P(surv)[7]), 2);
+        const std::int32_t E = estateOfRegime(r);
         for (int f = 1; f <= kForms; ++f)
             firstDeathOfForm(r, f, E);
     }
@@ -447,7 +493,7 @@ std::int32_t TopUpCap(int r, int f)
     return std::max(0, sub32(add32(v[vvNalatenschap], v[vvFictiefPartner]), L));
 }
 
-void CalcTopUpLegacies(TopUpSearchPath /*path*/)
+void CalcTopUpLegacies(TopUpSearchPath path)
 {
     if (!HasSecondParent())
         return; // no survivor to leave a top-up legacy to
@@ -469,8 +515,12 @@ void CalcTopUpLegacies(TopUpSearchPath /*path*/)
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kTopUpForms; ++f) {
             if (tariff)
-                searchTariff(r, f);
+                searchTariff(r, f, path);
             else
-                searchExemption(r, f);
+                searchExemption(r, f, path);
         }
+    if (path == TopUpSearchPath::Fast) {
+        CalcFormsFirstDeath();
+        CalcAllFormTotals();
+    }
 }

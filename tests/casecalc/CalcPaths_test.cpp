@@ -1,0 +1,160 @@
+// The fast paths of the recalculation (top-up searches) and of the scenarios (searches and sweeps) against the
+// literal ones: the whole case record must come out the same, byte for byte.
+
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "tests/casecalc/casefixture.h"
+#include "tests/tools/SampleCase.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Config
+{
+    const char* name;
+    const char* topUpMode;       // Kar1[15]: "t", "v" or "n"
+    const char* calculationDate; // the first death; today is 12-12-2022
+    std::int32_t yearsBetween;   // Getallen[18]
+    bool interestSearch;
+    bool representedChild;
+    Ext statutoryRate;
+    bool partner = true;
+};
+
+// The realistic case with eight scenarios over the letters Z, T, P, W, G, O, V and I (T with a survivor's share
+// of a third), changed as the row says.
+void LoadConfig(const Config& c)
+{
+    Mvars = TMvarsData{};
+    LoadRealisticCase(c.topUpMode);
+    Str40[10] = c.calculationDate;
+    Getallen[18] = c.yearsBetween;
+    WettelijkeRente = c.statutoryRate;
+    if (!c.partner) {
+        Str40[7] = "";
+        Str40[9] = "";
+        Str40[27] = "";
+    }
+    AddSampleScenarios(c.interestSearch);
+    const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = letters[s - 1];
+    Scenarios[2].ErfdeelTeller = 1;
+    Scenarios[2].ErfdeelNoemer = 3;
+    Scenarios[5].LegaatKleinkindOvl1 = 7000; // borne by the estate
+    Scenarios[6].AfvulModus = "t";
+    Scenarios[7].AfvulModus = "v";
+    if (c.representedChild)
+        Kinderen[2].Naam = "Bert (+)";
+}
+
+void RunAll(bool literal, std::int32_t& horizon)
+{
+    const ScenarioPath path = literal ? ScenarioPath::Literal : ScenarioPath::Fast;
+    RecalcCase(ClaimRates::Derive, literal ? TopUpSearchPath::Literal : TopUpSearchPath::Fast);
+    CalcScenarios(path);
+    SweepYearsBetweenDeaths(path);
+    SweepDeathSplit(horizon, path);
+}
+
+// Names the first byte where the records differ.
+::testing::AssertionResult SameRecord(const TMvarsData& a, const TMvarsData& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    for (std::size_t i = 0; i < sizeof(TMvarsData); ++i)
+        if (pa[i] != pb[i])
+            return ::testing::AssertionFailure() << "the case records differ at byte " << i;
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+class CalcPaths : public CaseTest
+{
+};
+
+TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
+{
+    const Config kConfigs[] = {
+        {"tariff search, first death now, 20 years", "t", "01072022", 20, false, false, 2.0L},
+        {"exemption search, in ten years, 0 years", "v", "01072032", 0, false, true, 8.0L},
+        {"no search, in forty years, 40 years", "n", "01072062", 40, false, false, 2.0L},
+        {"tariff search, in ten years, 40 years, claim-rate search", "t", "01072032", 40, true, true, 2.0L},
+        {"exemption search, first death now, 20 years, statutory 8 %", "v", "01072022", 20, true, false, 8.0L},
+        {"no search, first death now, 0 years, represented child", "n", "01072022", 0, true, true, 8.0L},
+        {"tariff search without a partner", "t", "01072032", 20, false, true, 2.0L, false},
+    };
+    for (const Config& c : kConfigs) {
+        SCOPED_TRACE(c.name);
+        LoadConfig(c);
+        const auto input = std::make_unique<TMvarsData>(Mvars);
+        ResetScenarioCounters();
+        std::int32_t literalHorizon = 0;
+        RunAll(true, literalHorizon);
+        const auto literal = std::make_unique<TMvarsData>(Mvars);
+
+        if (c.interestSearch) {
+            EXPECT_GT(ScenarioCountersNow().claimRatesTried, 1000) << "the claim-rate search ran";
+        }
+        Mvars = *input;
+        std::int32_t fastHorizon = 0;
+        RunAll(false, fastHorizon);
+        EXPECT_EQ(fastHorizon, literalHorizon);
+        EXPECT_TRUE(SameRecord(Mvars, *literal));
+    }
+}
+
+// The top-up searches alone, over the modes and the inputs that end a search early: both paths take the same
+// steps, so a search that does not end fails at the same step with the same message.
+TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mode;
+        Ext share;           // DeelLangstlevende
+        std::int32_t fixed;  // Getallen[83]
+        int limit;           // step limit of a search
+    };
+    const Case kCases[] = {
+        {"tariff", "t", 25.0L, 0, kTopUpSearchLimit},
+        {"exemption", "v", 25.0L, 0, kTopUpSearchLimit},
+        {"tariff, the survivor's part the whole estate", "t", 100.0L, 0, kTopUpSearchLimit},
+        {"exemption, no share", "v", 0.0L, 0, kTopUpSearchLimit},
+        {"fixed amount wins", "t", 25.0L, 50000, kTopUpSearchLimit},
+        {"tariff search cut off", "t", 25.0L, 0, 3},
+        {"exemption search cut off", "v", 25.0L, 0, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Mvars = TMvarsData{};
+        LoadRealisticCase(c.mode);
+        DeelLangstlevende = c.share;
+        Getallen[83] = c.fixed;
+        const auto input = std::make_unique<TMvarsData>(Mvars);
+        const ScopedTopUpSearchLimit limit(c.limit);
+        std::string literalError;
+        try {
+            RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
+        } catch (const CalcError& e) {
+            literalError = e.what();
+        }
+        const auto literal = std::make_unique<TMvarsData>(Mvars);
+        Mvars = *input;
+        std::string fastError;
+        try {
+            RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
+        } catch (const CalcError& e) {
+            fastError = e.what();
+        }
+        EXPECT_EQ(fastError, literalError);
+        EXPECT_EQ(!literalError.empty(), c.limit < kTopUpSearchLimit);
+        EXPECT_TRUE(SameRecord(Mvars, *literal));
+    }
+}
