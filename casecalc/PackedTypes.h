@@ -3,6 +3,7 @@
 #include "base/ext10.h"
 #include "base/numeric.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -56,11 +57,22 @@ struct Ext10
     Ext10() = default;
     Ext10(Ext value) { set(value); } // NOLINT: implicit by design
 
-    [[nodiscard]] Ext get() const { return decodeExt10(bytes); }
+    // Inline, as the searches read and write stored rates and percentages at every step; what does not decode
+    // or encode goes to decodeExt10 / encodeExt10, which raise RangeError.
+    [[nodiscard]] Ext get() const
+    {
+        const unsigned exponent = (bytes[8] | (bytes[9] << 8)) & 0x7FFFu;
+        if (exponent == 0x7FFFu || (exponent != 0 && (bytes[7] & 0x80u) == 0)) [[unlikely]]
+            return decodeExt10(bytes);
+        Ext value = 0; // x87 layout: 64-bit significand, then sign and 15-bit exponent; the rest is padding
+        std::memcpy(&value, bytes, sizeof bytes);
+        return value;
+    }
     void set(Ext value)
     {
-        const Ext10Bytes b = encodeExt10(value);
-        std::memcpy(bytes, b.data(), sizeof bytes);
+        if (!std::isfinite(value)) [[unlikely]]
+            (void)encodeExt10(value);
+        std::memcpy(bytes, &value, sizeof bytes);
     }
 
     operator Ext() const { return get(); } // NOLINT: implicit by design

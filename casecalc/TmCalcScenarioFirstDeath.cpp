@@ -216,7 +216,9 @@ void DistributeFirstDeath(int s)
         }
     };
     const auto fullOwnership = [&] { return TruncAmount(e * pve / 100); };
-    const auto lowInterest = [&] { return LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering); };
+    const auto lowInterest = [&] {
+        return g_knownDiscount ? *g_knownDiscount : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
+    };
 
     if (!second) {
         // Without a partner there is one death and no survivor: whatever the testament letter, the children who

@@ -31,6 +31,14 @@ extern ScenarioPath g_path;
 // 1 while a sweep evaluates: the first death then leaves the top-up amount entered as it is.
 extern bool g_keepInputs;
 extern ScenarioCounters g_counters;
+// The claim-rate search tries at most this many rates.
+inline constexpr int kClaimRates = 1000;
+// Set by the claim-rate search while it evaluates a rate whose low-interest discount it already knows.
+extern const Ext* g_knownDiscount;
+
+// LowInterestDiscount of the claim-rate search's rate number `index` (0.00, 0.01, ... as it adds them up),
+// computed once per rate type, survivor's life expectancy and factor for all scenarios.
+[[nodiscard]] Ext TabulatedDiscount(std::string_view type, int index, Ext rate);
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(int child);
@@ -57,6 +65,10 @@ struct BeforeFirstDeathState
     std::int32_t rentePapier = 0;
     std::int32_t nettoSparen = 0;
     Arr1<Arr1<I32, 20>, 5> bezit; // valid once years >= 1
+    // The stored growth percentages of groups 1..3, rows 1..12, and the yearly reduction, decoded in the first
+    // year.
+    Ext groeiPerc[3][12] = {};
+    Ext keep = 1;
 };
 
 BeforeFirstDeathState StartBeforeFirstDeath(int s);
@@ -74,6 +86,8 @@ struct BetweenDeathsMemo
     std::int32_t groei = 0;
     std::int32_t schenkingen = 0;
     std::int32_t sparen = 0;
+    bool giftTaxKnown = false; // the gift tax between the deaths, which no claim rate changes
+    std::int32_t giftTax = 0;
 };
 void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo);
 

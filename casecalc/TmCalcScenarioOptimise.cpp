@@ -2,6 +2,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CalcChecks.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -173,7 +174,7 @@ void OptimisePercentage(int s)
     Ext rate = 0;
     int tried = 0;
     do {
-        if (++tried > 1000)
+        if (++tried > kClaimRates)
             throw CalcError("Fout in OptimisePercentage: scenario " + std::to_string(s) +
                             " probeert meer dan 1000 rentepercentages.");
         ++g_counters.claimRatesTried;
@@ -183,12 +184,14 @@ void OptimisePercentage(int s)
             ScenarioFirstDeath(s);
             ScenarioBetweenDeaths(s);
         } else {
-            const Ext discount = rateReachesFirstDeath ? LowInterestDiscount(S.RenteSoort.view(), rate) : Ext{0};
+            const Ext discount =
+                rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
             if (snap->valid && snap->discount == discount) {
                 Restore(s, *snap);
                 S.RentePercVordering = rate;
             } else {
                 S.RentePercVordering = rate;
+                const ScopedValue known(g_knownDiscount, rateReachesFirstDeath ? &discount : nullptr);
                 ScenarioFirstDeath(s);
                 Take(s, *snap, discount);
             }
@@ -201,6 +204,10 @@ void OptimisePercentage(int s)
             best = pct;
             bestRate = rate;
         }
+        // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
+        // others owe no claim. Every rate gives the records of the first, and the first stays the best.
+        if (fast && !rateReachesFirstDeath && (S.TestamentCode == stGeenTestament || S.VorderingKinderen == 0))
+            break;
         rate = rate + 0.01L;
     } while (rate <= 10);
 

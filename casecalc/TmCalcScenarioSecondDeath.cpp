@@ -44,8 +44,9 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         const std::int32_t start = S.BezitLLLopend;
         std::int32_t running = start;
         std::int32_t groei = 0, schenkingen = 0, sparen = 0;
+        const Ext growth = WaardeOntwikkeling;
         for (std::int32_t y = 1; y <= years; ++y) {
-            const std::int32_t g = truncToI32(running * WaardeOntwikkeling / 100 + 0.001L);
+            const std::int32_t g = truncToI32(running * growth / 100 + 0.001L);
             groei = add32(groei, g);
             running = add32(running, g);
             running = sub32(running, mul32(n2, gift));
@@ -59,9 +60,18 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         H.TotaalSchenkingen = schenkingen;
         H.TotaalSparen = sparen;
         if (memo)
-            *memo = BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen};
+            *memo = BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen, memo->giftTaxKnown,
+                memo->giftTax};
     }
-    H.TotaalSchenkbelasting = YearlyGiftTax(years, n2, gift);
+    if (memo && memo->giftTaxKnown) {
+        H.TotaalSchenkbelasting = memo->giftTax;
+    } else {
+        H.TotaalSchenkbelasting = YearlyGiftTax(years, n2, gift);
+        if (memo) {
+            memo->giftTaxKnown = true;
+            memo->giftTax = H.TotaalSchenkbelasting;
+        }
+    }
 
     S.BezitLLLopend -= S.VorderingKinderen;
     S.RenteVordering = 0;

@@ -15,6 +15,36 @@ namespace scenario_detail {
 ScenarioPath g_path = ScenarioPath::Fast;
 bool g_keepInputs = false;
 ScenarioCounters g_counters;
+const Ext* g_knownDiscount = nullptr;
+
+Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
+{
+    struct Table
+    {
+        Ext life = -1;
+        std::int32_t factor = -1;
+        bool known[2][kClaimRates] = {};
+        Ext rate[2][kClaimRates] = {};
+        Ext discount[2][kClaimRates] = {};
+    };
+    static Table s_table;
+    const int simple = type.size() == 1 && Lower(type[0]) == 'e' ? 1 : 0;
+    if (index < 0 || index >= kClaimRates)
+        return LowInterestDiscount(type, rate);
+    const Ext life = LevensverwachtingLangstlevende;
+    const std::int32_t factor = FactorLangstlevende;
+    if (s_table.life != life || s_table.factor != factor) {
+        s_table = Table{};
+        s_table.life = life;
+        s_table.factor = factor;
+    }
+    if (!s_table.known[simple][index] || s_table.rate[simple][index] != rate) {
+        s_table.discount[simple][index] = LowInterestDiscount(type, rate);
+        s_table.rate[simple][index] = rate;
+        s_table.known[simple][index] = true;
+    }
+    return s_table.discount[simple][index];
+}
 
 } // namespace scenario_detail
 

@@ -169,15 +169,20 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
 {
     const TScenarioRecord& S = Sc(s);
     const TUitgangssituatie& b = Uitgangssituatie;
-    if (st.years == 0)
+    if (st.years == 0) {
         for (int g = 1; g <= 5; ++g)
             for (int r = 1; r <= 20; ++r)
                 st.bezit[g][r] = Bezit[g][r].Waarde;
+        for (int g = 1; g <= 3; ++g)
+            for (int r = 1; r <= 12; ++r)
+                st.groeiPerc[g - 1][r - 1] = b.Bezit[g][r].Groei;
+        st.keep = 1 - static_cast<Ext>(b.JaarlijkseKorting) / 100;
+    }
     st.years = add32(st.years, 1);
 
     for (int g = 1; g <= 3; ++g)
         for (int r = 1; r <= 12; ++r) {
-            const Ext growthPct = b.Bezit[g][r].Groei;
+            const Ext growthPct = st.groeiPerc[g - 1][r - 1];
             const std::int32_t value = st.bezit[g][r];
             st.bezit[g][r] = add32(value, truncToI32(value * (growthPct / 100) + 0.0005L));
         }
@@ -193,7 +198,7 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
     }
     grow(st.own);
 
-    const Ext keep = 1 - static_cast<Ext>(b.JaarlijkseKorting) / 100;
+    const Ext keep = st.keep;
     st.joint = truncToI32(keep * st.joint + 0.005L);
     st.own = truncToI32(keep * st.own + 0.005L);
     st.survivor = truncToI32(keep * st.survivor + 0.005L);
