@@ -10,8 +10,6 @@
 #include "casecalc/ZulCalc.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 
 using namespace scenario_detail;
@@ -108,32 +106,6 @@ void ExemptionSearch(int s)
     ScenarioFirstDeath(s);
 }
 
-// The first death's part of the records: what a claim rate can change there.
-struct FirstDeathSnapshot
-{
-    bool valid = false;
-    Ext discount = 0;
-    TScenarioRecord record;
-    TScenarioHelft half;
-    Arr1<Arr1<std::int32_t, 7>, 9, 0> lines;
-};
-
-void Take(int s, FirstDeathSnapshot& snap, Ext discount)
-{
-    snap.valid = true;
-    snap.discount = discount;
-    std::memcpy(&snap.record, &Sc(s), sizeof snap.record);
-    std::memcpy(&snap.half, &H1(s), sizeof snap.half);
-    std::memcpy(&snap.lines, &IkOpaRegels[s], sizeof snap.lines);
-}
-
-void Restore(int s, const FirstDeathSnapshot& snap)
-{
-    std::memcpy(&Sc(s), &snap.record, sizeof snap.record);
-    std::memcpy(&H1(s), &snap.half, sizeof snap.half);
-    std::memcpy(&IkOpaRegels[s], &snap.lines, sizeof snap.lines);
-}
-
 } // namespace
 
 void OptimiseTopUpLegacy(int s)
@@ -164,7 +136,11 @@ void OptimisePercentage(int s)
     // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1 and
     // 4 use it.
     const bool rateReachesFirstDeath = S.TestamentCode == stWettelijk || S.TestamentCode == stOBV;
-    auto snap = std::make_unique<FirstDeathSnapshot>();
+    // The discount the first death in the records was computed with. A rate with the same discount gives the
+    // same first death, so it is not computed again; what the steps after it write there, they write afresh for
+    // every rate.
+    bool firstDeathKnown = false;
+    Ext firstDeathDiscount = 0;
     BetweenDeathsMemo memo;
     if (fast)
         ScenarioBeforeFirstDeath(s);
@@ -186,14 +162,12 @@ void OptimisePercentage(int s)
         } else {
             const Ext discount =
                 rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
-            if (snap->valid && snap->discount == discount) {
-                Restore(s, *snap);
-                S.RentePercVordering = rate;
-            } else {
-                S.RentePercVordering = rate;
+            S.RentePercVordering = rate;
+            if (!firstDeathKnown || firstDeathDiscount != discount) {
                 const ScopedValue known(g_knownDiscount, rateReachesFirstDeath ? &discount : nullptr);
                 ScenarioFirstDeath(s);
-                Take(s, *snap, discount);
+                firstDeathKnown = true;
+                firstDeathDiscount = discount;
             }
             ScenarioBetweenDeathsWith(s, &memo);
         }

@@ -44,16 +44,21 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         const std::int32_t start = S.BezitLLLopend;
         std::int32_t running = start;
         std::int32_t groei = 0, schenkingen = 0, sparen = 0;
+        // What does not change from year to year is computed once; the yearly steps stay as they were.
         const Ext growth = WaardeOntwikkeling;
+        const std::int32_t gifts = years >= 1 ? mul32(n2, gift) : 0;
+        const std::int32_t giftsCounted = years >= 1 ? truncToI32(static_cast<Ext>(n2) * gift + 1e-6L) : 0;
+        const std::int32_t netSavings = years >= 1 ? sub32(S.InkomenTussen, S.UitgavenTussen) : 0;
+        if (years >= 1)
+            S.NettoSparenTussen = netSavings;
         for (std::int32_t y = 1; y <= years; ++y) {
             const std::int32_t g = truncToI32(running * growth / 100 + 0.001L);
             groei = add32(groei, g);
             running = add32(running, g);
-            running = sub32(running, mul32(n2, gift));
-            schenkingen = add32(schenkingen, truncToI32(static_cast<Ext>(n2) * gift + 1e-6L));
-            S.NettoSparenTussen = sub32(S.InkomenTussen, S.UitgavenTussen);
-            running = add32(running, S.NettoSparenTussen);
-            sparen = add32(sparen, S.NettoSparenTussen);
+            running = sub32(running, gifts);
+            schenkingen = add32(schenkingen, giftsCounted);
+            running = add32(running, netSavings);
+            sparen = add32(sparen, netSavings);
         }
         S.BezitLLLopend = running;
         H.Groei = groei;
