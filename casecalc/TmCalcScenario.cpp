@@ -78,7 +78,9 @@ void CalcScenarioToFirstDeath(int s)
     Sc(s).AfvulGebruikt = 0;
     ScenarioFirstDeath(s);
     OptimiseTopUpLegacy(s);
-    OptimisePercentage(s);
+    // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
+    // changes what the years before the first death computed.
+    OptimisePercentageWith(s, true);
 }
 
 void CalcScenarioFromFirstDeath(int s)

@@ -65,8 +65,8 @@ struct BeforeFirstDeathState
     std::int32_t rentePapier = 0;
     std::int32_t nettoSparen = 0;
     Arr1<Arr1<I32, 20>, 5> bezit; // valid once years >= 1
-    // The stored growth percentages of groups 1..3, rows 1..12, and the yearly reduction, decoded in the first
-    // year.
+    // The stored growth percentages of groups 1..3, rows 1..12, over 100, and the yearly reduction, decoded in
+    // the first year.
     Ext groeiPerc[3][12] = {};
     Ext keep = 1;
 };
@@ -90,6 +90,10 @@ struct BetweenDeathsMemo
     std::int32_t giftTax = 0;
 };
 void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo);
+
+// OptimisePercentage; beforeFirstDeathCurrent: the years before the first death were just computed and nothing
+// has changed them since, so the fast path need not compute them again.
+void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent);
 
 // Steps 1-4 and 5-6 of CalcScenario.
 void CalcScenarioToFirstDeath(int s);

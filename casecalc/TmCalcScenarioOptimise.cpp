@@ -125,7 +125,11 @@ void OptimiseTopUpLegacy(int s)
         ExemptionSearch(s);
 }
 
-void OptimisePercentage(int s)
+void OptimisePercentage(int s) { OptimisePercentageWith(s, false); }
+
+namespace scenario_detail {
+
+void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 {
     TScenarioRecord& S = Sc(s);
     if (SweepRunning || !HasSecondParent() || !IsLetter(S.OptimaliseerRente, 'j') || !S.AfvulModus.empty() ||
@@ -142,7 +146,9 @@ void OptimisePercentage(int s)
     bool firstDeathKnown = false;
     Ext firstDeathDiscount = 0;
     BetweenDeathsMemo memo;
-    if (fast)
+    // The years before the first death depend on no rate; the fast path computes them once, or not at all when
+    // the caller has just done so.
+    if (fast && !beforeFirstDeathCurrent)
         ScenarioBeforeFirstDeath(s);
 
     Ext best = 100;
@@ -188,6 +194,8 @@ void OptimisePercentage(int s)
     S.RentePercVordering = bestRate;
     ScenarioFirstDeath(s);
 }
+
+} // namespace scenario_detail
 
 std::int32_t Gcd(std::int32_t a, std::int32_t b)
 {

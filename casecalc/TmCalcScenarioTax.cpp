@@ -175,16 +175,18 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
                 st.bezit[g][r] = Bezit[g][r].Waarde;
         for (int g = 1; g <= 3; ++g)
             for (int r = 1; r <= 12; ++r)
-                st.groeiPerc[g - 1][r - 1] = b.Bezit[g][r].Groei;
+                st.groeiPerc[g - 1][r - 1] = b.Bezit[g][r].Groei / 100;
         st.keep = 1 - static_cast<Ext>(b.JaarlijkseKorting) / 100;
     }
     st.years = add32(st.years, 1);
 
     for (int g = 1; g <= 3; ++g)
         for (int r = 1; r <= 12; ++r) {
-            const Ext growthPct = st.groeiPerc[g - 1][r - 1];
+            const Ext growth = st.groeiPerc[g - 1][r - 1];
             const std::int32_t value = st.bezit[g][r];
-            st.bezit[g][r] = add32(value, truncToI32(value * (growthPct / 100) + 0.0005L));
+            if (value == 0)
+                continue; // a finite percentage of nothing stays nothing
+            st.bezit[g][r] = add32(value, truncToI32(value * growth + 0.0005L));
         }
 
     const auto grow = [&](std::int32_t& part) {
