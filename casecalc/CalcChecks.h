@@ -1,17 +1,15 @@
 #pragma once
 
-#include "base/errors.h"
-
-#include <string>
 #include <utility>
+
+[[noreturn]] void ThrowRangeCheck(int value, int lo, int hi, const char* what);
 
 // Throws RangeError "Range check error: <what> <value> outside <lo>..<hi>" unless lo <= value <= hi; returns
 // the value, so a check reads as part of the index it guards.
 inline int CheckRange(int value, int lo, int hi, const char* what)
 {
-    if (value < lo || value > hi)
-        throw RangeError("Range check error: " + std::string(what) + " " + std::to_string(value) + " outside "
-            + std::to_string(lo) + ".." + std::to_string(hi));
+    if (value < lo || value > hi) [[unlikely]]
+        ThrowRangeCheck(value, lo, hi, what);
     return value;
 }
 

@@ -36,6 +36,22 @@ void CalcTestamentFormsStart();
 // exceeds 1073741823 (2^30 - 1). count <= 0 returns the amount.
 [[nodiscard]] std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage);
 
+// GrowAmount over a rising number of years, as the chart run asks for it: with the amount and percentage it
+// started from, it goes on from the years it already applied. Same results and errors as GrowAmount.
+class GrowAmountRun
+{
+public:
+    [[nodiscard]] std::int32_t Grow(std::int32_t amount, std::int32_t count, Ext percentage);
+
+private:
+    bool m_valid = false;
+    std::int32_t m_start = 0;
+    Ext m_percentage = 0;
+    std::int32_t m_years = 0;
+    std::int32_t m_value = 0;
+    bool m_settled = false; // the amount no longer changes
+};
+
 // The reduction of the indexed partner exemption for a capitalised pension (maximised with PensioenMaximeren).
 // Computes the indexed exemptions from the case first.
 [[nodiscard]] std::int32_t PensionImputation(std::int32_t pension);

@@ -116,17 +116,32 @@ void CalcPersonData()
 
 std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
 {
+    GrowAmountRun run;
+    return run.Grow(amount, count, percentage);
+}
+
+std::int32_t GrowAmountRun::Grow(std::int32_t amount, std::int32_t count, Ext percentage)
+{
     const std::int32_t steps = std::min(count, kMaxYears);
-    for (std::int32_t i = 0; i < steps; ++i) {
-        const std::int32_t step = truncToI32(static_cast<Ext>(amount) * percentage / 100 + 0.5L);
-        amount = add32(amount, step);
-        if (amount > kGrowLimit)
-            throw IntOverflowError("Integer overflow: amount " + std::to_string(amount) +
-                                   " after growth exceeds 1073741823");
-        if (step == 0)
-            break; // the amount no longer changes
+    if (!m_valid || m_start != amount || m_percentage != percentage || m_years > std::max(steps, 0)) {
+        m_start = amount;
+        m_percentage = percentage;
+        m_years = 0;
+        m_value = amount;
+        m_settled = false;
     }
-    return amount;
+    m_valid = false; // until the years asked for are applied
+    while (m_years < steps && !m_settled) {
+        const std::int32_t step = truncToI32(static_cast<Ext>(m_value) * percentage / 100 + 0.5L);
+        m_value = add32(m_value, step);
+        ++m_years;
+        if (m_value > kGrowLimit)
+            throw IntOverflowError("Integer overflow: amount " + std::to_string(m_value) +
+                                   " after growth exceeds 1073741823");
+        m_settled = step == 0; // the amount no longer changes
+    }
+    m_valid = true;
+    return m_value;
 }
 
 void CalcAssetGroup(std::int32_t g)

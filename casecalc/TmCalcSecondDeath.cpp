@@ -20,6 +20,12 @@ using namespace tmcalc_forms;
 
 namespace {
 
+// The chart run recomputes the years between the deaths for one year more each time; the growth of a form's
+// estate and of its first-death tax go on from the years already applied (each run starts afresh when its
+// amount or percentage differs, so the results are those of a run from the start).
+GrowAmountRun s_estateGrowth[2][kForms + 1];
+GrowthOverYearsRun s_taxGrowth[2][kForms + 1];
+
 // max(0, share x children - less)
 std::int32_t claimBase(std::int32_t share, std::int32_t children, std::int32_t less)
 {
@@ -141,7 +147,7 @@ void CalcFormOprenting()
             TVormResultaat& v = Form(r, f);
             // Without a partner there are no years between two deaths to grow the tax over.
             v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                ? GrowthOverYears(N, v[vvBelastingOvl1], OprentPercentage)
+                ? s_taxGrowth[r][f].Growth(N, v[vvBelastingOvl1], OprentPercentage)
                 : 0;
         }
 }
@@ -164,7 +170,7 @@ void CalcFormsSecondDeath()
                 continue;
             }
             survivorEstate(r, f);
-            v[vvBezitNaGroei] = GrowAmount(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
+            v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
             v[vvRenteVordering] = 0;
             v[vvVorderingNominaal] = 0;
             v[vvBovenmatigeRente] = 0;

@@ -135,3 +135,19 @@ std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std:
 // The growth of an amount over whole years at a yearly percentage, each year truncated; when the value no
 // longer fits, 2147483647 - amount. 0 for years <= 0.
 [[nodiscard]] std::int32_t GrowthOverYears(std::int32_t years, std::int32_t amount, Ext percentage);
+
+// GrowthOverYears over a rising number of years, as the chart run asks for it: with the amount and percentage it
+// started from, it goes on from the years it already applied. Same results as GrowthOverYears.
+class GrowthOverYearsRun
+{
+public:
+    [[nodiscard]] std::int32_t Growth(std::int32_t years, std::int32_t amount, Ext percentage);
+
+private:
+    bool m_valid = false;
+    std::int32_t m_start = 0;
+    Ext m_percentage = 0;
+    std::int32_t m_years = 0;
+    std::int32_t m_value = 0;
+    bool m_settled = false; // no further change: a step of 0, or the value no longer fits
+};

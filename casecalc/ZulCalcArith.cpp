@@ -101,24 +101,39 @@ std::int32_t PercentOfAmount(std::int32_t amount, Ext percentage)
 
 std::int32_t GrowthOverYears(std::int32_t years, std::int32_t amount, Ext percentage)
 {
+    GrowthOverYearsRun run;
+    return run.Growth(years, amount, percentage);
+}
+
+std::int32_t GrowthOverYearsRun::Growth(std::int32_t years, std::int32_t amount, Ext percentage)
+{
     if (years <= 0)
         return 0;
-    std::int32_t b = amount;
     const std::int32_t steps = std::min(years, kMaxYears);
-    for (std::int32_t i = 0; i < steps; ++i) {
+    if (!m_valid || m_start != amount || m_percentage != percentage || m_years > steps) {
+        m_valid = true;
+        m_start = amount;
+        m_percentage = percentage;
+        m_years = 0;
+        m_value = amount;
+        m_settled = false;
+    }
+    while (m_years < steps && !m_settled) {
+        ++m_years;
         std::int32_t step;
         try {
-            step = truncToI32(percentage / 100 * static_cast<Ext>(b) + 1e-7L);
-            b = add32(b, step);
+            step = truncToI32(percentage / 100 * static_cast<Ext>(m_value) + 1e-7L);
+            m_value = add32(m_value, step);
         } catch (const IntOverflowError&) {
-            b = std::numeric_limits<std::int32_t>::max();
+            m_value = std::numeric_limits<std::int32_t>::max();
+            m_settled = true;
             break;
         } catch (const RangeError&) {
-            b = std::numeric_limits<std::int32_t>::max();
+            m_value = std::numeric_limits<std::int32_t>::max();
+            m_settled = true;
             break;
         }
-        if (step == 0)
-            break; // the amount no longer changes
+        m_settled = step == 0; // the amount no longer changes
     }
-    return sub32(b, amount);
+    return sub32(m_value, amount);
 }

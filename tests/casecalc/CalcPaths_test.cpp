@@ -3,6 +3,7 @@
 
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "tests/casecalc/casefixture.h"
@@ -156,5 +157,43 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
         EXPECT_EQ(fastError, literalError);
         EXPECT_EQ(!literalError.empty(), c.limit < kTopUpSearchLimit);
         EXPECT_TRUE(SameRecord(Mvars, *literal));
+    }
+}
+
+// The chart run's growth goes on from the years it already applied; every answer must be that of a run from the
+// start, over rising and falling counts, a change of amount or percentage, and the overflow of either rule.
+TEST_F(CalcPaths, GrowthRunsAnswerAsARunFromTheStart)
+{
+    struct Ask
+    {
+        std::int32_t amount;
+        std::int32_t years;
+        Ext percentage;
+    };
+    const Ask kAsks[] = {
+        {100000, 10, 2.78L}, {100000, 11, 2.78L}, {100000, 30, 2.78L}, {100000, 20, 2.78L}, {100000, 21, 2.78L},
+        {120000, 21, 2.78L}, {120000, 22, 3.0L},  {5, 40, 1.0L},       {5, 0, 1.0L},        {5, -3, 1.0L},
+        {900000000, 1, 10.0L}, {900000000, 3, 10.0L}, {2000000000, 2, 10.0L}, {2000000000, 4, 10.0L},
+        {1000, 5, 0.0L}, {1000, 9, 0.0L},
+    };
+    GrowAmountRun estate;
+    GrowthOverYearsRun tax;
+    for (const Ask& a : kAsks) {
+        SCOPED_TRACE(std::to_string(a.amount) + " over " + std::to_string(a.years) + " years");
+        EXPECT_EQ(tax.Growth(a.years, a.amount, a.percentage), GrowthOverYears(a.years, a.amount, a.percentage));
+        std::string runError, freshError;
+        std::int32_t runValue = 0, freshValue = 0;
+        try {
+            runValue = estate.Grow(a.amount, a.years, a.percentage);
+        } catch (const IntOverflowError& e) {
+            runError = e.what();
+        }
+        try {
+            freshValue = GrowAmount(a.amount, a.years, a.percentage);
+        } catch (const IntOverflowError& e) {
+            freshError = e.what();
+        }
+        EXPECT_EQ(runValue, freshValue);
+        EXPECT_EQ(runError, freshError);
     }
 }

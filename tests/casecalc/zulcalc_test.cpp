@@ -178,7 +178,8 @@ TEST_F(Exemption, OneClassifierWithTheIndexedTableWithoutParentAndDisabledChild)
         {"", K::Other, K::Other}, {"-", K::Other, K::Other}, {"g", K::Other, K::Other}, {"j", K::Other, K::Other},
         {"l", K::Other, K::Other}, {"a", K::Parent, K::None}, {"b", K::Child, K::Child}, {"d", K::Child, K::Child},
         {"e", K::Child, K::Child}, {"f", K::Child, K::Child}, {"c", K::DisabledChild, K::None},
-        {"p", K::Partner, K::Partner}, {"P", K::None, K::None}, {"x", K::None, K::None}, {"cb", K::DisabledChild, K::None},
+        {"p", K::Partner, K::Partner}, {"P", K::None, K::None}, {"x", K::None, K::None},
+        {"cb", K::DisabledChild, K::None},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.code);
