@@ -20,17 +20,8 @@ class ScopedValue
 {
 public:
     // Only remembers the value; the caller may change it.
-    explicit ScopedValue(T& target)
-        : m_target(target)
-        , m_saved(target)
-    {
-    }
-    ScopedValue(T& target, T value)
-        : m_target(target)
-        , m_saved(target)
-    {
-        m_target = std::move(value);
-    }
+    explicit ScopedValue(T& target) : m_target(target), m_saved(target) {}
+    ScopedValue(T& target, T value) : m_target(target), m_saved(target) { m_target = std::move(value); }
     ~ScopedValue() { m_target = std::move(m_saved); }
     ScopedValue(const ScopedValue&) = delete;
     ScopedValue& operator=(const ScopedValue&) = delete;

@@ -58,14 +58,10 @@ int s_searchLimit = kScenarioSearchLimit;
 
 int ScenarioSearchLimit() { return s_searchLimit; }
 
-ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit)
-    : m_limit(s_searchLimit, limit)
-{
-}
+ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_limit(s_searchLimit, limit) {}
 
 const ScenarioCounters& ScenarioCountersNow() { return g_counters; }
 void ResetScenarioCounters() { g_counters = ScenarioCounters{}; }
-
 
 TScenarioTestament TestamentCodeOf(std::string_view letter)
 {

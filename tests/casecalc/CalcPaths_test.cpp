@@ -18,9 +18,9 @@ namespace {
 struct Config
 {
     const char* name;
-    const char* topUpMode;       // Kar1[15]: "t", "v" or "n"
+    const char* topUpMode; // Kar1[15]: "t", "v" or "n"
     const char* calculationDate; // the first death; today is 12-12-2022
-    std::int32_t yearsBetween;   // Getallen[18]
+    std::int32_t yearsBetween; // Getallen[18]
     bool interestSearch;
     bool representedChild;
     Ext statutoryRate;
@@ -77,8 +77,7 @@ void RunAll(bool literal, std::int32_t& horizon)
 } // namespace
 
 class CalcPaths : public CaseTest
-{
-};
+{};
 
 TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
 {
@@ -119,9 +118,9 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
     {
         const char* name;
         const char* mode;
-        Ext share;           // DeelLangstlevende
-        std::int32_t fixed;  // Getallen[83]
-        int limit;           // step limit of a search
+        Ext share; // DeelLangstlevende
+        std::int32_t fixed; // Getallen[83]
+        int limit; // step limit of a search
     };
     const Case kCases[] = {
         {"tariff", "t", 25.0L, 0, kTopUpSearchLimit},
@@ -171,10 +170,10 @@ TEST_F(CalcPaths, GrowthRunsAnswerAsARunFromTheStart)
         Ext percentage;
     };
     const Ask kAsks[] = {
-        {100000, 10, 2.78L}, {100000, 11, 2.78L}, {100000, 30, 2.78L}, {100000, 20, 2.78L}, {100000, 21, 2.78L},
-        {120000, 21, 2.78L}, {120000, 22, 3.0L},  {5, 40, 1.0L},       {5, 0, 1.0L},        {5, -3, 1.0L},
-        {900000000, 1, 10.0L}, {900000000, 3, 10.0L}, {2000000000, 2, 10.0L}, {2000000000, 4, 10.0L},
-        {1000, 5, 0.0L}, {1000, 9, 0.0L},
+        {100000, 10, 2.78L},    {100000, 11, 2.78L},    {100000, 30, 2.78L},   {100000, 20, 2.78L},
+        {100000, 21, 2.78L},    {120000, 21, 2.78L},    {120000, 22, 3.0L},    {5, 40, 1.0L},
+        {5, 0, 1.0L},           {5, -3, 1.0L},          {900000000, 1, 10.0L}, {900000000, 3, 10.0L},
+        {2000000000, 2, 10.0L}, {2000000000, 4, 10.0L}, {1000, 5, 0.0L},       {1000, 9, 0.0L},
     };
     GrowAmountRun estate;
     GrowthOverYearsRun tax;

@@ -103,9 +103,9 @@ TEST_F(WholeCaseFaults, FirstDeathAccountsForTheEstateOnceUnderEveryLetter)
         for (const bool partner : {true, false}) {
             for (const bool charged : {false, true}) {
                 for (const std::int32_t grandchildren : {0, 2}) {
-                    SCOPED_TRACE(std::string(letter) + (partner ? " with partner" : " without partner")
-                        + (charged ? ", legacy charged to the children" : ", legacy borne by the estate") + ", "
-                        + std::to_string(grandchildren) + " grandchildren per child");
+                    SCOPED_TRACE(std::string(letter) + (partner ? " with partner" : " without partner") +
+                                 (charged ? ", legacy charged to the children" : ", legacy borne by the estate") +
+                                 ", " + std::to_string(grandchildren) + " grandchildren per child");
                     Mvars = TMvarsData{};
                     InitCaseDefaults();
                     LoadCase({partner, charged, grandchildren}, letter);
