@@ -20,11 +20,17 @@ public:
     explicit RangeError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Throws RangeError "Range check error: <what> <value>" unless lo <= value <= hi.
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowRangeCheck(const char* what, long long value)
+{
+    throw RangeError(std::string("Range check error: ") + what + " " + std::to_string(value));
+}
+
+// Throws RangeError "Range check error: <what> <value>" unless lo <= value <= hi. The message is built out of
+// line, so the check stays small enough to inline into the calculation's loops.
 inline void CheckRange(const char* what, long long value, long long lo, long long hi)
 {
-    if (value < lo || value > hi)
-        throw RangeError(std::string("Range check error: ") + what + " " + std::to_string(value));
+    if (value < lo || value > hi) [[unlikely]]
+        ThrowRangeCheck(what, value);
 }
 
 // A text is not a number or a date in the expected form.

@@ -323,7 +323,8 @@ std::string_view TestamentFormShortName(int f)
 {
     static constexpr std::array<std::string_view, kForms> names
         = { "WetVerdel", "GelijkErf", "OudBvWV", "OudBvP", "Vruchtgebruik", "VruchtgebruikP", "IkVader" };
-    return names[static_cast<std::size_t>(CheckRange(f, 1, kForms, "testament form") - 1)];
+    CheckRange("testament form", f, 1, kForms);
+    return names[static_cast<std::size_t>(f - 1)];
 }
 
 void RecalcCase(ClaimRates rates, TopUpSearchPath path)

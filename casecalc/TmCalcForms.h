@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
-#include "casecalc/CalcChecks.h"
+#include "base/ScopedOverride.h"
 
 #include <cstdint>
 #include <string_view>
@@ -118,5 +118,5 @@ public:
     explicit ScopedTopUpSearchLimit(int limit);
 
 private:
-    ScopedValue<int> m_limit;
+    ScopedOverride<int> m_limit;
 };

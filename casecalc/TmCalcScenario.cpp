@@ -2,7 +2,7 @@
 
 #include "base/StrTypes.h"
 #include "base/clock.h"
-#include "casecalc/CalcChecks.h"
+#include "base/ScopedOverride.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -103,7 +103,7 @@ void CalcScenario(int s)
 void CalcScenarios(ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedValue scopedPath(g_path, path);
+    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
 
     ClearScenarioResults();
     CopyAssetsToScenarios();
@@ -138,10 +138,10 @@ void CalcScenarios(ScenarioPath path)
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedValue scopedPath(g_path, path);
+    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
     // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedValue<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedValue keepInputs(g_keepInputs, true);
+    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
         const std::int32_t kept = Uitgangssituatie.JarenTussen;
@@ -162,10 +162,10 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedValue scopedPath(g_path, path);
+    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
     // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedValue<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedValue keepInputs(g_keepInputs, true);
+    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
     ClearTimeline();
     const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
     const std::int32_t y2 = Uitgangssituatie.JarenTussen;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
-#include "casecalc/CalcChecks.h"
+#include "base/ScopedOverride.h"
 
 #include <cstdint>
 #include <string_view>
@@ -150,7 +150,7 @@ public:
     explicit ScopedScenarioSearchLimit(int limit);
 
 private:
-    ScopedValue<int> m_limit;
+    ScopedOverride<int> m_limit;
 };
 
 // What the evaluations did since the last reset.

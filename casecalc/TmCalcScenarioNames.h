@@ -1,6 +1,6 @@
 #pragma once
 
-#include "casecalc/CalcChecks.h"
+#include "base/errors.h"
 #include "casecalc/TMvars.h"
 
 #include <string>
@@ -76,7 +76,7 @@ namespace scenario_names_detail {
 template <typename Half, typename Value>
 Value& KindWaarde(Half& h, int i)
 {
-    CheckRange(i, 0, 59, "index");
+    CheckRange("index (0..59)", i, 0, 59);
     if (i == 0)
         return h.PapierVordering;
     if (i >= 1 && i <= 8)

@@ -2,7 +2,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
-#include "casecalc/CalcChecks.h"
+#include "base/ScopeGuard.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -170,7 +170,8 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
                 rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
             S.RentePercVordering = rate;
             if (!firstDeathKnown || firstDeathDiscount != discount) {
-                const ScopedValue known(g_knownDiscount, rateReachesFirstDeath ? &discount : nullptr);
+                g_knownDiscount = rateReachesFirstDeath ? &discount : nullptr;
+                const ScopeExit forget([] { g_knownDiscount = nullptr; });
                 ScenarioFirstDeath(s);
                 firstDeathKnown = true;
                 firstDeathDiscount = discount;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "casecalc/CalcChecks.h"
+#include "base/errors.h"
 
 // The fields of a testament form's results (TVormResultaat, VormResultaten[regime][form]), counted from 1, by
 // meaning, for the calculation, the pages and the reports. Fields 1, 20 and 87..152 are never written.
@@ -52,4 +52,8 @@ enum VormVeld : int {
 
 // The field of child c (1..8) in a block of eight that starts at `first` (vvBelastingKindOvl1 and the like);
 // RangeError for another child.
-[[nodiscard]] inline int KindVeld(VormVeld first, int c) { return first + CheckRange(c, 1, 8, "child") - 1; }
+[[nodiscard]] inline int KindVeld(VormVeld first, int c)
+{
+    CheckRange("child", c, 1, 8);
+    return first + c - 1;
+}

@@ -102,7 +102,8 @@ void loadRow(const YearRow& row)
 
 std::int32_t TJaarParameters::value(int number) const
 {
-    return this->*kFields[CheckRange(number, 1, 15, "fiscal parameter") - 1];
+    CheckRange("fiscal parameter", number, 1, 15);
+    return this->*kFields[number - 1];
 }
 
 void SetFiscalYear(std::int32_t year, bool /*flag*/)

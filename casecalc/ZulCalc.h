@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
-#include "casecalc/CalcChecks.h"
+#include "base/ScopedOverride.h"
 
 #include <cstdint>
 #include <string>
@@ -66,7 +66,7 @@ public:
     explicit ScopedFiscalYear(std::int32_t year);
 
 private:
-    ScopedValue<TFiscalState> m_state;
+    ScopedOverride<TFiscalState> m_state;
 };
 
 // Tariff groups: 1 partner and children (10 % / 20 %), 2 others (30 % / 40 %), 3 ("1a") grandchildren at

@@ -318,7 +318,7 @@ Resolved resolve(std::string_view letter, std::int32_t year)
 
 Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age)
 {
-    CheckRange(sex, lvMan, lvVrouw, "life-table sex index");
+    CheckRange("life-table sex index", sex, lvMan, lvVrouw);
     requireFinite(age, "age in the life table");
     const std::lock_guard lock(s_mutex);
     const Resolved r = resolve(letter, year);
@@ -336,7 +336,7 @@ Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, E
     else if (age > 99 && rows == 100)
         bounded = 99;
     const std::int32_t row = r.entry->floorIndex ? truncToI32(bounded + 1e-5L) : truncToI32(std::ceil(bounded));
-    CheckRange(row, 0, std::min(rows, static_cast<int>(r.data->size())) - 1, "life-table row");
+    CheckRange("life-table row", row, 0, std::min(rows, static_cast<int>(r.data->size())) - 1);
     return (*r.data)[static_cast<std::size_t>(row)][static_cast<std::size_t>(sex)];
 }
 

@@ -138,18 +138,6 @@ TEST(FormFields, ChildBlocksLieAtTheirFieldNumbers)
     EXPECT_EQ(KindVeld(vvBelastingKindOvl1, 8), 52);
     EXPECT_EQ(KindVeld(vvBelastingKindOvl2, 1), 61);
     EXPECT_EQ(KindVeld(vvTariefKindOvl2, 8), 84);
-    EXPECT_THAT(messageOf<RangeError>([] { (void)KindVeld(vvTariefKindOvl1, 9); }), HasSubstr("child 9 outside 1..8"));
+    EXPECT_THAT(messageOf<RangeError>([] { (void)KindVeld(vvTariefKindOvl1, 9); }), HasSubstr("child 9"));
     EXPECT_THROW((void)KindVeld(vvTariefKindOvl1, 0), RangeError);
-}
-
-TEST(ScopedValues, PutTheOldValueBackAlsoWhenAnErrorPasses)
-{
-    int limit = 5;
-    try {
-        const ScopedValue guard(limit, 3);
-        EXPECT_EQ(limit, 3);
-        throw RangeError("x");
-    } catch (const RangeError&) {
-    }
-    EXPECT_EQ(limit, 5);
 }
