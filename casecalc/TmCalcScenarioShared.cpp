@@ -6,6 +6,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 
+#include <algorithm>
 #include <string>
 
 std::uint8_t SweepRunning = 0;
@@ -34,7 +35,7 @@ Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
     const Ext life = LevensverwachtingLangstlevende;
     const std::int32_t factor = FactorLangstlevende;
     if (s_table.life != life || s_table.factor != factor) {
-        s_table = Table{};
+        std::fill(&s_table.known[0][0], &s_table.known[0][0] + 2 * kClaimRates, false);
         s_table.life = life;
         s_table.factor = factor;
     }
