@@ -1,0 +1,282 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The print engine: report lines in a character-cell model, their assembly into pages and the output they go to.
+//
+// A report line is a cp1252 text in which every byte of 32 and above takes one character column and bytes below 32
+// are control codes (fields, alignment, shading, fonts). The builder composes lines through the operations below;
+// the page assembly places them on pages and sends them to one ReportOutput (preview, printer, RTF file, PDF file).
+// Tested in tests/printing.
+
+class QImage;
+class TWinRtf;
+class ReportOutput;
+
+// Control codes of a report line.
+namespace rc {
+inline constexpr char BoldSubHeading = 1;
+inline constexpr char AlignLeft = 2;
+inline constexpr char AlignCentre = 3;
+inline constexpr char AlignRight = 4;
+inline constexpr char Fill = 5;
+inline constexpr char Heading2 = 6;
+inline constexpr char FieldStart = 14;
+inline constexpr char FieldEnd = 15;
+inline constexpr char ShadeOn = 16;
+inline constexpr char ShadeOff = 17;
+inline constexpr char ItalicOn = 20;
+inline constexpr char ItalicOff = 21;
+inline constexpr char UnderlineOn = 22;
+inline constexpr char UnderlineOff = 23;
+inline constexpr char BoldOn = 24;
+inline constexpr char BoldOff = 25;
+// Our own: the next byte is outside text and prints as it stands ('_' is no field break, "###" no page number,
+// '~' no column separator). Takes no column; every output ignores it.
+inline constexpr char Literal = 26;
+inline constexpr char Standard = 28;
+inline constexpr char Heading1 = 29;
+inline constexpr char SubHeading = 30;
+inline constexpr char PageHeading = 31;
+} // namespace rc
+
+// Output kinds of PrintOutputKind.
+inline constexpr int OutputPreview = 0;
+inline constexpr int OutputPrinter = 2;
+inline constexpr int OutputRtf = 4;
+inline constexpr int OutputPdf = 5;
+
+inline constexpr int MaxPendingLines = 100;
+inline constexpr int MaxHeaderLines = 7;
+
+// A printer failure while a report runs; RunReport shows it and raises it again.
+class PrinterError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One of the six report fonts (plain description; the canvas output makes the QFont).
+struct ReportFont
+{
+    std::string name = "Arial";
+    int size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// Twips measures for the RTF writer, derived from the output's device metrics.
+struct RtfMetrics
+{
+    int charWidth = 0;
+    int lineHeight = 0;
+    int leftOffset = 0;
+    int topOffset = 0;
+};
+
+// The window a preview output draws into: it is told the page picture's size and hands the picture to draw on.
+class IPreviewWindow
+{
+public:
+    virtual ~IPreviewWindow() = default;
+    // The page with its offsets, in screen pixels (PreviewPageSizeMessage).
+    virtual void PreviewPageSize(int width, int height) = 0;
+    // The picture the page is drawn on; the output sizes it.
+    virtual QImage& PreviewPicture() = 0;
+};
+
+// All state of the engine. One object is current (PrintEngine()); tests install a fresh one.
+struct TPrintEngine
+{
+    TPrintEngine();
+    ~TPrintEngine();
+    TPrintEngine(const TPrintEngine&) = delete;
+    TPrintEngine& operator=(const TPrintEngine&) = delete;
+
+    // Layout in character columns.
+    int LineWidth = 75;
+    int AmountColumn1 = 41;
+    int AmountColumn2 = 53;
+    int AmountColumn3 = 65;
+    int AmountWidth = 11;
+
+    // Filled from the print settings (WinPrinterCalc).
+    std::string IndentText;
+    bool ZeroBlank = false;
+    bool CurrencySigns = true;
+    int CurrencyKind = 1;
+    std::array<std::string, 7> CurrencySymbols{"", "\x80", "\x83", "$", "\xA3", "\xA5", "\xA4"};
+    std::string NihilText = "NIHIL";
+    char RuleChar = '~';
+    char LineChar = '-';
+    bool SubHeadingCapitals = false;
+    bool SubHeadingRight = true;
+    int LeftMargin = 8;
+    int TopLines = 2;
+    int BottomLines = 0;
+    bool UseReportMargins = false;
+    bool Wysiwyg = true;
+    int ShadeLevel = 224;
+    int RuleStyle = 1;
+    ReportFont StandardFont{"Arial", 10, false, false, false};
+    ReportFont Heading1Font{"Arial", 10, true, false, false};
+    ReportFont Heading2Font{"Arial", 10, false, true, true};
+    ReportFont SubHeadingFont{"Arial", 12, true, true, false};
+    ReportFont PageHeadingFont{"Arial", 10, false, true, false};
+    ReportFont BoldSubHeadingFont{"Arial", 14, true, false, false};
+    std::string ConfiguredFont = "Arial"; // HetFont as configured, for the font check
+
+    // Page assembly.
+    std::vector<std::string> PendingLines;
+    int SpacingLines = 0;
+    std::vector<std::string> PageHeaderLines;
+    int PageNumber = 0;
+    int PagesStarted = 0;
+    bool PageStartDue = true;
+    bool PageHasText = false;
+    int LinesUsed = 0;
+    bool ReportOpen = false;
+    int PreviewPage = -1;
+    int PageCountOfLastRun = 1;
+
+    // Output.
+    int PrintOutputKind = OutputPrinter;
+    std::string OutputFileName; // cp1252 path
+    std::string ChosenPrinter;  // the printer chosen for this run; empty: the default printer
+    bool Outputopen = false;
+    bool OutputAborted = false;
+    int LinesPerPage = 0;
+    int MaxLinesOnPage = 0;
+    double PreviewScale = 100.0;
+    int PreviewScaleInt = 100;
+    IPreviewWindow* PreviewWindow = nullptr;
+    double CharWidth = 0; // device pixels per character column
+    int LineHeight = 0;   // device pixels per report line
+    int Leading = 0;
+    RtfMetrics Rtf;
+    std::unique_ptr<TWinRtf> RtfWriter;
+    std::unique_ptr<ReportOutput> Output;
+    // Makes the output of a run; empty: the standard output of PrintOutputKind. Tests put a recording output here.
+    std::function<std::unique_ptr<ReportOutput>(TPrintEngine&)> MakeOutput;
+};
+
+// The current engine.
+[[nodiscard]] TPrintEngine& PrintEngine();
+// Installs an engine and gives back the previous one (null: a fresh engine on next use).
+std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine);
+
+// What every output offers the page assembly. Open and the line calls may throw; the assembly catches.
+class ReportOutput
+{
+public:
+    virtual ~ReportOutput() = default;
+    // Opens the output and sets the engine's LinesPerPage. False when it failed (the message has been shown).
+    virtual bool Open(TPrintEngine& engine) = 0;
+    virtual void RenderLine(const std::string& line) = 0;
+    // The end of a page: a new printer page, "\page" in RTF; nothing on the preview.
+    virtual void NewPage() { }
+    // RTF only: the document head and, at the close, the page header and the end.
+    virtual bool StartDocument() { return true; }
+    virtual void FinishDocument(const std::vector<std::string>& /*header*/, int /*topLines*/) { }
+    virtual void Abort() { }
+    // Ends the output; true when it is whole (job ended, file in place).
+    virtual bool Close() = 0;
+    // Lines at the foot kept free besides BottomLines.
+    [[nodiscard]] virtual int BottomReserve() const { return 3; }
+};
+
+// --- Report lines ---
+
+// Number of characters of code 32 and above.
+[[nodiscard]] int Vis(std::string_view text);
+[[nodiscard]] std::string Blanks(int n);
+// Outside text (a case, a file) as line text that prints as typed: '_' no field break, "###" no page number,
+// '~' no column separator; bytes below 32 become blanks. The builder passes every case text through it.
+[[nodiscard]] std::string LiteralText(std::string_view text);
+// The normal form of a line: all visible text in fields, '_' as field break, style codes copied out of fields.
+[[nodiscard]] std::string FilterLine(std::string_view text);
+
+[[nodiscard]] std::string LeftField(std::string_view text, int width);
+[[nodiscard]] std::string RightField(std::string_view text, int width);
+[[nodiscard]] std::string AmountField(std::int64_t amount);
+[[nodiscard]] std::string FormatRealField(int width, int decimals, bool blankIfZero, double value);
+[[nodiscard]] std::string ShadedField(std::string_view text, int width);
+[[nodiscard]] std::string ColumnSpecLeft(int first, int width);
+[[nodiscard]] std::string ColumnSpecRight(int first, int width);
+[[nodiscard]] std::string FullWidthRule();
+[[nodiscard]] std::string YesNoText(bool flag);
+[[nodiscard]] std::string CurrencySymbol(int kind);
+[[nodiscard]] std::string LabelAndRightText(std::string_view label, std::string_view text, int column);
+
+void AddReportLine(std::string_view text);
+void AddEmptyLine();
+void AddSpacingLine();
+void AddLabelAmount(std::string_view label, int column, std::int64_t amount);
+void AddLabelTwoAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2);
+void AddLabelThreeAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3);
+void AddLabelFourAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3,
+                         std::int64_t a4);
+void AddLabelAmountNonZero(std::string_view label, int column, std::int64_t amount);
+void AddLabelAmountOrNihil(std::string_view label, int column, std::int64_t amount);
+void AddLabelShadedAmount(std::string_view label, int column, std::int64_t amount);
+void AddAmountAt(int column, std::int64_t amount);
+void AddTextAt(int column, std::string_view text);
+void AddLabelText(std::string_view label, std::string_view text, int column);
+void AddLabelTwoTexts(std::string_view label, std::string_view text1, int column, std::string_view text2);
+void AddSignRule(int column, char sign);
+void AddPlusRule(int column);
+void AddMinusRule(int column);
+void AddRuleLine(int column);
+void AddColumnsLine(std::string_view texts, std::string_view layout);
+void AddHeading(std::string_view text);
+void AddUnderlinedHeading(std::string_view text);
+void AddSubHeading(std::string_view name);
+
+// --- Page assembly ---
+
+void AddHeaderLine(std::string_view text);
+void ClearPageHeader();
+void ClearPendingLines();
+void FlushPendingLines();
+void EndPage();
+[[nodiscard]] int LinesLeftOnPage();
+// How many pending lines go on the current page (never more than are pending).
+[[nodiscard]] int FindBreakLine();
+[[nodiscard]] bool OpenReport();
+// Finishes the run and closes the output; true when the output is whole.
+bool CloseReport();
+// Runs one report section on the current output. True when the run reached its output whole: opened, not
+// aborted, closed, the file in place. A PrinterError is shown and raised again; other exceptions pass through.
+bool RunReport(const std::function<void()>& section);
+
+// --- Output (the engine side) ---
+
+[[nodiscard]] bool OpenOutput();
+bool CloseOutput();
+void AbortOutput();
+// MaxLinesOnPage; throws std::logic_error when no output is open.
+[[nodiscard]] int MaxopPagina();
+// Renders one line; a failure aborts the output for the rest of the run and is shown.
+void StuurNaarOutput(const std::string& line);
+// The standard output of a kind (defined with the outputs); null for an unknown kind.
+[[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
+
+// A walk of a rendered line, shared by every output: spacing line, fields with their columns, style codes.
+struct LineWalker
+{
+    virtual ~LineWalker() = default;
+    virtual void Spacing() = 0;
+    // Field of visible text over columns first..last (1-based, counting the indent).
+    virtual void Field(const std::string& text, int first, int last, bool shaded, char align) = 0;
+    virtual void StyleCode(char code) = 0;
+    virtual void EndOfLine() = 0;
+};
+void WalkLine(const std::string& line, LineWalker& walker);

@@ -1,0 +1,690 @@
+#include "printing/WinPrInsOutput.h"
+
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "base/StrTypes.h"
+#include "base/wtAlg32.h"
+#include "platform/Fonts.h"
+#include "platform/PrinterService.h"
+#include "platform/QtText.h"
+#include "printing/WinRtf.h"
+#include "printing/vynPdfWriter.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kJobTitle = "Paldrim desktop software";
+const char* const kFallbackFonts[] = {"Arial", "Times New Roman", "Tahoma", "Verdana", "Courier New",
+                                      "Microsoft Sans Serif"};
+
+// A picture of the given resolution, for measuring fonts as a device of that resolution draws them.
+QImage MeasuringImage(int dpi, int width = 1, int height = 1)
+{
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+bool ListHolds(const QStringList& list, const std::string& name)
+{
+    return list.contains(QtFromCp1252(name), Qt::CaseInsensitive);
+}
+
+// Asks whether an existing report file may be replaced. It is replaced only when the new one is complete.
+bool MayOverwrite(const std::string& question)
+{
+    return ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
+}
+
+// Preview, printer and PDF: report lines drawn on a QPainter.
+class CanvasOutput final : public ReportOutput
+{
+public:
+    explicit CanvasOutput(int kind) : m_kind(kind) { }
+    ~CanvasOutput() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    bool Open(TPrintEngine& engine) override
+    {
+        m_engine = &engine;
+        switch (m_kind) {
+        case OutputPreview:
+            return OpenSchermOutput();
+        case OutputPrinter:
+            return OpenPrinterOutput();
+        case OutputPdf:
+            return OpenPdfOutput();
+        default:
+            return false;
+        }
+    }
+
+    void RenderLine(const std::string& line) override
+    {
+        if (!m_painter.isActive())
+            throw std::runtime_error("PrintText: not Assigned(OutputCanvas)");
+        if (m_newPageDue)
+            StartNewPage();
+        struct Walker final : LineWalker
+        {
+            explicit Walker(CanvasOutput& out) : m_out(out) { }
+            void Spacing() override { m_out.m_y += m_out.m_lineHeight / 3; }
+            void Field(const std::string& text, int first, int last, bool shaded, char align) override
+            {
+                m_out.DrawField(text, first, last, shaded, align);
+            }
+            void StyleCode(char code) override { m_out.ApplyStyleCode(code); }
+            void EndOfLine() override { m_out.m_y += m_out.m_lineHeight; }
+            CanvasOutput& m_out;
+        };
+        Walker walker(*this);
+        WalkLine(line, walker);
+    }
+
+    void NewPage() override
+    {
+        // The new page begins with its first line, so a report that ends on a page break leaves no blank page.
+        if (m_kind != OutputPreview)
+            m_newPageDue = true;
+    }
+
+    void Abort() override
+    {
+        if (m_kind == OutputPrinter && m_printer)
+            m_printer->abort();
+        if (m_painter.isActive())
+            m_painter.end();
+        if (m_kind == OutputPdf)
+            VynPdfWriter().Cancel();
+    }
+
+    bool Close() override
+    {
+        bool ended = true;
+        if (m_painter.isActive())
+            ended = m_painter.end();
+        if (m_kind == OutputPreview)
+            return true;
+        if (!ended)
+            ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n")
+                                 + "De afdruktaak kon niet worden afgesloten" + "\r\n"
+                                 + "Het document is mogelijk niet (helemaal) afgedrukt.",
+                             false);
+        if (m_kind == OutputPdf) {
+            if (!ended) {
+                VynPdfWriter().Cancel();
+                return false;
+            }
+            return VynPdfWriter().FinishPdfPrinter();
+        }
+        return ended;
+    }
+
+private:
+    bool OpenSchermOutput()
+    {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        ScopeExit restore([] { QGuiApplication::restoreOverrideCursor(); });
+        try {
+            std::unique_ptr<QPrinter> printer;
+            if (m_engine->Wysiwyg)
+                printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+            m_metrics = DeviceMetrics(*m_engine, printer.get());
+            m_engine->LinesPerPage = m_metrics.linesPerPage;
+            m_engine->Rtf = m_metrics.rtf;
+            const double s = m_engine->PreviewScale / 100.0;
+            const int pw = static_cast<int>(m_metrics.screenPageWidth * s);
+            const int ph = static_cast<int>(m_metrics.screenPageHeight * s);
+            const int ox = static_cast<int>(m_metrics.screenOffsetX * s);
+            const int oy = static_cast<int>(m_metrics.screenOffsetY * s);
+            if (m_engine->PreviewWindow == nullptr)
+                throw std::runtime_error("SchermAf niet aanwezig!");
+            m_engine->PreviewWindow->PreviewPageSize(pw + 2 * ox, ph + 2 * oy);
+            QImage& picture = m_engine->PreviewWindow->PreviewPicture();
+            picture = MeasuringImage(m_metrics.screenResX, pw, ph);
+            picture.fill(Qt::white);
+            if (!m_painter.begin(&picture))
+                throw std::runtime_error("Het voorbeeld kan niet worden getekend");
+            SetUpDrawing();
+            return true;
+        } catch (const std::exception& e) {
+            ShowErrorMessage(std::string("Fout in OpenSchermOutput\r\n") + e.what(), false);
+            return false;
+        }
+    }
+
+    // The printer chosen for the run, or the default printer with a warning (OK, Abort) when it is gone.
+    bool ResetPrinter()
+    {
+        try {
+            const std::string chosen = m_engine->ChosenPrinter;
+            if (!chosen.empty() && m_printer->outputFormat() == QPrinter::NativeFormat
+                && !QPrinterInfo::printerInfo(QtFromCp1252(chosen)).isNull())
+                m_printer->setPrinterName(QtFromCp1252(chosen));
+            const std::string current = Cp1252FromQt(m_printer->printerName());
+            if (!chosen.empty() && LowerCaseAscii(chosen) != LowerCaseAscii(current)) {
+                const int answer = ShowMessageBox("De gekozen printer (" + chosen + ") is niet beschikbaar.\r\n"
+                                                      + "Afgedrukt wordt op " + current,
+                                                  TMsgDlgType::mtWarning, mbOK | mbAbort, 0);
+                if (answer == mrAbort)
+                    return false;
+            }
+            return true;
+        } catch (const std::exception& e) {
+            ShowErrorMessage(std::string("Fout in ResetPrinter\r\n") + e.what(), false);
+            return false;
+        }
+    }
+
+    bool OpenPrinterOutput()
+    {
+        try {
+            m_printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+            if (!m_printer) {
+                ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtError, mbOK, 0);
+                return false;
+            }
+            if (!ResetPrinter())
+                return false;
+            m_printer->setDocName(QString::fromLatin1(kJobTitle));
+            if (!m_engine->Wysiwyg)
+                m_printer->setResolution(600);
+            if (!CheckFont())
+                return false;
+            if (!m_painter.begin(m_printer.get()))
+                throw std::runtime_error("De afdruktaak kon niet worden gestart");
+            m_metrics = DeviceMetrics(*m_engine, m_printer.get());
+            m_engine->LinesPerPage = m_metrics.linesPerPage;
+            m_engine->Rtf = m_metrics.rtf;
+            SetUpDrawing();
+            return true;
+        } catch (const std::exception& e) {
+            if (m_painter.isActive()) {
+                m_printer->abort();
+                m_painter.end();
+            }
+            ShowErrorMessage(std::string("Fout in OpenPrinterOutput: ") + e.what(), false);
+            return false;
+        }
+    }
+
+    bool OpenPdfOutput()
+    {
+        const std::string& path = m_engine->OutputFileName;
+        if (FileExists(path)
+            && !MayOverwrite("Het Pdf-bestand is al aanwezig: \r\n" + path + "\r\n" + "Wilt u dit bestand overschrijven? "))
+            return false;
+        if (!VynPdfWriter().StartPdfPrinter(path, {}))
+            return false;
+        try {
+            if (!CheckFont()) {
+                VynPdfWriter().Cancel();
+                return false;
+            }
+            if (!m_painter.begin(VynPdfWriter().Writer()))
+                throw std::runtime_error("Het Pdf-bestand kan niet worden beschreven");
+            // A PDF has no printer: the default geometry, drawn from the page's physical offsets.
+            m_metrics = DeviceMetrics(*m_engine, nullptr);
+            m_engine->LinesPerPage = m_metrics.linesPerPage;
+            m_engine->Rtf = m_metrics.rtf;
+            m_painter.translate(m_metrics.offsetX, m_metrics.offsetY);
+            SetUpDrawing();
+            return true;
+        } catch (const std::exception& e) {
+            if (m_painter.isActive())
+                m_painter.end();
+            VynPdfWriter().Cancel();
+            ShowErrorMessage(std::string("Fout in OpenPrinterOutput: ") + e.what(), false);
+            return false;
+        }
+    }
+
+    bool CheckFont()
+    {
+        std::string name = m_engine->StandardFont.name;
+        if (!FontFallback(PrinterFontList(), name))
+            return false;
+        if (name != m_engine->StandardFont.name)
+            m_substituteFont = name;
+        return true;
+    }
+
+    // BerekenGlobalePrintervariabelen.
+    void SetUpDrawing()
+    {
+        ApplyFont(m_engine->StandardFont);
+        if (m_kind == OutputPreview) {
+            const double s = m_engine->PreviewScale / 100.0;
+            m_charWidth = s * m_metrics.screenCharWidth;
+            m_lineHeight = static_cast<int>(m_metrics.screenLineHeight * s);
+            m_leading = static_cast<int>(m_metrics.screenLeading * s);
+        } else {
+            m_charWidth = m_metrics.digitWidth;
+            m_lineHeight = m_metrics.lineHeight;
+            m_leading = m_metrics.leading;
+        }
+        m_engine->CharWidth = m_charWidth;
+        m_engine->LineHeight = m_lineHeight;
+        m_engine->Leading = m_leading;
+        m_penWidth = std::max(1, m_engine->StandardFont.bold ? m_lineHeight / 10 : m_lineHeight / 16);
+        m_y = 0;
+    }
+
+    void StartNewPage()
+    {
+        m_newPageDue = false;
+        if (m_kind == OutputPrinter && m_printer)
+            m_printer->newPage();
+        else if (m_kind == OutputPdf && VynPdfWriter().Writer() != nullptr)
+            VynPdfWriter().Writer()->newPage();
+        m_y = 0;
+    }
+
+    void ApplyFont(const ReportFont& font)
+    {
+        ReportFont used = font;
+        if (!m_substituteFont.empty())
+            used.name = m_substituteFont;
+        if (m_kind == OutputPreview)
+            used.size = ApplyPreviewFontSize(*m_engine, font.size);
+        m_font = MakeQFont(used);
+        m_painter.setFont(m_font);
+        m_ownBold = used.bold;
+        m_ownItalic = used.italic;
+    }
+
+    void ApplyStyleCode(char code)
+    {
+        const TPrintEngine& e = *m_engine;
+        switch (code) {
+        case rc::BoldSubHeading:
+            ApplyFont(e.BoldSubHeadingFont);
+            return;
+        case rc::Heading2:
+            ApplyFont(e.Heading2Font);
+            return;
+        case rc::Standard:
+            ApplyFont(e.StandardFont);
+            return;
+        case rc::Heading1:
+            ApplyFont(e.Heading1Font);
+            return;
+        case rc::SubHeading:
+            ApplyFont(e.SubHeadingFont);
+            return;
+        case rc::PageHeading:
+            ApplyFont(e.PageHeadingFont);
+            return;
+        case rc::ItalicOn:
+            m_font.setItalic(true);
+            break;
+        case rc::ItalicOff:
+            m_font.setItalic(m_ownItalic);
+            break;
+        case rc::UnderlineOn:
+            m_font.setUnderline(true);
+            break;
+        case rc::UnderlineOff:
+            m_font.setUnderline(false);
+            break;
+        case rc::BoldOn:
+            m_font.setBold(true);
+            break;
+        case rc::BoldOff:
+            m_font.setBold(m_ownBold);
+            break;
+        default:
+            return;
+        }
+        m_painter.setFont(m_font);
+    }
+
+    int StartX(int c) const { return N((c - 1) * m_charWidth) + 1; }
+    int EndX(int c) const { return N(c * m_charWidth); }
+
+    void DrawField(const std::string& text, int first, int last, bool shaded, char align)
+    {
+        const int grey = m_engine->ShadeLevel;
+        const bool shade = shaded && grey != 255;
+        if (shade) {
+            const QColor colour(grey, grey, grey);
+            m_painter.fillRect(QRect(QPoint(StartX(first), m_y), QPoint(EndX(last), m_y + m_lineHeight - 1)), colour);
+            if (m_leading > 0)
+                m_painter.fillRect(QRect(QPoint(StartX(first), m_y - m_leading), QPoint(EndX(last), m_y - 1)), colour);
+        }
+        PrintText(text, first, last, shade, align);
+    }
+
+    void DrawRule(int x1, int x2, int y, int width)
+    {
+        QPen pen(Qt::black);
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter.setPen(pen);
+        m_painter.drawLine(x1, y, x2, y);
+    }
+
+    void PrintText(const std::string& raw, int c, int e, bool shaded, char align)
+    {
+        const QFontMetrics fm = m_painter.fontMetrics();
+        const auto width = [&fm](const std::string& t) { return fm.horizontalAdvance(QtFromCp1252(t)); };
+        std::string text = raw;
+        int x = StartX(c);
+        switch (align) {
+        case rc::AlignRight: {
+            const std::size_t lead = text.find_first_not_of(' ');
+            text = lead == std::string::npos ? std::string() : text.substr(lead);
+            x = EndX(e) - width(text);
+            text.erase(text.find_last_not_of(' ') + 1);
+            break;
+        }
+        case rc::AlignCentre:
+            text = Trim(text);
+            x = StartX(c) + (EndX(e) - StartX(c) + 1 - width(text)) / 2;
+            break;
+        case rc::Fill: {
+            if (text.empty())
+                return;
+            if (text[0] == '-') {
+                DrawRule(StartX(c), EndX(e), m_y + m_lineHeight / 2, m_penWidth);
+                return;
+            }
+            if (text[0] == '=') {
+                DrawRule(StartX(c), EndX(e), m_y + m_lineHeight / 2, 2 * m_penWidth);
+                return;
+            }
+            if (text[0] == m_engine->RuleChar) {
+                if (m_engine->RuleStyle == 1) {
+                    DrawRule(StartX(c), EndX(e), m_y, m_penWidth);
+                    DrawRule(StartX(c), EndX(e), m_y + 2 * m_penWidth, m_penWidth);
+                } else if (m_engine->RuleStyle == 2) {
+                    DrawRule(StartX(c), EndX(e), m_y, 2 * m_penWidth);
+                }
+                return;
+            }
+            const int w = std::max(1, width(text));
+            const int times = std::clamp((EndX(e) - StartX(c)) / w, 1, 10000);
+            std::string repeated;
+            for (int i = 0; i < times; ++i)
+                repeated += text;
+            text = repeated;
+            break;
+        }
+        default:
+            text.erase(text.find_last_not_of(' ') + 1);
+            break;
+        }
+        if (text.empty())
+            return;
+        const int grey = m_engine->ShadeLevel;
+        m_painter.setBackgroundMode(Qt::OpaqueMode);
+        m_painter.setBackground(shaded ? QColor(grey, grey, grey) : QColor(Qt::white));
+        m_painter.setPen(Qt::black);
+        m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));
+    }
+
+    int m_kind;
+    TPrintEngine* m_engine = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    TDeviceMetrics m_metrics;
+    QFont m_font;
+    std::string m_substituteFont;
+    bool m_ownBold = false;
+    bool m_ownItalic = false;
+    double m_charWidth = 1;
+    int m_lineHeight = 1;
+    int m_leading = 0;
+    int m_penWidth = 1;
+    int m_y = 0;
+    bool m_newPageDue = false;
+};
+
+// The RTF file: written to a temporary file beside the target and renamed over it when the run ends whole.
+class RtfOutput final : public ReportOutput
+{
+public:
+    bool Open(TPrintEngine& engine) override
+    {
+        m_engine = &engine;
+        const std::string& path = engine.OutputFileName;
+        const std::string description = "editor bestand";
+        if (FileExists(path)
+            && !MayOverwrite("Het " + description + " is al aanwezig: " + "\r\n" + ExtractNamePart(path) + "\r\n"
+                             + "Wilt u dit bestand overschrijven? "))
+            return false;
+        try {
+            m_file = std::make_unique<QSaveFile>(QString::fromStdString(FromFsPath(FsPath(path))));
+            if (path.empty() || !m_file->open(QIODevice::WriteOnly))
+                throw std::runtime_error(path.empty() ? std::string("geen bestandsnaam")
+                                                      : Cp1252FromQt(m_file->errorString()));
+            std::unique_ptr<QPrinter> printer;
+            if (engine.Wysiwyg)
+                printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+            const TDeviceMetrics metrics = DeviceMetrics(engine, printer.get());
+            engine.LinesPerPage = metrics.linesPerPage;
+            engine.Rtf = metrics.rtf;
+            engine.RtfWriter->SetLayout(metrics.rtf, static_cast<int>(engine.PageHeaderLines.size()), engine.TopLines,
+                                        metrics.landscape);
+            engine.RtfWriter->SetSink([this](const std::string& line) {
+                const std::string bytes = line + "\r\n";
+                if (m_file->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+                    throw std::runtime_error(Cp1252FromQt(m_file->errorString()));
+            });
+            return true;
+        } catch (const std::exception& e) {
+            ShowErrorMessage("Fout bij openen " + description + "\r\n" + path + "\r\n" + e.what(), false);
+            m_file.reset();
+            return false;
+        }
+    }
+
+    void RenderLine(const std::string& line) override { m_engine->RtfWriter->RenderLine(line); }
+    void NewPage() override { m_engine->RtfWriter->PageBreak(); }
+    bool StartDocument() override { return m_engine->RtfWriter->StartDocument(); }
+    void FinishDocument(const std::vector<std::string>& header, int topLines) override
+    {
+        m_engine->RtfWriter->WriteHeader(header, topLines);
+        m_engine->RtfWriter->EndDocument();
+    }
+    void Abort() override
+    {
+        Detach();
+        if (m_file)
+            m_file->cancelWriting();
+        m_file.reset();
+    }
+    bool Close() override
+    {
+        Detach();
+        if (!m_file)
+            return false;
+        const bool committed = m_file->commit();
+        if (!committed)
+            ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_engine->OutputFileName + "\r\n"
+                                 + Cp1252FromQt(m_file->errorString()),
+                             false);
+        m_file.reset();
+        return committed;
+    }
+    [[nodiscard]] int BottomReserve() const override { return 8; }
+
+private:
+    void Detach()
+    {
+        if (m_engine != nullptr)
+            m_engine->RtfWriter->SetSink({});
+    }
+
+    TPrintEngine* m_engine = nullptr;
+    std::unique_ptr<QSaveFile> m_file;
+};
+
+} // namespace
+
+int N(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QFont MakeQFont(const ReportFont& font)
+{
+    static const bool installed = [] {
+        InstallFontSubstitutions();
+        return true;
+    }();
+    (void)installed;
+    QFont f(QtFromCp1252(font.name));
+    f.setPointSize(std::max(1, font.size));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
+{
+    TDeviceMetrics m;
+    if (printer != nullptr && printer->pageLayout().orientation() == QPageLayout::Landscape) {
+        m.landscape = true;
+        std::swap(m.pageWidth, m.pageHeight);
+    }
+    if (engine.Wysiwyg && printer != nullptr) {
+        const TDeviceMetrics defaults = m;
+        try {
+            const int res = printer->resolution();
+            if (res < 72 || res > 10000)
+                throw std::runtime_error("PrinterYResolutie: " + std::to_string(res));
+            const QRect paint = printer->pageLayout().paintRectPixels(res);
+            if (paint.left() < 0)
+                throw std::runtime_error("PrinterXmarge: " + std::to_string(paint.left()));
+            if (paint.top() < 0)
+                throw std::runtime_error("PrinterYmarge: " + std::to_string(paint.top()));
+            m.resX = m.resY = res;
+            m.offsetX = paint.left();
+            m.offsetY = paint.top();
+            m.pageWidth = paint.width();
+            m.pageHeight = paint.height();
+        } catch (const std::exception& e) {
+            m = defaults;
+            ShowErrorMessage(std::string("Fout bij ophalen gegevens printer:\r\n") + e.what() + "\r\n" + "\r\n"
+                                 + "Ga naar in menu Bestand naar Afdrukinstellingen, " + "\r\n"
+                                 + "en verwijder het vinkje bij " + "\r\n"
+                                 + "\"De papierafmetingen van de printer gebruiken\"",
+                             false);
+        }
+    }
+    const QFont font = MakeQFont(engine.StandardFont);
+    QImage screen = MeasuringImage(96);
+    const QFontMetrics screenMetrics(font, &screen);
+    m.screenResX = screen.logicalDpiX();
+    m.screenResY = screen.logicalDpiY();
+    m.screenLineHeight = std::max(1, screenMetrics.height() + screenMetrics.leading());
+    m.screenLeading = screenMetrics.leading();
+    QImage device = MeasuringImage(m.resY);
+    const QFontMetrics deviceMetrics(font, &device);
+    m.digitWidth = deviceMetrics.horizontalAdvance(QStringLiteral("88")) - deviceMetrics.horizontalAdvance(QStringLiteral("8"));
+    m.rtf.leftOffset = m.offsetX * 1440 / m.resX;
+    m.rtf.topOffset = m.offsetY * 1440 / m.resY;
+    m.rtf.charWidth = N(m.digitWidth * 1440.0 / m.resX);
+    m.rtf.lineHeight = m.screenLineHeight * 1440 / m.screenResY;
+    m.screenPageWidth = m.pageWidth * m.screenResX / m.resX;
+    m.screenPageHeight = m.pageHeight * m.screenResY / m.resY;
+    m.screenOffsetX = m.offsetX * m.screenResX / m.resX;
+    m.screenOffsetY = m.offsetY * m.screenResY / m.resY;
+    m.linesPerPage = m.screenPageHeight / m.screenLineHeight;
+    m.screenCharWidth = static_cast<double>(m.screenResX) * m.digitWidth / m.resX;
+    m.lineHeight = m.screenLineHeight * m.resY / m.screenResY;
+    m.leading = m.screenLeading * m.resY / m.screenResY;
+    return m;
+}
+
+QStringList PrinterFontList()
+{
+    QStringList list = QFontDatabase::families();
+    for (const QString& name : QFont::substitutions())
+        if (!list.contains(name, Qt::CaseInsensitive))
+            list.append(name);
+    return list;
+}
+
+bool FontFallback(QStringList list, std::string& name)
+{
+    std::string message;
+    bool changed = false;
+    if (!list.isEmpty()) {
+        message = "Het gekozen lettertype " + name + " is niet beschikbaar. ";
+        for (int i = 0; i < 6 && !ListHolds(list, name); ++i) {
+            name = kFallbackFonts[i];
+            changed = true;
+        }
+    } else {
+        message = "Geen enkel lettertype gevonden. \r\nIs er een printer aangesloten?";
+        changed = true;
+        for (const char* f : kFallbackFonts)
+            list.append(QString::fromLatin1(f));
+    }
+    if (!ListHolds(list, PrintEngine().ConfiguredFont)) {
+        name = Cp1252FromQt(list.first());
+        changed = true;
+    }
+    if (changed)
+        return ShowMessageBox(message + "\r\n" + "Als lettertype wordt gebruikt " + name, TMsgDlgType::mtWarning,
+                              mbOK | mbCancel, 0)
+            != mrCancel;
+    return true;
+}
+
+int ApplyPreviewFontSize(TPrintEngine& engine, int size)
+{
+    size = std::max(size, 1);
+    int used = static_cast<int>(size * engine.PreviewScaleInt / 100.0 + 0.0001);
+    bool clamped = false;
+    if (used <= 4) {
+        used = 5;
+        clamped = true;
+    } else if (used > 16) {
+        used = 16;
+        clamped = true;
+    }
+    engine.PreviewScale = static_cast<double>(used) / size * 100.0;
+    if (clamped)
+        engine.PreviewScaleInt = static_cast<int>(engine.PreviewScale + 0.0001);
+    return used;
+}
+
+std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine)
+{
+    switch (engine.PrintOutputKind) {
+    case OutputPreview:
+    case OutputPrinter:
+    case OutputPdf:
+        return std::make_unique<CanvasOutput>(engine.PrintOutputKind);
+    case OutputRtf:
+        return std::make_unique<RtfOutput>();
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printing/WinPrIns.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class QFont;
+class QPrinter;
+
+// Page geometry of an output: printer pixels, screen pixels (a 96 dpi picture, never the monitor) and twips.
+struct TDeviceMetrics
+{
+    bool landscape = false;
+    int resX = 600;
+    int resY = 600;
+    int offsetX = 100;
+    int offsetY = 100;
+    int pageWidth = 4687;
+    int pageHeight = 6831;
+    int screenResX = 96;
+    int screenResY = 96;
+    int digitWidth = 0;        // printer pixels
+    int screenLineHeight = 0;  // text height + external leading
+    int screenLeading = 0;
+    int screenPageWidth = 0;
+    int screenPageHeight = 0;
+    int screenOffsetX = 0;
+    int screenOffsetY = 0;
+    int linesPerPage = 0;
+    double screenCharWidth = 0;
+    int lineHeight = 0; // printer pixels
+    int leading = 0;
+    RtfMetrics rtf;
+};
+
+// The metrics of the standard font on a printer (null or Wysiwyg off: 600 dpi and a page of 4687 x 6831 with
+// offsets of 100). Printer data that cannot be read falls back to those defaults with the message that tells the
+// user to untick "De papierafmetingen van de printer gebruiken".
+[[nodiscard]] TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer);
+
+// The QFont of a report font.
+[[nodiscard]] QFont MakeQFont(const ReportFont& font);
+// Round half to even.
+[[nodiscard]] int N(double value);
+
+// The fonts a report can use: the installed families and the names drawn by a metric-compatible substitute.
+[[nodiscard]] QStringList PrinterFontList();
+// Checks the font name against the list and picks a fallback when needed, with a warning (OK, Cancel) that names
+// the font used. False when the user cancels.
+bool FontFallback(QStringList list, std::string& name);
+
+// Applies a report font to the preview: the size scaled by the zoom (5 to 16 points); the zoom becomes the scale
+// of the size actually used. Gives the size used.
+int ApplyPreviewFontSize(TPrintEngine& engine, int size);

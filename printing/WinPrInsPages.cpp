@@ -1,0 +1,420 @@
+#include "printing/WinPrIns.h"
+
+#include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "base/wtAlg32.h"
+#include "printing/WinRtf.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+std::unique_ptr<TPrintEngine> s_engine;
+
+bool LineHasText(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+}
+
+bool AnyPendingNotEmpty()
+{
+    TPrintEngine& e = PrintEngine();
+    const bool any = std::any_of(e.PendingLines.begin(), e.PendingLines.end(),
+                                 [](const std::string& l) { return !l.empty(); });
+    if (!any)
+        e.PendingLines.clear();
+    return any;
+}
+
+void SendLine(const std::string& line)
+{
+    const TPrintEngine& e = PrintEngine();
+    if (e.OutputAborted)
+        return;
+    if (e.PrintOutputKind == OutputPreview && e.PagesStarted != e.PreviewPage)
+        return;
+    StuurNaarOutput(line);
+}
+
+void Emit(int n)
+{
+    TPrintEngine& e = PrintEngine();
+    if (e.OutputAborted)
+        return;
+    n = std::min(n, static_cast<int>(e.PendingLines.size()));
+    if (n > 0)
+        e.PageHasText = true;
+    for (int i = 0; i < n; ++i)
+        SendLine(e.PendingLines[static_cast<std::size_t>(i)]);
+    e.LinesUsed += n - (2 * e.SpacingLines) / 3;
+    e.SpacingLines = 0;
+}
+
+// An output that did not open, or whose document could not start, is dropped without closing: nothing it began
+// is kept.
+void DiscardOutput()
+{
+    TPrintEngine& e = PrintEngine();
+    e.Outputopen = false;
+    if (e.Output)
+        e.Output->Abort();
+    e.Output.reset();
+}
+
+void StartPage()
+{
+    TPrintEngine& e = PrintEngine();
+    if (e.OutputAborted || !e.PageStartDue)
+        return;
+    e.PageStartDue = false;
+    const int headerCount = static_cast<int>(e.PageHeaderLines.size());
+    if (e.PrintOutputKind == OutputRtf) {
+        e.LinesUsed = e.TopLines + headerCount;
+        return;
+    }
+    ++e.PageNumber;
+    ++e.PagesStarted;
+    for (int i = 0; i < e.TopLines; ++i)
+        SendLine({});
+    e.LinesUsed = e.TopLines;
+    std::string number = std::to_string(e.PageNumber).substr(0, 3);
+    number = Blanks(3 - static_cast<int>(number.size())) + number;
+    for (int i = 0; i < headerCount; ++i) {
+        std::string line = e.PageHeaderLines[static_cast<std::size_t>(i)];
+        const std::size_t at = line.find("###");
+        if (at != std::string::npos)
+            line.replace(at, 3, number);
+        if (i == 0)
+            line.insert(0, 1, rc::PageHeading);
+        if (i == headerCount - 1)
+            line += rc::Standard;
+        SendLine(line);
+        ++e.LinesUsed;
+    }
+}
+
+} // namespace
+
+TPrintEngine::TPrintEngine() : RtfWriter(std::make_unique<TWinRtf>()) { }
+
+TPrintEngine::~TPrintEngine() = default;
+
+TPrintEngine& PrintEngine()
+{
+    if (!s_engine)
+        s_engine = std::make_unique<TPrintEngine>();
+    return *s_engine;
+}
+
+std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
+{
+    std::unique_ptr<TPrintEngine> previous = std::move(s_engine);
+    s_engine = std::move(engine);
+    return previous;
+}
+
+void AddHeaderLine(std::string_view text)
+{
+    TPrintEngine& e = PrintEngine();
+    if (static_cast<int>(e.PageHeaderLines.size()) >= MaxHeaderLines)
+        return;
+    e.PageHeaderLines.push_back(e.IndentText + FilterLine(text));
+}
+
+void ClearPageHeader()
+{
+    TPrintEngine& e = PrintEngine();
+    e.PageHeaderLines.clear();
+    e.PageNumber = 0;
+    e.PageStartDue = true;
+}
+
+void ClearPendingLines()
+{
+    TPrintEngine& e = PrintEngine();
+    e.PendingLines.clear();
+    e.SpacingLines = 0;
+}
+
+int LinesLeftOnPage()
+{
+    const TPrintEngine& e = PrintEngine();
+    return std::max(0, MaxopPagina() - e.LinesUsed + (2 * e.SpacingLines) / 3);
+}
+
+int FindBreakLine()
+{
+    const TPrintEngine& e = PrintEngine();
+    const int f = LinesLeftOnPage();
+    const int count = static_cast<int>(e.PendingLines.size());
+    int result = 0;
+    if (f < 15 && e.PageHasText) {
+        result = 0;
+    } else {
+        const int low = f / 2 + 1;
+        // The search keeps within the pending lines: beyond them there is nothing to break at.
+        int n = std::min(f, count);
+        const auto isEmpty = [&e](int k) { return k >= 1 && e.PendingLines[static_cast<std::size_t>(k - 1)].empty(); };
+        while (n > low && !isEmpty(n))
+            --n;
+        result = isEmpty(n) ? n - 1 : f;
+    }
+    if (result == 0 && !e.PageHasText)
+        result = MaxopPagina() - static_cast<int>(e.PageHeaderLines.size());
+    return std::min(result, count);
+}
+
+void FlushPendingLines()
+{
+    TPrintEngine& e = PrintEngine();
+    ScopeExit clear([] { ClearPendingLines(); });
+    if (e.OutputAborted)
+        return;
+    if (e.PageStartDue && AnyPendingNotEmpty())
+        StartPage();
+    const int headerCount = static_cast<int>(e.PageHeaderLines.size());
+    for (int guard = 0; guard < 1000 && !e.OutputAborted
+         && MaxopPagina() < static_cast<int>(e.PendingLines.size()) + headerCount;
+         ++guard) {
+        const int n = FindBreakLine();
+        Emit(n);
+        e.PendingLines.erase(e.PendingLines.begin(), e.PendingLines.begin() + n);
+        EndPage();
+        if (!AnyPendingNotEmpty())
+            break;
+        StartPage();
+    }
+    if (e.OutputAborted)
+        return;
+    if (e.PendingLines.size() > static_cast<std::size_t>(MaxPendingLines))
+        e.PendingLines.resize(MaxPendingLines);
+    const int f = LinesLeftOnPage();
+    const int count = static_cast<int>(e.PendingLines.size());
+    bool overflows = false;
+    if (f < count) {
+        for (int i = f; i < count && !overflows; ++i)
+            overflows = LineHasText(e.PendingLines[static_cast<std::size_t>(i)]);
+        if (!overflows)
+            e.PendingLines.resize(static_cast<std::size_t>(f));
+    }
+    if (overflows && e.PageHasText) {
+        EndPage();
+        if (AnyPendingNotEmpty())
+            StartPage();
+    }
+    Emit(static_cast<int>(e.PendingLines.size()));
+}
+
+void EndPage()
+{
+    TPrintEngine& e = PrintEngine();
+    if (e.Output && !e.OutputAborted && e.PrintOutputKind != OutputPreview) {
+        try {
+            e.Output->NewPage();
+        } catch (const PrinterError&) {
+            throw;
+        } catch (const std::exception& ex) {
+            AbortOutput();
+            ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+        }
+    }
+    e.LinesUsed = 0;
+    e.SpacingLines = 0;
+    e.PageHasText = false;
+    e.PageStartDue = true;
+}
+
+bool OpenReport()
+{
+    TPrintEngine& e = PrintEngine();
+    if (e.ReportOpen)
+        return false;
+    ClearPendingLines();
+    if (!OpenOutput()) {
+        DiscardOutput();
+        return false;
+    }
+    e.PageNumber = 0;
+    e.PagesStarted = 0;
+    e.PageStartDue = true;
+    e.PageHasText = false;
+    if (e.PrintOutputKind == OutputRtf) {
+        bool started = false;
+        try {
+            started = e.Output->StartDocument();
+        } catch (const std::exception& ex) {
+            ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+        }
+        if (!started) {
+            DiscardOutput();
+            return false;
+        }
+    }
+    e.LinesUsed = 0;
+    e.SpacingLines = 0;
+    e.ReportOpen = true;
+    return true;
+}
+
+bool CloseReport()
+{
+    TPrintEngine& e = PrintEngine();
+    ScopeExit closed([&e] { e.ReportOpen = false; });
+    bool whole = true;
+    try {
+        if (e.PrintOutputKind == OutputPreview && e.PageHasText)
+            EndPage();
+        if (e.PrintOutputKind == OutputRtf && e.Output && !e.OutputAborted)
+            e.Output->FinishDocument(e.PageHeaderLines, e.TopLines);
+    } catch (const std::exception& ex) {
+        whole = false;
+        AbortOutput();
+        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+    }
+    e.PageCountOfLastRun = e.PagesStarted;
+    const bool aborted = e.OutputAborted;
+    const bool closedWhole = CloseOutput();
+    return whole && closedWhole && !aborted;
+}
+
+bool RunReport(const std::function<void()>& section)
+{
+    TPrintEngine& e = PrintEngine();
+    try {
+        if (!OpenReport())
+            return false;
+        bool whole = false;
+        try {
+            section();
+        } catch (...) {
+            CloseReport();
+            throw;
+        }
+        whole = CloseReport();
+        return whole;
+    } catch (const PrinterError& ex) {
+        if (e.Output)
+            e.Output->Abort();
+        e.OutputAborted = true;
+        ShowMessageBox(ex.what(), TMsgDlgType::mtError, mbOK, 0);
+        e.ReportOpen = false;
+        throw;
+    }
+}
+
+// --- The engine side of the outputs ---
+
+bool OpenOutput()
+{
+    TPrintEngine& e = PrintEngine();
+    e.OutputAborted = false;
+    e.Outputopen = true;
+    e.Output = e.MakeOutput ? e.MakeOutput(e) : MakeStandardOutput(e);
+    bool opened = false;
+    if (e.Output)
+        opened = e.Output->Open(e);
+    const int reserve = e.Output ? e.Output->BottomReserve() : 3;
+    e.MaxLinesOnPage
+        = std::max(e.LinesPerPage - std::max(e.BottomLines, reserve), static_cast<int>(e.PageHeaderLines.size()) + 1);
+    return opened;
+}
+
+bool CloseOutput()
+{
+    TPrintEngine& e = PrintEngine();
+    e.Outputopen = false;
+    if (!e.Output)
+        return false;
+    const std::unique_ptr<ReportOutput> output = std::move(e.Output);
+    if (e.OutputAborted) {
+        output->Abort();
+        return false;
+    }
+    return output->Close();
+}
+
+void AbortOutput()
+{
+    TPrintEngine& e = PrintEngine();
+    e.OutputAborted = true;
+    if (e.Output)
+        e.Output->Abort();
+}
+
+int MaxopPagina()
+{
+    const TPrintEngine& e = PrintEngine();
+    if (!e.Outputopen)
+        throw std::logic_error("MaxopPagina aangeroepen terwijl Outputopen false is");
+    return e.MaxLinesOnPage;
+}
+
+void StuurNaarOutput(const std::string& line)
+{
+    TPrintEngine& e = PrintEngine();
+    try {
+        if (e.Output && !e.OutputAborted)
+            e.Output->RenderLine(line);
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::processEvents();
+    } catch (const PrinterError&) {
+        throw;
+    } catch (const std::exception& ex) {
+        AbortOutput();
+        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+    }
+}
+
+void WalkLine(const std::string& line, LineWalker& walker)
+{
+    if (line.size() == 2 && line[0] == rc::FieldStart && line[1] == rc::FieldEnd) {
+        walker.Spacing();
+        return;
+    }
+    int column = 1;
+    char align = rc::AlignLeft;
+    bool shaded = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (static_cast<unsigned char>(c) >= 32) {
+            ++column;
+            continue;
+        }
+        switch (c) {
+        case rc::AlignLeft:
+        case rc::AlignCentre:
+        case rc::AlignRight:
+        case rc::Fill:
+            align = c;
+            break;
+        case rc::ShadeOn:
+            shaded = true;
+            break;
+        case rc::ShadeOff:
+            shaded = false;
+            break;
+        case rc::Literal:
+        case rc::FieldEnd:
+            break;
+        case rc::FieldStart: {
+            std::string text;
+            std::size_t j = i + 1;
+            for (; j < line.size() && line[j] != rc::FieldEnd; ++j)
+                if (static_cast<unsigned char>(line[j]) >= 32)
+                    text += line[j];
+            const int last = column + static_cast<int>(text.size()) - 1;
+            walker.Field(text, column, last, shaded, align);
+            column = last + 1;
+            i = j;
+            break;
+        }
+        default:
+            walker.StyleCode(c);
+            break;
+        }
+    }
+    walker.EndOfLine();
+}

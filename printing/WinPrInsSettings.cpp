@@ -1,0 +1,247 @@
+#include "printing/WinPrInsSettings.h"
+
+#include "base/EditionTexts.h"
+#include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "base/MessageBox.h"
+#include "base/wtAlg32.h"
+#include "printing/WinPrIns.h"
+#include "printing/WinRtf.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+// Not read yet: an empty font name makes WinPrinterCalc read the file first.
+PrintSettings ThePrintSettings = [] {
+    PrintSettings unread;
+    unread.HetFont.clear();
+    return unread;
+}();
+std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> PrintSettingsGroups = [] {
+    std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> all{};
+    all.fill(true);
+    return all;
+}();
+std::string PrintSettingsFolder;
+std::string PrintSettingsFileName = "printer.prs";
+std::string DefaultRKopIB = std::string("Toelichting inkomen ").append(BaseYearText).substr(0, 40);
+
+namespace {
+
+constexpr const char* kSection = "Printer";
+
+struct IntKey
+{
+    const char* key;
+    std::int32_t PrintSettings::*field;
+    std::int32_t defaultValue;
+    PrintSettingsGroup group;
+};
+
+// In the order in which the reader reads them (after "Wysiwyg", "defRKopIB", "Nihilprint", "HetFont" and the two
+// symbols, which it reads first).
+const IntKey kIntKeys[] = {
+    {"LinkerM", &PrintSettings::LinkerM, 8, PrintSettingsGroup::LeftMargin},
+    {"BovenM", &PrintSettings::BovenM, 4, PrintSettingsGroup::TopMargin},
+    {"OnderM", &PrintSettings::OnderM, 4, PrintSettingsGroup::BottomMargin},
+    {"LijnSoort", &PrintSettings::LijnSoort, 1, PrintSettingsGroup::Lines},
+    {"LijnOnderGetal", &PrintSettings::LijnOnderGetal, 1, PrintSettingsGroup::LinesUnderTotals},
+    {"RasterZ", &PrintSettings::RasterZ, 2, PrintSettingsGroup::Shading},
+    {"StandaardGr", &PrintSettings::StandaardGr, 10, PrintSettingsGroup::StandardText},
+    {"Kop1Gr", &PrintSettings::Kop1Gr, 10, PrintSettingsGroup::Heading1},
+    {"Kop2Gr", &PrintSettings::Kop2Gr, 10, PrintSettingsGroup::Heading2},
+    {"SubKopGr", &PrintSettings::SubKopGr, 12, PrintSettingsGroup::SubHeading},
+    {"PaginaKopGr", &PrintSettings::PaginaKopGr, 10, PrintSettingsGroup::PageHeader},
+    {"Kop1Vet", &PrintSettings::Kop1Vet, 1, PrintSettingsGroup::Heading1},
+    {"Kop2Vet", &PrintSettings::Kop2Vet, 1, PrintSettingsGroup::Heading2},
+    {"SubKopVet", &PrintSettings::SubKopVet, 1, PrintSettingsGroup::SubHeading},
+    {"PaginaKopVet", &PrintSettings::PaginaKopVet, 0, PrintSettingsGroup::PageHeader},
+    {"Kop1Cursief", &PrintSettings::Kop1Cursief, 0, PrintSettingsGroup::Heading1},
+    {"Kop2Cursief", &PrintSettings::Kop2Cursief, 0, PrintSettingsGroup::Heading2},
+    {"SubKopCursief", &PrintSettings::SubKopCursief, 1, PrintSettingsGroup::SubHeading},
+    {"PaginaKopCursief", &PrintSettings::PaginaKopCursief, 1, PrintSettingsGroup::PageHeader},
+    {"Kop1Onderstreept", &PrintSettings::Kop1Onderstreept, 0, PrintSettingsGroup::Heading1},
+    {"Kop2Onderstreept", &PrintSettings::Kop2Onderstreept, 1, PrintSettingsGroup::Heading2},
+    {"SubKopOnderstreept", &PrintSettings::SubKopOnderstreept, 0, PrintSettingsGroup::SubHeading},
+    {"PaginaKopOnderstreept", &PrintSettings::PaginaKopOnderstreept, 0, PrintSettingsGroup::PageHeader},
+    {"SubKopRechts", &PrintSettings::SubKopRechts, 1, PrintSettingsGroup::SubHeading},
+    {"SubKopKapitaal", &PrintSettings::SubKopKapitaal, 0, PrintSettingsGroup::SubHeading},
+    {"ValSymAfdruk", &PrintSettings::ValSymAfdruk, 2, PrintSettingsGroup::Currency},
+    {"NulAfdruk", &PrintSettings::NulAfdruk, 1, PrintSettingsGroup::ZeroAmounts},
+    {"KantNaamErboven", &PrintSettings::KantNaamErboven, 1, PrintSettingsGroup::OfficeName},
+};
+
+std::string Cut(std::string text, std::size_t length)
+{
+    if (text.size() > length)
+        text.resize(length);
+    return text;
+}
+
+bool GroupOn(PrintSettingsGroup group)
+{
+    return PrintSettingsGroups[static_cast<std::size_t>(group)];
+}
+
+ReportFont MakeFont(const std::string& name, int size, std::int32_t bold, std::int32_t italic, std::int32_t underline)
+{
+    return ReportFont{name, size, bold != 0, italic != 0, underline != 0};
+}
+
+} // namespace
+
+int EffectiveLeftMargin(const PrintSettings& s)
+{
+    return std::clamp<std::int32_t>(s.LinkerM, 0, 15);
+}
+
+int EffectiveShading(const PrintSettings& s)
+{
+    const std::int64_t magnitude = std::llabs(static_cast<std::int64_t>(s.RasterZ));
+    return static_cast<int>(std::min<std::int64_t>(magnitude, 3));
+}
+
+int EffectiveSize(std::int32_t size, std::int32_t levelDefault)
+{
+    return size > 0 ? size : levelDefault;
+}
+
+std::string PrintSettingsPath()
+{
+    return IncludeTrailingSlash(PrintSettingsFolder) + PrintSettingsFileName;
+}
+
+void SetPrintSettingsDefaults()
+{
+    ThePrintSettings = PrintSettings{};
+    ThePrintSettings.RKopIB = DefaultRKopIB;
+}
+
+void ReadPrintSettingsFile()
+{
+    const std::string path = PrintSettingsPath();
+    if (!FileExists(path)) {
+        SetPrintSettingsDefaults();
+        return;
+    }
+    IniFile file(path);
+    PrintSettings s;
+    s.Wysiwyg = file.ReadInteger(kSection, "Wysiwyg", 1);
+    DefaultRKopIB = Cut(file.ReadString(kSection, "defRKopIB", DefaultRKopIB), 40);
+    s.Nihilprint = file.ReadInteger(kSection, "Nihilprint", 1);
+    s.HetFont = Cut(file.ReadString(kSection, "HetFont", "Arial"), 40);
+    s.EuroSymbool = Cut(file.ReadString(kSection, "EuroSymbool", "\x80"), 1);
+    s.GuldenSymbool = Cut(file.ReadString(kSection, "GuldenSymbool", "\x83"), 1);
+    for (const IntKey& k : kIntKeys)
+        s.*k.field = file.ReadInteger(kSection, k.key, k.defaultValue);
+    s.RKopIB = Cut(file.ReadString(kSection, "RKopIB", DefaultRKopIB), 40);
+    s.RKopVB = Cut(file.ReadString(kSection, "RKopVB", ""), 40);
+    ThePrintSettings = s;
+}
+
+void WritePrintSettingsFile()
+{
+    std::string message;
+    if (!EnsureDir(PrintSettingsFolder, &message))
+        throw std::runtime_error(message);
+    IniFile file(PrintSettingsPath());
+    const PrintSettings& s = ThePrintSettings;
+    file.WriteInteger(kSection, "Wysiwyg", s.Wysiwyg);
+    if (GroupOn(PrintSettingsGroup::Font))
+        file.WriteString(kSection, "HetFont", s.HetFont);
+    if (GroupOn(PrintSettingsGroup::Currency)) {
+        file.WriteInteger(kSection, "ValSymAfdruk", s.ValSymAfdruk);
+        file.WriteString(kSection, "EuroSymbool", s.EuroSymbool);
+        file.WriteString(kSection, "GuldenSymbool", s.GuldenSymbool);
+    }
+    if (GroupOn(PrintSettingsGroup::NilText))
+        file.WriteInteger(kSection, "Nihilprint", s.Nihilprint);
+    for (const IntKey& k : kIntKeys)
+        if (GroupOn(k.group) && k.group != PrintSettingsGroup::Currency)
+            file.WriteInteger(kSection, k.key, s.*k.field);
+    if (GroupOn(PrintSettingsGroup::ReportHeadings)) {
+        file.WriteString(kSection, "RKopIB", s.RKopIB);
+        file.WriteString(kSection, "RKopVB", s.RKopVB);
+        file.WriteString(kSection, "defRKopIB", DefaultRKopIB);
+    }
+}
+
+void SavePrintSettings()
+{
+    try {
+        WritePrintSettingsFile();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("Fout bij opslag afdrukinstellingen:\r\n") + e.what(), false);
+    }
+}
+
+void WinPrinterLees()
+{
+    TraceMessage("WinPrinterLees");
+    try {
+        ReadPrintSettingsFile();
+    } catch (const std::exception& e) {
+        ShowMessageBox(std::string("Fout bij inlezen afdrukinstellingen:\r\n") + e.what(), TMsgDlgType::mtError, mbOK,
+                       0);
+    }
+}
+
+void WinPrinterCalc()
+{
+    try {
+        if (ThePrintSettings.HetFont.empty())
+            WinPrinterLees();
+        const PrintSettings& s = ThePrintSettings;
+        TPrintEngine& e = PrintEngine();
+        switch (s.ValSymAfdruk) {
+        case 0:
+            e.CurrencySigns = false;
+            for (std::size_t k = 1; k < e.CurrencySymbols.size(); ++k)
+                e.CurrencySymbols[k] = " ";
+            break;
+        case 1:
+            e.CurrencySigns = true;
+            e.CurrencySymbols = {"", "E", "f", "$", "L", "Y", "o"};
+            break;
+        case 2:
+            e.CurrencySigns = true;
+            e.CurrencySymbols = {"", "\x80", "\x83", "$", "\xA3", "\xA5", "\xA4"};
+            break;
+        default:
+            break;
+        }
+        e.LeftMargin = s.LinkerM;
+        e.TopLines = e.UseReportMargins ? s.BovenM : 2;
+        e.BottomLines = e.UseReportMargins ? s.OnderM : 0;
+        e.IndentText = Blanks(EffectiveLeftMargin(s));
+        e.Wysiwyg = s.Wysiwyg == 1;
+        e.RtfWriter->SetSettings(s);
+        e.ZeroBlank = s.NulAfdruk == 0;
+        e.NihilText = s.Nihilprint != 0 ? "NIHIL" : "0";
+        e.RuleChar = '~';
+        static constexpr int kShade[] = {255, 240, 224, 192};
+        e.ShadeLevel = kShade[EffectiveShading(s)];
+        e.LineChar = s.LijnSoort == 1 ? '-' : s.LijnSoort == 2 ? '=' : ' ';
+        e.RuleStyle = s.LijnOnderGetal;
+        const int standard = EffectiveSize(s.StandaardGr, 10);
+        const int sub = EffectiveSize(s.SubKopGr, 12);
+        e.ConfiguredFont = s.HetFont;
+        e.StandardFont = MakeFont(s.HetFont, standard, 0, 0, 0);
+        e.BoldSubHeadingFont = MakeFont(s.HetFont, sub + 2, 1, 0, 0);
+        e.Heading1Font = MakeFont(s.HetFont, EffectiveSize(s.Kop1Gr, 10), s.Kop1Vet, s.Kop1Cursief, s.Kop1Onderstreept);
+        e.Heading2Font = MakeFont(s.HetFont, EffectiveSize(s.Kop2Gr, 10), s.Kop2Vet, s.Kop2Cursief, s.Kop2Onderstreept);
+        e.SubHeadingFont = MakeFont(s.HetFont, sub, s.SubKopVet, s.SubKopCursief, s.SubKopOnderstreept);
+        e.PageHeadingFont = MakeFont(s.HetFont, EffectiveSize(s.PaginaKopGr, 10), s.PaginaKopVet, s.PaginaKopCursief,
+                                     s.PaginaKopOnderstreept);
+        e.SubHeadingCapitals = s.SubKopKapitaal != 0;
+        e.SubHeadingRight = s.SubKopRechts != 0;
+    } catch (const std::exception& ex) {
+        ShowMessageBox(std::string("Fout in WinPrinterCalc\n\r") + ex.what(), TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
+PrintSettingsLink RealPrintSettingsLink()
+{
+    return PrintSettingsLink{&WinPrinterLees, &PrintSettingsFolder, &PrintSettingsFileName};
+}

@@ -1,0 +1,88 @@
+#include "printing/vynPdfWriter.h"
+
+#include "base/FileUtils.h"
+#include "base/StrTypes.h"
+#include "base/wtAlg32.h"
+#include "platform/QtText.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+TVynPdfWriter::TVynPdfWriter() = default;
+
+TVynPdfWriter::~TVynPdfWriter()
+{
+    Cancel();
+}
+
+bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view subject)
+{
+    try {
+        Cancel();
+        const std::string trimmed = Trim(fileName);
+        if (trimmed.empty())
+            throw std::runtime_error("filenaam niet opgegeven");
+        m_outputFile = ToUNCPath(trimmed);
+        const std::string folder = ExtractDirPart(m_outputFile);
+        if (!folder.empty()) {
+            std::string message;
+            if (!OKdir(folder, message, false, true))
+                throw std::runtime_error(message);
+        }
+        auto file = std::make_unique<QSaveFile>(QString::fromStdString(FromFsPath(FsPath(m_outputFile))));
+        if (!file->open(QIODevice::WriteOnly))
+            throw std::runtime_error(Cp1252FromQt(file->errorString()));
+        auto writer = std::make_unique<QPdfWriter>(file.get());
+        writer->setResolution(600);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer->setTitle(QStringLiteral("Paldrim desktop software"));
+        writer->setCreator(QStringLiteral("Paldrim desktop software"));
+        if (!subject.empty())
+            writer->setTitle(QtFromCp1252(subject));
+        m_file = std::move(file);
+        m_writer = std::move(writer);
+        m_active = true;
+        return true;
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("Fout bij TVynPdfWriter.StartPdfPrinter:\r\n") + e.what(), false);
+        return false;
+    }
+}
+
+bool TVynPdfWriter::FinishPdfPrinter()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    m_writer.reset();
+    std::string note;
+    bool created = false;
+    if (m_file->commit())
+        created = FileExists(m_outputFile);
+    else
+        note = Cp1252FromQt(m_file->errorString());
+    m_file.reset();
+    if (!created)
+        ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_outputFile + "\r\n" + note, false);
+    return created;
+}
+
+void TVynPdfWriter::Cancel()
+{
+    m_active = false;
+    m_writer.reset();
+    if (m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+}
+
+TVynPdfWriter& VynPdfWriter()
+{
+    static TVynPdfWriter writer;
+    return writer;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QPdfWriter;
+class QSaveFile;
+
+// Makes the PDF file of one report section: a QPdfWriter (600 dpi, A4 portrait) writing to a temporary file beside
+// the target, renamed over it when the run has ended whole. A failed or cancelled run leaves an existing file as it
+// was. Tested in tests/printing.
+class TVynPdfWriter
+{
+public:
+    TVynPdfWriter();
+    ~TVynPdfWriter();
+    TVynPdfWriter(const TVynPdfWriter&) = delete;
+    TVynPdfWriter& operator=(const TVynPdfWriter&) = delete;
+
+    // Prepares the file; false with the message shown ("Fout bij TVynPdfWriter.StartPdfPrinter:").
+    bool StartPdfPrinter(std::string_view fileName, std::string_view subject);
+    // Puts the file in place; true when it is there. False also when the writer was not active.
+    bool FinishPdfPrinter();
+    // Drops the run: the temporary file goes, an existing file stays.
+    void Cancel();
+
+    [[nodiscard]] bool Active() const { return m_active; }
+    [[nodiscard]] const std::string& OutputFile() const { return m_outputFile; }
+    // The device to paint on while active; null otherwise.
+    [[nodiscard]] QPdfWriter* Writer() const { return m_writer.get(); }
+
+private:
+    bool m_active = false;
+    std::string m_outputFile;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+};
+
+// The program-wide writer.
+[[nodiscard]] TVynPdfWriter& VynPdfWriter();

@@ -1,0 +1,212 @@
+#include "tests/printing/PrintingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Pages of 60 body lines (63 less the reserve of 3), no top lines and no header unless a test adds one.
+class PageAssembly : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        log = &guard.Record(63);
+        e().TopLines = 0;
+        e().IndentText.clear();
+        ClearPageHeader();
+    }
+    TPrintEngine& e() { return guard.Engine(); }
+    void Lines(int n, const std::string& text = "x")
+    {
+        for (int i = 0; i < n; ++i)
+            AddReportLine(text);
+    }
+    // A block of n text lines with the empty line at the given pending position (1-based; 0 none).
+    void Block(int n, int emptyAt)
+    {
+        for (int i = 1; i <= n; ++i) {
+            if (i == emptyAt)
+                AddEmptyLine();
+            else
+                AddReportLine("b");
+        }
+        FlushPendingLines();
+    }
+    std::size_t PageCount() const { return log->pages.size(); }
+    std::size_t LinesOn(std::size_t page) const { return log->pages.at(page).size(); }
+
+    prtest::EngineGuard guard;
+    prtest::RecordingOutput::Log* log = nullptr;
+};
+
+TEST_F(PageAssembly, ABlockStaysWholeOrMovesToTheNextPage)
+{
+    ASSERT_TRUE(OpenReport());
+    Lines(48);
+    FlushPendingLines();
+    Lines(10); // 12 left: fits
+    FlushPendingLines();
+    EXPECT_EQ(PageCount(), 1u);
+    EXPECT_EQ(LinesOn(0), 58u);
+    Lines(10); // 2 left, text on the page: next page
+    FlushPendingLines();
+    ASSERT_EQ(PageCount(), 2u);
+    EXPECT_EQ(LinesOn(1), 10u);
+    CloseReport();
+}
+
+TEST_F(PageAssembly, BlankOverflowIsCutToFit)
+{
+    ASSERT_TRUE(OpenReport());
+    Lines(52);
+    FlushPendingLines();
+    Lines(8);
+    Lines(3, "   ");
+    AddEmptyLine();
+    FlushPendingLines();
+    EXPECT_EQ(PageCount(), 1u);
+    EXPECT_EQ(LinesOn(0), 60u);
+    CloseReport();
+}
+
+TEST_F(PageAssembly, LongBlockBreaksAtAnEmptyLine)
+{
+    struct Case
+    {
+        const char* name;
+        int emptyAt;
+        std::size_t onFirstPage;
+    };
+    const Case cases[] = {{"empty line at 30", 30, 20 + 29}, {"none in 21..40", 10, 20 + 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *log = {};
+        log->linesPerPage = 63;
+        ASSERT_TRUE(OpenReport());
+        Lines(20);
+        FlushPendingLines();
+        Block(70, c.emptyAt);
+        ASSERT_GE(PageCount(), 2u);
+        EXPECT_EQ(LinesOn(0), c.onFirstPage);
+        if (c.emptyAt == 30) {
+            EXPECT_EQ(log->pages[1].front(), "");
+        }
+        CloseReport();
+    }
+}
+
+TEST_F(PageAssembly, FewLinesLeftStartsANewPage)
+{
+    ASSERT_TRUE(OpenReport());
+    Lines(46);
+    FlushPendingLines();
+    Block(70, 0); // 14 left with text: the block starts on the next page
+    ASSERT_GE(PageCount(), 2u);
+    EXPECT_EQ(LinesOn(0), 46u);
+    EXPECT_EQ(LinesOn(1), 60u);
+    CloseReport();
+
+    *log = {};
+    log->linesPerPage = 63;
+    ASSERT_TRUE(OpenReport());
+    Block(70, 0); // a page without text: broken at once
+    EXPECT_EQ(LinesOn(0), 60u);
+    CloseReport();
+}
+
+TEST_F(PageAssembly, SpacingLinesTakeAThird)
+{
+    ASSERT_TRUE(OpenReport());
+    AddSpacingLine();
+    AddSpacingLine();
+    AddSpacingLine();
+    Lines(7);
+    FlushPendingLines();
+    EXPECT_EQ(e().LinesUsed, 8);
+    CloseReport();
+
+    ASSERT_TRUE(OpenReport());
+    AddSpacingLine();
+    FlushPendingLines();
+    EXPECT_EQ(e().LinesUsed, 1);
+    CloseReport();
+}
+
+TEST_F(PageAssembly, PreviewDrawsOnlyTheRequestedPage)
+{
+    e().PrintOutputKind = OutputPreview;
+    e().TopLines = 2;
+    AddHeaderLine("Kop ###");
+    const auto threePages = [this] {
+        for (int page = 0; page < 3; ++page) {
+            Lines(5, "p" + std::to_string(page + 1));
+            FlushPendingLines();
+            if (page < 2)
+                EndPage();
+        }
+    };
+    e().PreviewPage = 2;
+    EXPECT_TRUE(RunReport(threePages));
+    EXPECT_EQ(e().PageCountOfLastRun, 3);
+    ASSERT_EQ(PageCount(), 1u);
+    ASSERT_EQ(LinesOn(0), 2u + 1u + 5u);
+    EXPECT_EQ(log->pages[0][2], "\x1F\x02\x0EKop   2\x0F\x1C");
+    EXPECT_EQ(log->pages[0][3], "\x02\x0Ep2\x0F");
+
+    *log = {};
+    e().PreviewPage = 4;
+    EXPECT_TRUE(RunReport(threePages));
+    EXPECT_TRUE(log->pages[0].empty());
+}
+
+TEST_F(PageAssembly, PageNumberInTheHeader)
+{
+    AddHeaderLine("Blad ###");
+    EXPECT_TRUE(RunReport([this] {
+        for (int page = 0; page < 12; ++page) {
+            Lines(1);
+            FlushPendingLines();
+            EndPage();
+        }
+    }));
+    ASSERT_GE(PageCount(), 12u);
+    EXPECT_NE(log->pages[0][0].find("  1"), std::string::npos);
+    EXPECT_NE(log->pages[11][0].find(" 12"), std::string::npos);
+}
+
+TEST_F(PageAssembly, OneRunAtATime)
+{
+    ASSERT_TRUE(OpenReport());
+    EXPECT_FALSE(OpenReport());
+    CloseReport();
+    EXPECT_EQ(log->closes, 1);
+    try {
+        (void)MaxopPagina();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& ex) {
+        EXPECT_STREQ(ex.what(), "MaxopPagina aangeroepen terwijl Outputopen false is");
+    }
+}
+
+TEST_F(PageAssembly, ARunThatCannotOpenDoesNotRun)
+{
+    log->failOpen = true;
+    bool ran = false;
+    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(e().ReportOpen);
+}
+
+TEST_F(PageAssembly, ABufferOfAHundredFlushesItself)
+{
+    ASSERT_TRUE(OpenReport());
+    Lines(99);
+    EXPECT_EQ(e().PendingLines.size(), 99u);
+    Lines(1);
+    EXPECT_TRUE(e().PendingLines.empty());
+    CloseReport();
+}
+
+} // namespace
