@@ -1,0 +1,141 @@
+#include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "printing/WinPrInsSettings.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class PrintSettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrintSettingsFolder = dir.path().string();
+        PrintSettingsFileName = "Zorpa2022.prs";
+    }
+    void WriteFile(const std::string& text)
+    {
+        std::ofstream(dir.path() / "Zorpa2022.prs", std::ios::binary) << text;
+    }
+    std::string FileText()
+    {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(PrintSettingsPath(), bytes));
+        return bytes;
+    }
+    // Reads the file and applies it, as a report section does.
+    TPrintEngine& Apply()
+    {
+        WinPrinterLees();
+        WinPrinterCalc();
+        return guard.Engine();
+    }
+
+    prtest::EngineGuard guard;
+    ScopedOverride<std::array<bool, static_cast<int>(PrintSettingsGroup::Count)>> groups{PrintSettingsGroups};
+    testsupport::TempDir dir;
+    FakeMessageBox boxes;
+};
+
+TEST_F(PrintSettingsFile, NoFileGivesTheDefaults)
+{
+    const TPrintEngine& e = Apply();
+    EXPECT_EQ(ThePrintSettings.HetFont, "Arial");
+    EXPECT_EQ(e.StandardFont.name, "Arial");
+    EXPECT_EQ(e.StandardFont.size, 10);
+    EXPECT_EQ(e.IndentText, std::string(8, ' '));
+    EXPECT_EQ(e.ShadeLevel, 224);
+    EXPECT_TRUE(e.CurrencySigns);
+    EXPECT_EQ(CurrencySymbol(1), "\x80");
+    EXPECT_EQ(e.NihilText, "NIHIL");
+    EXPECT_EQ(ThePrintSettings.RKopIB, "Toelichting inkomen 2021");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PrintSettingsFile, ReadsEveryKeyAndIgnoresOthers)
+{
+    WriteFile("[Printer]\r\nValSymAfdruk=1\r\nHetFont=Courier New\r\nNulAfdruk=0\r\nNihilprint=0\r\nLijnSoort=2\r\n"
+              "SubKopKapitaal=1\r\nOnbekend=5\r\nRKopVB=Tweede kop\r\n");
+    TPrintEngine& e = Apply();
+    EXPECT_EQ(CurrencySymbol(1), "E");
+    EXPECT_EQ(e.StandardFont.name, "Courier New");
+    EXPECT_TRUE(e.ZeroBlank);
+    EXPECT_EQ(e.NihilText, "0");
+    EXPECT_EQ(e.LineChar, '=');
+    EXPECT_TRUE(e.SubHeadingCapitals);
+    EXPECT_EQ(ThePrintSettings.RKopVB, "Tweede kop");
+    e.IndentText.clear();
+    AddLabelAmount("Bedrag", 10, 7);
+    EXPECT_NE(e.PendingLines.back().find("\x02\x0E" "E\x0F"), std::string::npos);
+}
+
+// Hand-edited values: used within range, kept in the file as they stand.
+TEST_F(PrintSettingsFile, OutOfRangeValuesAreClampedWhereUsed)
+{
+    WriteFile("[Printer]\r\nLinkerM=20\r\nRasterZ=-7\r\nStandaardGr=0\r\nKop1Gr=-4\r\nSubKopGr=0\r\n");
+    const TPrintEngine& e = Apply();
+    EXPECT_EQ(e.IndentText, std::string(15, ' '));
+    EXPECT_EQ(e.LeftMargin, 20);
+    EXPECT_EQ(e.ShadeLevel, 192);
+    EXPECT_EQ(e.StandardFont.size, 10);
+    EXPECT_EQ(e.Heading1Font.size, 10);
+    EXPECT_EQ(e.SubHeadingFont.size, 12);
+    EXPECT_EQ(e.BoldSubHeadingFont.size, 14);
+
+    WriteFile("[Printer]\r\nLinkerM=-2\r\nRasterZ=9\r\n");
+    EXPECT_EQ(Apply().IndentText, "");
+    EXPECT_EQ(guard.Engine().ShadeLevel, 192);
+
+    WritePrintSettingsFile();
+    IniFile file(PrintSettingsPath());
+    EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 0), -2);
+    EXPECT_EQ(file.ReadInteger("Printer", "RasterZ", 0), 9);
+}
+
+TEST_F(PrintSettingsFile, GroupsOffLeaveTheirKeys)
+{
+    WriteFile("[Printer]\r\nRKopIB=Eigen kop\r\nRKopVB=Tweede\r\ndefRKopIB=Standaard\r\nKantNaamErboven=0\r\n");
+    WinPrinterLees();
+    ThePrintSettings.RKopIB = "Gewijzigd";
+    ThePrintSettings.RKopVB = "Ook";
+    ThePrintSettings.KantNaamErboven = 1;
+    ThePrintSettings.LinkerM = 3;
+    PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::ReportHeadings)] = false;
+    PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::OfficeName)] = false;
+    WritePrintSettingsFile();
+    IniFile file(PrintSettingsPath());
+    EXPECT_EQ(file.ReadString("Printer", "RKopIB", ""), "Eigen kop");
+    EXPECT_EQ(file.ReadString("Printer", "RKopVB", ""), "Tweede");
+    EXPECT_EQ(file.ReadString("Printer", "defRKopIB", ""), "Standaard");
+    EXPECT_EQ(file.ReadInteger("Printer", "KantNaamErboven", 9), 0);
+    EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 0), 3);
+    EXPECT_EQ(file.ReadInteger("Printer", "Wysiwyg", 0), 1);
+}
+
+TEST_F(PrintSettingsFile, WriteToAnUnusableFolderIsReported)
+{
+    std::ofstream(dir.path() / "gewoon-bestand") << "x";
+    PrintSettingsFolder = (dir.path() / "gewoon-bestand" / "sub").string();
+    SetPrintSettingsDefaults();
+    SavePrintSettings();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Fout bij opslag afdrukinstellingen:\r\n", 0), 0u) << boxes.Texts()[0];
+}
+
+TEST_F(PrintSettingsFile, TheLinkForTheMainWindow)
+{
+    const PrintSettingsLink link = RealPrintSettingsLink();
+    EXPECT_EQ(link.folder, &PrintSettingsFolder);
+    EXPECT_EQ(link.fileName, &PrintSettingsFileName);
+    WriteFile("[Printer]\r\nBovenM=7\r\n");
+    link.winPrinterLees();
+    EXPECT_EQ(ThePrintSettings.BovenM, 7);
+}
+
+} // namespace
