@@ -361,8 +361,8 @@ private:
         m_painter.setFont(m_font);
     }
 
-    int StartX(int c) const { return N((c - 1) * m_charWidth) + 1; }
-    int EndX(int c) const { return N(c * m_charWidth); }
+    int StartX(int c) const { return ColumnStartX(c, m_charWidth); }
+    int EndX(int c) const { return ColumnEndX(c, m_charWidth); }
 
     void DrawField(const std::string& text, int first, int last, bool shaded, char align)
     {
@@ -392,19 +392,7 @@ private:
         const auto width = [&fm](const std::string& t) { return fm.horizontalAdvance(QtFromCp1252(t)); };
         std::string text = raw;
         int x = StartX(c);
-        switch (align) {
-        case rc::AlignRight: {
-            const std::size_t lead = text.find_first_not_of(' ');
-            text = lead == std::string::npos ? std::string() : text.substr(lead);
-            x = EndX(e) - width(text);
-            text.erase(text.find_last_not_of(' ') + 1);
-            break;
-        }
-        case rc::AlignCentre:
-            text = Trim(text);
-            x = StartX(c) + (EndX(e) - StartX(c) + 1 - width(text)) / 2;
-            break;
-        case rc::Fill: {
+        if (align == rc::Fill) {
             if (text.empty())
                 return;
             if (text[0] == '-') {
@@ -430,11 +418,10 @@ private:
             for (int i = 0; i < times; ++i)
                 repeated += text;
             text = repeated;
-            break;
-        }
-        default:
-            text.erase(text.find_last_not_of(' ') + 1);
-            break;
+        } else {
+            const PlacedText placed = PlaceText(text, c, e, align, m_charWidth, width);
+            x = placed.x;
+            text = placed.text;
         }
         if (text.empty())
             return;
@@ -619,6 +606,38 @@ TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
     m.lineHeight = m.screenLineHeight * m.resY / m.screenResY;
     m.leading = m.screenLeading * m.resY / m.screenResY;
     return m;
+}
+
+int ColumnStartX(int column, double charWidth)
+{
+    return N((column - 1) * charWidth) + 1;
+}
+
+int ColumnEndX(int column, double charWidth)
+{
+    return N(column * charWidth);
+}
+
+PlacedText PlaceText(const std::string& text, int first, int last, char align, double charWidth,
+                     const std::function<int(const std::string&)>& width)
+{
+    PlacedText placed{ColumnStartX(first, charWidth), text};
+    std::string& t = placed.text;
+    if (align == rc::AlignRight) {
+        // Measured with its trailing blanks, drawn without: "Ja " ends a blank's width before the edge.
+        const std::size_t lead = t.find_first_not_of(' ');
+        t = lead == std::string::npos ? std::string() : t.substr(lead);
+        placed.x = ColumnEndX(last, charWidth) - width(t);
+        t.erase(t.find_last_not_of(' ') + 1);
+    } else if (align == rc::AlignCentre) {
+        t = Trim(t);
+        const int start = ColumnStartX(first, charWidth);
+        placed.x = start + (ColumnEndX(last, charWidth) - start + 1 - width(t)) / 2;
+    } else {
+        const std::size_t end = t.find_last_not_of(' ');
+        t.erase(end == std::string::npos ? 0 : end + 1);
+    }
+    return placed;
 }
 
 QStringList PrinterFontList()

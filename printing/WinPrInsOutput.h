@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,19 @@ struct TDeviceMetrics
 [[nodiscard]] QFont MakeQFont(const ReportFont& font);
 // Round half to even.
 [[nodiscard]] int N(double value);
+
+// Column geometry: N((c - 1) x CharWidth) + 1 and N(c x CharWidth).
+[[nodiscard]] int ColumnStartX(int column, double charWidth);
+[[nodiscard]] int ColumnEndX(int column, double charWidth);
+
+// Where the text of a left, right or centred field is drawn, and the text drawn.
+struct PlacedText
+{
+    int x = 0;
+    std::string text;
+};
+[[nodiscard]] PlacedText PlaceText(const std::string& text, int first, int last, char align, double charWidth,
+                                   const std::function<int(const std::string&)>& width);
 
 // The fonts a report can use: the installed families and the names drawn by a metric-compatible substitute.
 [[nodiscard]] QStringList PrinterFontList();

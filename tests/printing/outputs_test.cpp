@@ -1,0 +1,287 @@
+#include "base/FileUtils.h"
+#include "base/wtAlg32.h"
+#include "platform/QtText.h"
+#include "printing/WinPrInsOutput.h"
+#include "printing/WinPrInsSettings.h"
+#include "printing/vynPdfWriter.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakePreviewWindow final : public IPreviewWindow
+{
+public:
+    void PreviewPageSize(int width, int height) override
+    {
+        sizes.emplace_back(width, height);
+    }
+    QImage& PreviewPicture() override { return picture; }
+
+    std::vector<std::pair<int, int>> sizes;
+    QImage picture;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path.string(), bytes));
+    return bytes;
+}
+
+int CountPixels(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                ++count;
+    return count;
+}
+
+// A shaded amount field is some hundreds of grey pixels; the edges of smoothed text are a few.
+constexpr int kShadedArea = 300;
+
+class Outputs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        e().LineWidth = 77;
+        e().IndentText = std::string(8, ' ');
+        e().PreviewWindow = &preview;
+    }
+    TPrintEngine& e() { return guard.Engine(); }
+    // One page: a shaded amount, three amount columns and a rule.
+    static void SmallReport()
+    {
+        AddLabelShadedAmount("Totaal", 43, 1234);
+        AddLabelThreeAmounts("Drie", 43, 1, 22, 333);
+        AddRuleLine(43);
+        FlushPendingLines();
+    }
+
+    prtest::EngineGuard guard;
+    FakeMessageBox boxes;
+    ScopedFakePrinterService printers;
+    FakePreviewWindow preview;
+    testsupport::TempDir dir;
+};
+
+TEST_F(Outputs, RightFieldEndsABlankBeforeTheColumnEdge)
+{
+    const auto tenPerChar = [](const std::string& t) { return 10 * static_cast<int>(t.size()); };
+    const PlacedText placed = PlaceText("Ja ", 5, 7, rc::AlignRight, 10.0, tenPerChar);
+    EXPECT_EQ(placed.text, "Ja");
+    EXPECT_EQ(ColumnEndX(7, 10.0), 70);
+    EXPECT_EQ(placed.x + tenPerChar(placed.text), 70 - 10);
+    EXPECT_EQ(PlaceText("  ab ", 5, 9, rc::AlignLeft, 10.0, tenPerChar).x, ColumnStartX(5, 10.0));
+    // N rounds halves to even.
+    EXPECT_EQ(ColumnEndX(1, 2.5), 2);
+    EXPECT_EQ(ColumnEndX(3, 2.5), 8);
+}
+
+TEST_F(Outputs, PreviewZoomFollowsTheFontSizeUsed)
+{
+    e().PreviewScale = 85;
+    e().PreviewScaleInt = 85;
+    EXPECT_EQ(ApplyPreviewFontSize(e(), 10), 8);
+    EXPECT_DOUBLE_EQ(e().PreviewScale, 80.0);
+    EXPECT_EQ(e().PreviewScaleInt, 85);
+
+    e().PreviewScale = 50;
+    e().PreviewScaleInt = 50;
+    EXPECT_EQ(ApplyPreviewFontSize(e(), 9), 5);
+    EXPECT_NEAR(e().PreviewScale, 55.5555, 1e-3);
+    EXPECT_EQ(e().PreviewScaleInt, 55);
+}
+
+TEST_F(Outputs, DefaultGeometryWithoutWysiwyg)
+{
+    printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
+    e().Wysiwyg = false;
+    auto printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    const TDeviceMetrics m = DeviceMetrics(e(), printer.get());
+    EXPECT_EQ(m.resX, 600);
+    EXPECT_EQ(m.resY, 600);
+    EXPECT_EQ(m.pageWidth, 4687);
+    EXPECT_EQ(m.pageHeight, 6831);
+    EXPECT_EQ(m.offsetX, 100);
+    EXPECT_EQ(m.rtf.leftOffset, 240);
+    EXPECT_EQ(m.screenPageWidth, 749);
+    EXPECT_GT(m.linesPerPage, 50);
+}
+
+TEST_F(Outputs, PreviewDrawsGreyOnlyWhenShaded)
+{
+    e().PrintOutputKind = OutputPreview;
+    e().PreviewPage = 1;
+    EXPECT_TRUE(RunReport(SmallReport));
+    ASSERT_EQ(preview.sizes.size(), 1u);
+    EXPECT_EQ(preview.sizes[0], std::make_pair(749 + 32, 1092 + 32));
+    EXPECT_EQ(preview.picture.size(), QSize(749, 1092));
+    EXPECT_GT(CountPixels(preview.picture, qRgb(224, 224, 224)), kShadedArea);
+    EXPECT_GT(CountPixels(preview.picture, qRgb(0, 0, 0)), 0);
+    EXPECT_EQ(boxes.Count(), 0) << "no printer is normal for the preview";
+
+    e().ShadeLevel = 255; // RasterZ 0
+    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_LT(CountPixels(preview.picture, qRgb(224, 224, 224)), kShadedArea);
+    EXPECT_GT(CountPixels(preview.picture, qRgb(0, 0, 0)), 0);
+}
+
+TEST_F(Outputs, PreviewWithoutItsWindow)
+{
+    e().PrintOutputKind = OutputPreview;
+    e().PreviewWindow = nullptr;
+    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_EQ(boxes.Last().text, "Fout in OpenSchermOutput\r\nSchermAf niet aanwezig!");
+}
+
+TEST_F(Outputs, PrinterRunsAndItsFailures)
+{
+    e().PrintOutputKind = OutputPrinter;
+    bool ran = false;
+    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
+
+    const fs::path pdf = dir.path() / "printer.pdf";
+    printers.Fake().pdfPath = pdf.string();
+    e().ChosenPrinter = "Kantoor";
+    boxes.Clear();
+    boxes.Answer(mrAbort);
+    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0].rfind("De gekozen printer (Kantoor) is niet beschikbaar.\r\nAfgedrukt wordt op ", 0),
+              0u);
+
+    boxes.Answer(mrOk);
+    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
+}
+
+TEST_F(Outputs, MissingFontOffersTheFirstFont)
+{
+    printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
+    e().PrintOutputKind = OutputPrinter;
+    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_EQ(boxes.Count(), 0) << "Arial is drawn by its metric twin: no warning";
+
+    e().ConfiguredFont = "Bestaatniet";
+    e().StandardFont.name = "Bestaatniet";
+    boxes.Answer(mrCancel);
+    bool ran = false;
+    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    const std::string first = Cp1252FromQt(PrinterFontList().first());
+    EXPECT_EQ(boxes.Last().text, "Het gekozen lettertype Bestaatniet is niet beschikbaar. \r\nAls lettertype wordt gebruikt "
+                                     + first);
+}
+
+class PdfOutput : public Outputs
+{
+protected:
+    void SetUp() override
+    {
+        Outputs::SetUp();
+        e().PrintOutputKind = OutputPdf;
+    }
+};
+
+TEST_F(PdfOutput, NameAndFolderChecks)
+{
+    e().OutputFileName = "   ";
+    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_EQ(boxes.Last().text, "Fout bij TVynPdfWriter.StartPdfPrinter:\r\nfilenaam niet opgegeven");
+
+    std::ofstream(dir.path() / "bestand") << "x";
+    const std::string folder = (dir.path() / "bestand" / "map").string();
+    std::string okdirMessage;
+    EXPECT_FALSE(OKdir(folder + "/", okdirMessage, false, true));
+    e().OutputFileName = folder + "/rapport.pdf";
+    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_EQ(boxes.Last().text, "Fout bij TVynPdfWriter.StartPdfPrinter:\r\n" + okdirMessage);
+}
+
+TEST_F(PdfOutput, AnExistingFileIsReplacedOnlyWhole)
+{
+    fs::create_directories(dir.path() / "uit");
+    const fs::path target = dir.path() / "uit" / "rapport.pdf";
+    std::ofstream(target) << "oud";
+    e().OutputFileName = target.string();
+
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_EQ(ReadText(target), "oud");
+
+    // The folder goes while the report runs: the file cannot be put in place and the old one stays.
+    boxes.Answer(mrYes);
+    EXPECT_FALSE(RunReport([&] {
+        SmallReport();
+        fs::rename(dir.path() / "uit", dir.path() / "weg");
+    }));
+    EXPECT_EQ(boxes.Last().text.rfind("Bestand niet aangemaakt: \r\n" + target.string() + "\r\n", 0), 0u)
+        << boxes.Last().text;
+    EXPECT_EQ(ReadText(dir.path() / "weg" / "rapport.pdf"), "oud");
+    EXPECT_FALSE(VynPdfWriter().Active());
+
+    fs::rename(dir.path() / "weg", dir.path() / "uit");
+    boxes.Answer(mrYes);
+    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_EQ(ReadText(target).substr(0, 5), "%PDF-");
+}
+
+TEST_F(PdfOutput, AFailedRunLeavesTheOldFile)
+{
+    const fs::path target = dir.path() / "rapport.pdf";
+    std::ofstream(target) << "oud";
+    e().OutputFileName = target.string();
+    boxes.Answer(mrYes);
+    EXPECT_FALSE(RunReport([] {
+        SmallReport();
+        AbortOutput();
+    }));
+    EXPECT_EQ(ReadText(target), "oud");
+}
+
+TEST_F(Outputs, RtfFileIsWrittenWholeOrNotAtAll)
+{
+    const fs::path target = dir.path() / "rapport.rtf";
+    std::ofstream(target) << "oud";
+    e().PrintOutputKind = OutputRtf;
+    e().OutputFileName = target.string();
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_EQ(boxes.Last().text, "Het editor bestand is al aanwezig: \r\nrapport.rtf\r\nWilt u dit bestand overschrijven? ");
+    EXPECT_EQ(ReadText(target), "oud");
+
+    boxes.Answer(mrYes);
+    EXPECT_FALSE(RunReport([] {
+        SmallReport();
+        AbortOutput();
+    }));
+    EXPECT_EQ(ReadText(target), "oud");
+
+    boxes.Answer(mrYes);
+    EXPECT_TRUE(RunReport(SmallReport));
+    const std::string rtf = ReadText(target);
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi", 0), 0u);
+    EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
+}
+
+} // namespace
