@@ -185,7 +185,9 @@ void TWinRtf::AddField(std::string_view text, bool shaded, int align, int endCol
         const std::size_t at = trimmed.find(RtfPageField);
         before = at == std::string::npos ? entry.length : static_cast<int>(at);
     }
-    entry.endCol = std::max(entry.endCol, entry.startCol + before);
+    // A text wider than its field widens it to the text's last column (not one beyond it, which would put a
+    // field of exactly its width one column to the right of the others).
+    entry.endCol = std::max(entry.endCol, entry.startCol + before - 1);
     switch (entry.align) {
     case 1:
         entry.tabPos = entry.endCol;

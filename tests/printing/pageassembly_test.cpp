@@ -1,3 +1,4 @@
+#include "tests/doubles/FakeMessageBox.h"
 #include "tests/printing/PrintingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,25 @@ TEST_F(PageAssembly, ARunThatCannotOpenDoesNotRun)
     EXPECT_FALSE(RunReport([&ran] { ran = true; }));
     EXPECT_FALSE(ran);
     EXPECT_FALSE(e().ReportOpen);
+}
+
+TEST_F(PageAssembly, APrinterErrorIsShownAndRaisedAgain)
+{
+    FakeMessageBox boxes;
+    EXPECT_THROW(RunReport([] { throw PrinterError("Printer is offline"); }), PrinterError);
+    EXPECT_EQ(boxes.Last().text, "Printer is offline");
+    EXPECT_FALSE(e().ReportOpen);
+    EXPECT_FALSE(e().Outputopen);
+}
+
+TEST_F(PageAssembly, TheHeaderHoldsSevenLines)
+{
+    for (int i = 0; i < 9; ++i)
+        AddHeaderLine("kop");
+    EXPECT_EQ(e().PageHeaderLines.size(), 7u);
+    ClearPageHeader();
+    EXPECT_TRUE(e().PageHeaderLines.empty());
+    EXPECT_TRUE(e().PageStartDue);
 }
 
 TEST_F(PageAssembly, ABufferOfAHundredFlushesItself)

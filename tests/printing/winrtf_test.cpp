@@ -109,6 +109,15 @@ TEST_F(WinRtfGolden, PageFieldInTheHeader)
     EXPECT_EQ(out[2], "{\\fs20 Fam ###\\par}");
 }
 
+// An amount that fills its whole field (no room for the sign) keeps the tab stop of the others.
+TEST_F(WinRtfGolden, FullWidthAmountKeepsItsTabStop)
+{
+    const std::string wide = Built([] { AddAmountAt(43, 2000000000); });
+    const std::string narrow = Built([] { AddAmountAt(43, 2000); });
+    EXPECT_NE(Render(wide).find("\\tqr\\tx6240 "), std::string::npos) << Render(wide);
+    EXPECT_NE(Render(narrow).find("\\tqr\\tx6240 "), std::string::npos) << Render(narrow);
+}
+
 // A hand-edited left margin beyond 15 columns keeps the tab stops and margins in range.
 TEST_F(WinRtfGolden, LeftMarginIsClamped)
 {

@@ -1,0 +1,166 @@
+// Round trips of a three-page report through outside readers: the RTF file converted to PDF by LibreOffice, and
+// the PDF output itself, both read back with poppler. A missing tool fails the test and names its package.
+#include "base/FileUtils.h"
+#include "printing/WinPrInsSettings.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program, or a failure naming the Debian package that brings it.
+QString Tool(const char* name, const char* package)
+{
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (path.isEmpty())
+        ADD_FAILURE() << name << " not found: install the Debian package " << package;
+    return path;
+}
+
+// Runs a program and gives its standard output; the test fails when it does not end well.
+QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                     << QString::fromLocal8Bit(process.readAllStandardError()).toStdString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void ExpectA4ThreePages(const QString& pdfinfo, const fs::path& pdf)
+{
+    const QString info = RunTool(pdfinfo, {QString::fromStdString(pdf.string())});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+
+// The right edges of the amounts, by column: the first digit of an amount tells its column.
+void ExpectColumnsAligned(const QString& pdftotext, const fs::path& pdf, const fs::path& html)
+{
+    RunTool(pdftotext, {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
+                    QString::fromStdString(html.string())});
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(html.string(), text));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([0-9.]+)</word>"));
+    std::map<QChar, std::vector<double>> edges;
+    auto it = word.globalMatch(QString::fromStdString(text));
+    while (it.hasNext()) {
+        const auto match = it.next();
+        const QString amount = match.captured(3);
+        if (amount.contains(QLatin1Char('.')))
+            edges[amount.front()].push_back(match.captured(2).toDouble());
+    }
+    ASSERT_EQ(edges.size(), 3u) << text.substr(0, 2000);
+    for (const auto& [column, xs] : edges) {
+        SCOPED_TRACE(std::string("column of amounts starting with ") + static_cast<char>(column.toLatin1()));
+        EXPECT_EQ(xs.size(), 60u);
+        const auto [low, high] = std::minmax_element(xs.begin(), xs.end());
+        EXPECT_LE(*high - *low, 0.5) << "right edges from " << *low << " to " << *high;
+    }
+}
+
+class RoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PrintSettingsFolder = dir.path().string();
+        PrintSettingsFileName = "Zorpa2022.prs";
+        guard.Engine().UseReportMargins = true;
+        guard.Engine().LineWidth = 77;
+        WinPrinterLees();
+        WinPrinterCalc();
+        ClearPageHeader();
+        AddHeaderLine(LiteralText("Rapport fam. De_Vries ###") + "_Blad ###");
+        AddHeaderLine(FullWidthRule());
+    }
+    // Three pages of twenty rows; amounts of 4 to 10 digits in the columns 43, 55 and 67.
+    static void Report()
+    {
+        for (int page = 0; page < 3; ++page) {
+            AddSubHeading("Pagina");
+            for (int row = 0; row < 20; ++row) {
+                const int i = page * 20 + row;
+                AddLabelThreeAmounts("Regel " + std::to_string(i + 1), 43, i % 2 ? 1000 + i : 1000000 + i,
+                                     i % 3 ? 2000 + i : 2000000000LL + i, i % 2 ? 300000 + i : 3000 + i);
+            }
+            FlushPendingLines();
+            if (page < 2)
+                EndPage();
+        }
+    }
+
+    prtest::EngineGuard guard;
+    FakeMessageBox boxes;
+    ScopedFakePrinterService printers; // no printer installed: the default geometry, silently
+    testsupport::TempDir dir;
+};
+
+
+TEST_F(RoundTrip, RtfThroughLibreOffice)
+{
+    const QString soffice = Tool("soffice", "libreoffice-writer-nogui");
+    const QString pdfinfo = Tool("pdfinfo", "poppler-utils");
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (soffice.isEmpty() || pdfinfo.isEmpty() || pdftotext.isEmpty())
+        return;
+    const fs::path rtf = dir.path() / "rapport.rtf";
+    guard.Engine().PrintOutputKind = OutputRtf;
+    guard.Engine().OutputFileName = rtf.string();
+    ASSERT_TRUE(RunReport(Report));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+
+    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
+    RunTool(soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+         QString::fromStdString(dir.path().string()), QString::fromStdString(rtf.string())},
+        480000);
+    const fs::path pdf = dir.path() / "rapport.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ExpectA4ThreePages(pdfinfo, pdf);
+    ExpectColumnsAligned(pdftotext, pdf, dir.path() / "rapport.html");
+}
+
+TEST_F(RoundTrip, PdfOutput)
+{
+    const QString pdfinfo = Tool("pdfinfo", "poppler-utils");
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+        return;
+    const fs::path pdf = dir.path() / "rapport.pdf";
+    guard.Engine().PrintOutputKind = OutputPdf;
+    guard.Engine().OutputFileName = pdf.string();
+    ASSERT_TRUE(RunReport(Report));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    ExpectA4ThreePages(pdfinfo, pdf);
+    ExpectColumnsAligned(pdftotext, pdf, dir.path() / "rapport.html");
+    // The header's outside text kept its "_" and "###"; the page number is in its place.
+    const QString text = RunTool(pdftotext, {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Rapport fam. De_Vries ###"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Blad\\s+3")))) << text.toStdString();
+}
+
+} // namespace
