@@ -44,6 +44,17 @@ QImage MeasuringImage(int dpi, int width = 1, int height = 1)
     return image;
 }
 
+// The Windows font names the reports use are drawn by their metric twins; the program's application object
+// installs them too, this makes the engine independent of who starts it.
+void EnsureFontSubstitutions()
+{
+    static const bool installed = [] {
+        InstallFontSubstitutions();
+        return true;
+    }();
+    (void)installed;
+}
+
 bool ListHolds(const QStringList& list, const std::string& name)
 {
     return list.contains(QtFromCp1252(name), Qt::CaseInsensitive);
@@ -538,11 +549,7 @@ int N(double value)
 
 QFont MakeQFont(const ReportFont& font)
 {
-    static const bool installed = [] {
-        InstallFontSubstitutions();
-        return true;
-    }();
-    (void)installed;
+    EnsureFontSubstitutions();
     QFont f(QtFromCp1252(font.name));
     f.setPointSize(std::max(1, font.size));
     f.setBold(font.bold);
@@ -642,6 +649,7 @@ PlacedText PlaceText(const std::string& text, int first, int last, char align, d
 
 QStringList PrinterFontList()
 {
+    EnsureFontSubstitutions();
     QStringList list = QFontDatabase::families();
     for (const QString& name : QFont::substitutions())
         if (!list.contains(name, Qt::CaseInsensitive))
