@@ -191,6 +191,9 @@ public:
     virtual bool Close() = 0;
     // Lines at the foot kept free besides BottomLines.
     [[nodiscard]] virtual int BottomReserve() const { return 3; }
+    // Canvas outputs: draws a picture stretched into a rectangle at y (-1: the current line), x at the percentage of
+    // the free width; the pen stays where it is.
+    virtual void DrawPicture(int /*percentage*/, int /*y*/, const QImage& /*picture*/, double /*scale*/) { }
 };
 
 // --- Report lines ---
@@ -266,6 +269,9 @@ void AbortOutput();
 [[nodiscard]] int MaxopPagina();
 // Renders one line; a failure aborts the output for the rest of the run and is shown.
 void StuurNaarOutput(const std::string& line);
+// Draws a picture on the canvas of the current output (nothing on RTF). y -1: after a spacing line, at the current
+// line; the preview draws it only on the page it shows. Scale 0 counts as 1.
+void DrawGraphic(int percentage, int y, const QImage& picture, double scale);
 // The standard output of a kind (defined with the outputs); null for an unknown kind.
 [[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
 

@@ -153,6 +153,20 @@ public:
         return ended;
     }
 
+    void DrawPicture(int percentage, int y, const QImage& picture, double scale) override
+    {
+        if (!m_painter.isActive() || picture.isNull())
+            return;
+        if (m_newPageDue)
+            StartNewPage();
+        const int f = N(m_painter.device()->logicalDpiX() / 96.0);
+        const int printable = f * m_metrics.screenPageWidth;
+        const int width = N(scale * picture.width() * f);
+        const int height = N(scale * picture.height() * f);
+        const int x = std::max(0, N((printable - width) * percentage / 100.0));
+        m_painter.drawImage(QRect(x, y < 0 ? m_y : y, width, height), picture);
+    }
+
 private:
     bool OpenSchermOutput()
     {

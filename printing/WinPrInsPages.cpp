@@ -368,6 +368,25 @@ void StuurNaarOutput(const std::string& line)
     }
 }
 
+void DrawGraphic(int percentage, int y, const QImage& picture, double scale)
+{
+    TPrintEngine& e = PrintEngine();
+    if (!e.Output || e.OutputAborted || e.PrintOutputKind == OutputRtf)
+        return;
+    if (y < 0) {
+        AddSpacingLine();
+        FlushPendingLines();
+    }
+    if (e.PrintOutputKind == OutputPreview && e.PagesStarted != e.PreviewPage)
+        return;
+    try {
+        e.Output->DrawPicture(percentage, y, picture, scale == 0 ? 1.0 : scale);
+    } catch (const std::exception& ex) {
+        AbortOutput();
+        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+    }
+}
+
 void WalkLine(const std::string& line, LineWalker& walker)
 {
     if (line.size() == 2 && line[0] == rc::FieldStart && line[1] == rc::FieldEnd) {

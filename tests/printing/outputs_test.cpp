@@ -285,3 +285,37 @@ TEST_F(Outputs, RtfFileIsWrittenWholeOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Outputs, GraphicOnThePreviewPageOnly)
+{
+    QImage chart(100, 50, QImage::Format_RGB32);
+    chart.fill(qRgb(10, 200, 30));
+    const auto report = [&chart] {
+        AddReportLine("boven");
+        DrawGraphic(10, -1, chart, 0);
+        EndPage();
+        AddReportLine("pagina 2");
+        FlushPendingLines();
+    };
+    e().PrintOutputKind = OutputPreview;
+    e().PreviewPage = 1;
+    EXPECT_TRUE(RunReport(report));
+    // At 96 dpi the picture keeps its size: 100 x 50 at 10 % of the free width.
+    EXPECT_EQ(CountPixels(preview.picture, qRgb(10, 200, 30)), 100 * 50);
+    // Below two top lines, the line above it and a spacing line.
+    const int lineHeight = e().LineHeight;
+    QPoint topLeft(-1, -1);
+    for (int y = 0; y < preview.picture.height() && topLeft.x() < 0; ++y)
+        for (int x = 0; x < preview.picture.width() && topLeft.x() < 0; ++x)
+            if ((preview.picture.pixel(x, y) & 0xFFFFFF) == 0x0AC81Eu)
+                topLeft = QPoint(x, y);
+    EXPECT_EQ(topLeft, QPoint(N((749 - 100) * 0.10), 3 * lineHeight + lineHeight / 3));
+
+    e().PreviewPage = 2;
+    EXPECT_TRUE(RunReport(report));
+    EXPECT_EQ(CountPixels(preview.picture, qRgb(10, 200, 30)), 0);
+}
+
+} // namespace
