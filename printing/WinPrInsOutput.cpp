@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -200,14 +199,11 @@ private:
         }
     }
 
-    // The printer chosen for the run, or the default printer with a warning (OK, Abort) when it is gone.
+    // The printer the service gives; when it is not the one chosen for the run, a warning (OK, Abort) says so.
     bool ResetPrinter()
     {
         try {
             const std::string chosen = m_engine->ChosenPrinter;
-            if (!chosen.empty() && m_printer->outputFormat() == QPrinter::NativeFormat
-                && !QPrinterInfo::printerInfo(QtFromCp1252(chosen)).isNull())
-                m_printer->setPrinterName(QtFromCp1252(chosen));
             const std::string current = Cp1252FromQt(m_printer->printerName());
             if (!chosen.empty() && LowerCaseAscii(chosen) != LowerCaseAscii(current)) {
                 const int answer = ShowMessageBox("De gekozen printer (" + chosen + ") is niet beschikbaar.\r\n"

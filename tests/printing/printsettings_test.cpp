@@ -98,6 +98,29 @@ TEST_F(PrintSettingsFile, OutOfRangeValuesAreClampedWhereUsed)
     EXPECT_EQ(file.ReadInteger("Printer", "RasterZ", 0), 9);
 }
 
+TEST_F(PrintSettingsFile, ShadingAndRules)
+{
+    struct Case
+    {
+        const char* file;
+        int shade;
+        char lineChar;
+    };
+    const Case cases[] = {
+        {"RasterZ=0\r\nLijnSoort=0", 255, ' '},
+        {"RasterZ=1\r\nLijnSoort=-1", 240, ' '},
+        {"RasterZ=3\r\nLijnSoort=1", 192, '-'},
+        {"RasterZ=-2\r\nLijnSoort=2", 224, '='},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(std::string("[Printer]\r\n") + c.file + "\r\n");
+        const TPrintEngine& e = Apply();
+        EXPECT_EQ(e.ShadeLevel, c.shade);
+        EXPECT_EQ(e.LineChar, c.lineChar);
+    }
+}
+
 TEST_F(PrintSettingsFile, GroupsOffLeaveTheirKeys)
 {
     WriteFile("[Printer]\r\nRKopIB=Eigen kop\r\nRKopVB=Tweede\r\ndefRKopIB=Standaard\r\nKantNaamErboven=0\r\n");
