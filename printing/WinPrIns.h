@@ -150,7 +150,7 @@ struct TPrintEngine
     // Output.
     int PrintOutputKind = OutputPrinter;
     std::string OutputFileName; // cp1252 path
-    std::string ChosenPrinter;  // the printer chosen for this run; empty: the default printer
+    std::string ChosenPrinter; // the printer chosen for this run; empty: the default printer
     bool Outputopen = false;
     bool OutputAborted = false;
     int LinesPerPage = 0;
@@ -159,7 +159,7 @@ struct TPrintEngine
     int PreviewScaleInt = 100;
     IPreviewWindow* PreviewWindow = nullptr;
     double CharWidth = 0; // device pixels per character column
-    int LineHeight = 0;   // device pixels per report line
+    int LineHeight = 0; // device pixels per report line
     int Leading = 0;
     RtfMetrics Rtf;
     std::unique_ptr<TWinRtf> RtfWriter;
@@ -182,18 +182,18 @@ public:
     virtual bool Open(TPrintEngine& engine) = 0;
     virtual void RenderLine(const std::string& line) = 0;
     // The end of a page: a new printer page, "\page" in RTF; nothing on the preview.
-    virtual void NewPage() { }
+    virtual void NewPage() {}
     // RTF only: the document head and, at the close, the page header and the end.
     virtual bool StartDocument() { return true; }
-    virtual void FinishDocument(const std::vector<std::string>& /*header*/, int /*topLines*/) { }
-    virtual void Abort() { }
+    virtual void FinishDocument(const std::vector<std::string>& /*header*/, int /*topLines*/) {}
+    virtual void Abort() {}
     // Ends the output; true when it is whole (job ended, file in place).
     virtual bool Close() = 0;
     // Lines at the foot kept free besides BottomLines.
     [[nodiscard]] virtual int BottomReserve() const { return 3; }
     // Canvas outputs: draws a picture stretched into a rectangle at y (-1: the current line), x at the percentage of
     // the free width; the pen stays where it is.
-    virtual void DrawPicture(int /*percentage*/, int /*y*/, const QImage& /*picture*/, double /*scale*/) { }
+    virtual void DrawPicture(int /*percentage*/, int /*y*/, const QImage& /*picture*/, double /*scale*/) {}
 };
 
 // --- Report lines ---

@@ -8,15 +8,9 @@
 
 namespace {
 
-bool IsVisible(char c)
-{
-    return static_cast<unsigned char>(c) >= 32;
-}
+bool IsVisible(char c) { return static_cast<unsigned char>(c) >= 32; }
 
-bool IsLiteralAt(std::string_view t, std::size_t i)
-{
-    return i > 0 && t[i - 1] == rc::Literal;
-}
+bool IsLiteralAt(std::string_view t, std::size_t i) { return i > 0 && t[i - 1] == rc::Literal; }
 
 // First visible byte in [from, to), moved back onto its literal marker; npos when none.
 std::size_t FirstVisible(const std::string& t, std::size_t from, std::size_t to)
@@ -51,7 +45,16 @@ bool WrapVisible(std::string& t, std::size_t from, std::size_t to)
 bool IsOnStyle(char c)
 {
     switch (c) {
-    case 1: case 6: case 16: case 18: case 20: case 22: case 24: case 29: case 30: case 31:
+    case 1:
+    case 6:
+    case 16:
+    case 18:
+    case 20:
+    case 22:
+    case 24:
+    case 29:
+    case 30:
+    case 31:
         return true;
     default:
         return false;
@@ -61,7 +64,12 @@ bool IsOnStyle(char c)
 bool IsOffStyle(char c)
 {
     switch (c) {
-    case 17: case 19: case 21: case 23: case 25: case 28:
+    case 17:
+    case 19:
+    case 21:
+    case 23:
+    case 25:
+    case 28:
         return true;
     default:
         return false;
@@ -88,14 +96,11 @@ std::string CutVisible(std::string_view t, int n)
 
 std::string Fill(char c, int n)
 {
-    return std::string{rc::Fill, rc::FieldStart} + std::string(static_cast<std::size_t>(std::max(n, 0)), c)
-        + rc::FieldEnd;
+    return std::string{rc::Fill, rc::FieldStart} + std::string(static_cast<std::size_t>(std::max(n, 0)), c) +
+           rc::FieldEnd;
 }
 
-std::string Shade(std::string_view t)
-{
-    return rc::ShadeOn + std::string(t) + rc::ShadeOff;
-}
+std::string Shade(std::string_view t) { return rc::ShadeOn + std::string(t) + rc::ShadeOff; }
 
 void AddPending(std::string line)
 {
@@ -120,15 +125,9 @@ std::string LabelWithAmounts(std::string_view label, int column, std::initialize
 
 } // namespace
 
-int Vis(std::string_view text)
-{
-    return static_cast<int>(std::count_if(text.begin(), text.end(), IsVisible));
-}
+int Vis(std::string_view text) { return static_cast<int>(std::count_if(text.begin(), text.end(), IsVisible)); }
 
-std::string Blanks(int n)
-{
-    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string();
-}
+std::string Blanks(int n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
 std::string LiteralText(std::string_view text)
 {
@@ -228,8 +227,8 @@ std::string AmountField(std::int64_t amount)
     const std::string text = FormatThousands64(amount, e.AmountWidth);
     if (!e.CurrencySigns || text.size() < 2 || text[0] != ' ' || text[1] != ' ')
         return std::string{rc::AlignRight, rc::FieldStart} + text + rc::FieldEnd;
-    return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd + rc::AlignRight
-        + rc::FieldStart + text.substr(1) + rc::FieldEnd;
+    return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd + rc::AlignRight +
+           rc::FieldStart + text.substr(1) + rc::FieldEnd;
 }
 
 std::string FormatRealField(int width, int decimals, bool blankIfZero, double value)
@@ -254,8 +253,8 @@ std::string FormatRealField(int width, int decimals, bool blankIfZero, double va
     text = intPart + decPart;
     const TPrintEngine& e = PrintEngine();
     if (e.CurrencySigns && Vis(text) <= width - 2)
-        return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd
-            + rc::AlignRight + rc::FieldStart + Blanks(width - Vis(text) - 1) + text + rc::FieldEnd;
+        return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd +
+               rc::AlignRight + rc::FieldStart + Blanks(width - Vis(text) - 1) + text + rc::FieldEnd;
     return RightField(text, width);
 }
 
@@ -281,10 +280,7 @@ std::string FullWidthRule()
     return Fill(e.LineChar, e.LineWidth);
 }
 
-std::string YesNoText(bool flag)
-{
-    return flag ? "Ja " : "Nee";
-}
+std::string YesNoText(bool flag) { return flag ? "Ja " : "Nee"; }
 
 std::string LabelAndRightText(std::string_view label, std::string_view text, int column)
 {
@@ -304,10 +300,7 @@ void AddReportLine(std::string_view text)
     AddPending(PrintEngine().IndentText + FilterLine(text));
 }
 
-void AddEmptyLine()
-{
-    AddPending({});
-}
+void AddEmptyLine() { AddPending({}); }
 
 void AddSpacingLine()
 {
@@ -357,15 +350,9 @@ void AddLabelShadedAmount(std::string_view label, int column, std::int64_t amoun
     AddReportLine(LeftField(label, column - 1) + Shade(AmountField(amount)));
 }
 
-void AddAmountAt(int column, std::int64_t amount)
-{
-    AddReportLine(Blanks(column - 1) + AmountField(amount));
-}
+void AddAmountAt(int column, std::int64_t amount) { AddReportLine(Blanks(column - 1) + AmountField(amount)); }
 
-void AddTextAt(int column, std::string_view text)
-{
-    AddReportLine(Blanks(column - 1) + FilterLine(text));
-}
+void AddTextAt(int column, std::string_view text) { AddReportLine(Blanks(column - 1) + FilterLine(text)); }
 
 void AddLabelText(std::string_view label, std::string_view text, int column)
 {
@@ -383,15 +370,9 @@ void AddSignRule(int column, char sign)
     AddTextAt(column, LeftField(std::string{sign, ' '}, 2) + Fill('-', PrintEngine().AmountWidth - 2));
 }
 
-void AddPlusRule(int column)
-{
-    AddSignRule(column, '+');
-}
+void AddPlusRule(int column) { AddSignRule(column, '+'); }
 
-void AddMinusRule(int column)
-{
-    AddSignRule(column, '-');
-}
+void AddMinusRule(int column) { AddSignRule(column, '-'); }
 
 void AddRuleLine(int column)
 {
@@ -454,8 +435,8 @@ void AddColumnsLine(std::string_view texts, std::string_view layout)
                 off += c;
         }
         const int width = last - first + 1;
-        const std::string placed
-            = letter == 'L' ? visible + Blanks(width - Vis(visible)) : Blanks(width - Vis(visible)) + visible;
+        const std::string placed =
+            letter == 'L' ? visible + Blanks(width - Vis(visible)) : Blanks(width - Vis(visible)) + visible;
         line += on + (letter == 'L' ? rc::AlignLeft : rc::AlignRight) + rc::FieldStart + placed + rc::FieldEnd + off;
         previousEnd = last;
     }
@@ -469,8 +450,8 @@ void AddHeading(std::string_view text)
         return;
     }
     AddSpacingLine();
-    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd
-                  + rc::Standard);
+    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
+                  rc::Standard);
 }
 
 void AddUnderlinedHeading(std::string_view text)
@@ -482,8 +463,8 @@ void AddUnderlinedHeading(std::string_view text)
     }
     AddSpacingLine();
     AddSpacingLine();
-    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd
-                  + rc::Standard);
+    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
+                  rc::Standard);
     AddSpacingLine();
 }
 
@@ -495,8 +476,8 @@ void AddSubHeading(std::string_view name)
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] >= 'a' && text[i] <= 'z' && !IsLiteralAt(text, i))
                 text[i] = static_cast<char>(text[i] - 'a' + 'A');
-    const std::string prefix
-        = e.SubHeadingRight ? Blanks(e.LineWidth - Vis(text)) + rc::AlignRight : std::string(1, rc::AlignLeft);
+    const std::string prefix =
+        e.SubHeadingRight ? Blanks(e.LineWidth - Vis(text)) + rc::AlignRight : std::string(1, rc::AlignLeft);
     ClearPendingLines();
     AddEmptyLine();
     AddEmptyLine();

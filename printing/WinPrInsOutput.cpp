@@ -30,8 +30,8 @@
 namespace {
 
 constexpr const char* kJobTitle = "Paldrim desktop software";
-const char* const kFallbackFonts[] = {"Arial", "Times New Roman", "Tahoma", "Verdana", "Courier New",
-                                      "Microsoft Sans Serif"};
+const char* const kFallbackFonts[] = {"Arial",   "Times New Roman", "Tahoma",
+                                      "Verdana", "Courier New",     "Microsoft Sans Serif"};
 
 // A picture of the given resolution, for measuring fonts as a device of that resolution draws them.
 QImage MeasuringImage(int dpi, int width = 1, int height = 1)
@@ -69,7 +69,7 @@ bool MayOverwrite(const std::string& question)
 class CanvasOutput final : public ReportOutput
 {
 public:
-    explicit CanvasOutput(int kind) : m_kind(kind) { }
+    explicit CanvasOutput(int kind) : m_kind(kind) {}
     ~CanvasOutput() override
     {
         if (m_painter.isActive())
@@ -99,7 +99,7 @@ public:
             StartNewPage();
         struct Walker final : LineWalker
         {
-            explicit Walker(CanvasOutput& out) : m_out(out) { }
+            explicit Walker(CanvasOutput& out) : m_out(out) {}
             void Spacing() override { m_out.m_y += m_out.m_lineHeight / 3; }
             void Field(const std::string& text, int first, int last, bool shaded, char align) override
             {
@@ -138,9 +138,9 @@ public:
         if (m_kind == OutputPreview)
             return true;
         if (!ended)
-            ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n")
-                                 + "De afdruktaak kon niet worden afgesloten" + "\r\n"
-                                 + "Het document is mogelijk niet (helemaal) afgedrukt.",
+            ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n") +
+                                 "De afdruktaak kon niet worden afgesloten" + "\r\n" +
+                                 "Het document is mogelijk niet (helemaal) afgedrukt.",
                              false);
         if (m_kind == OutputPdf) {
             if (!ended) {
@@ -206,8 +206,8 @@ private:
             const std::string chosen = m_engine->ChosenPrinter;
             const std::string current = Cp1252FromQt(m_printer->printerName());
             if (!chosen.empty() && LowerCaseAscii(chosen) != LowerCaseAscii(current)) {
-                const int answer = ShowMessageBox("De gekozen printer (" + chosen + ") is niet beschikbaar.\r\n"
-                                                      + "Afgedrukt wordt op " + current,
+                const int answer = ShowMessageBox("De gekozen printer (" + chosen + ") is niet beschikbaar.\r\n" +
+                                                      "Afgedrukt wordt op " + current,
                                                   TMsgDlgType::mtWarning, mbOK | mbAbort, 0);
                 if (answer == mrAbort)
                     return false;
@@ -254,8 +254,8 @@ private:
     bool OpenPdfOutput()
     {
         const std::string& path = m_engine->OutputFileName;
-        if (FileExists(path)
-            && !MayOverwrite("Het Pdf-bestand is al aanwezig: \r\n" + path + "\r\n" + "Wilt u dit bestand overschrijven? "))
+        if (FileExists(path) && !MayOverwrite("Het Pdf-bestand is al aanwezig: \r\n" + path + "\r\n" +
+                                              "Wilt u dit bestand overschrijven? "))
             return false;
         if (!VynPdfWriter().StartPdfPrinter(path, {}))
             return false;
@@ -479,9 +479,8 @@ public:
         m_engine = &engine;
         const std::string& path = engine.OutputFileName;
         const std::string description = "editor bestand";
-        if (FileExists(path)
-            && !MayOverwrite("Het " + description + " is al aanwezig: " + "\r\n" + ExtractNamePart(path) + "\r\n"
-                             + "Wilt u dit bestand overschrijven? "))
+        if (FileExists(path) && !MayOverwrite("Het " + description + " is al aanwezig: " + "\r\n" +
+                                              ExtractNamePart(path) + "\r\n" + "Wilt u dit bestand overschrijven? "))
             return false;
         try {
             m_file = std::make_unique<QSaveFile>(QString::fromStdString(FromFsPath(FsPath(path))));
@@ -531,8 +530,8 @@ public:
             return false;
         const bool committed = m_file->commit();
         if (!committed)
-            ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_engine->OutputFileName + "\r\n"
-                                 + Cp1252FromQt(m_file->errorString()),
+            ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_engine->OutputFileName + "\r\n" +
+                                 Cp1252FromQt(m_file->errorString()),
                              false);
         m_file.reset();
         return committed;
@@ -552,10 +551,7 @@ private:
 
 } // namespace
 
-int N(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
+int N(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 QFont MakeQFont(const ReportFont& font)
 {
@@ -593,10 +589,10 @@ TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
             m.pageHeight = paint.height();
         } catch (const std::exception& e) {
             m = defaults;
-            ShowErrorMessage(std::string("Fout bij ophalen gegevens printer:\r\n") + e.what() + "\r\n" + "\r\n"
-                                 + "Ga naar in menu Bestand naar Afdrukinstellingen, " + "\r\n"
-                                 + "en verwijder het vinkje bij " + "\r\n"
-                                 + "\"De papierafmetingen van de printer gebruiken\"",
+            ShowErrorMessage(std::string("Fout bij ophalen gegevens printer:\r\n") + e.what() + "\r\n" + "\r\n" +
+                                 "Ga naar in menu Bestand naar Afdrukinstellingen, " + "\r\n" +
+                                 "en verwijder het vinkje bij " + "\r\n" +
+                                 "\"De papierafmetingen van de printer gebruiken\"",
                              false);
         }
     }
@@ -609,7 +605,8 @@ TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
     m.screenLeading = screenMetrics.leading();
     QImage device = MeasuringImage(m.resY);
     const QFontMetrics deviceMetrics(font, &device);
-    m.digitWidth = deviceMetrics.horizontalAdvance(QStringLiteral("88")) - deviceMetrics.horizontalAdvance(QStringLiteral("8"));
+    m.digitWidth =
+        deviceMetrics.horizontalAdvance(QStringLiteral("88")) - deviceMetrics.horizontalAdvance(QStringLiteral("8"));
     m.rtf.leftOffset = m.offsetX * 1440 / m.resX;
     m.rtf.topOffset = m.offsetY * 1440 / m.resY;
     m.rtf.charWidth = N(m.digitWidth * 1440.0 / m.resX);
@@ -625,15 +622,9 @@ TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
     return m;
 }
 
-int ColumnStartX(int column, double charWidth)
-{
-    return N((column - 1) * charWidth) + 1;
-}
+int ColumnStartX(int column, double charWidth) { return N((column - 1) * charWidth) + 1; }
 
-int ColumnEndX(int column, double charWidth)
-{
-    return N(column * charWidth);
-}
+int ColumnEndX(int column, double charWidth) { return N(column * charWidth); }
 
 PlacedText PlaceText(const std::string& text, int first, int last, char align, double charWidth,
                      const std::function<int(const std::string&)>& width)
@@ -689,8 +680,7 @@ bool FontFallback(QStringList list, std::string& name)
     }
     if (changed)
         return ShowMessageBox(message + "\r\n" + "Als lettertype wordt gebruikt " + name, TMsgDlgType::mtWarning,
-                              mbOK | mbCancel, 0)
-            != mrCancel;
+                              mbOK | mbCancel, 0) != mrCancel;
     return true;
 }
 

@@ -23,8 +23,8 @@ struct TDeviceMetrics
     int pageHeight = 6831;
     int screenResX = 96;
     int screenResY = 96;
-    int digitWidth = 0;        // printer pixels
-    int screenLineHeight = 0;  // text height + external leading
+    int digitWidth = 0; // printer pixels
+    int screenLineHeight = 0; // text height + external leading
     int screenLeading = 0;
     int screenPageWidth = 0;
     int screenPageHeight = 0;

@@ -22,8 +22,8 @@ bool LineHasText(const std::string& line)
 bool AnyPendingNotEmpty()
 {
     TPrintEngine& e = PrintEngine();
-    const bool any = std::any_of(e.PendingLines.begin(), e.PendingLines.end(),
-                                 [](const std::string& l) { return !l.empty(); });
+    const bool any =
+        std::any_of(e.PendingLines.begin(), e.PendingLines.end(), [](const std::string& l) { return !l.empty(); });
     if (!any)
         e.PendingLines.clear();
     return any;
@@ -98,7 +98,7 @@ void StartPage()
 
 } // namespace
 
-TPrintEngine::TPrintEngine() : RtfWriter(std::make_unique<TWinRtf>()) { }
+TPrintEngine::TPrintEngine() : RtfWriter(std::make_unique<TWinRtf>()) {}
 
 TPrintEngine::~TPrintEngine() = default;
 
@@ -176,8 +176,8 @@ void FlushPendingLines()
     if (e.PageStartDue && AnyPendingNotEmpty())
         StartPage();
     const int headerCount = static_cast<int>(e.PageHeaderLines.size());
-    for (int guard = 0; guard < 1000 && !e.OutputAborted
-         && MaxopPagina() < static_cast<int>(e.PendingLines.size()) + headerCount;
+    for (int guard = 0;
+         guard < 1000 && !e.OutputAborted && MaxopPagina() < static_cast<int>(e.PendingLines.size()) + headerCount;
          ++guard) {
         const int n = FindBreakLine();
         Emit(n);
@@ -317,8 +317,8 @@ bool OpenOutput()
     if (e.Output)
         opened = e.Output->Open(e);
     const int reserve = e.Output ? e.Output->BottomReserve() : 3;
-    e.MaxLinesOnPage
-        = std::max(e.LinesPerPage - std::max(e.BottomLines, reserve), static_cast<int>(e.PageHeaderLines.size()) + 1);
+    e.MaxLinesOnPage =
+        std::max(e.LinesPerPage - std::max(e.BottomLines, reserve), static_cast<int>(e.PageHeaderLines.size()) + 1);
     return opened;
 }
 

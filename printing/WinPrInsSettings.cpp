@@ -79,10 +79,7 @@ std::string Cut(std::string text, std::size_t length)
     return text;
 }
 
-bool GroupOn(PrintSettingsGroup group)
-{
-    return PrintSettingsGroups[static_cast<std::size_t>(group)];
-}
+bool GroupOn(PrintSettingsGroup group) { return PrintSettingsGroups[static_cast<std::size_t>(group)]; }
 
 ReportFont MakeFont(const std::string& name, int size, std::int32_t bold, std::int32_t italic, std::int32_t underline)
 {
@@ -91,10 +88,7 @@ ReportFont MakeFont(const std::string& name, int size, std::int32_t bold, std::i
 
 } // namespace
 
-int EffectiveLeftMargin(const PrintSettings& s)
-{
-    return std::clamp<std::int32_t>(s.LinkerM, 0, 15);
-}
+int EffectiveLeftMargin(const PrintSettings& s) { return std::clamp<std::int32_t>(s.LinkerM, 0, 15); }
 
 int EffectiveShading(const PrintSettings& s)
 {
@@ -102,15 +96,9 @@ int EffectiveShading(const PrintSettings& s)
     return static_cast<int>(std::min<std::int64_t>(magnitude, 3));
 }
 
-int EffectiveSize(std::int32_t size, std::int32_t levelDefault)
-{
-    return size > 0 ? size : levelDefault;
-}
+int EffectiveSize(std::int32_t size, std::int32_t levelDefault) { return size > 0 ? size : levelDefault; }
 
-std::string PrintSettingsPath()
-{
-    return IncludeTrailingSlash(PrintSettingsFolder) + PrintSettingsFileName;
-}
+std::string PrintSettingsPath() { return IncludeTrailingSlash(PrintSettingsFolder) + PrintSettingsFileName; }
 
 void SetPrintSettingsDefaults()
 {

@@ -50,21 +50,37 @@ struct PrintSettings
 
 // Clamped views of the record, as every user of it reads them.
 [[nodiscard]] int EffectiveLeftMargin(const PrintSettings& s); // 0..15
-[[nodiscard]] int EffectiveShading(const PrintSettings& s);    // min(|RasterZ|, 3)
+[[nodiscard]] int EffectiveShading(const PrintSettings& s); // min(|RasterZ|, 3)
 // A size of 0 or below counts as the level's default.
 [[nodiscard]] int EffectiveSize(std::int32_t size, std::int32_t levelDefault);
 
 // Which settings the settings dialog shows and the writer writes.
 enum class PrintSettingsGroup : int {
-    Font, LeftMargin, TopMargin, BottomMargin, Currency, ZeroAmounts, OfficeName, NilText, Shading, Lines,
-    LinesUnderTotals, StandardText, ReportHeadings, Heading1, Heading2, SubHeading, PageHeader, Count
+    Font,
+    LeftMargin,
+    TopMargin,
+    BottomMargin,
+    Currency,
+    ZeroAmounts,
+    OfficeName,
+    NilText,
+    Shading,
+    Lines,
+    LinesUnderTotals,
+    StandardText,
+    ReportHeadings,
+    Heading1,
+    Heading2,
+    SubHeading,
+    PageHeader,
+    Count
 };
 
 // The program's record, the groups (all on at start) and the file's place. The folder comes from the settings key
 // "Afdrukinstellingen"; the name is "printer.prs" until start-up sets "Zorpa2022.prs".
 extern PrintSettings ThePrintSettings;
 extern std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> PrintSettingsGroups;
-extern std::string PrintSettingsFolder;   // cp1252
+extern std::string PrintSettingsFolder; // cp1252
 extern std::string PrintSettingsFileName; // cp1252
 // The default of "RKopIB": the value of "defRKopIB" once read, else "Toelichting inkomen " + the base year.
 extern std::string DefaultRKopIB;

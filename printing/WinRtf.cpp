@@ -16,10 +16,7 @@ std::string TrimBlanks(std::string_view t)
     return std::string(t.substr(first, last - first + 1));
 }
 
-bool HoldsRun(std::string_view t, char c, std::size_t n)
-{
-    return t.find(std::string(n, c)) != std::string_view::npos;
-}
+bool HoldsRun(std::string_view t, char c, std::size_t n) { return t.find(std::string(n, c)) != std::string_view::npos; }
 
 } // namespace
 
@@ -46,10 +43,7 @@ std::string RtfEscape(std::string_view text)
     return out;
 }
 
-void TWinRtf::SetSettings(const PrintSettings& settings)
-{
-    m_settings = settings;
-}
+void TWinRtf::SetSettings(const PrintSettings& settings) { m_settings = settings; }
 
 void TWinRtf::SetLayout(const RtfMetrics& metrics, int headerLines, int topLines, bool landscape)
 {
@@ -59,10 +53,7 @@ void TWinRtf::SetLayout(const RtfMetrics& metrics, int headerLines, int topLines
     m_landscape = landscape;
 }
 
-int TWinRtf::Margin() const
-{
-    return EffectiveLeftMargin(m_settings);
-}
+int TWinRtf::Margin() const { return EffectiveLeftMargin(m_settings); }
 
 void TWinRtf::Write(const std::string& line)
 {
@@ -102,25 +93,22 @@ std::string TWinRtf::LevelCode(int size, std::int32_t bold, std::int32_t italic,
 bool TWinRtf::StartDocument()
 {
     m_paragraph = true;
-    Write("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\ " + RtfEscape(m_settings.HetFont)
-          + ";}{\\f1\\fswiss MS Sans Serif;}");
+    Write("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\ " + RtfEscape(m_settings.HetFont) +
+          ";}{\\f1\\fswiss MS Sans Serif;}");
     Write("{\\f2\\fmodern\\fcharset0 Courier New;}{\\f3\\froman\\fcharset0\\fprq2 Times New Roman;}}");
     Write("{\\colortbl;\\red0\\green0\\blue0;\\red240\\green240\\blue240;\\red224\\green224\\blue224;"
           "\\red192\\green192\\blue192;}");
     const long long left = static_cast<long long>(Margin()) * m_metrics.charWidth + m_metrics.leftOffset;
     const long long top = static_cast<long long>(m_headerLines + m_topLines) * m_metrics.lineHeight;
     std::string page = m_landscape ? "\\paperw16834\\paperh11909\\landscape" : "\\paperw11909\\paperh16834";
-    page += "\\margl" + std::to_string(left) + "\\margr" + std::to_string(std::min(left, 1800LL)) + "\\margt"
-        + std::to_string(top + m_metrics.topOffset) + "\\margb" + std::to_string(m_metrics.topOffset)
-        + "\\deflang1033\\pard\\plain\\f0" + FontSizeTag();
+    page += "\\margl" + std::to_string(left) + "\\margr" + std::to_string(std::min(left, 1800LL)) + "\\margt" +
+            std::to_string(top + m_metrics.topOffset) + "\\margb" + std::to_string(m_metrics.topOffset) +
+            "\\deflang1033\\pard\\plain\\f0" + FontSizeTag();
     Write(page);
     return true;
 }
 
-void TWinRtf::BeginLine()
-{
-    m_entries.clear();
-}
+void TWinRtf::BeginLine() { m_entries.clear(); }
 
 void TWinRtf::AddField(std::string_view text, bool shaded, int align, int endCol, int startCol, bool fill)
 {
@@ -168,8 +156,8 @@ void TWinRtf::AddField(std::string_view text, bool shaded, int align, int endCol
             if (at == std::string::npos) {
                 entry.text = RtfEscape(trimmed);
             } else {
-                entry.text = RtfEscape(trimmed.substr(0, at)) + std::string(RtfPageField)
-                    + RtfEscape(trimmed.substr(at + RtfPageField.size()));
+                entry.text = RtfEscape(trimmed.substr(0, at)) + std::string(RtfPageField) +
+                             RtfEscape(trimmed.substr(at + RtfPageField.size()));
             }
         }
     }
@@ -353,10 +341,7 @@ void TWinRtf::SpacingLine()
     Write("\\fs" + std::to_string((2 * EffectiveSize(m_settings.StandaardGr, 10)) / 3) + "  \\par" + FontSizeTag());
 }
 
-void TWinRtf::PageBreak()
-{
-    Write("\\page");
-}
+void TWinRtf::PageBreak() { Write("\\page"); }
 
 void TWinRtf::WriteHeader(const std::vector<std::string>& header, int topLines)
 {
@@ -380,16 +365,13 @@ void TWinRtf::WriteHeader(const std::vector<std::string>& header, int topLines)
     Write("}");
 }
 
-void TWinRtf::EndDocument()
-{
-    Write("}");
-}
+void TWinRtf::EndDocument() { Write("}"); }
 
 void TWinRtf::RenderLine(const std::string& line)
 {
     struct Walker final : LineWalker
     {
-        explicit Walker(TWinRtf& rtf) : m_rtf(rtf) { }
+        explicit Walker(TWinRtf& rtf) : m_rtf(rtf) {}
         void Spacing() override { m_spacing = true; }
         void Field(const std::string& text, int first, int last, bool shaded, char align) override
         {
@@ -401,7 +383,7 @@ void TWinRtf::RenderLine(const std::string& line)
             m_rtf.AddField(text, shaded, a, last, first, align == rc::Fill);
         }
         void StyleCode(char code) override { m_rtf.AddStyleCode(code); }
-        void EndOfLine() override { }
+        void EndOfLine() override {}
         TWinRtf& m_rtf;
         bool m_spacing = false;
     };

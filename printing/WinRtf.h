@@ -9,8 +9,8 @@
 #include <vector>
 
 // The page-number field of the RTF page header (68 characters).
-inline constexpr std::string_view RtfPageField
-    = "{\\field{\\*\\fldinst {\\cgrid0  PAGE }}{\\fldrslt {\\lang1024\\cgrid0 1}}}";
+inline constexpr std::string_view RtfPageField =
+    "{\\field{\\*\\fldinst {\\cgrid0  PAGE }}{\\fldrslt {\\lang1024\\cgrid0 1}}}";
 
 // Text as RTF: '\', '{' and '}' escaped, bytes 0x80-0xFF as \'hh, bytes below 32 left out.
 [[nodiscard]] std::string RtfEscape(std::string_view text);
@@ -27,8 +27,8 @@ public:
     {
         bool empty = true;
         bool isCode = false;
-        std::string text;  // RTF
-        int length = 0;    // characters of the text as the line holds it (unescaped)
+        std::string text; // RTF
+        int length = 0; // characters of the text as the line holds it (unescaped)
         int tabPos = 0;
         int startCol = 0;
         int endCol = 0;

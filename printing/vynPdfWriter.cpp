@@ -15,10 +15,7 @@
 
 TVynPdfWriter::TVynPdfWriter() = default;
 
-TVynPdfWriter::~TVynPdfWriter()
-{
-    Cancel();
-}
+TVynPdfWriter::~TVynPdfWriter() { Cancel(); }
 
 bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view subject)
 {

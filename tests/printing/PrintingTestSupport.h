@@ -21,7 +21,7 @@ public:
         bool failOpen = false;
         int linesPerPage = 60;
     };
-    explicit RecordingOutput(Log& log) : m_log(log) { }
+    explicit RecordingOutput(Log& log) : m_log(log) {}
     bool Open(TPrintEngine& engine) override
     {
         ++m_log.opens;
@@ -44,7 +44,7 @@ private:
 class EngineGuard
 {
 public:
-    EngineGuard() : m_engine(SetPrintEngine, std::make_unique<TPrintEngine>()) { }
+    EngineGuard() : m_engine(SetPrintEngine, std::make_unique<TPrintEngine>()) {}
     TPrintEngine& Engine() { return PrintEngine(); }
     // Routes every run to a recording output.
     RecordingOutput::Log& Record(int linesPerPage)

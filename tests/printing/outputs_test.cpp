@@ -25,10 +25,7 @@ namespace fs = std::filesystem;
 class FakePreviewWindow final : public IPreviewWindow
 {
 public:
-    void PreviewPageSize(int width, int height) override
-    {
-        sizes.emplace_back(width, height);
-    }
+    void PreviewPageSize(int width, int height) override { sizes.emplace_back(width, height); }
     QImage& PreviewPicture() override { return picture; }
 
     std::vector<std::pair<int, int>> sizes;
@@ -189,8 +186,8 @@ TEST_F(Outputs, MissingFontOffersTheFirstFont)
     EXPECT_FALSE(RunReport([&ran] { ran = true; }));
     EXPECT_FALSE(ran);
     const std::string first = Cp1252FromQt(PrinterFontList().first());
-    EXPECT_EQ(boxes.Last().text, "Het gekozen lettertype Bestaatniet is niet beschikbaar. \r\nAls lettertype wordt gebruikt "
-                                     + first);
+    EXPECT_EQ(boxes.Last().text,
+              "Het gekozen lettertype Bestaatniet is niet beschikbaar. \r\nAls lettertype wordt gebruikt " + first);
 }
 
 class PdfOutput : public Outputs
@@ -267,7 +264,8 @@ TEST_F(Outputs, RtfFileIsWrittenWholeOrNotAtAll)
     e().OutputFileName = target.string();
     boxes.Answer(mrNo);
     EXPECT_FALSE(RunReport(SmallReport));
-    EXPECT_EQ(boxes.Last().text, "Het editor bestand is al aanwezig: \r\nrapport.rtf\r\nWilt u dit bestand overschrijven? ");
+    EXPECT_EQ(boxes.Last().text,
+              "Het editor bestand is al aanwezig: \r\nrapport.rtf\r\nWilt u dit bestand overschrijven? ");
     EXPECT_EQ(ReadText(target), "oud");
 
     boxes.Answer(mrYes);

@@ -19,10 +19,7 @@ protected:
         PrintSettingsFolder = dir.path().string();
         PrintSettingsFileName = "Zorpa2022.prs";
     }
-    void WriteFile(const std::string& text)
-    {
-        std::ofstream(dir.path() / "Zorpa2022.prs", std::ios::binary) << text;
-    }
+    void WriteFile(const std::string& text) { std::ofstream(dir.path() / "Zorpa2022.prs", std::ios::binary) << text; }
     std::string FileText()
     {
         std::string bytes;
@@ -72,7 +69,9 @@ TEST_F(PrintSettingsFile, ReadsEveryKeyAndIgnoresOthers)
     EXPECT_EQ(ThePrintSettings.RKopVB, "Tweede kop");
     e.IndentText.clear();
     AddLabelAmount("Bedrag", 10, 7);
-    EXPECT_NE(e.PendingLines.back().find("\x02\x0E" "E\x0F"), std::string::npos);
+    EXPECT_NE(e.PendingLines.back().find("\x02\x0E"
+                                         "E\x0F"),
+              std::string::npos);
 }
 
 // Hand-edited values: used within range, kept in the file as they stand.

@@ -28,7 +28,8 @@ protected:
 TEST_F(ReportLines, LabelAmountWithEuroSign)
 {
     AddLabelAmount("Vrijstelling kind", 43, 1234);
-    EXPECT_EQ(Last(), "    <2><14>Vrijstelling kind" + std::string(25, ' ') + "<15><2><14><128><15><4><14>     1.234<15>");
+    EXPECT_EQ(Last(),
+              "    <2><14>Vrijstelling kind" + std::string(25, ' ') + "<15><2><14><128><15><4><14>     1.234<15>");
 }
 
 TEST_F(ReportLines, ZeroAmounts)
@@ -113,11 +114,29 @@ TEST_F(ReportLines, FilterLineNormalForm)
     const Case cases[] = {
         {"plain text", "abc", "<2><14>abc<15>"},
         {"empty", "", "<2><14><15>"},
-        {"text after the last field", "\x04\x0E" "1\x0F" "xy", "<4><14>1<15><2><14>xy<15>"},
-        {"text before the first field", "ab\x04\x0E" "1\x0F", "<2><14>ab<15><4><14>1<15>"},
-        {"text between fields", "\x02\x0E" "a\x0F" " b \x04\x0E" "c\x0F", "<2><14>a<15><2><14> b <15><4><14>c<15>"},
-        {"styles copied out", "\x02\x0E\x18" "a\x19\x0F", "<2><24><14><24>a<25><15><25>"},
-        {"heading", "\x1D\x02\x0E" "Kop\x0F\x1C", "<29><2><14>Kop<15><28>"},
+        {"text after the last field",
+         "\x04\x0E"
+         "1\x0F"
+         "xy",
+         "<4><14>1<15><2><14>xy<15>"},
+        {"text before the first field",
+         "ab\x04\x0E"
+         "1\x0F",
+         "<2><14>ab<15><4><14>1<15>"},
+        {"text between fields",
+         "\x02\x0E"
+         "a\x0F"
+         " b \x04\x0E"
+         "c\x0F",
+         "<2><14>a<15><2><14> b <15><4><14>c<15>"},
+        {"styles copied out",
+         "\x02\x0E\x18"
+         "a\x19\x0F",
+         "<2><24><14><24>a<25><15><25>"},
+        {"heading",
+         "\x1D\x02\x0E"
+         "Kop\x0F\x1C",
+         "<29><2><14>Kop<15><28>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +193,8 @@ TEST_F(ReportLines, YesNoAndSymbols)
 // Outside text must print as typed: no field break, no page number, no font switch.
 TEST_F(ReportLines, LiteralTextIsNotMarkup)
 {
-    const std::string name = LiteralText("A_B ### \x1D" "x~y");
+    const std::string name = LiteralText("A_B ### \x1D"
+                                         "x~y");
     AddReportLine(name);
     const std::string line = Pending().back();
     EXPECT_EQ(Vis(line), 4 + 12);

@@ -58,12 +58,12 @@ void ExpectA4ThreePages(const QString& pdfinfo, const fs::path& pdf)
 // The right edges of the amounts, by column: the first digit of an amount tells its column.
 void ExpectColumnsAligned(const QString& pdftotext, const fs::path& pdf, const fs::path& html)
 {
-    RunTool(pdftotext, {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()),
-                    QString::fromStdString(html.string())});
+    RunTool(pdftotext,
+            {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QString::fromStdString(html.string())});
     std::string text;
     ASSERT_TRUE(ReadWholeFile(html.string(), text));
-    const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([0-9.]+)</word>"));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([0-9.]+)</word>"));
     std::map<QChar, std::vector<double>> edges;
     auto it = word.globalMatch(QString::fromStdString(text));
     while (it.hasNext()) {
@@ -118,7 +118,6 @@ protected:
     testsupport::TempDir dir;
 };
 
-
 TEST_F(RoundTrip, RtfThroughLibreOffice)
 {
     const QString soffice = Tool("soffice", "libreoffice-writer-nogui");
@@ -134,10 +133,11 @@ TEST_F(RoundTrip, RtfThroughLibreOffice)
 
     const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
     RunTool(soffice,
-        {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-         QString::fromStdString(dir.path().string()), QString::fromStdString(rtf.string())},
-        480000);
+            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
+             QString::fromStdString(rtf.string())},
+            480000);
     const fs::path pdf = dir.path() / "rapport.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     ExpectA4ThreePages(pdfinfo, pdf);
