@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-liberation2 clang-format)
+          libgmock-dev libbenchmark-dev fonts-liberation2 clang-format
+          libreoffice-writer-nogui poppler-utils)
 
 if [ "${1:-}" = "--list" ]; then
     printf '%s\n' "${packages[@]}"
