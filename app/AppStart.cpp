@@ -4,6 +4,7 @@
 #include "base/Shell.h"
 #include "base/gui/MessageBoxQt.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "controls/VynLabel.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
 
@@ -17,6 +18,7 @@ void InstallProgramServices()
     InitScreenClass();
     InstallVarListCreator();
     CreateProgramVarList();
+    InstallLabelCaptions();
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()

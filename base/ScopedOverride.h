@@ -1,6 +1,6 @@
 #pragma once
 
-#include <concepts>
+// No <concepts>: Qt's moc reads this header through the controls and cannot parse that one.
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -408,8 +408,9 @@ bool TVynBasisForm::HandleFormMessage(TVynMessage& message)
         QWidget* next = message.WParam() == 0 ? from->nextInFocusChain() : from->previousInFocusChain();
         for (int guard = 0; next != nullptr && next != from && guard < 10000; ++guard) {
             QWidget* focusable = nullptr;
-            if (next != m_dummyButton && FormWidget()->isAncestorOf(next) && CanTakeFocus(next, focusable) &&
-                next->focusPolicy() & Qt::TabFocus) {
+            // A compound control's own parts (a spin box's editor, a combo box's line edit) are not the next one.
+            if (next != m_dummyButton && FormWidget()->isAncestorOf(next) && !from->isAncestorOf(next) &&
+                CanTakeFocus(next, focusable) && next->focusPolicy() & Qt::TabFocus) {
                 next->setFocus(message.WParam() == 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                 break;
             }

@@ -1,0 +1,438 @@
+#include "controls/VynLabel.h"
+
+#include "base/StrTypesText.h"
+#include "base/gui/wtAlgAllColours.h"
+#include "base/gui/wtAlgAllDraw.h"
+#include "base/wtAlgAllFormat.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynPalette.h"
+#include "platform/EventGuard.h"
+#include "platform/PageBuilder.h"
+#include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+bool isNumberPreset(TLabelOpmaak preset)
+{
+    return preset == loGetal || preset == loGetalVet || preset == loGetalSize || preset == loGetalSizeVet ||
+           preset == loLijn;
+}
+
+bool isNumericType(TvalType type) { return IsNumericType(type); }
+
+} // namespace
+
+TLabelLook LabelLookFor(TLabelOpmaak preset, int size, const std::string& fontName, int scaledEightPoint)
+{
+    TLabelLook look;
+    look.fontName = isNumberPreset(preset) ? (size == 8 ? "MS Sans Serif" : "Courier New") : fontName;
+    look.size = size;
+    look.colour = PaletteText;
+    look.style = TFontStyles{0};
+    look.transparent = preset != loAlarm;
+    switch (preset) {
+    case loGetalVet:
+    case loGetalSizeVet:
+        look.style = fsBold;
+        break;
+    case loInfo:
+        look.style = fsItalic;
+        break;
+    case loGroteKop:
+        look.size = size <= 10 ? size + 2 : size <= 16 ? size + 3 : size + 4;
+        look.colour = PaletteHeading;
+        look.style = fsBold;
+        break;
+    case loKleineKop:
+        look.size = size <= 10 ? size : size <= 16 ? size + 1 : size + 2;
+        look.colour = PaletteHeading;
+        look.style = fsBold;
+        break;
+    case loSubKop:
+        look.style = fsBold;
+        break;
+    case loKolomKop:
+        look.size = size > scaledEightPoint ? size - 1 : size;
+        look.style = fsBold;
+        break;
+    case loHtml:
+        look.colour = PaletteLink;
+        break;
+    case loTotaal:
+        look.style.reset();
+        break;
+    case loAttentie:
+        look.colour = PaletteAttention;
+        look.style = fsBold;
+        break;
+    case loAlarm:
+        look.colour = clWhite;
+        look.style = fsBold;
+        break;
+    case loKlein:
+        look.size = scaledEightPoint >= size ? size : size <= 9 ? size - 1 : size - 2;
+        look.colour = IsDarkColour(PaletteText) ? clBlack : IsLightColour(PaletteText) ? clWhite : PaletteText;
+        break;
+    default:
+        break;
+    }
+    return look;
+}
+
+// --- TVynCustomLabel ---
+
+TVynCustomLabel::TVynCustomLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    setMargin(0);
+    setIndent(0);
+    SetFontColour(clBlack);
+}
+
+std::string TVynCustomLabel::Caption() const { return Cp1252FromQt(text()); }
+
+void TVynCustomLabel::SetCaption(std::string_view caption)
+{
+    setText(QtFromCp1252(caption));
+    fitToText();
+}
+
+void TVynCustomLabel::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    fitToText();
+}
+
+void TVynCustomLabel::fitToText()
+{
+    if (m_autoSize)
+        resize(sizeHint());
+}
+
+void TVynCustomLabel::SetCanChangeColors(bool on)
+{
+    m_canChangeColors = on;
+    if (!on && m_labelOpmaak != loCustom)
+        m_labelOpmaak = loGeen;
+}
+
+void TVynCustomLabel::SetFontColour(TColor colour)
+{
+    m_fontColour = colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, ToQColor(colour));
+    setPalette(pal);
+}
+
+TFontStyles TVynCustomLabel::FontStyles() const
+{
+    const QFont f = font();
+    return static_cast<TFontStyles>((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
+                                    (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0));
+}
+
+void TVynCustomLabel::SetFontStyles(TFontStyles styles)
+{
+    QFont f = font();
+    f.setBold((styles & fsBold) != 0);
+    f.setItalic((styles & fsItalic) != 0);
+    f.setUnderline((styles & fsUnderline) != 0);
+    f.setStrikeOut((styles & fsStrikeOut) != 0);
+    setFont(f);
+}
+
+void TVynCustomLabel::ApplyLabelStyle(TLabelOpmaak preset, int size, const std::string& fontName)
+{
+    if (!m_canChangeColors)
+        return;
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    const int anchor = horizontal & Qt::AlignRight ? Eind() : horizontal & Qt::AlignHCenter ? x() + width() / 2 : x();
+    if (preset != loCustom) {
+        m_baseFontSize = size;
+        const TLabelLook look = LabelLookFor(preset, size, fontName, ScaledEightPoint(CurrentScreenInfo().ppi));
+        setAutoFillBackground(!look.transparent);
+        if (!look.transparent) {
+            QPalette pal = palette();
+            pal.setColor(QPalette::Window, ToQColor(clRed));
+            setPalette(pal);
+        }
+        QFont f = font();
+        f.setFamily(QtFromCp1252(look.fontName));
+        f.setPointSize(std::max(look.size, 1));
+        setFont(f);
+        if (look.style)
+            SetFontStyles(*look.style);
+        SetFontColour(look.colour);
+        MouseOverColor = PaletteHover;
+        fitToText();
+    }
+    if (OnChangeLabelOpmaak)
+        OnChangeLabelOpmaak();
+    if (horizontal & Qt::AlignRight)
+        SetEind(anchor);
+    else if (horizontal & Qt::AlignHCenter)
+        move(anchor - width() / 2, y());
+    else
+        move(anchor, y());
+}
+
+void TVynCustomLabel::SetLabelOpmaak(TLabelOpmaak preset)
+{
+    if (preset == m_labelOpmaak)
+        return;
+    ApplyLabelStyle(preset, m_baseFontSize, Cp1252FromQt(font().family()));
+    m_labelOpmaak = m_canChangeColors || preset == loCustom ? preset : loGeen;
+}
+
+void TVynCustomLabel::SetEind(int eind)
+{
+    if (eind != Eind())
+        move(eind - width(), y());
+}
+
+void TVynCustomLabel::ApplyFontAndColours(int size, const std::string& fontName)
+{
+    ApplyLabelStyle(m_labelOpmaak, size, fontName);
+    if (!Hyperlink.empty() && TheMainWindow != nullptr)
+        HyperlinkHandler = [](const std::string& text) {
+            if (TheMainWindow != nullptr)
+                TheMainWindow->GotoTocSubstring(text);
+        };
+}
+
+void TVynCustomLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TVynCustomLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        Click();
+}
+
+void TVynCustomLabel::Click()
+{
+    RunGuarded("TVynCustomLabel.Click", [this] {
+        if (!Hyperlink.empty() && HyperlinkHandler)
+            HyperlinkHandler(Hyperlink);
+        else if (OnClick)
+            OnClick();
+    });
+}
+
+void TVynCustomLabel::enterEvent(QEnterEvent* event)
+{
+    if (m_labelOpmaak == loHtml)
+        HotTrack = true;
+    if ((HotTrack || OnClick) && !m_hoverApplied) {
+        m_savedColour = m_fontColour;
+        m_savedStyle = FontStyles();
+        m_hoverApplied = true;
+        SetFontColour(MouseOverColor);
+        SetFontStyles(MouseOverStyle);
+    }
+    QLabel::enterEvent(event);
+}
+
+void TVynCustomLabel::leaveEvent(QEvent* event)
+{
+    if (m_hoverApplied) {
+        m_hoverApplied = false;
+        SetFontColour(m_savedColour);
+        SetFontStyles(m_savedStyle);
+    }
+    QLabel::leaveEvent(event);
+}
+
+// --- TNewLabel ---
+
+TNewLabel::TNewLabel(QWidget* parent) : TVynCustomLabel(parent) {}
+
+TNewLabel::TNewLabel(std::string_view caption, QWidget* parent) : TVynCustomLabel(parent) { SetCaption(caption); }
+
+TNewLabel* NewCaptionLabel(TLabelOpmaak preset, std::string_view text, QWidget* parent)
+{
+    auto* label = new TNewLabel(text, parent);
+    label->ApplyLabelStyle(preset, label->BaseFontSize(), Cp1252FromQt(label->font().family()));
+    label->SetLabelOpmaak(preset);
+    return label;
+}
+
+void InstallLabelCaptions()
+{
+    SetCaptionFactory([](TCaptionRole role, std::string_view text, QWidget* parent) -> QWidget* {
+        switch (role) {
+        case TCaptionRole::Heading:
+            return NewCaptionLabel(loSubKop, text, parent);
+        case TCaptionRole::Note:
+            return NewCaptionLabel(loInfo, text, parent);
+        case TCaptionRole::Caption:
+            break;
+        }
+        return NewCaptionLabel(loNormaal, text, parent);
+    });
+}
+
+// --- TCalcLabel ---
+
+TCalcLabel::TCalcLabel(QWidget* parent) : TVynCustomLabel(parent)
+{
+    SetAutoSize(false);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetLabelOpmaak(loGetal);
+    SetCaption(SampleCaption());
+    resize(fontMetrics().horizontalAdvance(text()) + 4, height());
+}
+
+void TCalcLabel::GetWaarde(TWaardeRec& value)
+{
+    value = TWaardeRec{};
+    value.ValType = m_hetType;
+}
+
+void TCalcLabel::SetValue(const TWaardeRec& value)
+{
+    if (m_itemNr == 29999)
+        return;
+    const TvalType kind = value.ValType;
+    const TvalType type = m_hetType;
+    bool fits = false;
+    switch (kind) {
+    case val1KarStr:
+        fits = type == val1KarStr || type == valJN;
+        break;
+    case valTekst:
+    case valTekstMetAcc:
+        fits = (type >= valTekst && type <= valJaarStr) || type == valTekstMetAcc;
+        break;
+    case valInt:
+        fits = type == valJaarInt || type == valPosInt || type == valInt;
+        break;
+    case valExt:
+        fits = type == valPercExt || type == valPosExt || type == valExt;
+        break;
+    case valInt64:
+        fits = type == valPosInt64 || type == valInt64;
+        break;
+    default:
+        fits = kind == type;
+        break;
+    }
+    if (!fits)
+        throw EvalFout("Type fout bij het brengen van berekende waarden naar scherm.");
+    std::string raw = MaakTypeToStr(value, m_decimalen);
+    if (raw.size() > 255)
+        raw.resize(255);
+    const bool showCurrency = m_valutaDisp != vdGeen;
+    const int width = DisplayWidth(type, showCurrency, ValutaStr(), m_decimalen, MaxLength());
+    SetCaption(FormatValueText(raw, true, m_decimalen, type, width, showCurrency, ValutaStr()));
+}
+
+void TCalcLabel::SetHetType(TvalType type)
+{
+    if (type == m_hetType)
+        return;
+    m_hetType = type;
+    SetAutoSize((type >= val1KarStr && type <= valJaarStr) || type == valTekstMetAcc);
+}
+
+void TCalcLabel::SetMaxLength(int length) { m_maxLength = length == DefaultMaxKars(0, m_hetType) ? 0 : length; }
+
+std::string TCalcLabel::ValutaStr() const
+{
+    switch (m_valutaDisp) {
+    case vdGeen:
+        return {};
+    case vdNormaal:
+        return CurrencyText;
+    case vdSpeciaal:
+        return m_valutaStr;
+    }
+    return {};
+}
+
+void TCalcLabel::SetValutaStr(std::string_view text)
+{
+    m_valutaStr = TrimSpaces(text);
+    if (m_valutaStr.size() > 3)
+        m_valutaStr.resize(3);
+}
+
+void TCalcLabel::SetKolomGrid(QWidget* grid)
+{
+    m_kolomGrid = dynamic_cast<IKolomGrid*>(grid) != nullptr ? grid : nullptr;
+    if (!m_kolomGrid)
+        m_kolomNr = -1;
+}
+
+void TCalcLabel::Adjust()
+{
+    auto* grid = dynamic_cast<IKolomGrid*>(m_kolomGrid.data());
+    if (grid == nullptr || m_kolomNr < 0)
+        return;
+    try {
+        m_kolomNr = std::min(m_kolomNr, grid->KolomCount() - 1);
+        grid->SetSizeGridGoed();
+    } catch (...) {
+        SetKolomGrid(nullptr);
+    }
+}
+
+std::string TCalcLabel::SampleCaption() const
+{
+    const int length = MaxLength();
+    switch (m_hetType) {
+    case val1KarStr:
+        return "A";
+    case valJN:
+        return "J/N";
+    case valTekst:
+    case valTekstMetAcc:
+        return std::string(static_cast<std::size_t>(std::max(length, 0)), 'A');
+    case valPeriode:
+        return "DD/MM-DD/MM";
+    case valDatum:
+        return "DD/MM/JJ";
+    case valDatumEE:
+        return "DD/MM/EEJJ";
+    case valJaarStr:
+    case valJaarInt:
+        return "EEJJ";
+    default:
+        break;
+    }
+    if (IsObsoleteType(m_hetType))
+        return {};
+    const bool showCurrency = m_valutaDisp != vdGeen;
+    const int width = DisplayWidth(m_hetType, showCurrency, ValutaStr(), m_decimalen, length);
+    return FormatValueText(std::string(static_cast<std::size_t>(std::max(length, 0)), '9'), true, 0, m_hetType, width,
+                           showCurrency, ValutaStr());
+}
+
+void TCalcLabel::paintEvent(QPaintEvent* event)
+{
+    if (!isNumericType(m_hetType)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    if (!Transparent())
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setBrush(Qt::NoBrush);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2);
+}

@@ -1,0 +1,32 @@
+#include "controls/VynVlak.h"
+
+#include "base/gui/wtAlgAllColours.h"
+#include "framework/VynPalette.h"
+
+#include <QPainter>
+
+TVynVlak::TVynVlak(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    lower();
+}
+
+void TVynVlak::SetColor(TColor colour)
+{
+    if (colour == m_color)
+        return;
+    m_color = colour;
+    repaint();
+}
+
+void TVynVlak::ApplyFontAndColours(int, const std::string&)
+{
+    if (AutoColor)
+        SetColor(PaletteFill);
+}
+
+void TVynVlak::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(m_color));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/ProgramState.h"
+#include "framework/VynForms.h"
+
+#include <QWidget>
+
+// A filled rectangle behind other controls: a coloured area of a page. The colour scheme gives it the fill
+// colour while AutoColor is on. Takes no focus.
+class TVynVlak : public QWidget, public IFontColourStyled
+{
+    Q_OBJECT
+
+public:
+    explicit TVynVlak(QWidget* parent = nullptr);
+
+    [[nodiscard]] TColor Color() const { return m_color; }
+    void SetColor(TColor colour);
+    bool AutoColor = true;
+
+    void ApplyFontAndColours(int size, const std::string& fontName) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TColor m_color = 0xE0E0E0;
+};
