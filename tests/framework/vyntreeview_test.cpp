@@ -1,0 +1,273 @@
+#include "framework/VynTreeView.h"
+
+#include "base/gui/wtAlgAllColours.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+constexpr TColor kColor = 0x00FF00;
+
+// A form with the navigation tree as the main window sets it up: scroll buttons of 14, rows of 20, indent 6,
+// tool tips, scroll to the selection; every node KeepVisible.
+struct TreeForm
+{
+    explicit TreeForm(int viewHeight = 228, int viewWidth = 120)
+    {
+        form.resize(400, 400);
+        view = new TVynTreeView(&form);
+        view->setGeometry(0, 0, viewWidth, viewHeight);
+        view->Color = kColor;
+        view->SetVScrollBar(true);
+        view->SetTopVSBHeight(14);
+        view->SetBottomVSBHeight(14);
+        view->ItemHeight = 20;
+        view->Indent = 6;
+        view->ToolTips = true;
+        view->ScrollToSelection = true;
+        view->FillFullItemWidth = false;
+        form.show();
+    }
+    TVynTreeNode* add(TVynTreeNode* parent, const std::string& caption)
+    {
+        TVynTreeNode* n =
+            parent == nullptr ? view->Items().AddSibling(nullptr, caption) : view->Items().AddChild(parent, caption);
+        TVynTreeView::DataOf(n)->KeepVisible = true;
+        return n;
+    }
+    // Headings "A", "B", "C" with three pages each ("a1" ...).
+    void addHeadings()
+    {
+        for (const char* h : {"A", "B", "C"}) {
+            TVynTreeNode* heading = add(nullptr, h);
+            for (int i = 1; i <= 3; ++i)
+                add(heading, std::string(1, static_cast<char>(h[0] + 32)) + std::to_string(i));
+        }
+        view->Select(nullptr);
+        view->ScrollUp();
+    }
+    std::string rows()
+    {
+        std::string out;
+        for (int y = 14 + 10; y < view->height() - 14; y += 20)
+            if (TVynTreeNode* n = view->NodeAt(30, y))
+                out += (out.empty() ? "" : " ") + n->Caption;
+        return out;
+    }
+    void clickRow(TVynTreeNode* node, int x = 30)
+    {
+        QRect r;
+        ASSERT_TRUE(view->GetRowRect(node, r)) << node->Caption;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
+    }
+    void moveTo(QPoint at)
+    {
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+    }
+    QWidget form;
+    TVynTreeView* view;
+};
+
+int activeTimerInterval(TVynTreeView* view)
+{
+    int interval = -1;
+    for (QTimer* t : view->findChildren<QTimer*>())
+        if (t->isActive()) {
+            EXPECT_EQ(interval, -1) << "two timers running";
+            interval = t->interval();
+        }
+    return interval;
+}
+
+} // namespace
+
+TEST(VynTreeView, EmptyTree)
+{
+    TreeForm f;
+    const QImage image = f.view->grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 100), ToQColor(kColor));
+    EXPECT_EQ(f.view->TopButtonState(), TVynTreeView::kDisabled);
+    EXPECT_EQ(f.view->BottomButtonState(), TVynTreeView::kDisabled);
+    EXPECT_TRUE(f.view->AtEnd());
+    f.view->ScrollDown();
+    f.view->ScrollUp();
+    EXPECT_EQ(f.view->TopItem(), nullptr);
+    EXPECT_EQ(f.view->NodeAt(30, 30), nullptr);
+}
+
+TEST(VynTreeView, AccordionClicks)
+{
+    TreeForm f;
+    f.addHeadings();
+    EXPECT_EQ(f.rows(), "A B C");
+    TVynTreeNode* a = f.view->Items().FindByPath("\\A");
+    TVynTreeNode* b = f.view->Items().FindByPath("\\B");
+    f.clickRow(a);
+    EXPECT_EQ(f.rows(), "A a1 a2 a3 B C");
+    // A collapsed parent opens and the others close.
+    f.clickRow(b);
+    EXPECT_EQ(f.rows(), "A B b1 b2 b3 C");
+    EXPECT_EQ(f.view->Selected(), b);
+    EXPECT_FALSE(TVynTreeView::DataOf(a)->Expanded);
+    // The selected expanded parent closes; its children keep Shown but have no row.
+    f.clickRow(b);
+    EXPECT_EQ(f.rows(), "A B C");
+    EXPECT_TRUE(TVynTreeView::DataOf(b->FirstChild)->Shown);
+    EXPECT_FALSE(f.view->IsNodeShown(b->FirstChild));
+    EXPECT_EQ(f.view->Selected(), b);
+    // A page selects and keeps its branch open.
+    f.clickRow(b);
+    f.clickRow(b->FirstChild->NextSibling);
+    EXPECT_EQ(f.view->Selected(), b->FirstChild->NextSibling);
+    EXPECT_EQ(f.rows(), "A B b1 b2 b3 C");
+    EXPECT_FALSE(TVynTreeView::DataOf(b)->IsSelected);
+    // Selecting nil clears the flag and the selection.
+    f.view->Select(nullptr);
+    EXPECT_EQ(f.view->Selected(), nullptr);
+    EXPECT_FALSE(TVynTreeView::DataOf(b->FirstChild->NextSibling)->IsSelected);
+}
+
+TEST(VynTreeView, CollapsingScrollsToTheNode)
+{
+    TreeForm f(14 + 14 + 60); // three rows
+    f.addHeadings();
+    TVynTreeNode* c = f.view->Items().FindByPath("\\C");
+    f.clickRow(f.view->Items().FindByPath("\\B"));
+    f.view->ScrollDown();
+    f.view->ScrollDown();
+    f.view->ScrollDown();
+    EXPECT_EQ(f.rows(), "b2 b3 C"); // AtEnd stops the third
+    f.clickRow(c);
+    f.clickRow(c);  // collapses the selected C: C becomes the lowest row
+    EXPECT_EQ(f.rows(), "A B C");
+}
+
+TEST(VynTreeView, CancelledSelectAndClick)
+{
+    TreeForm f;
+    f.addHeadings();
+    TVynTreeNode* a = f.view->Items().FindByPath("\\A");
+    TVynTreeNode* b = f.view->Items().FindByPath("\\B");
+    f.clickRow(a);
+    bool cancelSelect = true;
+    f.view->OnNodeSelect = [&](TVynTreeNode*, bool& cancel) { cancel = cancelSelect; };
+    f.view->Select(b);
+    EXPECT_EQ(f.view->Selected(), a);
+    EXPECT_TRUE(TVynTreeView::DataOf(a)->IsSelected);
+    EXPECT_FALSE(TVynTreeView::DataOf(b)->IsSelected);
+    EXPECT_EQ(f.rows(), "A a1 a2 a3 B C");
+
+    cancelSelect = false;
+    std::vector<std::string> clicked;
+    f.view->OnNodeClick = [&](TVynTreeNode* n, bool& cancel) {
+        clicked.push_back(n->Caption);
+        cancel = true;
+    };
+    f.clickRow(b);
+    EXPECT_EQ(clicked, std::vector<std::string>{"B"});
+    EXPECT_FALSE(TVynTreeView::DataOf(b)->Expanded);
+    EXPECT_EQ(f.view->Selected(), a);
+}
+
+TEST(VynTreeView, ScrollButtons)
+{
+    TreeForm f(14 + 14 + 60);
+    std::vector<TVynTreeNode*> roots;
+    for (int i = 0; i < 10; ++i)
+        roots.push_back(f.add(nullptr, "r" + std::to_string(i)));
+    f.view->PaintAll();
+    EXPECT_EQ(f.view->TopButtonState(), TVynTreeView::kDisabled);
+    EXPECT_EQ(f.view->BottomButtonState(), TVynTreeView::kUp);
+    const QPoint bottom(50, f.view->height() - 5);
+
+    // A click: one row on release.
+    QTest::mousePress(f.view, Qt::LeftButton, Qt::NoModifier, bottom);
+    EXPECT_EQ(f.view->BottomButtonState(), TVynTreeView::kDown);
+    EXPECT_EQ(activeTimerInterval(f.view), TVynTreeView::kRepeatDelay);
+    QTest::mouseRelease(f.view, Qt::LeftButton, Qt::NoModifier, bottom);
+    EXPECT_EQ(f.view->TopItem(), roots[1]);
+    EXPECT_EQ(activeTimerInterval(f.view), -1);
+
+    // Held: after the delay a row per repeat, and one more on release.
+    QTest::mousePress(f.view, Qt::LeftButton, Qt::NoModifier, bottom);
+    f.view->TimerTick(3);
+    EXPECT_EQ(activeTimerInterval(f.view), TVynTreeView::kRepeatInterval);
+    EXPECT_EQ(f.view->TopItem(), roots[1]);
+    f.view->TimerTick(1);
+    f.view->TimerTick(1);
+    EXPECT_EQ(f.view->TopItem(), roots[3]);
+    QTest::mouseRelease(f.view, Qt::LeftButton, Qt::NoModifier, bottom);
+    EXPECT_EQ(f.view->TopItem(), roots[4]);
+    EXPECT_EQ(activeTimerInterval(f.view), -1);
+
+    // Up again with the top button; at the end of the list the bottom button is disabled.
+    QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 5));
+    EXPECT_EQ(f.view->TopItem(), roots[3]);
+    f.view->ScrollToNode(roots[9]);
+    EXPECT_EQ(f.view->TopItem(), roots[7]);
+    EXPECT_TRUE(f.view->AtEnd());
+    EXPECT_EQ(f.view->BottomButtonState(), TVynTreeView::kDisabled);
+    f.view->ScrollDown();
+    EXPECT_EQ(f.view->TopItem(), roots[7]);
+}
+
+TEST(VynTreeView, OverflowWindowOnlyForTheHotLongCaption)
+{
+    TreeForm f(228, 80);
+    TVynTreeNode* shortNode = f.add(nullptr, "Kort");
+    TVynTreeNode* longNode = f.add(nullptr, "Een heel lang onderschrift");
+    QRect longRow;
+    QRect shortRow;
+    ASSERT_TRUE(f.view->GetRowRect(longNode, longRow));
+    ASSERT_TRUE(f.view->GetRowRect(shortNode, shortRow));
+
+    f.moveTo(QPoint(30, longRow.center().y()));
+    EXPECT_EQ(f.view->HotNode(), longNode);
+    QWidget* overflow = f.view->OverflowWindow();
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_EQ(overflow->parentWidget(), &f.form);
+    EXPECT_EQ(overflow->x(), 80);
+    EXPECT_EQ(overflow->y(), longRow.top());
+    EXPECT_EQ(overflow->height(), 20);
+
+    f.moveTo(QPoint(30, shortRow.center().y()));
+    EXPECT_FALSE(overflow->isVisible());
+    f.moveTo(QPoint(30, longRow.center().y()));
+    EXPECT_TRUE(overflow->isVisible());
+    f.moveTo(QPoint(30, 5)); // the top button zone
+    EXPECT_FALSE(overflow->isVisible());
+    EXPECT_EQ(f.view->HotNode(), nullptr);
+    f.moveTo(QPoint(30, longRow.center().y()));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.view, &leave);
+    EXPECT_FALSE(overflow->isVisible());
+}
+
+TEST(VynTreeView, NodeAtMarginsAndIndent)
+{
+    TreeForm f;
+    f.view->ItemTopMargin = 2;
+    f.view->ItemBottomMargin = 3;
+    TVynTreeNode* a = f.add(nullptr, "A");
+    TVynTreeNode* a1 = f.add(a, "a1");
+    f.view->SetNodeExpanded(a, true);
+    QRect row;
+    ASSERT_TRUE(f.view->GetRowRect(a1, row));
+    EXPECT_EQ(row.height(), 25);
+    EXPECT_EQ(f.view->NodeAt(10, row.top() + 2), a1);
+    EXPECT_EQ(f.view->NodeAt(10, row.top() + 1), nullptr);   // top margin
+    EXPECT_EQ(f.view->NodeAt(10, row.top() + 23), nullptr);  // bottom margin
+    EXPECT_EQ(f.view->NodeAt(5, row.top() + 10), nullptr);   // left of the indent
+    EXPECT_EQ(f.view->NodeAt(6, row.top() + 10), a1);
+    // Deleting the selected node clears the selection.
+    f.view->Select(a1);
+    EXPECT_TRUE(f.view->Items().DeleteNode(a1));
+    EXPECT_EQ(f.view->Selected(), nullptr);
+}
