@@ -125,6 +125,7 @@ public:
     virtual void PreviousPageForm();
     virtual void NextPageForm();
     virtual void EscapeAtTop() { }
+    virtual void DialogClosed() { }               // the main window closed its embedded dialog
 
     // Basis overrides.
     void InitVarList() override;                  // the main window becomes ActiveDataForm; the list reset

@@ -1,0 +1,549 @@
+#include "framework/VynHoofdForm.h"
+
+#include "base/Accents.h"
+#include "base/MessageBox.h"
+#include "base/VynErrors.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "base/wtAlg32.h"
+#include "framework/FormMetrics.h"
+#include "framework/NbTabset.h"
+#include "framework/VynForms.h"
+#include "framework/VynTreeView.h"
+#include "platform/EventGuard.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+QPointer<TNbTabset> MainTabSet;
+QPointer<TVynTreeView> MainTreeView;
+QPointer<QWidget> MainInfoBar;
+
+namespace {
+
+constexpr char kInfoBarSpecialProperty[] = "Speciaal";
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string replaced(std::string text, char from, char to)
+{
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
+}
+
+// Accents stripped, letter case ignored, only digits and letters kept.
+std::string fontKey(std::string_view name)
+{
+    std::string key;
+    for (char c : StripAccents(name))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+std::string exceptionText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Onbekende fout";
+    }
+}
+
+// Runs a step of a page change; a failure is shown with the step's name in front and the change goes on.
+template <typename F>
+void shownStep(const char* name, F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+        ShowErrorMessage(std::string(name) + ": " + exceptionText(std::current_exception()), false);
+    }
+}
+
+} // namespace
+
+void SetInfoBarSpecial(const std::string& text)
+{
+    if (MainInfoBar != nullptr)
+        MainInfoBar->setProperty(kInfoBarSpecialProperty, QtFromCp1252(text));
+}
+
+std::string InfoBarSpecial()
+{
+    return MainInfoBar != nullptr ? Cp1252FromQt(MainInfoBar->property(kInfoBarSpecialProperty).toString())
+                                  : std::string();
+}
+
+// A left-button press on any control of the main window, seen before the control gets it.
+class TVynHoofdForm::ClickPreviewFilter final : public QObject
+{
+public:
+    explicit ClickPreviewFilter(TVynHoofdForm& mainWindow) : QObject(&mainWindow), m_main(mainWindow) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || event == m_lastEvent)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
+            widget->window() != &m_main)
+            return false;
+        m_lastEvent = event; // a press travels up the parents; one notice is enough
+        RunGuarded("TVynHoofdForm.ParentNotify", [this] { m_main.LeftClickInWindow(); });
+        return false;
+    }
+
+private:
+    TVynHoofdForm& m_main;
+    const QEvent* m_lastEvent = nullptr;
+};
+
+TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
+{
+    MainTabSet = nullptr;
+    // Every dialog start is refused while the page on screen may not be left.
+    m_dialogs.Gate = [this](const TVynDlgForm*) {
+        return m_currentPageForm == nullptr || m_currentPageForm->VerlaatPagOk();
+    };
+}
+
+TVynHoofdForm::~TVynHoofdForm()
+{
+    if (TheMainWindow == this)
+        TheMainWindow = nullptr;
+    if (m_clickFilter != nullptr)
+        qApp->removeEventFilter(m_clickFilter);
+    for (auto& created : m_created) {
+        QPointer<TVynSubForm> form(created.second);
+        created.second = nullptr;
+        if (form != nullptr)
+            DestroyTwoPhase(form.data());
+    }
+}
+
+void TVynHoofdForm::ConstructSteps()
+{
+    TVynForm::ConstructSteps();
+    TheMainWindow = this;
+    m_clickFilter = new ClickPreviewFilter(*this);
+    qApp->installEventFilter(m_clickFilter);
+}
+
+ITabStrip* TVynHoofdForm::TabStrip() { return MainTabSet.data(); }
+
+bool TVynHoofdForm::HasNavigationTree() const { return MainTreeView != nullptr; }
+
+std::string TVynHoofdForm::FontName() const { return ScreenMetrics.FontName; }
+
+int TVynHoofdForm::FontSize() const { return ScreenMetrics.FontSize; }
+
+// --- registry ---
+
+void TVynHoofdForm::RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel)
+{
+    m_registry.emplace_back(replaced(name, '_', ' '), TsfParamRec{hostPanel, std::move(formClass)});
+}
+
+int TVynHoofdForm::RegistryIndexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_registry.size(); ++i)
+        if (sameText(m_registry[i].first, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& TVynHoofdForm::RegistryName(int index) const
+{
+    if (index < 0 || index >= RegistryCount())
+        throw EVynFouten("Geen pagina-formulier met nummer " + std::to_string(index));
+    return m_registry[static_cast<std::size_t>(index)].first;
+}
+
+TVynSubForm* TVynHoofdForm::FindCreatedPageForm(std::string_view name) const
+{
+    const std::string display = replaced(std::string(name), '_', ' ');
+    for (const auto& [createdName, form] : m_created)
+        if (sameText(createdName, display))
+            return form;
+    return nullptr;
+}
+
+int TVynHoofdForm::CreateSubForm(const std::string& name)
+{
+    const std::string display = replaced(name, '_', ' ');
+    StartupTrace("TVynHoofdForm.CreateSubForm: " + display);
+    WaitCursor wait;
+    const int index = RegistryIndexOf(display);
+    if (index < 0)
+        throw EVynFouten("Onbekend pagina-formulier: " + display);
+    const TsfParamRec& rec = m_registry[static_cast<std::size_t>(index)].second;
+    QWidget* host = rec.HostPanel.data();
+    QWidget* parent = host != nullptr && host->parentWidget() != nullptr ? host->parentWidget() : centralWidget();
+    TVynSubForm* form = rec.FormClass(parent != nullptr ? parent : this);
+    m_created.emplace_back(display, form);
+    form->setObjectName(QtFromCp1252(replaced(display, ' ', '_')));
+    form->Attach(host);
+    if (fontKey(FontName()) != fontKey("Arial") || FontSize() != 9)
+        ApplyFontToControls(form, FontSize(), FontName());
+    return static_cast<int>(m_created.size()) - 1;
+}
+
+void TVynHoofdForm::BuildPageForms()
+{
+    if (MainTreeView == nullptr)
+        MainTreeView = FindControlOfClass<TVynTreeView>(this);
+    const bool treeVisible = MainTreeView != nullptr && !MainTreeView->isHidden();
+    if (MainTreeView != nullptr)
+        MainTreeView->hide();
+    RegisterSubForms();
+    if (MainTreeView != nullptr) {
+        ClearTocPosition();
+        MainTreeView->setVisible(treeVisible);
+    }
+    if (MainInfoBar == nullptr)
+        MainInfoBar = FindControlWhere(this, [](QWidget* w) { return w->objectName() == QStringLiteral("InfoBar"); });
+    if (MainTabSet == nullptr)
+        MainTabSet = FindControlOfClass<TNbTabset>(this);
+    for (int i = 0; i < RegistryCount(); ++i)
+        if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
+            CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
+}
+
+int TVynHoofdForm::CurrentRegistryIndex() const
+{
+    return m_currentPageForm != nullptr ? RegistryIndexOf(m_currentPageForm->DisplayName()) : -1;
+}
+
+bool TVynHoofdForm::StartSubForm(const std::string& name, const std::string& pageName, int nr)
+{
+    bool result = false;
+    try {
+        if (m_currentPageForm != nullptr && !m_currentPageForm->VerlaatPagOk())
+            return false;
+        TVynSubForm* form = FindCreatedPageForm(name);
+        if (form == nullptr) {
+            CreateSubForm(name);
+            form = FindCreatedPageForm(name);
+        }
+        int wanted = nr;
+        int defaultPage = form->GetDefaultPage();
+        if (!pageName.empty()) {
+            wanted = -1;
+            for (std::size_t i = 0; i < form->PageNames.size(); ++i)
+                if (sameText(form->PageNames[i], pageName)) {
+                    wanted = static_cast<int>(i);
+                    break;
+                }
+            defaultPage = nr;
+        }
+        const int page = GeldigePagina(*form, wanted);
+        if (page < 0)
+            return false;
+        TVynSubForm* previous = m_currentPageForm.data();
+        if (previous != nullptr && previous != form) {
+            shownStep("Verlaatsubform", [&] { previous->Verlaatsubform(); });
+            shownStep("Calchoofdform", [&] { Calchoofdform(); });
+        }
+        m_currentPageForm = form;
+        shownStep("VerlaatPagOk", [&] {
+            if (!form->VerlaatPagOk())
+                return;
+            form->SetDefaultPage(defaultPage);
+            shownStep("StartSubForm", [&] { form->StartSubForm(page); });
+            result = true;
+            if (m_activeDialog != nullptr && m_activeDialog->Modal) {
+                // A modal dialog that navigates ends its run.
+                shownStep("Application.ProcessMessages", [&] {
+                    m_activeDialog->done(QDialog::Accepted);
+                    QCoreApplication::processEvents();
+                });
+            }
+        });
+    } catch (...) {
+        const int answer = ErrorMessage("Fout bij aktiveren subform:\r\r" + exceptionText(std::current_exception()),
+                                        TMsgDlgType::mtError, mbOK | mbAbort, false, 0);
+        // The first page form is tried once; when that fails too, it is left there.
+        static bool s_recovering = false;
+        if (answer == mrOk && !s_recovering) {
+            s_recovering = true;
+            struct Reset
+            {
+                ~Reset() { s_recovering = false; }
+            } reset;
+            StartFirstSubForm();
+        }
+        return false;
+    }
+    return result;
+}
+
+void TVynHoofdForm::StartFirstSubForm()
+{
+    if (!m_registry.empty())
+        StartSubForm(m_registry.front().first, {}, -1);
+}
+
+bool TVynHoofdForm::NextPageFormExists() const
+{
+    const int index = CurrentRegistryIndex();
+    return index >= 0 && index < RegistryCount() - 1;
+}
+
+bool TVynHoofdForm::PreviousPageFormExists() const { return CurrentRegistryIndex() > 0; }
+
+void TVynHoofdForm::NextPageForm()
+{
+    if (m_registry.empty())
+        return;
+    const int index = (CurrentRegistryIndex() + 1) % RegistryCount();
+    StartSubForm(m_registry[static_cast<std::size_t>(index)].first, {}, -1);
+}
+
+void TVynHoofdForm::PreviousPageForm()
+{
+    if (m_registry.empty())
+        return;
+    int index = CurrentRegistryIndex() - 1;
+    if (index < 0)
+        index = RegistryCount() - 1;
+    StartSubForm(m_registry[static_cast<std::size_t>(index)].first, {}, kLastPage);
+}
+
+bool TVynHoofdForm::NextPageForm(TVynSubForm&)
+{
+    if (!NextPageFormExists())
+        return false;
+    NextPageForm();
+    return true;
+}
+
+bool TVynHoofdForm::PreviousPageForm(TVynSubForm&)
+{
+    if (!PreviousPageFormExists())
+        return false;
+    PreviousPageForm();
+    return true;
+}
+
+void TVynHoofdForm::SaveAllPages()
+{
+    for (const auto& created : m_created)
+        if (created.second != nullptr && !created.second->GetReadOnly())
+            created.second->WriteDocument();
+}
+
+// --- contents ---
+
+void TVynHoofdForm::OnTocNodeAdded(TVynTreeNode* node)
+{
+    if (TVynTreeViewNodeData* display = TVynTreeView::DataOf(node))
+        display->KeepVisible = true;
+}
+
+void TVynHoofdForm::AddTocRec(const TTocRec& rec, int pageFormIndex)
+{
+    TVynTree* tree = MainTreeView != nullptr ? &MainTreeView->Items() : nullptr;
+    m_toc.AddTocRec(rec, pageFormIndex, tree, [this](TVynTreeNode* node) { OnTocNodeAdded(node); });
+}
+
+void TVynHoofdForm::SyncTocPosition(TVynSubForm&)
+{
+    if (m_toc.Count() == 0 || m_currentPageForm == nullptr)
+        return;
+    m_toc.SyncTocPosition(CurrentRegistryIndex(), m_currentPageForm->PagNr, m_currentPageForm->SubKey,
+                          [](const std::string& path) {
+                              if (MainTreeView != nullptr)
+                                  MainTreeView->SelectTreeNodeByPath(path);
+                          });
+}
+
+int TVynHoofdForm::GotoTocNr(int n)
+{
+    if (n == m_toc.TocNr)
+        return m_toc.TocNr;
+    return GotoTocIndex(n) ? 1 : 0;
+}
+
+bool TVynHoofdForm::GotoTocIndex(int n)
+{
+    const TTocRec* entry = m_toc.Entry(n);
+    if (entry == nullptr || entry->PageFormIndex < 0 || entry->PageFormIndex >= RegistryCount())
+        return false;
+    const int subKey = entry->SubKey;
+    if (!StartSubForm(RegistryName(entry->PageFormIndex), {}, entry->Page))
+        return false;
+    if (m_currentPageForm != nullptr) {
+        m_currentPageForm->SubKey = subKey >= 1 ? subKey : 0;
+        if (subKey >= 1)
+            m_currentPageForm->GotoSubKey();
+    }
+    return true;
+}
+
+void TVynHoofdForm::GotoTocSubstring(const std::string& text)
+{
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    if (blank)
+        return;
+    int index = m_toc.FindTocByPathText(text);
+    if (index < 0)
+        index = m_toc.FindTocByDescription(text);
+    if (index >= 0)
+        GotoTocIndex(index);
+}
+
+bool TVynHoofdForm::GotoTocPath(const std::string& path)
+{
+    if (m_currentPageForm != nullptr && !m_currentPageForm->VerlaatPagOk())
+        return false;
+    if (path.empty())
+        return true;
+    if (path == "\\") {
+        StartFirstSubForm();
+        return true;
+    }
+    const int index = m_toc.FindTocByPathText(path);
+    if (index < 0 || !GotoTocIndex(index))
+        return false;
+    return m_toc.TocNr == index;
+}
+
+void TVynHoofdForm::GoBack()
+{
+    m_toc.GoBack([this](int index) { return GotoTocIndex(index); });
+}
+
+void TVynHoofdForm::GoForward()
+{
+    m_toc.GoForward([this](int index) { return GotoTocIndex(index); });
+}
+
+// --- recalculation and messages ---
+
+void TVynHoofdForm::Recalculate()
+{
+    if (m_activeDialog != nullptr)
+        m_activeDialog->Recalculate();
+    else if (m_currentPageForm != nullptr)
+        m_currentPageForm->UpdateDispatch();
+}
+
+void TVynHoofdForm::ControlEnteredMessage(QWidget* control)
+{
+    if (control == m_lastEnteredControl.data())
+        return;
+    m_lastEnteredControl = control;
+    if (m_currentPageForm != nullptr)
+        m_currentPageForm->ControlEntered();
+}
+
+bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
+{
+    switch (message.Msg()) {
+    case UM_DIALOGCLOSED:
+        if (!MainClosing && m_activeDialog != nullptr)
+            ShowCurrent();
+        return true;
+    case UM_CREATEPAGEFORM: {
+        const qintptr index = message.WParam();
+        if (index < 0 || index >= RegistryCount()) {
+            PostVynMessage(this, UM_PAGEFORMSCREATED, message.WParam(), message.LParam());
+        } else {
+            const std::string& name = m_registry[static_cast<std::size_t>(index)].first;
+            if (FindCreatedPageForm(name) == nullptr)
+                CreateSubForm(name);
+            PostVynMessage(this, UM_CREATEPAGEFORM, index + 1, message.LParam());
+        }
+        return true;
+    }
+    case UM_PAGEFORMSCREATED:
+    case WM_USER + 406:
+        return true;
+    default:
+        return TVynForm::HandleFormMessage(message);
+    }
+}
+
+bool TVynHoofdForm::event(QEvent* event)
+{
+    const bool result = TVynHoofdFormBase::event(event);
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        RunGuarded("TVynHoofdForm.Activate", [this] { ShowCurrent(); });
+        break;
+    case QEvent::Show:
+        if (m_currentPageForm != nullptr)
+            SendVynMessage(m_currentPageForm.data(), UM_REFOCUS);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void TVynHoofdForm::LeftClickInWindow()
+{
+    if (m_currentPageForm == nullptr)
+        return;
+    if (m_activeDialog != nullptr)
+        PostVynMessage(this, UM_DIALOGCLOSED);
+    else
+        m_currentPageForm->CommitActiveEditor();
+}
+
+// --- dialogs ---
+
+void TVynHoofdForm::SetActieveDialoog(TVynDlgForm* dialog)
+{
+    if (m_activeDialog == nullptr && dialog != nullptr) {
+        m_activeDialog = dialog;
+        if (MainTabSet != nullptr)
+            MainTabSet->setEnabled(false);
+        SetInfoBarSpecial(kEscHint);
+    } else if (m_activeDialog != nullptr && dialog != nullptr) {
+        m_activeDialog = dialog;
+    } else if (m_activeDialog != nullptr) {
+        CloseActiveDialog();
+    }
+}
+
+void TVynHoofdForm::CloseActiveDialog()
+{
+    if (m_currentPageForm == nullptr)
+        return;
+    if (m_activeDialog != nullptr && !m_activeDialog->ReleaseChildDialogs())
+        return;
+    m_activeDialog = nullptr;
+    if (MainTabSet != nullptr)
+        MainTabSet->setEnabled(true);
+    SetInfoBarSpecial({});
+    m_currentPageForm->DialogClosed();
+    m_currentPageForm->UpdateDispatch();
+}
+
+void TVynHoofdForm::ShowCurrent()
+{
+    if (m_activeDialog != nullptr) {
+        CloseActiveDialog();
+        return;
+    }
+    if (m_currentPageForm != nullptr) {
+        m_currentPageForm->show();
+        m_currentPageForm->FocusForm();
+    }
+}
+

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "framework/DialogHost.h"
+#include "framework/VynDlgForm.h"
+#include "framework/VynForm.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynSubForm.h"
+#include "framework/VynToc.h"
+#include "framework/wtAlg32Forms.h"
+#include "platform/TwoPhase.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TNbTabset;
+class TVynTreeNode;
+class TVynTreeView;
+
+// The framework's main window: the page-form registry and the page forms it created, the table of contents
+// with the navigation history, the dialog embedded over the page, and the window messages of its own. The
+// application derives its one main window from it and registers its page forms in RegisterSubForms. Tested
+// in tests/framework/hoofdform_test.cpp.
+
+// The main window's tab strip, navigation tree and status bar: set by the application, else the first control
+// of that class on the main window.
+extern QPointer<TNbTabset> MainTabSet;
+extern QPointer<TVynTreeView> MainTreeView;
+extern QPointer<QWidget> MainInfoBar;
+
+// The second message of the status bar ("Esc - sluit venster" while a dialog is embedded).
+void SetInfoBarSpecial(const std::string& text);
+[[nodiscard]] std::string InfoBarSpecial();
+
+inline constexpr char kEscHint[] = "Esc - sluit venster";
+
+// Makes a page form on its parent (the page area of the main window).
+using PageFormFactory = std::function<TVynSubForm*(QWidget* parent)>;
+
+// One registered page form.
+struct TsfParamRec
+{
+    QPointer<QWidget> HostPanel; // the panel the page form is placed on
+    PageFormFactory FormClass;
+};
+
+using TVynHoofdFormBase = VynForm<QMainWindow, TVynForm>;
+
+// The commands, the warnings and the colour schemes of IVynMainWindow come with the settings and documents; the
+// application's main window implements them until then.
+class TVynHoofdForm : public TVynHoofdFormBase, public IVynMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent = nullptr);
+    ~TVynHoofdForm() override;
+
+    // --- IVynMainWindow ---
+    [[nodiscard]] QWidget* Window() override { return this; }
+    [[nodiscard]] IDataForm* DataForm() override { return this; }
+    [[nodiscard]] ITabStrip* TabStrip() override;
+    [[nodiscard]] bool HasNavigationTree() const override;
+    [[nodiscard]] TVynSubForm* CurrentPageForm() override { return m_currentPageForm.data(); }
+    [[nodiscard]] int RegistryIndexOf(std::string_view name) const override;
+    void AddTocRec(const TTocRec& rec, int pageFormIndex) override;
+    void SyncTocPosition(TVynSubForm& form) override;
+    bool NextPageForm(TVynSubForm& form) override;
+    bool PreviousPageForm(TVynSubForm& form) override;
+    [[nodiscard]] int TocCount() const override { return m_toc.Count(); }
+    [[nodiscard]] const TTocRec* TocEntry(int index) const override { return m_toc.Entry(index); }
+    [[nodiscard]] int TocNr() const override { return m_toc.TocNr; }
+    void GotoTocRec(int index) override { GotoTocIndex(index); }
+    void HistoryBack() override { GoBack(); }
+    void HistoryForward() override { GoForward(); }
+    [[nodiscard]] std::string FontName() const override;
+    [[nodiscard]] int FontSize() const override;
+    void SetActieveDialoog(TVynDlgForm* dialog) override;
+    [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return m_activeDialog.data(); }
+    void DialogShown(bool /*modal*/) override { }
+    void ActivateFromDialog() override { ShowCurrent(); }
+
+    // --- the form ---
+    // The active dialog's recalculation, else the page's update dispatch.
+    void Recalculate() override;
+    // UM_CONTROLENTERED: a new control tells the page form.
+    void ControlEnteredMessage(QWidget* control) override;
+
+    // --- page-form registry ---
+    // The application registers its page forms here.
+    virtual void RegisterSubForms() { }
+    // Appends the name (underscores shown as blanks) with its factory and host panel; a second registration of
+    // a name adds a second item, lookups find the first.
+    void RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel);
+    template <typename T>
+    void RegisterSubForm(const std::string& name, QWidget* hostPanel)
+    {
+        RegisterSubForm(name, [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<T>(parent); }, hostPanel);
+    }
+    [[nodiscard]] int RegistryCount() const { return static_cast<int>(m_registry.size()); }
+    [[nodiscard]] const std::string& RegistryName(int index) const;
+    [[nodiscard]] TVynSubForm* FindCreatedPageForm(std::string_view name) const;
+    [[nodiscard]] const std::vector<std::pair<std::string, TVynSubForm*>>& CreatedPageForms() const
+    {
+        return m_created;
+    }
+    // Creates, names and attaches the registered page form; its index among the created ones.
+    int CreateSubForm(const std::string& name);
+    // Registration and creation of the build sequence: looks up the tree, tab strip and status bar, runs
+    // RegisterSubForms (tree hidden meanwhile), clears the contents position and creates every page form.
+    void BuildPageForms();
+    // Brings a page form on screen at a page (by name, else by number); false when the page on screen may not
+    // be left or the form has no page to show.
+    virtual bool StartSubForm(const std::string& name, const std::string& pageName, int nr);
+    virtual void StartFirstSubForm();
+    // Hook run when the page form on screen is left for another one.
+    virtual void Calchoofdform() { }
+    void NextPageForm();
+    void PreviousPageForm();
+    [[nodiscard]] bool NextPageFormExists() const;
+    [[nodiscard]] bool PreviousPageFormExists() const;
+    // Every created page form that is not read-only writes its part of the document.
+    void SaveAllPages();
+
+    // --- contents and history ---
+    [[nodiscard]] TVynToc& Toc() { return m_toc; }
+    virtual void OnTocNodeAdded(TVynTreeNode* node);
+    virtual void ClearTocPosition() { m_toc.TocNr = -1; }
+    int GotoTocNr(int n);
+    bool GotoTocIndex(int n);
+    void GotoTocSubstring(const std::string& text) override;
+    virtual bool GotoTocPath(const std::string& path);
+    virtual void GoBack();
+    virtual void GoForward();
+    // Resetting the document empties both histories.
+    void ClearHistory() { m_toc.ClearHistory(); }
+
+    // --- dialogs ---
+    // Shows the current page form and gives it the focus, or closes the embedded dialog.
+    virtual void ShowCurrent();
+    virtual void CloseActiveDialog();
+    // Starts the dialog kept in `dialog` (created on first use), modeless or modal; false when the page on
+    // screen may not be left.
+    template <typename D>
+    bool Activeerdialoog(QPointer<D>& dialog, bool modal, std::intptr_t param = 0)
+    {
+        return m_dialogs.Activeerdialoog(dialog, modal, param);
+    }
+    // Creates the dialog, runs it modally, destroys it and clears `dialog` (also when the run throws); the
+    // modal result, or 0 when the page on screen may not be left.
+    template <typename D>
+    int DoeModaleDialoog(QPointer<D>& dialog, std::intptr_t param = 0)
+    {
+        return m_dialogs.DoeModaleDialoog(dialog, param);
+    }
+
+    // Set when the window closes: the close request does nothing any more.
+    bool MainClosing = false;
+
+    // The start-up trace (a no-op until the build sequence has one).
+    virtual void StartupTrace(const std::string& /*step*/) { }
+
+protected:
+    bool event(QEvent* event) override;
+    bool HandleFormMessage(TVynMessage& message) override;
+    void ConstructSteps() override;
+
+    struct WaitCursor
+    {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+
+private:
+    class ClickPreviewFilter;
+    [[nodiscard]] int CurrentRegistryIndex() const;
+    void LeftClickInWindow();
+
+    std::vector<std::pair<std::string, TsfParamRec>> m_registry;
+    std::vector<std::pair<std::string, TVynSubForm*>> m_created;
+    QPointer<TVynSubForm> m_currentPageForm;
+    QPointer<TVynDlgForm> m_activeDialog;
+    TVynToc m_toc;
+    QPointer<QWidget> m_lastEnteredControl;
+    ClickPreviewFilter* m_clickFilter = nullptr;
+    TDialogHost m_dialogs;
+};
