@@ -1,0 +1,442 @@
+#include "FrameworkTestSupport.h"
+#include "TocTables.h"
+
+#include "tests/doubles/FakeMessageBox.h"
+#include "framework/NbTabset.h"
+#include "framework/VynDlgForm.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynTreeView.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTest>
+
+#include <set>
+
+using namespace fwtest;
+
+namespace {
+
+std::vector<std::string> pagesOf(const std::string& form)
+{
+    for (const auto& [name, recs] : ApplicationTocTables())
+        if (name == form) {
+            std::vector<std::string> pages;
+            for (std::size_t i = 1; i < recs.size(); ++i)
+                pages.push_back(recs[i].Caption);
+            return pages;
+        }
+    return {};
+}
+
+// A page form whose pages are the contents table of its name; availability and leaving are scripted.
+class TocPageForm final : public TVynSubForm
+{
+public:
+    TocPageForm(const TwoPhaseKey& key, QWidget* parent, const std::string& name) : TVynSubForm(key, parent)
+    {
+        auto* notebook = new TVynNb(this);
+        for (const std::string& page : pagesOf(name))
+            notebook->AddPage(page);
+    }
+    bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
+    bool PageMayBeLeft() override { return !refuseLeave; }
+    void Verlaatsubform() override
+    {
+        ++left;
+        TVynSubForm::Verlaatsubform();
+    }
+    void UpdateDispatch() override
+    {
+        ++dispatches;
+        TVynSubForm::UpdateDispatch();
+    }
+    void DialogClosed() override { ++dialogsClosed; }
+
+    std::set<int> hidden;
+    bool refuseLeave = false;
+    int left = 0;
+    int dispatches = 0;
+    int dialogsClosed = 0;
+};
+
+// The application's main window in small: tree, tab strip, page panel, status bar; four page forms.
+class TestMainWindow final : public TVynHoofdForm
+{
+public:
+    explicit TestMainWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(800, 600);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 120, 560);
+        tree->SetVScrollBar(true);
+        tree->SetTopVSBHeight(14);
+        tree->SetBottomVSBHeight(14);
+        tree->ItemHeight = 20;
+        tree->Indent = 6;
+        tabs = new TNbTabset(central);
+        tabs->setGeometry(130, 0, 600, 24);
+        panel = new QWidget(central);
+        panel->setObjectName(QStringLiteral("PagePanel"));
+        panel->setGeometry(130, 30, 660, 426);
+        infoBar = new QWidget(central);
+        infoBar->setObjectName(QStringLiteral("InfoBar"));
+        infoBar->setGeometry(0, 570, 800, 20);
+    }
+    void RegisterSubForms() override
+    {
+        for (const char* name : {"Personalia", "Bezit", "Testament", "Scenarios"})
+            RegisterSubForm(
+                name, [name](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<TocPageForm>(parent, name); },
+                panel);
+    }
+    void Calchoofdform() override { ++calcs; }
+    // What the settings and documents bring.
+    void UpdatePageWarnings(TVynSubForm&) override {}
+    void PageWarningIndicator(TVynSubForm&) override {}
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
+    [[nodiscard]] char ColourScheme() const override { return 'A'; }
+    void ApplyColourScheme(char) override {}
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+
+    TocPageForm* Form(const char* name) { return static_cast<TocPageForm*>(FindCreatedPageForm(name)); }
+    std::string Current()
+    {
+        TVynSubForm* f = CurrentPageForm();
+        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
+    }
+
+    TVynTreeView* tree;
+    TNbTabset* tabs;
+    QWidget* panel;
+    QWidget* infoBar;
+    int calcs = 0;
+};
+
+class TestDialog final : public TVynDlgForm
+{
+public:
+    TestDialog(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
+    {
+        ++constructed;
+        resize(300, 200);
+    }
+    ~TestDialog() override { ++destroyed; }
+    void Initialiseer(std::intptr_t) override { ++initialised; }
+    void Recalculate() override { ++recalcs; }
+    int initialised = 0;
+    int recalcs = 0;
+    static inline int constructed = 0;
+    static inline int destroyed = 0;
+};
+
+class HoofdFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = CreateTwoPhase<TestMainWindow>();
+        main->BuildPageForms();
+        main->show();
+        main->StartFirstSubForm();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(boxes.Count(), expectedBoxes) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
+        DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+    }
+    int entryOf(const std::string& caption)
+    {
+        for (int i = 0; i < main->TocCount(); ++i)
+            if (main->TocEntry(i)->Caption == caption)
+                return i;
+        return -1;
+    }
+    std::string selectedCaption()
+    {
+        TVynTreeNode* n = main->tree->Selected();
+        return n == nullptr ? std::string("-") : n->Caption;
+    }
+
+    StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    TestMainWindow* main = nullptr;
+    int expectedBoxes = 0;
+};
+
+} // namespace
+
+TEST_F(HoofdFormTest, BuildFindsItsPartsAndFillsTheContents)
+{
+    EXPECT_EQ(TheMainWindow, main);
+    EXPECT_EQ(MainTreeView.data(), main->tree);
+    EXPECT_EQ(MainTabSet.data(), main->tabs);
+    EXPECT_EQ(MainInfoBar.data(), main->infoBar);
+    EXPECT_EQ(main->TocCount(), 25);
+    EXPECT_EQ(main->RegistryIndexOf("bezit"), 1);
+    EXPECT_EQ(main->TocEntry(entryOf("Personen"))->TocPath, "\\Personalia\\Personen");
+    TVynTreeNode* node = main->tree->Items().FindByPath("\\Testament\\Ik-opa-testament");
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(TVynTreeView::DataOf(node)->KeepVisible);
+    EXPECT_EQ(main->tree->Items().FindByPath("\\Testament")->Key, "");
+    // The first page form is on screen at its first page, selected in the tree and the tabs.
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    EXPECT_EQ(selectedCaption(), "Personen");
+    EXPECT_EQ(main->tabs->TabCount(), 3);
+    EXPECT_EQ(main->tabs->TabIndex(), 0);
+}
+
+TEST_F(HoofdFormTest, NamesWithUnderscores)
+{
+    main->RegisterSubForm(
+        "Mijn_Form", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<TocPageForm>(parent, "Bezit"); },
+        main->panel);
+    EXPECT_EQ(main->RegistryName(4), "Mijn Form");
+    main->CreateSubForm("Mijn Form");
+    ASSERT_NE(main->FindCreatedPageForm("Mijn Form"), nullptr);
+    EXPECT_EQ(main->FindCreatedPageForm("Mijn Form")->objectName(), QStringLiteral("Mijn_Form"));
+    EXPECT_EQ(main->FindCreatedPageForm("Mijn Form")->PageFormIndex, 4);
+}
+
+TEST_F(HoofdFormTest, GotoTocPath)
+{
+    EXPECT_TRUE(main->GotoTocPath("\\Bezit"));
+    EXPECT_EQ(main->Current(), "Bezit/Gezamenlijk vermogen");
+    EXPECT_EQ(main->TocNr(), entryOf("Gezamenlijk vermogen"));
+    EXPECT_EQ(selectedCaption(), "Gezamenlijk vermogen");
+
+    // A page now unavailable: the form starts at its first available page and the answer is false.
+    main->Form("Testament")->hidden = {2};
+    EXPECT_FALSE(main->GotoTocPath("\\Testament\\Gelijke erfdelen"));
+    EXPECT_EQ(main->Current(), "Testament/Varianten en totaal");
+    EXPECT_FALSE(main->GotoTocPath("\\Onbekend"));
+    EXPECT_TRUE(main->GotoTocPath(""));
+    EXPECT_TRUE(main->GotoTocPath("\\"));
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+
+    main->GotoTocSubstring("ouder 1");
+    EXPECT_EQ(main->Current(), "Personalia/Verwachtingen ouder 1");
+    main->GotoTocSubstring("   ");
+    EXPECT_EQ(main->Current(), "Personalia/Verwachtingen ouder 1");
+}
+
+TEST_F(HoofdFormTest, HistoryLimits)
+{
+    std::vector<int> pages;
+    for (int i = 0; i < main->TocCount(); ++i)
+        if (!main->TocEntry(i)->IsHeading())
+            pages.push_back(i);
+    // 30 page changes (the first page is already on screen).
+    for (int i = 1; i <= 30; ++i)
+        ASSERT_TRUE(main->GotoTocIndex(pages[static_cast<std::size_t>(i) % pages.size()]));
+    EXPECT_EQ(main->Toc().BackHistory().size(), 25U);
+    for (int i = 0; i < 30; ++i)
+        main->GoBack();
+    EXPECT_EQ(main->Toc().BackHistory().size(), 1U);
+    EXPECT_EQ(main->Toc().ForwardHistory().size(), 20U);
+    EXPECT_EQ(main->TocNr(), main->Toc().BackHistory().front());
+}
+
+TEST_F(HoofdFormTest, BackAndForward)
+{
+    main->GoBack(); // nothing to go back to
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Vermogen ouder 2"));
+    main->GoBack();
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    main->GoBack();
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    // Another page, then forward: the entry GoBack left.
+    ASSERT_TRUE(main->GotoTocPath("\\Scenarios\\Resultaten"));
+    main->GoForward();
+    EXPECT_EQ(main->Current(), "Bezit/Vermogen ouder 2");
+    EXPECT_EQ(selectedCaption(), "Vermogen ouder 2");
+}
+
+TEST_F(HoofdFormTest, RefusedLeaveDuringBackKeepsTheHistories)
+{
+    ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Vermogen ouder 1"));
+    ASSERT_TRUE(main->GotoTocPath("\\Testament\\Vruchtgebruik %"));
+    const auto back = main->Toc().BackHistory();
+    const auto forward = main->Toc().ForwardHistory();
+    main->Form("Testament")->refuseLeave = true;
+    main->GoBack();
+    EXPECT_EQ(main->Toc().BackHistory(), back);
+    EXPECT_EQ(main->Toc().ForwardHistory(), forward);
+    EXPECT_EQ(main->Current(), "Testament/Vruchtgebruik %");
+    EXPECT_EQ(selectedCaption(), "Vruchtgebruik %");
+    main->Form("Testament")->refuseLeave = false;
+    main->GoBack();
+    EXPECT_EQ(main->Current(), "Bezit/Vermogen ouder 1");
+}
+
+TEST_F(HoofdFormTest, NextAndPreviousPageFormWrapAround)
+{
+    main->Form("Personalia")->hidden = {0};
+    main->Form("Scenarios")->hidden = {5};
+    ASSERT_TRUE(main->StartSubForm("Scenarios", {}, 0));
+    EXPECT_FALSE(main->NextPageFormExists());
+    main->NextPageForm();
+    EXPECT_EQ(main->Current(), "Personalia/Verwachtingen ouder 2");
+    EXPECT_FALSE(main->PreviousPageFormExists());
+    main->PreviousPageForm();
+    EXPECT_EQ(main->Current(), "Scenarios/Tweede overlijden");
+}
+
+TEST_F(HoofdFormTest, StartingTheFormOnScreenOnlyChangesThePage)
+{
+    TocPageForm* personalia = main->Form("Personalia");
+    const int left = personalia->left;
+    const int calcs = main->calcs;
+    ASSERT_TRUE(main->StartSubForm("Personalia", "Verwachtingen ouder 1", 0));
+    EXPECT_EQ(main->Current(), "Personalia/Verwachtingen ouder 1");
+    EXPECT_EQ(personalia->left, left);
+    EXPECT_EQ(main->calcs, calcs);
+    EXPECT_EQ(personalia->GetDefaultPage(), 0);
+    // Another form: the one on screen is left and the hook runs.
+    ASSERT_TRUE(main->StartSubForm("Bezit", {}, -1));
+    EXPECT_EQ(personalia->left, left + 1);
+    EXPECT_EQ(main->calcs, calcs + 1);
+    EXPECT_FALSE(personalia->isVisible());
+}
+
+TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
+{
+    TocPageForm* page = main->Form("Personalia");
+    QPointer<TestDialog> dialog;
+    ASSERT_TRUE(main->Activeerdialoog(dialog, false, 5));
+    ASSERT_FALSE(dialog.isNull());
+    TestDialog* first = dialog.data();
+    EXPECT_TRUE(first->StartedCorrectly);
+    EXPECT_EQ(first->OwnerForm.data(), main);
+    first->ActivateDialog(true);
+    EXPECT_EQ(main->ActieveDialoog(), first);
+    EXPECT_FALSE(main->tabs->isEnabled());
+    EXPECT_EQ(InfoBarSpecial(), kEscHint);
+
+    // Recalculation requests go to the dialog while it is embedded.
+    const int dispatches = page->dispatches;
+    main->Recalculate();
+    EXPECT_EQ(first->recalcs, 1);
+    EXPECT_EQ(page->dispatches, dispatches);
+
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ProcessPosted();
+    EXPECT_EQ(main->ActieveDialoog(), nullptr);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(main->tabs->isEnabled());
+    EXPECT_EQ(InfoBarSpecial(), "");
+    EXPECT_GT(page->dispatches, dispatches);
+    EXPECT_EQ(page->dialogsClosed, 1);
+
+    // Again: the same object, its state kept.
+    ASSERT_TRUE(main->Activeerdialoog(dialog, false));
+    EXPECT_EQ(dialog.data(), first);
+    EXPECT_EQ(first->initialised, 1);
+    main->ActivateFromDialog();
+}
+
+TEST_F(HoofdFormTest, DialogThatRefusesToCloseStays)
+{
+    QPointer<TestDialog> dialog;
+    ASSERT_TRUE(main->Activeerdialoog(dialog, false));
+    auto* grid = new TestGrid(dialog.data());
+    grid->setGeometry(10, 10, 50, 20);
+    grid->show();
+    dialog->ActivateDialog(true);
+    QApplication::setActiveWindow(dialog.data());
+    grid->setFocus();
+    grid->validateResult = 2;
+    main->CloseActiveDialog();
+    EXPECT_EQ(main->ActieveDialoog(), dialog.data());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(main->tabs->isEnabled());
+    EXPECT_EQ(InfoBarSpecial(), kEscHint);
+    grid->validateResult = 0;
+    main->CloseActiveDialog();
+    EXPECT_EQ(main->ActieveDialoog(), nullptr);
+}
+
+TEST_F(HoofdFormTest, SecondActiveDialogOnlyReplacesTheReference)
+{
+    QPointer<TestDialog> a;
+    QPointer<TestDialog> b;
+    ASSERT_TRUE(main->Activeerdialoog(a, false));
+    main->SetActieveDialoog(a.data());
+    main->tabs->setEnabled(true); // would be disabled again by a first dialog
+    SetInfoBarSpecial("anders");
+    main->SetActieveDialoog(b = CreateTwoPhase<TestDialog>(main));
+    EXPECT_EQ(main->ActieveDialoog(), b.data());
+    EXPECT_TRUE(main->tabs->isEnabled());
+    EXPECT_EQ(InfoBarSpecial(), "anders");
+    main->SetActieveDialoog(nullptr);
+    EXPECT_EQ(main->ActieveDialoog(), nullptr);
+    DestroyTwoPhase(b.data());
+}
+
+TEST_F(HoofdFormTest, ModalDialogWhileThePageRefuses)
+{
+    main->Form("Personalia")->refuseLeave = true;
+    const int constructed = TestDialog::constructed;
+    QPointer<TestDialog> dialog;
+    EXPECT_EQ(main->DoeModaleDialoog(dialog), 0);
+    EXPECT_EQ(TestDialog::constructed, constructed);
+    EXPECT_TRUE(dialog.isNull());
+    QPointer<TestDialog> kept;
+    EXPECT_FALSE(main->Activeerdialoog(kept, false));
+    EXPECT_TRUE(kept.isNull());
+
+    // Once the page may be left the dialog runs and is destroyed afterwards.
+    main->Form("Personalia")->refuseLeave = false;
+    QTimer::singleShot(0, [&dialog] {
+        if (dialog)
+            dialog->done(QDialog::Accepted);
+    });
+    const int destroyed = TestDialog::destroyed;
+    EXPECT_EQ(main->DoeModaleDialoog(dialog, 9), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(TestDialog::destroyed, destroyed + 1);
+}
+
+TEST_F(HoofdFormTest, CreatePageFormMessagesRunThroughTheRegistry)
+{
+    main->RegisterSubForm(
+        "Extra", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<TocPageForm>(parent, "Bezit"); },
+        main->panel);
+    MessageCounter counter(main);
+    PostVynMessage(main, UM_CREATEPAGEFORM, 0, 7);
+    for (int i = 0; i < 8; ++i)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_NE(main->FindCreatedPageForm("Extra"), nullptr);
+    EXPECT_EQ(main->CreatedPageForms().size(), 5U);
+    EXPECT_EQ(counter.Count(UM_PAGEFORMSCREATED), 1);
+    EXPECT_EQ(counter.Count(UM_CREATEPAGEFORM), 6);
+}
+
+TEST_F(HoofdFormTest, FailedStartOffersTheFirstPageForm)
+{
+    ASSERT_TRUE(main->GotoTocPath("\\Bezit"));
+    boxes.Answer(mrOk);
+    EXPECT_FALSE(main->StartSubForm("Onbekend", {}, -1));
+    expectedBoxes = 1;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().front().rfind("Fout bij aktiveren subform:\r\r", 0), 0U) << boxes.Texts().front();
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+}
