@@ -57,12 +57,14 @@ public:
         TVynSubForm::UpdateDispatch();
     }
     void DialogClosed() override { ++dialogsClosed; }
+    void ControlEntered() override { ++entered; }
 
     std::set<int> hidden;
     bool refuseLeave = false;
     int left = 0;
     int dispatches = 0;
     int dialogsClosed = 0;
+    int entered = 0;
 };
 
 // The application's main window in small: tree, tab strip, page panel, status bar; four page forms.
@@ -439,4 +441,24 @@ TEST_F(HoofdFormTest, FailedStartOffersTheFirstPageForm)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts().front().rfind("Fout bij aktiveren subform:\r\r", 0), 0U) << boxes.Texts().front();
     EXPECT_EQ(main->Current(), "Personalia/Personen");
+}
+
+TEST_F(HoofdFormTest, ControlEnteredShowAndRecalculation)
+{
+    TocPageForm* page = main->Form("Personalia");
+    QWidget a(page);
+    QWidget b(page);
+    SendControlEntered(&a);
+    SendControlEntered(&a);
+    SendControlEntered(&b);
+    EXPECT_EQ(page->entered, 2);
+    // Without a dialog the page's update dispatch runs.
+    const int dispatches = page->dispatches;
+    main->Recalculate();
+    EXPECT_EQ(page->dispatches, dispatches + 1);
+    // Showing the window asks the page to place its focus.
+    MessageCounter counter(page);
+    main->hide();
+    main->show();
+    EXPECT_EQ(counter.Count(UM_REFOCUS), 1);
 }
