@@ -224,7 +224,8 @@ void TtsScroller::mouseReleaseEvent(QMouseEvent* event)
     if (!m_pressedInside)
         return;
     m_pressedInside = false;
-    RunGuarded("TtsScroller.MouseUp", [&] { SetPosition(m_currentHalf == 0 ? m_position - m_change : m_position + m_change); });
+    RunGuarded("TtsScroller.MouseUp",
+               [&] { SetPosition(m_currentHalf == 0 ? m_position - m_change : m_position + m_change); });
     update();
 }
 
@@ -684,7 +685,8 @@ void TNbTabset::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 0x80 && text.at(0).isPrint()) {
         bool handled = false;
-        RunGuarded("TNbTabset.DialogChar", [&] { handled = HandleAccelerator(static_cast<char>(text.at(0).unicode())); });
+        RunGuarded("TNbTabset.DialogChar",
+                   [&] { handled = HandleAccelerator(static_cast<char>(text.at(0).unicode())); });
         if (handled)
             return;
     }

@@ -396,7 +396,8 @@ bool TVynHoofdForm::GotoTocIndex(int n)
 
 void TVynHoofdForm::GotoTocSubstring(const std::string& text)
 {
-    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
     if (blank)
         return;
     int index = m_toc.FindTocByPathText(text);
@@ -546,4 +547,3 @@ void TVynHoofdForm::ShowCurrent()
         m_currentPageForm->FocusForm();
     }
 }
-

@@ -84,7 +84,7 @@ public:
     [[nodiscard]] int FontSize() const override;
     void SetActieveDialoog(TVynDlgForm* dialog) override;
     [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return m_activeDialog.data(); }
-    void DialogShown(bool /*modal*/) override { }
+    void DialogShown(bool /*modal*/) override {}
     void ActivateFromDialog() override { ShowCurrent(); }
 
     // --- the form ---
@@ -95,14 +95,15 @@ public:
 
     // --- page-form registry ---
     // The application registers its page forms here.
-    virtual void RegisterSubForms() { }
+    virtual void RegisterSubForms() {}
     // Appends the name (underscores shown as blanks) with its factory and host panel; a second registration of
     // a name adds a second item, lookups find the first.
     void RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel);
     template <typename T>
     void RegisterSubForm(const std::string& name, QWidget* hostPanel)
     {
-        RegisterSubForm(name, [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<T>(parent); }, hostPanel);
+        RegisterSubForm(
+            name, [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<T>(parent); }, hostPanel);
     }
     [[nodiscard]] int RegistryCount() const { return static_cast<int>(m_registry.size()); }
     [[nodiscard]] const std::string& RegistryName(int index) const;
@@ -121,7 +122,7 @@ public:
     virtual bool StartSubForm(const std::string& name, const std::string& pageName, int nr);
     virtual void StartFirstSubForm();
     // Hook run when the page form on screen is left for another one.
-    virtual void Calchoofdform() { }
+    virtual void Calchoofdform() {}
     void NextPageForm();
     void PreviousPageForm();
     [[nodiscard]] bool NextPageFormExists() const;
@@ -165,7 +166,7 @@ public:
     bool MainClosing = false;
 
     // The start-up trace (a no-op until the build sequence has one).
-    virtual void StartupTrace(const std::string& /*step*/) { }
+    virtual void StartupTrace(const std::string& /*step*/) {}
 
 protected:
     bool event(QEvent* event) override;

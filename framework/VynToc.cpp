@@ -15,7 +15,8 @@ int TVynToc::AddTocRec(const TTocRec& rec, int pageFormIndex, TVynTree* tree, co
         m_levelSet[at] = true;
         TVynTreeNode* node = nullptr;
         if (tree != nullptr)
-            node = level == 1 ? tree->AddSibling(nullptr, rec.Caption) : tree->AddChild(m_levelNode[at - 1], rec.Caption);
+            node =
+                level == 1 ? tree->AddSibling(nullptr, rec.Caption) : tree->AddChild(m_levelNode[at - 1], rec.Caption);
         m_levelNode[at] = node;
         for (std::size_t deeper = at + 1; deeper < kMaxLevel; ++deeper) {
             m_levelText[deeper].clear();
@@ -74,9 +75,8 @@ int TVynToc::FindTocByDescription(const std::string& text) const
 int TVynToc::SyncTocPosition(int pageFormIndex, int page, int subKey,
                              const std::function<void(const std::string& path)>& selectPath)
 {
-    if (const TTocRec* current = Entry(TocNr);
-        current != nullptr && current->PageFormIndex == pageFormIndex && current->Page == page &&
-        current->SubKey == subKey)
+    if (const TTocRec* current = Entry(TocNr); current != nullptr && current->PageFormIndex == pageFormIndex &&
+                                               current->Page == page && current->SubKey == subKey)
         return TocNr;
     const int found = FindTocEntry(pageFormIndex, page, subKey);
     if (found < 0)

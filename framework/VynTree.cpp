@@ -78,11 +78,10 @@ std::string trimmed(const std::string& text)
 
 // --- TVynTreeNode ---
 
-TVynTreeNode::TVynTreeNode(TVynTree* tree, TVynTreeNode* parent, TVynTreeNode* firstChild,
-                           TVynTreeNode* nextSibling, TVynTreeNode* prevSibling)
+TVynTreeNode::TVynTreeNode(TVynTree* tree, TVynTreeNode* parent, TVynTreeNode* firstChild, TVynTreeNode* nextSibling,
+                           TVynTreeNode* prevSibling)
     : FirstChild(firstChild), NextSibling(nextSibling), Parent(parent), PrevSibling(prevSibling), Tree(tree)
-{
-}
+{}
 
 void TVynTreeNode::Assign(const TVynTreeNode& other)
 {
@@ -173,9 +172,8 @@ TVynTreeNode* TVynTree::AddChild(TVynTreeNode* parent, const std::string& captio
     return AppendChild(parent, caption);
 }
 
-TVynTreeNode* TVynTree::AddNode(TVynTreeNode* node, const std::string& caption, bool asChild,
-                                const std::string& hint, const std::string& key, std::int32_t attr2,
-                                std::int32_t attr1)
+TVynTreeNode* TVynTree::AddNode(TVynTreeNode* node, const std::string& caption, bool asChild, const std::string& hint,
+                                const std::string& key, std::int32_t attr2, std::int32_t attr1)
 {
     TVynTreeNode* added = asChild && node != nullptr ? AddChild(node, caption) : AddSibling(node, caption);
     added->Attr1 = attr1;
@@ -286,8 +284,7 @@ TVynTreeNode* TVynTree::FindByPath(const std::string& path) const
     return answer;
 }
 
-int TVynTree::ForEach(TVynTreeNode* start, bool descend, int flags, const NodeCallback& pre,
-                      const NodeCallback& post)
+int TVynTree::ForEach(TVynTreeNode* start, bool descend, int flags, const NodeCallback& pre, const NodeCallback& post)
 {
     if (start == nullptr)
         start = Root;

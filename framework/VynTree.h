@@ -65,7 +65,7 @@ public:
     // A path step: the path so far ("\a\b") and the segment ("b"); false ends the walk.
     using PathStep = std::function<bool(const std::string& pathSoFar, const std::string& segment)>;
 
-    static constexpr int kForEachFromStart = 1;   // start at the root ancestor, callbacks from the start node on
+    static constexpr int kForEachFromStart = 1; // start at the root ancestor, callbacks from the start node on
     static constexpr int kForEachSubtreeOnly = 2; // the start node and its subtree, not its following siblings
     // Deepest nesting the stream holds (the writer's stack has 1024 places).
     static constexpr int kMaxStreamDepth = 1024;

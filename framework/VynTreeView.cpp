@@ -69,8 +69,7 @@ protected:
 
 TVynTreeViewNode::TVynTreeViewNode(TVynTreeViewTree* tree, TVynTreeNode* parent, TVynTreeNode* prevSibling)
     : TVynTreeNode(tree, parent, nullptr, nullptr, prevSibling), Data(std::make_unique<TVynTreeViewNodeData>(this))
-{
-}
+{}
 
 TVynTreeViewTree::~TVynTreeViewTree()
 {
@@ -461,8 +460,7 @@ void TVynTreeView::Select(TVynTreeNode* node)
     if (Style == TTreeStyle::tsCollapse) {
         ShowNodePath(node, DataOf(node)->Expanded);
         QRect last;
-        if (GetRowRect(m_items->LastSibling(node), last) &&
-            last.top() + last.height() > height() - m_bottomVSBHeight)
+        if (GetRowRect(m_items->LastSibling(node), last) && last.top() + last.height() > height() - m_bottomVSBHeight)
             m_topItem = TVynTree::RootAncestor(node);
         PaintAll();
     } else {
@@ -596,10 +594,10 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
     if (d->ItemBottomMargin > 0)
         p.fillRect(QRect(0, bandTop + d->ItemHeight, width(), d->ItemBottomMargin), own);
     const bool hot = node == m_hotNode && MouseOver;
-    const TColor band = hot ? d->MouseOverItemColor
-                       : d->IsSelected ? d->SelectedBackgroundColor
-                       : d->Expanded   ? d->ExpandedItemColor
-                                       : d->BackgroundColor;
+    const TColor band = hot             ? d->MouseOverItemColor
+                        : d->IsSelected ? d->SelectedBackgroundColor
+                        : d->Expanded   ? d->ExpandedItemColor
+                                        : d->BackgroundColor;
     p.fillRect(QRect(d->NodeIndent, bandTop, width() - d->NodeIndent, d->ItemHeight), ToQColor(band));
     int textX = d->NodeIndent;
     if (const QPixmap* image = ImageFor(node)) {
@@ -688,10 +686,14 @@ void TVynTreeView::UpdateOverflow()
         m_overflow = new Overflow(top);
     }
     const int bandTop = row.top() + d->ItemTopMargin;
-    m_overflow->Band = MouseOver ? d->MouseOverItemColor : d->IsSelected ? d->SelectedBackgroundColor : d->BackgroundColor;
+    m_overflow->Band = MouseOver       ? d->MouseOverItemColor
+                       : d->IsSelected ? d->SelectedBackgroundColor
+                                       : d->BackgroundColor;
     m_overflow->Text = caption;
     m_overflow->TextFont = f;
-    m_overflow->TextColour = MouseOver ? d->MouseOverItemFontColor : d->IsSelected ? d->SelectedFontColor : d->FontColor;
+    m_overflow->TextColour = MouseOver       ? d->MouseOverItemFontColor
+                             : d->IsSelected ? d->SelectedFontColor
+                                             : d->FontColor;
     m_overflow->Shadow = d->Font3D;
     m_overflow->TextX = -available;
     m_overflow->TextY = (d->ItemHeight - QFontMetrics(TreeFont).height()) / 2;
@@ -704,10 +706,7 @@ void TVynTreeView::UpdateOverflow()
 
 // --- mouse and timers ---
 
-void TVynTreeView::StartTimer(int timer, int interval)
-{
-    m_timers[static_cast<std::size_t>(timer)]->start(interval);
-}
+void TVynTreeView::StartTimer(int timer, int interval) { m_timers[static_cast<std::size_t>(timer)]->start(interval); }
 
 void TVynTreeView::KillTimers()
 {

@@ -40,7 +40,7 @@ public:
     int CollapsedImage = 0;
     int CollapsedOverImage = 0;
     bool KeepVisible = false; // the accordion reset does not clear Shown
-    bool NeverShown = false;  // the accordion never sets Shown
+    bool NeverShown = false; // the accordion never sets Shown
     QFont Font;
     TColor FontColor = 0;
     bool Font3D = false;

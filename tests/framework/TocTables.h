@@ -33,8 +33,8 @@ inline std::vector<std::pair<std::string, std::vector<TTocRec>>> ApplicationTocT
         table("Testament", {"Varianten en totaal", "Wettelijke verdeling", "Gelijke erfdelen",
                             "Ouderlijke boedelverd. (kindsdeel)", "Ouderlijke boedelverdeling %",
                             "Vruchtgebruik (alles)", "Vruchtgebruik %", "Ik-vader-testament", "Ik-opa-testament"}),
-        table("Scenarios", {"Uitgangssituatie", "Voor eerste overlijden", "Eerste overlijden",
-                            "Voor tweede overlijden", "Tweede overlijden", "Resultaten"}),
+        table("Scenarios", {"Uitgangssituatie", "Voor eerste overlijden", "Eerste overlijden", "Voor tweede overlijden",
+                            "Tweede overlijden", "Resultaten"}),
     };
 }
 

@@ -1,7 +1,6 @@
 #include "FrameworkTestSupport.h"
 #include "TocTables.h"
 
-#include "tests/doubles/FakeMessageBox.h"
 #include "framework/NbTabset.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynHoofdForm.h"
@@ -9,6 +8,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 

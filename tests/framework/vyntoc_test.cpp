@@ -105,12 +105,12 @@ TEST(VynToc, EntriesWithoutTheLevelAboveGetNoNodeOrPath)
         r.Page = page;
         return r;
     };
-    toc.AddTocRec(rec("Los", 2, 0), 0, &tree);      // no level 1 yet
+    toc.AddTocRec(rec("Los", 2, 0), 0, &tree); // no level 1 yet
     toc.AddTocRec(rec("Kop", 1, -1), 0, &tree);
     toc.AddTocRec(rec("Pagina", 2, 0), 0, &tree);
     toc.AddTocRec(rec("Diep", 3, 1), 0, &tree);
     toc.AddTocRec(rec("Kop2", 1, -1), 0, &tree);
-    toc.AddTocRec(rec("Wees", 3, 2), 0, &tree);     // level 2 of the new heading missing
+    toc.AddTocRec(rec("Wees", 3, 2), 0, &tree); // level 2 of the new heading missing
     toc.AddTocRec(rec("Zes", 6, 3), 0, &tree);
     ASSERT_EQ(toc.Count(), 7);
     EXPECT_EQ(toc.TocList[0].TocPath, "");

@@ -1,7 +1,7 @@
 #include "framework/VynTree.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <sstream>
 
@@ -22,10 +22,13 @@ void buildSample(TVynTree& tree)
 std::string shape(TVynTree& tree)
 {
     std::string out;
-    tree.ForEach(nullptr, true, 0, [&](TVynTreeNode*& n, int depth) {
-        out += (out.empty() ? "" : " ") + n->Caption + std::to_string(depth);
-        return true;
-    }, nullptr);
+    tree.ForEach(
+        nullptr, true, 0,
+        [&](TVynTreeNode*& n, int depth) {
+            out += (out.empty() ? "" : " ") + n->Caption + std::to_string(depth);
+            return true;
+        },
+        nullptr);
     return out;
 }
 
@@ -56,7 +59,7 @@ TEST(VynTree, FindByPath)
         const char* expected; // caption, or nullptr for none
     };
     const Case cases[] = {
-        {"\\a\\a2\\x", "x"}, {"  \\a\\a2\\  ", "a2"}, {"\\", nullptr},  {"", "a"},     {"a\\a1", "a"},
+        {"\\a\\a2\\x", "x"}, {"  \\a\\a2\\  ", "a2"}, {"\\", nullptr},  {"", "a"},           {"a\\a1", "a"},
         {"\\*\\a1", "a1"},   {"\\*\\*", "a1"},        {"\\A", nullptr}, {"\\b\\x", nullptr}, {"\\a\\a1\\b", nullptr},
     };
     for (const Case& c : cases) {
@@ -146,10 +149,13 @@ TEST(VynTree, ForEachFlagsAndStop)
     TVynTreeNode* a2 = tree.FindByPath("\\a\\a2");
     auto collect = [&](TVynTreeNode* start, bool descend, int flags) {
         std::string out;
-        const int result = tree.ForEach(start, descend, flags, [&](TVynTreeNode*& n, int depth) {
-            out += n->Caption + std::to_string(depth) + " ";
-            return true;
-        }, nullptr);
+        const int result = tree.ForEach(
+            start, descend, flags,
+            [&](TVynTreeNode*& n, int depth) {
+                out += n->Caption + std::to_string(depth) + " ";
+                return true;
+            },
+            nullptr);
         EXPECT_EQ(result, 0);
         return out;
     };

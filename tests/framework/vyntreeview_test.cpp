@@ -144,7 +144,7 @@ TEST(VynTreeView, CollapsingScrollsToTheNode)
     f.view->ScrollDown();
     EXPECT_EQ(f.rows(), "b2 b3 C"); // AtEnd stops the third
     f.clickRow(c);
-    f.clickRow(c);  // collapses the selected C: C becomes the lowest row
+    f.clickRow(c); // collapses the selected C: C becomes the lowest row
     EXPECT_EQ(f.rows(), "A B C");
 }
 
@@ -262,9 +262,9 @@ TEST(VynTreeView, NodeAtMarginsAndIndent)
     ASSERT_TRUE(f.view->GetRowRect(a1, row));
     EXPECT_EQ(row.height(), 25);
     EXPECT_EQ(f.view->NodeAt(10, row.top() + 2), a1);
-    EXPECT_EQ(f.view->NodeAt(10, row.top() + 1), nullptr);   // top margin
-    EXPECT_EQ(f.view->NodeAt(10, row.top() + 23), nullptr);  // bottom margin
-    EXPECT_EQ(f.view->NodeAt(5, row.top() + 10), nullptr);   // left of the indent
+    EXPECT_EQ(f.view->NodeAt(10, row.top() + 1), nullptr); // top margin
+    EXPECT_EQ(f.view->NodeAt(10, row.top() + 23), nullptr); // bottom margin
+    EXPECT_EQ(f.view->NodeAt(5, row.top() + 10), nullptr); // left of the indent
     EXPECT_EQ(f.view->NodeAt(6, row.top() + 10), a1);
     // Deleting the selected node clears the selection.
     f.view->Select(a1);
