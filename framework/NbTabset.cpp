@@ -2,6 +2,7 @@
 
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllColours.h"
+#include "platform/Beep.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 
@@ -21,14 +22,6 @@ constexpr TColor clBtnHighlight = 0xFF000014;
 constexpr TColor clWindowFrame = 0xFF000006;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clGray = 0x808080;
-
-std::function<void()> s_beep = [] { QApplication::beep(); };
-
-void beep()
-{
-    if (s_beep)
-        s_beep();
-}
 
 bool sameText(const std::string& a, const std::string& b)
 {
@@ -60,13 +53,6 @@ void polyline(QPainter& p, TColor colour, std::initializer_list<QPoint> points)
 }
 
 } // namespace
-
-std::function<void()> SetTabsetBeep(std::function<void()> beepSound)
-{
-    std::function<void()> previous = std::move(s_beep);
-    s_beep = std::move(beepSound);
-    return previous;
-}
 
 int TNbTabset::EdgeWidth = 9;
 int TNbTabset::TabPadLeft = 10;
@@ -372,7 +358,7 @@ bool TNbTabset::CanChange(int newIndex)
         OnChange(newIndex, allowed);
     if (newIndex >= 0 && !IsTabActive(m_tabs[newIndex])) {
         allowed = false;
-        beep();
+        MessageBeep(BeepSound::Ok);
     }
     return allowed;
 }

@@ -17,9 +17,6 @@
 
 class TNbTabset;
 
-// Sounds the refusal beep of the tab strips; returns the previous sound (tests count beeps through it).
-std::function<void()> SetTabsetBeep(std::function<void()> beep);
-
 // The captions of a strip; every change repaints it.
 class TNbTabList
 {

@@ -5,6 +5,7 @@
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
+#include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
 #include "framework/VynForms.h"
@@ -22,11 +23,9 @@
 
 QPointer<TNbTabset> MainTabSet;
 QPointer<TVynTreeView> MainTreeView;
-QPointer<QWidget> MainInfoBar;
+QPointer<TInfoBar> MainInfoBar;
 
 namespace {
-
-constexpr char kInfoBarSpecialProperty[] = "Speciaal";
 
 bool sameText(std::string_view a, std::string_view b)
 {
@@ -73,19 +72,13 @@ void shownStep(const char* name, F&& f)
     }
 }
 
-} // namespace
-
-void SetInfoBarSpecial(const std::string& text)
+void setInfoBarSpecial(std::string_view text)
 {
     if (MainInfoBar != nullptr)
-        MainInfoBar->setProperty(kInfoBarSpecialProperty, QtFromCp1252(text));
+        MainInfoBar->SetSpeciaal(text);
 }
 
-std::string InfoBarSpecial()
-{
-    return MainInfoBar != nullptr ? Cp1252FromQt(MainInfoBar->property(kInfoBarSpecialProperty).toString())
-                                  : std::string();
-}
+} // namespace
 
 // A left-button press on any control of the main window, seen before the control gets it.
 class TVynHoofdForm::ClickPreviewFilter final : public QObject
@@ -215,7 +208,7 @@ void TVynHoofdForm::BuildPageForms()
         MainTreeView->setVisible(treeVisible);
     }
     if (MainInfoBar == nullptr)
-        MainInfoBar = FindControlWhere(this, [](QWidget* w) { return w->objectName() == QStringLiteral("InfoBar"); });
+        MainInfoBar = FindControlOfClass<TInfoBar>(this);
     if (MainTabSet == nullptr)
         MainTabSet = FindControlOfClass<TNbTabset>(this);
     for (int i = 0; i < RegistryCount(); ++i)
@@ -514,7 +507,7 @@ void TVynHoofdForm::SetActieveDialoog(TVynDlgForm* dialog)
         m_activeDialog = dialog;
         if (MainTabSet != nullptr)
             MainTabSet->setEnabled(false);
-        SetInfoBarSpecial(kEscHint);
+        setInfoBarSpecial(kEscHint);
     } else if (m_activeDialog != nullptr && dialog != nullptr) {
         m_activeDialog = dialog;
     } else if (m_activeDialog != nullptr) {
@@ -531,7 +524,7 @@ void TVynHoofdForm::CloseActiveDialog()
     m_activeDialog = nullptr;
     if (MainTabSet != nullptr)
         MainTabSet->setEnabled(true);
-    SetInfoBarSpecial({});
+    setInfoBarSpecial({});
     m_currentPageForm->DialogClosed();
     m_currentPageForm->UpdateDispatch();
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class TInfoBar;
 class TNbTabset;
 class TVynTreeNode;
 class TVynTreeView;
@@ -33,12 +34,9 @@ class TVynTreeView;
 // of that class on the main window.
 extern QPointer<TNbTabset> MainTabSet;
 extern QPointer<TVynTreeView> MainTreeView;
-extern QPointer<QWidget> MainInfoBar;
+extern QPointer<TInfoBar> MainInfoBar;
 
-// The second message of the status bar ("Esc - sluit venster" while a dialog is embedded).
-void SetInfoBarSpecial(const std::string& text);
-[[nodiscard]] std::string InfoBarSpecial();
-
+// The status bar's second message while a dialog is embedded.
 inline constexpr char kEscHint[] = "Esc - sluit venster";
 
 // Makes a page form on its parent (the page area of the main window).

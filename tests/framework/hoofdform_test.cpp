@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 #include "TocTables.h"
 
+#include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynHoofdForm.h"
@@ -88,8 +89,7 @@ public:
         panel = new QWidget(central);
         panel->setObjectName(QStringLiteral("PagePanel"));
         panel->setGeometry(130, 30, 660, 426);
-        infoBar = new QWidget(central);
-        infoBar->setObjectName(QStringLiteral("InfoBar"));
+        infoBar = new TInfoBar(central);
         infoBar->setGeometry(0, 570, 800, 20);
     }
     void RegisterSubForms() override
@@ -126,7 +126,7 @@ public:
     TVynTreeView* tree;
     TNbTabset* tabs;
     QWidget* panel;
-    QWidget* infoBar;
+    TInfoBar* infoBar;
     int calcs = 0;
 };
 
@@ -331,7 +331,7 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     first->ActivateDialog(true);
     EXPECT_EQ(main->ActieveDialoog(), first);
     EXPECT_FALSE(main->tabs->isEnabled());
-    EXPECT_EQ(InfoBarSpecial(), kEscHint);
+    EXPECT_EQ(main->infoBar->Speciaal(), kEscHint);
 
     // Recalculation requests go to the dialog while it is embedded.
     const int dispatches = page->dispatches;
@@ -344,7 +344,7 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     EXPECT_EQ(main->ActieveDialoog(), nullptr);
     EXPECT_FALSE(first->isVisible());
     EXPECT_TRUE(main->tabs->isEnabled());
-    EXPECT_EQ(InfoBarSpecial(), "");
+    EXPECT_EQ(main->infoBar->Speciaal(), "");
     EXPECT_GT(page->dispatches, dispatches);
     EXPECT_EQ(page->dialogsClosed, 1);
 
@@ -370,7 +370,7 @@ TEST_F(HoofdFormTest, DialogThatRefusesToCloseStays)
     EXPECT_EQ(main->ActieveDialoog(), dialog.data());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(main->tabs->isEnabled());
-    EXPECT_EQ(InfoBarSpecial(), kEscHint);
+    EXPECT_EQ(main->infoBar->Speciaal(), kEscHint);
     grid->validateResult = 0;
     main->CloseActiveDialog();
     EXPECT_EQ(main->ActieveDialoog(), nullptr);
@@ -383,11 +383,11 @@ TEST_F(HoofdFormTest, SecondActiveDialogOnlyReplacesTheReference)
     ASSERT_TRUE(main->Activeerdialoog(a, false));
     main->SetActieveDialoog(a.data());
     main->tabs->setEnabled(true); // would be disabled again by a first dialog
-    SetInfoBarSpecial("anders");
+    main->infoBar->SetSpeciaal("anders");
     main->SetActieveDialoog(b = CreateTwoPhase<TestDialog>(main));
     EXPECT_EQ(main->ActieveDialoog(), b.data());
     EXPECT_TRUE(main->tabs->isEnabled());
-    EXPECT_EQ(InfoBarSpecial(), "anders");
+    EXPECT_EQ(main->infoBar->Speciaal(), "anders");
     main->SetActieveDialoog(nullptr);
     EXPECT_EQ(main->ActieveDialoog(), nullptr);
     DestroyTwoPhase(b.data());

@@ -2,6 +2,7 @@
 
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllColours.h"
+#include "tests/doubles/BeepRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@
 #include <QTest>
 
 namespace {
-
-// Counts the strip's beeps for the lifetime of the guard.
-struct BeepCounter
-{
-    BeepCounter() : previous(SetTabsetBeep([this] { ++count; })) {}
-    ~BeepCounter() { SetTabsetBeep(previous); }
-    BeepCounter(const BeepCounter&) = delete;
-    BeepCounter& operator=(const BeepCounter&) = delete;
-    std::function<void()> previous;
-    int count = 0;
-};
 
 struct ScreenClassGuard
 {
@@ -57,25 +47,26 @@ struct Strip
 
 TEST(NbTabset, EmptyTabActiveRefusesEverySelection)
 {
-    BeepCounter beeps;
+    BeepRecorder beeps;
     TNbTabset strip;
     strip.SetTabs({"Een", "Twee"});
     EXPECT_EQ(strip.TabIndex(), -1);
-    EXPECT_EQ(beeps.count, 1); // the strip's own attempt at tab 0
+    EXPECT_EQ(beeps.Count(), 1); // the strip's own attempt at tab 0
+    EXPECT_EQ(beeps.Sounds.front(), BeepSound::Ok);
     strip.SetTabIndex(1);
     EXPECT_EQ(strip.TabIndex(), -1);
-    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(beeps.Count(), 2);
     strip.resize(300, 24);
     strip.show();
     (void)strip.grab();
     QTest::mouseClick(&strip, Qt::LeftButton, Qt::NoModifier, strip.TabRect(0).center());
     EXPECT_EQ(strip.TabIndex(), -1);
-    EXPECT_EQ(beeps.count, 3);
+    EXPECT_EQ(beeps.Count(), 3);
 }
 
 TEST(NbTabset, MouseChangesAskFirstAndCodeChangesAreSilent)
 {
-    BeepCounter beeps;
+    BeepRecorder beeps;
     Strip s;
     std::vector<std::string> events;
     bool allow = true;
@@ -96,7 +87,7 @@ TEST(NbTabset, MouseChangesAskFirstAndCodeChangesAreSilent)
     s.click(2);
     EXPECT_EQ(events, (std::vector<std::string>{"change 2"}));
     EXPECT_EQ(s.strip.TabIndex(), 1);
-    EXPECT_EQ(beeps.count, 0);
+    EXPECT_EQ(beeps.Count(), 0);
 
     // A tab not in TabActive beeps even when OnChange allowed it.
     events.clear();
@@ -105,7 +96,7 @@ TEST(NbTabset, MouseChangesAskFirstAndCodeChangesAreSilent)
     s.click(2);
     EXPECT_EQ(events, (std::vector<std::string>{"change 2"}));
     EXPECT_EQ(s.strip.TabIndex(), 1);
-    EXPECT_EQ(beeps.count, 1);
+    EXPECT_EQ(beeps.Count(), 1);
     s.click(0);
     EXPECT_EQ(s.strip.TabIndex(), 0);
 
