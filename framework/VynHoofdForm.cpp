@@ -2,6 +2,7 @@
 
 #include "base/Accents.h"
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
@@ -179,7 +180,8 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
 {
     const std::string display = replaced(name, '_', ' ');
     StartupTrace("TVynHoofdForm.CreateSubForm: " + display);
-    WaitCursor wait;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScopeExit restoreCursor([] { QApplication::restoreOverrideCursor(); });
     const int index = RegistryIndexOf(display);
     if (index < 0)
         throw EVynFouten("Onbekend pagina-formulier: " + display);
@@ -273,10 +275,7 @@ bool TVynHoofdForm::StartSubForm(const std::string& name, const std::string& pag
         static bool s_recovering = false;
         if (answer == mrOk && !s_recovering) {
             s_recovering = true;
-            struct Reset
-            {
-                ~Reset() { s_recovering = false; }
-            } reset;
+            ScopeExit done([] { s_recovering = false; });
             StartFirstSubForm();
         }
         return false;

@@ -171,14 +171,6 @@ protected:
     bool HandleFormMessage(TVynMessage& message) override;
     void ConstructSteps() override;
 
-    struct WaitCursor
-    {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-        WaitCursor(const WaitCursor&) = delete;
-        WaitCursor& operator=(const WaitCursor&) = delete;
-    };
-
 private:
     class ClickPreviewFilter;
     [[nodiscard]] int CurrentRegistryIndex() const;

@@ -1,5 +1,6 @@
 #include "framework/VynToc.h"
 
+#include "base/ScopeGuard.h"
 #include "framework/VynTree.h"
 
 int TVynToc::AddTocRec(const TTocRec& rec, int pageFormIndex, TVynTree* tree, const NodeAdded& nodeAdded)
@@ -109,16 +110,13 @@ bool TVynToc::GoBack(const GotoEntry& gotoEntry)
     const int target = m_back[1];
     // The histories move only once the page change has succeeded: a refused leave keeps them in step with the
     // page still on screen.
-    m_goingBack = true;
     m_landed = -1;
     bool ok = false;
-    try {
+    {
+        m_goingBack = true;
+        ScopeExit done([this] { m_goingBack = false; });
         ok = gotoEntry(target);
-    } catch (...) {
-        m_goingBack = false;
-        throw;
     }
-    m_goingBack = false;
     if (!ok)
         return false;
     m_forward.push_front(current);
