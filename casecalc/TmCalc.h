@@ -77,6 +77,10 @@ std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maxi
 // The case has a partner: the birth date of parent 2 is not empty.
 [[nodiscard]] bool HasSecondParent();
 
+// Who dies first: Kar1[4] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"
+// whatever Kar1[4] holds (a leftover "2", an empty value).
+[[nodiscard]] std::string_view FirstToDie();
+
 // Some scenario has testament code 9 (Ik-opa).
 [[nodiscard]] bool AnyScenarioIkOpa();
 

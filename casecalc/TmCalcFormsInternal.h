@@ -1,6 +1,7 @@
 #pragma once
 
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 
 #include <cstdint>
 
@@ -36,10 +37,10 @@ inline bool CompoundClaimInterest()
     return v == "s" || v == "S";
 }
 
-// The number in Kar1[4] (who dies first), 0 when it is not a number.
+// The number of who dies first (Kar1[4]; 1 without a partner), 0 when it is not a number.
 inline int FirstToDieNumber()
 {
-    const auto v = Kar1[4].view();
+    const auto v = FirstToDie();
     return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
 }
 

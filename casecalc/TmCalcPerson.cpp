@@ -96,7 +96,7 @@ void CalcPersonData()
 
     EersteKindOvl1 = 0;
     EersteKindOvl2 = 0;
-    const bool parent1First = Kar1[4] == "1";
+    const bool parent1First = FirstToDie() == "1";
     KinderenEersteOverlijden = parent1First ? Getallen[1] : Getallen[84];
     KinderenTweedeOverlijden = parent1First ? Getallen[84] : Getallen[1];
     for (int i = 8; i >= 1; --i) {
@@ -191,12 +191,13 @@ void CalcTestamentFormsStart()
     LoadCaseTaxYear();
     Kar1[5] = "";
 
-    if (Kar1[4] == "2") {
+    const std::string_view firstToDie = FirstToDie();
+    if (firstToDie == "2") {
         EersteStervende = 1;
         Langstlevende = 0;
         LevensverwachtingEerste = LevensverwachtingOuder2;
         LevensverwachtingLangstlevende = LevensverwachtingOuder1;
-    } else if (Kar1[4] == "1") {
+    } else if (firstToDie == "1") {
         EersteStervende = 0;
         Langstlevende = 1;
         LevensverwachtingEerste = LevensverwachtingOuder1;
@@ -303,6 +304,8 @@ std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maxi
 std::int32_t TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
 
 bool HasSecondParent() { return !Str40[9].empty(); }
+
+std::string_view FirstToDie() { return HasSecondParent() ? Kar1[4].view() : std::string_view("1"); }
 
 bool AnyScenarioIkOpa()
 {

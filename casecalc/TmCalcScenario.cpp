@@ -121,7 +121,7 @@ void CalcScenarios(ScenarioPath path)
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
     SetBaseSituationYears();
-    const bool secondFirst = Kar1[4] == "2";
+    const bool secondFirst = FirstToDie() == "2";
     b.EersteStervende = secondFirst ? 1 : 0;
     b.Langstlevende = secondFirst ? 0 : 1;
     b.WettelijkeRente = WettelijkeRente;

@@ -42,7 +42,7 @@ extern const Ext* g_knownDiscount;
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(int child);
-// The child exists and inherits at the first death: joint, or a child of the first to die (Kar1[4]).
+// The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(int child);
 // The child exists and is not a child of the first to die only.
 [[nodiscard]] bool IsHeirAtSecondDeath(int child);

@@ -4,6 +4,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 
 #include <algorithm>
@@ -109,13 +110,13 @@ std::int32_t GrandchildCount(int child)
 bool IsHeirAtFirstDeath(int child)
 {
     const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == Kar1[4].view());
+    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie());
 }
 
 bool IsHeirAtSecondDeath(int child)
 {
     const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != Kar1[4].view();
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie();
 }
 
 } // namespace scenario_detail

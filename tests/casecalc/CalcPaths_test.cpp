@@ -6,6 +6,7 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
+#include "casecalc/VormVelden.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 
@@ -25,6 +26,7 @@ struct Config
     bool representedChild;
     Ext statutoryRate;
     bool partner = true;
+    const char* firstToDie = "1"; // Kar1[4]
 };
 
 // The realistic case with eight scenarios over the letters Z, T, P, W, G, O, V and I (T with a survivor's share
@@ -41,6 +43,7 @@ void LoadConfig(const Config& c)
         Str40[9] = "";
         Str40[27] = "";
     }
+    Kar1[4] = c.firstToDie;
     AddSampleScenarios(c.interestSearch);
     const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
     for (int s = 1; s <= 8; ++s)
@@ -89,6 +92,8 @@ TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
         {"exemption search, first death now, 20 years, statutory 8 %", "v", "01072022", 20, true, false, 8.0L},
         {"no search, first death now, 0 years, represented child", "n", "01072022", 0, true, true, 8.0L},
         {"tariff search without a partner", "t", "01072032", 20, false, true, 2.0L, false},
+        {"without a partner, a leftover 2", "v", "01072022", 20, false, false, 2.0L, false, "2"},
+        {"without a partner, who dies first empty", "t", "01072032", 40, false, true, 8.0L, false, ""},
     };
     for (const Config& c : kConfigs) {
         SCOPED_TRACE(c.name);
@@ -194,5 +199,33 @@ TEST_F(CalcPaths, GrowthRunsAnswerAsARunFromTheStart)
         }
         EXPECT_EQ(runValue, freshValue);
         EXPECT_EQ(runError, freshError);
+    }
+}
+
+// Without a partner parent 1 is the one who dies, whatever "who dies first" holds: a leftover "2" or an empty
+// value gives the record of "1" (its child of parent 1 alone inheriting at that death), on both paths.
+TEST_F(CalcPaths, WithoutPartnerParent1DiesWhateverWhoDiesFirstHolds)
+{
+    for (const bool literal : {true, false}) {
+        SCOPED_TRACE(literal ? "literal" : "fast");
+        Config c{"", "t", "01072032", 20, false, false, 2.0L, false};
+        LoadConfig(c);
+        std::int32_t horizon = 0;
+        RunAll(literal, horizon);
+        EXPECT_EQ(KinderenEersteOverlijden, 3);
+        EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 3);
+        EXPECT_GT(VormResultaten[0][1][KindVeld(vvBelastingKindOvl1, 3)], 0);
+        EXPECT_GT(ScenarioResultaten[4].Helft[0].BelastingKinderen, 0);
+        const auto parent1 = std::make_unique<TMvarsData>(Mvars);
+        for (const char* firstToDie : {"2", "", "x"}) {
+            SCOPED_TRACE(std::string("who dies first \"") + firstToDie + "\"");
+            c.firstToDie = firstToDie;
+            LoadConfig(c);
+            std::int32_t otherHorizon = 0;
+            RunAll(literal, otherHorizon);
+            EXPECT_EQ(otherHorizon, horizon);
+            Kar1[4] = "1";
+            EXPECT_TRUE(SameRecord(Mvars, *parent1));
+        }
     }
 }
