@@ -40,6 +40,11 @@ extern const Ext* g_knownDiscount;
 // computed once per rate type, survivor's life expectancy and factor for all scenarios.
 [[nodiscard]] Ext TabulatedDiscount(std::string_view type, int index, Ext rate);
 
+// InterestAmount with the same answer and the same errors, for the fast path: a compound interest is first
+// worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
+[[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,
+                                              Ext rate);
+
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(int child);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).

@@ -6,6 +6,8 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 
+#include <cmath>
+
 using namespace scenario_detail;
 
 namespace {
@@ -14,6 +16,31 @@ bool HasShareFraction(const TScenarioRecord& S) { return S.ErfdeelTeller >= 1 &&
 
 // a / b as an amount, 0 when b is 0: no children at the first death means no first-death part to divide.
 std::int32_t AmountPer(std::int32_t a, std::int32_t b) { return b == 0 ? 0 : TruncAmount(static_cast<Ext>(a) / b); }
+
+// The fast path's Trunc(running x growth / 100 + 0.001) of a year between the deaths. The growth is first worked
+// out in double, within 1e-6 of the extended value below 1e9; when that is well clear of a whole number both
+// truncate alike, otherwise (and for a value out of reach or not a number) the extended value decides, with its
+// checks.
+class YearGrowth
+{
+public:
+    explicit YearGrowth(Ext growth) : m_growth(growth), m_perCent(static_cast<double>(growth / 100)) {}
+    std::int32_t operator()(std::int32_t running) const
+    {
+        const double a = running * m_perCent + 0.001;
+        if (std::fabs(a) < 1e9) {
+            const auto t = static_cast<std::int32_t>(a);
+            const double frac = std::fabs(a - t);
+            if (frac > 1e-5 && frac < 1 - 1e-5)
+                return t;
+        }
+        return truncToI32(running * m_growth / 100 + 0.001L);
+    }
+
+private:
+    Ext m_growth;
+    double m_perCent;
+};
 
 } // namespace
 
@@ -51,15 +78,21 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         const std::int32_t netSavings = years >= 1 ? sub32(S.InkomenTussen, S.UitgavenTussen) : 0;
         if (years >= 1)
             S.NettoSparenTussen = netSavings;
-        for (std::int32_t y = 1; y <= years; ++y) {
-            const std::int32_t g = truncToI32(running * growth / 100 + 0.001L);
-            groei = add32(groei, g);
-            running = add32(running, g);
-            running = sub32(running, gifts);
-            schenkingen = add32(schenkingen, giftsCounted);
-            running = add32(running, netSavings);
-            sparen = add32(sparen, netSavings);
-        }
+        const auto run = [&](auto yearGrowth) {
+            for (std::int32_t y = 1; y <= years; ++y) {
+                const std::int32_t g = yearGrowth(running);
+                groei = add32(groei, g);
+                running = add32(running, g);
+                running = sub32(running, gifts);
+                schenkingen = add32(schenkingen, giftsCounted);
+                running = add32(running, netSavings);
+                sparen = add32(sparen, netSavings);
+            }
+        };
+        if (g_path == ScenarioPath::Fast)
+            run(YearGrowth(growth));
+        else
+            run([growth](std::int32_t r) { return truncToI32(r * growth / 100 + 0.001L); });
         S.BezitLLLopend = running;
         H.Groei = groei;
         H.TotaalSchenkingen = schenkingen;
@@ -81,7 +114,9 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     S.BezitLLLopend -= S.VorderingKinderen;
     S.RenteVordering = 0;
     if (S.TestamentCode != stGeenTestament)
-        S.RenteVordering = InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
+        S.RenteVordering = g_path == ScenarioPath::Fast
+                               ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering)
+                               : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
     else if (WettelijkeRenteBoven6 > 0)
         S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, WettelijkeRenteBoven6);
     S.BezitLLLopend -= S.RenteVordering;
@@ -106,8 +141,9 @@ std::int32_t ExcessClaimInterest(int s)
     if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
         return 0;
     const std::int32_t years = YearsBetweenDeaths();
-    S.RenteVordering = InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
-    const std::int32_t e = InterestAmount(S.VorderingKinderen, "s", years, 6.0L);
+    const auto interest = g_path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
+    S.RenteVordering = interest(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
+    const std::int32_t e = interest(S.VorderingKinderen, "s", years, 6.0L);
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
 }
 

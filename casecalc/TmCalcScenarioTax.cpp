@@ -94,6 +94,58 @@ std::int32_t InterestAmount(std::int32_t amount, std::string_view type, std::int
     return TruncAmount(interest);
 }
 
+namespace scenario_detail {
+
+namespace {
+
+// (rate / 100 + 1) ^ years in double, the factor of the compound interest; tabulated by the rate in hundredths,
+// as the claim-rate search and the excess interest ask for the same rates over the same years again and again.
+double CompoundFactor(Ext rate, std::int32_t years)
+{
+    const auto compute = [&] {
+        const double m = static_cast<double>(rate / 100 + 1);
+        double f = 1;
+        for (std::int32_t i = 0; i < years; ++i)
+            f *= m;
+        return f;
+    };
+    struct Entry
+    {
+        Ext rate = 0;
+        std::int32_t years = -1;
+        double factor = 0;
+    };
+    static Entry s_table[1001];
+    const Ext slot = rate * 100 + 0.5L;
+    if (!(slot >= 0 && slot < 1001))
+        return compute();
+    Entry& e = s_table[static_cast<int>(slot)];
+    if (e.years != years || e.rate != rate)
+        e = Entry{rate, years, compute()};
+    return e.factor;
+}
+
+} // namespace
+
+std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate)
+{
+    if (years <= 0 || years > kScenarioMaxYears || type == "e")
+        return InterestAmount(amount, type, years, rate);
+    // Below 2e9 the double is within 1e-4 of the extended value (at most 2 x 120 + 3 roundings of 2^-53): well
+    // clear of a whole number both truncate alike.
+    const double c = amount * CompoundFactor(rate, years);
+    const double interest = c - amount + 1e-6;
+    if (std::fabs(c) < 2e9 && std::fabs(interest) < 2e9) {
+        const auto t = static_cast<std::int32_t>(interest);
+        const double frac = std::fabs(interest - t);
+        if (frac > 1e-3 && frac < 1 - 1e-3)
+            return t;
+    }
+    return InterestAmount(amount, type, years, rate);
+}
+
+} // namespace scenario_detail
+
 std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
 {
     const TJaarParameters& p = FiscalParameters();
