@@ -8,6 +8,8 @@
 #include "casecalc/TmCalcScenarioInternal.h"
 
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
 
 using namespace scenario_detail;
@@ -129,8 +131,23 @@ void CalcScenarios(ScenarioPath path)
 
     if (total != 0) {
         CountSubstitutions();
-        for (int s = 1; s <= 8; ++s)
-            CalcScenario(s);
+        bool together = path == ScenarioPath::Fast;
+        if (together) {
+            // Side by side an error may come from another scenario first; then the scenarios run again one by
+            // one from here, and raise what they raise alone.
+            const auto before = std::make_unique<TMvarsData>(Mvars);
+            const ScenarioCounters counters = g_counters;
+            try {
+                CalcScenariosTogether();
+            } catch (const std::exception&) {
+                Mvars = *before;
+                g_counters = counters;
+                together = false;
+            }
+        }
+        if (!together)
+            for (int s = 1; s <= 8; ++s)
+                CalcScenario(s);
     }
     transaction.commit();
 }

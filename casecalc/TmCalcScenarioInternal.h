@@ -96,9 +96,28 @@ struct BetweenDeathsMemo
 };
 void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo);
 
+// A scenario whose growth loop between the deaths is wanted next, and its memo.
+struct BetweenDeathsLane
+{
+    int s = 0;
+    BetweenDeathsMemo* memo = nullptr;
+};
+// Runs the growth loops between the deaths of up to eight scenarios side by side, from each one's estate after
+// the first death, into their memos (those that already hold it are skipped). A loop that would raise is left
+// out, so ScenarioBetweenDeathsWith runs it and raises where it always did.
+void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count);
+
 // OptimisePercentage; beforeFirstDeathCurrent: the years before the first death were just computed and nothing
 // has changed them since, so the fast path need not compute them again.
 void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent);
+
+// The claim rate of scenario s is searched: a partner, children at the first death, "j" and no top-up mode.
+[[nodiscard]] bool SearchesClaimRate(int s);
+
+// CalcScenario of scenarios 1-8 on the fast path, their claim-rate searches side by side. Each scenario takes
+// the steps it takes alone, on its own records; only the order between the scenarios differs, so an error may
+// come from another scenario than it would alone.
+void CalcScenariosTogether();
 
 // Steps 1-4 and 5-6 of CalcScenario.
 void CalcScenarioToFirstDeath(int s);

@@ -127,57 +127,157 @@ void OptimiseTopUpLegacy(int s)
 
 void OptimisePercentage(int s) { OptimisePercentageWith(s, false); }
 
+namespace {
+
+[[noreturn]] void TooManyRates(int s)
+{
+    throw CalcError("Fout in OptimisePercentage: scenario " + std::to_string(s) +
+                    " probeert meer dan 1000 rentepercentages.");
+}
+
+// The fast path's claim-rate search of one scenario, a rate at a time in two halves, so that several scenarios
+// can search side by side and run their growth loops between the deaths together.
+class RateSearch
+{
+public:
+    RateSearch() = default;
+    explicit RateSearch(int s)
+        : m_s(s),
+          // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1
+          // and 4 use it.
+          m_rateReachesFirstDeath(Sc(s).TestamentCode == stWettelijk || Sc(s).TestamentCode == stOBV)
+    {
+    }
+
+    int Scenario() const { return m_s; }
+    BetweenDeathsLane Lane() { return {m_s, &m_memo}; }
+
+    // The rate's discount and, where it differs from the one the first death in the records was computed with,
+    // the first death. A rate with the same discount gives the same first death; what the steps after it write
+    // there, they write afresh for every rate.
+    void Begin(int tried, Ext rate)
+    {
+        ++g_counters.claimRatesTried;
+        TScenarioRecord& S = Sc(m_s);
+        const Ext discount =
+            m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
+        S.RentePercVordering = rate;
+        if (!m_firstDeathKnown || m_firstDeathDiscount != discount) {
+            g_knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
+            const ScopeExit forget([] { g_knownDiscount = nullptr; });
+            ScenarioFirstDeath(m_s);
+            m_firstDeathKnown = true;
+            m_firstDeathDiscount = discount;
+        }
+    }
+
+    // The rest of the rate; false when no later rate can change the records.
+    bool Finish(Ext rate)
+    {
+        ScenarioBetweenDeathsWith(m_s, &m_memo);
+        ScenarioSecondDeath(m_s);
+        ScenarioTotals(m_s);
+        const Ext pct = H2(m_s).PercentageTotaal;
+        if (pct < m_best) {
+            m_best = pct;
+            m_bestRate = rate;
+        }
+        // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
+        // others owe no claim. Every rate gives the records of the first, and the first stays the best.
+        const TScenarioRecord& S = Sc(m_s);
+        return m_rateReachesFirstDeath || (S.TestamentCode != stGeenTestament && S.VorderingKinderen != 0);
+    }
+
+    void End()
+    {
+        Sc(m_s).RentePercVordering = m_bestRate;
+        ScenarioFirstDeath(m_s);
+    }
+
+private:
+    int m_s = 0;
+    bool m_rateReachesFirstDeath = false;
+    bool m_firstDeathKnown = false;
+    Ext m_firstDeathDiscount = 0;
+    BetweenDeathsMemo m_memo;
+    Ext m_best = 100;
+    Ext m_bestRate = 0;
+};
+
+// The searches side by side over the same rates; each ends as it would alone.
+void SearchTogether(RateSearch* searches, int count)
+{
+    bool on[8] = {};
+    int active = 0;
+    for (int i = 0; i < count; ++i, ++active)
+        on[i] = true;
+    BetweenDeathsLane lanes[8];
+    Ext rate = 0;
+    int tried = 0;
+    do {
+        ++tried;
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!on[i])
+                continue;
+            if (tried > kClaimRates)
+                TooManyRates(searches[i].Scenario());
+            searches[i].Begin(tried, rate);
+            lanes[n++] = searches[i].Lane();
+        }
+        PrefillBetweenDeaths(lanes, n);
+        for (int i = 0; i < count; ++i) {
+            if (on[i] && !searches[i].Finish(rate)) {
+                on[i] = false;
+                --active;
+                searches[i].End();
+            }
+        }
+        rate = rate + 0.01L;
+    } while (active > 0 && rate <= 10);
+    for (int i = 0; i < count; ++i)
+        if (on[i])
+            searches[i].End();
+}
+
+} // namespace
+
 namespace scenario_detail {
+
+bool SearchesClaimRate(int s)
+{
+    const TScenarioRecord& S = Sc(s);
+    return !SweepRunning && HasSecondParent() && IsLetter(S.OptimaliseerRente, 'j') && S.AfvulModus.empty() &&
+           ChildrenFirstDeath() != 0;
+}
 
 void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 {
-    TScenarioRecord& S = Sc(s);
-    if (SweepRunning || !HasSecondParent() || !IsLetter(S.OptimaliseerRente, 'j') || !S.AfvulModus.empty() ||
-        ChildrenFirstDeath() == 0)
+    if (!SearchesClaimRate(s))
         return;
+    if (g_path == ScenarioPath::Fast) {
+        // The years before the first death depend on no rate; the fast path computes them once, or not at all
+        // when the caller has just done so.
+        if (!beforeFirstDeathCurrent)
+            ScenarioBeforeFirstDeath(s);
+        RateSearch search(s);
+        SearchTogether(&search, 1);
+        return;
+    }
 
-    const bool fast = g_path == ScenarioPath::Fast;
-    // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1 and
-    // 4 use it.
-    const bool rateReachesFirstDeath = S.TestamentCode == stWettelijk || S.TestamentCode == stOBV;
-    // The discount the first death in the records was computed with. A rate with the same discount gives the
-    // same first death, so it is not computed again; what the steps after it write there, they write afresh for
-    // every rate.
-    bool firstDeathKnown = false;
-    Ext firstDeathDiscount = 0;
-    BetweenDeathsMemo memo;
-    // The years before the first death depend on no rate; the fast path computes them once, or not at all when
-    // the caller has just done so.
-    if (fast && !beforeFirstDeathCurrent)
-        ScenarioBeforeFirstDeath(s);
-
+    TScenarioRecord& S = Sc(s);
     Ext best = 100;
     Ext bestRate = 0;
     Ext rate = 0;
     int tried = 0;
     do {
         if (++tried > kClaimRates)
-            throw CalcError("Fout in OptimisePercentage: scenario " + std::to_string(s) +
-                            " probeert meer dan 1000 rentepercentages.");
+            TooManyRates(s);
         ++g_counters.claimRatesTried;
-        if (!fast) {
-            ScenarioBeforeFirstDeath(s);
-            S.RentePercVordering = rate;
-            ScenarioFirstDeath(s);
-            ScenarioBetweenDeaths(s);
-        } else {
-            const Ext discount =
-                rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
-            S.RentePercVordering = rate;
-            if (!firstDeathKnown || firstDeathDiscount != discount) {
-                g_knownDiscount = rateReachesFirstDeath ? &discount : nullptr;
-                const ScopeExit forget([] { g_knownDiscount = nullptr; });
-                ScenarioFirstDeath(s);
-                firstDeathKnown = true;
-                firstDeathDiscount = discount;
-            }
-            ScenarioBetweenDeathsWith(s, &memo);
-        }
+        ScenarioBeforeFirstDeath(s);
+        S.RentePercVordering = rate;
+        ScenarioFirstDeath(s);
+        ScenarioBetweenDeaths(s);
         ScenarioSecondDeath(s);
         ScenarioTotals(s);
         const Ext pct = H2(s).PercentageTotaal;
@@ -185,15 +285,30 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
             best = pct;
             bestRate = rate;
         }
-        // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
-        // others owe no claim. Every rate gives the records of the first, and the first stays the best.
-        if (fast && !rateReachesFirstDeath && (S.TestamentCode == stGeenTestament || S.VorderingKinderen == 0))
-            break;
         rate = rate + 0.01L;
     } while (rate <= 10);
 
     S.RentePercVordering = bestRate;
     ScenarioFirstDeath(s);
+}
+
+void CalcScenariosTogether()
+{
+    RateSearch searches[8];
+    int count = 0;
+    for (int s = 1; s <= 8; ++s) {
+        ScenarioBeforeFirstDeath(s);
+        Sc(s).AfvulGebruikt = 0;
+        ScenarioFirstDeath(s);
+        OptimiseTopUpLegacy(s);
+        // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
+        // changes what the years before the first death computed.
+        if (SearchesClaimRate(s))
+            searches[count++] = RateSearch(s);
+    }
+    SearchTogether(searches, count);
+    for (int s = 1; s <= 8; ++s)
+        CalcScenarioFromFirstDeath(s);
 }
 
 } // namespace scenario_detail

@@ -7,6 +7,7 @@
 #include "casecalc/TmCalcScenarioInternal.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace scenario_detail;
 
@@ -27,17 +28,34 @@ public:
     explicit YearGrowth(Ext growth) : m_growth(growth), m_perCent(static_cast<double>(growth / 100)) {}
     std::int32_t operator()(std::int32_t running) const
     {
-        const double a = running * m_perCent + 0.001;
-        if (std::fabs(a) < 1e9) {
-            const auto t = static_cast<std::int32_t>(a);
-            const double frac = std::fabs(a - t);
-            if (frac > 1e-5 && frac < 1 - 1e-5)
-                return t;
-        }
+        std::int32_t g;
+        if (Clear(running, g))
+            return g;
         return truncToI32(running * m_growth / 100 + 0.001L);
+    }
+    // The same without raising: false where Trunc would raise.
+    bool TryAt(std::int32_t running, std::int32_t& g) const
+    {
+        if (Clear(running, g))
+            return true;
+        const Ext v = running * m_growth / 100 + 0.001L;
+        if (!(v > -2147483649.0L && v < 2147483648.0L))
+            return false;
+        g = static_cast<std::int32_t>(v);
+        return true;
     }
 
 private:
+    bool Clear(std::int32_t running, std::int32_t& g) const
+    {
+        const double a = running * m_perCent + 0.001;
+        if (!(std::fabs(a) < 1e9))
+            return false;
+        g = static_cast<std::int32_t>(a);
+        const double frac = std::fabs(a - g);
+        return frac > 1e-5 && frac < 1 - 1e-5;
+    }
+
     Ext m_growth;
     double m_perCent;
 };
@@ -120,6 +138,101 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     else if (WettelijkeRenteBoven6 > 0)
         S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, WettelijkeRenteBoven6);
     S.BezitLLLopend -= S.RenteVordering;
+}
+
+namespace {
+
+// One growth loop of PrefillBetweenDeaths.
+struct PrefillRun
+{
+    BetweenDeathsMemo* memo = nullptr;
+    std::int32_t start = 0;
+    std::int32_t gifts = 0, giftsCounted = 0, netSavings = 0;
+};
+
+// N loops side by side, in 64 bits with every step the year loop takes checked against the 32-bit range: a loop
+// that would raise is left out.
+template <int N>
+void RunSideBySide(const PrefillRun* runs, std::int32_t years, const YearGrowth& yearGrowth)
+{
+    std::int64_t running[N], groei[N], schenkingen[N], sparen[N];
+    bool ok[N];
+    for (int i = 0; i < N; ++i) {
+        running[i] = runs[i].start;
+        groei[i] = schenkingen[i] = sparen[i] = 0;
+        ok[i] = true;
+    }
+    const auto fits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    for (std::int32_t y = 1; y <= years; ++y) {
+        for (int i = 0; i < N; ++i) {
+            std::int32_t g = 0;
+            ok[i] = ok[i] && yearGrowth.TryAt(static_cast<std::int32_t>(running[i]), g);
+            const std::int64_t grown = running[i] + g;
+            const std::int64_t given = grown - runs[i].gifts;
+            running[i] = given + runs[i].netSavings;
+            groei[i] += g;
+            schenkingen[i] += runs[i].giftsCounted;
+            sparen[i] += runs[i].netSavings;
+            ok[i] = ok[i] && fits(grown) && fits(given) && fits(running[i]) && fits(groei[i]) &&
+                    fits(schenkingen[i]) && fits(sparen[i]);
+        }
+    }
+    for (int i = 0; i < N; ++i) {
+        BetweenDeathsMemo* memo = runs[i].memo;
+        if (ok[i])
+            *memo = BetweenDeathsMemo{true,
+                                      runs[i].start,
+                                      static_cast<std::int32_t>(running[i]),
+                                      static_cast<std::int32_t>(groei[i]),
+                                      static_cast<std::int32_t>(schenkingen[i]),
+                                      static_cast<std::int32_t>(sparen[i]),
+                                      memo->giftTaxKnown,
+                                      memo->giftTax};
+    }
+}
+
+} // namespace
+
+void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
+{
+    const std::int32_t years = YearsBetweenDeaths();
+    if (years < 1)
+        return;
+    const TUitgangssituatie& b = Uitgangssituatie;
+    const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
+    const YearGrowth yearGrowth(WaardeOntwikkeling);
+    PrefillRun runs[8];
+    int n = 0;
+    for (int i = 0; i < count && n < 8; ++i) {
+        const TScenarioRecord& S = Sc(lanes[i].s);
+        PrefillRun& r = runs[n];
+        r.memo = lanes[i].memo;
+        r.start = S.BezitLLNaBelasting;
+        if (r.memo->valid && r.memo->start == r.start)
+            continue;
+        // The loop's constants as the year loop computes them; one that would raise leaves the loop to it.
+        const Ext counted = static_cast<Ext>(n2) * S.SchenkingTussen + 1e-6L;
+        if (__builtin_mul_overflow(n2, S.SchenkingTussen.get(), &r.gifts) ||
+            !(counted > -2147483649.0L && counted < 2147483648.0L) ||
+            __builtin_sub_overflow(S.InkomenTussen.get(), S.UitgavenTussen.get(), &r.netSavings))
+            continue;
+        r.giftsCounted = static_cast<std::int32_t>(counted);
+        ++n;
+    }
+    // The loops are independent, so the years of one overlap those of the others.
+    for (int i = 0; i < n;) {
+        const int left = n - i;
+        if (left >= 4) {
+            RunSideBySide<4>(runs + i, years, yearGrowth);
+            i += 4;
+        } else if (left >= 2) {
+            RunSideBySide<2>(runs + i, years, yearGrowth);
+            i += 2;
+        } else {
+            RunSideBySide<1>(runs + i, years, yearGrowth);
+            i += 1;
+        }
+    }
 }
 
 } // namespace scenario_detail

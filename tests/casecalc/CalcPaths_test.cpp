@@ -1,16 +1,19 @@
 // The fast paths of the recalculation (top-up searches) and of the scenarios (searches and sweeps) against the
 // literal ones: the whole case record must come out the same, byte for byte.
 
+#include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/VormVelden.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -228,4 +231,123 @@ TEST_F(CalcPaths, WithoutPartnerParent1DiesWhateverWhoDiesFirstHolds)
             EXPECT_TRUE(SameRecord(Mvars, *parent1));
         }
     }
+}
+
+// The fast path's compound interest is worked out in double and computed the literal way only near a whole
+// euro; over amounts, rates and years up to the overflow, both give the same interest or the same error.
+TEST_F(CalcPaths, FastInterestAnswersAsTheLiteralOne)
+{
+    const std::int32_t amounts[] = {0, 1, 999, 100000, 123457, -40000, 48000000, 2000000000};
+    const Ext rates[] = {0.0L, 0.01L, 1.0L, 2.5L, 4.0L, 5.99L, 6.0L, 7.37L, 10.0L, 100.0L, -50.0L, -100.0L};
+    const std::int32_t yearsList[] = {-1, 0, 1, 7, 20, 40, 120, 121};
+    const char* types[] = {"s", "e", "E", ""};
+    for (const char* type : types)
+        for (const std::int32_t years : yearsList)
+            for (const Ext rate : rates)
+                for (const std::int32_t amount : amounts) {
+                    SCOPED_TRACE(std::string(type) + " " + std::to_string(amount) + " over " +
+                                 std::to_string(years) + " years at " + std::to_string(static_cast<double>(rate)));
+                    std::string literalError, fastError;
+                    std::int32_t literal = 0, fast = 0;
+                    try {
+                        literal = InterestAmount(amount, type, years, rate);
+                    } catch (const std::exception& e) {
+                        literalError = e.what();
+                    }
+                    try {
+                        fast = scenario_detail::InterestAmountFast(amount, type, years, rate);
+                    } catch (const std::exception& e) {
+                        fastError = e.what();
+                    }
+                    EXPECT_EQ(fast, literal);
+                    EXPECT_EQ(fastError, literalError);
+                }
+    // The claim-rate search's own rates, as it adds them up, over amounts whose interest falls near a whole euro.
+    Ext rate = 0;
+    for (int i = 0; i < 1000 && rate <= 10; ++i, rate = rate + 0.01L)
+        for (const std::int32_t amount : {100, 2500, 10000, 1000000})
+            ASSERT_EQ(scenario_detail::InterestAmountFast(amount, "s", 40, rate), InterestAmount(amount, "s", 40, rate))
+                << amount << " at rate number " << i;
+}
+
+// The years between the deaths on the fast path (each year in double where it is clear of a whole euro, several
+// scenarios' loops side by side) against the literal loop: the same records or the same error, for growth that
+// lands exactly on a whole euro, shrinks, or overflows.
+TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
+{
+    LoadConfig({"", "n", "01072032", 40, false, false, 2.0L});
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    const Ext growths[] = {0.1L, 2.78L, 2.5L, -3.5L, 25.0L, 1e30L, std::numeric_limits<Ext>::quiet_NaN()};
+    const std::int32_t starts[] = {999, 1999, 123456, -5000, 700000, 2000000000};
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    const auto run = [](ScenarioPath path, bool sideBySide, std::string& error) {
+        const ScopedOverride<ScenarioPath> scopedPath(scenario_detail::g_path, path);
+        try {
+            scenario_detail::BetweenDeathsMemo memos[3];
+            if (sideBySide) {
+                const scenario_detail::BetweenDeathsLane lanes[] = {{1, &memos[0]}, {2, &memos[1]}, {3, &memos[2]}};
+                scenario_detail::PrefillBetweenDeaths(lanes, 3);
+            }
+            for (int s = 1; s <= 3; ++s)
+                scenario_detail::ScenarioBetweenDeathsWith(s, path == ScenarioPath::Fast ? &memos[s - 1] : nullptr);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    };
+    for (const Ext growth : growths)
+        for (const std::int32_t start : starts) {
+            SCOPED_TRACE(std::to_string(start) + " at " + std::to_string(static_cast<double>(growth)) + " %");
+            Mvars = *input;
+            WaardeOntwikkeling = growth;
+            for (int s = 1; s <= 3; ++s)
+                Scenarios[s].BezitLLNaBelasting = start + 1000 * (s - 1);
+            const auto before = std::make_unique<TMvarsData>(Mvars);
+            std::string literalError;
+            run(ScenarioPath::Literal, false, literalError);
+            const auto literal = std::make_unique<TMvarsData>(Mvars);
+            for (const bool sideBySide : {false, true}) {
+                Mvars = *before;
+                std::string fastError;
+                run(ScenarioPath::Fast, sideBySide, fastError);
+                EXPECT_EQ(fastError, literalError) << (sideBySide ? "side by side" : "one by one");
+                if (literalError.empty()) {
+                    EXPECT_TRUE(SameRecord(Mvars, *literal)) << (sideBySide ? "side by side" : "one by one");
+                }
+            }
+        }
+}
+
+// Side by side, a later scenario whose claim interest overflows at a low rate would raise before an earlier one
+// that overflows at a higher rate; the fast path then raises what the scenarios raise one by one.
+TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
+{
+    Config c{"", "n", "01072022", 40, true, false, 2.0L};
+    LoadConfig(c);
+    Bezit[bgGezamenlijk][5].Waarde = 400000000;
+    Bezit[bgGezamenlijk][5].Groei = 0.0L;
+    for (int s = 1; s <= 8; ++s) {
+        Scenarios[s].TestamentLetter = "W";
+        Scenarios[s].AfvulModus = "";
+        Scenarios[s].OptimaliseerRente = s == 1 || s == 3 ? "j" : "n";
+        Scenarios[s].RenteSoort = "s";
+    }
+    Scenarios[1].PercVolEigendomLL = 30.0L; // a smaller claim: its interest overflows at a higher rate
+    Scenarios[3].PercVolEigendomLL = 0.0L;
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    std::string messages[2];
+    for (const bool literal : {true, false}) {
+        Mvars = *input;
+        RecalcCase(ClaimRates::Derive);
+        messages[literal ? 0 : 1] =
+            messageOf<std::exception>([literal] { CalcScenarios(literal ? ScenarioPath::Literal : ScenarioPath::Fast); });
+    }
+    EXPECT_EQ(messages[1], messages[0]);
+    // Scenario 3 alone raises another error, so the order mattered.
+    Mvars = *input;
+    Scenarios[1].OptimaliseerRente = "n";
+    RecalcCase(ClaimRates::Derive);
+    const std::string third = messageOf<std::exception>([] { CalcScenarios(ScenarioPath::Literal); });
+    EXPECT_NE(third, messages[0]);
+    EXPECT_FALSE(messages[0].empty());
 }
