@@ -35,6 +35,8 @@ extern ScenarioCounters g_counters;
 inline constexpr int kClaimRates = 1000;
 // Set by the claim-rate search while it evaluates a rate whose low-interest discount it already knows.
 extern const Ext* g_knownDiscount;
+// GrandchildCount(0) while the fast path evaluates the scenarios side by side (no child changes then); -1 else.
+extern std::int32_t g_knownGrandchildren;
 
 // LowInterestDiscount of the claim-rate search's rate number `index` (0.00, 0.01, ... as it adds them up),
 // computed once per rate type, survivor's life expectancy and factor for all scenarios.

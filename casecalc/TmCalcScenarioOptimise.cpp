@@ -3,6 +3,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "base/ScopeGuard.h"
+#include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -294,6 +295,7 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 
 void CalcScenariosTogether()
 {
+    const ScopedOverride<std::int32_t> grandchildren(g_knownGrandchildren, GrandchildCount(0));
     RateSearch searches[8];
     int count = 0;
     for (int s = 1; s <= 8; ++s) {

@@ -18,6 +18,7 @@ ScenarioPath g_path = ScenarioPath::Fast;
 bool g_keepInputs = false;
 ScenarioCounters g_counters;
 const Ext* g_knownDiscount = nullptr;
+std::int32_t g_knownGrandchildren = -1;
 
 Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
 {
@@ -101,6 +102,8 @@ std::int32_t GrandchildCount(int child)
         return Kinderen[child].Kleinkinderen;
     if (child != 0)
         return 0;
+    if (g_knownGrandchildren >= 0)
+        return g_knownGrandchildren;
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i)
         total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));

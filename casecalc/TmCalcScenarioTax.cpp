@@ -13,6 +13,17 @@
 
 using namespace scenario_detail;
 
+namespace {
+
+// The tariff on the fast path in whole numbers, on the literal one as it stands.
+std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal)
+{
+    return g_path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
+                                        : TaxByTariffGroupTotal(group, taxable, marginal);
+}
+
+} // namespace
+
 std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
                                std::int32_t& exemption, std::int32_t& marginal)
 {
@@ -24,7 +35,7 @@ std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool m
     std::int32_t half, reduction, imputed;
     exemption = IndexedExemptionByRelation(1, "p", pension, half, reduction, imputed, maximise);
     taxable = std::max(0, sub32(amount, exemption));
-    return TaxByTariffGroupTotal(tgGroep1, taxable, marginal);
+    return TariffTax(tgGroep1, taxable, marginal);
 }
 
 namespace {
@@ -36,7 +47,7 @@ std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::
     exemption = IndexedExemptionByRelation(death, code, 0, half, reduction, imputed, false);
     taxable = std::max(0, sub32(amount, exemption));
     // The marginal rate comes with the tax (MarginalTaxRate computes the same tax again).
-    return TaxByTariffGroupTotal(group, taxable, marginal);
+    return TariffTax(group, taxable, marginal);
 }
 
 } // namespace

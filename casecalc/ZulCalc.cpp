@@ -248,6 +248,32 @@ std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std:
     return TaxByTariffGroup(group, amount, marginal, upper, lower);
 }
 
+std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal)
+{
+    const int g = group == 3 ? 1 : group;
+    if (g < 1 || g > 2 || s_state.params.bracketLimit < 0)
+        return TaxByTariffGroupTotal(group, amount, marginal);
+    const std::int64_t a = std::max(amount, 0);
+    const std::int64_t limit = s_state.params.bracketLimit;
+    const std::int64_t lowRate = kTariff[g - 1][0];
+    const std::int64_t highRate = kTariff[g - 1][1];
+    std::int32_t m = 0;
+    if (a >= limit)
+        m = static_cast<std::int32_t>(highRate);
+    else if (a != 0)
+        m = static_cast<std::int32_t>(lowRate);
+    const std::int64_t tax = std::min(a, limit) * lowRate / 100 + std::max<std::int64_t>(0, a - limit) * highRate / 100;
+    if (group != 3) {
+        marginal = m;
+        return static_cast<std::int32_t>(tax);
+    }
+    const std::int64_t scaled = tax * 18 / 10;
+    if (scaled > INT32_MAX)
+        return TaxByTariffGroupTotal(group, amount, marginal);
+    marginal = m * 18 / 10;
+    return static_cast<std::int32_t>(scaled);
+}
+
 std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group)
 {
     std::int32_t marginal;

@@ -108,6 +108,10 @@ std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::in
 std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
                               std::int32_t& upperPart, std::int32_t& lowerPart);
 std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
+// TaxByTariffGroupTotal in whole numbers, for the fast paths. A part is a whole amount times a whole rate over 100
+// (group 3: a whole tax times 18 over 10) plus 1e-7, which the extended arithmetic truncates to the integer
+// quotient, so the answers are the same; where that would raise, TaxByTariffGroupTotal raises.
+std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
 [[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group);
 
 // --- Fiscal arithmetic. Amounts are truncated after adding the constant named; every overflow throws. ---

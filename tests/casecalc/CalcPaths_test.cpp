@@ -351,3 +351,38 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     EXPECT_NE(third, messages[0]);
     EXPECT_FALSE(messages[0].empty());
 }
+
+// The fast path's tariff in whole numbers against the extended one, over every year's bracket limit, amounts on
+// and around whole hundreds, the limit and the 32-bit ends, and every group.
+TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
+{
+    for (int year = 2010; year <= 2022; ++year) {
+        SetFiscalYear(year);
+        const std::int32_t limit = FiscalParameters().bracketLimit;
+        const std::int32_t amounts[] = {INT32_MIN, -100, -1, 0, 1, 9, 10, 99, 100, 101, 555, 5555, 123400,
+                                        limit - 100, limit - 1, limit, limit + 1, limit + 100, 99999900,
+                                        1193046470, 1193046471, 1193046500, INT32_MAX - 1, INT32_MAX};
+        for (const int group : {0, 1, 2, 3, 4})
+            for (const std::int32_t amount : amounts) {
+                SCOPED_TRACE(std::to_string(year) + ", group " + std::to_string(group) + ", " + std::to_string(amount));
+                std::int32_t wholeMarginal = -1, marginal = -1;
+                std::string wholeError, error;
+                std::int32_t whole = 0, extended = 0;
+                try {
+                    whole = TaxByTariffGroupWhole(group, amount, wholeMarginal);
+                } catch (const std::exception& e) {
+                    wholeError = e.what();
+                }
+                try {
+                    extended = TaxByTariffGroupTotal(group, amount, marginal);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+                EXPECT_EQ(whole, extended);
+                EXPECT_EQ(wholeError, error);
+                if (error.empty()) {
+                    EXPECT_EQ(wholeMarginal, marginal);
+                }
+            }
+    }
+}
