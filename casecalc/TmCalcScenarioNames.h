@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/ZulCalc.h"
 
 #include <string>
 
@@ -67,6 +68,28 @@ ZORPA_SCENARIO_NAME(TScenarioRecord, OpheffenHuwVoorwaarden, HuwVoorwOpheffen)
 
 // The years between the deaths that the calculation uses: the survivor's life expectancy.
 inline constinit Ext& JarenTotTweedeOverlijden = Mvars.LevensverwachtingLangstlevende;
+
+// The case values the reports print, by the names the reports use.
+inline constinit std::int32_t& EersteStervendeIndex = Mvars.EersteStervende;
+inline constinit std::int32_t& LangstlevendeIndex = Mvars.Langstlevende;
+inline constinit std::int32_t& KindIndexOvl1 = Mvars.EersteKindOvl1;
+inline constinit std::int32_t& KindIndexOvl2 = Mvars.EersteKindOvl2;
+inline constinit Ext& LevensverwachtingEersteStervende = Mvars.LevensverwachtingEerste;
+inline constinit std::int32_t& FactorKapitalisatie = Mvars.FactorLangstlevende;
+// "Oprenting vorderingen": the statutory interest above 6 % that the claims of the statutory distribution accrue.
+inline constinit Ext& OprentingVorderingenPerc = Mvars.WettelijkeRenteBoven6;
+// The fictitious usufruct of a claim below 6 %: 6 less the compound claim rate used.
+inline constinit Ext& FictiefVruchtgebruikPerc = Mvars.RenteTekort;
+// The part of the claim counted as usufruct: the survivor's factor times that shortfall.
+inline constinit Ext& DeelVruchtgebruikPerc = Mvars.LageRenteKorting;
+// The claim rate as the compound rate the calculation uses.
+inline constinit Ext& RentePercSamengesteldKopie = Mvars.VorderingsRenteGebruikt;
+// Scenario code 2 discounts the child's share by the survivor's factor times 6.
+inline constinit Ext& FictiefVruchtgebruikScenarioPerc = Mvars.FactorMaalZes;
+// The child exemption of the fiscal year in force, as the testament forms and the Ik-opa testament use it.
+[[nodiscard]] inline std::int32_t VrijstellingKind() { return FiscalParameters().childExemption; }
+// The year whose life table (and fiscal parameters) the calculation uses.
+[[nodiscard]] inline std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
 
 // The Ik-opa lines per scenario and child: factor, claim, acquisition, exemption, taxable amount, tax, total.
 inline constinit auto& KleinkindResultaten = Mvars.IkOpaRegels;

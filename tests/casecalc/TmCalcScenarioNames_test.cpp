@@ -40,6 +40,23 @@ TEST(ScenarioNames, HalvesAndTotals)
     EXPECT_EQ(&JarenTotTweedeOverlijden, &LevensverwachtingLangstlevende);
 }
 
+TEST(ScenarioNames, ReportNamesOfCaseValues)
+{
+    EXPECT_EQ(&EersteStervendeIndex, &EersteStervende);
+    EXPECT_EQ(&LangstlevendeIndex, &Langstlevende);
+    EXPECT_EQ(&KindIndexOvl1, &EersteKindOvl1);
+    EXPECT_EQ(&KindIndexOvl2, &EersteKindOvl2);
+    EXPECT_EQ(&LevensverwachtingEersteStervende, &LevensverwachtingEerste);
+    EXPECT_EQ(&FactorKapitalisatie, &FactorLangstlevende);
+    EXPECT_EQ(&OprentingVorderingenPerc, &WettelijkeRenteBoven6);
+    EXPECT_EQ(&FictiefVruchtgebruikPerc, &RenteTekort);
+    EXPECT_EQ(&DeelVruchtgebruikPerc, &LageRenteKorting);
+    EXPECT_EQ(&RentePercSamengesteldKopie, &VorderingsRenteGebruikt);
+    EXPECT_EQ(&FictiefVruchtgebruikScenarioPerc, &FactorMaalZes);
+    EXPECT_EQ(VrijstellingKind(), FiscalParameters().childExemption);
+    EXPECT_EQ(LevenstafelJaar(), CurrentFiscalYear());
+}
+
 TEST(ScenarioNames, SixtyChildValuesFollowEachOther)
 {
     TScenarioHelft& h = ScenarioResultaten[1].Helft[0];

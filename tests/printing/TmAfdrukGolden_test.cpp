@@ -1,0 +1,57 @@
+// Golden plain-text renderings of the eleven report sections of the realistic sample cases: text in its columns,
+// pages marked. Set ZORPA_UPDATE_GOLDEN=1 to record a deliberate change, then review the difference.
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct GoldenCase
+{
+    const char* name;
+    const char* topUpMode;
+    bool partner;
+};
+
+std::string GoldenPath(const std::string& caseName, int section)
+{
+    const std::string nr = section < 10 ? "0" + std::to_string(section) : std::to_string(section);
+    return std::string(ZORPA_REPORT_GOLDEN_DIR) + "/" + caseName + "_" + nr + ".txt";
+}
+
+} // namespace
+
+class ReportGoldenTest : public ReportBuilderTest
+{
+};
+
+TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
+{
+    const GoldenCase cases[] = {{"t", "t", true}, {"v", "v", true}, {"n", "n", true}, {"alone_t", "t", false}};
+    for (const GoldenCase& c : cases) {
+        LoadRealisticCase(c.topUpMode);
+        if (!c.partner) {
+            Str40[7] = "";
+            Str40[9] = "";
+            Str40[27] = "";
+        }
+        AddSampleScenarios(false);
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        for (int section = 1; section <= 11; ++section) {
+            SCOPED_TRACE(std::string(c.name) + " section " + std::to_string(section));
+            const std::string actual = RunText(section);
+            const std::string file = GoldenPath(c.name, section);
+            if (std::getenv("ZORPA_UPDATE_GOLDEN") != nullptr) {
+                std::ofstream(file, std::ios::binary) << actual;
+                continue;
+            }
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in.good()) << "missing " << file << " (record it with ZORPA_UPDATE_GOLDEN=1)";
+            const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(actual, expected);
+        }
+    }
+}
