@@ -1,0 +1,520 @@
+// The report builder's sections on the realistic sample case, changed where a rule needs it.
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include "base/StrTypes.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/VormVelden.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::string Trimmed(const std::string& s)
+{
+    const auto a = s.find_first_not_of(' ');
+    const auto b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+bool HasExactLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& l : lines)
+        if (Trimmed(l) == text)
+            return true;
+    return false;
+}
+
+// Last columns (after the indent) of the right-aligned amount fields of a line.
+struct AmountEnds final : LineWalker
+{
+    std::vector<int> ends;
+    std::vector<std::string> texts;
+    void Spacing() override {}
+    void Field(const std::string& text, int /*first*/, int last, bool /*shaded*/, char align) override
+    {
+        const std::string t = Trimmed(text);
+        const bool amount = align == rc::AlignRight && !t.empty() &&
+                            t.find_first_not_of("-.0123456789") == std::string::npos &&
+                            t.find_first_of("0123456789") != std::string::npos;
+        if (amount) {
+            ends.push_back(last);
+            texts.push_back(t);
+        }
+    }
+    void StyleCode(char /*code*/) override {}
+    void EndOfLine() override {}
+};
+
+} // namespace
+
+class ReportSectionTest : public ReportBuilderTest
+{
+};
+
+// --- Frame, personalia, asset groups ---
+
+TEST_F(ReportSectionTest, LayoutConstantsAndSectionNames)
+{
+    LoadSample();
+    Run(1);
+    const TPrintEngine& e = PrintEngine();
+    EXPECT_EQ(e.LineWidth, 77);
+    EXPECT_EQ(e.AmountColumn1, 43);
+    EXPECT_EQ(e.AmountColumn2, 55);
+    EXPECT_EQ(e.AmountColumn3, 67);
+    EXPECT_EQ(e.AmountWidth, 11);
+    EXPECT_EQ(SectionCaption(3), "Ouderlijke boedelverd. (erfdeel)/Wettelijk (afw.perc)");
+    EXPECT_EQ(SectionShortTitle(11), "Scenarios - conclusie");
+    EXPECT_EQ(SectionShortTitle(12), "");
+    EXPECT_FALSE(RunSection(0));
+    EXPECT_FALSE(RunFormSection(8));
+}
+
+TEST_F(ReportSectionTest, CaseWithoutSecondParent)
+{
+    LoadRealisticCase("t");
+    Str40[7] = "";
+    Str40[9] = "";
+    Str40[27] = "";
+    RecalcCase(ClaimRates::Derive);
+    const auto lines = Run(1);
+    EXPECT_EQ(Trimmed(prtest::PlainLine(m_engine.Engine().PageHeaderLines[2])), "Jan");
+    EXPECT_FALSE(HasExactLine(lines, "Gezamenlijk vermogen"));
+    EXPECT_FALSE(HasExactLine(lines, "Vermogen van ouder 2, priv\xC3\xA9 onder huwelijkse voorwaarden"));
+    EXPECT_FALSE(HasExactLine(lines, "Priv\xC3\xA9-vermogen ouder 2"));
+    EXPECT_TRUE(HasExactLine(lines, "Priv\xC3\xA9-vermogen ouder 1"));
+    EXPECT_FALSE(Has(lines, "In gemeenschap van goederen"));
+}
+
+TEST_F(ReportSectionTest, LargeJointAssetsPrintWithoutCurrency)
+{
+    LoadSample();
+    Getallen[8] = 10000000;
+    for (int section : {1, 8}) {
+        const auto lines = Run(section);
+        EXPECT_EQ(LineWith(lines, "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
+        EXPECT_EQ(LineWith(lines, "Totaal verschuldigd").find("\xE2\x82\xAC"), std::string::npos) << section;
+    }
+    Getallen[8] = 9999999;
+    EXPECT_NE(LineWith(Run(1), "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
+}
+
+TEST_F(ReportSectionTest, UnknownFirstDyingParent)
+{
+    LoadSample();
+    Kar1[4] = "3";
+    const auto lines = Run(1);
+    EXPECT_TRUE(HasExactLine(lines, "Berekening bij verondersteld eerste overlijden van  ?"));
+    EXPECT_TRUE(Has(lines, "Pensioen/lijfrente per jaar  ? "));
+}
+
+TEST_F(ReportSectionTest, DeathOrderTexts)
+{
+    struct Case
+    {
+        const char* who;
+        const char* sex1;
+        const char* sex2;
+        const char* first;
+        const char* survivor;
+    };
+    const Case cases[] = {
+        {"1", "m", "v", "ouder 1 (man)", "weduwe"},       {"1", "v", "m", "ouder 1 (vrouw)", "weduwnaar"},
+        {"2", "m", "v", "ouder 2 (vrouw)", "weduwnaar"},  {"2", "v", "x", "ouder 2 (man)", "weduwe"},
+        {"", "m", "v", " ? ", " ? "},
+    };
+    for (const Case& c : cases) {
+        Kar1[4] = c.who;
+        Str40[4] = c.sex1;
+        Str40[27] = c.sex2;
+        SetDeathOrderTexts();
+        EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
+        EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
+    }
+}
+
+TEST_F(ReportSectionTest, GrowthRowsAndDebts)
+{
+    LoadSample();
+    Bezit[bgGezamenlijk][12].Waarde = 50000;
+    const auto lines = Run(1);
+    const std::string growth = LineWith(lines, "Eigen woning a 100%");
+    EXPECT_NE(growth.find("650000   2,50%"), std::string::npos) << growth;
+    EXPECT_EQ(growth.find("\xE2\x82\xAC"), std::string::npos);
+    EXPECT_NE(LineWith(lines, "Overige schulden").find("-50.000"), std::string::npos);
+    EXPECT_NE(LineWith(lines, "Hypothecaire schulden").find("-200.000"), std::string::npos);
+}
+
+TEST_F(ReportSectionTest, ChildRemarks)
+{
+    LoadRealisticCase("t");
+    Kinderen[3].ErftVan = 0;
+    Kinderen[1].Kleinkinderen = 1;
+    Kinderen[1].Naam = "Piet_###";
+    RecalcCase(ClaimRates::Derive);
+    ASSERT_EQ(KinderenEersteOverlijden, 3);
+    ASSERT_EQ(KinderenTweedeOverlijden, 3);
+    const auto lines = Run(1);
+    EXPECT_FALSE(Has(lines, "(gezamenlijk kind)"));
+    EXPECT_FALSE(Has(lines, "(kind van alleen"));
+    EXPECT_TRUE(Has(lines, "Piet_###                05-06-1980 (heeft 1 kind)"));
+    EXPECT_TRUE(Has(lines, "17-02-1983 (heeft 3 kinderen)"));
+
+    LoadRealisticCase("t");
+    RecalcCase(ClaimRates::Derive);
+    const auto mixed = Run(1);
+    EXPECT_TRUE(Has(mixed, "30-11-1978 (kind van alleen Jan) (heeft 1 kind)"));
+    EXPECT_TRUE(Has(mixed, "05-06-1980 (gezamenlijk kind) (heeft 2 kinderen)"));
+}
+
+// --- Testament-form sections ---
+
+TEST_F(ReportSectionTest, PerChildExtraNotForFormsTwoAndSeven)
+{
+    LoadSample();
+    for (int form : {2, 7, 3}) {
+        VormResultaten[1][form][vvErfdeelPerErfgenaam] = VormResultaten[1][form][vvPerKindOvl1] + 1000;
+        VormResultaten[0][form][vvErfdeelPerErfgenaam] = VormResultaten[0][form][vvPerKindOvl1] + 1000;
+        const auto lines = Run(form);
+        EXPECT_EQ(Has(lines, "(incl. per kind: "), form == 3) << form;
+        if (form == 3) {
+            EXPECT_TRUE(Has(lines, "(incl. per kind: 1.000)"));
+        }
+    }
+}
+
+TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
+{
+    LoadSample();
+    Kar1[15] = "n";
+    for (int form : {4, 6}) {
+        Afvullegaten[1][form] = 5000;
+        const auto lines = Run(form);
+        EXPECT_TRUE(Has(lines, "  (legaat  bij eerste overlijden)")) << form;
+        const std::string share = LineWith(lines, "% van erfenis na legaat");
+        EXPECT_FALSE(share.empty()) << form;
+        // (estate - legacy) x share, truncated after 0.001.
+        const auto expected = static_cast<std::int64_t>(
+            std::trunc((VormResultaten[1][form][vvNalatenschap] - 5000) * DeelLangstlevende / 100 + 0.001L));
+        EXPECT_NE(share.find(FormatThousands64(expected, 9)), std::string::npos) << share;
+    }
+}
+
+TEST_F(ReportSectionTest, NoChildAtFirstDeathAndNothingAtSecondDeath)
+{
+    LoadSample();
+    KinderenEersteOverlijden = 0;
+    VormResultaten[1][1][vvKinderenOvl2] = 0;
+    const auto lines = Run(1);
+    EXPECT_FALSE(Has(lines, "Verkrijging kind, nominaal en belastbaar"));
+    EXPECT_TRUE(Has(lines, "Totaal belasting bij eerste overlijden"));
+    const std::string nil = LineWith(lines, "Verschuldigde belasting bij tweede overlijden");
+    EXPECT_NE(nil.find("NIHIL"), std::string::npos) << nil;
+}
+
+TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
+{
+    LoadSample();
+    OprentPercentage = 0;
+    Str40[9] = "";
+    VormResultaten[0][5][vvOprenting] = 0;
+    VormResultaten[0][5][vvFictiefPartner] = 12345;
+    const auto lines = Run(5);
+    EXPECT_FALSE(Has(lines, "Oprenting erfbelasting bij tweede overlijden"));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[lines.size() - 2].find("Totaal verschuldigd (= "), std::string::npos);
+    EXPECT_NE(lines.back().find("~~~~~~~~~~~"), std::string::npos);
+    EXPECT_EQ(Count(lines, "Fictieve verkrijging langstlevende"), 2);
+}
+
+TEST_F(ReportSectionTest, FormAmountsAreTheResultElements)
+{
+    LoadSample();
+    for (int form = 1; form <= 7; ++form) {
+        SCOPED_TRACE(form);
+        const auto lines = Run(form);
+        const TVormResultaat& R = VormResultaten[1][form];
+        const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
+        EXPECT_NE(LineWith(lines, "Erfenis bij eerste overlijden  ").find(amount(R[vvNalatenschap])),
+                  std::string::npos);
+        EXPECT_NE(LineWith(lines, "Totaal belasting bij eerste overlijden").find(amount(R[vvBelastingOvl1])),
+                  std::string::npos);
+        EXPECT_NE(LineWith(lines, "Totaal verschuldigd (= ").find(amount(R[vvBelastingTotaal])), std::string::npos);
+    }
+}
+
+// --- Summary and Ik-opa ---
+
+TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
+{
+    LoadSample();
+    OuderWaarden[1][7] = 0;
+    OuderWaarden[2][7] = 0;
+    Getallen[22] = 0;
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= 7; ++f)
+            VormResultaten[r][f][vvOprenting] = 0;
+    auto lines = Run(8);
+    EXPECT_TRUE(HasExactLine(lines, "Verschuldigde belasting"));
+    EXPECT_FALSE(Has(lines, "bij huwelijksvoorwaarden"));
+    EXPECT_FALSE(Has(lines, "+ oprenting"));
+    const std::string row = LineWith(lines, "Gelijke erfdelen  ");
+    const std::string pct = FormatFloatComma(VormResultaten[1][2][vvPercentageTotaal] / 100.0L, 0, 2);
+    EXPECT_NE(row.find(std::string(6 - pct.size(), ' ') + pct + "%"), std::string::npos) << row;
+    EXPECT_EQ(Count(lines, "Gunstigste variant"), 1);
+
+    LoadSample();
+    Getallen[22] = 100;
+    lines = Run(8);
+    EXPECT_EQ(Count(lines, "+ oprenting"), 2);
+    AmountEnds ends;
+    for (const auto& page : RawPages())
+        for (const std::string& raw : page)
+            if (prtest::PlainLine(raw).find("Vruchtgebruik ") != std::string::npos) {
+                AmountEnds one;
+                WalkLine(raw, one);
+                EXPECT_EQ(one.ends.size(), 4u) << prtest::PlainLine(raw);
+            }
+}
+
+TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
+{
+    LoadSample();
+    Getallen[72] = 3;
+    for (int best : {0, 12, -1}) {
+        Getallen[71] = best;
+        const auto lines = Run(8);
+        EXPECT_TRUE(HasExactLine(lines, "Gunstigste variant")) << best;
+        EXPECT_FALSE(Has(lines, "Gunstigste variant bij oprenting")) << best;
+    }
+    Getallen[71] = 5;
+    VormResultaten[1][5][vvOprenting] = 10;
+    EXPECT_TRUE(Has(Run(8), "Gunstigste variant bij oprenting Ouderlijke boedelverdeling (kindsdeel)"));
+    EXPECT_EQ(FormShortName(4), "Ouderlijke boedelverdeling met % langstl.");
+}
+
+TEST_F(ReportSectionTest, IkOpaWithoutGrandchildrenAndANegativeShare)
+{
+    LoadSample();
+    Getallen[33] = 0;
+    Getallen[34] = 100000;
+    Getallen[63] = 150000;
+    const auto lines = Run(9);
+    EXPECT_TRUE(Has(lines, "Aantal kleinkinderen                       0"));
+    EXPECT_NE(LineWith(lines, "Af: schuld aan kleinkinderen").find("150.000"), std::string::npos);
+    EXPECT_NE(LineWith(lines, "Netto nalatenschap").find("-50.000"), std::string::npos);
+    EXPECT_NE(LineWith(lines, "Fictieve verkrijging (art. 10 SW, lid 9)").find("49.999"), std::string::npos);
+    const std::string last = LineWith(std::vector<std::string>(lines.end() - 3, lines.end()), "Verkrijging kleinkind");
+    EXPECT_NE(last.find("         0"), std::string::npos) << last;
+}
+
+// --- Scenario sections ---
+
+TEST_F(ReportSectionTest, ScenarioSelectionPrintsOnlyItsPages)
+{
+    LoadSample();
+    ReportBuilder().ScenarioSelection = "2,5";
+    const auto lines = Run(10);
+    EXPECT_TRUE(Has(lines, "S C E N A R I O    2"));
+    EXPECT_TRUE(Has(lines, "S C E N A R I O    5"));
+    EXPECT_EQ(Count(lines, "S C E N A R I O"), 2);
+    EXPECT_TRUE(HasExactLine(lines, "2:"));
+    EXPECT_FALSE(HasExactLine(lines, "1:"));
+    EXPECT_EQ(ReportBuilder().ScenarioSelection, "2,5");
+
+    const auto conclusions = Run(11);
+    EXPECT_EQ(Count(conclusions, "Verschuldigde successiebelasting"), 8);
+    EXPECT_TRUE(ReportBuilder().ConclusionsOnly);
+
+    ReportBuilder().ScenarioSelection.clear();
+    Run(10);
+    EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,4,5,6,7,8");
+}
+
+TEST_F(ReportSectionTest, UnusedScenariosAndACaseWithoutPartner)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    Scenarios[3].TestamentLetter = "";
+    Str40[7] = "";
+    Str40[9] = "";
+    Str40[27] = "";
+    const auto lines = Run(10);
+    EXPECT_EQ(Count(lines, "S C E N A R I O"), 7);
+    EXPECT_FALSE(Has(lines, "S C E N A R I O    3"));
+    EXPECT_TRUE(HasExactLine(lines, "Geen tweede ouder opgegeven"));
+    EXPECT_FALSE(Has(lines, "Bezit bij tweede overlijden"));
+    EXPECT_FALSE(Has(lines, "Eindconclusie"));
+    EXPECT_EQ(Count(Run(11), "Verschuldigde successiebelasting"), 7);
+}
+
+TEST_F(ReportSectionTest, NoHeirAtTheSecondDeathFallsToTheState)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    for (int c = 1; c <= 3; ++c)
+        Kinderen[c].ErftVan = 1;
+    const auto lines = Run(10);
+    EXPECT_EQ(Count(lines, "Vervalt aan Staat"), 8);
+
+    Uitgangssituatie.DerdeVerkrijgers = 2;
+    EXPECT_EQ(Count(Run(10), "Totaal verschuldigd door 2 derde verkrijgers"), 8);
+}
+
+namespace {
+
+// Records pictures besides lines.
+class PictureOutput final : public ReportOutput
+{
+public:
+    explicit PictureOutput(std::vector<int>& pictures) : m_pictures(pictures) {}
+    bool Open(TPrintEngine& engine) override
+    {
+        engine.LinesPerPage = 60;
+        return true;
+    }
+    void RenderLine(const std::string& /*line*/) override {}
+    bool Close() override { return true; }
+    void DrawPicture(int percentage, int /*y*/, const QImage& /*picture*/, double /*scale*/) override
+    {
+        m_pictures.push_back(percentage);
+    }
+
+private:
+    std::vector<int>& m_pictures;
+};
+
+} // namespace
+
+TEST_F(ReportSectionTest, ChartPictureInTheConclusions)
+{
+    LoadSample();
+    testsupport::TempDir dir;
+    std::vector<int> pictures;
+    m_engine.Engine().MakeOutput = [&pictures](TPrintEngine&) { return std::make_unique<PictureOutput>(pictures); };
+    TReportBuilderState& b = ReportBuilder();
+    b.TextsFolder = dir.path().string() + "/";
+    b.ChartInConclusionsFlag = true;
+    EXPECT_TRUE(RunScenarioSection(true));
+    EXPECT_TRUE(pictures.empty());
+
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QString::fromStdString(b.TextsFolder + "ChartExport.bmp"), "BMP"));
+    EXPECT_TRUE(RunScenarioSection(true));
+    EXPECT_EQ(pictures, std::vector<int>{10});
+
+    b.ChartInConclusionsFlag = false;
+    EXPECT_TRUE(RunScenarioSection(true));
+    EXPECT_EQ(pictures.size(), 1u);
+}
+
+TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    Scenarios[2].TestamentLetter = "T";
+    Scenarios[2].ErfdeelTeller = 1;
+    Scenarios[2].ErfdeelNoemer = 2;
+    ReportBuilder().ScenarioSelection = "2";
+    const auto lines = Run(10);
+    const TScenarioResultaat& SR = ScenarioResultaten[2];
+    ASSERT_EQ(Scenarios[2].TestamentCode, 6);
+    const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
+    ASSERT_GT(n1, 0);
+    const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Helft[0].VerkrijgingLL) / n1);
+    const std::int32_t sum = SR.Helft[0].VerkrijgingPerKind + g;
+    const std::int32_t t = ChildTax(2, sum);
+    const std::int32_t u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / sum * t) : 0;
+    const std::int32_t share = SR.Helft[1].VerkrijgingPerKind;
+    const std::int32_t tax = ChildTax(2, share);
+    const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
+    const std::string expected = LineWith(lines, "Verwachting eerste overlijden");
+    EXPECT_NE(expected.find(amount(g)), std::string::npos) << expected;
+    EXPECT_NE(expected.find(amount(u)), std::string::npos) << expected;
+    const std::string child = LineWith(lines, "Verkrijging en erfbelasting kind (");
+    EXPECT_NE(child.find(amount(std::int64_t{share} + g)), std::string::npos) << child;
+    EXPECT_NE(child.find(amount(std::int64_t{tax} + u)), std::string::npos) << child;
+}
+
+TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    Kar1[4] = "2";
+    for (int c = 1; c <= 3; ++c)
+        Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = "T";
+    Scenarios[1].ErfdeelTeller = 1;
+    Scenarios[1].ErfdeelNoemer = 2;
+    const auto lines = Run(10);
+    EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
+    EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
+    EXPECT_TRUE(Has(lines, "Verwachting eerste overlijden"));
+}
+
+TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    Scenarios[2].TestamentLetter = "T";
+    Scenarios[2].ErfdeelTeller = 1;
+    Scenarios[2].ErfdeelNoemer = 2;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    // The preview runs section 10 once per page it shows.
+    m_engine.Engine().PrintOutputKind = OutputPrinter;
+    Run(10);
+    Run(10);
+    EXPECT_EQ(std::memcmp(&before->ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten), 0);
+    EXPECT_EQ(std::memcmp(&before->VormResultaten, &Mvars.VormResultaten, sizeof Mvars.VormResultaten), 0);
+}
+
+// --- Whole sections ---
+
+TEST_F(ReportSectionTest, TwoRunsGiveTheSameBytes)
+{
+    LoadSample();
+    for (int section = 1; section <= 11; ++section) {
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(section));
+        const auto first = RawPages();
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(section));
+        EXPECT_EQ(first, RawPages()) << section;
+    }
+}
+
+TEST_F(ReportSectionTest, AmountFieldsEndInTheirColumns)
+{
+    for (const char* mode : {"t", "v", "n"}) {
+        LoadSample(mode);
+        for (int section = 1; section <= 11; ++section) {
+            m_log->pages = {{}};
+            ASSERT_TRUE(RunSection(section));
+            const int indent = Vis(PrintEngine().IndentText);
+            for (const auto& page : RawPages())
+                for (const std::string& raw : page) {
+                    AmountEnds ends;
+                    WalkLine(raw, ends);
+                    for (std::size_t k = 0; k < ends.ends.size(); ++k) {
+                        const int end = ends.ends[k] - indent;
+                        const bool plainDigits = ends.texts[k].find('.') == std::string::npos;
+                        // Growth rows show their value as plain digits in front of the percentage.
+                        if (plainDigits && end == 43 + 1 + 11)
+                            continue;
+                        EXPECT_TRUE(end == 53 || end == 65 || end == 77 || end == 41)
+                            << mode << " section " << section << ": " << prtest::PlainLine(raw);
+                    }
+                }
+        }
+    }
+}
