@@ -1,0 +1,126 @@
+// A scenario section of the realistic case through the outside readers: as RTF converted by LibreOffice and as
+// PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
+#include "base/FileUtils.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Tool(const char* name, const char* package)
+{
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (path.isEmpty())
+        ADD_FAILURE() << name << " not found: install the Debian package " << package;
+    return path;
+}
+
+void RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " did not finish";
+        return;
+    }
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+}
+
+// Right edges of the amounts with thousands separators, clustered by column (edges more than 3 pt apart are
+// other columns); every column of several amounts keeps its edge within 0.5 pt.
+void ExpectAmountColumns(const QString& pdftotext, const fs::path& pdf, const fs::path& html)
+{
+    RunTool(pdftotext,
+            {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QString::fromStdString(html.string())});
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(html.string(), text));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">(-?[0-9.]+)</word>"));
+    std::vector<double> xs;
+    auto it = word.globalMatch(QString::fromStdString(text));
+    while (it.hasNext()) {
+        const auto match = it.next();
+        if (match.captured(2).contains(QLatin1Char('.')))
+            xs.push_back(match.captured(1).toDouble());
+    }
+    std::sort(xs.begin(), xs.end());
+    ASSERT_GT(xs.size(), 50u);
+    int columns = 0;
+    for (std::size_t start = 0; start < xs.size();) {
+        std::size_t end = start + 1;
+        while (end < xs.size() && xs[end] - xs[end - 1] <= 3.0)
+            ++end;
+        if (end - start >= 5) {
+            ++columns;
+            EXPECT_LE(xs[end - 1] - xs[start], 0.5) << "right edges from " << xs[start] << " to " << xs[end - 1];
+        }
+        start = end;
+    }
+    EXPECT_GE(columns, 3);
+}
+
+} // namespace
+
+class ReportRoundTrip : public ReportBuilderTest
+{
+protected:
+    ReportRoundTrip()
+    {
+        PrintSettingsFolder = dir.path().string();
+        PrintSettingsFileName = "Zorpa2022.prs";
+        m_engine.Engine().MakeOutput = nullptr;
+        LoadSample();
+    }
+    FakeMessageBox boxes;
+    ScopedFakePrinterService printers;
+    testsupport::TempDir dir;
+};
+
+TEST_F(ReportRoundTrip, ScenarioSectionAsPdf)
+{
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (pdftotext.isEmpty())
+        return;
+    const fs::path pdf = dir.path() / "scenarios.pdf";
+    m_engine.Engine().PrintOutputKind = OutputPdf;
+    m_engine.Engine().OutputFileName = pdf.string();
+    ASSERT_TRUE(RunScenarioSection(false));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    ExpectAmountColumns(pdftotext, pdf, dir.path() / "scenarios.html");
+}
+
+TEST_F(ReportRoundTrip, ScenarioSectionAsRtfThroughLibreOffice)
+{
+    const QString soffice = Tool("soffice", "libreoffice-writer-nogui");
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        return;
+    const fs::path rtf = dir.path() / "scenarios.rtf";
+    m_engine.Engine().PrintOutputKind = OutputRtf;
+    m_engine.Engine().OutputFileName = rtf.string();
+    ASSERT_TRUE(RunScenarioSection(false));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
+    RunTool(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
+             QString::fromStdString(rtf.string())},
+            480000);
+    const fs::path pdf = dir.path() / "scenarios.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ExpectAmountColumns(pdftotext, pdf, dir.path() / "scenarios.html");
+}
