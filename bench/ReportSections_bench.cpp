@@ -1,0 +1,98 @@
+// The time of the report builder: the eleven sections of the realistic case, each as a PDF file, and the same
+// sections on an output that keeps nothing (the composition alone). Goal: all eleven to PDF in under 1 s.
+
+#include "base/clock.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulCalc.h"
+#include "printing/TmAfdruk.h"
+#include "printing/WinPrIns.h"
+#include "tests/tools/SampleCase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+class NullOutput final : public ReportOutput
+{
+public:
+    bool Open(TPrintEngine& engine) override
+    {
+        engine.LinesPerPage = 66;
+        return true;
+    }
+    void RenderLine(const std::string& /*line*/) override {}
+    bool Close() override { return true; }
+};
+
+class CaseScope
+{
+public:
+    CaseScope() : m_saved(std::make_unique<TMvarsData>(Mvars)), m_clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0})
+    {
+        LoadRealisticCase("t");
+        AddSampleScenarios(false);
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+    }
+    ~CaseScope() { Mvars = *m_saved; }
+    CaseScope(const CaseScope&) = delete;
+    CaseScope& operator=(const CaseScope&) = delete;
+
+private:
+    std::unique_ptr<TMvarsData> m_saved;
+    ScopedClock m_clock;
+};
+
+void BM_ElevenSectionsToPdf(benchmark::State& state)
+{
+    CaseScope scope;
+    QTemporaryDir dir;
+    TPrintEngine& e = PrintEngine();
+    e.PrintOutputKind = OutputPdf;
+    e.MakeOutput = nullptr;
+    for (auto _ : state) {
+        for (int section = 1; section <= 11; ++section) {
+            e.OutputFileName = QDir(dir.path()).filePath(QString::number(section) + QStringLiteral(".pdf")).toStdString();
+            if (!RunSection(section))
+                state.SkipWithError("a section did not reach its PDF");
+        }
+    }
+}
+BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_ElevenSectionsComposed(benchmark::State& state)
+{
+    CaseScope scope;
+    TPrintEngine& e = PrintEngine();
+    e.MakeOutput = [](TPrintEngine&) { return std::make_unique<NullOutput>(); };
+    for (auto _ : state)
+        for (int section = 1; section <= 11; ++section)
+            benchmark::DoNotOptimize(RunSection(section));
+    e.MakeOutput = nullptr;
+}
+BENCHMARK(BM_ElevenSectionsComposed)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
