@@ -47,6 +47,18 @@ protected:
         CalcScenarios();
     }
 
+    // Names for the children and the scenarios of the sample, which has none; one holds markup characters.
+    static void NameSample()
+    {
+        const char* children[] = {"Anna", "Bram_de ###", "Carla"};
+        for (int c = 1; c <= 3; ++c)
+            Kinderen[c].Naam = children[c - 1];
+        for (int s = 1; s <= 8; ++s) {
+            Scenarios[s].Omschrijving = "Variant " + std::to_string(s);
+            Scenarios[s].OmschrijvingRapport = s == 2 ? "met ~tilde_en ###" : "na " + std::to_string(10 * s) + " jaar";
+        }
+    }
+
     // Runs a section and gives its pages as plain text lines (page markers included).
     std::vector<std::string> Run(int section)
     {

@@ -38,6 +38,7 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
             Str40[27] = "";
         }
         AddSampleScenarios(false);
+        NameSample();
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
         for (int section = 1; section <= 11; ++section) {
