@@ -106,7 +106,10 @@ std::string Thousands10(i64 v) { return Trim(FormatThousands64(v, 10)); }
 
 bool Selected(int i) { return ReportBuilder().ScenarioSelection.find(std::to_string(i)) != std::string::npos; }
 
-std::string Year() { return std::string(Uitgangssituatie.Berekeningsdatum.view().substr(4, 4)); }
+// The year of a "ddmmyyyy" date; empty for a shorter text.
+std::string YearOf(std::string_view date) { return date.size() > 4 ? std::string(date.substr(4, 4)) : std::string(); }
+
+std::string Year() { return YearOf(Uitgangssituatie.Berekeningsdatum.view()); }
 
 int YearNumber() { return StrToIntOrZero(Year()); }
 
@@ -737,8 +740,7 @@ void AddScenarioList()
 void AddBaseSituation()
 {
     const TUitgangssituatie& U = Uitgangssituatie;
-    const std::string yyyy = std::string(Str40[10].view().substr(std::min<std::size_t>(4, Str40[10].view().size()),
-                                                                 4));
+    const std::string yyyy = YearOf(Str40[10].view());
     const i64 year = StrToIntOrZero(yyyy);
     AddHeading("Uitgangssituatie");
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + ParentName(U.EersteStervende));

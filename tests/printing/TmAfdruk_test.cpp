@@ -478,6 +478,17 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
     EXPECT_EQ(std::memcmp(&before->VormResultaten, &Mvars.VormResultaten, sizeof Mvars.VormResultaten), 0);
 }
 
+TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
+{
+    LoadSample();
+    Str40[10] = "01";
+    Str40[3] = "";
+    Uitgangssituatie.Berekeningsdatum = "";
+    Kinderen[2].GebDatum = "1";
+    for (int section = 1; section <= 11; ++section)
+        EXPECT_NO_THROW(Run(section)) << section;
+}
+
 // --- Whole sections ---
 
 TEST_F(ReportSectionTest, TwoRunsGiveTheSameBytes)
