@@ -441,6 +441,9 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     const std::string child = LineWith(lines, "Verkrijging en erfbelasting kind (");
     EXPECT_NE(child.find(amount(std::int64_t{share} + g)), std::string::npos) << child;
     EXPECT_NE(child.find(amount(std::int64_t{tax} + u)), std::string::npos) << child;
+    const std::int32_t n2 = Uitgangssituatie.KinderenOvl2;
+    const std::string total = LineWith(lines, "Erfbelasting totaal kinderen (" + std::to_string(n2) + ")");
+    EXPECT_NE(total.find(amount(std::int64_t{n2} * (tax + u))), std::string::npos) << total;
 }
 
 TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
