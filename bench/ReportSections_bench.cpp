@@ -62,7 +62,8 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     e.MakeOutput = nullptr;
     for (auto _ : state) {
         for (int section = 1; section <= 11; ++section) {
-            e.OutputFileName = QDir(dir.path()).filePath(QString::number(section) + QStringLiteral(".pdf")).toStdString();
+            const QString file = QString::number(section) + QStringLiteral(".pdf");
+            e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
             if (!RunSection(section))
                 state.SkipWithError("a section did not reach its PDF");
         }

@@ -99,7 +99,10 @@ void AddPercentageLine(std::string_view label, int decimals, int column, char st
     e.CurrencySigns = currency;
 }
 
-void AddPercent(std::string_view label, int decimals, Ext value) { AddPercentageLine(label, decimals, AC2(), 'L', value); }
+void AddPercent(std::string_view label, int decimals, Ext value)
+{
+    AddPercentageLine(label, decimals, AC2(), 'L', value);
+}
 
 std::string Plain(i64 v) { return IntToText(v); }
 std::string Thousands10(i64 v) { return Trim(FormatThousands64(v, 10)); }

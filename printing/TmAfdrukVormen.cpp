@@ -237,8 +237,9 @@ void AddSummaryTable(int regime)
     const int w = eng.AmountWidth;
     if (regime == 1) {
         AddSubHeading("Samenvatting");
-        AddUnderlinedHeading(HasPrivateUnderAgreement() ? "Verschuldigde belasting bij opheffen van huwelijksvoorwaarden"
-                                                        : "Verschuldigde belasting");
+        AddUnderlinedHeading(HasPrivateUnderAgreement()
+                                 ? "Verschuldigde belasting bij opheffen van huwelijksvoorwaarden"
+                                 : "Verschuldigde belasting");
     } else {
         AddUnderlinedHeading("Verschuldigde belasting bij huwelijksvoorwaarden");
     }

@@ -48,7 +48,8 @@ void ExpectAmountColumns(const QString& pdftotext, const fs::path& pdf, const fs
     std::string text;
     ASSERT_TRUE(ReadWholeFile(html.string(), text));
     const QRegularExpression word(
-        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">(-?[0-9.]+)</word>"));
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">"
+                       "(-?[0-9.]+)</word>"));
     std::vector<double> xs;
     auto it = word.globalMatch(QString::fromStdString(text));
     while (it.hasNext()) {
@@ -113,7 +114,8 @@ TEST_F(ReportRoundTrip, ScenarioSectionAsRtfThroughLibreOffice)
     m_engine.Engine().OutputFileName = rtf.string();
     ASSERT_TRUE(RunScenarioSection(false));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
-    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
+    // A profile of its own: two LibreOffice instances never share one.
+    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile-reports";
     RunTool(soffice,
             {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
