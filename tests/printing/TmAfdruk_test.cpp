@@ -283,6 +283,33 @@ TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
             }
 }
 
+TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
+{
+    LoadSample();
+    const auto lines = Run(8);
+    const char* rows[] = {"Wettelijk   ", "Gelijke erfdelen", "OBV met kindsdeel *", "OBV met 25,000% *",
+                          "Vruchtgebruik    ", "Vruchtgebruik 25,000%", "Ik-vader"};
+    const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
+    for (int regime : {1, 0}) {
+        // The regime-1 table comes first; each row name occurs once per table.
+        for (int f = 1; f <= 7; ++f) {
+            SCOPED_TRACE(std::to_string(regime) + " " + rows[f - 1]);
+            std::vector<std::string> found;
+            for (const std::string& l : lines)
+                if (l.find(rows[f - 1]) != std::string::npos && l.find('%') != std::string::npos)
+                    found.push_back(l);
+            ASSERT_EQ(found.size(), 2u);
+            const std::string& row = found[regime == 1 ? 0 : 1];
+            const TVormResultaat& R = VormResultaten[regime][f];
+            std::string expected = amount(R[vvBelastingOvl1]) + " \xE2\x82\xAC " +
+                                   amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[23]) +
+                                   " \xE2\x82\xAC " + amount(R[vvBelastingTotaal]);
+            EXPECT_NE(row.find(expected), std::string::npos) << row;
+            EXPECT_NE(row.find(amount(R[vvTotaalMetOprenting])), std::string::npos) << row;
+        }
+    }
+}
+
 TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
 {
     LoadSample();
