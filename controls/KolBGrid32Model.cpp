@@ -449,6 +449,62 @@ void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
     }
 }
 
+namespace {
+
+template <typename T>
+void moveElement(std::vector<T>& v, int from, int to)
+{
+    if (v.empty())
+        return;
+    const T value = v[static_cast<std::size_t>(from)];
+    v.erase(v.begin() + from);
+    v.insert(v.begin() + to, value);
+}
+
+int followMove(int index, int from, int to)
+{
+    if (index == from)
+        return to;
+    if (from < to && index > from && index <= to)
+        return index - 1;
+    if (to < from && index >= to && index < from)
+        return index + 1;
+    return index;
+}
+
+} // namespace
+
+void TVynGridModel::MoveColumn(int from, int to)
+{
+    if (from < 0 || from >= m_colCount || to < 0 || to >= m_colCount)
+        indexOutOfRange();
+    if (from == to)
+        return;
+    moveElement(m_colWidths, from, to);
+    if (!m_tabStops.empty()) {
+        const bool stop = m_tabStops[static_cast<std::size_t>(from)];
+        m_tabStops.erase(m_tabStops.begin() + from);
+        m_tabStops.insert(m_tabStops.begin() + to, stop);
+    }
+    m_current.X = followMove(m_current.X, from, to);
+    m_anchor.X = followMove(m_anchor.X, from, to);
+    ColumnMoved(from, to);
+    ModelChanged();
+}
+
+void TVynGridModel::MoveRow(int from, int to)
+{
+    if (from < 0 || from >= m_rowCount || to < 0 || to >= m_rowCount)
+        indexOutOfRange();
+    if (from == to)
+        return;
+    moveElement(m_rowHeights, from, to);
+    m_current.Y = followMove(m_current.Y, from, to);
+    m_anchor.Y = followMove(m_anchor.Y, from, to);
+    RowMoved(from, to);
+    ModelChanged();
+}
+
 void TVynGridModel::ScrollTo(TGridCoord topLeft)
 {
     const TGridCoord maxTopLeft = MaxTopLeft();

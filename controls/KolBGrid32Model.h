@@ -139,6 +139,9 @@ public:
     void PlaceDataCell(int column, int dataRow);
     // The grid's key handling (keys reach it from the editor or directly).
     void KeyDown(TGridKey key, TGridShift shift);
+    // Moves a column (row) with its width (height) and tab stop; the current cell and the anchor follow.
+    void MoveColumn(int from, int to);
+    void MoveRow(int from, int to);
     // Scrolls to the top-left cell, clamped between the first scrollable cell and MaxTopLeft.
     void ScrollTo(TGridCoord topLeft);
 
@@ -178,6 +181,8 @@ protected:
     // Post the next-control (1) or previous-control (2) request to the grid's form.
     virtual void PostNextControl(int /*direction*/) { }
     virtual void ModelChanged() { }
+    virtual void ColumnMoved(int /*from*/, int /*to*/) { }
+    virtual void RowMoved(int /*from*/, int /*to*/) { }
     // Actief and GridReadOnly are stored by the widget's setters.
     void StoreActief(bool on) { m_actief = on; }
     void StoreGridReadOnly(bool on) { m_gridReadOnly = on; }

@@ -183,7 +183,7 @@ void StyleGrid(QWidget* grid, const std::string& fontName)
     setColour(grid, QPalette::WindowText, PaletteText);
     kolomGrid->SetBorderColor(0x808080);
     const char scheme = TheMainWindow != nullptr ? TheMainWindow->ColourScheme() : 'A';
-    grid->setProperty(kGridLineColourProperty, static_cast<uint>(scheme == 'B' || scheme == 'Z' ? 0x000000 : 0xFFFFFF));
+    grid->setProperty(kGridColourProperty, static_cast<uint>(scheme == 'B' || scheme == 'Z' ? 0x000000 : 0xFFFFFF));
     kolomGrid->SetSizeGridGoed();
 }
 

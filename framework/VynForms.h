@@ -50,10 +50,11 @@ public:
 void ApplyFontToControls(QWidget* control, int size, const std::string& fontName);
 // The grid's fonts (fixed cells in the font name at 8, cells in their own family at 9, both in PaletteText), a
 // grey border and its grid colour, then SetSizeGridGoed. The grid reads the fixed-cell font and the grid colour
-// (a platform colour, uint) from these dynamic properties when it paints.
+// (a platform colour, uint: the background of its scrollable cells, black in the dark schemes) from these
+// dynamic properties when it paints.
 inline constexpr char kFixedFontNameProperty[] = "FixedFontName";
 inline constexpr char kFixedFontSizeProperty[] = "FixedFontSize";
-inline constexpr char kGridLineColourProperty[] = "GridLineColour";
+inline constexpr char kGridColourProperty[] = "GridColour";
 void StyleGrid(QWidget* grid, const std::string& fontName);
 
 // Scales the form's size and every child's geometry by num/den (a child in a layout follows its layout).

@@ -6,6 +6,7 @@ std::string HelpKeyword;
 std::string PageTopicKey;
 std::string HelpFileName;
 int FileHelpContext = 0;
+std::string CalculatorResult;
 
 namespace {
 

@@ -136,9 +136,13 @@ extern std::string PageTopicKey;    // the page topic key, set during every upda
 extern std::string HelpFileName;    // the help file the viewer opens
 extern int FileHelpContext;         // help context of the file dialogs and file error boxes (0: none)
 
-// The calculator (F5): shows the calculator dialog modally with help context 102, owned by `owner`, with
-// `pasteGrid` (a typed grid, or null) as its paste target, and destroys it also when the run fails. The controls
-// install it; without it F5 does nothing.
-using CalculatorHook = std::function<void(QWidget* owner, QWidget* pasteGrid)>;
+// The calculator (F5, or an operator key typed in a numeric grid cell): shows the calculator dialog modally with
+// help context 102, owned by `owner`, with `pasteGrid` (a typed grid, or null) as its paste target, started from
+// `key` (0: none, as F5 starts it) and the cell's `text`, and destroys it also when the run fails. True when it
+// closed with OK. The controls install it; without it F5 does nothing.
+using CalculatorHook =
+    std::function<bool(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)>;
 CalculatorHook SetCalculatorHook(CalculatorHook hook);
 [[nodiscard]] const CalculatorHook& CurrentCalculatorHook();
+// The calculator's last pasted result (cp1252); a typed grid reads it on UM_CALCRESULT.
+extern std::string CalculatorResult;

@@ -268,7 +268,13 @@ QWidget* TVynBasisForm::ActiveControl() const
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || !form->isAncestorOf(focus))
         focus = form->window()->focusWidget();
-    return focus != nullptr && form->isAncestorOf(focus) ? focus : nullptr;
+    if (focus == nullptr || !form->isAncestorOf(focus))
+        return nullptr;
+    // A typed grid's cell editor counts as its grid.
+    for (QWidget* w = focus; w != nullptr && w != form; w = w->parentWidget())
+        if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+            return w;
+    return focus;
 }
 
 void TVynBasisForm::PlaceFocus()
@@ -389,7 +395,7 @@ void TVynBasisForm::ShowCalculator()
     for (QWidget* w = ActiveControl(); w != nullptr && grid == nullptr && w != FormWidget(); w = w->parentWidget())
         if (dynamic_cast<IKolomGrid*>(w) != nullptr)
             grid = w;
-    calculator(FormWidget(), grid);
+    calculator(FormWidget(), grid, 0, std::string());
 }
 
 bool TVynBasisForm::HandleFormMessage(TVynMessage& message)

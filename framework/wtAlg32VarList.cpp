@@ -469,6 +469,32 @@ bool ControlNaarVar(const TTransClass& entry)
     if (!storageFits(kind, entry.Variable.Storage))
         throw EVynFouten("Type fout bij het overnemen van " + controlName(control) + " in zijn variabele.");
 
+    // The variable as it was: an overflow in the recalculation rejects the cell, so the variable goes back and
+    // the next leave finds the change again.
+    std::size_t size = 0;
+    switch (entry.Variable.Storage) {
+    case TVarStorage::ShortString:
+        size = static_cast<std::size_t>(entry.Variable.Capacity) + 1;
+        break;
+    case TVarStorage::Int32:
+        size = 4;
+        break;
+    case TVarStorage::Extended10:
+        size = 10;
+        break;
+    case TVarStorage::ExtNative:
+        size = sizeof(Ext);
+        break;
+    case TVarStorage::Int64:
+        size = 8;
+        break;
+    case TVarStorage::None:
+        break;
+    }
+    std::vector<unsigned char> saved(size);
+    if (size > 0)
+        std::memcpy(saved.data(), entry.Variable.Address, size);
+
     bool written = false;
     switch (kind) {
     case TWaardeKind::Tekst: {
@@ -504,9 +530,23 @@ bool ControlNaarVar(const TTransClass& entry)
     }
     if (!written)
         return false;
+    const bool wasModified = DocumentModified;
     DocumentModified = true;
-    CheckRange("item number", entry.ItemNr, 0, 0xFFFF);
-    RequestRecalc(static_cast<std::uint16_t>(entry.ItemNr));
+    const auto restore = [&] {
+        if (size > 0)
+            std::memcpy(entry.Variable.Address, saved.data(), size);
+        DocumentModified = wasModified;
+    };
+    try {
+        CheckRange("item number", entry.ItemNr, 0, 0xFFFF);
+        RequestRecalc(static_cast<std::uint16_t>(entry.ItemNr));
+    } catch (const IntOverflowError&) {
+        restore();
+        throw;
+    } catch (const RangeError&) {
+        restore();
+        throw;
+    }
     return true;
 }
 

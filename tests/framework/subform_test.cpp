@@ -163,7 +163,12 @@ TEST_F(SubFormTest, HeldKeyActsOnce)
 TEST_F(SubFormTest, KeyOpeningADialogDoesNotSwallowTheNextKey)
 {
     int calculators = 0;
-    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*) { ++calculators; });
+    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*, char key, const std::string& text) {
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(text, "");
+        ++calculators;
+        return false;
+    });
     form->StartSubForm(0);
     press(Qt::Key_F5); // its release goes to the calculator window
     EXPECT_EQ(calculators, 1);
@@ -177,7 +182,12 @@ TEST_F(SubFormTest, KeyOpeningADialogDoesNotSwallowTheNextKey)
 TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
 {
     int calculators = 0;
-    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*) { ++calculators; });
+    const CalculatorHook previous = SetCalculatorHook([&](QWidget*, QWidget*, char key, const std::string& text) {
+        EXPECT_EQ(key, 0);
+        EXPECT_EQ(text, "");
+        ++calculators;
+        return false;
+    });
     ScopedFakeHelpViewer help;
     auto* grid = new TestGrid(form->Notebook->widget(0));
     grid->setProperty(kHelpContextProperty, 230);

@@ -132,7 +132,7 @@ TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
         EXPECT_EQ(grid->property(kFixedFontNameProperty).toString(), QStringLiteral("Arial"));
         EXPECT_EQ(grid->property(kFixedFontSizeProperty).toInt(), 8);
         EXPECT_EQ(grid->borderColour, 0x808080u);
-        EXPECT_EQ(grid->property(kGridLineColourProperty).toUInt(), schemeB ? 0x000000u : 0xFFFFFFu);
+        EXPECT_EQ(grid->property(kGridColourProperty).toUInt(), schemeB ? 0x000000u : 0xFFFFFFu);
     }
     EXPECT_EQ(grid->sizeCalls, 2);
 }

@@ -1,0 +1,1107 @@
+#include "controls/KolBGrid32.h"
+
+#include "base/gui/wtAlgAllColours.h"
+#include "framework/VynForms.h"
+#include "platform/EventGuard.h"
+#include "platform/KeyPreview.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+std::int32_t MouseDownGridIndex = 0;
+
+namespace {
+
+std::int32_t s_nextGridIndex = 0;
+
+constexpr int kSizingZone = 7;
+
+TGridKey gridKeyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TGridKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TGridKey::Enter;
+    case Qt::Key_Left:
+        return TGridKey::Left;
+    case Qt::Key_Right:
+        return TGridKey::Right;
+    case Qt::Key_Up:
+        return TGridKey::Up;
+    case Qt::Key_Down:
+        return TGridKey::Down;
+    case Qt::Key_Home:
+        return TGridKey::Home;
+    case Qt::Key_End:
+        return TGridKey::End;
+    case Qt::Key_PageUp:
+        return TGridKey::PageUp;
+    case Qt::Key_PageDown:
+        return TGridKey::PageDown;
+    case Qt::Key_F2:
+        return TGridKey::F2;
+    case Qt::Key_Delete:
+        return TGridKey::Delete;
+    default:
+        return TGridKey::Other;
+    }
+}
+
+TGridShift shiftOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    return {(m & Qt::ShiftModifier) != 0 || event.key() == Qt::Key_Backtab, (m & Qt::ControlModifier) != 0,
+            (m & Qt::AltModifier) != 0};
+}
+
+// The shortcuts of the grid's context menu: the editor leaves them to the menu.
+bool isPopupShortcut(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::NoModifier && event.key() == Qt::Key_F5)
+        return true;
+    if (m != Qt::ControlModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_G:
+    case Qt::Key_F:
+    case Qt::Key_E:
+    case Qt::Key_D:
+    case Qt::Key_L:
+    case Qt::Key_I:
+    case Qt::Key_K:
+    case Qt::Key_A:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void fillRect(QPainter& painter, int x, int y, int w, int h, TColor colour)
+{
+    if (w > 0 && h > 0)
+        painter.fillRect(QRect(x, y, w, h), ToQColor(colour));
+}
+
+} // namespace
+
+// --- Editor ---
+
+TVynInplaceEdit::TVynInplaceEdit(TVynCustomGrid& grid) : QLineEdit(grid.viewport()), m_grid(grid)
+{
+    setObjectName(QStringLiteral("InplaceEdit"));
+    setFrame(false);
+    setTextMargins(2, 2, 2, 0);
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    connect(this, &QLineEdit::textChanged, this,
+            Guarded("TVynInplaceEdit.Change", [this](const QString& text) { m_grid.EditorTextChanged(text); }));
+}
+
+char TVynInplaceEdit::TypedChar(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+        return static_cast<char>(event.key() - Qt::Key_A + 1);
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString text = event.text();
+    if (text.isEmpty())
+        return 0;
+    const std::string bytes = Cp1252FromQt(text.left(1));
+    return bytes.empty() ? 0 : bytes[0];
+}
+
+bool TVynInplaceEdit::CaretAtLeft() const
+{
+    const int pos = cursorPosition();
+    const int start = hasSelectedText() ? selectionStart() : pos;
+    const int end = hasSelectedText() ? selectionEnd() : pos;
+    return pos == 0 && start == 0 && (end == 0 || end == static_cast<int>(text().size()));
+}
+
+bool TVynInplaceEdit::CaretAtRight() const
+{
+    const int len = static_cast<int>(text().size());
+    const int pos = cursorPosition();
+    const int start = hasSelectedText() ? selectionStart() : pos;
+    const int end = hasSelectedText() ? selectionEnd() : pos;
+    return pos == len && (start == end || start == 0) && end == len;
+}
+
+bool TVynInplaceEdit::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        if (isPopupShortcut(*static_cast<QKeyEvent*>(e))) {
+            e->ignore();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key); // the grid's navigation, not the focus chain
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+bool TVynInplaceEdit::keyToGrid(QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    const bool ctrl = (m & Qt::ControlModifier) != 0;
+    const bool alt = (m & Qt::AltModifier) != 0;
+    const bool always = m_grid.HasOption(goAlwaysShowEditor);
+    const bool wholeText = !text().isEmpty() && hasSelectedText() && selectedText().size() == text().size();
+    const auto toGrid = [&] {
+        m_grid.GridKeyDown(event);
+        event.accept();
+        return true;
+    };
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return toGrid();
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!alt)
+            return toGrid();
+        event.accept(); // Alt+Enter does nothing
+        return true;
+    case Qt::Key_Insert:
+        if ((m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0)
+            return toGrid();
+        if (m == Qt::ShiftModifier && !m_grid.CanEditModify()) {
+            event.accept();
+            return true;
+        }
+        return false;
+    case Qt::Key_Home:
+        return always && (ctrl || CaretAtLeft()) ? toGrid() : false;
+    case Qt::Key_End:
+        return always && (ctrl || CaretAtRight()) ? toGrid() : false;
+    case Qt::Key_Left:
+        return always && (ctrl || CaretAtLeft()) && !wholeText ? toGrid() : false;
+    case Qt::Key_Right:
+        return always && (ctrl || CaretAtRight()) && !wholeText ? toGrid() : false;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (ctrl)
+            return toGrid();
+        m_grid.GridKeyDown(event); // Delete reaches the pending undo
+        if (!m_grid.CanEditModify()) {
+            event.accept();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TVynInplaceEdit::keyPressEvent(QKeyEvent* event)
+{
+    RunGuarded("TVynInplaceEdit.KeyDown", [&] { handleKey(event); });
+}
+
+void TVynInplaceEdit::handleKey(QKeyEvent* event)
+{
+    m_grid.SetEditedCell(m_grid.Current());
+    if (keyToGrid(*event))
+        return;
+    char ch = TypedChar(*event);
+    if (ch == 0 || event->key() == Qt::Key_Delete) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    TvalType type = valTekst;
+    if (m_grid.IsNumericColumn(type) && std::string_view("*/+-Xx:\\").find(ch) != std::string_view::npos) {
+        const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+        const bool minusAllowed =
+            ch == '-' && selStart == 0 && (!text().trimmed().contains(QLatin1Char('-')) || hasSelectedText());
+        if (!minusAllowed) {
+            event->accept();
+            if (m_grid.OpenCalculator(ch, Cp1252FromQt(text())))
+                clear();
+            return;
+        }
+    }
+    if (!m_grid.EditorKeyPress(ch) || ch == 0) {
+        event->accept();
+        return;
+    }
+    const auto c = static_cast<unsigned char>(ch);
+    const bool modifies = c >= 32 || ch == 8 || ch == 22 || ch == 24;
+    if ((modifies && !m_grid.CanEditModify()) || ch == 9 || ch == 13 || ch == 27) {
+        event->accept();
+        return;
+    }
+    if (c >= 32) {
+        insert(QtFromCp1252(std::string_view(&ch, 1)));
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TVynInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) { QLineEdit::mouseDoubleClickEvent(event); }
+
+void TVynInplaceEdit::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(m_grid.viewport(), event); }
+
+// --- Frame ---
+
+TGridBorder::TGridBorder(TVynCustomGrid& grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TGridBorder::paintEvent(QPaintEvent*)
+{
+    RunGuarded("TGridBorder.Paint", [&] {
+        QPainter painter(this);
+        const int lw = m_grid.GridLineWidth();
+        const TColor lineColour = m_grid.LineColor();
+        const auto columnLine = [&](int c) {
+            if (c < m_grid.FixedCols())
+                return m_grid.FixedColor();
+            return m_grid.IsColumnReadOnly(c) ? m_grid.ReadOnlyColor() : lineColour;
+        };
+        // The top edge, per visible column (where the cells are, also after scrolling).
+        for (int c = 0; c < m_grid.ColCount(); ++c) {
+            const TGridRectPx r = m_grid.CellRect(c, m_grid.FixedRows() > 0 ? 0 : m_grid.TopLeft().Y);
+            if (r.Width <= 0)
+                continue;
+            const TColor colour = m_grid.FixedRows() > 0 ? m_grid.FixedColor() : columnLine(c);
+            fillRect(painter, r.Left, 0, r.Width + 2 * lw, lw, colour);
+        }
+        const int fixedY = m_grid.FixedExtentY();
+        if (m_grid.FixedRows() > 0)
+            fillRect(painter, 0, 0, lw, fixedY + lw, m_grid.FixedColor());
+        fillRect(painter, 0, fixedY + lw, lw, height() - fixedY - lw, columnLine(0));
+    });
+}
+
+// --- Grid ---
+
+TVynCustomGrid::TVynCustomGrid(QWidget* parent) : QAbstractScrollArea(parent), m_gridIndex(++s_nextGridIndex)
+{
+    if (m_gridIndex == TGridCellRef::kNoValidCell)
+        m_gridIndex = s_nextGridIndex = 1;
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+    m_fixedFont = QFont(QStringLiteral("Arial"), 9, QFont::Bold);
+    m_focusWatcher = new FocusChangeWatcher(this, [this](QWidget* from, QWidget* to) {
+        const auto inside = [this](QWidget* w) { return w == this || (m_editor && w == m_editor.data()); };
+        if (inside(to) && !inside(from))
+            FocusEntered();
+        else if (inside(from) && !inside(to))
+            FocusLeft();
+    });
+    m_scrollTimer.setInterval(60);
+    connect(&m_scrollTimer, &QTimer::timeout, this,
+            [this] { RunGuarded("TVynCustomGrid.Timer", [this] { timedScroll(); }); });
+    if (parent != nullptr)
+        m_border = new TGridBorder(*this, parent);
+}
+
+TVynCustomGrid::~TVynCustomGrid()
+{
+    delete m_editor.data();
+    delete m_border.data();
+}
+
+void TVynCustomGrid::SetActief(bool on)
+{
+    if (on == Actief())
+        return;
+    const bool focused = HasGridFocus();
+    StoreActief(on);
+    if (!on) {
+        if (m_editor && m_editor->hasFocus())
+            setFocus(Qt::OtherFocusReason); // the grid passes the focus on from here
+        else if (focused)
+            PostVynMessage(window(), WM_NEXTDLGCTL, 0, 0);
+        destroyEditor();
+    }
+    viewport()->update();
+}
+
+void TVynCustomGrid::SetGridReadOnly(bool on)
+{
+    if (on == GridReadOnly())
+        return;
+    StoreGridReadOnly(on);
+    if (on)
+        destroyEditor();
+}
+
+void TVynCustomGrid::destroyEditor()
+{
+    if (m_editor) {
+        m_editor->hide();
+        m_editor->deleteLater();
+        m_editor = nullptr;
+    }
+    m_editorCell = {-1, -1};
+}
+
+void TVynCustomGrid::SetFixedColor(TColor colour)
+{
+    if (colour != m_fixedColor) {
+        m_fixedColor = colour;
+        viewport()->update();
+    }
+}
+
+void TVynCustomGrid::SetReadOnlyColor(TColor colour)
+{
+    if (colour != m_readOnlyColor) {
+        m_readOnlyColor = colour;
+        viewport()->update();
+    }
+}
+
+void TVynCustomGrid::SetBorderColorValue(TColor colour)
+{
+    m_borderColor = colour;
+    if (m_borderVisible) {
+        viewport()->update();
+        if (m_border)
+            m_border->update();
+    }
+}
+
+void TVynCustomGrid::SetBorderVisible(bool on)
+{
+    if (on == m_borderVisible)
+        return;
+    m_borderVisible = on;
+    if (m_border) {
+        m_border->setVisible(on && isVisible());
+        m_border->update();
+    }
+    viewport()->update();
+}
+
+void TVynCustomGrid::SetBorderStyleValue(TGridBorderStyle style)
+{
+    if (style == m_borderStyle)
+        return;
+    m_borderStyle = style;
+    setFrameShape(style == TGridBorderStyle::bsSingle ? QFrame::Box : QFrame::NoFrame);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+}
+
+TColor TVynCustomGrid::CellColor() const
+{
+    // The colour scheme's grid colour, when it set one.
+    const QVariant scheme = property(kGridColourProperty);
+    if (scheme.isValid())
+        return static_cast<TColor>(scheme.toUInt());
+    return FromQColor(palette().color(QPalette::Base));
+}
+
+QFont TVynCustomGrid::FixedFont() const
+{
+    QFont result = m_fixedFont;
+    const QVariant name = property(kFixedFontNameProperty);
+    if (name.isValid())
+        result.setFamily(name.toString());
+    const QVariant size = property(kFixedFontSizeProperty);
+    if (size.isValid() && size.toInt() > 0)
+        result.setPointSize(size.toInt());
+    return result;
+}
+
+void TVynCustomGrid::SetEind(int value)
+{
+    if (value != Eind())
+        move(value - width(), y());
+}
+
+TColor TVynCustomGrid::LineColor() const
+{
+    if (m_borderVisible)
+        return m_borderColor;
+    if (m_borderStyle == TGridBorderStyle::bsSingle)
+        return clWindowText;
+    return parentWidget() != nullptr ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : clBtnFace;
+}
+
+TColor TVynCustomGrid::ColumnColor(int column) const
+{
+    if (column < FixedCols())
+        return m_fixedColor;
+    if (!Actief())
+        return m_readOnlyColor;
+    return IsColumnReadOnly(column) ? m_readOnlyColor : CellColor();
+}
+
+void TVynCustomGrid::UpdateScrollBars()
+{
+    const bool cols = KolomCountShow() < KolomCount();
+    const bool rows = RijCountShow() < RijCount();
+    m_scrollBars = cols && rows ? TScrollBars::Both
+                   : cols       ? TScrollBars::Horizontal
+                   : rows       ? TScrollBars::Vertical
+                                : TScrollBars::None;
+    setHorizontalScrollBarPolicy(cols ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(rows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    syncScrollBars();
+}
+
+void TVynCustomGrid::syncScrollBars()
+{
+    m_syncingScroll = true;
+    const TGridCoord maxTopLeft = MaxTopLeft();
+    horizontalScrollBar()->setRange(FixedCols(), std::max(FixedCols(), maxTopLeft.X));
+    horizontalScrollBar()->setPageStep(1);
+    horizontalScrollBar()->setValue(TopLeft().X);
+    verticalScrollBar()->setRange(FixedRows(), std::max(FixedRows(), maxTopLeft.Y));
+    verticalScrollBar()->setPageStep(1);
+    verticalScrollBar()->setValue(TopLeft().Y);
+    m_syncingScroll = false;
+}
+
+void TVynCustomGrid::scrollContentsBy(int, int)
+{
+    if (!m_syncingScroll)
+        ScrollTo({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+}
+
+void TVynCustomGrid::placeBorder()
+{
+    if (!m_border)
+        return;
+    if (m_border->parentWidget() != parentWidget()) {
+        if (parentWidget() == nullptr)
+            return;
+        m_border->setParent(parentWidget());
+    }
+    const int lw = GridLineWidth();
+    m_border->setGeometry(x() - lw, y() - lw, width() + lw, height() + lw);
+    m_border->setVisible(m_borderVisible && isVisible());
+    m_border->stackUnder(this);
+    m_border->update();
+}
+
+bool TVynCustomGrid::CanEnterGrid() const
+{
+    for (const QWidget* w = this; w != nullptr; w = w->parentWidget()) {
+        if (!w->isEnabled() || (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            return false;
+        if (w->isWindow())
+            break;
+    }
+    return Actief() && !GridReadOnly();
+}
+
+void TVynCustomGrid::SetFocusGrid()
+{
+    setFocus(Qt::OtherFocusReason);
+    PostVynMessage(this, UM_REFOCUS, 0, 0);
+}
+
+void TVynCustomGrid::GotoCellData(int column, int dataRow)
+{
+    SendVynMessage(this, UM_GOTOCELL, m_gridIndex, (column & 255) + 256 * (dataRow & 255));
+}
+
+bool TVynCustomGrid::HasGridFocus() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || (m_editor && focus == m_editor.data()));
+}
+
+void TVynCustomGrid::UpdateEdit()
+{
+    const bool canShow = HasOption(goEditing) && !HasOption(goRowSelect) && m_editorMode &&
+                         (HasOption(goAlwaysShowEditor) || HasGridFocus()) && Actief() && !GridReadOnly();
+    if (!canShow)
+        return;
+    if (!m_editor) {
+        m_editor = new TVynInplaceEdit(*this);
+        m_editor->setFont(font());
+        m_editor->setPalette(palette());
+    }
+    const TGridCoord cell = Current();
+    m_editorCell = {-1, -1}; // no text handed over while the contents are set
+    m_editor->setText(QtFromCp1252(GetEditText(cell.X, cell.Y)));
+    const int limit = GetEditLimit();
+    m_editor->setMaxLength(limit > 0 ? limit : 32767);
+    m_canEditModify = limit != -1;
+    m_editorCell = cell;
+    if (m_overwriteMode != 0)
+        m_editor->selectAll();
+    const TGridRectPx r = CellRect(cell.X, cell.Y);
+    if (r.IsEmpty()) {
+        HideEditor();
+        return;
+    }
+    m_editor->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    m_editor->show();
+    m_editor->raise();
+    if (HasGridFocus() && !m_editor->hasFocus())
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TVynCustomGrid::HideEditor()
+{
+    if (!m_editor || !m_editor->isVisible())
+        return;
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    if (hadFocus) {
+        m_editorCell = {-2, -2}; // the focus comes back from the editor: no new placement
+        setFocus(Qt::OtherFocusReason);
+    }
+    m_editorCell = {-1, -1};
+}
+
+void TVynCustomGrid::EditorTextChanged(const QString& text)
+{
+    if (m_editorCell.X < 0)
+        return;
+    SetEditText(m_editorCell.X, m_editorCell.Y, Cp1252FromQt(text));
+}
+
+bool TVynCustomGrid::SelectCell(int column, int row)
+{
+    bool can = true;
+    if (OnSelectCell)
+        OnSelectCell(column, row, can);
+    return can;
+}
+
+void TVynCustomGrid::CurrentChanged(TGridCoord)
+{
+    if (!HasOption(goAlwaysShowEditor))
+        HideEditor();
+    viewport()->update();
+}
+
+void TVynCustomGrid::TopLeftMoved()
+{
+    syncScrollBars();
+    if (m_editorMode && m_editor && m_editor->isVisible()) {
+        const TGridRectPx r = CellRect(Current().X, Current().Y);
+        if (r.IsEmpty())
+            m_editor->hide();
+        else
+            m_editor->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    }
+    viewport()->update();
+    if (m_border)
+        m_border->update();
+    if (OnTopLeftChanged)
+        OnTopLeftChanged();
+}
+
+void TVynCustomGrid::AfterFocusCell()
+{
+    UpdateEdit();
+    if (OnClick)
+        OnClick();
+}
+
+void TVynCustomGrid::GotoFirstCell() { GotoCellData(0, 0); }
+
+void TVynCustomGrid::PostNextControl(int direction)
+{
+    PostVynMessage(window(), WM_NEXTDLGCTL, direction == 2 ? 1 : 0, 0);
+}
+
+void TVynCustomGrid::ModelChanged()
+{
+    m_editorMode = m_editorMode || HasOption(goAlwaysShowEditor);
+    viewport()->update();
+    if (m_border)
+        m_border->update();
+}
+
+void TVynCustomGrid::FocusEntered()
+{
+    if (!Actief() || GridReadOnly())
+        return;
+    SetEditedCell(Current());
+    if (OnEnter)
+        OnEnter();
+    DoEnter();
+}
+
+void TVynCustomGrid::FocusLeft()
+{
+    MouseDownGridIndex += 1;
+    SetEditedCell(Current());
+    ValidateCell(-1, -1);
+    DoExit();
+    if (OnExit)
+        OnExit();
+    if (!HasOption(goAlwaysShowEditor))
+        HideEditor();
+}
+
+bool TVynCustomGrid::HandleGridMessage(int message, qintptr wParam, qintptr lParam)
+{
+    switch (message) {
+    case UM_GOTOCELL:
+        if (wParam == m_gridIndex)
+            PlaceDataCell(static_cast<int>(lParam & 255), static_cast<int>((lParam >> 8) & 255));
+        return true;
+    case UM_REFOCUS: {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus == this && !(m_editor && m_editor->hasFocus())) {
+            DoEnter();
+            UpdateEdit();
+        } else {
+            FocusDirection = kFocusNone;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TVynCustomGrid::event(QEvent* e)
+{
+    if (TVynMessage* message = AsVynMessage(e)) {
+        RunGuarded("TVynCustomGrid.Message", [&] {
+            HandleGridMessage(message->Msg(), message->WParam(), message->LParam());
+        });
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && HasOption(goTabs)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::ParentChange) {
+        if (!m_border && parentWidget() != nullptr)
+            m_border = new TGridBorder(*this, parentWidget());
+        placeBorder();
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+bool TVynCustomGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Paint) {
+        RunGuarded("TVynCustomGrid.Paint", [&] {
+            QPainter painter(viewport());
+            PaintCells(painter);
+        });
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void TVynCustomGrid::paintEvent(QPaintEvent*) { }
+
+void TVynCustomGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SetClientSize(viewport()->width(), viewport()->height());
+    syncScrollBars();
+    placeBorder();
+    if (m_editor && m_editor->isVisible()) {
+        const TGridRectPx r = CellRect(Current().X, Current().Y);
+        if (!r.IsEmpty())
+            m_editor->setGeometry(r.Left, r.Top, r.Width, r.Height);
+    }
+}
+
+void TVynCustomGrid::moveEvent(QMoveEvent* event)
+{
+    QAbstractScrollArea::moveEvent(event);
+    placeBorder();
+}
+
+void TVynCustomGrid::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    placeBorder();
+    syncScrollBars();
+}
+
+void TVynCustomGrid::hideEvent(QHideEvent* event)
+{
+    QAbstractScrollArea::hideEvent(event);
+    if (m_border)
+        m_border->hide();
+}
+
+void TVynCustomGrid::focusInEvent(QFocusEvent* event)
+{
+    if (GridReadOnly() || !Actief()) {
+        PostVynMessage(window(), WM_NEXTDLGCTL, FocusDirection == kFocusBackward ? 1 : 0, 0);
+        return;
+    }
+    QAbstractScrollArea::focusInEvent(event);
+    const bool fromEditor = m_editorCell == TGridCoord{-2, -2};
+    if (!m_editor || !fromEditor) {
+        viewport()->update();
+        UpdateEdit();
+    }
+    SetEditedCell(Current());
+}
+
+void TVynCustomGrid::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+bool TVynCustomGrid::focusNextPrevChild(bool next)
+{
+    if (HasOption(goTabs))
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TVynCustomGrid::GridKeyDown(QKeyEvent& event)
+{
+    const TGridKey key = gridKeyOf(event.key());
+    KeyDown(key, shiftOf(event));
+}
+
+void TVynCustomGrid::keyPressEvent(QKeyEvent* event)
+{
+    RunGuarded("TVynCustomGrid.keyPressEvent", [&] { keyPressEventGuarded(event); });
+}
+
+void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
+{
+    const TGridKey key = gridKeyOf(event->key());
+    if (key != TGridKey::Other || event->key() == Qt::Key_Escape) {
+        GridKeyDown(*event);
+        event->accept();
+        return;
+    }
+    const char ch = TVynInplaceEdit::TypedChar(*event);
+    if (HasOption(goEditing) && (ch == 8 || static_cast<unsigned char>(ch) >= 32)) {
+        m_editorMode = true;
+        UpdateEdit();
+        if (m_editor && m_editor->isVisible()) {
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+            QCoreApplication::sendEvent(m_editor.data(), &copy);
+        }
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+int TVynCustomGrid::sizingIndex(int x, int y, bool& columns) const
+{
+    // Only on the fixed cells' edges.
+    if (HasOption(goColSizing) && y < FixedExtentY()) {
+        for (int c = 0; c < ColCount(); ++c) {
+            const TGridRectPx r = CellRect(c, 0);
+            if (r.Width > 0 && std::abs(x - (r.Left + r.Width)) <= kSizingZone / 2) {
+                columns = true;
+                return c;
+            }
+        }
+    }
+    if (HasOption(goRowSizing) && x < FixedExtentX()) {
+        for (int row = 0; row < RowCount(); ++row) {
+            const TGridRectPx r = CellRect(0, row);
+            if (r.Height > 0 && std::abs(y - (r.Top + r.Height)) <= kSizingZone / 2) {
+                columns = false;
+                return row;
+            }
+        }
+    }
+    return -1;
+}
+
+void TVynCustomGrid::mousePressEvent(QMouseEvent* event)
+{
+    RunGuarded("TVynCustomGrid.mousePressEvent", [&] { mousePressEventGuarded(event); });
+}
+
+void TVynCustomGrid::mousePressEventGuarded(QMouseEvent* event)
+{
+    const int x = event->position().toPoint().x();
+    const int y = event->position().toPoint().y();
+    event->accept();
+    if (IgnoreMouseDown(x, y))
+        return;
+    FocusDirection = kFocusNone;
+    MouseDownGridIndex = m_gridIndex;
+    SetEditedCell(Current());
+    HideEditor();
+    if (CanEnterGrid())
+        setFocus(Qt::MouseFocusReason);
+    if (!HasGridFocus())
+        return;
+    m_lastMouse = {x, y};
+    bool columns = false;
+    const int sizing = sizingIndex(x, y, columns);
+    const TGridCoord cell = CellAt(x, y);
+    if (sizing >= 0) {
+        m_mouseAction = columns ? MouseAction::ColSizing : MouseAction::RowSizing;
+        m_actionIndex = sizing;
+        const TGridRectPx r = columns ? CellRect(sizing, 0) : CellRect(0, sizing);
+        m_actionStart = columns ? r.Left : r.Top;
+    } else if (cell.X >= 0 && cell.X < FixedCols() && cell.Y >= FixedRows() && HasOption(goRowMoving)) {
+        m_mouseAction = MouseAction::RowMoving;
+        m_actionIndex = cell.Y;
+        m_scrollTimer.start();
+    } else if (cell.Y >= 0 && cell.Y < FixedRows() && cell.X >= FixedCols() && HasOption(goColMoving)) {
+        m_mouseAction = MouseAction::ColMoving;
+        m_actionIndex = cell.X;
+        m_scrollTimer.start();
+    } else if (cell.X >= FixedCols() && cell.Y >= FixedRows()) {
+        if (HasOption(goEditing)) {
+            if (!(cell == Current()))
+                MoveCurrent(cell.X, cell.Y, true, true);
+            m_editorMode = true;
+            UpdateEdit();
+            if (OnClick)
+                OnClick();
+        } else {
+            m_mouseAction = MouseAction::Selecting;
+            const bool extend = (event->modifiers() & Qt::ShiftModifier) && HasOption(goRangeSelect);
+            MoveCurrent(cell.X, cell.Y, !extend, true);
+            m_scrollTimer.start();
+        }
+    }
+}
+
+void TVynCustomGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    m_lastMouse = p;
+    if (m_mouseAction == MouseAction::Selecting) {
+        const TGridCoord cell = CellAt(p.x(), p.y());
+        if (cell.X >= FixedCols() && cell.Y >= FixedRows())
+            MoveCurrent(cell.X, cell.Y, false, false);
+        return;
+    }
+    if (m_mouseAction != MouseAction::None)
+        return;
+    bool columns = false;
+    const TGridCoord cell = CellAt(p.x(), p.y());
+    if (sizingIndex(p.x(), p.y(), columns) >= 0)
+        viewport()->setCursor(columns ? Qt::SplitHCursor : Qt::SplitVCursor);
+    else if (!Actief() || cell.X < FixedCols() || cell.Y < FixedRows() || IsColumnReadOnly(cell.X))
+        viewport()->setCursor(Qt::ForbiddenCursor);
+    else
+        viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void TVynCustomGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    RunGuarded("TVynCustomGrid.mouseReleaseEvent", [&] { mouseReleaseEventGuarded(event); });
+}
+
+void TVynCustomGrid::mouseReleaseEventGuarded(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const MouseAction action = m_mouseAction;
+    m_mouseAction = MouseAction::None;
+    m_scrollTimer.stop();
+    switch (action) {
+    case MouseAction::Selecting:
+        UpdateEdit();
+        if (OnClick)
+            OnClick();
+        break;
+    case MouseAction::ColSizing:
+        if (p.x() - m_actionStart > 1)
+            SetColWidth(m_actionIndex, p.x() - m_actionStart);
+        break;
+    case MouseAction::RowSizing:
+        if (p.y() - m_actionStart > 1)
+            SetRowHeight(m_actionIndex, p.y() - m_actionStart);
+        break;
+    case MouseAction::ColMoving:
+    case MouseAction::RowMoving: {
+        const TGridCoord cell = CellAt(std::clamp(p.x(), 0, std::max(0, viewport()->width() - 1)),
+                                       std::clamp(p.y(), 0, std::max(0, viewport()->height() - 1)));
+        if (action == MouseAction::ColMoving && cell.X >= FixedCols() && cell.X != m_actionIndex)
+            MoveColumn(m_actionIndex, cell.X);
+        if (action == MouseAction::RowMoving && cell.Y >= FixedRows() && cell.Y != m_actionIndex)
+            MoveRow(m_actionIndex, cell.Y);
+        UpdateEdit();
+        break;
+    }
+    case MouseAction::None:
+        if (MouseDownGridIndex == m_gridIndex)
+            ValidateCell(Current().X, Current().Y);
+        UpdateEdit();
+        break;
+    }
+    event->accept();
+}
+
+void TVynCustomGrid::timedScroll()
+{
+    TGridCoord topLeft = TopLeft();
+    if (m_lastMouse.x() >= viewport()->width())
+        ++topLeft.X;
+    else if (m_lastMouse.x() < FixedExtentX())
+        --topLeft.X;
+    if (m_lastMouse.y() >= viewport()->height())
+        ++topLeft.Y;
+    else if (m_lastMouse.y() < FixedExtentY())
+        --topLeft.Y;
+    ScrollTo(topLeft);
+    if (m_mouseAction == MouseAction::Selecting) {
+        const TGridCoord last = LastFullyVisible();
+        const TGridCoord cell{std::clamp(Current().X, TopLeft().X, std::max(TopLeft().X, last.X)),
+                              std::clamp(Current().Y, TopLeft().Y, std::max(TopLeft().Y, last.Y))};
+        MoveCurrent(cell.X, cell.Y, false, false);
+    }
+}
+
+void TVynCustomGrid::wheelEvent(QWheelEvent* event)
+{
+    RunGuarded("TVynCustomGrid.wheelEvent", [&] { wheelEventGuarded(event); });
+}
+
+void TVynCustomGrid::wheelEventGuarded(QWheelEvent* event)
+{
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    const int row = delta < 0 ? std::min(Current().Y + 1, RowCount() - 1) : std::max(Current().Y - 1, FixedRows());
+    if (row == Current().Y)
+        return;
+    // Validated as a key move is, so text typed in the cell left is bound.
+    SetEditedCell(Current());
+    ValidateCell(Current().X, row);
+    SetRow(row);
+}
+
+// --- Painting ---
+
+void TVynCustomGrid::PaintCells(QPainter& painter)
+{
+    const TColor lineColour = LineColor();
+    const TColor formColour =
+        parentWidget() != nullptr ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : clBtnFace;
+    fillRect(painter, 0, 0, viewport()->width(), viewport()->height(), formColour);
+    const TColor windowText = clWindowText;
+    const bool editing = HasOption(goEditing) && m_editorMode && m_editor && m_editor->isVisible();
+    const bool gridFocused = HasGridFocus();
+    for (int c = 0; c < ColCount(); ++c) {
+        for (int r = 0; r < RowCount(); ++r) {
+            const TGridRectPx cell = CellRect(c, r);
+            if (cell.IsEmpty())
+                continue;
+            TGridDrawState state;
+            state.Fixed = c < FixedCols() || r < FixedRows();
+            state.Focused = !state.Fixed && gridFocused && TGridCoord{c, r} == Current();
+            const TGridCoord a = Anchor();
+            const TGridCoord cur = Current();
+            state.Selected = !state.Fixed && c >= std::min(a.X, cur.X) && c <= std::max(a.X, cur.X) &&
+                             r >= std::min(a.Y, cur.Y) && r <= std::max(a.Y, cur.Y);
+            if (state.Focused && editing)
+                continue;
+            const TColor background = state.Fixed ? m_fixedColor : ColumnColor(c);
+            fillRect(painter, cell.Left, cell.Top, cell.Width, cell.Height, background);
+            TColor textColour = windowText;
+            if (!Actief())
+                textColour = clGrayText;
+            else if (IsDarkColour(background) && IsDarkColour(windowText))
+                textColour = 0xFFFFFF;
+            painter.setPen(ToQColor(textColour));
+            painter.setFont(state.Fixed ? FixedFont() : font());
+            const QRect rect(cell.Left, cell.Top, cell.Width, cell.Height);
+            painter.save();
+            painter.setClipRect(rect);
+            DrawCell(c, r, rect, state, painter);
+            painter.restore();
+            if (state.Focused && !(HasOption(goEditing) && HasOption(goAlwaysShowEditor)) && !HasOption(goRowSelect)) {
+                painter.setPen(QPen(ToQColor(windowText), 1, Qt::DotLine));
+                painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    paintLines(painter, lineColour);
+}
+
+void TVynCustomGrid::paintLines(QPainter& painter, TColor lineColour)
+{
+    const int vw = ColLineWidth();
+    const int hw = RowLineWidth();
+    const int fixedY = FixedExtentY();
+    const auto columnLine = [&](int c) {
+        if (c < FixedCols())
+            return m_fixedColor;
+        return IsColumnReadOnly(c) ? m_readOnlyColor : lineColour;
+    };
+    // The bottom of the last visible row.
+    int bottom = 0;
+    for (int r = 0; r < RowCount(); ++r) {
+        const TGridRectPx cell = CellRect(0, r);
+        if (!cell.IsEmpty())
+            bottom = cell.Top + cell.Height;
+    }
+    for (int c = 0; c < ColCount(); ++c) {
+        const TGridRectPx col = CellRect(c, FixedRows() > 0 ? 0 : TopLeft().Y);
+        if (col.IsEmpty())
+            continue;
+        const int xL = col.Left;
+        const int xR = col.Left + col.Width;
+        const TColor colour = columnLine(c);
+        for (int r = 0; r < RowCount(); ++r) {
+            const TGridRectPx cell = CellRect(c, r);
+            if (cell.IsEmpty())
+                continue;
+            const int yB = cell.Top + cell.Height;
+            const bool fixedRow = r < FixedRows();
+            const TColor rowColour = fixedRow && r < FixedRows() - 1 ? m_fixedColor : colour;
+            fillRect(painter, xL, yB, col.Width + vw, hw, rowColour);
+        }
+        if (FixedRows() > 0)
+            fillRect(painter, xR, 0, vw, fixedY, m_fixedColor);
+        const bool nextEditable = c + 1 < ColCount() && c + 1 >= FixedCols() && !IsColumnReadOnly(c + 1);
+        const int top = std::max(0, fixedY - hw);
+        fillRect(painter, xR, top, vw, bottom + hw - top, nextEditable ? lineColour : colour);
+    }
+}

@@ -1,0 +1,668 @@
+#include "controls/KolSGrid32.h"
+
+#include "base/MessageBox.h"
+#include "base/StrTypes.h"
+#include "base/StrTypesText.h"
+#include "base/errors.h"
+#include "base/gui/wtAlgAllDraw.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlgAllCheck.h"
+#include "base/wtAlgAllFormat.h"
+#include "controls/GridBeep.h"
+#include "controls/KolSGrid32Rules.h"
+#include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/EventGuard.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kOneDayQuestion =
+    "U heeft een periode van maar 1 dag ingevuld. Is dat uw bedoeling?\r\n\r\n"
+    "Het hele jaar vult u in als 01/01-31/12 (Ctrl+J)";
+constexpr std::string_view kOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
+                                              "of tussenresultaat groter is dan toegestaan.\n\r"
+                                              "Voer een kleiner getal in.";
+
+bool isTextColumn(TvalType t) { return t == valTekst || t == valTekstMetAcc; }
+
+// valPosInt .. valInt64: the header stands at the right.
+bool isRightAlignedHeader(TvalType t) { return t >= valPosInt && t <= valInt64; }
+
+// The sample text whose width gives a column its width.
+std::string sampleText(const TColObject& column)
+{
+    switch (column.Validatie()) {
+    case val1KarStr:
+        return "W";
+    case valJN:
+        return "Nee";
+    case valTekst:
+    case valTekstMetAcc:
+        return std::string(static_cast<std::size_t>(std::max(column.TekenKars(), 0)), 'x');
+    case valPeriode:
+        return "00/00-00/00";
+    case valDatum:
+        return "00-00-00";
+    case valDatumEE:
+        return "00/00/0000";
+    case valJaarStr:
+        return "-0000";
+    case valJaarInt:
+        return "-9999";
+    default:
+        if (static_cast<int>(column.Validatie()) >= kValTypeCount)
+            throw EVynFouten("Onbekende validatie in SetSizeGridGoed");
+        return "-" + std::string(static_cast<std::size_t>(std::max(column.TekenKars(), 0)), '9');
+    }
+}
+
+} // namespace
+
+TKolomGrid::TKolomGrid(QWidget* parent) : TVynDrawGrid(parent)
+{
+    SetOptions(Options() | goEditing | goAlwaysShowEditor);
+    setFont(QFont(QStringLiteral("Courier New"), 9));
+    SyncColumns();
+}
+
+TKolomGrid::~TKolomGrid()
+{
+    m_destroying = true;
+    try {
+        unbindAlignedControls();
+    } catch (const std::exception& e) {
+        ShowMessageBox(std::string("Fout in KolSGrid.destroy:\r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
+void TKolomGrid::unbindAlignedControls()
+{
+    QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return;
+    for (QObject* child : parent->children()) {
+        if (auto* label = dynamic_cast<IGridColumnLabel*>(child); label != nullptr && label->KolomGrid() == this) {
+            label->SetKolomGrid(nullptr);
+            label->SetKolomNr(-1);
+        }
+        if (auto* line = dynamic_cast<IGridColumnLine*>(child); line != nullptr && line->KolomGrid() == this) {
+            line->SetKolomGrid(nullptr);
+            line->SetKolomNr(-1);
+        }
+    }
+}
+
+void TKolomGrid::Loaded()
+{
+    SyncColumns();
+    UpdateReadOnlyState();
+    MoveToEditableColumn();
+    WriteHeaders();
+    SetSizeGridGoed();
+}
+
+// --- Columns ---
+
+TColObject& TKolomGrid::Column(int column)
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        throw RangeError("Lijstindex valt buiten de grenzen (" + std::to_string(column) + ")");
+    return *m_columns[static_cast<std::size_t>(column)];
+}
+
+const TColObject& TKolomGrid::Column(int column) const
+{
+    return const_cast<TKolomGrid*>(this)->Column(column); // NOLINT: same lookup
+}
+
+void TKolomGrid::SyncColumns()
+{
+    const auto count = static_cast<std::size_t>(TVynGridModel::KolomCount());
+    if (m_columns.size() > count)
+        m_columns.resize(count);
+    while (m_columns.size() < count) {
+        auto column = std::make_unique<TColObject>(static_cast<int>(m_columns.size()));
+        column->ReadonlyChanged = [this](TColObject& c) { columnReadonlyChanged(c); };
+        m_columns.push_back(std::move(column));
+    }
+}
+
+void TKolomGrid::columnReadonlyChanged(TColObject& column)
+{
+    if (column.ColumnIndex() < ColCount())
+        SetTabStop(column.ColumnIndex(), !column.Readonly());
+    UpdateReadOnlyState();
+    viewport()->update();
+}
+
+void TKolomGrid::UpdateReadOnlyState()
+{
+    if (static_cast<int>(m_columns.size()) != TVynGridModel::KolomCount())
+        return;
+    bool all = true;
+    for (int c = FixedCols(); c < ColCount(); ++c)
+        all = all && IsColumnReadOnly(c);
+    SetGridReadOnly(all);
+}
+
+void TKolomGrid::MoveToEditableColumn()
+{
+    if (GridReadOnly() || TabStop(Current().X))
+        return;
+    int target = ColCount() - 1;
+    for (int c = FixedCols(); c < ColCount(); ++c) {
+        if (TabStop(c)) {
+            target = c;
+            break;
+        }
+    }
+    MoveCurrent(target, Current().Y, true, false);
+}
+
+bool TKolomGrid::IsColumnReadOnly(int column) const
+{
+    if (m_formReadOnly)
+        return true;
+    return column >= 0 && column < static_cast<int>(m_columns.size()) && Column(column).Readonly();
+}
+
+void TKolomGrid::SetFormReadOnly(bool on)
+{
+    if (m_negeerAlleenLezen || on == m_formReadOnly)
+        return;
+    m_formReadOnly = on;
+    for (int c = 0; c < ColCount(); ++c)
+        SetTabStop(c, !IsColumnReadOnly(c));
+    UpdateReadOnlyState();
+    viewport()->update();
+}
+
+void TKolomGrid::SetNegeerAlleenLezen(bool on)
+{
+    if (on)
+        SetFormReadOnly(false);
+    m_negeerAlleenLezen = on;
+}
+
+bool TKolomGrid::IsNumericColumn(TvalType& type) const
+{
+    const int column = Current().X;
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return false;
+    type = Column(column).Validatie();
+    return IsGridNumeric(type);
+}
+
+void TKolomGrid::SetKopRegel(std::int32_t column, std::string_view text)
+{
+    if (Column(column).KopRegel() != text)
+        Column(column).SetKopRegel(text);
+}
+
+// --- Cells ---
+
+std::string TKolomGrid::Cells(int column, int row) const
+{
+    const auto r = m_cells.find(row);
+    if (r == m_cells.end())
+        return {};
+    const auto c = r->second.find(column);
+    return c == r->second.end() ? std::string() : c->second;
+}
+
+void TKolomGrid::SetCells(int column, int row, std::string_view text)
+{
+    m_cells[row][column] = std::string(text);
+    viewport()->update();
+    TVynInplaceEdit* editor = InplaceEditor();
+    if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && editor->isVisible()) {
+        const QString shown = QtFromCp1252(text);
+        if (editor->text() != shown)
+            editor->setText(shown);
+    }
+}
+
+void TKolomGrid::SetEditText(int column, int row, const std::string& text)
+{
+    ++m_editUpdate;
+    struct Done
+    {
+        int& counter;
+        ~Done() { --counter; }
+    } done{m_editUpdate};
+    if (Cells(column, row) != text)
+        SetCells(column, row, text);
+}
+
+void TKolomGrid::ColumnMoved(int from, int to)
+{
+    for (auto& [row, cells] : m_cells) {
+        std::map<int, std::string> moved;
+        for (auto& [column, text] : cells) {
+            int target = column;
+            if (column == from)
+                target = to;
+            else if (from < to && column > from && column <= to)
+                target = column - 1;
+            else if (to < from && column >= to && column < from)
+                target = column + 1;
+            moved[target] = std::move(text);
+        }
+        cells = std::move(moved);
+    }
+    viewport()->update();
+}
+
+void TKolomGrid::RowMoved(int from, int to)
+{
+    std::map<int, std::map<int, std::string>> moved;
+    for (auto& [row, cells] : m_cells) {
+        int target = row;
+        if (row == from)
+            target = to;
+        else if (from < to && row > from && row <= to)
+            target = row - 1;
+        else if (to < from && row >= to && row < from)
+            target = row + 1;
+        moved[target] = std::move(cells);
+    }
+    m_cells = std::move(moved);
+    viewport()->update();
+}
+
+std::int32_t TKolomGrid::CellItemNr(std::int32_t column, std::int32_t row) const
+{
+    if (m_nummerStyle == nsVert)
+        return add32(add32(Column(column).ItemBase(), row), m_itemOffset);
+    return CellItemNrHorz(column, row, TVynGridModel::KolomCount(), m_itemOffset);
+}
+
+void TKolomGrid::GetCurrentCell(std::int32_t& column, std::int32_t& row) const
+{
+    column = Current().X;
+    row = Current().Y - FixedRows();
+}
+
+void TKolomGrid::GetCellValue(std::int32_t column, std::int32_t row, TWaardeRec& value)
+{
+    const TColObject& c = Column(column);
+    StringToType(Cells(column, row + FixedRows()), c.Validatie(), c.Decs(), value);
+}
+
+std::string TKolomGrid::displayText(const TColObject& column, std::string_view raw) const
+{
+    return FormatValueText(raw, column.DisplayNul(), column.Decs(), column.Validatie(), column.CellWidthChars(),
+                           column.ValutaDisp() != vdGeen, column.ShownCurrency());
+}
+
+void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value)
+{
+    const TColObject& c = Column(column);
+    if (!CellValueFitsColumn(value.ValType, c.Validatie()))
+        throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
+    SetCells(column, row + FixedRows(), displayText(c, MaakTypeToStr(value, c.Decs())));
+    if (HasGridFocus())
+        DoEnter();
+}
+
+void TKolomGrid::SetCellInt(int column, int row, std::int32_t value)
+{
+    SetCellValue(column, row, TWaardeRec::OfInt(valInt, value));
+}
+
+void TKolomGrid::SetCellKar(int column, int row, std::string_view text)
+{
+    SetCellValue(column, row, TWaardeRec::OfText(val1KarStr, text));
+}
+
+void TKolomGrid::SetCellText(int column, int row, std::string_view text)
+{
+    const TvalType type = Column(column).Validatie() == valTekstMetAcc ? valTekstMetAcc : valTekst;
+    SetCellValue(column, row, TWaardeRec::OfText(type, text));
+}
+
+std::string TKolomGrid::GetCellString(int column, int row)
+{
+    TWaardeRec value;
+    GetCellValue(column, row, value);
+    switch (value.ValType) {
+    case valTekst:
+    case valPeriode:
+    case valDatum:
+    case valDatumEE:
+    case valJaarStr:
+    case valTekstMetAcc:
+        return std::string(value.Tekst.view());
+    default:
+        throw EGridFout("Type fout bij het halen van string-waarde van scherm.");
+    }
+}
+
+// --- Pipeline ---
+
+TGridCellRef TKolomGrid::MakeCellRef() const
+{
+    const TGridCoord e = EditedCell();
+    const int dataRow = e.Y - FixedRows();
+    if (e.X < 0 || e.X >= static_cast<int>(m_columns.size()) || dataRow < 0 || e.Y >= RowCount()) {
+        TGridCellRef ref;
+        ref.WParam = TGridCellRef::kNoValidCell;
+        return ref;
+    }
+    return TGridCellRef::Make(GridIndex(), e.X, dataRow, CellItemNr(e.X, dataRow));
+}
+
+int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
+{
+    const TGridCoord e = EditedCell();
+    if (m_layoutBusy || e.X < 0 || e.X >= static_cast<int>(m_columns.size()) || e.Y < FixedRows() ||
+        e.Y >= RowCount() || !CanEnterGrid() || Column(e.X).Readonly())
+        return 0;
+    const TColObject& column = Column(e.X);
+    const std::string raw = StripString(Cells(e.X, e.Y), column);
+    int result = CheckCellText(raw, column, m_message);
+    if (result == 0 && column.Validatie() == valPeriode && raw == "0101-0101" && AutoRecalc) {
+        if (ShowMessageBox(kOneDayQuestion, TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrNo) {
+            FocusBoundCell(this, MakeCellRef());
+            return kCheckBadPeriod;
+        }
+    }
+    bool canExit = result == 0;
+    if (OnExitField)
+        OnExitField(*this, raw, canExit);
+    if (!canExit) {
+        if (result == 0) {
+            result = kCheckExtraValidation;
+            m_message = std::string(CheckMessages[kCheckExtraValidation]) + "\r\n";
+        }
+        ShowMessageBox(m_message, TMsgDlgType::mtWarning, mbOK, 0);
+        FocusBoundCell(this, MakeCellRef());
+        return result;
+    }
+    result = 0;
+    m_overflowNoted = false;
+    // The binding call recalculates the page: an overflow there rejects the cell, any other failure is shown
+    // and the cell counts as accepted.
+    try {
+        ControlChanged(CellItemNr(e.X, e.Y - FixedRows()), this);
+    } catch (const IntOverflowError&) {
+        if (!m_overflowNoted)
+            ShowMessageBox(kOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+        m_overflowNoted = true;
+    } catch (const RangeError&) {
+        if (!m_overflowNoted)
+            ShowMessageBox(kOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+        m_overflowNoted = true;
+    } catch (const std::exception& error) {
+        ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
+    }
+    if (m_overflowNoted) {
+        m_overflowNoted = false;
+        FocusBoundCell(this, MakeCellRef());
+        return kCheckExtraValidation;
+    }
+    // The recalculation may have rewritten the cell: read it again.
+    SetCells(e.X, e.Y, displayText(column, StripString(Cells(e.X, e.Y), column)));
+    if (nextColumn >= 0 && nextColumn < static_cast<int>(m_columns.size()) && nextRow >= 0 && nextRow < RowCount())
+        SetCells(nextColumn, nextRow, StripString(Cells(nextColumn, nextRow), Column(nextColumn)));
+    return result;
+}
+
+void TKolomGrid::CommitCell()
+{
+    ValidateCell(-1, -1);
+    const TGridCoord c = Current();
+    if (c.X >= 0 && c.X < static_cast<int>(m_columns.size()) && c.Y >= 0)
+        SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+}
+
+bool TKolomGrid::IgnoreMouseDown(int x, int y)
+{
+    const TGridCoord cell = CellAt(x, y);
+    if ((cell.X >= 0 && !TabStop(cell.X)) || !Actief()) {
+        GridBeep();
+        return true;
+    }
+    return false;
+}
+
+void TKolomGrid::DoEnter()
+{
+    RememberPendingUndo(Current().X, Current().Y);
+    SendControlEntered(this);
+    SetOptions(Options() | goTabs);
+    if (FocusDirection != kFocusNone) {
+        const int dataRow = FocusDirection == kFocusForward    ? 0
+                            : FocusDirection == kFocusBackward ? TVynGridModel::RijCount() - 1
+                                                               : Current().Y - FixedRows();
+        PostVynMessage(this, UM_GOTOCELL, GridIndex(), FixedCols() + 256 * dataRow);
+    }
+    if (Actief() && !GridReadOnly())
+        FocusDirection = kFocusNone;
+    PostVynMessage(this, UM_STRIPCELL, GridIndex(), 0);
+}
+
+bool TKolomGrid::EditorKeyPress(char& ch)
+{
+    const TGridCoord cell = Current();
+    if (cell.X < 0 || cell.X >= static_cast<int>(m_columns.size()))
+        return true;
+    TVynInplaceEdit* editor = InplaceEditor();
+    std::string text = editor != nullptr ? Cp1252FromQt(editor->text()) : Cells(cell.X, cell.Y);
+    if (editor != nullptr && editor->hasSelectedText()) {
+        const QString t = editor->text();
+        text = Cp1252FromQt(t.left(editor->selectionStart()) + t.mid(editor->selectionEnd()));
+    }
+    const TKeyFilterResult r = FilterCellKey(ch, Column(cell.X), text);
+    if (r.Beep)
+        GridBeep();
+    if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
+        editor->del();
+    if (r.ReplaceCell) {
+        if (editor != nullptr)
+            editor->setText(QtFromCp1252(r.CellText));
+        else
+            SetCells(cell.X, cell.Y, r.CellText);
+    }
+    ch = r.Key;
+    if (ch != 0 && ch != 9 && ch != 13 && ch != 27)
+        PushPendingUndo();
+    return ch != 0;
+}
+
+bool TKolomGrid::OpenCalculator(char key, const std::string& text)
+{
+    const CalculatorHook& calculator = CurrentCalculatorHook();
+    if (!calculator)
+        return false;
+    return calculator(window(), this, key, Trim(text));
+}
+
+bool TKolomGrid::HandleGridMessage(int message, qintptr wParam, qintptr lParam)
+{
+    const TGridCoord c = Current();
+    const bool validCell = c.X >= 0 && c.X < static_cast<int>(m_columns.size());
+    switch (message) {
+    case UM_STRIPCELL:
+        if (wParam == GridIndex() && validCell && !Column(c.X).Readonly())
+            SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+        return true;
+    case UM_CALCRESULT:
+        if (!validCell)
+            return true;
+        PushPendingUndo();
+        if (isTextColumn(Column(c.X).Validatie()))
+            SetCells(c.X, c.Y, Cells(c.X, c.Y) + CalculatorResult);
+        else if (IsGridNumeric(Column(c.X).Validatie()))
+            SetCells(c.X, c.Y, StripString(CalculatorResult, Column(c.X)));
+        CommitCell();
+        return true;
+    default:
+        return TVynDrawGrid::HandleGridMessage(message, wParam, lParam);
+    }
+}
+
+bool TKolomGrid::SelectCell(int column, int row)
+{
+    RememberPendingUndo(column, row);
+    return TVynDrawGrid::SelectCell(column, row);
+}
+
+void TKolomGrid::MultiCellEdit()
+{
+    // The block dialog comes with the clipboard operations; until then the whole text is selected.
+    if (TVynInplaceEdit* editor = InplaceEditor())
+        editor->selectAll();
+}
+
+// --- Pending undo ---
+
+void TKolomGrid::RememberPendingUndo(int column, int row)
+{
+    if (m_pendingValid && m_pendingCell == TGridCoord{column, row})
+        return;
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    const std::string text = Cells(column, row);
+    if (IsCellEmpty(text, Column(column)))
+        return;
+    m_pendingCell = {column, row};
+    m_pendingText = text + "\r\n";
+    m_pendingValid = true;
+}
+
+void TKolomGrid::PushPendingUndo()
+{
+    if (!m_pendingValid || !(m_pendingCell == Current()))
+        return;
+    if (TVarList* list = VarList())
+        list->UndoList().Add(TUndoRec{this, m_pendingCell.X, m_pendingCell.Y, m_pendingText});
+    m_pendingValid = false;
+}
+
+// --- Layout and drawing ---
+
+void TKolomGrid::WriteHeaders()
+{
+    if (FixedRows() <= 0)
+        return;
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+        const TColObject& column = Column(c);
+        std::string text = Trim(column.KopRegel());
+        if (isRightAlignedHeader(column.Validatie()))
+            text = AlignRight(text, column.TekenKars() + 1);
+        m_cells[0][c] = text;
+    }
+    viewport()->update();
+}
+
+QSize TKolomGrid::sizeHint() const
+{
+    return m_sizeHint.isValid() ? m_sizeHint : TVynDrawGrid::sizeHint();
+}
+
+void TKolomGrid::SetSizeGridGoed()
+{
+    if (m_destroying)
+        return;
+    m_layoutBusy = true;
+    struct Done
+    {
+        bool& busy;
+        ~Done() { busy = false; }
+    } done{m_layoutBusy};
+    try {
+        SyncColumns();
+        WriteHeaders();
+        const int lw = GridLineWidth();
+        int x = KolomCountShow() > 0 ? lw : 0;
+        const QFontMetrics metrics(font());
+        const QFontMetrics fixedMetrics(FixedFont());
+        for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+            const TColObject& column = Column(c);
+            int width = metrics.horizontalAdvance(QtFromCp1252(sampleText(column)));
+            if (!column.KopRegel().empty())
+                width = std::max(width, fixedMetrics.horizontalAdvance(QtFromCp1252(column.KopRegel())));
+            width += 2 * (lw + m_textMarge);
+            if (HasExtraColumnWidth(c, -1))
+                width += ExtraColumnWidth();
+            SetColWidth(c, width);
+            if (c < KolomCountShow()) {
+                AlignCalcLabels(c, this->x() + x, width);
+                x += width + lw;
+            }
+        }
+        int height = lw * (GridRowsShow() + 1) + 1;
+        for (int r = 0; r < GridRowsShow(); ++r)
+            height += RowHeight(r);
+        UpdateScrollBars();
+        const int scrollExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        if (ScrollBarsValue() == TScrollBars::Vertical || ScrollBarsValue() == TScrollBars::Both)
+            x += scrollExtent;
+        if (ScrollBarsValue() == TScrollBars::Horizontal || ScrollBarsValue() == TScrollBars::Both)
+            height += scrollExtent;
+        m_sizeHint = QSize(x, height);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        updateGeometry();
+        resize(m_sizeHint);
+    } catch (const std::exception& e) {
+        ShowMessageBox(std::string("Fout in SetSizeGridGoed:\n\r") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
+void TKolomGrid::AlignCalcLabels(int column, int left, int width)
+{
+    QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return;
+    try {
+        const TColObject& col = Column(column);
+        const int lw = GridLineWidth();
+        const int w = width - lw;
+        for (QObject* child : parent->children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget == nullptr)
+                continue;
+            if (auto* label = dynamic_cast<IGridColumnLabel*>(child);
+                label != nullptr && label->KolomGrid() == this && label->KolomNr() == column) {
+                label->SetHetType(col.Validatie());
+                label->SetMaxLength(col.EffectiveMaxKars());
+                if (!IsGridNumeric(label->HetType())) {
+                    widget->setGeometry(left, widget->y(), w, widget->height());
+                } else {
+                    label->SetValutaDisp(col.ValutaDisp());
+                    label->SetValutaStr(col.ShownCurrency());
+                    label->SetDecimalen(col.Decs());
+                    widget->setFont(font());
+                    if (!label->AutoSizeOn())
+                        widget->resize(w, widget->height());
+                    label->SetEind(left + w);
+                }
+            }
+            if (auto* line = dynamic_cast<IGridColumnLine*>(child);
+                line != nullptr && line->KolomGrid() == this && line->KolomNr() == column)
+                widget->setGeometry(left + m_textMarge, widget->y(), w - 2 * m_textMarge, line->Vet() ? 8 : 7);
+        }
+    } catch (const std::exception& e) {
+        ShowMessageBox(std::string("Fout in AlignCalcLabels:\r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
+void TKolomGrid::DrawCell(int column, int row, const QRect& rect, TGridDrawState, QPainter& painter)
+{
+    if (column < 0 || column >= static_cast<int>(m_columns.size()))
+        return;
+    const TColObject& col = Column(column);
+    const TValutaDisp display = row < FixedRows() ? vdGeen : col.ValutaDisp();
+    DrawTypedValue(Cells(column, row), rect, painter, col.ValutaStr(), display, col.Validatie(), 2, m_textMarge);
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "base/GridContract.h"
+#include "base/wtAlgAll.h"
+#include "controls/KolBGrid32.h"
+#include "controls/KolSGrid32Column.h"
+
+#include <QPointer>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TKolomGrid;
+
+// The controls a form places under a grid column: a computed-value label (numeric or not) and a separator line
+// name their grid and column; the grid's layout places them and its destruction unbinds them.
+class IGridColumnLabel
+{
+public:
+    virtual ~IGridColumnLabel() = default;
+    [[nodiscard]] virtual QWidget* KolomGrid() const = 0;
+    [[nodiscard]] virtual int KolomNr() const = 0;
+    virtual void SetKolomGrid(QWidget* grid) = 0;
+    virtual void SetKolomNr(int column) = 0;
+    [[nodiscard]] virtual TvalType HetType() const = 0;
+    virtual void SetHetType(TvalType type) = 0;
+    virtual void SetMaxLength(int length) = 0;
+    virtual void SetValutaDisp(TValutaDisp disp) = 0;
+    virtual void SetValutaStr(const std::string& text) = 0;
+    virtual void SetDecimalen(int decimals) = 0;
+    [[nodiscard]] virtual bool AutoSizeOn() const = 0;
+    // Right edge: Left = value - Width.
+    virtual void SetEind(int value) = 0;
+};
+
+class IGridColumnLine
+{
+public:
+    virtual ~IGridColumnLine() = default;
+    [[nodiscard]] virtual QWidget* KolomGrid() const = 0;
+    [[nodiscard]] virtual int KolomNr() const = 0;
+    virtual void SetKolomGrid(QWidget* grid) = 0;
+    virtual void SetKolomNr(int column) = 0;
+    [[nodiscard]] virtual bool Vet() const = 0;
+};
+
+// The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
+// layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
+class TKolomGrid : public TVynDrawGrid, public IKolomGrid
+{
+    Q_OBJECT
+
+public:
+    explicit TKolomGrid(QWidget* parent = nullptr);
+    ~TKolomGrid() override;
+
+    // After the form set counts and columns: columns, read-only state, current column, headers and layout.
+    void Loaded();
+
+    // --- Columns ---
+    [[nodiscard]] TColObject& Column(int column);
+    [[nodiscard]] const TColObject& Column(int column) const;
+    [[nodiscard]] int ColumnListCount() const { return static_cast<int>(m_columns.size()); }
+    void SetColumnReadOnly(int column, bool on) { Column(column).SetReadonly(on); }
+    [[nodiscard]] bool FormReadOnly() const { return m_formReadOnly; }
+    void SetNegeerAlleenLezen(bool on);
+    [[nodiscard]] int TextMarge() const { return m_textMarge; }
+    [[nodiscard]] TNummerStyle NummerStyle() const { return m_nummerStyle; }
+    void SetNummerStyle(TNummerStyle style) { m_nummerStyle = style; }
+    void MoveToEditableColumn();
+    void UpdateReadOnlyState();
+    void WriteHeaders();
+    void AlignCalcLabels(int column, int left, int width);
+    [[nodiscard]] bool LayoutBusy() const { return m_layoutBusy; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // --- Cells (grid positions) ---
+    [[nodiscard]] std::string Cells(int column, int row) const;
+    void SetCells(int column, int row, std::string_view text);
+    void SetCellInt(int column, int row, std::int32_t value);
+    void SetCellKar(int column, int row, std::string_view text);
+    void SetCellText(int column, int row, std::string_view text);
+    // EGridFout "Type fout bij het halen van string-waarde van scherm." for a column that holds no text.
+    [[nodiscard]] std::string GetCellString(int column, int row);
+
+    // --- Pipeline ---
+    [[nodiscard]] const std::string& MessageText() const { return m_message; }
+    [[nodiscard]] TGridCellRef MakeCellRef() const;
+    // May veto leaving a cell: sender, raw text, can-exit.
+    std::function<void(TKolomGrid&, const std::string&, bool&)> OnExitField;
+
+    // --- IKolomGrid ---
+    [[nodiscard]] std::int32_t KolomCount() const override { return TVynGridModel::KolomCount(); }
+    [[nodiscard]] std::int32_t RijCount() const override { return TVynGridModel::RijCount(); }
+    [[nodiscard]] std::int32_t ItemOffset() const override { return m_itemOffset; }
+    void SetItemOffset(std::int32_t offset) override { m_itemOffset = offset; }
+    [[nodiscard]] std::int32_t CellItemNr(std::int32_t column, std::int32_t row) const override;
+    [[nodiscard]] std::int32_t ComponentIndex() const override { return GridIndex(); }
+    [[nodiscard]] TvalType GetColumnType(std::int32_t column) const override { return Column(column).Validatie(); }
+    [[nodiscard]] int ColumnMaxKars(std::int32_t column) const override { return Column(column).MaxKars(); }
+    [[nodiscard]] bool ColumnReadOnly(std::int32_t column) const override { return Column(column).Readonly(); }
+    [[nodiscard]] std::string KopRegel(std::int32_t column) const override { return Column(column).KopRegel(); }
+    void SetKopRegel(std::int32_t column, std::string_view text) override;
+    void GetCellValue(std::int32_t column, std::int32_t row, TWaardeRec& value) override;
+    void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override;
+    int ValidateCell() override { return ValidateCell(-1, -1); }
+    void CommitCell() override;
+    [[nodiscard]] bool CanEnter() const override { return CanEnterGrid(); }
+    void GotoCell(std::int32_t column, std::int32_t row) override { GotoCellData(column, row); }
+    void GetCurrentCell(std::int32_t& column, std::int32_t& row) const override;
+    void SetFormReadOnly(bool on) override;
+    [[nodiscard]] bool NegeerAlleenLezen() const override { return m_negeerAlleenLezen; }
+    [[nodiscard]] std::uint8_t OverwriteMode() const override { return OverwriteModeValue(); }
+    void SetOverwriteMode(std::uint8_t mode) override { SetOverwriteModeValue(mode); }
+    void SetBorderStyle(TGridBorderStyle style) override { SetBorderStyleValue(style); }
+    void SetBorderColor(TColor colour) override { SetBorderColorValue(colour); }
+    void SetSizeGridGoed() override;
+
+    // --- Hooks of the base grid ---
+    int ValidateCell(int nextColumn, int nextRow) override;
+    bool IgnoreMouseDown(int x, int y) override;
+    void DrawCell(int column, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override;
+    [[nodiscard]] bool IsColumnReadOnly(int column) const override;
+    bool IsNumericColumn(TvalType& type) const override;
+    std::string GetEditText(int column, int row) override { return Cells(column, row); }
+    void SetEditText(int column, int row, const std::string& text) override;
+    bool EditorKeyPress(char& ch) override;
+    bool OpenCalculator(char key, const std::string& text) override;
+    void DoEnter() override;
+    bool HandleGridMessage(int message, qintptr wParam, qintptr lParam) override;
+    virtual bool HasExtraColumnWidth(int /*column*/, int /*row*/) const { return false; }
+    [[nodiscard]] virtual int ExtraColumnWidth() const { return 0; }
+
+    // --- Pending undo (the undo list of the binding list) ---
+    void RememberPendingUndo(int column, int row);
+    void PushPendingUndo() override;
+
+protected:
+    bool SelectCell(int column, int row) override;
+    void SyncColumns() override;
+    void ColumnMoved(int from, int to) override;
+    void RowMoved(int from, int to) override;
+    void MultiCellEdit() override;
+
+private:
+    void columnReadonlyChanged(TColObject& column);
+    void unbindAlignedControls();
+    [[nodiscard]] std::string displayText(const TColObject& column, std::string_view raw) const;
+
+    std::vector<std::unique_ptr<TColObject>> m_columns;
+    std::map<int, std::map<int, std::string>> m_cells; // grid row -> column -> text; absent cells are ''
+    bool m_layoutBusy = false;
+    bool m_destroying = false;
+    int m_editUpdate = 0;
+    std::int32_t m_itemOffset = 0;
+    bool m_overflowNoted = false;
+    TNummerStyle m_nummerStyle = nsHorz;
+    bool m_formReadOnly = false;
+    bool m_negeerAlleenLezen = false;
+    int m_textMarge = 2;
+    std::string m_message;
+    QSize m_sizeHint;
+    bool m_pendingValid = false;
+    TGridCoord m_pendingCell{-1, -1};
+    std::string m_pendingText;
+};
