@@ -391,6 +391,9 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
     }
     result = 0;
     m_overflowNoted = false;
+    // The binding reads the cell: it holds the raw text, so 12,345 with two decimals binds 12,34.
+    if (Cells(e.X, e.Y) != raw)
+        SetCells(e.X, e.Y, raw);
     // The binding call recalculates the page: an overflow there rejects the cell, any other failure is shown
     // and the cell counts as accepted.
     try {

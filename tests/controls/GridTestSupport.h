@@ -1,0 +1,149 @@
+#pragma once
+
+// A host form, a recording data form and the program state for the grid's widget tests.
+#include "base/ProgramState.h"
+#include "base/errors.h"
+#include "base/gui/FakeMessageBox.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "controls/GridBeep.h"
+#include "controls/KolSGrid32.h"
+#include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/VynMessages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace gridtest {
+
+// A form that moves the focus on WM_NEXTDLGCTL as the program's forms do.
+class HostForm final : public QWidget
+{
+public:
+    HostForm() { setObjectName(QStringLiteral("HostForm")); }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (const TVynMessage* m = AsVynMessage(e, WM_NEXTDLGCTL)) {
+            focusNextPrevChild(m->WParam() == 0);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+// Receives the recalculation requests; throws an overflow while told so.
+class RecordingDataForm final : public IDataForm
+{
+public:
+    RecordingDataForm() { ActiveDataForm = this; }
+    ~RecordingDataForm() override = default;
+    void RecalcMessage(std::uint16_t item) override
+    {
+        ++recalcs;
+        lastItem = item;
+        if (overflow)
+            throw IntOverflowError("Integer overflow");
+        if (otherFailure)
+            throw EVynFouten("Iets anders ging mis");
+    }
+    void ControlEnteredMessage(QWidget* control) override { entered.push_back(control); }
+    int recalcs = 0;
+    std::uint16_t lastItem = 0;
+    bool overflow = false;
+    bool otherFailure = false;
+    std::vector<QWidget*> entered;
+};
+
+class GridFixture : public ::testing::Test
+{
+protected:
+    GridFixture()
+    {
+        CreateVarList().Reset();
+        AutoRecalc = true;
+        FocusDirection = kFocusNone;
+        previousBeep = SetGridBeepHook([this] { ++beeps; });
+        layout = new QVBoxLayout(&host);
+    }
+    ~GridFixture() override
+    {
+        host.hide();
+        QCoreApplication::sendPostedEvents();
+        SetGridBeepHook(previousBeep);
+        DestroyVarList();
+        ActiveDataForm = nullptr;
+    }
+
+    // A grid on the host form, configured by `setUp` before Loaded.
+    template <typename F>
+    TKolomGrid* addGrid(const char* name, F setUp)
+    {
+        auto* grid = new TKolomGrid(&host);
+        grid->setObjectName(QString::fromLatin1(name));
+        setUp(*grid);
+        grid->Loaded();
+        layout->addWidget(grid);
+        return grid;
+    }
+    QLineEdit* addEdit(const char* name)
+    {
+        auto* edit = new QLineEdit(&host);
+        edit->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(edit);
+        return edit;
+    }
+    void showHost()
+    {
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    void focus(QWidget* w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        settle();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    static TVynInplaceEdit* editorOf(TKolomGrid* grid)
+    {
+        TVynInplaceEdit* editor = grid->InplaceEditor();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    static void type(TKolomGrid* grid, const char* text)
+    {
+        TVynInplaceEdit* editor = editorOf(grid);
+        if (editor != nullptr)
+            QTest::keyClicks(editor, QString::fromLatin1(text));
+    }
+    static void key(TKolomGrid* grid, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QWidget* target = grid->InplaceEditor() != nullptr && grid->InplaceEditor()->hasFocus()
+                              ? static_cast<QWidget*>(grid->InplaceEditor())
+                              : static_cast<QWidget*>(grid);
+        QTest::keyClick(target, k, m);
+        settle();
+    }
+    static QWidget* focused() { return QApplication::focusWidget(); }
+    static bool gridHasFocus(TKolomGrid* grid) { return grid->HasGridFocus(); }
+
+    ProgramStateSaver saver;
+    FakeMessageBox boxes;
+    RecordingDataForm dataForm;
+    HostForm host;
+    QVBoxLayout* layout = nullptr;
+    int beeps = 0;
+    GridBeepHook previousBeep;
+};
+
+} // namespace gridtest
