@@ -275,6 +275,12 @@ void TVynInplaceEdit::handleKey(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TVynInplaceEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    RunGuarded("TVynInplaceEdit.Enter", [this] { m_grid.NoteFocusIn(); });
+}
+
 void TVynInplaceEdit::mouseDoubleClickEvent(QMouseEvent* event) { QLineEdit::mouseDoubleClickEvent(event); }
 
 void TVynInplaceEdit::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(m_grid.viewport(), event); }
@@ -657,10 +663,17 @@ void TVynCustomGrid::ModelChanged()
         m_border->update();
 }
 
+void TVynCustomGrid::NoteFocusIn()
+{
+    if (!m_focusInside)
+        FocusEntered();
+}
+
 void TVynCustomGrid::FocusEntered()
 {
-    if (!Actief() || GridReadOnly())
+    if (!Actief() || GridReadOnly() || m_focusInside)
         return;
+    m_focusInside = true;
     SetEditedCell(Current());
     if (OnEnter)
         OnEnter();
@@ -669,6 +682,9 @@ void TVynCustomGrid::FocusEntered()
 
 void TVynCustomGrid::FocusLeft()
 {
+    if (!m_focusInside)
+        return;
+    m_focusInside = false;
     MouseDownGridIndex += 1;
     SetEditedCell(Current());
     ValidateCell(-1, -1);
@@ -784,6 +800,8 @@ void TVynCustomGrid::focusInEvent(QFocusEvent* event)
         UpdateEdit();
     }
     SetEditedCell(Current());
+    // Focus back from no widget (a message box closed) is no new entry.
+    RunGuarded("TVynCustomGrid.Enter", [this] { NoteFocusIn(); });
 }
 
 void TVynCustomGrid::focusOutEvent(QFocusEvent* event)

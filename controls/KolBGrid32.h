@@ -41,6 +41,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -168,6 +169,9 @@ public:
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
+    // The grid or its editor got the focus: the enter logic runs unless the focus was already inside (it
+    // comes back from no widget after a message box).
+    void NoteFocusIn();
     // The editor's key-down path hands keys here (and keys typed in the grid window itself).
     void GridKeyDown(QKeyEvent& event);
     // Editor text changed.
@@ -231,6 +235,7 @@ private:
     bool m_canEditModify = true;
     bool m_editorMode = false;
     bool m_syncingScroll = false;
+    bool m_focusInside = false;
     QPointer<TVynInplaceEdit> m_editor;
     TGridCoord m_editorCell{-1, -1};
     QPointer<TGridBorder> m_border;

@@ -12,6 +12,7 @@
 #include "platform/VynMessages.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -30,7 +31,23 @@ protected:
     bool event(QEvent* e) override
     {
         if (const TVynMessage* m = AsVynMessage(e, WM_NEXTDLGCTL)) {
-            focusNextPrevChild(m->WParam() == 0);
+            // From the focused control, a grid's editor counting as its grid.
+            QWidget* from = QApplication::focusWidget();
+            for (QWidget* w = from; w != nullptr && w != this; w = w->parentWidget())
+                if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+                    from = w;
+            if (from == nullptr)
+                from = this;
+            const bool forward = m->WParam() == 0;
+            QWidget* next = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+            for (int guard = 0; next != nullptr && next != from && guard < 1000; ++guard) {
+                if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible() &&
+                    !from->isAncestorOf(next) && isAncestorOf(next)) {
+                    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    break;
+                }
+                next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+            }
             return true;
         }
         return QWidget::event(e);
