@@ -507,6 +507,12 @@ void TVynCustomGrid::syncScrollBars()
     m_syncingScroll = false;
 }
 
+void TVynCustomGrid::SetViewportSize(int width, int height)
+{
+    SetClientSize(width, height);
+    syncScrollBars();
+}
+
 void TVynCustomGrid::scrollContentsBy(int, int)
 {
     if (!m_syncingScroll)
@@ -1095,8 +1101,9 @@ void TVynCustomGrid::paintLines(QPainter& painter, TColor lineColour)
     };
     // The bottom of the last visible row.
     int bottom = 0;
+    const int visibleColumn = FixedCols() > 0 ? 0 : TopLeft().X;
     for (int r = 0; r < RowCount(); ++r) {
-        const TGridRectPx cell = CellRect(0, r);
+        const TGridRectPx cell = CellRect(visibleColumn, r);
         if (!cell.IsEmpty())
             bottom = cell.Top + cell.Height;
     }

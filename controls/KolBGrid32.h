@@ -205,6 +205,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
 
+    // The client area the grid will have (set before a hidden grid gets its resize event).
+    void SetViewportSize(int width, int height);
     // The grid was entered from another control, or left for one (editor and grid count as one).
     void FocusEntered();
     void FocusLeft();

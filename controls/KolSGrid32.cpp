@@ -610,9 +610,13 @@ void TKolomGrid::SetSizeGridGoed()
             height += RowHeight(r);
         UpdateScrollBars();
         const int scrollExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        if (ScrollBarsValue() == TScrollBars::Vertical || ScrollBarsValue() == TScrollBars::Both)
+        const bool vertical = ScrollBarsValue() == TScrollBars::Vertical || ScrollBarsValue() == TScrollBars::Both;
+        const bool horizontal =
+            ScrollBarsValue() == TScrollBars::Horizontal || ScrollBarsValue() == TScrollBars::Both;
+        SetViewportSize(x, height);
+        if (vertical)
             x += scrollExtent;
-        if (ScrollBarsValue() == TScrollBars::Horizontal || ScrollBarsValue() == TScrollBars::Both)
+        if (horizontal)
             height += scrollExtent;
         m_sizeHint = QSize(x, height);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
