@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include <stdexcept>
@@ -253,6 +254,21 @@ TEST_F(FormsTest, FocusGoesToTheFirstBoundGridAtItsFirstCellOrElseToTheDummyButt
     EXPECT_FALSE(form->DummyButton()->isEnabled());
     ASSERT_FALSE(grid->gotoCalls.empty());
     EXPECT_EQ(grid->gotoCalls.back(), std::make_pair(0, 0));
+    DestroyTwoPhase(form);
+}
+
+TEST_F(FormsTest, GridEditorCountsAsItsGridSoARefreshKeepingTheFocusReentersTheGrid)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    auto* grid = new TestGrid(form);
+    auto* editor = new QLineEdit(grid); // the grid's cell editor
+    form->show();
+    ProcessPosted();
+    editor->setFocus();
+    EXPECT_EQ(form->ActiveControl(), grid);
+    form->UpdateStatus = 5;
+    form->BepaalTeFocussenControl();
+    EXPECT_EQ(form->FocusTarget.data(), grid);
     DestroyTwoPhase(form);
 }
 

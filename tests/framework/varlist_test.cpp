@@ -278,6 +278,45 @@ TEST_F(VarListTest, RejectedCellTakesTheFocusBackUnlessThereIsNoCell)
     EXPECT_EQ(messages.Count(UM_GOTOCELL), 1);
 }
 
+// An overflow in the recalculation rejects the cell: the variable goes back, so the next leave finds the change
+// again; any other failure keeps the value written.
+TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
+{
+    class Failing final : public IDataForm
+    {
+    public:
+        Failing() { ActiveDataForm = this; }
+        void RecalcMessage(std::uint16_t) override
+        {
+            if (overflow)
+                throw IntOverflowError("Integer overflow");
+            throw EVynFouten("iets anders");
+        }
+        void ControlEnteredMessage(QWidget*) override { }
+        bool overflow = true;
+    } failing;
+    ShortStr<40> name;
+    name = "Jansen";
+    PackedExt amount;
+    amount.set(1.5L);
+    TestGrid grid(&form, {valTekst, valExt});
+    KoppelGridCelStr(0, 0, &grid, name);
+    KoppelGridCelExt(1, 0, &grid, amount);
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
+    grid.cells[{1, 0}] = TWaardeRec::OfExt(valExt, 99.25L);
+
+    EXPECT_THROW(ControlChanged(grid.CellItemNr(0, 0), &grid), IntOverflowError);
+    EXPECT_EQ(name.view(), "Jansen");
+    EXPECT_THROW(ControlChanged(grid.CellItemNr(1, 0), &grid), IntOverflowError);
+    EXPECT_EQ(amount.get(), 1.5L);
+    EXPECT_FALSE(DocumentModified);
+
+    failing.overflow = false;
+    EXPECT_THROW(ControlChanged(grid.CellItemNr(0, 0), &grid), EVynFouten);
+    EXPECT_EQ(name.view(), "Pietersen");
+    EXPECT_TRUE(DocumentModified);
+}
+
 TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)
 {
     TUndoList undo;
