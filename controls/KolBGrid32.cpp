@@ -941,7 +941,7 @@ void TVynCustomGrid::mouseMoveEvent(QMouseEvent* event)
     if (m_mouseAction == MouseAction::Selecting) {
         const TGridCoord cell = CellAt(p.x(), p.y());
         if (cell.X >= FixedCols() && cell.Y >= FixedRows())
-            MoveCurrent(cell.X, cell.Y, false, false);
+            MoveAnchor(cell);
         return;
     }
     if (m_mouseAction != MouseAction::None)
@@ -1014,10 +1014,19 @@ void TVynCustomGrid::timedScroll()
         --topLeft.Y;
     ScrollTo(topLeft);
     if (m_mouseAction == MouseAction::Selecting) {
+        // The anchor extends one cell toward the pointer, within the cells shown.
         const TGridCoord last = LastFullyVisible();
-        const TGridCoord cell{std::clamp(Current().X, TopLeft().X, std::max(TopLeft().X, last.X)),
-                              std::clamp(Current().Y, TopLeft().Y, std::max(TopLeft().Y, last.Y))};
-        MoveCurrent(cell.X, cell.Y, false, false);
+        TGridCoord cell = Anchor();
+        if (m_lastMouse.x() >= viewport()->width())
+            ++cell.X;
+        else if (m_lastMouse.x() < FixedExtentX())
+            --cell.X;
+        if (m_lastMouse.y() >= viewport()->height())
+            ++cell.Y;
+        else if (m_lastMouse.y() < FixedExtentY())
+            --cell.Y;
+        MoveAnchor({std::clamp(cell.X, TopLeft().X, std::max(TopLeft().X, last.X)),
+                    std::clamp(cell.Y, TopLeft().Y, std::max(TopLeft().Y, last.Y))});
     }
 }
 

@@ -329,6 +329,16 @@ void TVynGridModel::MoveCurrent(int column, int row, bool moveAnchor, bool show)
     CurrentChanged(old);
 }
 
+void TVynGridModel::MoveAnchor(TGridCoord cell)
+{
+    if (cell.X < m_fixedCols || cell.Y < m_fixedRows || cell.X >= m_colCount || cell.Y >= m_rowCount)
+        return;
+    m_anchor = cell;
+    if (HasOption(goRowSelect))
+        m_anchor.X = m_colCount - 1;
+    ModelChanged();
+}
+
 void TVynGridModel::PlaceDataCell(int column, int dataRow)
 {
     SetCol(std::max(column, m_fixedCols));

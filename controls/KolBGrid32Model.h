@@ -135,6 +135,8 @@ public:
     void FocusCell(int column, int row, bool moveAnchor);
     // EInvalidGridOperation for a cell outside the grid.
     void MoveCurrent(int column, int row, bool moveAnchor, bool show);
+    // The anchor of a range selection (the cell under the pointer while selecting).
+    void MoveAnchor(TGridCoord cell);
     // The UM_GOTOCELL placement: column raised to FixedCols, data row.
     void PlaceDataCell(int column, int dataRow);
     // The grid's key handling (keys reach it from the editor or directly).

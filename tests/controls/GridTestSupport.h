@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace gridtest {
 
 // A form that moves the focus on WM_NEXTDLGCTL as the program's forms do.
