@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -528,6 +529,7 @@ void TVynCustomGrid::placeBorder()
             return;
         m_border->setParent(parentWidget());
     }
+    m_border->setObjectName(QStringLiteral("BorderOf") + objectName());
     const int lw = GridLineWidth();
     m_border->setGeometry(x() - lw, y() - lw, width() + lw, height() + lw);
     m_border->setVisible(m_borderVisible && isVisible());
@@ -782,6 +784,14 @@ void TVynCustomGrid::moveEvent(QMoveEvent* event)
 void TVynCustomGrid::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
+    RunGuarded("TVynCustomGrid.Fit", [this] {
+        // Designed at 96 pixels per inch: elsewhere the shown cells are fitted to the control once.
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        FitColumnsOnce(logicalDpiX(), width() - 2 * frameWidth(), extent);
+        const int fittedHeight = FitRowsOnce(logicalDpiY(), height() - 2 * frameWidth(), extent);
+        if (fittedHeight > 0)
+            resize(width(), fittedHeight);
+    });
     placeBorder();
     syncScrollBars();
 }
@@ -1048,6 +1058,15 @@ void TVynCustomGrid::wheelEventGuarded(QWheelEvent* event)
     SetEditedCell(Current());
     ValidateCell(Current().X, row);
     SetRow(row);
+}
+
+void TVynCustomGrid::FormScaled()
+{
+    if (ScreenClass != 0)
+        return;
+    SetDefaultRowHeight(15);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    SetSizeGridGoed();
 }
 
 // --- Painting ---

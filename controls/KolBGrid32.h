@@ -136,6 +136,9 @@ public:
     void HideEditor();
     [[nodiscard]] bool HasGridFocus() const;
 
+    // The form scaled the grid: on a screen below 800 x 600 the rows become 15 high, the font "MS Sans Serif"
+    // 8 and the grid lays itself out again.
+    void FormScaled();
     // The whole grid painted (cells, lines) with the painter on the viewport's coordinates.
     void PaintCells(QPainter& painter);
 

@@ -1,8 +1,11 @@
 #include "controls/KolBGrid32Model.h"
 
 #include "base/ProgramState.h"
+#include "base/numeric.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -667,4 +670,60 @@ TGridCoord TVynGridModel::CellAt(int x, int y) const
     if (column < 0 || row < 0)
         return {-1, -1};
     return {column, row};
+}
+
+// --- One-time fit ---
+
+void TVynGridModel::FitColumnsOnce(int dpi, int clientWidth, int scrollBarWidth)
+{
+    if (!m_fitColumnsPending || dpi == 96)
+        return;
+    m_fitColumnsPending = false;
+    const int show = m_kolomCountShow;
+    const int lw = ColLineWidth();
+    const bool vertical = m_rijCountShow < m_rowCount;
+    const auto boundary = [&] {
+        int total = FixedExtentX();
+        for (int c = m_topLeft.X; c < std::min(show, m_colCount); ++c)
+            total += ColWidth(c) + lw;
+        return total;
+    };
+    int total = boundary();
+    if (vertical)
+        total += scrollBarWidth;
+    const Ext factor = total == 0 ? 1.0L : static_cast<Ext>(clientWidth) / total;
+    for (int c = 0; c < m_colCount; ++c)
+        SetColWidth(c, static_cast<int>(std::trunc(factor * ColWidth(c))));
+    int diff = clientWidth - boundary() - (vertical ? scrollBarWidth : 0);
+    const int last = std::min(show, m_colCount) - 1;
+    if (std::abs(diff) > 2 && show > 2 && last >= 2) {
+        const int step = diff < 0 ? -1 : 1;
+        SetColWidth(last - 1, ColWidth(last - 1) + step);
+        SetColWidth(last - 2, ColWidth(last - 2) + step);
+        diff -= 2 * step;
+    }
+    if (last >= 0)
+        SetColWidth(last, ColWidth(last) + diff);
+}
+
+int TVynGridModel::FitRowsOnce(int dpi, int clientHeight, int scrollBarHeight)
+{
+    if (!m_fitRowsPending || dpi == 96)
+        return -1;
+    m_fitRowsPending = false;
+    const int lw = RowLineWidth();
+    const auto boundary = [&] {
+        int total = FixedExtentY();
+        for (int r = m_topLeft.Y; r < m_rijCountShow; ++r)
+            total += RowHeight(r) + lw;
+        return total;
+    };
+    const int total = boundary();
+    const Ext factor = total == 0 ? 1.0L : static_cast<Ext>(clientHeight) / total;
+    for (int r = 0; r < m_rowCount; ++r)
+        SetRowHeight(r, static_cast<int>(std::nearbyint(factor * RowHeight(r))));
+    int extent = boundary() + lw;
+    if (m_kolomCountShow < m_colCount)
+        extent += scrollBarHeight;
+    return extent + lw;
 }

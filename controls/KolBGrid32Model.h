@@ -159,6 +159,11 @@ public:
     // The top-left cell that shows the last column and row.
     [[nodiscard]] TGridCoord MaxTopLeft() const;
     [[nodiscard]] TGridCoord LastFullyVisible() const;
+    // The one-time fit of a screen other than 96 pixels per inch: the columns (rows) meant to be shown are
+    // scaled so that they end at the client's right (bottom) edge. Runs once per axis; nothing at 96 dpi.
+    // FitRowsOnce answers the control height the rows need (-1 when it did not run).
+    void FitColumnsOnce(int dpi, int clientWidth, int scrollBarWidth);
+    int FitRowsOnce(int dpi, int clientHeight, int scrollBarHeight);
     // The cell under a client point; (-1, -1) outside the cells.
     [[nodiscard]] TGridCoord CellAt(int x, int y) const;
 
@@ -219,4 +224,6 @@ private:
     int m_clientWidth = 100000;
     int m_clientHeight = 100000;
     bool m_leaving = false;
+    bool m_fitColumnsPending = true;
+    bool m_fitRowsPending = true;
 };

@@ -194,6 +194,15 @@ void TKolomGrid::SetNegeerAlleenLezen(bool on)
     m_negeerAlleenLezen = on;
 }
 
+void TKolomGrid::SetDecimalen(std::uint8_t value)
+{
+    m_decimalen = value;
+    ShowMessageBox("Fout in " + Cp1252FromQt(objectName()) +
+                       ": Decimalen mag geen waarde meer bevatten.\r\n"
+                       "Decimalen zijn nu een property van een kolom! Verwijder waarde uit DFM!",
+                   TMsgDlgType::mtCustom, mbOK, 0);
+}
+
 bool TKolomGrid::IsNumericColumn(TvalType& type) const
 {
     const int column = Current().X;

@@ -71,6 +71,9 @@ public:
     [[nodiscard]] bool FormReadOnly() const { return m_formReadOnly; }
     void SetNegeerAlleenLezen(bool on);
     [[nodiscard]] int TextMarge() const { return m_textMarge; }
+    // Obsolete: the decimals belong to the columns. Every assignment is stored and reported.
+    [[nodiscard]] std::uint8_t Decimalen() const { return m_decimalen; }
+    void SetDecimalen(std::uint8_t value);
     [[nodiscard]] TNummerStyle NummerStyle() const { return m_nummerStyle; }
     void SetNummerStyle(TNummerStyle style) { m_nummerStyle = style; }
     void MoveToEditableColumn();
@@ -165,6 +168,7 @@ private:
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;
     int m_textMarge = 2;
+    std::uint8_t m_decimalen = 0;
     std::string m_message;
     QSize m_sizeHint;
     bool m_pendingValid = false;

@@ -105,6 +105,27 @@ TEST(GridGeometry, CellsScrollByWholeCells)
     EXPECT_EQ(g.CellAt(5, 5), (TGridCoord{0, 0}));
 }
 
+TEST(GridFit, OnceOnScreensOtherThan96Dpi)
+{
+    RecordingModel g;
+    g.SetKolomCount(3);
+    g.SetRijCount(2);
+    for (int c = 0; c < 3; ++c)
+        g.SetColWidth(c, 40);
+    g.FitColumnsOnce(96, 150, 17);
+    EXPECT_EQ(g.ColWidth(0), 40);
+    g.FitColumnsOnce(120, 150, 17); // 123 wide: scaled, the rest spread so that they end at 150
+    EXPECT_EQ(g.ColWidth(0), 49);
+    EXPECT_EQ(g.ColWidth(1), 49);
+    EXPECT_EQ(g.ColWidth(2), 49);
+    EXPECT_EQ(g.CellRect(2, 0).Left + g.ColWidth(2) + 1, 150);
+    g.FitColumnsOnce(120, 300, 17); // later resizes do not fit again
+    EXPECT_EQ(g.ColWidth(0), 49);
+    EXPECT_EQ(g.FitRowsOnce(120, 45, 17), 2 * (21 + 1) + 1 + 1); // rows of 17 scaled by 45 / 36, lines kept
+    EXPECT_EQ(g.RowHeight(0), 21);
+    EXPECT_EQ(g.FitRowsOnce(120, 90, 17), -1);
+}
+
 struct Start
 {
     int columns = 3;

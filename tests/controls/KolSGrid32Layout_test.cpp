@@ -157,6 +157,22 @@ TEST_F(LayoutTest, NumberHeaderIsRightAligned)
     EXPECT_GT(leftmostInk, r.Left + r.Width / 2);
 }
 
+TEST_F(LayoutTest, SmallScreenScalingAndTheObsoleteDecimals)
+{
+    TKolomGrid* grid = addGrid("Klein", [](TKolomGrid& g) { g.Column(0).SetValidatie(valPosInt); });
+    ScreenClass = 1;
+    grid->FormScaled();
+    EXPECT_EQ(grid->DefaultRowHeight(), 17);
+    ScreenClass = 0;
+    grid->FormScaled();
+    EXPECT_EQ(grid->DefaultRowHeight(), 15);
+    EXPECT_EQ(grid->font().pointSize(), 8);
+    EXPECT_EQ(grid->height(), 15 + 3);
+    grid->SetDecimalen(2);
+    EXPECT_EQ(boxes.Last().text, "Fout in Klein: Decimalen mag geen waarde meer bevatten.\r\n"
+                                 "Decimalen zijn nu een property van een kolom! Verwijder waarde uit DFM!");
+}
+
 // --- Painting ---
 
 class PaintTest : public LayoutTest
@@ -235,6 +251,30 @@ TEST_F(PaintTest, LinesFollowScrolling)
     EXPECT_EQ(at(image, c2.Left + c2.Width, midY), rgb(grid->BorderColorValue()));
     EXPECT_EQ(at(image, c3.Left + 2, midY), rgb(grid->ReadOnlyColor()));
     EXPECT_EQ(at(image, c3.Left + c3.Width, midY), rgb(grid->BorderColorValue())); // next column editable
+}
+
+TEST_F(PaintTest, NewGridIsOneCellWithAFrameLineAboveAndLeft)
+{
+    auto* grid = new TKolomGrid(&host);
+    grid->move(40, 40);
+    grid->Loaded();
+    EXPECT_EQ(grid->ColCount(), 1);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->FixedCols() + grid->FixedRows(), 0);
+    EXPECT_EQ(grid->ScrollBarsValue(), TScrollBars::None);
+    EXPECT_EQ(grid->BorderStyleValue(), TGridBorderStyle::bsNone);
+    host.resize(300, 200);
+    showHost();
+    TGridBorder* border = grid->Border();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->parentWidget(), &host);
+    EXPECT_EQ(border->objectName(), QStringLiteral("BorderOf"));
+    EXPECT_TRUE(border->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage image = host.grab().toImage();
+    const QRgb line = rgb(grid->BorderColorValue());
+    EXPECT_EQ(at(image, 40 + 5, 39), line);  // above
+    EXPECT_EQ(at(image, 39, 40 + 5), line);  // left
+    EXPECT_NE(at(image, 40 + 5, 38), line);
 }
 
 TEST_F(PaintTest, SchemeGridColourIsTheCellBackground)
