@@ -165,7 +165,7 @@ bool TVynInplaceEdit::event(QEvent* e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && m_grid.HasOption(goTabs)) {
             keyPressEvent(key); // the grid's navigation, not the focus chain
             return true;
         }
@@ -350,6 +350,9 @@ TVynCustomGrid::TVynCustomGrid(QWidget* parent) : QAbstractScrollArea(parent), m
 
 TVynCustomGrid::~TVynCustomGrid()
 {
+    // No focus notice may reach a grid that is going.
+    delete m_focusWatcher;
+    m_focusWatcher = nullptr;
     delete m_editor.data();
     delete m_border.data();
 }
@@ -683,6 +686,7 @@ void TVynCustomGrid::FocusEntered()
         return;
     m_focusInside = true;
     SetEditedCell(Current());
+    PostVynMessage(this, UM_REFOCUS, 0, 0);
     if (OnEnter)
         OnEnter();
     DoEnter();
@@ -1080,8 +1084,9 @@ void TVynCustomGrid::PaintCells(QPainter& painter)
     const TColor windowText = clWindowText;
     const bool editing = HasOption(goEditing) && m_editorMode && m_editor && m_editor->isVisible();
     const bool gridFocused = HasGridFocus();
-    for (int c = 0; c < ColCount(); ++c) {
-        for (int r = 0; r < RowCount(); ++r) {
+    const std::vector<int> rows = VisibleRows();
+    for (const int c : VisibleColumns()) {
+        for (const int r : rows) {
             const TGridRectPx cell = CellRect(c, r);
             if (cell.IsEmpty())
                 continue;
@@ -1128,21 +1133,21 @@ void TVynCustomGrid::paintLines(QPainter& painter, TColor lineColour)
         return IsColumnReadOnly(c) ? m_readOnlyColor : lineColour;
     };
     // The bottom of the last visible row.
-    int bottom = 0;
+    const std::vector<int> rows = VisibleRows();
     const int visibleColumn = FixedCols() > 0 ? 0 : TopLeft().X;
-    for (int r = 0; r < RowCount(); ++r) {
-        const TGridRectPx cell = CellRect(visibleColumn, r);
-        if (!cell.IsEmpty())
-            bottom = cell.Top + cell.Height;
+    int bottom = 0;
+    if (!rows.empty()) {
+        const TGridRectPx cell = CellRect(visibleColumn, rows.back());
+        bottom = cell.Top + cell.Height;
     }
-    for (int c = 0; c < ColCount(); ++c) {
+    for (const int c : VisibleColumns()) {
         const TGridRectPx col = CellRect(c, FixedRows() > 0 ? 0 : TopLeft().Y);
         if (col.IsEmpty())
             continue;
         const int xL = col.Left;
         const int xR = col.Left + col.Width;
         const TColor colour = columnLine(c);
-        for (int r = 0; r < RowCount(); ++r) {
+        for (const int r : rows) {
             const TGridRectPx cell = CellRect(c, r);
             if (cell.IsEmpty())
                 continue;

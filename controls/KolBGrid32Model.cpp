@@ -647,6 +647,36 @@ TGridCoord TVynGridModel::LastFullyVisible() const
     return last;
 }
 
+std::vector<int> TVynGridModel::VisibleColumns() const
+{
+    std::vector<int> result;
+    int x = 0;
+    for (int c = 0; c < m_colCount && x < m_clientWidth; ++c) {
+        if (c >= m_fixedCols && c < m_topLeft.X)
+            c = m_topLeft.X;
+        if (c >= m_colCount)
+            break;
+        result.push_back(c);
+        x += ColWidth(c) + ColLineWidth();
+    }
+    return result;
+}
+
+std::vector<int> TVynGridModel::VisibleRows() const
+{
+    std::vector<int> result;
+    int y = 0;
+    for (int r = 0; r < m_rowCount && y < m_clientHeight; ++r) {
+        if (r >= m_fixedRows && r < m_topLeft.Y)
+            r = m_topLeft.Y;
+        if (r >= m_rowCount)
+            break;
+        result.push_back(r);
+        y += RowHeight(r) + RowLineWidth();
+    }
+    return result;
+}
+
 TGridCoord TVynGridModel::CellAt(int x, int y) const
 {
     const auto find = [](int p, int count, int fixed, int top, auto extent, int line) {

@@ -164,6 +164,9 @@ public:
     // FitRowsOnce answers the control height the rows need (-1 when it did not run).
     void FitColumnsOnce(int dpi, int clientWidth, int scrollBarWidth);
     int FitRowsOnce(int dpi, int clientHeight, int scrollBarHeight);
+    // The columns (rows) at least partly inside the client area: the fixed ones, then from the top-left cell.
+    [[nodiscard]] std::vector<int> VisibleColumns() const;
+    [[nodiscard]] std::vector<int> VisibleRows() const;
     // The cell under a client point; (-1, -1) outside the cells.
     [[nodiscard]] TGridCoord CellAt(int x, int y) const;
 

@@ -118,6 +118,36 @@ TEST_F(NavigationTest, ClickOnAnotherCellMakesItCurrentAndValidatesTheCellLeft)
     EXPECT_EQ(a, 12);
 }
 
+TEST_F(NavigationTest, RightClickMakesTheCellCurrent)
+{
+    TKolomGrid* grid = numbers("Rechts", 2, 2);
+    showHost();
+    focus(grid);
+    const TGridRectPx r = grid->CellRect(1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
+    settle();
+    EXPECT_EQ(grid->Current(), (TGridCoord{1, 1}));
+}
+
+TEST_F(NavigationTest, FocusToAndFromNoWidgetIsNoExitNorEntry)
+{
+    std::int32_t a = 0;
+    TKolomGrid* grid = numbers("Doos", 1);
+    KoppelGridCelInt(0, 0, grid, a);
+    showHost();
+    focus(grid);
+    const std::size_t entries = dataForm.entered.size();
+    type(grid, "12");
+    QWidget* editor = editorOf(grid);
+    editor->clearFocus(); // a message box takes the window's focus away ...
+    settle();
+    editor->setFocus(); // ... and gives it back
+    settle();
+    EXPECT_EQ(a, 0); // not validated
+    EXPECT_EQ(dataForm.entered.size(), entries);
+    EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("12"));
+}
+
 TEST_F(NavigationTest, GotoCellRaisesColumnToTheFirstDataColumn)
 {
     TKolomGrid* grid = addGrid("Vast", [](TKolomGrid& g) {
@@ -127,6 +157,9 @@ TEST_F(NavigationTest, GotoCellRaisesColumnToTheFirstDataColumn)
     });
     SendVynMessage(grid, UM_GOTOCELL, grid->ComponentIndex(), 0 + 256 * 2);
     EXPECT_EQ(grid->Current(), (TGridCoord{1, 2}));
+    grid->GotoCell(256 + 2, 256 + 1); // taken modulo 256
+    EXPECT_EQ(grid->Current(), (TGridCoord{2, 1}));
+    grid->GotoCell(0, 2);
     SendVynMessage(grid, UM_GOTOCELL, grid->ComponentIndex() + 1, 2);
     EXPECT_EQ(grid->Current(), (TGridCoord{1, 2})); // not this grid's index: ignored
     std::int32_t column = -1;
