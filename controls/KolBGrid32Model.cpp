@@ -518,6 +518,18 @@ void TVynGridModel::MoveRow(int from, int to)
     ModelChanged();
 }
 
+void TVynGridModel::DeleteColumn(int column)
+{
+    MoveColumn(column, m_colCount - 1);
+    SetKolomCount(m_colCount - 1);
+}
+
+void TVynGridModel::DeleteRow(int row)
+{
+    MoveRow(row, m_rowCount - 1);
+    SetRijCount(RijCount() - 1);
+}
+
 void TVynGridModel::ScrollTo(TGridCoord topLeft)
 {
     const TGridCoord maxTopLeft = MaxTopLeft();

@@ -144,6 +144,9 @@ public:
     // Moves a column (row) with its width (height) and tab stop; the current cell and the anchor follow.
     void MoveColumn(int from, int to);
     void MoveRow(int from, int to);
+    // Moves the column (row) to the end and drops the last one.
+    virtual void DeleteColumn(int column);
+    virtual void DeleteRow(int row);
     // Scrolls to the top-left cell, clamped between the first scrollable cell and MaxTopLeft.
     void ScrollTo(TGridCoord topLeft);
 

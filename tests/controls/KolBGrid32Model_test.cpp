@@ -72,6 +72,11 @@ TEST(GridExtents, ArraysCreatedOnFirstWrite)
     EXPECT_EQ(g.ColWidth(1), 40);
     EXPECT_EQ(g.ColWidth(2), 92);
     EXPECT_THROW(g.SetColWidth(3, 10), EInvalidGridOperation);
+    g.DeleteColumn(1); // its width goes with it; the count follows
+    EXPECT_EQ(g.KolomCount(), 2);
+    EXPECT_EQ(g.KolomCountShow(), 2);
+    EXPECT_EQ(g.ColWidth(1), 92);
+    g.SetKolomCount(3);
     EXPECT_THROW(g.SetTabStop(-1, false), EInvalidGridOperation);
     g.SetKolomCount(4); // new column takes the default
     EXPECT_EQ(g.ColWidth(3), 92);
