@@ -604,12 +604,12 @@ void TVynCustomGrid::HideEditor()
 {
     if (!m_editor || !m_editor->isVisible())
         return;
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus) {
+    // The focus goes back to the grid before the editor hides, or Qt would pass it to the next control.
+    if (m_editor->hasFocus()) {
         m_editorCell = {-2, -2}; // the focus comes back from the editor: no new placement
         setFocus(Qt::OtherFocusReason);
     }
+    m_editor->hide();
     m_editorCell = {-1, -1};
 }
 

@@ -108,14 +108,24 @@ TEST_F(NavigationTest, ClickOnAnotherCellMakesItCurrentAndValidatesTheCellLeft)
     std::int32_t a = 0;
     TKolomGrid* grid = numbers("Klik");
     KoppelGridCelInt(0, 0, grid, a);
+    QLineEdit* after = addEdit("Daarna");
+    int afterFocused = 0;
+    QObject watch; // ends the connection with the test
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* to) {
+        if (to == after)
+            ++afterFocused;
+    });
     showHost();
     focus(grid);
+    const std::size_t entries = dataForm.entered.size();
     type(grid, "12");
     const TGridRectPx r = grid->CellRect(1, 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
     settle();
     EXPECT_EQ(grid->Current(), (TGridCoord{1, 0}));
     EXPECT_EQ(a, 12);
+    EXPECT_EQ(afterFocused, 0); // the focus stayed in the grid throughout
+    EXPECT_EQ(dataForm.entered.size(), entries);
 }
 
 TEST_F(NavigationTest, RightClickMakesTheCellCurrent)
