@@ -113,16 +113,26 @@ void TKolomGrid::Loaded()
 
 // --- Columns ---
 
+namespace {
+
+void checkColumnIndex(int column, std::size_t count)
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= count)
+        throw RangeError("Lijstindex valt buiten de grenzen (" + std::to_string(column) + ")");
+}
+
+} // namespace
+
 TColObject& TKolomGrid::Column(int column)
 {
-    if (column < 0 || column >= static_cast<int>(m_columns.size()))
-        throw RangeError("Lijstindex valt buiten de grenzen (" + std::to_string(column) + ")");
+    checkColumnIndex(column, m_columns.size());
     return *m_columns[static_cast<std::size_t>(column)];
 }
 
 const TColObject& TKolomGrid::Column(int column) const
 {
-    return const_cast<TKolomGrid*>(this)->Column(column); // NOLINT: same lookup
+    checkColumnIndex(column, m_columns.size());
+    return *m_columns[static_cast<std::size_t>(column)];
 }
 
 void TKolomGrid::SyncColumns()
