@@ -54,8 +54,6 @@ public:
 // layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
 class TKolomGrid : public TVynDrawGrid, public IKolomGrid
 {
-    Q_OBJECT
-
 public:
     explicit TKolomGrid(QWidget* parent = nullptr);
     ~TKolomGrid() override;

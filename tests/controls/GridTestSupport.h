@@ -3,7 +3,7 @@
 // A host form, a recording data form and the program state for the grid's widget tests.
 #include "base/ProgramState.h"
 #include "base/errors.h"
-#include "base/gui/FakeMessageBox.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "controls/GridBeep.h"
 #include "controls/KolSGrid32.h"

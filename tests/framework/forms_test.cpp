@@ -266,7 +266,7 @@ TEST_F(FormsTest, GridEditorCountsAsItsGridSoARefreshKeepingTheFocusReentersTheG
     ProcessPosted();
     editor->setFocus();
     EXPECT_EQ(form->ActiveControl(), grid);
-    form->UpdateStatus = 5;
+    form->UpdateStatus = usKeepFocus;
     form->BepaalTeFocussenControl();
     EXPECT_EQ(form->FocusTarget.data(), grid);
     DestroyTwoPhase(form);
