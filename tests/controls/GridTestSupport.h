@@ -24,6 +24,13 @@
 
 namespace gridtest {
 
+// Lets posted messages and focus changes run.
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
 // A form that moves the focus on WM_NEXTDLGCTL as the program's forms do.
 class HostForm final : public QWidget
 {
@@ -129,11 +136,7 @@ protected:
         w->setFocus(Qt::TabFocusReason);
         settle();
     }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
+    static void settle() { Settle(); }
     static TVynInplaceEdit* editorOf(TKolomGrid* grid)
     {
         TVynInplaceEdit* editor = grid->InplaceEditor();
