@@ -163,6 +163,10 @@ TEST_F(KolomGridTest, ItemNumbersAndTheCellRef)
     });
     grid->SetItemOffset(40);
     EXPECT_EQ(grid->CellItemNr(2, 1), 45);
+    grid->SetNummerStyle(nsVert); // the column's base (0) + row + offset: the columns of a row share a number
+    EXPECT_EQ(grid->CellItemNr(2, 1), 41);
+    EXPECT_EQ(grid->CellItemNr(0, 1), 41);
+    grid->SetNummerStyle(nsHorz);
     grid->SetItemOffset(2147483647);
     EXPECT_THROW((void)grid->CellItemNr(2, 1), IntOverflowError);
     grid->SetItemOffset(40);
