@@ -1,6 +1,7 @@
 #include "controls/KolBGrid32Model.h"
 
 #include "base/ProgramState.h"
+#include "base/ScopedOverride.h"
 #include "base/numeric.h"
 
 #include <algorithm>
@@ -271,12 +272,7 @@ bool TVynGridModel::LeaveGrid(int direction)
 {
     if (m_leaving)
         return true;
-    m_leaving = true;
-    struct Done
-    {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_leaving};
+    const ScopedOverride<bool> leaving(m_leaving, true);
     if (ValidateCell(-1, -1) != 0) {
         FocusDirection = kFocusNone;
         return true;

@@ -1,6 +1,8 @@
 #include "controls/KolSGrid32.h"
 
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
 #include "base/errors.h"
@@ -254,11 +256,7 @@ void TKolomGrid::SetCells(int column, int row, std::string_view text)
 void TKolomGrid::SetEditText(int column, int row, const std::string& text)
 {
     ++m_editUpdate;
-    struct Done
-    {
-        int& counter;
-        ~Done() { --counter; }
-    } done{m_editUpdate};
+    const ScopeExit done([this] { --m_editUpdate; });
     if (Cells(column, row) != text)
         SetCells(column, row, text);
 }
@@ -597,12 +595,7 @@ void TKolomGrid::SetSizeGridGoed()
 {
     if (m_destroying)
         return;
-    m_layoutBusy = true;
-    struct Done
-    {
-        bool& busy;
-        ~Done() { busy = false; }
-    } done{m_layoutBusy};
+    const ScopedOverride<bool> busy(m_layoutBusy, true);
     try {
         SyncColumns();
         WriteHeaders();

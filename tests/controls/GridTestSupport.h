@@ -2,6 +2,7 @@
 
 // A host form, a recording data form and the program state for the grid's widget tests.
 #include "base/ProgramState.h"
+#include "base/ScopedOverride.h"
 #include "base/errors.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/wtAlgAllForms.h"
@@ -95,14 +96,12 @@ protected:
         CreateVarList().Reset();
         AutoRecalc = true;
         FocusDirection = kFocusNone;
-        previousBeep = SetGridBeepHook([this] { ++beeps; });
         layout = new QVBoxLayout(&host);
     }
     ~GridFixture() override
     {
         host.hide();
         QCoreApplication::sendPostedEvents();
-        SetGridBeepHook(previousBeep);
         DestroyVarList();
         ActiveDataForm = nullptr;
     }
@@ -166,7 +165,7 @@ protected:
     HostForm host;
     QVBoxLayout* layout = nullptr;
     int beeps = 0;
-    GridBeepHook previousBeep;
+    ScopedOverride<GridBeepHook> beep{SetGridBeepHook, GridBeepHook([this] { ++beeps; })};
 };
 
 } // namespace gridtest

@@ -210,14 +210,6 @@ TEST_F(NavigationTest, EnteringSendsControlEnteredAndStripsTheCell)
 class EditorTest : public NavigationTest
 {
 protected:
-    EditorTest()
-    {
-        previousHook = SetCalculatorHook([this](QWidget*, QWidget* grid, char k, const std::string& text) {
-            calls.push_back({k, text, grid});
-            return false;
-        });
-    }
-    ~EditorTest() override { SetCalculatorHook(previousHook); }
     struct Call
     {
         char key;
@@ -225,7 +217,11 @@ protected:
         QWidget* grid;
     };
     std::vector<Call> calls;
-    CalculatorHook previousHook;
+    ScopedOverride<CalculatorHook> calculator{
+        SetCalculatorHook, CalculatorHook([this](QWidget*, QWidget* grid, char k, const std::string& text) {
+            calls.push_back({k, text, grid});
+            return false;
+        })};
 };
 
 TEST_F(EditorTest, MinusStartsANumberOtherOperatorsOpenTheCalculator)
