@@ -732,9 +732,8 @@ bool TVynCustomGrid::HandleGridMessage(int message, qintptr wParam, qintptr lPar
 bool TVynCustomGrid::event(QEvent* e)
 {
     if (TVynMessage* message = AsVynMessage(e)) {
-        RunGuarded("TVynCustomGrid.Message", [&] {
-            HandleGridMessage(message->Msg(), message->WParam(), message->LParam());
-        });
+        RunGuarded("TVynCustomGrid.Message",
+                   [&] { HandleGridMessage(message->Msg(), message->WParam(), message->LParam()); });
         return true;
     }
     if (e->type() == QEvent::KeyPress) {
@@ -764,7 +763,7 @@ bool TVynCustomGrid::viewportEvent(QEvent* e)
     return QAbstractScrollArea::viewportEvent(e);
 }
 
-void TVynCustomGrid::paintEvent(QPaintEvent*) { }
+void TVynCustomGrid::paintEvent(QPaintEvent*) {}
 
 void TVynCustomGrid::resizeEvent(QResizeEvent* event)
 {

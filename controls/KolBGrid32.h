@@ -142,13 +142,14 @@ public:
     // --- Hooks ---
     virtual bool IgnoreMouseDown(int /*x*/, int /*y*/) { return false; }
     virtual void DrawCell(int /*column*/, int /*row*/, const QRect& /*rect*/, TGridDrawState /*state*/,
-                          QPainter& /*painter*/) { }
+                          QPainter& /*painter*/)
+    {}
     virtual bool IsColumnReadOnly(int /*column*/) const { return false; }
     virtual bool IsNumericColumn(TvalType& /*type*/) const { return false; }
-    virtual void CommitCell() { }
-    virtual void SetSizeGridGoed() { }
+    virtual void CommitCell() {}
+    virtual void SetSizeGridGoed() {}
     virtual std::string GetEditText(int /*column*/, int /*row*/) { return {}; }
-    virtual void SetEditText(int /*column*/, int /*row*/, const std::string& /*text*/) { }
+    virtual void SetEditText(int /*column*/, int /*row*/, const std::string& /*text*/) {}
     // -1: the editor may not modify; 0: no limit.
     virtual int GetEditLimit() { return 0; }
     // The keystroke filter of a character typed in the editor; false swallows it (ch may be changed).
@@ -156,8 +157,8 @@ public:
     // The calculator from the editor: key and the editor's text; true when it closed with OK.
     virtual bool OpenCalculator(char /*key*/, const std::string& /*text*/) { return false; }
     // The enter logic (typed grid) and the exit event.
-    virtual void DoEnter() { }
-    virtual void DoExit() { }
+    virtual void DoEnter() {}
+    virtual void DoExit() {}
     // The base grid's handling of one program message; true when handled.
     virtual bool HandleGridMessage(int message, qintptr wParam, qintptr lParam);
 
@@ -253,7 +254,7 @@ private:
 class TVynDrawGrid : public TVynCustomGrid
 {
 public:
-    explicit TVynDrawGrid(QWidget* parent = nullptr) : TVynCustomGrid(parent) { }
+    explicit TVynDrawGrid(QWidget* parent = nullptr) : TVynCustomGrid(parent) {}
 
     void DrawCell(int column, int row, const QRect& rect, TGridDrawState state, QPainter& painter) override
     {

@@ -211,10 +211,7 @@ void TVynGridModel::SetOptions(TGridOptions options)
 
 // --- Navigation ---
 
-bool TVynGridModel::isLastCell(TGridCoord cell) const
-{
-    return cell.X == m_colCount - 1 && cell.Y == m_rowCount - 1;
-}
+bool TVynGridModel::isLastCell(TGridCoord cell) const { return cell.X == m_colCount - 1 && cell.Y == m_rowCount - 1; }
 
 bool TVynGridModel::isFirstCell(TGridCoord cell) const { return cell.X == m_fixedCols && cell.Y == m_fixedRows; }
 
@@ -610,10 +607,10 @@ TGridRectPx TVynGridModel::CellRect(int column, int row) const
             p += extent(i) + line;
         return p;
     };
-    const int x = start(column, m_fixedCols, m_topLeft.X, FixedExtentX(), [this](int i) { return ColWidth(i); },
-                        ColLineWidth());
-    const int y = start(row, m_fixedRows, m_topLeft.Y, FixedExtentY(), [this](int i) { return RowHeight(i); },
-                        RowLineWidth());
+    const int x = start(
+        column, m_fixedCols, m_topLeft.X, FixedExtentX(), [this](int i) { return ColWidth(i); }, ColLineWidth());
+    const int y = start(
+        row, m_fixedRows, m_topLeft.Y, FixedExtentY(), [this](int i) { return RowHeight(i); }, RowLineWidth());
     if (x < 0 || y < 0 || x >= m_clientWidth || y >= m_clientHeight)
         return {};
     return {x, y, ColWidth(column), RowHeight(row)};
@@ -701,10 +698,10 @@ TGridCoord TVynGridModel::CellAt(int x, int y) const
         }
         return -1;
     };
-    const int column = find(x, m_colCount, m_fixedCols, m_topLeft.X, [this](int i) { return ColWidth(i); },
-                            ColLineWidth());
-    const int row = find(y, m_rowCount, m_fixedRows, m_topLeft.Y, [this](int i) { return RowHeight(i); },
-                         RowLineWidth());
+    const int column = find(
+        x, m_colCount, m_fixedCols, m_topLeft.X, [this](int i) { return ColWidth(i); }, ColLineWidth());
+    const int row = find(
+        y, m_rowCount, m_fixedRows, m_topLeft.Y, [this](int i) { return RowHeight(i); }, RowLineWidth());
     if (column < 0 || row < 0)
         return {-1, -1};
     return {column, row};

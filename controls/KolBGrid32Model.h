@@ -56,7 +56,21 @@ inline constexpr TGridOptions kDefaultGridOptions =
     goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
 
 // The keys the grid's navigation knows; every other key is Other.
-enum class TGridKey : std::uint8_t { Other, Tab, Enter, Left, Right, Up, Down, Home, End, PageUp, PageDown, F2, Delete };
+enum class TGridKey : std::uint8_t {
+    Other,
+    Tab,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F2,
+    Delete
+};
 
 struct TGridShift
 {
@@ -179,23 +193,23 @@ protected:
     virtual bool LeaveGrid(int direction);
     virtual int ValidateCell(int /*nextColumn*/, int /*nextRow*/) { return 0; }
     virtual bool SelectCell(int /*column*/, int /*row*/) { return true; }
-    virtual void MultiCellEdit() { }
-    virtual void PushPendingUndo() { }
-    virtual void SyncColumns() { }
-    virtual void SizeChanged(int /*oldColCount*/, int /*oldRowCount*/) { }
+    virtual void MultiCellEdit() {}
+    virtual void PushPendingUndo() {}
+    virtual void SyncColumns() {}
+    virtual void SizeChanged(int /*oldColCount*/, int /*oldRowCount*/) {}
     virtual bool CanGridAcceptKey(TGridKey, TGridShift) { return true; }
     // The current cell moved (repaint, editor hidden without goAlwaysShowEditor).
-    virtual void CurrentChanged(TGridCoord /*old*/) { }
-    virtual void TopLeftMoved() { }
+    virtual void CurrentChanged(TGridCoord /*old*/) {}
+    virtual void TopLeftMoved() {}
     // After FocusCell moved the cell: place the editor and fire the click event.
-    virtual void AfterFocusCell() { }
+    virtual void AfterFocusCell() {}
     // Goto cell (0, 0) of the grid, as GotoCell sends it.
     virtual void GotoFirstCell() { PlaceDataCell(0, 0); }
     // Post the next-control (1) or previous-control (2) request to the grid's form.
-    virtual void PostNextControl(int /*direction*/) { }
-    virtual void ModelChanged() { }
-    virtual void ColumnMoved(int /*from*/, int /*to*/) { }
-    virtual void RowMoved(int /*from*/, int /*to*/) { }
+    virtual void PostNextControl(int /*direction*/) {}
+    virtual void ModelChanged() {}
+    virtual void ColumnMoved(int /*from*/, int /*to*/) {}
+    virtual void RowMoved(int /*from*/, int /*to*/) {}
     // Actief and GridReadOnly are stored by the widget's setters.
     void StoreActief(bool on) { m_actief = on; }
     void StoreGridReadOnly(bool on) { m_gridReadOnly = on; }
@@ -215,9 +229,9 @@ private:
     int m_rijCountShow = 1;
     int m_defaultColWidth = 92;
     int m_defaultRowHeight = 17;
-    std::vector<int> m_colWidths;  // empty: every column the default
+    std::vector<int> m_colWidths; // empty: every column the default
     std::vector<int> m_rowHeights; // empty: every row the default
-    std::vector<bool> m_tabStops;  // empty: every column a tab stop
+    std::vector<bool> m_tabStops; // empty: every column a tab stop
     int m_gridLineWidth = 1;
     TGridOptions m_options = kDefaultGridOptions;
     bool m_actief = true;

@@ -28,9 +28,8 @@
 
 namespace {
 
-constexpr std::string_view kOneDayQuestion =
-    "U heeft een periode van maar 1 dag ingevuld. Is dat uw bedoeling?\r\n\r\n"
-    "Het hele jaar vult u in als 01/01-31/12 (Ctrl+J)";
+constexpr std::string_view kOneDayQuestion = "U heeft een periode van maar 1 dag ingevuld. Is dat uw bedoeling?\r\n\r\n"
+                                             "Het hele jaar vult u in als 01/01-31/12 (Ctrl+J)";
 constexpr std::string_view kOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
                                               "of tussenresultaat groter is dan toegestaan.\n\r"
                                               "Voer een kleiner getal in.";
@@ -586,10 +585,7 @@ void TKolomGrid::WriteHeaders()
     viewport()->update();
 }
 
-QSize TKolomGrid::sizeHint() const
-{
-    return m_sizeHint.isValid() ? m_sizeHint : TVynDrawGrid::sizeHint();
-}
+QSize TKolomGrid::sizeHint() const { return m_sizeHint.isValid() ? m_sizeHint : TVynDrawGrid::sizeHint(); }
 
 void TKolomGrid::SetSizeGridGoed()
 {
@@ -623,8 +619,7 @@ void TKolomGrid::SetSizeGridGoed()
         UpdateScrollBars();
         const int scrollExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         const bool vertical = ScrollBarsValue() == TScrollBars::Vertical || ScrollBarsValue() == TScrollBars::Both;
-        const bool horizontal =
-            ScrollBarsValue() == TScrollBars::Horizontal || ScrollBarsValue() == TScrollBars::Both;
+        const bool horizontal = ScrollBarsValue() == TScrollBars::Horizontal || ScrollBarsValue() == TScrollBars::Both;
         SetViewportSize(x, height);
         if (vertical)
             x += scrollExtent;

@@ -31,7 +31,7 @@ bool IsGridNumeric(TvalType t)
     return (t >= valJaarInt && t <= valInt) || t == valPercExt || (t >= valPosExt && t <= valInt64);
 }
 
-TColObject::TColObject(int columnIndex) : m_columnIndex(columnIndex) { }
+TColObject::TColObject(int columnIndex) : m_columnIndex(columnIndex) {}
 
 void TColObject::SetValidatie(TvalType type)
 {
@@ -192,8 +192,7 @@ int TColObject::MaxTypeLength() const { return std::max(EffectiveMaxKars(), m_ma
 
 int TColObject::TekenKars() const
 {
-    const int display =
-        DisplayWidth(m_validatie, m_valutaDisp != vdGeen, ShownCurrency(), m_decs, EffectiveMaxKars());
+    const int display = DisplayWidth(m_validatie, m_valutaDisp != vdGeen, ShownCurrency(), m_decs, EffectiveMaxKars());
     return std::max(display, static_cast<int>(m_kopRegel.size()) - 1);
 }
 

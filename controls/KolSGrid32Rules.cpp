@@ -82,8 +82,8 @@ std::string StripString(std::string_view text, const TColObject& column)
     switch (column.Validatie()) {
     case val1KarStr:
     case valJN:
-        return clean.empty() ? std::string() : std::string(1, static_cast<char>(std::toupper(
-                                                                  static_cast<unsigned char>(clean[0]))));
+        return clean.empty() ? std::string()
+                             : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(clean[0]))));
     case valTekst:
         return StripAccents(firstChars(clean));
     case valTekstMetAcc:
@@ -171,7 +171,7 @@ TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_v
     result.Key = key;
     switch (key) {
     case 24: // Ctrl+X
-    case 3:  // Ctrl+C
+    case 3: // Ctrl+C
     case 22: // Ctrl+V
     case 26: // Ctrl+Z
     case 0:

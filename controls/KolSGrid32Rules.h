@@ -27,9 +27,9 @@
 // What the keystroke filter makes of one typed character.
 struct TKeyFilterResult
 {
-    char Key = 0;               // the character that goes on; 0 when swallowed
-    bool Beep = false;          // swallowed with the default beep
-    bool ReplaceCell = false;   // the cell text becomes CellText (before the key, if any, is typed)
+    char Key = 0; // the character that goes on; 0 when swallowed
+    bool Beep = false; // swallowed with the default beep
+    bool ReplaceCell = false; // the cell text becomes CellText (before the key, if any, is typed)
     std::string CellText;
 };
 

@@ -4,13 +4,13 @@
 #include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
-#include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "controls/GridBeep.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -126,8 +126,7 @@ TEST_F(MouseTest, SelectionRunningOutsideTheCellsScrollsByTheTimer)
 // --- The typed grid's store, numbers and read-only rules ---
 
 class KolomGridTest : public GridFixture
-{
-};
+{};
 
 TEST_F(KolomGridTest, TypedValuesInAndOut)
 {
@@ -212,7 +211,7 @@ TEST_F(KolomGridTest, WritingTheCurrentCellWhileTypingKeepsTheEditorText)
     focus(grid);
     type(grid, "abc");
     EXPECT_EQ(grid->Cells(0, 0), "abc"); // the editor's text is the cell's
-    grid->SetCells(0, 0, "xyz");         // written from outside: the editor follows
+    grid->SetCells(0, 0, "xyz"); // written from outside: the editor follows
     EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("xyz"));
 }
 

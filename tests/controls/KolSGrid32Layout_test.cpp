@@ -206,20 +206,18 @@ TEST_F(PaintTest, ReadOnlyColumnsShowNoLineBetweenThemAndTheEditableOneIsBoxed)
     const QRgb readOnly = rgb(grid->ReadOnlyColor());
     const QRgb line = rgb(grid->BorderColorValue());
     EXPECT_EQ(at(image, c0.Left + 3, midY), readOnly);
-    EXPECT_EQ(at(image, c0.Left + c0.Width, midY), readOnly);              // no line between read-only ones
-    EXPECT_EQ(at(image, c1.Left + c1.Width, midY), line);                  // the editable neighbour is boxed
+    EXPECT_EQ(at(image, c0.Left + c0.Width, midY), readOnly); // no line between read-only ones
+    EXPECT_EQ(at(image, c1.Left + c1.Width, midY), line); // the editable neighbour is boxed
     EXPECT_EQ(at(image, c2.Left + c2.Width, midY), line);
-    EXPECT_EQ(at(image, c2.Left + 3, c2.Top + c2.Height), line);           // below the editable cell
-    EXPECT_EQ(at(image, c0.Left + 3, c0.Top + c0.Height), readOnly);       // below a read-only one
+    EXPECT_EQ(at(image, c2.Left + 3, c2.Top + c2.Height), line); // below the editable cell
+    EXPECT_EQ(at(image, c0.Left + 3, c0.Top + c0.Height), readOnly); // below a read-only one
     EXPECT_NE(at(image, c2.Left + 3, midY), readOnly);
     EXPECT_EQ(grid->Current().X, 2); // moved to the editable column
 }
 
 TEST_F(PaintTest, InactiveGridIsReadOnlyColouredWithGreyText)
 {
-    TKolomGrid* grid = addGrid("Uit", [](TKolomGrid& g) {
-        g.Column(0).SetValidatie(valPosInt);
-    });
+    TKolomGrid* grid = addGrid("Uit", [](TKolomGrid& g) { g.Column(0).SetValidatie(valPosInt); });
     grid->SetCells(0, 0, "888");
     const int activeInk = darkest(grid->grab().toImage(), grid->CellRect(0, 0));
     grid->SetActief(false);
@@ -272,8 +270,8 @@ TEST_F(PaintTest, NewGridIsOneCellWithAFrameLineAboveAndLeft)
     EXPECT_TRUE(border->testAttribute(Qt::WA_TransparentForMouseEvents));
     const QImage image = host.grab().toImage();
     const QRgb line = rgb(grid->BorderColorValue());
-    EXPECT_EQ(at(image, 40 + 5, 39), line);  // above
-    EXPECT_EQ(at(image, 39, 40 + 5), line);  // left
+    EXPECT_EQ(at(image, 40 + 5, 39), line); // above
+    EXPECT_EQ(at(image, 39, 40 + 5), line); // left
     EXPECT_NE(at(image, 40 + 5, 38), line);
 }
 

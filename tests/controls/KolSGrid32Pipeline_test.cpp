@@ -10,8 +10,7 @@ using namespace gridtest;
 namespace {
 
 class PipelineTest : public GridFixture
-{
-};
+{};
 
 TEST_F(PipelineTest, AcceptedCellBindsTruncatedAndShowsFormattedNextCellRaw)
 {

@@ -34,9 +34,9 @@ TEST(StripNumber, RawNumberText)
         {"12,7", 0, "12"},
         {"\x80 1.234", 0, "1234"}, // euro sign in front
         {"007", 0, "7"},
-        {"12a", 0, "12a"},     // a character that does not fit: unchanged, the check reports it
+        {"12a", 0, "12a"}, // a character that does not fit: unchanged, the check reports it
         {"1,2,3", 2, "1,2,3"}, // second comma
-        {"--5", 0, "--5"},     // second minus
+        {"--5", 0, "--5"}, // second minus
         {"-1.000", 0, "-1000"},
         {"50 %", 1, "50"},
         {"10,50", 2, "10,50"},
@@ -152,12 +152,9 @@ TEST(IsCellEmpty, ByColumnType)
         bool expected;
     };
     const Case cases[] = {
-        {"0,00", column(valPosInt), true},
-        {" - 0 % ", column(valExt, 0, 2), true},
-        {"0", column(valTekst), false},
-        {"N", column(valJN), false},
-        {"  ", column(valTekst), true},
-        {"anything", readonly, true},
+        {"0,00", column(valPosInt), true},        {" - 0 % ", column(valExt, 0, 2), true},
+        {"0", column(valTekst), false},           {"N", column(valJN), false},
+        {"  ", column(valTekst), true},           {"anything", readonly, true},
         {"0,01", column(valPosExt, 0, 2), false},
     };
     for (const Case& c : cases) {
