@@ -11,10 +11,12 @@
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllCheck.h"
 #include "base/wtAlgAllFormat.h"
-#include "controls/GridBeep.h"
 #include "controls/KolSGrid32Rules.h"
+#include "controls/VynLabel.h"
+#include "controls/VynLijn.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
+#include "platform/Beep.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
@@ -92,11 +94,11 @@ void TKolomGrid::unbindAlignedControls()
     if (parent == nullptr)
         return;
     for (QObject* child : parent->children()) {
-        if (auto* label = dynamic_cast<IGridColumnLabel*>(child); label != nullptr && label->KolomGrid() == this) {
+        if (auto* label = qobject_cast<TCalcLabel*>(child); label != nullptr && label->KolomGrid() == this) {
             label->SetKolomGrid(nullptr);
             label->SetKolomNr(-1);
         }
-        if (auto* line = dynamic_cast<IGridColumnLine*>(child); line != nullptr && line->KolomGrid() == this) {
+        if (auto* line = qobject_cast<TVynLijn*>(child); line != nullptr && line->KolomGrid() == this) {
             line->SetKolomGrid(nullptr);
             line->SetKolomNr(-1);
         }
@@ -449,7 +451,7 @@ bool TKolomGrid::IgnoreMouseDown(int x, int y)
 {
     const TGridCoord cell = CellAt(x, y);
     if ((cell.X >= 0 && !TabStop(cell.X)) || !Actief()) {
-        GridBeep();
+        MessageBeep();
         return true;
     }
     return false;
@@ -484,7 +486,7 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     }
     const TKeyFilterResult r = FilterCellKey(ch, Column(cell.X), text);
     if (r.Beep)
-        GridBeep();
+        MessageBeep();
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
         editor->del();
     if (r.ReplaceCell) {
@@ -644,28 +646,25 @@ void TKolomGrid::AlignCalcLabels(int column, int left, int width)
         const int lw = GridLineWidth();
         const int w = width - lw;
         for (QObject* child : parent->children()) {
-            auto* widget = qobject_cast<QWidget*>(child);
-            if (widget == nullptr)
-                continue;
-            if (auto* label = dynamic_cast<IGridColumnLabel*>(child);
+            if (auto* label = qobject_cast<TCalcLabel*>(child);
                 label != nullptr && label->KolomGrid() == this && label->KolomNr() == column) {
                 label->SetHetType(col.Validatie());
                 label->SetMaxLength(col.EffectiveMaxKars());
                 if (!IsGridNumeric(label->HetType())) {
-                    widget->setGeometry(left, widget->y(), w, widget->height());
+                    label->setGeometry(left, label->y(), w, label->height());
                 } else {
                     label->SetValutaDisp(col.ValutaDisp());
                     label->SetValutaStr(col.ShownCurrency());
                     label->SetDecimalen(col.Decs());
-                    widget->setFont(font());
-                    if (!label->AutoSizeOn())
-                        widget->resize(w, widget->height());
+                    label->setFont(font());
+                    if (!label->AutoSize())
+                        label->resize(w, label->height());
                     label->SetEind(left + w);
                 }
             }
-            if (auto* line = dynamic_cast<IGridColumnLine*>(child);
+            if (auto* line = qobject_cast<TVynLijn*>(child);
                 line != nullptr && line->KolomGrid() == this && line->KolomNr() == column)
-                widget->setGeometry(left + m_textMarge, widget->y(), w - 2 * m_textMarge, line->Vet() ? 8 : 7);
+                line->setGeometry(left + m_textMarge, line->y(), w - 2 * m_textMarge, line->LineHeight());
         }
     } catch (const std::exception& e) {
         ShowMessageBox(std::string("Fout in AlignCalcLabels:\r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);

@@ -18,38 +18,6 @@
 
 class TKolomGrid;
 
-// The controls a form places under a grid column: a computed-value label (numeric or not) and a separator line
-// name their grid and column; the grid's layout places them and its destruction unbinds them.
-class IGridColumnLabel
-{
-public:
-    virtual ~IGridColumnLabel() = default;
-    [[nodiscard]] virtual QWidget* KolomGrid() const = 0;
-    [[nodiscard]] virtual int KolomNr() const = 0;
-    virtual void SetKolomGrid(QWidget* grid) = 0;
-    virtual void SetKolomNr(int column) = 0;
-    [[nodiscard]] virtual TvalType HetType() const = 0;
-    virtual void SetHetType(TvalType type) = 0;
-    virtual void SetMaxLength(int length) = 0;
-    virtual void SetValutaDisp(TValutaDisp disp) = 0;
-    virtual void SetValutaStr(const std::string& text) = 0;
-    virtual void SetDecimalen(int decimals) = 0;
-    [[nodiscard]] virtual bool AutoSizeOn() const = 0;
-    // Right edge: Left = value - Width.
-    virtual void SetEind(int value) = 0;
-};
-
-class IGridColumnLine
-{
-public:
-    virtual ~IGridColumnLine() = default;
-    [[nodiscard]] virtual QWidget* KolomGrid() const = 0;
-    [[nodiscard]] virtual int KolomNr() const = 0;
-    virtual void SetKolomGrid(QWidget* grid) = 0;
-    virtual void SetKolomNr(int column) = 0;
-    [[nodiscard]] virtual bool Vet() const = 0;
-};
-
 // The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
 // layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
 class TKolomGrid : public TVynDrawGrid, public IKolomGrid

@@ -5,11 +5,11 @@
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
 #include "base/gui/wtAlgAllForms.h"
-#include "controls/GridBeep.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/BeepRecorder.h"
 #include "tests/doubles/FakeMessageBox.h"
 
 #include <QApplication>
@@ -164,8 +164,7 @@ protected:
     RecordingDataForm dataForm;
     HostForm host;
     QVBoxLayout* layout = nullptr;
-    int beeps = 0;
-    ScopedOverride<GridBeepHook> beep{SetGridBeepHook, GridBeepHook([this] { ++beeps; })};
+    BeepRecorder beeps;
 };
 
 } // namespace gridtest

@@ -4,55 +4,16 @@
 
 #include "base/StrTypesText.h"
 #include "base/gui/wtAlgAllColours.h"
+#include "controls/VynLabel.h"
+#include "controls/VynLijn.h"
 
 #include <QFontMetrics>
 #include <QImage>
-#include <QLabel>
 #include <QStyle>
 
 using namespace gridtest;
 
 namespace {
-
-// A computed-value label as the grid sees it.
-class FakeCalcLabel final : public QLabel, public IGridColumnLabel
-{
-public:
-    explicit FakeCalcLabel(QWidget* parent) : QLabel(parent) { setGeometry(5, 200, 40, 17); }
-    QWidget* KolomGrid() const override { return grid; }
-    int KolomNr() const override { return column; }
-    void SetKolomGrid(QWidget* g) override { grid = g; }
-    void SetKolomNr(int c) override { column = c; }
-    TvalType HetType() const override { return type; }
-    void SetHetType(TvalType t) override { type = t; }
-    void SetMaxLength(int length) override { maxLength = length; }
-    void SetValutaDisp(TValutaDisp d) override { valutaDisp = d; }
-    void SetValutaStr(const std::string& text) override { valutaStr = text; }
-    void SetDecimalen(int d) override { decimals = d; }
-    bool AutoSizeOn() const override { return false; }
-    void SetEind(int value) override { move(value - width(), y()); }
-
-    QWidget* grid = nullptr;
-    int column = -1;
-    TvalType type = valTekst;
-    int maxLength = 0;
-    TValutaDisp valutaDisp = vdGeen;
-    std::string valutaStr;
-    int decimals = 0;
-};
-
-class FakeLine final : public QWidget, public IGridColumnLine
-{
-public:
-    explicit FakeLine(QWidget* parent) : QWidget(parent) { setGeometry(0, 220, 10, 2); }
-    QWidget* KolomGrid() const override { return grid; }
-    int KolomNr() const override { return column; }
-    void SetKolomGrid(QWidget* g) override { grid = g; }
-    void SetKolomNr(int c) override { column = c; }
-    bool Vet() const override { return false; }
-    QWidget* grid = nullptr;
-    int column = -1;
-};
 
 class LayoutTest : public GridFixture
 {
@@ -107,8 +68,12 @@ TEST_F(LayoutTest, MoreRowsThanShownAddTheScrollBar)
 
 TEST_F(LayoutTest, LabelUnderANumberColumnTakesItsDecimalsCurrencyAndRightEdge)
 {
-    auto* label = new FakeCalcLabel(&host);
-    auto* line = new FakeLine(&host);
+    auto* label = new TCalcLabel(&host);
+    label->setGeometry(5, 200, 40, 17);
+    auto* text = new TCalcLabel(&host);
+    text->setGeometry(5, 240, 40, 17);
+    auto* line = new TVynLijn(&host);
+    line->setGeometry(0, 220, 10, 2);
     auto* grid = new TKolomGrid(&host);
     grid->move(30, 10);
     grid->SetKolomCount(2);
@@ -117,25 +82,30 @@ TEST_F(LayoutTest, LabelUnderANumberColumnTakesItsDecimalsCurrencyAndRightEdge)
     grid->Column(1).SetValidatie(valPosExt);
     grid->Column(1).SetDecs(2);
     grid->Column(1).SetValutaDisp(vdNormaal);
-    label->grid = grid;
-    label->column = 1;
-    line->grid = grid;
-    line->column = 0;
+    label->SetKolomGrid(grid);
+    label->SetKolomNr(1);
+    text->SetKolomGrid(grid);
+    text->SetKolomNr(0);
+    line->SetKolomGrid(grid);
+    line->SetKolomNr(0);
     grid->Loaded();
     const int lw = grid->GridLineWidth();
-    EXPECT_EQ(label->type, valPosExt);
-    EXPECT_EQ(label->decimals, 2);
-    EXPECT_EQ(label->valutaDisp, vdNormaal);
-    EXPECT_EQ(label->valutaStr, CurrencyText);
-    EXPECT_EQ(label->maxLength, grid->Column(1).EffectiveMaxKars());
+    EXPECT_EQ(label->HetType(), valPosExt);
+    EXPECT_EQ(label->Decimalen(), 2);
+    EXPECT_EQ(label->ValutaDisp(), vdNormaal);
+    EXPECT_EQ(label->ValutaStr(), CurrencyText);
+    EXPECT_EQ(label->MaxLength(), grid->Column(1).EffectiveMaxKars());
     const int columnLeft = 30 + lw + grid->ColWidth(0) + lw;
-    EXPECT_EQ(label->x() + label->width(), columnLeft + grid->ColWidth(1) - lw);
+    EXPECT_EQ(label->Eind(), columnLeft + grid->ColWidth(1) - lw);
+    EXPECT_EQ(label->width(), grid->ColWidth(1) - lw);
+    EXPECT_EQ(text->HetType(), valTekst); // a text label takes the column's place
+    EXPECT_EQ(text->geometry(), QRect(30 + lw, 240, grid->ColWidth(0) - lw, text->height()));
     EXPECT_EQ(line->geometry(), QRect(30 + lw + 2, 220, grid->ColWidth(0) - lw - 4, 7));
 
     delete grid;
-    EXPECT_EQ(label->grid, nullptr);
-    EXPECT_EQ(label->column, -1);
-    EXPECT_EQ(line->column, -1);
+    EXPECT_EQ(label->KolomGrid(), nullptr);
+    EXPECT_EQ(label->KolomNr(), -1);
+    EXPECT_EQ(line->KolomNr(), -1);
 }
 
 TEST_F(LayoutTest, NumberHeaderIsRightAligned)

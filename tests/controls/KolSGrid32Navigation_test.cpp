@@ -99,7 +99,7 @@ TEST_F(NavigationTest, ClickOnAColumnWithoutTabStopBeeps)
     focus(grid);
     const TGridRectPx r = grid->CellRect(1, 0);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.Left + 3, r.Top + 3));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.Count(), 1);
     EXPECT_EQ(grid->Current(), (TGridCoord{0, 0}));
 }
 

@@ -216,11 +216,11 @@ TEST_F(PipelineTest, KeystrokeFilterInTheEditor)
     focus(grid);
     type(grid, "1,2,3");
     EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("1,23"));
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(beeps.Count(), 0);
     key(grid, Qt::Key_Tab);
     type(grid, "1,");
     EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("1"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(beeps.Count(), 1);
     key(grid, Qt::Key_Tab);
     type(grid, "N");
     type(grid, "j");
