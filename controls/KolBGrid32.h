@@ -21,13 +21,12 @@ class FocusChangeWatcher;
 // The component index of the grid that took the last mouse press; leaving a grid adds 1.
 extern std::int32_t MouseDownGridIndex;
 
-// The grid classes declare no signals or slots and take no Q_OBJECT: the program finds them by objectName and
-// by dynamic_cast to IKolomGrid.
-
 // The cell editor: a frameless one-line edit laid over the current cell, 2-pixel margins, focus by click only.
 // It keeps the keys that edit and hands the navigation keys to its grid.
 class TVynInplaceEdit final : public QLineEdit
 {
+    Q_OBJECT
+
 public:
     explicit TVynInplaceEdit(TVynCustomGrid& grid);
 
@@ -57,6 +56,8 @@ private:
 // line left of the grid in the colours of the cells beside them.
 class TGridBorder final : public QWidget
 {
+    Q_OBJECT
+
 public:
     TGridBorder(TVynCustomGrid& grid, QWidget* parent);
 
@@ -82,6 +83,8 @@ struct TGridDrawState
 // are virtual; the model's rules are in TVynGridModel.
 class TVynCustomGrid : public QAbstractScrollArea, public TVynGridModel
 {
+    Q_OBJECT
+
 public:
     explicit TVynCustomGrid(QWidget* parent = nullptr);
     ~TVynCustomGrid() override;
@@ -253,6 +256,8 @@ private:
 // The draw grid: the base grid with its drawing routed to OnDrawCell; the typed grid derives from it.
 class TVynDrawGrid : public TVynCustomGrid
 {
+    Q_OBJECT
+
 public:
     explicit TVynDrawGrid(QWidget* parent = nullptr) : TVynCustomGrid(parent) {}
 

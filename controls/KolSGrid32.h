@@ -22,6 +22,8 @@ class TKolomGrid;
 // layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
 class TKolomGrid : public TVynDrawGrid, public IKolomGrid
 {
+    Q_OBJECT
+
 public:
     explicit TKolomGrid(QWidget* parent = nullptr);
     ~TKolomGrid() override;

@@ -76,8 +76,10 @@ protected:
 
 TEST_F(GridFormTest, AcceptedCellRecalculatesTheFormAndTabPassesTheFocusToTheNextGrid)
 {
-    TKolomGrid* first = form->grids[0];
-    TKolomGrid* second = form->grids[1];
+    auto* first = form->findChild<TKolomGrid*>(QStringLiteral("Eerste"));
+    auto* second = form->findChild<TKolomGrid*>(QStringLiteral("Tweede"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     first->setFocus();
     Settle();
     QTest::keyClicks(first->InplaceEditor(), QStringLiteral("21"));
