@@ -1,0 +1,779 @@
+#include "printing/RtfReader.h"
+
+#include "base/cp1252.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+
+RtfContent::RtfContent() = default;
+RtfContent::~RtfContent() = default;
+RtfContent::RtfContent(RtfContent&&) noexcept = default;
+RtfContent& RtfContent::operator=(RtfContent&&) noexcept = default;
+
+namespace {
+
+constexpr int kMaxWordLength = 32;
+constexpr int kMaxTwips = 63360; // 44 inches: larger measures are clamped
+constexpr int kMaxTabs = 64;
+
+enum class Dest { Body, Header, Skip, FontTable, ColorTable, FieldInst };
+
+struct CharState
+{
+    int font = 0;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool doubleStrike = false;
+    int color = 0;
+    int back = 0;
+    bool pageField = false;
+};
+
+struct ParaState
+{
+    Qt::Alignment align = Qt::AlignLeft;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
+    int left = 0;
+    int right = 0;
+    int first = 0;
+    int before = 0;
+    int after = 0;
+};
+
+struct State
+{
+    CharState c;
+    ParaState p;
+    Dest dest = Dest::Body;
+    int uc = 1;
+    int field = -1;
+    bool ignorable = false; // the group began with \*
+};
+
+// One text flow (the body or the header) being filled.
+struct Flow
+{
+    QTextDocument* doc = nullptr;
+    QTextCursor cursor;
+    QString buffer;
+    QTextCharFormat bufferFormat;
+    bool needBlock = false;   // a \par ended the last block; the next text opens one
+    bool pageBreak = false;   // the next paragraph starts a page
+    bool hasText = false;     // the current block holds text
+
+    void Flush()
+    {
+        if (!buffer.isEmpty())
+            cursor.insertText(buffer, bufferFormat);
+        buffer.clear();
+    }
+    void OpenBlock()
+    {
+        if (needBlock) {
+            Flush();
+            cursor.insertBlock();
+            needBlock = false;
+            hasText = false;
+        }
+    }
+    void Append(const QString& text, const QTextCharFormat& format)
+    {
+        OpenBlock();
+        if (!buffer.isEmpty() && format != bufferFormat)
+            Flush();
+        bufferFormat = format;
+        buffer += text;
+        hasText = true;
+    }
+    void EndParagraph(const QTextBlockFormat& format)
+    {
+        OpenBlock();
+        Flush();
+        QTextBlockFormat f = format;
+        if (pageBreak)
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        pageBreak = false;
+        cursor.setBlockFormat(f);
+        needBlock = true;
+    }
+};
+
+int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<long long>(v, low, high)); }
+
+class Reader
+{
+public:
+    explicit Reader(std::string_view rtf) : m_in(rtf) {}
+
+    bool Run(RtfContent& out, std::string& error)
+    {
+        if (m_in.size() > RtfMaxBytes) {
+            error = "Het RTF-bestand is te groot.";
+            return false;
+        }
+        if (m_in.substr(0, 5) != "{\\rtf") {
+            error = "Het bestand is geen RTF-bestand.";
+            return false;
+        }
+        m_out.body = std::make_unique<QTextDocument>();
+        m_out.header = std::make_unique<QTextDocument>();
+        m_body.doc = m_out.body.get();
+        m_body.cursor = QTextCursor(m_out.body.get());
+        m_header.doc = m_out.header.get();
+        m_header.cursor = QTextCursor(m_out.header.get());
+        if (!Parse(error))
+            return false;
+        Finish(m_body);
+        Finish(m_header);
+        if (m_colors.empty())
+            m_colors.emplace_back();
+        m_out.colors = m_colors;
+        QTextOption option = m_out.body->defaultTextOption();
+        option.setTabStopDistance(TwipsToPixels(m_defTab));
+        m_out.body->setDefaultTextOption(option);
+        m_out.header->setDefaultTextOption(option);
+        QFont font = m_out.body->defaultFont();
+        font.setFamily(FontName(m_defFont));
+        font.setPointSizeF(12);
+        m_out.body->setDefaultFont(font);
+        m_out.header->setDefaultFont(font);
+        m_out.body->setDocumentMargin(0);
+        m_out.header->setDocumentMargin(0);
+        out = std::move(m_out);
+        return true;
+    }
+
+private:
+    bool Parse(std::string& error)
+    {
+        while (m_pos < m_in.size()) {
+            const char ch = m_in[m_pos];
+            if (ch == '{') {
+                ++m_pos;
+                if (static_cast<int>(m_stack.size()) >= RtfMaxDepth) {
+                    error = "Het RTF-bestand is te diep genest.";
+                    return false;
+                }
+                m_stack.push_back(m_state);
+                m_state.ignorable = false;
+            } else if (ch == '}') {
+                ++m_pos;
+                if (m_stack.empty())
+                    return true; // the document's group ends; what follows is not read
+                m_state = m_stack.back();
+                m_stack.pop_back();
+                if (m_stack.empty())
+                    return true;
+            } else if (ch == '\\') {
+                ++m_pos;
+                if (!ControlWord(error))
+                    return false;
+            } else if (ch == '\r' || ch == '\n') {
+                ++m_pos;
+            } else {
+                ++m_pos;
+                Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch))), ch);
+            }
+        }
+        return true; // a file cut short keeps what was read
+    }
+
+    bool ControlWord(std::string& error)
+    {
+        if (m_pos >= m_in.size())
+            return true;
+        const char first = m_in[m_pos];
+        if (!IsLetter(first)) {
+            ++m_pos;
+            Symbol(first);
+            return true;
+        }
+        const std::size_t start = m_pos;
+        while (m_pos < m_in.size() && IsLetter(m_in[m_pos]) && m_pos - start < kMaxWordLength)
+            ++m_pos;
+        const std::string_view word = m_in.substr(start, m_pos - start);
+        while (m_pos < m_in.size() && IsLetter(m_in[m_pos])) // an overlong word is dropped whole
+            ++m_pos;
+        bool hasParam = false;
+        long long param = 0;
+        const std::size_t numStart = m_pos;
+        if (m_pos < m_in.size() && (m_in[m_pos] == '-' || IsDigit(m_in[m_pos]))) {
+            std::size_t end = m_pos + 1;
+            while (end < m_in.size() && IsDigit(m_in[end]) && end - numStart < 11)
+                ++end;
+            const char* b = m_in.data() + numStart;
+            const auto [ptr, ec] = std::from_chars(b, m_in.data() + end, param);
+            hasParam = ec == std::errc() && ptr != b;
+            if (!hasParam)
+                param = 0;
+            m_pos = end;
+            while (m_pos < m_in.size() && IsDigit(m_in[m_pos]))
+                ++m_pos;
+        }
+        if (m_pos < m_in.size() && m_in[m_pos] == ' ')
+            ++m_pos;
+        if (word == "bin") {
+            const long long n = std::max(0LL, param);
+            if (static_cast<unsigned long long>(n) > m_in.size() - m_pos) {
+                error = "Het RTF-bestand is beschadigd.";
+                return false;
+            }
+            m_pos += static_cast<std::size_t>(n);
+            return true;
+        }
+        Word(word, hasParam, param);
+        return true;
+    }
+
+    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void Symbol(char c)
+    {
+        switch (c) {
+        case '\'': {
+            if (m_pos + 2 > m_in.size())
+                return;
+            int value = 0;
+            const auto [ptr, ec] = std::from_chars(m_in.data() + m_pos, m_in.data() + m_pos + 2, value, 16);
+            if (ec != std::errc() || ptr != m_in.data() + m_pos + 2)
+                return;
+            m_pos += 2;
+            Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(value))), static_cast<char>(value));
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            Text(QChar::fromLatin1(c), c);
+            return;
+        case '~':
+            Text(QChar(0x00A0), '\xA0');
+            return;
+        case '_':
+            Text(QChar(0x2011), '-');
+            return;
+        case '*':
+            m_state.ignorable = true;
+            return;
+        case '\r':
+        case '\n':
+            Paragraph();
+            return;
+        default:
+            return;
+        }
+    }
+
+    void Word(std::string_view w, bool hasParam, long long param)
+    {
+        const bool on = !hasParam || param != 0;
+        CharState& c = m_state.c;
+        ParaState& p = m_state.p;
+        static const std::array<std::string_view, 46> kSkipped = {
+            "stylesheet", "info",      "pict",          "object",     "footnote",          "footer",
+            "footerl",    "footerr",   "footerf",       "headerl",    "headerf",           "listtable",
+            "listoverridetable", "revtbl", "rsidtbl",   "generator",  "xmlnstbl",          "themedata",
+            "colorschememapping", "latentstyles", "datastore", "filetbl", "annotation", "atnid",
+            "atnauthor",  "bkmkstart", "bkmkend",       "shp",        "shpinst",           "nonshppict",
+            "mmathPr",    "pgdsctbl",  "userprops",     "docvar",     "template",          "private",
+            "xe",         "tc",        "txe",           "objdata",    "pn",                "pntext",
+            "listtext",   "fldtype",   "oldcprops",     "oldpprops"};
+        if (m_state.dest == Dest::Skip)
+            return;
+        if (w == "fonttbl") {
+            m_state.dest = Dest::FontTable;
+        } else if (w == "colortbl") {
+            m_state.dest = Dest::ColorTable;
+            m_colorPending = false;
+        } else if (w == "header" || w == "headerr") {
+            m_state.dest = Dest::Header;
+            m_sawHeader = true;
+        } else if (w == "field") {
+            m_fields.emplace_back();
+            m_state.field = static_cast<int>(m_fields.size()) - 1;
+        } else if (w == "fldinst") {
+            m_state.dest = Dest::FieldInst;
+        } else if (w == "fldrslt") {
+            if (m_state.field >= 0)
+                c.pageField = IsPageField(m_fields[static_cast<std::size_t>(m_state.field)]);
+        } else if (std::find(kSkipped.begin(), kSkipped.end(), w) != kSkipped.end()) {
+            m_state.dest = Dest::Skip;
+        } else if (m_state.ignorable && m_state.dest != Dest::FontTable) {
+            m_state.dest = Dest::Skip; // an unknown destination marked ignorable
+        } else if (m_state.dest == Dest::FontTable) {
+            if (w == "f")
+                m_fontNumber = Clamp(param, -1, 1 << 20);
+        } else if (m_state.dest == Dest::ColorTable) {
+            const int v = Clamp(param, 0, 255);
+            if (w == "red")
+                m_color.setRed(v), m_colorPending = true;
+            else if (w == "green")
+                m_color.setGreen(v), m_colorPending = true;
+            else if (w == "blue")
+                m_color.setBlue(v), m_colorPending = true;
+        } else if (w == "par") {
+            Paragraph();
+        } else if (w == "page") {
+            Flow& f = CurrentFlow();
+            if (f.hasText && !f.needBlock)
+                Paragraph();
+            f.pageBreak = true;
+        } else if (w == "tab") {
+            Text(QChar::fromLatin1('\t'), '\t');
+        } else if (w == "line") {
+            Text(QChar(QChar::LineSeparator), '\n');
+        } else if (w == "emdash") {
+            Text(QChar(0x2014), '\x97');
+        } else if (w == "endash") {
+            Text(QChar(0x2013), '\x96');
+        } else if (w == "bullet") {
+            Text(QChar(0x2022), '\x95');
+        } else if (w == "lquote") {
+            Text(QChar(0x2018), '\x91');
+        } else if (w == "rquote") {
+            Text(QChar(0x2019), '\x92');
+        } else if (w == "ldblquote") {
+            Text(QChar(0x201C), '\x93');
+        } else if (w == "rdblquote") {
+            Text(QChar(0x201D), '\x94');
+        } else if (w == "u") {
+            long long v = param;
+            if (v < 0)
+                v += 65536;
+            Text(QChar(static_cast<char16_t>(Clamp(v, 0, 65535))), '?');
+            m_skip = m_state.uc;
+        } else if (w == "uc") {
+            m_state.uc = Clamp(param, 0, 10);
+        } else if (w == "deff") {
+            m_defFont = Clamp(param, 0, 1 << 20);
+            c.font = m_defFont;
+        } else if (w == "deftab") {
+            m_defTab = Clamp(param, 15, kMaxTwips);
+        } else if (w == "plain") {
+            c = CharState{};
+            c.font = m_defFont;
+        } else if (w == "pard") {
+            p = ParaState{};
+        } else if (w == "f") {
+            c.font = Clamp(param, 0, 1 << 20);
+        } else if (w == "fs") {
+            c.halfPoints = hasParam ? Clamp(param, 2, 3276) : 24;
+        } else if (w == "b") {
+            c.bold = on;
+        } else if (w == "i") {
+            c.italic = on;
+        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
+                   w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhair") {
+            c.underline = on;
+        } else if (w == "ulnone") {
+            c.underline = false;
+        } else if (w == "strike") {
+            c.strike = on;
+        } else if (w == "striked") {
+            c.doubleStrike = on;
+        } else if (w == "cf") {
+            c.color = Clamp(param, 0, 1 << 16);
+        } else if (w == "highlight" || w == "cb") {
+            c.back = Clamp(param, 0, 1 << 16);
+        } else if (w == "ql") {
+            p.align = Qt::AlignLeft;
+        } else if (w == "qr") {
+            p.align = Qt::AlignRight;
+        } else if (w == "qc") {
+            p.align = Qt::AlignHCenter;
+        } else if (w == "qj") {
+            p.align = Qt::AlignJustify;
+        } else if (w == "tqr" || w == "tqdec") {
+            p.nextTab = QTextOption::RightTab;
+        } else if (w == "tqc") {
+            p.nextTab = QTextOption::CenterTab;
+        } else if (w == "tx") {
+            if (p.tabs.size() < kMaxTabs)
+                p.tabs.append(QTextOption::Tab(TwipsToPixels(Clamp(param, 0, kMaxTwips)), p.nextTab));
+            p.nextTab = QTextOption::LeftTab;
+        } else if (w == "li") {
+            p.left = Clamp(param, -kMaxTwips, kMaxTwips);
+        } else if (w == "ri") {
+            p.right = Clamp(param, -kMaxTwips, kMaxTwips);
+        } else if (w == "fi") {
+            p.first = Clamp(param, -kMaxTwips, kMaxTwips);
+        } else if (w == "sb") {
+            p.before = Clamp(param, 0, kMaxTwips);
+        } else if (w == "sa") {
+            p.after = Clamp(param, 0, kMaxTwips);
+        } else if (w == "paperw" || w == "pgwsxn") {
+            m_out.page.paperW = Clamp(param, 720, kMaxTwips);
+        } else if (w == "paperh" || w == "pghsxn") {
+            m_out.page.paperH = Clamp(param, 720, kMaxTwips);
+        } else if (w == "margl" || w == "marglsxn") {
+            m_out.page.margL = Clamp(param, 0, kMaxTwips);
+        } else if (w == "margr" || w == "margrsxn") {
+            m_out.page.margR = Clamp(param, 0, kMaxTwips);
+        } else if (w == "margt" || w == "margtsxn") {
+            m_out.page.margT = Clamp(param, 0, kMaxTwips);
+        } else if (w == "margb" || w == "margbsxn") {
+            m_out.page.margB = Clamp(param, 0, kMaxTwips);
+        } else if (w == "headery") {
+            m_out.page.headerY = Clamp(param, 0, kMaxTwips);
+        } else if (w == "landscape" || w == "lndscpsxn") {
+            m_out.page.landscape = true;
+        }
+    }
+
+    static bool IsPageField(const std::string& instruction)
+    {
+        std::size_t i = instruction.find_first_not_of(' ');
+        if (i == std::string::npos)
+            return false;
+        const std::string_view rest = std::string_view(instruction).substr(i);
+        return rest.substr(0, 4) == "PAGE" && (rest.size() == 4 || !IsLetter(rest[4]));
+    }
+
+    Flow& CurrentFlow() { return m_state.dest == Dest::Header ? m_header : m_body; }
+
+    void Text(QChar ch, char byte)
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return;
+        }
+        switch (m_state.dest) {
+        case Dest::Skip:
+            return;
+        case Dest::FontTable:
+            if (byte == ';') {
+                std::string& name = m_fonts[m_fontNumber];
+                while (!name.empty() && name.back() == ' ')
+                    name.pop_back();
+            } else if (m_fonts[m_fontNumber].size() < 200) {
+                if (!(m_fonts[m_fontNumber].empty() && byte == ' '))
+                    m_fonts[m_fontNumber] += byte;
+            }
+            return;
+        case Dest::ColorTable:
+            if (byte == ';' && m_colors.size() < 4096) {
+                m_colors.push_back(m_colorPending ? m_color : QColor());
+                m_color = QColor(0, 0, 0);
+                m_colorPending = false;
+            }
+            return;
+        case Dest::FieldInst:
+            if (m_state.field >= 0 && m_fields[static_cast<std::size_t>(m_state.field)].size() < 256)
+                m_fields[static_cast<std::size_t>(m_state.field)] += byte;
+            return;
+        case Dest::Body:
+        case Dest::Header:
+            CurrentFlow().Append(QString(ch), Format());
+            return;
+        }
+    }
+
+    void Paragraph()
+    {
+        if (m_state.dest != Dest::Body && m_state.dest != Dest::Header)
+            return;
+        CurrentFlow().EndParagraph(BlockFormat());
+    }
+
+    [[nodiscard]] QString FontName(int number) const
+    {
+        const auto it = m_fonts.find(number);
+        if (it == m_fonts.end() || it->second.empty())
+            return QStringLiteral("Times New Roman");
+        QString name;
+        for (char ch : it->second)
+            name += QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch)));
+        return name;
+    }
+
+    [[nodiscard]] QTextCharFormat Format() const
+    {
+        const CharState& c = m_state.c;
+        QTextCharFormat f;
+        f.setFontFamilies({FontName(c.font)});
+        f.setFontPointSize(c.halfPoints / 2.0);
+        f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(c.italic);
+        f.setFontUnderline(c.underline);
+        f.setFontStrikeOut(c.strike || c.doubleStrike);
+        if (c.doubleStrike)
+            f.setProperty(RtfDoubleStrike, true);
+        if (c.color > 0 && c.color < static_cast<int>(m_colors.size()) && m_colors[c.color].isValid())
+            f.setForeground(m_colors[c.color]);
+        if (c.back > 0 && c.back < static_cast<int>(m_colors.size()) && m_colors[c.back].isValid()) {
+            f.setBackground(m_colors[c.back]);
+            f.setProperty(RtfBackIndex, c.back);
+        }
+        if (c.pageField)
+            f.setProperty(RtfPageNumber, true);
+        return f;
+    }
+
+    [[nodiscard]] QTextBlockFormat BlockFormat() const
+    {
+        const ParaState& p = m_state.p;
+        QTextBlockFormat f;
+        f.setAlignment(p.align);
+        QList<QTextOption::Tab> tabs = p.tabs;
+        std::stable_sort(tabs.begin(), tabs.end(),
+                         [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
+        if (!tabs.isEmpty())
+            f.setTabPositions(tabs);
+        if (p.left != 0)
+            f.setLeftMargin(TwipsToPixels(p.left));
+        if (p.right != 0)
+            f.setRightMargin(TwipsToPixels(p.right));
+        if (p.first != 0)
+            f.setTextIndent(TwipsToPixels(p.first));
+        if (p.before != 0)
+            f.setTopMargin(TwipsToPixels(p.before));
+        if (p.after != 0)
+            f.setBottomMargin(TwipsToPixels(p.after));
+        return f;
+    }
+
+    void Finish(Flow& flow)
+    {
+        if (!flow.needBlock && (flow.hasText || flow.pageBreak))
+            flow.EndParagraph(BlockFormat());
+        flow.Flush();
+    }
+
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+    State m_state;
+    std::vector<State> m_stack;
+    RtfContent m_out;
+    Flow m_body;
+    Flow m_header;
+    std::map<int, std::string> m_fonts;
+    int m_fontNumber = 0;
+    int m_defFont = 0;
+    int m_defTab = 720;
+    std::vector<QColor> m_colors;
+    QColor m_color{0, 0, 0};
+    bool m_colorPending = false;
+    std::vector<std::string> m_fields;
+    int m_skip = 0;
+    bool m_sawHeader = false;
+};
+
+// The writer's tables: fonts by name, colours by value with the file's own numbers first.
+class Writer
+{
+public:
+    explicit Writer(const RtfContent& content) : m_content(content)
+    {
+        m_colors = content.colors;
+        if (m_colors.empty())
+            m_colors.emplace_back();
+        m_fonts.push_back(content.body ? content.body->defaultFont().family() : QStringLiteral("Times New Roman"));
+    }
+
+    std::string Run()
+    {
+        std::string header;
+        if (m_content.header && !m_content.header->isEmpty())
+            header = "{\\header" + Blocks(*m_content.header) + "}\r\n";
+        const std::string body = m_content.body ? Blocks(*m_content.body) : std::string();
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720\r\n{\\fonttbl";
+        for (std::size_t i = 0; i < m_fonts.size(); ++i)
+            out += "{\\f" + std::to_string(i) + "\\fnil " + Escape(m_fonts[i]) + ";}";
+        out += "}\r\n{\\colortbl";
+        for (std::size_t i = 0; i < m_colors.size(); ++i) {
+            const QColor& c = m_colors[i];
+            if (i > 0 || c.isValid()) {
+                if (c.isValid())
+                    out += "\\red" + std::to_string(c.red()) + "\\green" + std::to_string(c.green()) + "\\blue" +
+                           std::to_string(c.blue());
+            }
+            out += ";";
+        }
+        out += "}\r\n";
+        const RtfPage& p = m_content.page;
+        out += "\\paperw" + std::to_string(p.paperW) + "\\paperh" + std::to_string(p.paperH) + "\\margl" +
+               std::to_string(p.margL) + "\\margr" + std::to_string(p.margR) + "\\margt" + std::to_string(p.margT) +
+               "\\margb" + std::to_string(p.margB) + "\\headery" + std::to_string(p.headerY) +
+               (p.landscape ? "\\landscape" : "") + "\r\n";
+        out += header + body + "}\r\n";
+        return out;
+    }
+
+private:
+    std::string Blocks(const QTextDocument& doc)
+    {
+        std::string out;
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QTextBlockFormat bf = block.blockFormat();
+            if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                out += "\\page\r\n";
+            out += "\\pard\\plain";
+            const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+            if (a & Qt::AlignRight)
+                out += "\\qr";
+            else if (a & Qt::AlignHCenter)
+                out += "\\qc";
+            else if (a & Qt::AlignJustify)
+                out += "\\qj";
+            Measure(out, "\\li", bf.leftMargin());
+            Measure(out, "\\ri", bf.rightMargin());
+            Measure(out, "\\fi", bf.textIndent());
+            Measure(out, "\\sb", bf.topMargin());
+            Measure(out, "\\sa", bf.bottomMargin());
+            for (const QTextOption::Tab& tab : bf.tabPositions()) {
+                if (tab.type == QTextOption::RightTab || tab.type == QTextOption::DelimiterTab)
+                    out += "\\tqr";
+                else if (tab.type == QTextOption::CenterTab)
+                    out += "\\tqc";
+                out += "\\tx" + std::to_string(Twips(tab.position));
+            }
+            out += "\r\n";
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.isValid())
+                    continue;
+                const QTextCharFormat f = fragment.charFormat();
+                const std::string run = "{" + CharCodes(f, doc) + " " + Escape(fragment.text()) + "}";
+                if (f.boolProperty(RtfPageNumber))
+                    out += "{\\field{\\*\\fldinst PAGE }{\\fldrslt " + run + "}}";
+                else
+                    out += run;
+                out += "\r\n";
+            }
+            out += "\\par\r\n";
+        }
+        return out;
+    }
+
+    static int Twips(double pixels) { return Clamp(std::llround(pixels * 15.0), -kMaxTwips, kMaxTwips); }
+    static void Measure(std::string& out, const char* word, double pixels)
+    {
+        const int t = Twips(pixels);
+        if (t != 0)
+            out += word + std::to_string(t);
+    }
+
+    std::string CharCodes(const QTextCharFormat& f, const QTextDocument& doc)
+    {
+        QStringList families = f.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? doc.defaultFont().family() : families.front();
+        std::string out = "\\f" + std::to_string(FontIndex(family));
+        const double points = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 12.0;
+        out += "\\fs" + std::to_string(Clamp(std::llround(points * 2), 2, 3276));
+        if (f.fontWeight() >= QFont::DemiBold)
+            out += "\\b";
+        if (f.fontItalic())
+            out += "\\i";
+        if (f.fontUnderline())
+            out += "\\ul";
+        if (f.boolProperty(RtfDoubleStrike))
+            out += "\\striked1";
+        else if (f.fontStrikeOut())
+            out += "\\strike";
+        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+            out += "\\cf" + std::to_string(ColorIndex(f.foreground().color(), -1));
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush) {
+            const int hint = f.hasProperty(RtfBackIndex) ? f.intProperty(RtfBackIndex) : -1;
+            out += "\\highlight" + std::to_string(ColorIndex(f.background().color(), hint));
+        }
+        return out;
+    }
+
+    int FontIndex(const QString& family)
+    {
+        const auto it = std::find(m_fonts.begin(), m_fonts.end(), family);
+        if (it != m_fonts.end())
+            return static_cast<int>(it - m_fonts.begin());
+        m_fonts.push_back(family);
+        return static_cast<int>(m_fonts.size()) - 1;
+    }
+
+    int ColorIndex(const QColor& color, int hint)
+    {
+        const QRgb rgb = color.rgb();
+        if (hint > 0 && hint < static_cast<int>(m_colors.size()) && m_colors[hint].isValid() &&
+            m_colors[hint].rgb() == rgb)
+            return hint;
+        for (std::size_t i = 1; i < m_colors.size(); ++i)
+            if (m_colors[i].isValid() && m_colors[i].rgb() == rgb)
+                return static_cast<int>(i);
+        m_colors.emplace_back(QColor::fromRgb(rgb));
+        return static_cast<int>(m_colors.size()) - 1;
+    }
+
+    static std::string Escape(const QString& text)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string out;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += static_cast<char>(u);
+            } else if (u == '\t') {
+                out += "\\tab ";
+            } else if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+                out += "\\line ";
+            } else if (u == 0x00A0) {
+                out += "\\~";
+            } else if (u < 0x20) {
+                continue;
+            } else if (u < 0x80) {
+                out += static_cast<char>(u);
+            } else {
+                const char b = unicodeToCp1252(u);
+                if (b != kUnmappableByte || u == 0x81) {
+                    const auto v = static_cast<unsigned char>(b);
+                    out += "\\'";
+                    out += kHex[v >> 4];
+                    out += kHex[v & 15];
+                } else {
+                    out += "\\u" + std::to_string(static_cast<std::int16_t>(u)) + "?";
+                }
+            }
+        }
+        return out;
+    }
+
+    const RtfContent& m_content;
+    std::vector<QColor> m_colors;
+    std::vector<QString> m_fonts;
+};
+
+} // namespace
+
+bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error)
+{
+    std::string message;
+    Reader reader(rtf);
+    if (!reader.Run(content, message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    return true;
+}
+
+std::string WriteRtf(const RtfContent& content) { return Writer(content).Run(); }
+
+RtfContent EmptyRtfContent()
+{
+    RtfContent content;
+    const bool ok = ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11909\\paperh16834}", content);
+    Q_ASSERT(ok);
+    (void)ok;
+    return content;
+}

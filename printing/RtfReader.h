@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QTextCharFormat>
+#include <QTextFormat>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QColor;
+class QTextDocument;
+
+// The page of an RTF document in twips. Without \paper and \marg words: A4 as the program writes it, with the
+// editor's right margin.
+struct RtfPage
+{
+    int paperW = 11909;
+    int paperH = 16834;
+    int margL = 1800;
+    int margR = 720;
+    int margT = 1440;
+    int margB = 1440;
+    int headerY = 720; // top of the page header
+    bool landscape = false;
+};
+
+// A rich-text document as the editor keeps it: the body, the page header (empty when the file has none), the
+// page and the file's colour table, kept so that colour numbers survive a load and a save.
+struct RtfContent
+{
+    RtfContent();
+    ~RtfContent();
+    RtfContent(RtfContent&&) noexcept;
+    RtfContent& operator=(RtfContent&&) noexcept;
+
+    std::unique_ptr<QTextDocument> body;
+    std::unique_ptr<QTextDocument> header;
+    RtfPage page;
+    std::vector<QColor> colors; // index 0 is the automatic colour
+};
+
+// Character properties that QTextCharFormat has no place for.
+inline constexpr int RtfDoubleStrike = QTextFormat::UserProperty + 1; // bool; shown as a single strike
+inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2;   // bool: the result of a PAGE field
+inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3;    // int: the colour number of the background
+
+// Limits of the reader: a larger file, a deeper group nesting or more \bin bytes than the file holds are refused.
+inline constexpr std::size_t RtfMaxBytes = 32u << 20;
+inline constexpr int RtfMaxDepth = 200;
+
+// Reads RTF into `content`: paragraphs with alignment, indents and tab stops (left, right, centred), fonts,
+// sizes, bold, italic, underline, single and double strike, text colour, character background (\highlight or
+// \cb), \page, the paper and margins, \'hh in the code page cp1252 and \uN; the \header group becomes the page
+// header, its PAGE field marked. Unknown destinations are skipped. False with a Dutch message for text that is
+// not RTF or breaks a limit; `content` is then left as it was. Tested in tests/printing/rtfeditor_test.cpp.
+[[nodiscard]] bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error = nullptr);
+
+// The document as RTF (ASCII; other characters as \'hh or \uN), laid out alike by other word processors:
+// character background as \highlight with the colour numbers of the file it came from.
+[[nodiscard]] std::string WriteRtf(const RtfContent& content);
+
+// A new empty content on A4.
+[[nodiscard]] RtfContent EmptyRtfContent();
+
+// Layout measures: twips to the document's units (pixels at 96 per inch).
+[[nodiscard]] inline double TwipsToPixels(int twips) { return twips / 15.0; }

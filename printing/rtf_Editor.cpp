@@ -1,0 +1,1151 @@
+#include "printing/rtf_Editor.h"
+
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "base/gui/PrintForm.h"
+#include "platform/FileDialogs.h"
+#include "platform/PrinterService.h"
+#include "platform/QtText.h"
+#include "printing/uRtfPrintDlg.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFontComboBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+// The ruler over the editors: centimetres from the left margin and the tab stops of the cursor's paragraph.
+class TRtfRuler final : public QWidget
+{
+public:
+    explicit TRtfRuler(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("WPRuler1"));
+        setFixedHeight(22);
+    }
+    void Show(QTextEdit* editor, int leftTwips)
+    {
+        m_editor = editor;
+        m_left = leftTwips;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        const double x0 = 20;
+        const double cm = 96.0 / 2.54;
+        p.setPen(palette().color(QPalette::WindowText));
+        QFont f = font();
+        f.setPointSize(7);
+        p.setFont(f);
+        for (int i = 0; i * cm < width(); ++i) {
+            const int x = static_cast<int>(x0 + i * cm);
+            p.drawLine(x, height() - 6, x, height() - 1);
+            if (i > 0)
+                p.drawText(QRect(x - 10, 0, 20, height() - 6), Qt::AlignCenter, QString::number(i));
+        }
+        if (!m_editor)
+            return;
+        const QTextBlockFormat bf = m_editor->textCursor().blockFormat();
+        for (const QTextOption::Tab& tab : bf.tabPositions()) {
+            const int x = static_cast<int>(x0 + tab.position);
+            const QString mark = tab.type == QTextOption::RightTab    ? QStringLiteral("\u2518")
+                                 : tab.type == QTextOption::CenterTab ? QStringLiteral("\u2534")
+                                                                      : QStringLiteral("\u2514");
+            p.drawText(QRect(x - 6, height() - 14, 12, 14), Qt::AlignCenter, mark);
+        }
+    }
+
+private:
+    QPointer<QTextEdit> m_editor;
+    int m_left = 0;
+};
+
+namespace {
+
+QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Trim(const std::string& text)
+{
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
+// The file carries no write permission for anyone: the read-only attribute of the file systems the program
+// came from.
+bool IsReadOnlyFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(FsPath(path), ec);
+    if (ec || !fs::exists(st))
+        return false;
+    const fs::perms w = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (st.permissions() & w) == fs::perms::none;
+}
+
+void Beep() { QApplication::beep(); }
+
+// The body laid out on its pages: text width and page height of the document's page.
+std::unique_ptr<QTextDocument> PagedCopy(const RtfContent& content, const QTextDocument& body)
+{
+    std::unique_ptr<QTextDocument> doc(body.clone());
+    doc->setDocumentMargin(0);
+    QTextOption option = doc->defaultTextOption();
+    option.setFlags({});
+    doc->setDefaultTextOption(option);
+    const RtfPage& p = content.page;
+    // Sizes the layout can hold exactly (it counts in 1/64 pixel), so pages start at whole multiples.
+    auto exact = [](double pixels) { return std::floor(pixels * 64.0) / 64.0; };
+    doc->setPageSize(QSizeF(exact(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))),
+                            exact(TwipsToPixels(std::max(p.paperH - p.margT - p.margB, 720)))));
+    return doc;
+}
+
+// The header with its page field showing `page`.
+std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
+{
+    std::unique_ptr<QTextDocument> doc(header.clone());
+    doc->setDocumentMargin(0);
+    std::vector<std::pair<int, int>> fields;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(RtfPageNumber))
+                fields.emplace_back(it.fragment().position(), it.fragment().length());
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
+        QTextCursor cursor(doc.get());
+        cursor.setPosition(it->first);
+        cursor.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.insertText(QString::number(page), format);
+    }
+    return doc;
+}
+
+} // namespace
+
+TRtfFileInfo::TRtfFileInfo() { Reset(); }
+
+TRtfFileInfo::~TRtfFileInfo()
+{
+    // The editor shows Content's document: it goes first.
+    delete Editor.data();
+}
+
+void TRtfFileInfo::Reset()
+{
+    Title = "Vrije Tekst";
+    HeaderOnAllPages = false;
+    FilePath.clear();
+    PageList.clear();
+}
+
+int RtfPageCount(const RtfContent& content)
+{
+    if (!content.body)
+        return 0;
+    return PagedCopy(content, *content.body)->pageCount();
+}
+
+std::set<int> ParsePageList(const std::string& list, int pageCount)
+{
+    std::set<int> pages;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        const std::string item = Trim(list.substr(start, end - start));
+        const std::size_t dash = item.find('-');
+        auto number = [](const std::string& s, int fallback) {
+            const std::string t = Trim(s);
+            if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
+                return fallback;
+            return std::stoi(t);
+        };
+        int from = 0;
+        int to = -1;
+        if (dash == std::string::npos) {
+            from = to = number(item, 0);
+        } else {
+            from = number(item.substr(0, dash), 1);
+            to = number(item.substr(dash + 1), pageCount);
+        }
+        for (int p = std::max(from, 1); p <= std::min(to, pageCount); ++p)
+            pages.insert(p);
+        start = end + 1;
+    }
+    return pages;
+}
+
+int PrintRtfContent(const RtfContent& content, QPrinter& printer, const std::set<int>& pages, bool headerOnAllPages)
+{
+    if (!content.body)
+        return 0;
+    const RtfPage& pg = content.page;
+    const double w = pg.paperW / 20.0;
+    const double h = pg.paperH / 20.0;
+    printer.setFullPage(true);
+    if (w > h) {
+        printer.setPageSize(QPageSize(QSizeF(h, w), QPageSize::Point));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    } else {
+        printer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point));
+        printer.setPageOrientation(QPageLayout::Portrait);
+    }
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+
+    const std::unique_ptr<QTextDocument> doc = PagedCopy(content, *content.body);
+    const QSizeF area = doc->pageSize();
+    const int count = doc->pageCount();
+    QPainter painter;
+    bool first = true;
+    for (int page = 1; page <= count; ++page) {
+        if (!pages.empty() && pages.count(page) == 0)
+            continue;
+        if (first) {
+            if (!painter.begin(&printer))
+                return 0;
+        } else if (!printer.newPage()) {
+            break;
+        }
+        const double scale = printer.resolution() / 96.0;
+        painter.save();
+        painter.scale(scale, scale);
+        if (content.header && !content.header->isEmpty() && (headerOnAllPages || page > 1)) {
+            const std::unique_ptr<QTextDocument> header = HeaderFor(*content.header, page);
+            header->setTextWidth(area.width());
+            painter.save();
+            painter.translate(TwipsToPixels(pg.margL), TwipsToPixels(pg.headerY));
+            header->drawContents(&painter);
+            painter.restore();
+        }
+        painter.translate(TwipsToPixels(pg.margL), TwipsToPixels(pg.margT) - (page - 1) * area.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, (page - 1) * area.height(), area.width(), area.height());
+        context.palette.setColor(QPalette::Text, Qt::black);
+        painter.setClipRect(context.clip);
+        doc->documentLayout()->draw(&painter, context);
+        painter.restore();
+        first = false;
+    }
+    if (first)
+        return 0;
+    painter.end();
+    return static_cast<int>(pages.empty() ? count : std::count_if(pages.begin(), pages.end(), [count](int p) {
+        return p >= 1 && p <= count;
+    }));
+}
+
+TRTFEdit::TRTFEdit(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, parent)
+{
+    setObjectName(QStringLiteral("RTFEdit"));
+    setWindowTitle(QStringLiteral("Editor"));
+    BuildForm();
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("MultyDocPrint1"));
+    m_timer->setInterval(100);
+    m_timer->setProperty("tag", 0);
+    connect(m_timer, &QTimer::timeout, this, [this] { MultyDocPrint1Timer(); });
+}
+
+TRTFEdit::~TRTFEdit()
+{
+    m_switching = true;
+    Documents.clear();
+}
+
+void TRTFEdit::AfterCreate()
+{
+    DocumentsLoaded = false;
+    SetA4Portrait();
+    DefaultFolder.clear();
+    CurrentPage = 0;
+}
+
+void TRTFEdit::BuildForm()
+{
+    setPalette(QApplication::palette());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("TopPanel"));
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(2, 2, 2, 2);
+    auto button = [&](const char* name, const QString& caption, auto handler) {
+        auto* b = new QPushButton(caption, top);
+        b->setObjectName(QLatin1String(name));
+        topRow->addWidget(b);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    button("OpenDoc1", QStringLiteral("Openen"), [this] { OpenDoc1Click(); });
+    button("SaveDoc1", QStringLiteral("Opslaan"), [this] { SaveDoc1Click(); });
+    button("CloseDoc1", QStringLiteral("Sluiten"), [this] { CloseDoc1Click(); });
+    button("PrinterSetup1", QStringLiteral("Printer instellingen"), [this] { PrinterSetup1Click(); });
+    auto* symbol = button("sbSymbol1", QStringLiteral("\u00E8"), [this] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Symbool"), QStringLiteral("Teken:"),
+                                                   QLineEdit::Normal, {}, &ok);
+        if (ok && CurrentEditor() && !CurrentEditor()->isReadOnly())
+            CurrentEditor()->insertPlainText(text.left(8));
+    });
+    symbol->setToolTip(QStringLiteral("Symbol"));
+    m_hiddenChar = button("HiddenChar", QStringLiteral("Verborgen teken"), [this] { HiddenCharClick(); });
+    m_hiddenChar->setCheckable(true);
+    auto* newDoc = button("NewDoc1", QStringLiteral("Nieuw"), [this] {
+        TRtfFileInfo* doc = NewDocument();
+        doc->Content = EmptyRtfContent();
+        CreateDocumentEditor(*doc);
+        ShowTab(static_cast<int>(Documents.size()) - 1);
+    });
+    newDoc->setVisible(false);
+
+    m_toolBar2 = new QToolBar(top);
+    m_toolBar2->setObjectName(QStringLiteral("WPToolBar2"));
+    auto* fontBox = new QFontComboBox(m_toolBar2);
+    fontBox->setObjectName(QStringLiteral("FontSelection"));
+    fontBox->setToolTip(QStringLiteral("Lettertype"));
+    m_toolBar2->addWidget(fontBox);
+    connect(fontBox, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+        if (QTextEdit* e = CurrentEditor(); e && !e->isReadOnly() && e->hasFocus())
+            e->setFontFamily(font.family());
+    });
+    auto* sizeBox = new QComboBox(m_toolBar2);
+    sizeBox->setObjectName(QStringLiteral("FontSizeSelection"));
+    sizeBox->setToolTip(QStringLiteral("Punten"));
+    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        sizeBox->addItem(QString::number(s));
+    m_toolBar2->addWidget(sizeBox);
+    connect(sizeBox, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (QTextEdit* e = CurrentEditor(); e && !e->isReadOnly())
+            e->setFontPointSize(text.toDouble());
+    });
+    auto action = [this](QToolBar* bar, const char* name, const QString& text, const QString& hint, auto handler) {
+        QAction* a = bar->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto withEditor = [this](auto f) {
+        return [this, f] {
+            if (QTextEdit* e = CurrentEditor(); e && !e->isReadOnly())
+                f(e);
+        };
+    };
+    action(m_toolBar2, "FontColorSelection", QStringLiteral("A"), QStringLiteral("Letterkleuren"),
+           withEditor([this](QTextEdit* e) {
+               const QColor c = QColorDialog::getColor(e->textColor(), this);
+               if (c.isValid())
+                   e->setTextColor(c);
+           }));
+    action(m_toolBar2, "FontBKColorSelection", QStringLiteral("ab"), QStringLiteral("Achtergrondkleuren"),
+           withEditor([this](QTextEdit* e) {
+               const QColor c = QColorDialog::getColor(Qt::yellow, this);
+               if (c.isValid())
+                   e->setTextBackgroundColor(c);
+           }));
+    action(m_toolBar2, "ParColorSelection", QStringLiteral("\u00B6"), QStringLiteral("Paragraaf markeren"),
+           withEditor([this](QTextEdit* e) {
+               const QColor c = QColorDialog::getColor(Qt::yellow, this);
+               if (!c.isValid())
+                   return;
+               QTextBlockFormat f;
+               f.setBackground(c);
+               e->textCursor().mergeBlockFormat(f);
+           }));
+    action(m_toolBar2, "Bold", QStringLiteral("V"), QStringLiteral("Vet"), withEditor([](QTextEdit* e) {
+               e->setFontWeight(e->fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+           }));
+    action(m_toolBar2, "Italic", QStringLiteral("C"), QStringLiteral("Cursief"),
+           withEditor([](QTextEdit* e) { e->setFontItalic(!e->fontItalic()); }));
+    action(m_toolBar2, "Under", QStringLiteral("O"), QStringLiteral("Onderstrepen"),
+           withEditor([](QTextEdit* e) { e->setFontUnderline(!e->fontUnderline()); }));
+    action(m_toolBar2, "Left", QStringLiteral("\u2190"), QStringLiteral("Links uitlijnen"),
+           withEditor([](QTextEdit* e) { e->setAlignment(Qt::AlignLeft); }));
+    action(m_toolBar2, "Center", QStringLiteral("\u2194"), QStringLiteral("Centeren"),
+           withEditor([](QTextEdit* e) { e->setAlignment(Qt::AlignHCenter); }));
+    action(m_toolBar2, "Justified", QStringLiteral("\u2261"), QStringLiteral("Uitvullen"),
+           withEditor([](QTextEdit* e) { e->setAlignment(Qt::AlignJustify); }));
+    action(m_toolBar2, "Right", QStringLiteral("\u2192"), QStringLiteral("Rechts uitlijnen"),
+           withEditor([](QTextEdit* e) { e->setAlignment(Qt::AlignRight); }));
+
+    m_toolBar3 = new QToolBar(top);
+    m_toolBar3->setObjectName(QStringLiteral("WPToolBar3"));
+    action(m_toolBar3, "ZoomIn", QStringLiteral("+"), QStringLiteral("Inzoomen"), [this] {
+        if (CurrentEditor())
+            CurrentEditor()->zoomIn(1);
+    });
+    action(m_toolBar3, "ZoomOut", QStringLiteral("\u2212"), QStringLiteral("Uitzoomen"), [this] {
+        if (CurrentEditor())
+            CurrentEditor()->zoomOut(1);
+    });
+    action(m_toolBar3, "Copy", QStringLiteral("Kopieer"), QStringLiteral("Kopieren"), [this] {
+        if (CurrentEditor())
+            CurrentEditor()->copy();
+    });
+    action(m_toolBar3, "Cut", QStringLiteral("Knip"), QStringLiteral("Knippen"),
+           withEditor([](QTextEdit* e) { e->cut(); }));
+    action(m_toolBar3, "Paste", QStringLiteral("Plak"), QStringLiteral("Plak"),
+           withEditor([](QTextEdit* e) { e->paste(); }));
+    action(m_toolBar3, "Find", QStringLiteral("Zoek"), QStringLiteral("Zoek"), [this] {
+        QTextEdit* e = CurrentEditor();
+        if (!e)
+            return;
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(this, QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"), QLineEdit::Normal, {}, &ok);
+        if (ok && !text.isEmpty() && !e->find(text)) {
+            e->moveCursor(QTextCursor::Start);
+            e->find(text);
+        }
+    });
+
+    auto* printPanel = new QWidget(top);
+    printPanel->setObjectName(QStringLiteral("PrintPanel"));
+    auto* printRow = new QHBoxLayout(printPanel);
+    printRow->setContentsMargins(0, 0, 0, 0);
+    auto* start = new QPushButton(QStringLiteral(" Start Printen        "), printPanel);
+    start->setObjectName(QStringLiteral("StartPrint1"));
+    connect(start, &QPushButton::clicked, this, [this] { Print1Click(); });
+    auto* preview = new QPushButton(QStringLiteral("Afdrukvoorbeeld"), printPanel);
+    preview->setObjectName(QStringLiteral("Afdrukvoorbeld1"));
+    connect(preview, &QPushButton::clicked, this, [this] { Afdrukvoorbeld1Click(); });
+    printRow->addWidget(start);
+    printRow->addWidget(preview);
+    m_readOnly = new QCheckBox(QStringLiteral("Alleen lezen"), top);
+    m_readOnly->setObjectName(QStringLiteral("cbAleenLezen"));
+    m_readOnly->setChecked(true);
+    connect(m_readOnly, &QCheckBox::clicked, this, [this] { cbAleenLezenClick(); });
+
+    auto* topColumn = new QVBoxLayout();
+    topColumn->addWidget(top);
+    auto* bars = new QHBoxLayout();
+    bars->addWidget(m_toolBar2);
+    bars->addWidget(m_toolBar3);
+    bars->addWidget(printPanel);
+    bars->addWidget(m_readOnly);
+    bars->addStretch();
+    topRow->addStretch();
+    layout->addWidget(top);
+    auto* barHost = new QWidget(this);
+    barHost->setLayout(bars);
+    layout->addWidget(barHost);
+
+    m_ruler = new TRtfRuler(this);
+    layout->addWidget(m_ruler);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("Editors"));
+    layout->addWidget(m_stack, 1);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("TabSet1"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_switching)
+            TabSet1Change(index);
+    });
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(status);
+        m_panels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_panels[i]->setMinimumWidth(i < 3 ? 80 : 200);
+        status->addWidget(m_panels[i], i == 3 ? 1 : 0);
+    }
+    layout->addWidget(status);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    auto menuItem = [this](const char* name, const QString& text, const QKeySequence& key, auto handler) {
+        QAction* a = m_popup->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    m_copy = menuItem("Copy1", QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        if (CurrentEditor())
+            CurrentEditor()->copy();
+    });
+    m_cut = menuItem("Cut1", QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                     withEditor([](QTextEdit* e) { e->cut(); }));
+    m_paste = menuItem("Paste1", QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                       withEditor([](QTextEdit* e) { e->paste(); }));
+    m_popup->addSeparator();
+    m_selectAll = menuItem("SelectAll1", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
+        if (CurrentEditor())
+            CurrentEditor()->selectAll();
+    });
+    m_undo = menuItem("Undo1", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_U),
+                      withEditor([](QTextEdit* e) { e->undo(); }));
+    connect(m_popup, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+}
+
+QTextEdit* TRTFEdit::CurrentEditor() const
+{
+    TRtfFileInfo* doc = CurrentDocument();
+    return doc ? doc->Editor.data() : nullptr;
+}
+
+int TRTFEdit::CurrentIndex() const
+{
+    const int i = m_tabs->currentIndex();
+    return i >= 0 && i < static_cast<int>(Documents.size()) ? i : -1;
+}
+
+TRtfFileInfo* TRTFEdit::CurrentDocument() const
+{
+    const int i = CurrentIndex();
+    return i < 0 ? nullptr : Documents[static_cast<std::size_t>(i)].get();
+}
+
+QString TRTFEdit::StatusText(int panel) const
+{
+    return panel >= 0 && panel < 4 ? m_panels[panel]->text() : QString();
+}
+
+void TRTFEdit::SetStatus(int panel, const QString& text) { m_panels[panel]->setText(text); }
+
+void TRTFEdit::ClearDocuments()
+{
+    m_switching = true;
+    ScopeExit done([this] { m_switching = false; });
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    Documents.clear();
+}
+
+TRtfFileInfo* TRTFEdit::NewDocument()
+{
+    Documents.push_back(std::make_unique<TRtfFileInfo>());
+    return Documents.back().get();
+}
+
+void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
+{
+    if (!document.Content.body)
+        document.Content = EmptyRtfContent();
+    auto* editor = new QTextEdit(m_stack);
+    editor->setDocument(document.Content.body.get());
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const RtfPage& p = document.Content.page;
+    editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor->setLineWrapColumnOrWidth(static_cast<int>(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))));
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QTextEdit::customContextMenuRequested, this,
+            [this, editor](const QPoint& at) { m_popup->popup(editor->viewport()->mapToGlobal(at)); });
+    connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] {
+        if (editor == CurrentEditor())
+            RTFXYPosChanged();
+    });
+    m_stack->addWidget(editor);
+    document.Editor = editor;
+    m_switching = true;
+    m_tabs->addTab(Q(document.Title));
+    m_switching = false;
+    setPalette(QApplication::palette());
+}
+
+void TRTFEdit::LoadInto(TRtfFileInfo& document, const std::string& rtf)
+{
+    std::string error;
+    RtfContent content;
+    if (!ReadRtf(rtf, content, &error)) {
+        ShowMessageBox("Fout bij openen van " + document.Title + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+        content = EmptyRtfContent();
+    }
+    document.Content = std::move(content);
+}
+
+void TRTFEdit::LoadDocuments()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+    for (auto& doc : Documents) {
+        if (doc->Editor)
+            continue;
+        LoadInto(*doc, JoinLines(doc->Lines));
+        CreateDocumentEditor(*doc);
+        doc->Editor->moveCursor(QTextCursor::Start);
+        doc->RememberedFolder = doc->FilePath.empty() ? DefaultFolder : ExtractDirPart(doc->FilePath);
+        doc->Editor->document()->setModified(false);
+    }
+    DocumentsLoaded = true;
+}
+
+int TRTFEdit::ShowEditor() { return exec(); }
+
+void TRTFEdit::StartMultiDocPrint()
+{
+    if (!DocumentsLoaded)
+        LoadDocuments();
+    m_timer->start();
+}
+
+bool TRTFEdit::MultiDocPrintBusy() const { return Printing || m_timer->isActive(); }
+
+void TRTFEdit::ReleaseWhenPrinted()
+{
+    if (MultiDocPrintBusy())
+        m_releaseWhenPrinted = true;
+    else
+        deleteLater();
+}
+
+void TRTFEdit::showEvent(QShowEvent* event)
+{
+    VynForm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!DocumentsLoaded)
+        LoadDocuments();
+    m_hiddenChar->setChecked(false);
+    resize(800, 600);
+    TranslateCaptions(this);
+    if (Documents.empty()) {
+        TRtfFileInfo* doc = NewDocument();
+        CreateDocumentEditor(*doc);
+    }
+    ShowTab(0);
+    m_readOnly->setEnabled(true);
+    m_readOnly->setChecked(true);
+    UpdateReadOnlyState(CurrentIndex());
+}
+
+bool TRTFEdit::FormCloseQueryRtf()
+{
+    if (MultiDocPrintBusy()) {
+        Beep();
+        return false;
+    }
+    for (std::size_t i = 0; i < Documents.size(); ++i) {
+        TRtfFileInfo& doc = *Documents[i];
+        if (!doc.Editor || !doc.Editor->document()->isModified())
+            continue;
+        ShowTab(static_cast<int>(i));
+        const int answer = ShowMessageBox("Editor-bestand " + Cp1252FromQt(m_tabs->tabText(static_cast<int>(i))) +
+                                              " is gewijzigd. Eerst opslaan?",
+                                          TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, 0);
+        if (answer == mrYes) {
+            if (!SaveDocument())
+                return false;
+        } else if (answer != mrNo) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TRTFEdit::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQueryRtf()) {
+        event->ignore();
+        return;
+    }
+    ClearDocuments();
+    event->accept();
+    QDialog::done(QDialog::Rejected);
+}
+
+void TRTFEdit::reject()
+{
+    if (!FormCloseQueryRtf())
+        return;
+    ClearDocuments();
+    QDialog::reject();
+}
+
+void TRTFEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        PrintForm(this);
+        return;
+    }
+    VynForm::keyReleaseEvent(event);
+}
+
+void TRTFEdit::ShowTab(int index)
+{
+    if (index < 0 || index >= static_cast<int>(Documents.size()))
+        return;
+    m_switching = true;
+    m_tabs->setCurrentIndex(index);
+    m_switching = false;
+    QTextEdit* editor = Documents[static_cast<std::size_t>(index)]->Editor;
+    if (editor) {
+        m_stack->setCurrentWidget(editor);
+        editor->setFocus();
+    }
+    RTFXYPosChanged();
+    HiddenCharClick();
+    UpdateReadOnlyState(index);
+}
+
+bool TRTFEdit::TabSet1Change(int newIndex)
+{
+    if (Printing) {
+        Beep();
+        m_switching = true;
+        const int shown = m_stack->currentIndex();
+        for (std::size_t i = 0; i < Documents.size(); ++i)
+            if (Documents[i]->Editor && m_stack->indexOf(Documents[i]->Editor) == shown)
+                m_tabs->setCurrentIndex(static_cast<int>(i));
+        m_switching = false;
+        return false;
+    }
+    ShowTab(newIndex);
+    return true;
+}
+
+void TRTFEdit::RTFXYPosChanged()
+{
+    TRtfFileInfo* doc = CurrentDocument();
+    if (!doc || !doc->Editor)
+        return;
+    const QTextCursor cursor = doc->Editor->textCursor();
+    const std::unique_ptr<QTextDocument> paged = PagedCopy(doc->Content, *doc->Editor->document());
+    const QTextBlock block = paged->findBlock(cursor.position());
+    int page = 0;
+    if (block.isValid()) {
+        double y = paged->documentLayout()->blockBoundingRect(block).top();
+        if (QTextLayout* l = block.layout()) {
+            const QTextLine line = l->lineForTextPosition(cursor.position() - block.position());
+            if (line.isValid())
+                y += line.y();
+        }
+        page = std::max(0, static_cast<int>((y + 0.01) / paged->pageSize().height()));
+    }
+    SetStatus(0, QStringLiteral("Pag:") + QString::number(page + 1));
+    SetStatus(1, QStringLiteral("Reg:") + QString::number(cursor.blockNumber() + 1));
+    SetStatus(2, QStringLiteral("Kol:") + QString::number(cursor.positionInBlock() + 1));
+    CurrentPage = page + 1;
+    m_ruler->Show(doc->Editor, doc->Content.page.margL);
+}
+
+void TRTFEdit::HiddenCharClick()
+{
+    QTextEdit* e = CurrentEditor();
+    if (!e)
+        return;
+    QTextOption option = e->document()->defaultTextOption();
+    option.setFlags(m_hiddenChar->isChecked()
+                        ? QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators
+                        : QTextOption::Flags());
+    e->document()->setDefaultTextOption(option);
+}
+
+void TRTFEdit::cbAleenLezenClick() { UpdateReadOnlyState(CurrentIndex()); }
+
+void TRTFEdit::UpdateReadOnlyState(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(Documents.size()))
+        return;
+    TRtfFileInfo& doc = *Documents[static_cast<std::size_t>(tabIndex)];
+    const std::string name = doc.FilePath.empty() ? doc.Title : doc.FilePath;
+    if (doc.ReadOnly) {
+        if (doc.Editor)
+            doc.Editor->setReadOnly(true);
+        m_readOnly->setChecked(true);
+        m_readOnly->setEnabled(false);
+        setWindowTitle(Q("Lezen: " + name + " (Alleen lezen)"));
+    } else {
+        m_readOnly->setEnabled(true);
+        if (doc.Editor)
+            doc.Editor->setReadOnly(m_readOnly->isChecked());
+        setWindowTitle(Q("Editor: " + name));
+    }
+    m_toolBar2->setEnabled(!m_readOnly->isChecked());
+}
+
+void TRTFEdit::PopupMenu1Popup()
+{
+    QTextEdit* e = CurrentEditor();
+    const bool selected = e && e->textCursor().hasSelection();
+    const bool writable = !m_readOnly->isChecked();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    m_copy->setEnabled(selected);
+    m_cut->setEnabled(selected && writable);
+    m_paste->setEnabled(clip && clip->hasText() && writable);
+    m_undo->setEnabled(writable);
+}
+
+void TRTFEdit::TranslateCaptions(QWidget* control)
+{
+    static const std::pair<const char*, const char*> kMenu[] = {
+        {"Cut", "Knippen"}, {"Copy", "Kopieren"}, {"Paste", "Plakken"}, {"Undo", "Ongedaan maken"},
+        {"Select All", "Alles selecteren"}};
+    static const std::pair<const char*, const char*> kHints[] = {
+        {"Bold", "Vet"}, {"Normal", "Normaal"}, {"Italic", "Cursief"}, {"Under", "Onderstrepen"},
+        {"Left", "Links uitlijnen"}, {"Center", "Centeren"}, {"Justified", "Uitvullen"},
+        {"Right", "Rechts uitlijnen"}, {"FontSelection", "Lettertype"}, {"FontSizeSelection", "Punten"},
+        {"FontColorSelection", "Letterkleuren"}, {"FontBKColorSelection", "Achtergrondkleuren"},
+        {"ParColorSelection", "Paragraaf markeren"}, {"ZoomOut", "Uitzoomen"}, {"ZoomIn", "Inzoomen"},
+        {"Print", "Afdruk"}, {"PrintSetup", "Afdruk instellingen"}, {"Cut", "Knippen"}, {"Copy", "Kopieren"},
+        {"Paste", "Plak"}, {"Find", "Zoek"}, {"Replace", "Vervangen"}};
+    if (!control)
+        return;
+    for (QMenu* menu : control->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            for (const auto& [from, to] : kMenu)
+                if (a->text() == QLatin1String(from))
+                    a->setText(QLatin1String(to));
+    auto hint = [](QString text) {
+        for (const auto& [from, to] : kHints)
+            if (text == QLatin1String(from))
+                return QString(QLatin1String(to));
+        return text;
+    };
+    for (QWidget* w : control->findChildren<QWidget*>())
+        w->setToolTip(hint(w->toolTip()));
+    for (QToolBar* bar : control->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            a->setToolTip(hint(a->toolTip()));
+}
+
+void TRTFEdit::OpenDoc1Click()
+{
+    FileDialogRequest request;
+    request.caption = "Openen";
+    request.initialDir = DefaultFolder;
+    request.description = "Rich Text Format";
+    request.pattern = "*.rtf";
+    request.defaultExt = "rtf";
+    const std::string path = CurrentFileDialogs().ChooseOpenFile(request);
+    if (path.empty() || !FileExists(path))
+        return;
+    const std::string key = Lower(Trim(path));
+    for (std::size_t i = 0; i < Documents.size(); ++i) {
+        if (Lower(Trim(Documents[i]->FilePath)) == key) {
+            Beep();
+            ShowTab(static_cast<int>(i));
+            ShowMessageBox("Bestand \"" + ExtractNamePart(path) + "\" is al geopend.", TMsgDlgType::mtInformation,
+                           mbOK, 0);
+            return;
+        }
+    }
+    // Read and parse first: a file that cannot be read adds no document.
+    std::string bytes;
+    std::string error;
+    RtfContent content;
+    if (!ReadWholeFile(path, bytes, &error) || !ReadRtf(bytes, content, &error)) {
+        ShowMessageBox("Fout bij openen van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+        return;
+    }
+    TRtfFileInfo* doc = NewDocument();
+    doc->Title = ExtractNamePart(path);
+    doc->ReadOnly = IsReadOnlyFile(path);
+    doc->FilePath = path;
+    doc->Lines = SplitLines(bytes);
+    doc->RememberedFolder = ExtractDirPart(path);
+    doc->Content = std::move(content);
+    CreateDocumentEditor(*doc);
+    doc->Editor->document()->setModified(false);
+    doc->Editor->moveCursor(QTextCursor::Start);
+    ShowTab(static_cast<int>(Documents.size()) - 1);
+}
+
+void TRTFEdit::StoreLines(TRtfFileInfo& document)
+{
+    document.Lines = SplitLines(WriteRtf(document.Content));
+}
+
+bool TRTFEdit::PrepareSaveTarget(const std::string& path)
+{
+    if (!FileExists(path))
+        return true;
+    if (IsReadOnlyFile(path)) {
+        ShowMessageBox("Het bestand " + path + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    // The old file stays until the new one is complete: the write replaces it in one step.
+    return true;
+}
+
+bool TRTFEdit::SaveDocument()
+{
+    TRtfFileInfo* doc = CurrentDocument();
+    if (!doc || !doc->Editor)
+        return false;
+    FileDialogRequest request;
+    request.caption = "Opslaan tekst bestand " + doc->Title + " als:";
+    request.initialDir = doc->RememberedFolder.empty() ? DefaultFolder : doc->RememberedFolder;
+    request.fileName = doc->FilePath.empty() ? doc->Title : ExtractNamePart(doc->FilePath);
+    request.description = "Rich Text Format";
+    request.pattern = "*.rtf";
+    request.defaultExt = "rtf";
+    const std::string path = CurrentFileDialogs().ChooseSaveFile(request);
+    if (path.empty())
+        return false;
+    doc->RememberedFolder = ExtractDirPart(path);
+    if (path != doc->FilePath) {
+        doc->FilePath = path;
+        doc->Title = ExtractNamePart(path);
+        doc->ReadOnly = IsReadOnlyFile(path);
+        const int index = CurrentIndex();
+        m_tabs->setTabText(index, Q(doc->Title));
+        UpdateReadOnlyState(index);
+    }
+    StoreLines(*doc);
+    if (!PrepareSaveTarget(path))
+        return false;
+    std::string error;
+    if (!WriteFileAtomically(path, JoinLines(doc->Lines), &error)) {
+        ShowMessageBox("Fout bij opslaan van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+        return false;
+    }
+    doc->Editor->document()->setModified(false);
+    return true;
+}
+
+void TRTFEdit::CloseDoc1Click()
+{
+    if (m_tabs->count() <= 1)
+        return;
+    if (Printing) {
+        Beep();
+        return;
+    }
+    const int index = CurrentIndex();
+    if (index < 0)
+        return;
+    TRtfFileInfo& doc = *Documents[static_cast<std::size_t>(index)];
+    if (doc.Editor && doc.Editor->document()->isModified()) {
+        if (ShowMessageBox(Cp1252FromQt(m_tabs->tabText(index)) + " is gewijzigd. Eerst opslaan?",
+                           TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes &&
+            !SaveDocument())
+            return;
+    }
+    std::unique_ptr<TRtfFileInfo> gone = std::move(Documents[static_cast<std::size_t>(index)]);
+    Documents.erase(Documents.begin() + index);
+    m_switching = true;
+    m_tabs->removeTab(index);
+    m_switching = false;
+    ShowTab(CurrentIndex());
+}
+
+void TRTFEdit::Afdrukvoorbeld1Click()
+{
+    TRtfFileInfo* doc = CurrentDocument();
+    if (!doc)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("WPPreviewDlg1"));
+    preview.setWindowTitle(QStringLiteral("Afdrukvoorbeeld: ") + m_tabs->tabText(CurrentIndex()));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [doc](QPrinter* target) {
+        PrintRtfContent(doc->Content, *target, {}, doc->HeaderOnAllPages);
+    });
+    preview.exec();
+}
+
+void TRTFEdit::PrinterSetup1Click()
+{
+    if (!m_printer)
+        m_printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    if (!m_printer) {
+        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+        return;
+    }
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void TRTFEdit::SetA4Portrait()
+{
+    m_printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    if (!m_printer)
+        return;
+    m_printer->setPageSize(QPageSize(QPageSize::A4));
+    m_printer->setPageOrientation(QPageLayout::Portrait);
+}
+
+int TRTFEdit::SetTrueTypeOption(int /*value*/) { return -1; }
+
+void TRTFEdit::PrintPages(TRtfFileInfo& document, const std::set<int>& pages)
+{
+    if (!m_printer)
+        m_printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    if (!m_printer) {
+        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+        return;
+    }
+    m_printer->setDocName(Q(document.Title));
+    const int printed = PrintRtfContent(document.Content, *m_printer, pages, document.HeaderOnAllPages);
+    if (OnPrinted)
+        OnPrinted(document, printed);
+}
+
+int TRTFEdit::PrintOneDocument(TRtfFileInfo& document)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int trueType = -1;
+    bool euro = false;
+    ScopeExit finish([this, &trueType, &euro] {
+        if (euro && trueType >= 0)
+            SetTrueTypeOption(trueType);
+        Printing = false;
+        SetStatus(3, QString());
+        QApplication::restoreOverrideCursor();
+    });
+    StoreLines(document);
+    int delay = 100;
+    std::size_t size = 0;
+    for (const std::string& line : document.Lines)
+        size += line.size() + 2;
+    for (auto it = document.Lines.rbegin(); it != document.Lines.rend(); ++it) {
+        if (it->find("\\'80") != std::string::npos) {
+            euro = true;
+            delay = static_cast<int>(std::clamp<std::size_t>(size, 10000, 1000000));
+            break;
+        }
+    }
+    if (euro)
+        trueType = SetTrueTypeOption(1);
+    Printing = true;
+    SetStatus(3, QStringLiteral("Bezig met printen...."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PrintPages(document, {});
+    return delay;
+}
+
+void TRTFEdit::MultyDocPrint1Timer()
+{
+    const int count = static_cast<int>(Documents.size());
+    const int tag = m_timer->property("tag").toInt();
+    if (tag < 0 || tag >= count) {
+        m_timer->stop();
+        m_timer->setProperty("tag", 0);
+        Q_EMIT MultiDocPrintFinished();
+        if (m_releaseWhenPrinted)
+            deleteLater();
+        return;
+    }
+    m_timer->stop();
+    int delay = 100;
+    auto next = [this, &delay, tag, count] {
+        if (tag < count - 1) {
+            m_timer->setProperty("tag", tag + 1);
+            m_timer->setInterval(2 * delay);
+            m_timer->start();
+        } else {
+            m_timer->setProperty("tag", 0);
+            m_timer->setInterval(100);
+            Q_EMIT MultiDocPrintFinished();
+            if (m_releaseWhenPrinted)
+                deleteLater();
+        }
+    };
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+        delay = PrintOneDocument(*Documents[static_cast<std::size_t>(tag)]);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (...) {
+        next();
+        throw;
+    }
+    next();
+}
+
+void TRTFEdit::Print1Click()
+{
+    TRtfFileInfo* doc = CurrentDocument();
+    if (!doc)
+        return;
+    TwoPhasePtr<TRTFPrintDlg> dialog(CreateTwoPhase<TRTFPrintDlg>(this));
+    dialog->ActiveDoc1->setText(QStringLiteral("Huidige document is: ") + m_tabs->tabText(CurrentIndex()));
+    dialog->RB3->setText(dialog->RB3->text() + QStringLiteral(" (pagina ") + QString::number(CurrentPage) +
+                         QStringLiteral(")"));
+    dialog->PageList1->setText(Q(doc->PageList));
+    const int result = dialog->exec();
+    doc->PageList = Cp1252FromQt(dialog->PageList1->text());
+    if (result != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
+    switch (dialog->PrintMode) {
+    case 3:
+        PrintPages(*doc, {CurrentPage});
+        break;
+    case 4:
+        PrintPages(*doc, ParsePageList(Trim(doc->PageList), RtfPageCount(doc->Content)));
+        break;
+    default:
+        PrintOneDocument(*doc);
+        break;
+    }
+}

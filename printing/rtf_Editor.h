@@ -1,0 +1,161 @@
+#pragma once
+
+#include "framework/VynForm.h"
+#include "framework/wtAlg32Forms.h"
+#include "printing/RtfReader.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class TRtfRuler;
+
+// One document of the editor. Texts are cp1252.
+class TRtfFileInfo
+{
+public:
+    TRtfFileInfo();
+    ~TRtfFileInfo();
+    TRtfFileInfo(const TRtfFileInfo&) = delete;
+    TRtfFileInfo& operator=(const TRtfFileInfo&) = delete;
+
+    void Reset();
+
+    QPointer<QTextEdit> Editor; // owned by the TRTFEdit; destroyed with the document
+    std::string Title;
+    bool ReadOnly = false;
+    std::vector<std::string> Lines; // the RTF text, one line per item
+    bool HeaderOnAllPages = false;
+    std::string FilePath;
+    std::string PageList;
+    // What the editor shows: the body is the editor's document.
+    RtfContent Content;
+    std::string RememberedFolder;
+};
+
+// Prints `content` on `printer` at the document's page size: the page header on every page, or from the second
+// page on when !headerOnAllPages. `pages` empty: all pages. The number of pages printed. Tested in
+// tests/printing/rtfeditor_test.cpp.
+int PrintRtfContent(const RtfContent& content, QPrinter& printer, const std::set<int>& pages, bool headerOnAllPages);
+// The pages of the body at its page size.
+[[nodiscard]] int RtfPageCount(const RtfContent& content);
+// "1,3-5,8" as page numbers within 1 .. pageCount; other text is ignored.
+[[nodiscard]] std::set<int> ParsePageList(const std::string& list, int pageCount);
+
+// The multi-document rich-text editor and printer the print dialog fills with one RTF document per report section.
+class TRTFEdit : public VynForm<QDialog, TVynForm>
+{
+    Q_OBJECT
+
+public:
+    TRTFEdit(const TwoPhaseKey& key, QWidget* parent = nullptr);
+    ~TRTFEdit() override;
+
+    void Recalculate() override { }
+    void InitDataFormFlag() override { IsDataForm = false; }
+
+    std::vector<std::unique_ptr<TRtfFileInfo>> Documents;
+    bool DocumentsLoaded = false;
+    bool Printing = false;
+    int CurrentPage = 0;
+    std::string DefaultFolder;
+
+    [[nodiscard]] QTextEdit* CurrentEditor() const;
+    [[nodiscard]] TRtfFileInfo* CurrentDocument() const;
+    [[nodiscard]] int CurrentIndex() const;
+
+    void ClearDocuments();
+    TRtfFileInfo* NewDocument();
+    void LoadDocuments();
+    int ShowEditor();
+    void StartMultiDocPrint();
+    // The timer still has documents to print.
+    [[nodiscard]] bool MultiDocPrintBusy() const;
+    // Deletes the editor now, or once its timer has printed the last document.
+    void ReleaseWhenPrinted();
+
+    void CreateDocumentEditor(TRtfFileInfo& document);
+    bool SaveDocument();
+    void UpdateReadOnlyState(int tabIndex);
+    int PrintOneDocument(TRtfFileInfo& document);
+    void SetA4Portrait();
+    int SetTrueTypeOption(int value);
+    void TranslateCaptions(QWidget* control);
+
+    // The handlers the Part names; public so the print dialog and tests can drive them.
+    void OpenDoc1Click();
+    void SaveDoc1Click() { SaveDocument(); }
+    void CloseDoc1Click();
+    void Print1Click();
+    void Afdrukvoorbeld1Click();
+    void PrinterSetup1Click();
+    void MultyDocPrint1Timer();
+    void RTFXYPosChanged();
+    void HiddenCharClick();
+    void cbAleenLezenClick();
+    void PopupMenu1Popup();
+    bool TabSet1Change(int newIndex);
+    // The text of status panel 0 .. 3.
+    [[nodiscard]] QString StatusText(int panel) const;
+    // Runs after every print of a document with the number of pages printed.
+    std::function<void(const TRtfFileInfo& document, int pagesPrinted)> OnPrinted;
+
+    // Esc and the close box ask about modified documents first.
+    void reject() override;
+
+Q_SIGNALS:
+    // The timer printed its last document.
+    void MultiDocPrintFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void AfterCreate() override;
+
+private:
+    void BuildForm();
+    bool FormCloseQueryRtf();
+    void ShowTab(int index);
+    void LoadInto(TRtfFileInfo& document, const std::string& rtf);
+    void StoreLines(TRtfFileInfo& document);
+    bool PrepareSaveTarget(const std::string& path);
+    void PrintPages(TRtfFileInfo& document, const std::set<int>& pages);
+    void SetStatus(int panel, const QString& text);
+    void UpdateToolbar();
+
+    QStackedWidget* m_stack = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QCheckBox* m_readOnly = nullptr;
+    QPushButton* m_hiddenChar = nullptr;
+    QToolBar* m_toolBar2 = nullptr;
+    QToolBar* m_toolBar3 = nullptr;
+    TRtfRuler* m_ruler = nullptr;
+    QMenu* m_popup = nullptr;
+    QAction* m_copy = nullptr;
+    QAction* m_cut = nullptr;
+    QAction* m_paste = nullptr;
+    QAction* m_selectAll = nullptr;
+    QAction* m_undo = nullptr;
+    QLabel* m_panels[4] = {};
+    QTimer* m_timer = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_releaseWhenPrinted = false;
+    bool m_switching = false;
+};

@@ -1,0 +1,394 @@
+// The RTF reader and writer, and the editor: opening, saving, read-only files, the print timer and page printing.
+#include "base/FileUtils.h"
+#include "platform/TwoPhase.h"
+#include "printing/RtfReader.h"
+#include "printing/rtf_Editor.h"
+#include "printing/uRtfPrintDlg.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/support/testsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QCheckBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                          "{\\colortbl;\\red0\\green0\\blue0;\\red240\\green240\\blue240;\\red255\\green255\\blue0;}";
+
+RtfContent Read(const std::string& body)
+{
+    RtfContent content;
+    std::string error;
+    EXPECT_TRUE(ReadRtf(std::string(kHead) + body + "}", content, &error)) << error;
+    return content;
+}
+
+// The formats of the fragments of the first block, with their text.
+std::vector<std::pair<QString, QTextCharFormat>> Runs(const QTextDocument& doc, int blockNumber = 0)
+{
+    std::vector<std::pair<QString, QTextCharFormat>> runs;
+    const QTextBlock block = doc.findBlockByNumber(blockNumber);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        runs.emplace_back(it.fragment().text(), it.fragment().charFormat());
+    return runs;
+}
+
+TEST(RtfReader, HighlightIsBackgroundAndIsWrittenBack)
+{
+    for (const char* word : {"\\highlight2", "\\cb2"}) {
+        SCOPED_TRACE(word);
+        const RtfContent content = Read(std::string("{") + word + " grijs}\\par");
+        const auto runs = Runs(*content.body);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].first, QStringLiteral("grijs"));
+        EXPECT_EQ(runs[0].second.background().color(), QColor(240, 240, 240));
+        const std::string out = WriteRtf(content);
+        EXPECT_NE(out.find("\\highlight2 grijs"), std::string::npos) << out;
+        EXPECT_NE(out.find("\\red240\\green240\\blue240;"), std::string::npos) << out;
+    }
+}
+
+TEST(RtfReader, CharacterAndParagraphProperties)
+{
+    const RtfContent content =
+        Read("\\pard\\qr\\tx1500\\tqr\\tx3000\\tqc\\tx4500 {\\b vet}{\\i cursief}{\\ul onder}{\\strike door}"
+             "{\\striked1 dubbel}{\\f1\\fs20 klein}{\\cf3 geel}\\tab x\\par"
+             "\\pard \\'80 \\u8364?\\uc2\\u8364??x\\par\\page tweede\\par");
+    ASSERT_EQ(content.body->blockCount(), 3);
+    const QTextBlock first = content.body->begin();
+    EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    const QList<QTextOption::Tab> tabs = first.blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0], QTextOption::Tab(100, QTextOption::LeftTab));
+    EXPECT_EQ(tabs[1], QTextOption::Tab(200, QTextOption::RightTab));
+    EXPECT_EQ(tabs[2], QTextOption::Tab(300, QTextOption::CenterTab));
+
+    const auto runs = Runs(*content.body);
+    ASSERT_GE(runs.size(), 8u);
+    EXPECT_EQ(runs[0].second.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(runs[1].second.fontItalic());
+    EXPECT_TRUE(runs[2].second.fontUnderline());
+    EXPECT_TRUE(runs[3].second.fontStrikeOut());
+    EXPECT_FALSE(runs[3].second.boolProperty(RtfDoubleStrike));
+    EXPECT_TRUE(runs[4].second.boolProperty(RtfDoubleStrike));
+    EXPECT_EQ(runs[5].second.fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+    EXPECT_EQ(runs[5].second.fontPointSize(), 10.0);
+    EXPECT_EQ(runs[6].second.foreground().color(), QColor(255, 255, 0));
+    EXPECT_EQ(runs[7].first, QStringLiteral("\tx"));
+
+    EXPECT_EQ(content.body->findBlockByNumber(1).text(), QStringLiteral("\u20AC \u20AC\u20ACx"));
+    EXPECT_EQ(content.body->findBlockByNumber(2).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_FALSE(content.body->findBlockByNumber(1).blockFormat().pageBreakPolicy() &
+                 QTextFormat::PageBreak_AlwaysBefore);
+
+    // Written and read again: the same text, tab stops and formats.
+    RtfContent again;
+    ASSERT_TRUE(ReadRtf(WriteRtf(content), again));
+    EXPECT_EQ(again.body->toPlainText(), content.body->toPlainText());
+    EXPECT_EQ(again.body->begin().blockFormat().tabPositions(), tabs);
+    EXPECT_EQ(again.body->findBlockByNumber(2).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    const auto runs2 = Runs(*again.body);
+    ASSERT_EQ(runs2.size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].first.toStdString());
+        EXPECT_EQ(runs2[i].first, runs[i].first);
+        EXPECT_EQ(runs2[i].second.fontWeight(), runs[i].second.fontWeight());
+        EXPECT_EQ(runs2[i].second.fontStrikeOut(), runs[i].second.fontStrikeOut());
+        EXPECT_EQ(runs2[i].second.boolProperty(RtfDoubleStrike), runs[i].second.boolProperty(RtfDoubleStrike));
+        EXPECT_EQ(runs2[i].second.fontPointSize(), runs[i].second.fontPointSize());
+        EXPECT_EQ(runs2[i].second.foreground().color(), runs[i].second.foreground().color());
+    }
+}
+
+TEST(RtfReader, PageHeaderPaperAndSkippedDestinations)
+{
+    const RtfContent content = Read(
+        "\\paperw16834\\paperh11909\\landscape\\margl1000\\margr900\\margt2000\\margb800"
+        "{\\stylesheet{\\s1 Kop;}}{\\info{\\title geheim}}{\\*\\onbekend weg}{\\*\\generator x;}"
+        "{\\header\\pard Blad {\\field{\\*\\fldinst {\\cgrid0  PAGE }}{\\fldrslt {\\lang1024 1}}}\\par}"
+        "{\\footer voet\\par}tekst\\par");
+    EXPECT_EQ(content.body->toPlainText(), QStringLiteral("tekst"));
+    EXPECT_EQ(content.header->toPlainText(), QStringLiteral("Blad 1"));
+    const auto runs = Runs(*content.header);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[1].second.boolProperty(RtfPageNumber));
+    EXPECT_FALSE(runs[0].second.boolProperty(RtfPageNumber));
+    EXPECT_EQ(content.page.paperW, 16834);
+    EXPECT_EQ(content.page.paperH, 11909);
+    EXPECT_TRUE(content.page.landscape);
+    EXPECT_EQ(content.page.margL, 1000);
+    EXPECT_EQ(content.page.margR, 900);
+    EXPECT_EQ(content.page.margT, 2000);
+    EXPECT_EQ(content.page.margB, 800);
+    const std::string out = WriteRtf(content);
+    EXPECT_NE(out.find("{\\header"), std::string::npos);
+    EXPECT_NE(out.find("\\fldinst PAGE"), std::string::npos);
+    EXPECT_NE(out.find("\\paperw16834\\paperh11909\\margl1000\\margr900\\margt2000\\margb800"), std::string::npos);
+}
+
+TEST(RtfReader, RefusesWhatBreaksItsLimits)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not RTF", "hallo", "Het bestand is geen RTF-bestand."},
+        {"too deep", "{\\rtf1" + std::string(300, '{') + "x" + std::string(300, '}') + "}",
+         "Het RTF-bestand is te diep genest."},
+        {"\\bin beyond the end", "{\\rtf1 {\\bin99999 ab}}", "Het RTF-bestand is beschadigd."},
+        {"too large", "{\\rtf1 " + std::string(RtfMaxBytes, 'a') + "}", "Het RTF-bestand is te groot."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfContent content = Read("oud\\par");
+        std::string error;
+        EXPECT_FALSE(ReadRtf(c.text, content, &error));
+        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(content.body->toPlainText(), QStringLiteral("oud")); // left as it was
+    }
+    // A \bin inside the bounds is skipped whole, braces and all.
+    RtfContent content;
+    ASSERT_TRUE(ReadRtf("{\\rtf1 a{\\bin4 {}}\\}b}", content));
+    EXPECT_EQ(content.body->toPlainText(), QStringLiteral("ab"));
+}
+
+TEST(RtfReader, PageListsAndPageCount)
+{
+    EXPECT_EQ(ParsePageList("1,3-5,8,9", 8), (std::set<int>{1, 3, 4, 5, 8}));
+    EXPECT_EQ(ParsePageList(" 2 - , x, -1 ", 4), (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(ParsePageList("", 4), std::set<int>{});
+    const RtfContent content = Read("een\\par\\page twee\\par\\page drie\\par");
+    EXPECT_EQ(RtfPageCount(content), 3);
+}
+
+// An editor with its fakes and files in a temporary folder.
+class RtfEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
+        editor.reset(CreateTwoPhase<TRTFEdit>());
+        auto* timer = editor->findChild<QTimer*>(QStringLiteral("MultyDocPrint1"));
+        editor->OnPrinted = [this, timer](const TRtfFileInfo& doc, int pages) {
+            printed.push_back({doc.Title, pages, timer->interval()});
+        };
+    }
+    std::string WriteFile(const std::string& name, const std::string& body)
+    {
+        const fs::path path = dir.path() / name;
+        std::ofstream(path, std::ios::binary) << kHead << body << "}";
+        return path.string();
+    }
+    TRtfFileInfo* AddReport(const std::string& title, const std::string& body)
+    {
+        TRtfFileInfo* doc = editor->NewDocument();
+        doc->Title = title;
+        doc->HeaderOnAllPages = true;
+        doc->Lines = {kHead, body + "}"};
+        return doc;
+    }
+    void Open(const std::string& path)
+    {
+        files.Fake().answers.push_back(path);
+        editor->OpenDoc1Click();
+    }
+    QTabBar* Tabs() { return editor->findChild<QTabBar*>(QStringLiteral("TabSet1")); }
+
+    struct Printed
+    {
+        std::string title;
+        int pages;
+        int interval;
+    };
+    testsupport::TempDir dir;
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs files;
+    ScopedFakePrinterService printers;
+    TwoPhasePtr<TRTFEdit> editor;
+    std::vector<Printed> printed;
+};
+
+TEST_F(RtfEditorTest, OpeningTheSameFileTwiceSelectsItsTab)
+{
+    const std::string a = WriteFile("x.rtf", "{\\highlight2 een}\\par");
+    const std::string b = WriteFile("y.rtf", "twee\\par");
+    editor->show();
+    Open(a);
+    Open(b);
+    ASSERT_EQ(Tabs()->count(), 3); // the empty document of the first show, x.rtf, y.rtf
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+    Open(a);
+    EXPECT_EQ(Tabs()->count(), 3);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Bestand \"x.rtf\" is al geopend."});
+    EXPECT_EQ(editor->CurrentEditor()->toPlainText(), QStringLiteral("een"));
+    EXPECT_EQ(editor->windowTitle().toStdString(), "Editor: " + a);
+}
+
+TEST_F(RtfEditorTest, SavingKeepsTheHighlightAndRefusesAReadOnlyTarget)
+{
+    const std::string path = WriteFile("x.rtf", "{\\highlight2 een}\\par");
+    const std::string locked = WriteFile("locked.rtf", "oud\\par");
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    editor->show();
+    Open(path);
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    ASSERT_TRUE(readOnly->isChecked());
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    ASSERT_FALSE(editor->CurrentEditor()->isReadOnly());
+    editor->CurrentEditor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->CurrentEditor()->viewport(), QStringLiteral(" plus"));
+    ASSERT_TRUE(editor->CurrentEditor()->document()->isModified());
+
+    files.Fake().answers.push_back(locked);
+    EXPECT_FALSE(editor->SaveDocument());
+    EXPECT_EQ(boxes.Last().text, "Het bestand " + locked + " is schrijfbeveiligd.");
+    EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(locked, bytes));
+    EXPECT_NE(bytes.find("oud"), std::string::npos);
+
+    // A folder that does not exist: reported, still modified.
+    files.Fake().answers.push_back((dir.path() / "weg" / "x.rtf").string());
+    EXPECT_FALSE(editor->SaveDocument());
+    EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
+
+    files.Fake().answers.push_back(path);
+    ASSERT_TRUE(editor->SaveDocument());
+    EXPECT_FALSE(editor->CurrentEditor()->document()->isModified());
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    EXPECT_NE(bytes.find("\\highlight2 een plus"), std::string::npos) << bytes;
+}
+
+TEST_F(RtfEditorTest, ReadOnlyFileLocksTheBox)
+{
+    const std::string path = WriteFile("r.rtf", "tekst\\par");
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    editor->show();
+    Open(path);
+    EXPECT_EQ(editor->windowTitle().toStdString(), "Lezen: " + path + " (Alleen lezen)");
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    EXPECT_FALSE(readOnly->isEnabled());
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    EXPECT_TRUE(readOnly->isChecked());
+    EXPECT_TRUE(editor->CurrentEditor()->isReadOnly());
+}
+
+TEST_F(RtfEditorTest, ClosingTheOnlyDocumentDoesNothing)
+{
+    editor->show();
+    ASSERT_EQ(Tabs()->count(), 1);
+    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1")), Qt::LeftButton);
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(editor->Documents.size(), 1u);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(RtfEditorTest, TimerPrintsEveryDocumentWithItsDelays)
+{
+    AddReport("Een", "een\\par");
+    AddReport("Twee", "twee\\par");
+    AddReport("Drie", "drie\\par");
+    editor->StartMultiDocPrint();
+    auto* timer = editor->findChild<QTimer*>(QStringLiteral("MultyDocPrint1"));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(editor->MultiDocPrintBusy());
+    // Closing while the queue runs is refused.
+    editor->show();
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(editor->Documents.size(), 3u);
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(printed.size()), 3, 5000);
+    EXPECT_EQ(printed[0].title, "Een");
+    EXPECT_EQ(printed[0].interval, 100);
+    EXPECT_EQ(printed[1].title, "Twee");
+    EXPECT_EQ(printed[1].interval, 200);
+    EXPECT_EQ(printed[2].title, "Drie");
+    EXPECT_EQ(printed[2].interval, 200);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(editor->MultiDocPrintBusy());
+    EXPECT_EQ(timer->interval(), 100);
+}
+
+TEST_F(RtfEditorTest, EuroSignLengthensTheNextDelay)
+{
+    AddReport("Een", "{\\'80 " + std::string(3800, 'x') + "}\\par");
+    AddReport("Twee", "twee\\par");
+    editor->LoadDocuments();
+    editor->MultyDocPrint1Timer();
+    auto* timer = editor->findChild<QTimer*>(QStringLiteral("MultyDocPrint1"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 20000);
+    timer->stop();
+}
+
+TEST_F(RtfEditorTest, ReleasedEditorLivesUntilTheQueueIsPrinted)
+{
+    AddReport("Een", "een\\par");
+    AddReport("Twee", "twee\\par");
+    QPointer<TRTFEdit> watched = editor.get();
+    TRTFEdit* raw = editor.release();
+    raw->StartMultiDocPrint();
+    raw->ReleaseWhenPrinted();
+    ASSERT_FALSE(watched.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 5000);
+    EXPECT_EQ(printed.size(), 2u);
+}
+
+TEST_F(RtfEditorTest, CurrentPagePrintsThatPageOnly)
+{
+    AddReport("Drie", "eerste\\par\\page tweede\\par\\page derde\\par");
+    editor->show();
+    editor->CurrentEditor()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(editor->CurrentPage, 3);
+    EXPECT_EQ(editor->StatusText(0), QStringLiteral("Pag:3"));
+    QString option;
+    QTimer::singleShot(0, editor.get(), [&option] {
+        auto* dialog = qobject_cast<TRTFPrintDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        option = dialog->RB3->text();
+        QTest::mouseClick(dialog->RB3, Qt::LeftButton, {}, QPoint(5, dialog->RB3->height() / 2));
+        dialog->accept();
+    });
+    editor->Print1Click();
+    EXPECT_EQ(option, QStringLiteral("Huidige pagina (pagina 3)"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].pages, 1);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext not found: install the Debian package poppler-utils";
+    QProcess process;
+    process.start(pdftotext, {QString::fromStdString(printers.Fake().pdfPath), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("derde"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("tweede"))) << text.toStdString();
+}
+
+} // namespace
