@@ -1,12 +1,16 @@
 // Round trips of a three-page report through outside readers: the RTF file converted to PDF by LibreOffice, and
 // the PDF output itself, both read back with poppler. A missing tool fails the test and names its package.
 #include "base/FileUtils.h"
+#include "platform/PrinterService.h"
+#include "printing/RtfReader.h"
 #include "printing/WinPrInsSettings.h"
+#include "printing/rtf_Editor.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/testsupport.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -112,6 +116,21 @@ protected:
         }
     }
 
+    // The report as the editor holds it after loading the RTF output.
+    RtfContent EditorContent()
+    {
+        const fs::path rtf = dir.path() / "bron.rtf";
+        guard.Engine().PrintOutputKind = OutputRtf;
+        guard.Engine().OutputFileName = rtf.string();
+        EXPECT_TRUE(RunReport(Report));
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(rtf.string(), bytes));
+        RtfContent content;
+        std::string error;
+        EXPECT_TRUE(ReadRtf(bytes, content, &error)) << error;
+        return content;
+    }
+
     prtest::EngineGuard guard;
     FakeMessageBox boxes;
     ScopedFakePrinterService printers; // no printer installed: the default geometry, silently
@@ -161,6 +180,59 @@ TEST_F(RoundTrip, PdfOutput)
     const QString text = RunTool(pdftotext, {QString::fromStdString(pdf.string()), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Rapport fam. De_Vries ###"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Blad\\s+3")))) << text.toStdString();
+}
+
+TEST_F(RoundTrip, EditorSaveThroughLibreOffice)
+{
+    const QString soffice = Tool("soffice", "libreoffice-writer-nogui");
+    const QString pdfinfo = Tool("pdfinfo", "poppler-utils");
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (soffice.isEmpty() || pdfinfo.isEmpty() || pdftotext.isEmpty())
+        return;
+    const RtfContent content = EditorContent();
+    ASSERT_TRUE(content.body);
+    const fs::path rtf = dir.path() / "bewaard.rtf";
+    ASSERT_TRUE(WriteFileAtomically(rtf.string(), WriteRtf(content)));
+    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
+    RunTool(soffice,
+            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
+             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
+             QString::fromStdString(rtf.string())},
+            480000);
+    const fs::path pdf = dir.path() / "bewaard.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ExpectA4ThreePages(pdfinfo, pdf);
+    ExpectColumnsAligned(pdftotext, pdf, dir.path() / "bewaard.html");
+}
+
+TEST_F(RoundTrip, EditorPrintsTheHeaderOnEveryPage)
+{
+    const QString pdfinfo = Tool("pdfinfo", "poppler-utils");
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+        return;
+    const RtfContent content = EditorContent();
+    ASSERT_TRUE(content.body);
+    for (const bool allPages : {true, false}) {
+        SCOPED_TRACE(allPages ? "header on all pages" : "not on the first");
+        const fs::path pdf = dir.path() / (allPages ? "alle.pdf" : "niet1.pdf");
+        printers.Fake().pdfPath = pdf.string();
+        const std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+        ASSERT_TRUE(printer);
+        EXPECT_EQ(PrintRtfContent(content, *printer, {}, allPages), 3);
+        ExpectA4ThreePages(pdfinfo, pdf);
+        ExpectColumnsAligned(pdftotext, pdf, dir.path() / "druk.html");
+        for (int page = 1; page <= 3; ++page) {
+            const QString text =
+                RunTool(pdftotext, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                    QString::number(page), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+            const bool expected = allPages || page > 1;
+            EXPECT_EQ(text.contains(QStringLiteral("Rapport fam. De_Vries ###")), expected) << page;
+            EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("Blad\\s+%1").arg(page))), expected)
+                << page << text.toStdString();
+        }
+    }
 }
 
 } // namespace
