@@ -9,6 +9,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <charconv>
 #include <map>
@@ -476,6 +477,8 @@ private:
             return;
         case Dest::Body:
         case Dest::Header:
+            if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
+                return; // control characters are no text
             CurrentFlow().Append(QString(ch), Format());
             return;
         }
@@ -777,3 +780,27 @@ RtfContent EmptyRtfContent()
     (void)ok;
     return content;
 }
+
+// The body laid out on its pages: text width and page height of the document's page.
+std::unique_ptr<QTextDocument> RtfPagedBody(const RtfContent& content, const QTextDocument& body)
+{
+    std::unique_ptr<QTextDocument> doc(body.clone());
+    doc->setDocumentMargin(0);
+    QTextOption option = doc->defaultTextOption();
+    option.setFlags({});
+    doc->setDefaultTextOption(option);
+    const RtfPage& p = content.page;
+    // Sizes the layout can hold exactly (it counts in 1/64 pixel), so pages start at whole multiples.
+    auto exact = [](double pixels) { return std::floor(pixels * 64.0) / 64.0; };
+    doc->setPageSize(QSizeF(exact(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))),
+                            exact(TwipsToPixels(std::max(p.paperH - p.margT - p.margB, 720)))));
+    return doc;
+}
+
+int RtfPageCount(const RtfContent& content)
+{
+    if (!content.body)
+        return 0;
+    return RtfPagedBody(content, *content.body)->pageCount();
+}
+

@@ -63,5 +63,10 @@ inline constexpr int RtfMaxDepth = 200;
 // A new empty content on A4.
 [[nodiscard]] RtfContent EmptyRtfContent();
 
+// A copy of `body` laid out on the pages of `content` (text width and height inside the margins).
+[[nodiscard]] std::unique_ptr<QTextDocument> RtfPagedBody(const RtfContent& content, const QTextDocument& body);
+// The pages of the body at its page size.
+[[nodiscard]] int RtfPageCount(const RtfContent& content);
+
 // Layout measures: twips to the document's units (pixels at 96 per inch).
 [[nodiscard]] inline double TwipsToPixels(int twips) { return twips / 15.0; }

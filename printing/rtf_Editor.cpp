@@ -155,22 +155,6 @@ bool IsReadOnlyFile(const std::string& path)
 
 void Beep() { QApplication::beep(); }
 
-// The body laid out on its pages: text width and page height of the document's page.
-std::unique_ptr<QTextDocument> PagedCopy(const RtfContent& content, const QTextDocument& body)
-{
-    std::unique_ptr<QTextDocument> doc(body.clone());
-    doc->setDocumentMargin(0);
-    QTextOption option = doc->defaultTextOption();
-    option.setFlags({});
-    doc->setDefaultTextOption(option);
-    const RtfPage& p = content.page;
-    // Sizes the layout can hold exactly (it counts in 1/64 pixel), so pages start at whole multiples.
-    auto exact = [](double pixels) { return std::floor(pixels * 64.0) / 64.0; };
-    doc->setPageSize(QSizeF(exact(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))),
-                            exact(TwipsToPixels(std::max(p.paperH - p.margT - p.margB, 720)))));
-    return doc;
-}
-
 // The header with its page field showing `page`.
 std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
 {
@@ -207,13 +191,6 @@ void TRtfFileInfo::Reset()
     HeaderOnAllPages = false;
     FilePath.clear();
     PageList.clear();
-}
-
-int RtfPageCount(const RtfContent& content)
-{
-    if (!content.body)
-        return 0;
-    return PagedCopy(content, *content.body)->pageCount();
 }
 
 std::set<int> ParsePageList(const std::string& list, int pageCount)
@@ -264,7 +241,7 @@ int PrintRtfContent(const RtfContent& content, QPrinter& printer, const std::set
     }
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 
-    const std::unique_ptr<QTextDocument> doc = PagedCopy(content, *content.body);
+    const std::unique_ptr<QTextDocument> doc = RtfPagedBody(content, *content.body);
     const QSizeF area = doc->pageSize();
     const int count = doc->pageCount();
     QPainter painter;
@@ -490,18 +467,20 @@ void TRTFEdit::BuildForm()
     m_readOnly->setChecked(true);
     connect(m_readOnly, &QCheckBox::clicked, this, [this] { cbAleenLezenClick(); });
 
-    auto* topColumn = new QVBoxLayout();
-    topColumn->addWidget(top);
-    auto* bars = new QHBoxLayout();
-    bars->addWidget(m_toolBar2);
-    bars->addWidget(m_toolBar3);
-    bars->addWidget(printPanel);
-    bars->addWidget(m_readOnly);
-    bars->addStretch();
+    // Buttons, then the formatting bar, then zoom and clipboard with the print panel.
     topRow->addStretch();
     layout->addWidget(top);
     auto* barHost = new QWidget(this);
-    barHost->setLayout(bars);
+    auto* bars = new QVBoxLayout(barHost);
+    bars->setContentsMargins(2, 0, 2, 2);
+    bars->setSpacing(0);
+    bars->addWidget(m_toolBar2);
+    auto* third = new QHBoxLayout();
+    third->addWidget(m_toolBar3);
+    third->addWidget(printPanel);
+    third->addWidget(m_readOnly);
+    third->addStretch();
+    bars->addLayout(third);
     layout->addWidget(barHost);
 
     m_ruler = new TRtfRuler(this);
@@ -600,6 +579,7 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     if (!document.Content.body)
         document.Content = EmptyRtfContent();
     auto* editor = new QTextEdit(m_stack);
+    document.Content.body->setDocumentMargin(20); // the editor's offset; printing lays out its own copy
     editor->setDocument(document.Content.body.get());
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const RtfPage& p = document.Content.page;
@@ -777,7 +757,7 @@ void TRTFEdit::RTFXYPosChanged()
     if (!doc || !doc->Editor)
         return;
     const QTextCursor cursor = doc->Editor->textCursor();
-    const std::unique_ptr<QTextDocument> paged = PagedCopy(doc->Content, *doc->Editor->document());
+    const std::unique_ptr<QTextDocument> paged = RtfPagedBody(doc->Content, *doc->Editor->document());
     const QTextBlock block = paged->findBlock(cursor.position());
     int page = 0;
     if (block.isValid()) {

@@ -53,8 +53,6 @@ public:
 // page on when !headerOnAllPages. `pages` empty: all pages. The number of pages printed. Tested in
 // tests/printing/rtfeditor_test.cpp.
 int PrintRtfContent(const RtfContent& content, QPrinter& printer, const std::set<int>& pages, bool headerOnAllPages);
-// The pages of the body at its page size.
-[[nodiscard]] int RtfPageCount(const RtfContent& content);
 // "1,3-5,8" as page numbers within 1 .. pageCount; other text is ignored.
 [[nodiscard]] std::set<int> ParsePageList(const std::string& list, int pageCount);
 
