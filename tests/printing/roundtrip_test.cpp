@@ -193,7 +193,7 @@ TEST_F(RoundTrip, EditorSaveThroughLibreOffice)
     ASSERT_TRUE(content.body);
     const fs::path rtf = dir.path() / "bewaard.rtf";
     ASSERT_TRUE(WriteFileAtomically(rtf.string(), WriteRtf(content)));
-    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
+    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile-editor";
     RunTool(soffice,
             {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
