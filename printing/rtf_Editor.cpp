@@ -513,6 +513,8 @@ void TRTFEdit::BuildForm()
         QAction* a = m_popup->addAction(text);
         a->setObjectName(QLatin1String(name));
         a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a); // the keys work without the menu open
         connect(a, &QAction::triggered, this, handler);
         return a;
     };

@@ -12,6 +12,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -389,6 +391,64 @@ TEST_F(RtfEditorTest, CurrentPagePrintsThatPageOnly)
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(text.contains(QStringLiteral("derde"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("tweede"))) << text.toStdString();
+}
+
+TEST_F(RtfEditorTest, PopupMenuIsDutchAndFollowsReadOnly)
+{
+    AddReport("Een", "een twee\\par");
+    editor->show();
+    auto* menu = editor->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Kopieren"), QStringLiteral("Knippen"), QStringLiteral("Plakken"),
+                                  QStringLiteral("Alles selecteren"), QStringLiteral("Ongedaan maken")}));
+    auto enabled = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name))->isEnabled(); };
+    QGuiApplication::clipboard()->setText(QStringLiteral("plak"));
+    editor->PopupMenu1Popup();
+    EXPECT_FALSE(enabled("Copy1"));
+    EXPECT_FALSE(enabled("Cut1"));
+    EXPECT_FALSE(enabled("Paste1"));
+    EXPECT_FALSE(enabled("Undo1"));
+    editor->CurrentEditor()->selectAll();
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    editor->PopupMenu1Popup();
+    EXPECT_TRUE(enabled("Copy1"));
+    EXPECT_TRUE(enabled("Cut1"));
+    EXPECT_TRUE(enabled("Paste1"));
+    EXPECT_TRUE(enabled("Undo1"));
+}
+
+TEST_F(RtfEditorTest, ClosingAsksAboutModifiedDocuments)
+{
+    AddReport("Een", "een\\par");
+    editor->show();
+    editor->CurrentEditor()->document()->setModified(true);
+    boxes.Answer(mrCancel);
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(boxes.Last().text, "Editor-bestand Een is gewijzigd. Eerst opslaan?");
+    EXPECT_EQ(editor->Documents.size(), 1u);
+    boxes.Answer(mrNo);
+    EXPECT_TRUE(editor->close());
+    EXPECT_TRUE(editor->Documents.empty());
+}
+
+TEST_F(RtfEditorTest, PreviewShowsTheDocument)
+{
+    AddReport("Een", "een\\par\\page twee\\par");
+    editor->show();
+    QString title;
+    QTimer::singleShot(0, editor.get(), [&title] {
+        QWidget* preview = QApplication::activeModalWidget();
+        if (!preview)
+            return;
+        title = preview->windowTitle();
+        preview->close();
+    });
+    editor->Afdrukvoorbeld1Click();
+    EXPECT_EQ(title, QStringLiteral("Afdrukvoorbeeld: Een"));
 }
 
 } // namespace
