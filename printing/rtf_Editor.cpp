@@ -567,6 +567,8 @@ void TRTFEdit::ClearDocuments()
     ScopeExit done([this] { m_switching = false; });
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
+    m_paged.reset();
+    m_pagedOf = nullptr;
     Documents.clear();
 }
 
@@ -759,7 +761,13 @@ void TRTFEdit::RTFXYPosChanged()
     if (!doc || !doc->Editor)
         return;
     const QTextCursor cursor = doc->Editor->textCursor();
-    const std::unique_ptr<QTextDocument> paged = RtfPagedBody(doc->Content, *doc->Editor->document());
+    const QTextDocument* shown = doc->Editor->document();
+    if (!m_paged || m_pagedOf != shown || m_pagedRevision != shown->revision()) {
+        m_paged = RtfPagedBody(doc->Content, *shown);
+        m_pagedOf = shown;
+        m_pagedRevision = shown->revision();
+    }
+    QTextDocument* paged = m_paged.get();
     const QTextBlock block = paged->findBlock(cursor.position());
     int page = 0;
     if (block.isValid()) {
@@ -971,6 +979,8 @@ void TRTFEdit::CloseDoc1Click()
             !SaveDocument())
             return;
     }
+    m_paged.reset();
+    m_pagedOf = nullptr;
     std::unique_ptr<TRtfFileInfo> gone = std::move(Documents[static_cast<std::size_t>(index)]);
     Documents.erase(Documents.begin() + index);
     m_switching = true;

@@ -21,6 +21,7 @@ class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class QTextDocument;
 class QTextEdit;
 class QTimer;
 class QToolBar;
@@ -154,6 +155,10 @@ private:
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
     std::unique_ptr<QPrinter> m_printer;
+    // The current document laid out on its pages, for the page of the cursor; made again after an edit.
+    std::unique_ptr<QTextDocument> m_paged;
+    const QTextDocument* m_pagedOf = nullptr;
+    int m_pagedRevision = -1;
     bool m_releaseWhenPrinted = false;
     bool m_switching = false;
 };
