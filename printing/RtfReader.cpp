@@ -775,7 +775,8 @@ std::string WriteRtf(const RtfContent& content) { return Writer(content).Run(); 
 RtfContent EmptyRtfContent()
 {
     RtfContent content;
-    const bool ok = ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11909\\paperh16834}", content);
+    const bool ok =
+        ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11909\\paperh16834}", content);
     Q_ASSERT(ok);
     (void)ok;
     return content;

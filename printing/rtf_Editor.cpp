@@ -442,8 +442,8 @@ void TRTFEdit::BuildForm()
         if (!e)
             return;
         bool ok = false;
-        const QString text =
-            QInputDialog::getText(this, QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"), QLineEdit::Normal, {}, &ok);
+        const QString text = QInputDialog::getText(this, QStringLiteral("Zoek"), QStringLiteral("Zoek naar:"),
+                                                   QLineEdit::Normal, {}, &ok);
         if (ok && !text.isEmpty() && !e->find(text)) {
             e->moveCursor(QTextCursor::Start);
             e->find(text);
