@@ -4,6 +4,7 @@
 #include "base/Shell.h"
 #include "base/gui/MessageBoxQt.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "controls/Rekmach.h"
 #include "controls/VynLabel.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
@@ -19,6 +20,7 @@ void InstallProgramServices()
     InstallVarListCreator();
     CreateProgramVarList();
     InstallLabelCaptions();
+    InstallCalculator();
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()

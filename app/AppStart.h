@@ -7,7 +7,8 @@ class QMainWindow;
 // The program's start-up, in the app library so tests of the pages and the main window can link it; the
 // executable holds only main().
 
-// Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list.
+// Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list, the
+// calculator.
 void InstallProgramServices();
 // The main window (not shown).
 [[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow();
