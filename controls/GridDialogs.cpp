@@ -371,7 +371,7 @@ TdlgLand::TdlgLand(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_group = new QGroupBox(QStringLiteral("Selecteer het land"));
     m_group->setObjectName(QStringLiteral("rgLand"));
     new QGridLayout(m_group);
