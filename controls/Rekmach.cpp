@@ -6,6 +6,7 @@
 #include "base/wtAlg32Settings.h"
 #include "framework/VynMainLink.h"
 #include "platform/Beep.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -596,7 +597,15 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
     m_scientific->setToolTip(
         QStringLiteral("Toepassen simpele of wetenschappelijke rekenmethode (zie F1-Help)"));
     layout->addWidget(m_scientific, 6, 0, 1, 4);
-    m_plak = addButton("ButtonKopie", QStringLiteral("Plak"), QStringLiteral("Plakt getal in veld"), false, 6, 4, 2);
+    m_plak = addButton("ButtonKopie", QStringLiteral("Plak"), QStringLiteral("Plakt getal in veld"), false, 6, 4);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("ButtonHelp"));
+    help->setAutoDefault(false);
+    layout->addWidget(help, 6, 5);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (const int context = HelpContextOf(this); context != 0)
+            CurrentHelpViewer().ShowContext(HelpFileName, context);
+    });
     m_plak->setEnabled(false);
     m_mr->setEnabled(false);
 
@@ -772,6 +781,7 @@ bool TRekenMachine::eventFilter(QObject* watched, QEvent* event)
 bool RunCalculator(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)
 {
     TRekenMachine calculator(owner);
+    calculator.setProperty(kHelpContextProperty, 102);
     if (pasteGrid != nullptr)
         calculator.SetPasteTarget(pasteGrid);
     calculator.StartFromCell(key, text);

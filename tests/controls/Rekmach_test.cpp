@@ -4,6 +4,7 @@
 #include "base/wtAlg32Settings.h"
 #include "controls/Rekmach.h"
 #include "framework/VynMainLink.h"
+#include "platform/HelpViewer.h"
 #include "platform/VynMessages.h"
 #include "tests/doubles/BeepRecorder.h"
 
@@ -243,8 +244,10 @@ TEST_F(CalculatorDialog, EscapeCancelsAndTheHookRunsIt)
     InstallCalculator();
     ASSERT_TRUE(static_cast<bool>(CurrentCalculatorHook()));
     QTimer::singleShot(0, [] {
-        if (auto* calc = qobject_cast<TRekenMachine*>(QApplication::activeModalWidget()))
+        if (auto* calc = qobject_cast<TRekenMachine*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(HelpContextOf(calc), 102);
             QTest::keyClicks(calc, QStringLiteral("3p"));
+        }
     });
     EXPECT_TRUE(CurrentCalculatorHook()(nullptr, nullptr, '+', "4"));
     EXPECT_EQ(CalculatorResult, "7");
