@@ -564,7 +564,8 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
     addButton("MC1", QStringLiteral("MC"), QStringLiteral("Geheugen leegmaken") + memoryHint, true, 1, 0);
     m_mr = addButton("MR1", QStringLiteral("MR"), QStringLiteral("Plaats geheugen in het uitkomstvenster") + memoryHint,
                      true, 1, 1);
-    addButton("MS1", QStringLiteral("MS"), QStringLiteral("Bewaar de uitkomst in het geheugen") + memoryHint, true, 1, 2);
+    addButton("MS1", QStringLiteral("MS"), QStringLiteral("Bewaar de uitkomst in het geheugen") + memoryHint, true, 1,
+              2);
     addButton("MP1", QStringLiteral("M+"),
               QStringLiteral("Tel de uitkomst op bij het getal in het geheugen") + memoryHint, true, 1, 3);
     addButton("ButtonClear", QStringLiteral("C"), QStringLiteral("Wist berekening (C)"), true, 1, 4);

@@ -1,4 +1,6 @@
 // The calculator: its key dispatcher by key sequences, and the dialog's key preview, mode setting and paste.
+#include "GridTestSupport.h"
+
 #include "base/IniFile.h"
 #include "base/ScopedOverride.h"
 #include "base/wtAlg32Settings.h"
@@ -260,6 +262,41 @@ TEST_F(CalculatorDialog, Screenshot)
     dialog.show();
     QTest::keyClicks(&dialog, QStringLiteral("2,5"));
     EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/h19b_calculator.png")));
+}
+
+} // namespace
+
+namespace {
+
+class CalculatorOnAGrid : public gridtest::GridFixture
+{
+};
+
+// An operator typed in a numeric cell opens the calculator on the cell's number; "Plak" puts the result back.
+TEST_F(CalculatorOnAGrid, OperatorKeyOpensItAndPlakWritesTheCell)
+{
+    std::int32_t number = 0;
+    TKolomGrid* grid = addGrid("Reken", [](TKolomGrid& g) { g.Column(0).SetValidatie(valPosInt); });
+    KoppelGridCelInt(0, 0, grid, number);
+    const ScopedOverride<CalculatorHook> none(SetCalculatorHook, CalculatorHook());
+    InstallCalculator();
+    showHost();
+    focus(grid);
+    type(grid, "100");
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* calc = qobject_cast<TRekenMachine*>(QApplication::activeModalWidget())) {
+            shown = calc->State().Display();
+            QTest::keyClicks(calc, QStringLiteral("3"));
+            QTest::keyClick(calc, Qt::Key_Return); // "Plak" has the focus
+        }
+    });
+    type(grid, "x");
+    settle();
+    EXPECT_EQ(shown, "100");
+    EXPECT_EQ(number, 300);
+    EXPECT_EQ(grid->Cells(0, 0), "300");
+    CalculatorResult.clear();
 }
 
 } // namespace
