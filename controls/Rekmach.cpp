@@ -591,7 +591,7 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
               QStringLiteral("Converteert huidig bedrag in Euro's naar Guldens (F)\nKoers = ") + rate, true, 4, 5);
     addButton("ButtonKapOmhoog", QStringLiteral("\u2191"), QStringLiteral("Rondt bedrag omhoog af"), false, 2, 5);
     addButton("ButtonKapOmlaag", QStringLiteral("\u2193"), QStringLiteral("Rondt bedrag omlaag af"), false, 3, 5);
-    addButton("ButtonIs", QStringLiteral("="), QString(), false, 5, 4, 2);
+    QAbstractButton* is = addButton("ButtonIs", QStringLiteral("="), QString(), false, 5, 4, 2);
 
     m_scientific = new QCheckBox(QStringLiteral("Wetenschappelijk"), this);
     m_scientific->setObjectName(QStringLiteral("Wetenschappelijk1"));
@@ -624,6 +624,8 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
         afterCommand();
     });
 
+    // Enter answers "=" unless a start from a cell gives "Plak" the focus.
+    is->setFocus();
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);

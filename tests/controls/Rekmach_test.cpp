@@ -255,6 +255,16 @@ TEST_F(CalculatorDialog, EscapeCancelsAndTheHookRunsIt)
     EXPECT_EQ(CalculatorResult, "7");
 }
 
+TEST_F(CalculatorDialog, EnterWithoutACellAnswersEquals)
+{
+    TRekenMachine dialog;
+    dialog.show();
+    QTest::keyClicks(&dialog, QStringLiteral("2+3"));
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.State().Display(), "5");
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(CalculatorDialog, Screenshot)
 {
     TRekenMachine dialog;
