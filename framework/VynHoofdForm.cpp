@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -109,6 +110,9 @@ private:
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
 {
     MainTabSet = nullptr;
+    m_autosaveTimer = new QTimer(this);
+    m_autosaveTimer->setInterval(300000);
+    connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });
     // Every dialog start is refused while the page on screen may not be left.
     m_dialogs.Gate = [this](const TVynDlgForm*) {
         return m_currentPageForm == nullptr || m_currentPageForm->VerlaatPagOk();
@@ -119,6 +123,7 @@ TVynHoofdForm::~TVynHoofdForm()
 {
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
+    m_autosaveTimer->stop();
     if (m_clickFilter != nullptr)
         qApp->removeEventFilter(m_clickFilter);
     for (auto& created : m_created) {
@@ -463,6 +468,9 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
         }
         return true;
     }
+    case UM_AUTOSAVE:
+        Autosave();
+        return true;
     case UM_PAGEFORMSCREATED:
     case WM_USER + 406:
         return true;
