@@ -5,8 +5,10 @@
 #include "base/gui/MessageBoxQt.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "controls/VynLabel.h"
+#include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
+#include "printing/WinPrInsSettings.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -19,6 +21,9 @@ void InstallProgramServices()
     InstallVarListCreator();
     CreateProgramVarList();
     InstallLabelCaptions();
+    // The main window reads the print settings at start through the printing subsystem.
+    const PrintSettingsLink print = RealPrintSettingsLink();
+    InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()

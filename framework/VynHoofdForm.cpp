@@ -113,6 +113,15 @@ TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoof
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(300000);
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        CommandLineArguments.push_back(Cp1252FromQt(arguments[i]));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            RunGuarded("TVynHoofdForm.OldApplicationActivate", [this] { OldApplicationActivate(); });
+        else if (state == Qt::ApplicationInactive)
+            RunGuarded("TVynHoofdForm.OnApplicationDeActivate", [this] { OnApplicationDeActivate(); });
+    });
     // Every dialog start is refused while the page on screen may not be left.
     m_dialogs.Gate = [this](const TVynDlgForm*) {
         return m_currentPageForm == nullptr || m_currentPageForm->VerlaatPagOk();

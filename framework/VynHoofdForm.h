@@ -67,6 +67,31 @@ struct MainPrintSettingsLink
 void InstallMainPrintSettingsLink(const MainPrintSettingsLink& link);
 [[nodiscard]] const MainPrintSettingsLink& CurrentMainPrintSettingsLink();
 
+// The results viewer and the folder dialog until the framework has them: small seams the real ones replace.
+using ResultsListHook = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
+ResultsListHook SetResultsListHook(ResultsListHook hook);
+void ShowResultsList(const std::string& title, const std::vector<std::string>& lines);
+// The folder dialog: true with the chosen folder, false on Cancel. The stand-in cancels.
+using VraagDirHook = std::function<bool(std::string& folder, const std::string& caption, const std::string& dflt)>;
+VraagDirHook SetVraagDirHook(VraagDirHook hook);
+bool VraagDir(std::string& folder, const std::string& caption, const std::string& defaultFolder);
+
+// The news-feed reader as the main window drives it. The stand-in has no items and knows no newer version.
+class IFeedReader
+{
+public:
+    virtual ~IFeedReader() = default;
+    // Starts a check; the result comes through the callback given at creation.
+    virtual bool StartForProgram(int mode, bool onlyNew, const std::string& program, const std::string& keywords,
+                                 const std::string& lastTitle) = 0;
+    [[nodiscard]] virtual bool IsNewestVersion(const std::string& version) const = 0;
+    [[nodiscard]] virtual bool WorkerRunning() const = 0;
+};
+// Makes the reader of a main window: the callback takes (title, code) on any thread.
+using FeedReaderFactory =
+    std::function<std::unique_ptr<IFeedReader>(std::function<void(const std::string&, int)> callback)>;
+FeedReaderFactory SetFeedReaderFactory(FeedReaderFactory factory);
+
 // Program-wide document folders (cp1252, with trailing separator).
 extern std::string DocumentFolder;     // settings key "Dir_DitJaar"
 extern std::string PreviousYearFolder; // settings key "Dir_VorigJaar"
@@ -272,6 +297,27 @@ public:
     [[nodiscard]] std::vector<std::string>& RecentFiles() { return m_recentFiles; }
     virtual void VulCaption();
 
+    // --- build sequence ---
+    // Registration, page forms, settings, the first document and page; the trace shown when "LogTime" is on.
+    virtual void BouwVyn();
+    virtual void StartHetProgramma();
+    virtual void InitInfoBalk() {}
+    [[nodiscard]] bool Started() const { return m_started; }
+    [[nodiscard]] IFeedReader* FeedReader() const { return m_feedReader.get(); }
+
+    // --- command line and hand-over ---
+    // The program's arguments (without the program itself); taken from the application at construction.
+    std::vector<std::string> CommandLineArguments;
+    [[nodiscard]] std::string CommandLineDocument() const;
+    bool OpenDocumentViaParameter();
+    bool CheckAutoOpenBestand();
+    bool ReadNewAangifteUitINI(std::string& file, std::string& pageForm, std::string& page);
+    virtual bool AutoOpen(const std::string& file, const std::string& pageForm, int nr, const std::string& page);
+    virtual void ForceForeground();
+    // The application's activation and deactivation.
+    void OldApplicationActivate();
+    void OnApplicationDeActivate();
+
     // --- commands ---
     void SaveCommand() override { Save(); }
     void SaveAsCommand() override { SaveAs(); }
@@ -323,4 +369,8 @@ private:
     bool m_autosavePending = false;
     QTimer* m_autosaveTimer = nullptr;
     std::vector<std::string> m_recentFiles;
+    bool m_started = false;
+    double m_lastActivationCheck = 0;
+    bool m_feedStop = false;
+    std::unique_ptr<IFeedReader> m_feedReader;
 };
