@@ -110,6 +110,7 @@ private:
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
 {
     MainTabSet = nullptr;
+    m_trace.push_back("TVynHoofdForm.create");
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(300000);
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });

@@ -1,0 +1,651 @@
+#include "FrameworkTestSupport.h"
+
+#include "base/FileUtils.h"
+#include "base/StrTypes.h"
+#include "base/VynErrors.h"
+#include "base/clock.h"
+#include "base/wtAlg32Settings.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynPalette.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+using namespace fwtest;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page form that keeps its part of the document as the whole file's text.
+class DocPage final : public TVynSubForm
+{
+public:
+    DocPage(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+    {
+        auto* notebook = new TVynNb(this);
+        notebook->AddPage("Een");
+        notebook->AddPage("Twee");
+    }
+    void ReadDocument() override
+    {
+        std::string file = CurrentDocument + ".S22V";
+        if (!FileExists(file))
+            file = CurrentDocument + ".s22v";
+        if (!ReadWholeFile(file, text) || text == "kapot")
+            throw EVynFouten("onleesbaar");
+    }
+    void WriteDocument() override
+    {
+        if (failWrite)
+            throw EVynFouten("schijf vol");
+        std::string file = CurrentDocument + ".s22v";
+        if (!FileExists(file))
+            file = CurrentDocument + ".S22V";
+        if (!WriteFileAtomically(file, text))
+            throw EVynFouten("niet geschreven");
+        ++writes;
+    }
+    void ResetPage() override { text.clear(); }
+    bool CloseQuery() override { return !refuseClose; }
+    void DoApplicationActivate() override { ++activations; }
+
+    std::string text;
+    bool failWrite = false;
+    bool refuseClose = false;
+    int writes = 0;
+    int activations = 0;
+};
+
+class DocMain final : public TVynHoofdForm
+{
+public:
+    explicit DocMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(800, 600);
+        panel = new QWidget(central);
+        panel->setGeometry(130, 30, 660, 426);
+        ownPanel = new QWidget(central);
+        ownPanel->setAutoFillBackground(true);
+        QPalette p = ownPanel->palette();
+        p.setColor(QPalette::Window, QColor(1, 2, 3));
+        ownPanel->setPalette(p);
+        CommandLineArguments.clear();
+    }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm<DocPage>("Personalia", panel);
+        RegisterSubForm<DocPage>("Bezit", panel);
+    }
+    void InitIniConst() override
+    {
+        ProgramName = "Zorpa2022";
+        TVynHoofdForm::InitIniConst();
+        TKorvadinINI& ini = IniBestand();
+        ini.DocExtensie = "S22V";
+        ini.KorteNaam = "Quilvaart";
+        ini.Toepassing = "Zorpa2022";
+        ini.VolledigeNaam = "Quilvaart 2022";
+        ini.VorigeToepassing = "Zorpa2021";
+        ini.pc_Versienummer = version;
+    }
+    void ForceForeground() override { ++raised; }
+    void UpdatePageWarnings(TVynSubForm&) override {}
+    void PageWarningIndicator(TVynSubForm&) override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+
+    DocPage* Page() { return static_cast<DocPage*>(FindCreatedPageForm("Personalia")); }
+
+    QWidget* panel;
+    QWidget* ownPanel;
+    std::string version = "22.0.3";
+    int raised = 0;
+};
+
+class MainStartTest : public ::testing::Test
+{
+protected:
+    MainStartTest() : clock(testsupport::defaultTestMoment())
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.unset(v);
+        fs::create_directories(root + "/opt/zorpa");
+        fs::create_directories(docs());
+        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
+        ResetDataDirDiscovery();
+        previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
+            resultsTitle = title;
+            resultsLines = lines;
+        });
+    }
+    ~MainStartTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+        SetResultsListHook(previousResults);
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+    }
+
+    std::string docs() const { return root + "/docs/"; }
+    std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
+    std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
+    void setKey(const std::string& name, const std::string& value)
+    {
+        fs::create_directories(fs::path(localIni()).parent_path());
+        IniFile(localIni()).WriteString("Zorpa2022", name, value);
+    }
+    std::string document(const std::string& name, const std::string& text = "inhoud", const char* ext = ".S22V")
+    {
+        EXPECT_TRUE(WriteFileAtomically(docs() + name + ext, text));
+        return docs() + name;
+    }
+    DocMain& start(std::vector<std::string> arguments = {})
+    {
+        main = CreateTwoPhase<DocMain>();
+        main->CommandLineArguments = std::move(arguments);
+        main->BouwVyn();
+        return *main;
+    }
+    bool hasBox(const std::string& part) const
+    {
+        for (const std::string& text : boxes.Texts())
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    StateGuard state;
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    ScopedClock clock;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs dialogs;
+    PaletteSaver palette;
+    ResultsListHook previousResults;
+    std::string resultsTitle;
+    std::vector<std::string> resultsLines;
+    DocMain* main = nullptr;
+};
+
+} // namespace
+
+// --- start-up ---
+
+TEST_F(MainStartTest, FirstStartShowsTheFirstPageWithoutDocumentOrRecovery)
+{
+    DocMain& m = start();
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts().front() : "");
+    ASSERT_FALSE(m.RecentFiles().empty());
+    EXPECT_EQ(m.RecentFiles().front(), "");
+    ASSERT_NE(m.CurrentPageForm(), nullptr);
+    EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Personalia");
+    EXPECT_EQ(m.CurrentPageForm()->CurrentPageName(), "Een");
+    EXPECT_EQ(key("Correct_afgesloten"), "0");
+    EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral("  (naamloos)")));
+    EXPECT_TRUE(m.Started());
+    EXPECT_TRUE(m.AutosaveTimer()->isActive());
+}
+
+TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenAndIgnoresTheCommandLine)
+{
+    const std::string left = document("Klant");
+    const std::string other = document("Ander");
+    setKey("Correct_afgesloten", "0");
+    {
+        setKey("Huidige_Bestand", "");
+        DocMain& m = start({other});
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(CurrentDocument, "");
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    setKey("Correct_afgesloten", "0");
+    setKey("Huidige_Bestand", left);
+    DocMain& m = start({other});
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt nu "
+                                "heropend: \r\n" + left + "\r\nControleer of er gegevens verloren zijn gegaan.");
+    EXPECT_EQ(CurrentDocument, left);
+    EXPECT_EQ(m.Page()->text, "inhoud");
+}
+
+TEST_F(MainStartTest, LogTimeShowsTheStepsWithTheirDurations)
+{
+    setKey("LogTime", "1");
+    start();
+    EXPECT_EQ(resultsTitle, "Opstartresultaten");
+    ASSERT_GT(resultsLines.size(), 5u);
+    EXPECT_EQ(resultsLines.back(), "");
+    for (std::size_t i = 0; i + 1 < resultsLines.size(); ++i) {
+        const std::string& line = resultsLines[i];
+        ASSERT_GT(line.size(), 10u) << line;
+        EXPECT_EQ(line.substr(8, 2), "  ") << line;
+        EXPECT_NE(line[7], ' ') << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.begin() + 8, [](char c) { return c == ' ' || std::isdigit(c); }));
+    }
+    EXPECT_THAT(resultsLines[0], HasSubstr("TVynHoofdForm.create"));
+}
+
+TEST_F(MainStartTest, APageFormThatRefusesToCloseKeepsTheWindowAndTheCrashRecord)
+{
+    DocMain& m = start();
+    m.show();
+    m.Page()->refuseClose = true;
+    EXPECT_FALSE(m.close());
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(key("Correct_afgesloten"), "0");
+    EXPECT_FALSE(m.MainClosing);
+    m.Page()->refuseClose = false;
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(key("Correct_afgesloten"), "1");
+    EXPECT_TRUE(m.MainClosing);
+    EXPECT_TRUE(m.Page()->Closing);
+}
+
+TEST_F(MainStartTest, TheSettingsObjectIsRefusedBeforeItExists)
+{
+    main = CreateTwoPhase<DocMain>();
+    try {
+        (void)main->IniBestand();
+        FAIL();
+    } catch (const EVynFouten& e) {
+        EXPECT_STREQ(e.what(), "Inibestand nog niet gecreeerd");
+    }
+}
+
+// --- settings ---
+
+TEST_F(MainStartTest, AStoredHigherVersionIsWarnedAbout)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* current;
+        bool warned;
+    };
+    for (const Case& c : {Case{"2.10", "2.9", true}, Case{"2.9.0.1", "2.9", false}}) {
+        setKey("Versie", c.stored);
+        boxes.Clear();
+        main = CreateTwoPhase<DocMain>();
+        main->version = c.current;
+        main->BouwVyn();
+        EXPECT_EQ(hasBox("Het versienummer is lager"), c.warned) << c.stored;
+        EXPECT_EQ(key("Versie"), c.current);
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+}
+
+TEST_F(MainStartTest, TheNetworkSettingsFileWinsAndIsReadOnlyForADatabaseLogin)
+{
+    const std::string net = root + "/srv/net/KorvadinNetwerk.ini";
+    fs::create_directories(root + "/srv/net");
+    fs::create_directories(root + "/netdocs");
+    fs::create_directories(root + "/localdocs");
+    IniFile(root + "/opt/zorpa/Zorpa2022.ini").WriteString("Algemeen", "KorvadinNetwerk.ini", net);
+    IniFile netIni(net);
+    netIni.WriteString("Zorpa2022", "Dir_DitJaar", root + "/netdocs");
+    netIni.WriteString("Algemeen", "ProviderType", "SQL");
+    netIni.WriteInteger("Algemeen", "dbAuthentication", 4);
+    setKey("Dir_DitJaar", root + "/localdocs");
+    ResetDataDirDiscovery();
+    DocMain& m = start();
+    ASSERT_NE(m.NetworkIniFile(), nullptr);
+    EXPECT_EQ(DocumentFolder, root + "/netdocs/");
+    EXPECT_FALSE(m.NetworkIniWritable());
+}
+
+TEST_F(MainStartTest, ALowColourScreenTakesSchemeGAndSchemeWBordersTheGrids)
+{
+    {
+        ScopedScreenInfo low{{1280, 1024, 96, 8}};
+        setKey("Kleur", "W");
+        DocMain& m = start();
+        EXPECT_EQ(m.ColourScheme(), 'G');
+        EXPECT_EQ(key("Kleur"), "G");
+        EXPECT_FALSE(m.KadersOmInvulVelden());
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    setKey("Kleur", "W");
+    setKey("KadersOmInvulVelden", "0");
+    DocMain& m = start();
+    EXPECT_EQ(m.ColourScheme(), 'W');
+    EXPECT_TRUE(m.KadersOmInvulVelden());
+}
+
+TEST_F(MainStartTest, AnOptionSetToItsValueWritesNothing)
+{
+    DocMain& m = start();
+    EXPECT_EQ(key("Overstrikemode"), "<geen>");
+    m.SetOverstrikeMode(false);
+    m.SetAutomatischeOpslag(false);
+    m.SetRssMode(m.RssMode());
+    EXPECT_EQ(key("Overstrikemode"), "<geen>");
+    EXPECT_EQ(key("Automatische_opslag"), "<geen>");
+    EXPECT_EQ(key("RSS Productservice mode"), "<geen>");
+    m.SetOverstrikeMode(true);
+    EXPECT_EQ(key("Overstrikemode"), "1");
+}
+
+TEST_F(MainStartTest, ColourSchemes)
+{
+    DocMain& m = start();
+    m.SetColourScheme('G');
+    setKey("Kleur", "X"); // a rewrite would show
+    m.SetColourScheme('G');
+    EXPECT_EQ(key("Kleur"), "X");
+
+    QPalette p = m.panel->palette();
+    p.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    m.panel->setPalette(p);
+    m.panel->setAutoFillBackground(true);
+    m.SetColourScheme('W');
+    EXPECT_EQ(key("Kleur"), "W");
+    EXPECT_EQ(m.panel->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(m.ownPanel->palette().color(QPalette::Window), QColor(1, 2, 3));
+
+    m.SetColourScheme('R');
+    EXPECT_EQ(PaletteForm, 0xE8FFE8u);
+    EXPECT_EQ(key("Kleur"), "W");
+    m.SetColourScheme(m.ChosenColourScheme());
+    EXPECT_EQ(m.ColourScheme(), 'W');
+    EXPECT_EQ(key("Kleur"), "W");
+    EXPECT_EQ(PaletteForm, 0xFFFFFFu);
+}
+
+// --- documents ---
+
+TEST_F(MainStartTest, OpenCancelledInTheSaveQuestionOpensNothing)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    DocumentModified = true;
+    boxes.Answer(mrCancel);
+    dialogs.Fake().answers.push_back(a + ".S22V");
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_TRUE(dialogs.Fake().openRequests.empty());
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_TRUE(DocumentModified);
+}
+
+TEST_F(MainStartTest, OpenAnsweredNoThenCancelledKeepsTheEditsMarked)
+{
+    DocMain& m = start();
+    DocumentModified = true;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_TRUE(DocumentModified);
+}
+
+TEST_F(MainStartTest, OpenCancelledAfterThePreviousFileWasDeletedLeavesNoDocument)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    fs::remove(a + ".S22V");
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_EQ(boxes.Texts().back(), "Bestand " + a + ".S22V niet gevonden");
+    EXPECT_EQ(CurrentDocument, "");
+}
+
+TEST_F(MainStartTest, AnotherExtensionIsRefusedAndTheDialogComesAgain)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    dialogs.Fake().answers = {docs() + "A.txt", a + ".S22V"};
+    EXPECT_TRUE(m.OpenWithDialog());
+    EXPECT_EQ(dialogs.Fake().openRequests.size(), 2u);
+    EXPECT_EQ(boxes.Texts().front(), "Bestandsnaam moet eindigen op '.S22V'");
+    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(m.Page()->text, "inhoud");
+}
+
+TEST_F(MainStartTest, SaveAsProposesNaamloosAndRecordsTheName)
+{
+    DocMain& m = start();
+    DocumentFolder = docs();
+    m.Page()->text = "nieuw";
+    DocumentModified = true;
+    dialogs.Fake().answers.push_back(docs() + "Naamloos.S22V");
+    EXPECT_TRUE(m.SaveAs());
+    ASSERT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.Fake().saveRequests[0].fileName, "Naamloos.S22V");
+    EXPECT_TRUE(FileExists(docs() + "Naamloos.S22V"));
+    EXPECT_EQ(m.RecentFiles().front(), docs() + "Naamloos");
+    EXPECT_EQ(key("Huidige_Bestand"), docs() + "Naamloos");
+    EXPECT_FALSE(DocumentModified);
+}
+
+TEST_F(MainStartTest, ACancelledSaveAsKeepsTheEditsUnsaved)
+{
+    DocMain& m = start();
+    m.show();
+    DocumentModified = true;
+    EXPECT_FALSE(m.SaveAs());
+    EXPECT_TRUE(DocumentModified);
+    boxes.Answer(mrYes); // the save question; the dialog is then cancelled
+    EXPECT_FALSE(m.AskSaveChanges());
+    EXPECT_TRUE(DocumentModified);
+    boxes.Answer(mrCancel);
+    EXPECT_FALSE(m.close());
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("U heeft gegevens gewijzigd"));
+}
+
+TEST_F(MainStartTest, ANameWithADotIsRefusedAndTheChoiceNotTaken)
+{
+    DocMain& m = start();
+    DocumentFolder = docs();
+    dialogs.Fake().answers = {docs() + "a.b.S22V", docs() + "ab.S22V"};
+    EXPECT_TRUE(m.SaveAs());
+    EXPECT_EQ(boxes.Texts().front(), "U kunt geen punten in de bestandsnaam gebruiken");
+    EXPECT_EQ(CurrentDocument, docs() + "ab");
+
+    // Rejected and then cancelled: the previous name and folder stay.
+    dialogs.Fake().answers = {root + "/elders/x.y.S22V"};
+    EXPECT_FALSE(m.SaveAs());
+    EXPECT_EQ(CurrentDocument, docs() + "ab");
+    EXPECT_EQ(DocumentFolder, docs());
+}
+
+TEST_F(MainStartTest, TheSameFileTwiceIsListedOnceAtTheTop)
+{
+    const std::string a = document("A");
+    const std::string b = document("B");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    ASSERT_TRUE(m.OpenByName(b));
+    ASSERT_TRUE(m.OpenByName(a + ".S22V"));
+    ASSERT_GE(m.RecentFiles().size(), 2u);
+    EXPECT_EQ(m.RecentFiles()[0], a);
+    EXPECT_EQ(m.RecentFiles()[1], b);
+    EXPECT_EQ(std::count(m.RecentFiles().begin(), m.RecentFiles().end(), a), 1);
+    EXPECT_EQ(key("Bestandsnaam0"), a);
+    EXPECT_EQ(key("Bestandsnaam1"), b);
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(key("Bestandsnaam" + std::to_string(i)), "") << i;
+}
+
+TEST_F(MainStartTest, AutosaveOnlyForANamedDocumentWithTheSettingOnAndNeverInsideAnOperation)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    DocumentModified = true;
+    EXPECT_FALSE(m.Autosave()); // unnamed
+    DocumentModified = false;
+    ASSERT_TRUE(m.OpenByName(a));
+    DocumentModified = true;
+    EXPECT_FALSE(m.Autosave()); // setting off
+    EXPECT_EQ(m.Page()->writes, 0);
+    m.SetAutomatischeOpslag(true);
+    EXPECT_TRUE(m.Autosave());
+    EXPECT_EQ(m.Page()->writes, 1);
+
+    // Delivered inside a save: deferred, then done at the next idle moment.
+    DocumentModified = true;
+    bool insideResult = true;
+    m.RecalcBusy = true;
+    insideResult = m.Autosave();
+    m.RecalcBusy = false;
+    EXPECT_FALSE(insideResult);
+    EXPECT_EQ(m.Page()->writes, 1);
+    QTest::qWait(250);
+    EXPECT_EQ(m.Page()->writes, 2);
+    EXPECT_FALSE(DocumentModified);
+}
+
+TEST_F(MainStartTest, AFailedWriteKeepsTheEditsAndTheOldFile)
+{
+    const std::string a = document("A", "oud");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    m.Page()->text = "nieuw";
+    DocumentModified = true;
+    m.Page()->failWrite = true;
+    EXPECT_FALSE(m.Save());
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij het opslaan van " + a));
+    EXPECT_TRUE(DocumentModified);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(a + ".S22V", bytes));
+    EXPECT_EQ(bytes, "oud");
+}
+
+TEST_F(MainStartTest, AnUnreadableFileLeavesNoDocument)
+{
+    const std::string a = document("A", "kapot");
+    DocMain& m = start();
+    EXPECT_FALSE(m.OpenByName(a));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij openen van " + a));
+    EXPECT_EQ(CurrentDocument, "");
+}
+
+TEST_F(MainStartTest, ALowerCaseExtensionIsFoundAndSavedBackIntoIt)
+{
+    const std::string a = document("x", "oud", ".s22v");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    EXPECT_EQ(m.Page()->text, "oud");
+    m.Page()->text = "nieuw";
+    EXPECT_TRUE(m.Save());
+    EXPECT_FALSE(FileExists(a + ".S22V"));
+}
+
+TEST_F(MainStartTest, AReadOnlyFileOpensLockedWithItsNotice)
+{
+    const std::string a = document("A");
+    fs::permissions(a + ".S22V", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Dit is een alleen-lezen bestand."));
+    EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral(" (Vergrendeld)")));
+    EXPECT_TRUE(m.ReadOnlyDocument());
+    fs::permissions(a + ".S22V", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// --- command line and hand-over ---
+
+TEST_F(MainStartTest, TheCommandLineDocumentKeepsItsSlashesAndBlanks)
+{
+    fs::create_directories(docs() + "met spatie");
+    const std::string a = document("met spatie/Klant A");
+    start({docs() + "met", "spatie/Klant", "A.S22V"});
+    EXPECT_EQ(CurrentDocument, a);
+}
+
+TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
+{
+    const std::string a = document("A");
+    struct Case
+    {
+        int age;
+        bool opened;
+    };
+    for (const Case& c : {Case{61, false}, Case{59, true}}) {
+        LocalDateTime written = testsupport::defaultTestMoment();
+        const double when = EncodeDateTime(written.year, written.month, written.day, written.hour, written.minute,
+                                           written.second, 0) -
+                            c.age / 86400.0;
+        setKey("OpenAangifteBestand", a);
+        setKey("OpenAangifteTijd", std::to_string(when));
+        setKey("SubformNaam", "Bezit");
+        DocMain& m = start({"/s"});
+        EXPECT_EQ(key("OpenAangifteBestand"), "<geen>") << c.age;
+        EXPECT_EQ(key("OpenAangifteTijd"), "<geen>");
+        EXPECT_EQ(CurrentDocument == a, c.opened) << c.age;
+        EXPECT_EQ(m.raised, c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Bezit");
+        }
+        DestroyTwoPhase(&m);
+        main = nullptr;
+        CurrentDocument.clear();
+    }
+}
+
+TEST_F(MainStartTest, HandOverWithGOnlyRaisesTheWindow)
+{
+    DocMain& m = start({"/s", "/G"});
+    EXPECT_EQ(m.raised, 1);
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MainStartTest, AFreshHandOverCancelledInTheSaveQuestionOpensNothing)
+{
+    const std::string a = document("A");
+    DocMain& m = start({"/g"}); // not a hand-over: starts normally
+    m.CommandLineArguments = {"/s"};
+    DocumentModified = true;
+    LocalDateTime now = testsupport::defaultTestMoment();
+    setKey("OpenAangifteBestand", a);
+    setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(now.year, now.month, now.day, now.hour, now.minute,
+                                                             now.second, 0)));
+    boxes.Answer(mrCancel);
+    EXPECT_FALSE(m.CheckAutoOpenBestand());
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
+}
+
+TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
+{
+    LocalDateTime moment = testsupport::defaultTestMoment();
+    DocMain& m = start();
+    const int before = m.Page()->activations;
+    moment.second += 11;
+    {
+        ScopedClock later(moment);
+        m.OldApplicationActivate();
+        EXPECT_EQ(m.Page()->activations, before + 1);
+        moment.second += 5;
+        ScopedClock later2(moment);
+        m.OldApplicationActivate();
+        EXPECT_EQ(m.Page()->activations, before + 1);
+    }
+}
