@@ -297,6 +297,14 @@ public:
     [[nodiscard]] std::vector<std::string>& RecentFiles() { return m_recentFiles; }
     virtual void VulCaption();
 
+    // --- layout: the page forms keep their size, the navigation tree takes the rest of the width ---
+    int TreeWidth = -1;
+    bool SettingTreeWidth = false;
+    bool InputActivity = false;
+    void SetTreeWidth(int width);
+    // The panel of the page on screen, else of the first registered or created page form, else the window.
+    [[nodiscard]] virtual QWidget* HostOfCurrentPage();
+
     // --- build sequence ---
     // Registration, page forms, settings, the first document and page; the trace shown when "LogTime" is on.
     virtual void BouwVyn();
@@ -331,6 +339,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool HandleFormMessage(TVynMessage& message) override;
     void ConstructSteps() override;
 
@@ -349,6 +358,8 @@ private:
     TDialogHost m_dialogs;
 
     bool recheckDocument(const std::string& previous);
+    void moveTabSetToHost();
+    void placePageForms();
     bool autosaveBlocked() const;
 
     std::vector<std::string> m_trace;

@@ -7,6 +7,7 @@
 #include "base/wtAlg32Settings.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynPalette.h"
+#include "framework/VynTreeView.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
@@ -78,8 +79,10 @@ public:
         auto* central = new QWidget(this);
         setCentralWidget(central);
         resize(800, 600);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 90, 560);
         panel = new QWidget(central);
-        panel->setGeometry(130, 30, 660, 426);
+        panel->setGeometry(100, 30, 660, 426);
         ownPanel = new QWidget(central);
         ownPanel->setAutoFillBackground(true);
         QPalette p = ownPanel->palette();
@@ -115,6 +118,7 @@ public:
 
     DocPage* Page() { return static_cast<DocPage*>(FindCreatedPageForm("Personalia")); }
 
+    TVynTreeView* tree;
     QWidget* panel;
     QWidget* ownPanel;
     std::string version = "22.0.3";
@@ -378,6 +382,35 @@ TEST_F(MainStartTest, ColourSchemes)
     EXPECT_EQ(m.ColourScheme(), 'W');
     EXPECT_EQ(key("Kleur"), "W");
     EXPECT_EQ(PaletteForm, 0xFFFFFFu);
+}
+
+// --- layout ---
+
+TEST_F(MainStartTest, TheTreeTakesUpWhatTheWindowGainsOrLoses)
+{
+    DocMain& m = start();
+    m.show();
+    m.resize(900, 600);
+    QCoreApplication::processEvents();
+    const int tree = m.tree->width();
+    const QSize page = m.Page()->size();
+    EXPECT_EQ(tree, 900 - ScreenMetrics.MinWindowWidth + ScreenMetrics.TreeWidth);
+    m.resize(850, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.tree->width(), tree - 50);
+    EXPECT_EQ(m.Page()->size(), page);
+    EXPECT_EQ(page, QSize(ScreenMetrics.PageFormWidth, ScreenMetrics.PageFormHeight));
+
+    m.SetTreeWidth(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.tree->isHidden());
+    EXPECT_EQ(m.width(), ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth);
+
+    m.SetTreeWidth(2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.width(), 1280);
+    EXPECT_EQ(m.TreeWidth, 1280 - ScreenMetrics.MinWindowWidth + ScreenMetrics.TreeWidth);
+    EXPECT_EQ(m.tree->width(), m.TreeWidth);
 }
 
 // --- documents ---
