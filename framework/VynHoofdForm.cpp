@@ -111,6 +111,7 @@ TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoof
 {
     MainTabSet = nullptr;
     m_trace.push_back("TVynHoofdForm.create");
+    createFeedReader();
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(300000);
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });
@@ -133,6 +134,10 @@ TVynHoofdForm::~TVynHoofdForm()
 {
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
+    // A late feed report does nothing; the reader waits for its worker as it goes.
+    m_feedStop = true;
+    m_feedTimer->stop();
+    m_feedReader.reset();
     m_autosaveTimer->stop();
     if (m_clickFilter != nullptr)
         qApp->removeEventFilter(m_clickFilter);

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -86,6 +87,8 @@ public:
                                  const std::string& lastTitle) = 0;
     [[nodiscard]] virtual bool IsNewestVersion(const std::string& version) const = 0;
     [[nodiscard]] virtual bool WorkerRunning() const = 0;
+    // The news dialog over `owner` with the matching items, modal, when there is at least one.
+    virtual void ShowItems(QWidget* owner, const std::string& caption) = 0;
 };
 // Makes the reader of a main window: the callback takes (title, code) on any thread.
 using FeedReaderFactory =
@@ -326,6 +329,22 @@ public:
     void OldApplicationActivate();
     void OnApplicationDeActivate();
 
+    // --- news feed and help-desk mail ---
+    void ShowRSSProductService(bool mode, bool onlyNew);
+    void ShowRSSProductServicePlus(bool mode, bool onlyNew, const std::string& program);
+    [[nodiscard]] virtual std::string GetProductKeywords() const;
+    // The reader's report, from any thread; handled on the GUI thread.
+    void FeedResult(const std::string& title, int code);
+    void OnRSSTimer();
+    [[nodiscard]] QTimer* FeedTimer() const { return m_feedTimer; }
+    bool MailHelpDesk(const std::vector<std::string>& extraLines);
+    [[nodiscard]] virtual bool MayMailHelpDesk() { return true; }
+    // The error log, newest entry first, each followed by an empty line.
+    void ErrorLogNewestFirst(std::vector<std::string>& lines) const;
+    virtual void ShowErrorLog();
+    // The mail text for the body lines (cp1252): at most 2000 characters, ending with a whole line.
+    [[nodiscard]] std::string HelpDeskMailText(const std::vector<std::string>& body) const;
+
     // --- commands ---
     void SaveCommand() override { Save(); }
     void SaveAsCommand() override { SaveAs(); }
@@ -359,6 +378,7 @@ private:
 
     bool recheckDocument(const std::string& previous);
     void moveTabSetToHost();
+    void createFeedReader();
     void placePageForms();
     bool autosaveBlocked() const;
 
@@ -382,6 +402,8 @@ private:
     std::vector<std::string> m_recentFiles;
     bool m_started = false;
     double m_lastActivationCheck = 0;
-    bool m_feedStop = false;
+    std::atomic<bool> m_feedStop{false};
     std::unique_ptr<IFeedReader> m_feedReader;
+    QTimer* m_feedTimer = nullptr;
+    int m_feedTag = 0;
 };

@@ -42,6 +42,7 @@ public:
     }
     [[nodiscard]] bool IsNewestVersion(const std::string&) const override { return true; }
     [[nodiscard]] bool WorkerRunning() const override { return false; }
+    void ShowItems(QWidget*, const std::string&) override {}
 };
 
 FeedReaderFactory& feedFactory()
@@ -117,16 +118,21 @@ FeedReaderFactory SetFeedReaderFactory(FeedReaderFactory factory)
 
 // --- build sequence ---
 
+void TVynHoofdForm::createFeedReader()
+{
+    m_feedTimer = new QTimer(this);
+    m_feedTimer->setInterval(100);
+    connect(m_feedTimer, &QTimer::timeout, this, [this] { OnRSSTimer(); });
+    auto callback = [this](const std::string& title, int code) { FeedResult(title, code); };
+    m_feedReader = feedFactory() ? feedFactory()(callback) : nullptr;
+    if (m_feedReader == nullptr)
+        m_feedReader = std::make_unique<NoFeedReader>();
+}
+
 void TVynHoofdForm::BouwVyn()
 {
     StartupTrace("TVynHoofdForm.BouwVyn");
     TheMainWindow = this;
-    if (m_feedReader == nullptr) {
-        auto callback = [this](const std::string&, int) {};
-        m_feedReader = feedFactory() ? feedFactory()(callback) : nullptr;
-        if (m_feedReader == nullptr)
-            m_feedReader = std::make_unique<NoFeedReader>();
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool cursorSet = true;
     ScopeExit restoreCursor([&cursorSet] {
@@ -173,8 +179,14 @@ void TVynHoofdForm::BouwVyn()
     }
     QApplication::restoreOverrideCursor();
     cursorSet = false;
-    if (!CheckAutoOpenBestand())
+    if (!CheckAutoOpenBestand()) {
         QCoreApplication::processEvents();
+        std::string program = m_ini != nullptr ? m_ini->VolledigeNaam : std::string();
+        for (const char* maker : {"Korvadin ", "Paldrim Desktop "})
+            if (program.rfind(maker, 0) == 0)
+                program.erase(0, std::string(maker).size());
+        ShowRSSProductServicePlus(true, true, program);
+    }
     m_lastActivationCheck = NowDateTime();
     m_started = true;
     StartupTrace("");
