@@ -4,6 +4,7 @@
 #include "base/StrTypes.h"
 #include "base/VynErrors.h"
 #include "base/clock.h"
+#include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynPalette.h"
@@ -13,16 +14,19 @@
 #include "platform/VynMessages.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakeShell.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <thread>
 
 using namespace fwtest;
 using ::testing::HasSubstr;
@@ -681,4 +685,140 @@ TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
         m.OldApplicationActivate();
         EXPECT_EQ(m.Page()->activations, before + 1);
     }
+}
+
+// --- feed and help-desk mail ---
+
+namespace {
+
+struct FeedLog
+{
+    struct Start
+    {
+        int mode;
+        bool onlyNew;
+        std::string keywords;
+        std::string lastTitle;
+    };
+    std::vector<Start> starts;
+    int shown = 0;
+    bool newest = true;
+};
+
+class RecordingFeed final : public IFeedReader
+{
+public:
+    explicit RecordingFeed(FeedLog& log) : m_log(log) {}
+    bool StartForProgram(int mode, bool onlyNew, const std::string&, const std::string& keywords,
+                         const std::string& lastTitle) override
+    {
+        m_log.starts.push_back({mode, onlyNew, keywords, lastTitle});
+        return true;
+    }
+    [[nodiscard]] bool IsNewestVersion(const std::string&) const override { return m_log.newest; }
+    [[nodiscard]] bool WorkerRunning() const override { return false; }
+    void ShowItems(QWidget*, const std::string&) override { ++m_log.shown; }
+
+private:
+    FeedLog& m_log;
+};
+
+class MainFeedTest : public MainStartTest
+{
+protected:
+    MainFeedTest()
+    {
+        previous = SetFeedReaderFactory(
+            [this](std::function<void(const std::string&, int)>) { return std::make_unique<RecordingFeed>(log); });
+    }
+    ~MainFeedTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        main = nullptr;
+        SetFeedReaderFactory(previous);
+    }
+    FeedLog log;
+    FeedReaderFactory previous;
+    ScopedFakeShell shell;
+};
+
+} // namespace
+
+TEST_F(MainFeedTest, FeedModeZeroChecksNothingAtStartButTheMenuShowsEverything)
+{
+    setKey("RSS Productservice mode", "0");
+    DocMain& m = start();
+    EXPECT_TRUE(log.starts.empty());
+    m.ShowRSSProductService(true, false);
+    ASSERT_EQ(log.starts.size(), 1u);
+    EXPECT_FALSE(log.starts[0].onlyNew);
+    EXPECT_EQ(log.starts[0].keywords, "");
+}
+
+TEST_F(MainFeedTest, AStartCheckReportsOnlyNewItemsFilteredByTheProduct)
+{
+    setKey("RSS Titel", "Oud bericht");
+    DocMain& m = start();
+    ASSERT_EQ(log.starts.size(), 1u);
+    EXPECT_TRUE(log.starts[0].onlyNew);
+    EXPECT_EQ(log.starts[0].lastTitle, "Oud bericht");
+    EXPECT_THAT(log.starts[0].keywords, HasSubstr(";Zorpa2022;"));
+
+    // The newest matching item was seen before: the reader reports 0; nothing shown or written.
+    m.FeedResult("Oud bericht", 0);
+    QTest::qWait(250);
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(key("RSS Titel"), "Oud bericht");
+}
+
+TEST_F(MainFeedTest, AResultDuringAModalDialogIsShownAfterItCloses)
+{
+    DocMain& m = start();
+    QDialog dialog(&m);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    std::thread worker([&m] { m.FeedResult("Nieuw bericht", 3); });
+    worker.join();
+    QTest::qWait(300);
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(key("RSS Titel"), "Nieuw bericht");
+    dialog.hide();
+    QTest::qWait(300);
+    EXPECT_EQ(log.shown, 1);
+    EXPECT_FALSE(m.FeedTimer()->isActive());
+}
+
+TEST_F(MainFeedTest, TheMailHoldsTheNewestLogEntriesThatFitAndEndsWithAWholeLine)
+{
+    DocMain& m = start();
+    EXPECT_TRUE(m.MailHelpDesk({"Opslaggebied teksten: /x"}));
+    ASSERT_EQ(shell.Fake().opened.size(), 1u);
+    EXPECT_THAT(shell.Fake().opened[0], ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject=Zorpa2022%2022%2E0%2E3&body="));
+    EXPECT_EQ(shell.Fake().opened[0].find("FOUTMELDINGEN"), std::string::npos);
+
+    std::string logText;
+    for (int i = 1; i <= 40; ++i)
+        logText += "12-12-2022 10:" + std::to_string(i) + "\r\nFout nummer " + std::to_string(i) + " in berekening\r\n\r\n";
+    fs::create_directories(fs::path(GetLogFileName()).parent_path());
+    ASSERT_TRUE(WriteFileAtomically(GetLogFileName(), logText));
+    EXPECT_TRUE(m.MailHelpDesk({}));
+    const std::string& mail = shell.Fake().opened.back();
+    EXPECT_LE(mail.size(), 2000u);
+    EXPECT_GT(mail.size(), 1900u);
+    EXPECT_TRUE(mail.ends_with("%0D%0A"));
+    EXPECT_NE(mail.find("FOUTMELDINGEN"), std::string::npos);
+    EXPECT_LT(mail.find("nummer%2040"), mail.find("nummer%2039"));
+    EXPECT_EQ(mail.find("nummer%201%20"), std::string::npos);
+}
+
+TEST_F(MainFeedTest, ANewerVersionAsksFirstAndNoSendsNothing)
+{
+    DocMain& m = start();
+    log.newest = false;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(m.MailHelpDesk({}));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("is NIET de nieuwste versie"));
+    EXPECT_TRUE(shell.Fake().opened.empty());
 }
