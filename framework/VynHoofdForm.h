@@ -346,6 +346,17 @@ public:
     [[nodiscard]] std::string HelpDeskMailText(const std::vector<std::string>& body) const;
 
     // --- commands ---
+    // Cut, copy, paste and undo go to whatever control has the keyboard focus.
+    virtual void CutCommand();
+    virtual void CopyCommand();
+    virtual void PasteCommand();
+    virtual void UndoCommand();
+    void CalculatorCommand() override;
+    void PrintMainWindowImage() override;
+    void PrintCurrentPageForm() override;
+    virtual void ShowHelp();
+    // The folder dialog; OK writes the folder under the key of the own section.
+    virtual bool ChooseFolder(std::string& folder, const std::string& key, const std::string& caption);
     void SaveCommand() override { Save(); }
     void SaveAsCommand() override { SaveAs(); }
     void OpenCommand() override { OpenWithDialog(); }

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDialog>
 #include <QTest>
 #include <QTimer>
@@ -685,6 +687,46 @@ TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
         m.OldApplicationActivate();
         EXPECT_EQ(m.Page()->activations, before + 1);
     }
+}
+
+// --- commands ---
+
+TEST_F(MainStartTest, CopyGoesToTheEditorThatHasTheFocus)
+{
+    DocMain& m = start();
+    m.show();
+    QApplication::setActiveWindow(&m);
+    auto* gridCell = new QWidget(m.Page());
+    auto* editor = new QLineEdit(gridCell);
+    editor->setText("1.234");
+    gridCell->show();
+    editor->setFocus();
+    editor->selectAll();
+    QApplication::clipboard()->clear();
+    m.CopyCommand();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.234"));
+}
+
+TEST_F(MainStartTest, HelpWithoutAHelpFileAndAFolderChoice)
+{
+    DocMain& m = start();
+    HelpFileName.clear();
+    m.ShowHelp();
+    EXPECT_EQ(boxes.Texts().back(), "Geen help beschikbaar");
+
+    std::string folder = docs();
+    EXPECT_FALSE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies")); // the stand-in cancels
+    EXPECT_EQ(key("Dir_Kantoor"), "<geen>");
+    fs::create_directories(root + "/kantoor");
+    const VraagDirHook previous = SetVraagDirHook([&](std::string& f, const std::string& caption, const std::string&) {
+        EXPECT_EQ(caption, "Kies");
+        f = root + "/kantoor";
+        return true;
+    });
+    EXPECT_TRUE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies"));
+    SetVraagDirHook(previous);
+    EXPECT_EQ(folder, NormalizeDirPath(root + "/kantoor"));
+    EXPECT_NE(key("Dir_Kantoor"), "<geen>");
 }
 
 // --- feed and help-desk mail ---
