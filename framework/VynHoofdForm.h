@@ -232,6 +232,11 @@ public:
     virtual void VerwerkIniBestand();
     void HaalPersoonlijkeInstellingen(const std::string& section);
     void SetOpslagPrinter();
+    // The help: the folder of the program's help pages, copied to a local folder when it lies on a network.
+    void SetHelpBestand();
+    [[nodiscard]] std::string GetHelpBestandsNaam();
+    bool AskLocalHelpFolder(std::string& folder);
+    [[nodiscard]] bool HelpOnNetwork() const { return m_helpOnNetwork; }
     [[nodiscard]] std::string VersionText() const;
     [[nodiscard]] std::string Section() const; // the own section
     [[nodiscard]] virtual std::string DefaultDocumentFolder() const;
@@ -398,6 +403,7 @@ private:
     std::unique_ptr<TKorvadinINI> m_ini;
     std::unique_ptr<IniFile> m_networkIni;
     bool m_networkWritable = false;
+    bool m_helpOnNetwork = false;
     bool m_autosaveOn = false;
     bool m_hints = true;
     bool m_simpleCurrency = false;

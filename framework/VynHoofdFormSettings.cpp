@@ -18,6 +18,7 @@
 #include "framework/VynForms.h"
 #include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
@@ -179,8 +180,95 @@ void TVynHoofdForm::VerwerkIniBestand()
     } catch (const std::exception&) {
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext);
     }
+    SetHelpBestand();
     DocumentFolder = ReadFolderSetting(section, "Dir_DitJaar", DefaultDocumentFolder());
     PreviousYearFolder = ReadFolderSetting(section, "Dir_VorigJaar", "");
+}
+
+// The help is a folder of pages beside the help file name; either counts as the help being there.
+static bool helpExists(const std::string& helpFile)
+{
+    return !helpFile.empty() && (FileExists(helpFile) || DirectoryExists(HelpFolderOf(helpFile)));
+}
+
+std::string TVynHoofdForm::GetHelpBestandsNaam()
+{
+    const std::string name = ProgramName + ".chm";
+    std::string candidate = IncludeTrailingSlash(ProgramDir()) + name;
+    if (!helpExists(candidate))
+        candidate = IniBestand().ReadString(Section(), "Helpbestand", "");
+    if (candidate.empty() &&
+        ShowMessageBox("Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ",
+                       TMsgDlgType::mtWarning, mbYes | mbNo, 0) == mrYes) {
+        candidate = ChooseFile(name, "Helpbestand", "chm", 0, ProgramDir());
+        if (!candidate.empty())
+            IniBestand().WriteString(Section(), "Helpbestand", candidate);
+    }
+    return candidate;
+}
+
+bool TVynHoofdForm::AskLocalHelpFolder(std::string& folder)
+{
+    TKorvadinINI& ini = IniBestand();
+    const std::string defaultFolder = GetHelpDir();
+    folder = ini.ReadDirectory("Algemeen", "HelpDir");
+    if (folder.empty())
+        folder = defaultFolder;
+    for (;;) {
+        if (!VraagDir(folder, "Lokaal opslaggebied helpbestand", defaultFolder))
+            return false;
+        ini.DeleteKey("Algemeen", "IgnoreNetwerkHelp");
+        if (IsFixedDrive(folder))
+            break;
+        if (ShowMessageBox("Het gekozen opslaggebied bevindt zich niet op een lokale schijf. \r\n(" + folder + ")" +
+                               "\r\n" + "De help kan dan alleen worden gebruikt in combinatie met een " + "\r\n" +
+                               "speciale systeeminstelling. Wil u dit opslaggebied gebruiken? ",
+                           TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes) {
+            ini.WriteBool("Algemeen", "IgnoreNetwerkHelp", true);
+            break;
+        }
+    }
+    if (SamePath(folder, defaultFolder))
+        ini.DeleteKey("Algemeen", "HelpDir");
+    else
+        ini.WriteDirectory("Algemeen", "HelpDir", folder);
+    return true;
+}
+
+void TVynHoofdForm::SetHelpBestand()
+{
+    try {
+        std::string help = GetHelpBestandsNaam();
+        if (help.empty() || IsFixedDrive(help)) {
+            m_helpOnNetwork = false;
+        } else {
+            m_helpOnNetwork = true;
+            TKorvadinINI& ini = IniBestand();
+            std::string folder = ini.ReadDirectory("Algemeen", "HelpDir");
+            if (folder.empty()) {
+                const std::string chosen = ini.ReadString(Section(), "Helpbestand", "");
+                folder = chosen.empty() ? std::string() : ExtractDirPart(chosen);
+            }
+            if (folder.empty())
+                folder = GetHelpDir();
+            const std::string name = ExtractNamePart(help);
+            if (IsFixedDrive(folder) || ini.ReadBool("Algemeen", "IgnoreNetwerkHelp", false)) {
+                help = CopyIfNewer(help, folder);
+            } else {
+                ShowMessageBox("Om de help te kunnen raadplegen moet het helpbestand (" + name + ") " + "\r\n" +
+                                   "op een lokale schijf staan. Selecteer in het volgende scherm een lokaal " +
+                                   "\r\n" + "opslaggebied waarheen het helpbestand kan worden verplaatst. ",
+                               TMsgDlgType::mtInformation, mbOK, 0);
+                if (AskLocalHelpFolder(folder))
+                    help = CopyIfNewer(help, folder);
+            }
+        }
+        HelpFileName = help;
+    } catch (const std::exception& e) {
+        ShowMessageBox(std::string("Fout in SetHelpBestand:\r\n") + e.what() + "\r\n" + "Geen hulp beschikbaar.",
+                       TMsgDlgType::mtError, mbOK, 0);
+        HelpFileName.clear();
+    }
 }
 
 void TVynHoofdForm::HaalPersoonlijkeInstellingen(const std::string& section)

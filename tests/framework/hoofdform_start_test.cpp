@@ -143,6 +143,7 @@ protected:
             env.unset(v);
         fs::create_directories(root + "/opt/zorpa");
         fs::create_directories(docs());
+        EXPECT_TRUE(WriteFileAtomically(root + "/opt/zorpa/Zorpa2022.chm", "help"));
         SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
         ResetDataDirDiscovery();
         previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
@@ -348,6 +349,22 @@ TEST_F(MainStartTest, ALowColourScreenTakesSchemeGAndSchemeWBordersTheGrids)
     DocMain& m = start();
     EXPECT_EQ(m.ColourScheme(), 'W');
     EXPECT_TRUE(m.KadersOmInvulVelden());
+}
+
+TEST_F(MainStartTest, TheHelpBesideTheProgramIsUsedAndAMissingOneIsAskedFor)
+{
+    {
+        start();
+        EXPECT_EQ(HelpFileName, root + "/opt/zorpa/Zorpa2022.chm");
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+    fs::remove(root + "/opt/zorpa/Zorpa2022.chm");
+    boxes.Answer(mrNo);
+    start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ");
+    EXPECT_EQ(HelpFileName, "");
 }
 
 TEST_F(MainStartTest, AnOptionSetToItsValueWritesNothing)
