@@ -5,7 +5,9 @@
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "base/FileUtils.h"
 #include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
 #include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
@@ -111,6 +113,10 @@ TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoof
 {
     MainTabSet = nullptr;
     m_trace.push_back("TVynHoofdForm.create");
+    // The error log's header names this window's version once the settings are read.
+    m_previousVersionHook = SetProgramVersionTextHook([this] {
+        return m_ini != nullptr && !m_ini->pc_Versienummer.empty() ? m_ini->pc_Versienummer : GetFileVersion();
+    });
     createFeedReader();
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(300000);
@@ -135,6 +141,7 @@ TVynHoofdForm::~TVynHoofdForm()
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
     // A late feed report does nothing; the reader waits for its worker as it goes.
+    SetProgramVersionTextHook(m_previousVersionHook);
     m_feedStop = true;
     m_feedTimer->stop();
     m_feedReader.reset();

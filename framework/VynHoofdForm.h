@@ -404,6 +404,7 @@ private:
     std::unique_ptr<IniFile> m_networkIni;
     bool m_networkWritable = false;
     bool m_helpOnNetwork = false;
+    std::function<std::string()> m_previousVersionHook;
     bool m_autosaveOn = false;
     bool m_hints = true;
     bool m_simpleCurrency = false;

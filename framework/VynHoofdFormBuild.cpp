@@ -6,6 +6,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
+#include "base/VynSHFolder.h"
 #include "base/wtAlg32.h"
 #include "base/ProgramState.h"
 #include "base/wtAlg32Settings.h"
@@ -83,6 +84,13 @@ double parseHandOverTime(const std::string& text)
     }
 }
 
+constexpr char kProgramOnDesktop[] =
+    "Het programma-bestand staat op het bureaublad. \r\n\r\nMogelijk heeft u abusievelijk het programma hierheen "
+    "verplaatst \r\nin de veronderstelling een snelkoppeling te maken. In dat geval \r\nkunnen er storingen "
+    "optreden. \r\n\r\nU maakt een snelkoppeling door tijdens het slepen en neerzetten\r\nzowel de Ctrl-toets als "
+    "de Shift-toets ingedrukt te houden.\r\nMaak een goede snelkoppeling aan en start het programma via\r\ndeze "
+    "snelkoppeling. Controleer a.d.h.v. het versienummer of een\r\nupdate opnieuw moet worden ge\xEFnstalleerd.";
+
 std::string exceptionText()
 {
     try {
@@ -133,6 +141,8 @@ void TVynHoofdForm::BouwVyn()
 {
     StartupTrace("TVynHoofdForm.BouwVyn");
     TheMainWindow = this;
+    if (SamePath(IncludeTrailingSlash(ExtractDirPart(ProgramFileName())), IncludeTrailingSlash(GetDesktopDir())))
+        ShowMessageBox(kProgramOnDesktop, TMsgDlgType::mtWarning, mbOK, 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool cursorSet = true;
     ScopeExit restoreCursor([&cursorSet] {

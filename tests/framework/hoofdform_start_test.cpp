@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
+#include "base/VynSHFolder.h"
 #include "base/VynErrors.h"
 #include "base/clock.h"
 #include "base/wtAlg32.h"
@@ -221,6 +222,16 @@ TEST_F(MainStartTest, FirstStartShowsTheFirstPageWithoutDocumentOrRecovery)
     EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral("  (naamloos)")));
     EXPECT_TRUE(m.Started());
     EXPECT_TRUE(m.AutosaveTimer()->isActive());
+    EXPECT_EQ(ProgramVersionText(), "22.0.3");
+}
+
+TEST_F(MainStartTest, AProgramFileOnTheDesktopIsWarnedAbout)
+{
+    fs::create_directories(GetDesktopDir());
+    SetProgramFileName(IncludeTrailingSlash(GetDesktopDir()) + "Zorpa2022");
+    start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], ::testing::StartsWith("Het programma-bestand staat op het bureaublad."));
 }
 
 TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenAndIgnoresTheCommandLine)
