@@ -80,7 +80,7 @@ void TVynHoofdForm::CalculatorCommand()
             grid = w;
             break;
         }
-    hook(this, grid);
+    (void)hook(this, grid, 0, {});
 }
 
 void TVynHoofdForm::PrintMainWindowImage()
