@@ -700,6 +700,24 @@ TEST_F(MainStartTest, AFreshHandOverCancelledInTheSaveQuestionOpensNothing)
     EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
 }
 
+TEST_F(MainStartTest, AStaleHandOverAtAnActivationOnlyActivatesThePage)
+{
+    const std::string a = document("A");
+    DocMain& m = start({"/s"});
+    const int before = m.Page()->activations;
+    LocalDateTime later = testsupport::defaultTestMoment();
+    later.minute += 2;
+    ScopedClock clockLater(later);
+    const LocalDateTime t = testsupport::defaultTestMoment();
+    setKey("OpenAangifteBestand", a);
+    setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute + 1, 0, 0)));
+    m.OldApplicationActivate();
+    EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(m.raised, 0);
+    EXPECT_EQ(m.Page()->activations, before + 1);
+}
+
 TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
 {
     LocalDateTime moment = testsupport::defaultTestMoment();
