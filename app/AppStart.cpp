@@ -6,8 +6,10 @@
 #include "base/gui/wtAlgAllForms.h"
 #include "controls/Rekmach.h"
 #include "controls/VynLabel.h"
+#include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
+#include "printing/WinPrInsSettings.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -21,6 +23,9 @@ void InstallProgramServices()
     CreateProgramVarList();
     InstallLabelCaptions();
     InstallCalculator();
+    // The main window reads the print settings at start through the printing subsystem.
+    const PrintSettingsLink print = RealPrintSettingsLink();
+    InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()

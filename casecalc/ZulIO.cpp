@@ -265,7 +265,8 @@ std::string CaseFileName(std::string_view baseName, std::string_view extension)
 void SaveCase(std::string_view baseName, std::string_view /*drive*/)
 {
     const std::string bytes = CaseFileBytes(Mvars);
-    const std::string fileName = std::string(baseName) + "." + std::string(kCaseExtension);
+    // A case opened as "x.s22v" is saved back into that file, not into a second "x.S22V" beside it.
+    const std::string fileName = CaseFileName(baseName, kCaseExtension);
     std::string error;
     if (!WriteFileAtomically(fileName, bytes, &error))
         throw CaseFileError("Het bestand kon niet worden geschreven: " + error);

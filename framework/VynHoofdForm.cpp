@@ -5,7 +5,9 @@
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "base/FileUtils.h"
 #include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
 #include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
@@ -17,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -109,6 +112,24 @@ private:
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
 {
     MainTabSet = nullptr;
+    m_trace.push_back("TVynHoofdForm.create");
+    // The error log's header names this window's version once the settings are read.
+    m_previousVersionHook = SetProgramVersionTextHook([this] {
+        return m_ini != nullptr && !m_ini->pc_Versienummer.empty() ? m_ini->pc_Versienummer : GetFileVersion();
+    });
+    createFeedReader();
+    m_autosaveTimer = new QTimer(this);
+    m_autosaveTimer->setInterval(300000);
+    connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        CommandLineArguments.push_back(Cp1252FromQt(arguments[i]));
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            RunGuarded("TVynHoofdForm.OldApplicationActivate", [this] { OldApplicationActivate(); });
+        else if (state == Qt::ApplicationInactive)
+            RunGuarded("TVynHoofdForm.OnApplicationDeActivate", [this] { OnApplicationDeActivate(); });
+    });
     // Every dialog start is refused while the page on screen may not be left.
     m_dialogs.Gate = [this](const TVynDlgForm*) {
         return m_currentPageForm == nullptr || m_currentPageForm->VerlaatPagOk();
@@ -119,6 +140,12 @@ TVynHoofdForm::~TVynHoofdForm()
 {
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
+    // A late feed report does nothing; the reader waits for its worker as it goes.
+    SetProgramVersionTextHook(m_previousVersionHook);
+    m_feedStop = true;
+    m_feedTimer->stop();
+    m_feedReader.reset();
+    m_autosaveTimer->stop();
     if (m_clickFilter != nullptr)
         qApp->removeEventFilter(m_clickFilter);
     for (auto& created : m_created) {
@@ -463,6 +490,9 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
         }
         return true;
     }
+    case UM_AUTOSAVE:
+        Autosave();
+        return true;
     case UM_PAGEFORMSCREATED:
     case WM_USER + 406:
         return true;

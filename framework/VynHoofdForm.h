@@ -13,15 +13,21 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class IniFile;
 class TInfoBar;
+class TKorvadinINI;
 class TNbTabset;
+class QTimer;
 class TVynTreeNode;
 class TVynTreeView;
 
@@ -50,6 +56,51 @@ struct TsfParamRec
 };
 
 using TVynHoofdFormBase = VynForm<QMainWindow, TVynForm>;
+
+// The print settings the main window reads at start; the application installs the printing subsystem's (the
+// framework does not depend on it). Without it the reader only leaves its trace step.
+struct MainPrintSettingsLink
+{
+    void (*winPrinterLees)() = nullptr;
+    std::string* folder = nullptr;
+    std::string* fileName = nullptr;
+};
+void InstallMainPrintSettingsLink(const MainPrintSettingsLink& link);
+[[nodiscard]] const MainPrintSettingsLink& CurrentMainPrintSettingsLink();
+
+// The results viewer and the folder dialog until the framework has them: small seams the real ones replace.
+using ResultsListHook = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
+ResultsListHook SetResultsListHook(ResultsListHook hook);
+void ShowResultsList(const std::string& title, const std::vector<std::string>& lines);
+// The folder dialog: true with the chosen folder, false on Cancel. The stand-in cancels.
+using VraagDirHook = std::function<bool(std::string& folder, const std::string& caption, const std::string& dflt)>;
+VraagDirHook SetVraagDirHook(VraagDirHook hook);
+bool VraagDir(std::string& folder, const std::string& caption, const std::string& defaultFolder);
+
+// The news-feed reader as the main window drives it. The stand-in has no items and knows no newer version.
+class IFeedReader
+{
+public:
+    virtual ~IFeedReader() = default;
+    // Starts a check; the result comes through the callback given at creation.
+    virtual bool StartForProgram(int mode, bool onlyNew, const std::string& program, const std::string& keywords,
+                                 const std::string& lastTitle) = 0;
+    [[nodiscard]] virtual bool IsNewestVersion(const std::string& version) const = 0;
+    [[nodiscard]] virtual bool WorkerRunning() const = 0;
+    // The news dialog over `owner` with the matching items, modal, when there is at least one.
+    virtual void ShowItems(QWidget* owner, const std::string& caption) = 0;
+};
+// Makes the reader of a main window: the callback takes (title, code) on any thread.
+using FeedReaderFactory =
+    std::function<std::unique_ptr<IFeedReader>(std::function<void(const std::string&, int)> callback)>;
+FeedReaderFactory SetFeedReaderFactory(FeedReaderFactory factory);
+
+// Program-wide document folders (cp1252, with trailing separator).
+extern std::string DocumentFolder;     // settings key "Dir_DitJaar"
+extern std::string PreviousYearFolder; // settings key "Dir_VorigJaar"
+
+// Shown at a start after a run that did not end normally.
+inline constexpr char kNotCorrectlyClosed[] = " werd niet correct afgesloten.";
 
 // The commands, the warnings and the colour schemes of IVynMainWindow come with the settings and documents; the
 // application's main window implements them until then.
@@ -163,11 +214,167 @@ public:
     // Set when the window closes: the close request does nothing any more.
     bool MainClosing = false;
 
-    // The start-up trace (a no-op until the build sequence has one).
-    virtual void StartupTrace(const std::string& /*step*/) {}
+    // --- start-up trace ---
+    // Appends the step and rewrites the line before it as its duration in ms (right-aligned in 8), two blanks
+    // and its text; nothing while the trace is off.
+    void StartupTrace(const std::string& step);
+    [[nodiscard]] const std::vector<std::string>& StartupTraceLines() const { return m_trace; }
+    bool TraceOn = true;
+
+    // --- settings ---
+    // The settings object; throws "Inibestand nog niet gecreeerd" before CreateIniBestanden.
+    [[nodiscard]] TKorvadinINI& IniBestand() const;
+    void CreateIniBestanden();
+    virtual void SetNetworkIniFile(const std::string& fileName);
+    // Fills the settings constants; the base the version text.
+    virtual void InitIniConst();
+    virtual void AfterIniCreated() {}
+    virtual void VerwerkIniBestand();
+    void HaalPersoonlijkeInstellingen(const std::string& section);
+    void SetOpslagPrinter();
+    // The help: the folder of the program's help pages, copied to a local folder when it lies on a network.
+    void SetHelpBestand();
+    [[nodiscard]] std::string GetHelpBestandsNaam();
+    bool AskLocalHelpFolder(std::string& folder);
+    [[nodiscard]] bool HelpOnNetwork() const { return m_helpOnNetwork; }
+    [[nodiscard]] std::string VersionText() const;
+    [[nodiscard]] std::string Section() const; // the own section
+    [[nodiscard]] virtual std::string DefaultDocumentFolder() const;
+    [[nodiscard]] std::string UserDocumentsRoot() const;
+    // The network file's usable folder, else the settings object's, else the default.
+    [[nodiscard]] std::string ReadFolderSetting(const std::string& section, const std::string& key,
+                                                const std::string& defaultValue) const;
+    [[nodiscard]] IniFile* NetworkIniFile() const { return m_networkIni.get(); }
+    [[nodiscard]] bool NetworkIniWritable() const { return m_networkWritable; }
+    std::string ProgramName;
+    bool PreviousRunEndedNormally = true;
+    std::string DocumentLeftOpen;
+    int DocumentNumberLeftOpen = 0;
+
+    // --- options: each writes its key only when the value changes ---
+    void SetAutomatischeOpslag(bool on);
+    void SetHints(bool on);
+    void SetEenvoudigValutaSymbool(bool on);
+    void SetOverstrikeMode(bool on);
+    void SetRssMode(int mode);
+    void SetGridBorders(bool on);
+    [[nodiscard]] bool AutomatischeOpslag() const { return m_autosaveOn; }
+    [[nodiscard]] bool GetHints() const { return m_hints; }
+    [[nodiscard]] bool EenvoudigValutaSymbool() const { return m_simpleCurrency; }
+    [[nodiscard]] bool OverstrikeMode() const { return m_overstrike; }
+    [[nodiscard]] int RssMode() const { return m_rssMode; }
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return m_gridBorders; }
+    void RefreshCurrentPage(bool full);
+
+    // --- colour scheme ---
+    [[nodiscard]] char ChosenColourScheme() const override { return m_lastScheme; }
+    [[nodiscard]] char ColourScheme() const override { return m_scheme; }
+    void ApplyColourScheme(char scheme) override { SetColourScheme(scheme); }
+    void SetColourScheme(char letter);
+    virtual void ApplySchemePalette();
+
+    // --- documents ---
+    [[nodiscard]] virtual std::string DocumentExtension() const;
+    [[nodiscard]] std::string StripDocumentExtension(const std::string& path) const;
+    virtual bool AskSaveChanges();
+    virtual bool NewDocument();
+    virtual bool OpenWithDialog();
+    virtual bool OpenByName(const std::string& file);
+    virtual bool Save();
+    virtual bool SaveAs();
+    bool Leesgegevens(const std::string& file);
+    virtual void OpenAllesEnRekenDoor();
+    void LoadAllPages();
+    void SaveDocument();
+    virtual void ResetAlles();
+    void UpdateRecentFiles();
+    void HaalBestandsNamen();
+    virtual bool CheckFile(const std::string& file);
+    virtual void ReopenDocument(const std::string& file);
+    virtual void SetReadOnly(bool on);
+    [[nodiscard]] bool ReadOnlyDocument() const { return m_readOnlyDocument; }
+    // Run by UM_AUTOSAVE; deferred to the next idle moment while a recalculation, update pass, modal dialog or
+    // document operation runs.
+    virtual bool Autosave();
+    [[nodiscard]] bool DocumentOperationRunning() const { return m_documentOperations > 0; }
+    [[nodiscard]] QTimer* AutosaveTimer() const { return m_autosaveTimer; }
+    virtual bool MayOpenDocument(const std::string& /*file*/) { return true; }
+    virtual void DocumentReleased(const std::string& /*file*/) {}
+    virtual void AfterOpenDialog() {}
+    virtual void WijzigBestandsMenu() {}
+    [[nodiscard]] std::vector<std::string>& RecentFiles() { return m_recentFiles; }
+    virtual void VulCaption();
+
+    // --- layout: the page forms keep their size, the navigation tree takes the rest of the width ---
+    int TreeWidth = -1;
+    bool SettingTreeWidth = false;
+    bool InputActivity = false;
+    void SetTreeWidth(int width);
+    // The panel of the page on screen, else of the first registered or created page form, else the window.
+    [[nodiscard]] virtual QWidget* HostOfCurrentPage();
+
+    // --- build sequence ---
+    // Registration, page forms, settings, the first document and page; the trace shown when "LogTime" is on.
+    virtual void BouwVyn();
+    virtual void StartHetProgramma();
+    virtual void InitInfoBalk() {}
+    [[nodiscard]] bool Started() const { return m_started; }
+    [[nodiscard]] IFeedReader* FeedReader() const { return m_feedReader.get(); }
+
+    // --- command line and hand-over ---
+    // The program's arguments (without the program itself); taken from the application at construction.
+    std::vector<std::string> CommandLineArguments;
+    [[nodiscard]] std::string CommandLineDocument() const;
+    bool OpenDocumentViaParameter();
+    bool CheckAutoOpenBestand();
+    bool ReadNewAangifteUitINI(std::string& file, std::string& pageForm, std::string& page);
+    virtual bool AutoOpen(const std::string& file, const std::string& pageForm, int nr, const std::string& page);
+    virtual void ForceForeground();
+    // The application's activation and deactivation.
+    void OldApplicationActivate();
+    void OnApplicationDeActivate();
+
+    // --- news feed and help-desk mail ---
+    void ShowRSSProductService(bool mode, bool onlyNew);
+    void ShowRSSProductServicePlus(bool mode, bool onlyNew, const std::string& program);
+    [[nodiscard]] virtual std::string GetProductKeywords() const;
+    // The reader's report, from any thread; handled on the GUI thread.
+    void FeedResult(const std::string& title, int code);
+    void OnRSSTimer();
+    [[nodiscard]] QTimer* FeedTimer() const { return m_feedTimer; }
+    bool MailHelpDesk(const std::vector<std::string>& extraLines);
+    [[nodiscard]] virtual bool MayMailHelpDesk() { return true; }
+    // The error log, newest entry first, each followed by an empty line.
+    void ErrorLogNewestFirst(std::vector<std::string>& lines) const;
+    virtual void ShowErrorLog();
+    // The mail text for the body lines (cp1252): at most 2000 characters, ending with a whole line.
+    [[nodiscard]] std::string HelpDeskMailText(const std::vector<std::string>& body) const;
+
+    // --- commands ---
+    // Cut, copy, paste and undo go to whatever control has the keyboard focus.
+    virtual void CutCommand();
+    virtual void CopyCommand();
+    virtual void PasteCommand();
+    virtual void UndoCommand();
+    void CalculatorCommand() override;
+    void PrintMainWindowImage() override;
+    void PrintCurrentPageForm() override;
+    virtual void ShowHelp();
+    // The folder dialog; OK writes the folder under the key of the own section.
+    virtual bool ChooseFolder(std::string& folder, const std::string& key, const std::string& caption);
+    void SaveCommand() override { Save(); }
+    void SaveAsCommand() override { SaveAs(); }
+    void OpenCommand() override { OpenWithDialog(); }
+
+    // --- closing ---
+    // The application's question, then every page form's close query (all asked even after a refusal).
+    virtual bool CloseQuery();
+    virtual void AtClose();
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool HandleFormMessage(TVynMessage& message) override;
     void ConstructSteps() override;
 
@@ -184,4 +391,37 @@ private:
     QPointer<QWidget> m_lastEnteredControl;
     ClickPreviewFilter* m_clickFilter = nullptr;
     TDialogHost m_dialogs;
+
+    bool recheckDocument(const std::string& previous);
+    void moveTabSetToHost();
+    void createFeedReader();
+    void placePageForms();
+    bool autosaveBlocked() const;
+
+    std::vector<std::string> m_trace;
+    std::chrono::steady_clock::time_point m_traceMark = std::chrono::steady_clock::now();
+    std::unique_ptr<TKorvadinINI> m_ini;
+    std::unique_ptr<IniFile> m_networkIni;
+    bool m_networkWritable = false;
+    bool m_helpOnNetwork = false;
+    std::function<std::string()> m_previousVersionHook;
+    bool m_autosaveOn = false;
+    bool m_hints = true;
+    bool m_simpleCurrency = false;
+    bool m_overstrike = false;
+    int m_rssMode = 2;
+    bool m_gridBorders = false;
+    char m_scheme = ' ';
+    char m_lastScheme = 'G';
+    bool m_readOnlyDocument = false;
+    int m_documentOperations = 0;
+    bool m_autosavePending = false;
+    QTimer* m_autosaveTimer = nullptr;
+    std::vector<std::string> m_recentFiles;
+    bool m_started = false;
+    double m_lastActivationCheck = 0;
+    std::atomic<bool> m_feedStop{false};
+    std::unique_ptr<IFeedReader> m_feedReader;
+    QTimer* m_feedTimer = nullptr;
+    int m_feedTag = 0;
 };

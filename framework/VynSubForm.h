@@ -126,6 +126,7 @@ public:
     virtual void NextPageForm();
     virtual void EscapeAtTop() { }
     virtual void DialogClosed() { }               // the main window closed its embedded dialog
+    virtual bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
 
     // Basis overrides.
     void InitVarList() override;                  // the main window becomes ActiveDataForm; the list reset

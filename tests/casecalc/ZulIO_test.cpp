@@ -438,4 +438,11 @@ TEST_F(CaseFileTest, ExtensionFoundWithoutRegardToCase)
     EXPECT_EQ(Str40[1], "Jan");
     EXPECT_EQ(FileExistsOnDrive("", FromFsPath(m_dir.path() / "Klant.s22v")), 0);
     EXPECT_EQ(FileExistsOnDrive("C", FromFsPath(m_dir.path() / "nee.S22V")), ENOENT);
+
+    // Saved back into the file it came from, not beside it.
+    Str40[1] = "Piet";
+    SaveCase(base("Klant"), "");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Klant.S22V"));
+    LoadCase(base("Klant"), "", true);
+    EXPECT_EQ(Str40[1], "Piet");
 }

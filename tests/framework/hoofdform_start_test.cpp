@@ -1,0 +1,912 @@
+#include "FrameworkTestSupport.h"
+
+#include "base/FileUtils.h"
+#include "base/StrTypes.h"
+#include "base/VynSHFolder.h"
+#include "base/VynErrors.h"
+#include "base/clock.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynPalette.h"
+#include "framework/VynTreeView.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakeShell.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <thread>
+
+using namespace fwtest;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page form that keeps its part of the document as the whole file's text.
+class DocPage final : public TVynSubForm
+{
+public:
+    DocPage(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+    {
+        auto* notebook = new TVynNb(this);
+        notebook->AddPage("Een");
+        notebook->AddPage("Twee");
+    }
+    void ReadDocument() override
+    {
+        std::string file = CurrentDocument + ".S22V";
+        if (!FileExists(file))
+            file = CurrentDocument + ".s22v";
+        if (!ReadWholeFile(file, text) || text == "kapot")
+            throw EVynFouten("onleesbaar");
+    }
+    void WriteDocument() override
+    {
+        if (failWrite)
+            throw EVynFouten("schijf vol");
+        std::string file = CurrentDocument + ".s22v";
+        if (!FileExists(file))
+            file = CurrentDocument + ".S22V";
+        if (!WriteFileAtomically(file, text))
+            throw EVynFouten("niet geschreven");
+        ++writes;
+    }
+    void ResetPage() override { text.clear(); }
+    bool CloseQuery() override { return !refuseClose; }
+    void DoApplicationActivate() override { ++activations; }
+
+    std::string text;
+    bool failWrite = false;
+    bool refuseClose = false;
+    int writes = 0;
+    int activations = 0;
+};
+
+class DocMain final : public TVynHoofdForm
+{
+public:
+    explicit DocMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(800, 600);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 90, 560);
+        panel = new QWidget(central);
+        panel->setGeometry(100, 30, 660, 426);
+        ownPanel = new QWidget(central);
+        ownPanel->setAutoFillBackground(true);
+        QPalette p = ownPanel->palette();
+        p.setColor(QPalette::Window, QColor(1, 2, 3));
+        ownPanel->setPalette(p);
+        CommandLineArguments.clear();
+    }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm<DocPage>("Personalia", panel);
+        RegisterSubForm<DocPage>("Bezit", panel);
+    }
+    void InitIniConst() override
+    {
+        ProgramName = "Zorpa2022";
+        TVynHoofdForm::InitIniConst();
+        TKorvadinINI& ini = IniBestand();
+        ini.DocExtensie = "S22V";
+        ini.KorteNaam = "Quilvaart";
+        ini.Toepassing = "Zorpa2022";
+        ini.VolledigeNaam = "Quilvaart 2022";
+        ini.VorigeToepassing = "Zorpa2021";
+        ini.pc_Versienummer = version;
+    }
+    void ForceForeground() override { ++raised; }
+    void UpdatePageWarnings(TVynSubForm&) override {}
+    void PageWarningIndicator(TVynSubForm&) override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+
+    DocPage* Page() { return static_cast<DocPage*>(FindCreatedPageForm("Personalia")); }
+
+    TVynTreeView* tree;
+    QWidget* panel;
+    QWidget* ownPanel;
+    std::string version = "22.0.3";
+    int raised = 0;
+};
+
+class MainStartTest : public ::testing::Test
+{
+protected:
+    MainStartTest() : clock(testsupport::defaultTestMoment())
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.unset(v);
+        fs::create_directories(root + "/opt/zorpa");
+        fs::create_directories(docs());
+        EXPECT_TRUE(WriteFileAtomically(root + "/opt/zorpa/Zorpa2022.chm", "help"));
+        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
+        ResetDataDirDiscovery();
+        previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
+            resultsTitle = title;
+            resultsLines = lines;
+        });
+    }
+    ~MainStartTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+        SetResultsListHook(previousResults);
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+    }
+
+    std::string docs() const { return root + "/docs/"; }
+    std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
+    std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
+    void setKey(const std::string& name, const std::string& value)
+    {
+        fs::create_directories(fs::path(localIni()).parent_path());
+        IniFile(localIni()).WriteString("Zorpa2022", name, value);
+    }
+    std::string document(const std::string& name, const std::string& text = "inhoud", const char* ext = ".S22V")
+    {
+        EXPECT_TRUE(WriteFileAtomically(docs() + name + ext, text));
+        return docs() + name;
+    }
+    DocMain& start(std::vector<std::string> arguments = {})
+    {
+        main = CreateTwoPhase<DocMain>();
+        main->CommandLineArguments = std::move(arguments);
+        main->BouwVyn();
+        return *main;
+    }
+    bool hasBox(const std::string& part) const
+    {
+        for (const std::string& text : boxes.Texts())
+            if (text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    StateGuard state;
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    ScopedClock clock;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs dialogs;
+    PaletteSaver palette;
+    ResultsListHook previousResults;
+    std::string resultsTitle;
+    std::vector<std::string> resultsLines;
+    DocMain* main = nullptr;
+};
+
+} // namespace
+
+// --- start-up ---
+
+TEST_F(MainStartTest, FirstStartShowsTheFirstPageWithoutDocumentOrRecovery)
+{
+    DocMain& m = start();
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts().front() : "");
+    ASSERT_FALSE(m.RecentFiles().empty());
+    EXPECT_EQ(m.RecentFiles().front(), "");
+    ASSERT_NE(m.CurrentPageForm(), nullptr);
+    EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Personalia");
+    EXPECT_EQ(m.CurrentPageForm()->CurrentPageName(), "Een");
+    EXPECT_EQ(key("Correct_afgesloten"), "0");
+    EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral("  (naamloos)")));
+    EXPECT_TRUE(m.Started());
+    EXPECT_TRUE(m.AutosaveTimer()->isActive());
+    EXPECT_EQ(ProgramVersionText(), "22.0.3");
+}
+
+TEST_F(MainStartTest, AProgramFileOnTheDesktopIsWarnedAbout)
+{
+    fs::create_directories(GetDesktopDir());
+    SetProgramFileName(IncludeTrailingSlash(GetDesktopDir()) + "Zorpa2022");
+    start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], ::testing::StartsWith("Het programma-bestand staat op het bureaublad."));
+}
+
+TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenAndIgnoresTheCommandLine)
+{
+    const std::string left = document("Klant");
+    const std::string other = document("Ander");
+    setKey("Correct_afgesloten", "0");
+    {
+        setKey("Huidige_Bestand", "");
+        DocMain& m = start({other});
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(CurrentDocument, "");
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    setKey("Correct_afgesloten", "0");
+    setKey("Huidige_Bestand", left);
+    DocMain& m = start({other});
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt nu "
+                                "heropend: \r\n" + left + "\r\nControleer of er gegevens verloren zijn gegaan.");
+    EXPECT_EQ(CurrentDocument, left);
+    EXPECT_EQ(m.Page()->text, "inhoud");
+}
+
+TEST_F(MainStartTest, LogTimeShowsTheStepsWithTheirDurations)
+{
+    setKey("LogTime", "1");
+    start();
+    EXPECT_EQ(resultsTitle, "Opstartresultaten");
+    ASSERT_GT(resultsLines.size(), 5u);
+    EXPECT_EQ(resultsLines.back(), "");
+    for (std::size_t i = 0; i + 1 < resultsLines.size(); ++i) {
+        const std::string& line = resultsLines[i];
+        ASSERT_GT(line.size(), 10u) << line;
+        EXPECT_EQ(line.substr(8, 2), "  ") << line;
+        EXPECT_NE(line[7], ' ') << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.begin() + 8, [](char c) { return c == ' ' || std::isdigit(c); }));
+    }
+    EXPECT_THAT(resultsLines[0], HasSubstr("TVynHoofdForm.create"));
+}
+
+TEST_F(MainStartTest, APageFormThatRefusesToCloseKeepsTheWindowAndTheCrashRecord)
+{
+    DocMain& m = start();
+    m.show();
+    m.Page()->refuseClose = true;
+    EXPECT_FALSE(m.close());
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(key("Correct_afgesloten"), "0");
+    EXPECT_FALSE(m.MainClosing);
+    m.Page()->refuseClose = false;
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(key("Correct_afgesloten"), "1");
+    EXPECT_TRUE(m.MainClosing);
+    EXPECT_TRUE(m.Page()->Closing);
+}
+
+TEST_F(MainStartTest, TheSettingsObjectIsRefusedBeforeItExists)
+{
+    main = CreateTwoPhase<DocMain>();
+    try {
+        (void)main->IniBestand();
+        FAIL();
+    } catch (const EVynFouten& e) {
+        EXPECT_STREQ(e.what(), "Inibestand nog niet gecreeerd");
+    }
+}
+
+// --- settings ---
+
+TEST_F(MainStartTest, AStoredHigherVersionIsWarnedAbout)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* current;
+        bool warned;
+    };
+    for (const Case& c : {Case{"2.10", "2.9", true}, Case{"2.9.0.1", "2.9", false}}) {
+        setKey("Versie", c.stored);
+        boxes.Clear();
+        main = CreateTwoPhase<DocMain>();
+        main->version = c.current;
+        main->BouwVyn();
+        EXPECT_EQ(hasBox("Het versienummer is lager"), c.warned) << c.stored;
+        EXPECT_EQ(key("Versie"), c.current);
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+}
+
+TEST_F(MainStartTest, TheNetworkSettingsFileWinsAndIsReadOnlyForADatabaseLogin)
+{
+    const std::string net = root + "/srv/net/KorvadinNetwerk.ini";
+    fs::create_directories(root + "/srv/net");
+    fs::create_directories(root + "/netdocs");
+    fs::create_directories(root + "/localdocs");
+    IniFile(root + "/opt/zorpa/Zorpa2022.ini").WriteString("Algemeen", "KorvadinNetwerk.ini", net);
+    IniFile netIni(net);
+    netIni.WriteString("Zorpa2022", "Dir_DitJaar", root + "/netdocs");
+    netIni.WriteString("Algemeen", "ProviderType", "SQL");
+    netIni.WriteInteger("Algemeen", "dbAuthentication", 4);
+    setKey("Dir_DitJaar", root + "/localdocs");
+    ResetDataDirDiscovery();
+    DocMain& m = start();
+    ASSERT_NE(m.NetworkIniFile(), nullptr);
+    EXPECT_EQ(DocumentFolder, root + "/netdocs/");
+    EXPECT_FALSE(m.NetworkIniWritable());
+}
+
+TEST_F(MainStartTest, ALowColourScreenTakesSchemeGAndSchemeWBordersTheGrids)
+{
+    {
+        ScopedScreenInfo low{{1280, 1024, 96, 8}};
+        setKey("Kleur", "W");
+        DocMain& m = start();
+        EXPECT_EQ(m.ColourScheme(), 'G');
+        EXPECT_EQ(key("Kleur"), "G");
+        EXPECT_FALSE(m.KadersOmInvulVelden());
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    setKey("Kleur", "W");
+    setKey("KadersOmInvulVelden", "0");
+    DocMain& m = start();
+    EXPECT_EQ(m.ColourScheme(), 'W');
+    EXPECT_TRUE(m.KadersOmInvulVelden());
+}
+
+TEST_F(MainStartTest, TheHelpBesideTheProgramIsUsedAndAMissingOneIsAskedFor)
+{
+    {
+        start();
+        EXPECT_EQ(HelpFileName, root + "/opt/zorpa/Zorpa2022.chm");
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+    fs::remove(root + "/opt/zorpa/Zorpa2022.chm");
+    boxes.Answer(mrNo);
+    start();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ");
+    EXPECT_EQ(HelpFileName, "");
+}
+
+TEST_F(MainStartTest, AnOptionSetToItsValueWritesNothing)
+{
+    DocMain& m = start();
+    EXPECT_EQ(key("Overstrikemode"), "<geen>");
+    m.SetOverstrikeMode(false);
+    m.SetAutomatischeOpslag(false);
+    m.SetRssMode(m.RssMode());
+    EXPECT_EQ(key("Overstrikemode"), "<geen>");
+    EXPECT_EQ(key("Automatische_opslag"), "<geen>");
+    EXPECT_EQ(key("RSS Productservice mode"), "<geen>");
+    m.SetOverstrikeMode(true);
+    EXPECT_EQ(key("Overstrikemode"), "1");
+}
+
+TEST_F(MainStartTest, ColourSchemes)
+{
+    DocMain& m = start();
+    m.SetColourScheme('G');
+    setKey("Kleur", "X"); // a rewrite would show
+    m.SetColourScheme('G');
+    EXPECT_EQ(key("Kleur"), "X");
+
+    QPalette p = m.panel->palette();
+    p.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    m.panel->setPalette(p);
+    m.panel->setAutoFillBackground(true);
+    m.SetColourScheme('W');
+    EXPECT_EQ(key("Kleur"), "W");
+    EXPECT_EQ(m.panel->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(m.ownPanel->palette().color(QPalette::Window), QColor(1, 2, 3));
+
+    m.SetColourScheme('R');
+    EXPECT_EQ(PaletteForm, 0xE8FFE8u);
+    EXPECT_EQ(key("Kleur"), "W");
+    m.SetColourScheme(m.ChosenColourScheme());
+    EXPECT_EQ(m.ColourScheme(), 'W');
+    EXPECT_EQ(key("Kleur"), "W");
+    EXPECT_EQ(PaletteForm, 0xFFFFFFu);
+}
+
+// --- layout ---
+
+TEST_F(MainStartTest, TheTreeTakesUpWhatTheWindowGainsOrLoses)
+{
+    DocMain& m = start();
+    m.show();
+    m.resize(900, 600);
+    QCoreApplication::processEvents();
+    const int tree = m.tree->width();
+    const QSize page = m.Page()->size();
+    EXPECT_EQ(tree, 900 - ScreenMetrics.MinWindowWidth + ScreenMetrics.TreeWidth);
+    m.resize(850, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.tree->width(), tree - 50);
+    EXPECT_EQ(m.Page()->size(), page);
+    EXPECT_EQ(page, QSize(ScreenMetrics.PageFormWidth, ScreenMetrics.PageFormHeight));
+
+    m.SetTreeWidth(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m.tree->isHidden());
+    EXPECT_EQ(m.width(), ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth);
+
+    m.SetTreeWidth(2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.width(), 1280);
+    EXPECT_EQ(m.TreeWidth, 1280 - ScreenMetrics.MinWindowWidth + ScreenMetrics.TreeWidth);
+    EXPECT_EQ(m.tree->width(), m.TreeWidth);
+}
+
+// --- documents ---
+
+TEST_F(MainStartTest, OpenCancelledInTheSaveQuestionOpensNothing)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    DocumentModified = true;
+    boxes.Answer(mrCancel);
+    dialogs.Fake().answers.push_back(a + ".S22V");
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_TRUE(dialogs.Fake().openRequests.empty());
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_TRUE(DocumentModified);
+}
+
+TEST_F(MainStartTest, OpenAnsweredNoThenCancelledKeepsTheEditsMarked)
+{
+    DocMain& m = start();
+    DocumentModified = true;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_TRUE(DocumentModified);
+}
+
+TEST_F(MainStartTest, OpenCancelledAfterThePreviousFileWasDeletedLeavesNoDocument)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    fs::remove(a + ".S22V");
+    EXPECT_FALSE(m.OpenWithDialog());
+    EXPECT_EQ(boxes.Texts().back(), "Bestand " + a + ".S22V niet gevonden");
+    EXPECT_EQ(CurrentDocument, "");
+}
+
+TEST_F(MainStartTest, AnotherExtensionIsRefusedAndTheDialogComesAgain)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    dialogs.Fake().answers = {docs() + "A.txt", a + ".S22V"};
+    EXPECT_TRUE(m.OpenWithDialog());
+    EXPECT_EQ(dialogs.Fake().openRequests.size(), 2u);
+    EXPECT_EQ(boxes.Texts().front(), "Bestandsnaam moet eindigen op '.S22V'");
+    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(m.Page()->text, "inhoud");
+}
+
+TEST_F(MainStartTest, SaveAsProposesNaamloosAndRecordsTheName)
+{
+    DocMain& m = start();
+    DocumentFolder = docs();
+    m.Page()->text = "nieuw";
+    DocumentModified = true;
+    dialogs.Fake().answers.push_back(docs() + "Naamloos.S22V");
+    EXPECT_TRUE(m.SaveAs());
+    ASSERT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs.Fake().saveRequests[0].fileName, "Naamloos.S22V");
+    EXPECT_TRUE(FileExists(docs() + "Naamloos.S22V"));
+    EXPECT_EQ(m.RecentFiles().front(), docs() + "Naamloos");
+    EXPECT_EQ(key("Huidige_Bestand"), docs() + "Naamloos");
+    EXPECT_FALSE(DocumentModified);
+}
+
+TEST_F(MainStartTest, ACancelledSaveAsKeepsTheEditsUnsaved)
+{
+    DocMain& m = start();
+    m.show();
+    DocumentModified = true;
+    EXPECT_FALSE(m.SaveAs());
+    EXPECT_TRUE(DocumentModified);
+    boxes.Answer(mrYes); // the save question; the dialog is then cancelled
+    EXPECT_FALSE(m.AskSaveChanges());
+    EXPECT_TRUE(DocumentModified);
+    boxes.Answer(mrCancel);
+    EXPECT_FALSE(m.close());
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("U heeft gegevens gewijzigd"));
+}
+
+TEST_F(MainStartTest, ANameWithADotIsRefusedAndTheChoiceNotTaken)
+{
+    DocMain& m = start();
+    DocumentFolder = docs();
+    dialogs.Fake().answers = {docs() + "a.b.S22V", docs() + "ab.S22V"};
+    EXPECT_TRUE(m.SaveAs());
+    EXPECT_EQ(boxes.Texts().front(), "U kunt geen punten in de bestandsnaam gebruiken");
+    EXPECT_EQ(CurrentDocument, docs() + "ab");
+
+    // Rejected and then cancelled: the previous name and folder stay.
+    dialogs.Fake().answers = {root + "/elders/x.y.S22V"};
+    EXPECT_FALSE(m.SaveAs());
+    EXPECT_EQ(CurrentDocument, docs() + "ab");
+    EXPECT_EQ(DocumentFolder, docs());
+}
+
+TEST_F(MainStartTest, TheSameFileTwiceIsListedOnceAtTheTop)
+{
+    const std::string a = document("A");
+    const std::string b = document("B");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    ASSERT_TRUE(m.OpenByName(b));
+    ASSERT_TRUE(m.OpenByName(a + ".S22V"));
+    ASSERT_GE(m.RecentFiles().size(), 2u);
+    EXPECT_EQ(m.RecentFiles()[0], a);
+    EXPECT_EQ(m.RecentFiles()[1], b);
+    EXPECT_EQ(std::count(m.RecentFiles().begin(), m.RecentFiles().end(), a), 1);
+    EXPECT_EQ(key("Bestandsnaam0"), a);
+    EXPECT_EQ(key("Bestandsnaam1"), b);
+    for (int i = 2; i < 10; ++i)
+        EXPECT_EQ(key("Bestandsnaam" + std::to_string(i)), "") << i;
+}
+
+TEST_F(MainStartTest, AutosaveOnlyForANamedDocumentWithTheSettingOnAndNeverInsideAnOperation)
+{
+    const std::string a = document("A");
+    DocMain& m = start();
+    DocumentModified = true;
+    EXPECT_FALSE(m.Autosave()); // unnamed
+    DocumentModified = false;
+    ASSERT_TRUE(m.OpenByName(a));
+    DocumentModified = true;
+    EXPECT_FALSE(m.Autosave()); // setting off
+    EXPECT_EQ(m.Page()->writes, 0);
+    m.SetAutomatischeOpslag(true);
+    EXPECT_TRUE(m.Autosave());
+    EXPECT_EQ(m.Page()->writes, 1);
+
+    // Delivered inside a save: deferred, then done at the next idle moment.
+    DocumentModified = true;
+    bool insideResult = true;
+    m.RecalcBusy = true;
+    insideResult = m.Autosave();
+    m.RecalcBusy = false;
+    EXPECT_FALSE(insideResult);
+    EXPECT_EQ(m.Page()->writes, 1);
+    QTest::qWait(250);
+    EXPECT_EQ(m.Page()->writes, 2);
+    EXPECT_FALSE(DocumentModified);
+}
+
+TEST_F(MainStartTest, AFailedWriteKeepsTheEditsAndTheOldFile)
+{
+    const std::string a = document("A", "oud");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    m.Page()->text = "nieuw";
+    DocumentModified = true;
+    m.Page()->failWrite = true;
+    EXPECT_FALSE(m.Save());
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij het opslaan van " + a));
+    EXPECT_TRUE(DocumentModified);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(a + ".S22V", bytes));
+    EXPECT_EQ(bytes, "oud");
+}
+
+TEST_F(MainStartTest, AnUnreadableFileLeavesNoDocument)
+{
+    const std::string a = document("A", "kapot");
+    DocMain& m = start();
+    EXPECT_FALSE(m.OpenByName(a));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij openen van " + a));
+    EXPECT_EQ(CurrentDocument, "");
+}
+
+TEST_F(MainStartTest, ALowerCaseExtensionIsFoundAndSavedBackIntoIt)
+{
+    const std::string a = document("x", "oud", ".s22v");
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    EXPECT_EQ(m.Page()->text, "oud");
+    m.Page()->text = "nieuw";
+    EXPECT_TRUE(m.Save());
+    EXPECT_FALSE(FileExists(a + ".S22V"));
+}
+
+TEST_F(MainStartTest, AReadOnlyFileOpensLockedWithItsNotice)
+{
+    const std::string a = document("A");
+    fs::permissions(a + ".S22V", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    DocMain& m = start();
+    ASSERT_TRUE(m.OpenByName(a));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Dit is een alleen-lezen bestand."));
+    EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral(" (Vergrendeld)")));
+    EXPECT_TRUE(m.ReadOnlyDocument());
+    fs::permissions(a + ".S22V", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// --- command line and hand-over ---
+
+TEST_F(MainStartTest, TheCommandLineDocumentKeepsItsSlashesAndBlanks)
+{
+    fs::create_directories(docs() + "met spatie");
+    const std::string a = document("met spatie/Klant A");
+    start({docs() + "met", "spatie/Klant", "A.S22V"});
+    EXPECT_EQ(CurrentDocument, a);
+}
+
+TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
+{
+    const std::string a = document("A");
+    struct Case
+    {
+        int age;
+        bool opened;
+    };
+    for (const Case& c : {Case{61, false}, Case{59, true}}) {
+        LocalDateTime written = testsupport::defaultTestMoment();
+        const double when = EncodeDateTime(written.year, written.month, written.day, written.hour, written.minute,
+                                           written.second, 0) -
+                            c.age / 86400.0;
+        setKey("OpenAangifteBestand", a);
+        setKey("OpenAangifteTijd", std::to_string(when));
+        setKey("SubformNaam", "Bezit");
+        DocMain& m = start({"/s"});
+        EXPECT_EQ(key("OpenAangifteBestand"), "<geen>") << c.age;
+        EXPECT_EQ(key("OpenAangifteTijd"), "<geen>");
+        EXPECT_EQ(CurrentDocument == a, c.opened) << c.age;
+        EXPECT_EQ(m.raised, c.opened ? 1 : 0);
+        if (c.opened) {
+            EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Bezit");
+        }
+        DestroyTwoPhase(&m);
+        main = nullptr;
+        CurrentDocument.clear();
+    }
+}
+
+TEST_F(MainStartTest, HandOverWithGOnlyRaisesTheWindow)
+{
+    DocMain& m = start({"/s", "/G"});
+    EXPECT_EQ(m.raised, 1);
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MainStartTest, AFreshHandOverCancelledInTheSaveQuestionOpensNothing)
+{
+    const std::string a = document("A");
+    DocMain& m = start({"/g"}); // not a hand-over: starts normally
+    m.CommandLineArguments = {"/s"};
+    DocumentModified = true;
+    LocalDateTime now = testsupport::defaultTestMoment();
+    setKey("OpenAangifteBestand", a);
+    setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(now.year, now.month, now.day, now.hour, now.minute,
+                                                             now.second, 0)));
+    boxes.Answer(mrCancel);
+    EXPECT_FALSE(m.CheckAutoOpenBestand());
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
+}
+
+TEST_F(MainStartTest, AStaleHandOverAtAnActivationOnlyActivatesThePage)
+{
+    const std::string a = document("A");
+    DocMain& m = start({"/s"});
+    const int before = m.Page()->activations;
+    LocalDateTime later = testsupport::defaultTestMoment();
+    later.minute += 2;
+    ScopedClock clockLater(later);
+    const LocalDateTime t = testsupport::defaultTestMoment();
+    setKey("OpenAangifteBestand", a);
+    setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute + 1, 0, 0)));
+    m.OldApplicationActivate();
+    EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(m.raised, 0);
+    EXPECT_EQ(m.Page()->activations, before + 1);
+}
+
+TEST_F(MainStartTest, ActivationsWithinTenSecondsDoNothing)
+{
+    LocalDateTime moment = testsupport::defaultTestMoment();
+    DocMain& m = start();
+    const int before = m.Page()->activations;
+    moment.second += 11;
+    {
+        ScopedClock later(moment);
+        m.OldApplicationActivate();
+        EXPECT_EQ(m.Page()->activations, before + 1);
+        moment.second += 5;
+        ScopedClock later2(moment);
+        m.OldApplicationActivate();
+        EXPECT_EQ(m.Page()->activations, before + 1);
+    }
+}
+
+// --- commands ---
+
+TEST_F(MainStartTest, CopyGoesToTheEditorThatHasTheFocus)
+{
+    DocMain& m = start();
+    m.show();
+    QApplication::setActiveWindow(&m);
+    auto* gridCell = new QWidget(m.Page());
+    auto* editor = new QLineEdit(gridCell);
+    editor->setText("1.234");
+    gridCell->show();
+    editor->setFocus();
+    editor->selectAll();
+    QApplication::clipboard()->clear();
+    m.CopyCommand();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.234"));
+}
+
+TEST_F(MainStartTest, HelpWithoutAHelpFileAndAFolderChoice)
+{
+    DocMain& m = start();
+    HelpFileName.clear();
+    m.ShowHelp();
+    EXPECT_EQ(boxes.Texts().back(), "Geen help beschikbaar");
+
+    std::string folder = docs();
+    EXPECT_FALSE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies")); // the stand-in cancels
+    EXPECT_EQ(key("Dir_Kantoor"), "<geen>");
+    fs::create_directories(root + "/kantoor");
+    const VraagDirHook previous = SetVraagDirHook([&](std::string& f, const std::string& caption, const std::string&) {
+        EXPECT_EQ(caption, "Kies");
+        f = root + "/kantoor";
+        return true;
+    });
+    EXPECT_TRUE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies"));
+    SetVraagDirHook(previous);
+    EXPECT_EQ(folder, NormalizeDirPath(root + "/kantoor"));
+    EXPECT_NE(key("Dir_Kantoor"), "<geen>");
+}
+
+// --- feed and help-desk mail ---
+
+namespace {
+
+struct FeedLog
+{
+    struct Start
+    {
+        int mode;
+        bool onlyNew;
+        std::string keywords;
+        std::string lastTitle;
+    };
+    std::vector<Start> starts;
+    int shown = 0;
+    bool newest = true;
+};
+
+class RecordingFeed final : public IFeedReader
+{
+public:
+    explicit RecordingFeed(FeedLog& log) : m_log(log) {}
+    bool StartForProgram(int mode, bool onlyNew, const std::string&, const std::string& keywords,
+                         const std::string& lastTitle) override
+    {
+        m_log.starts.push_back({mode, onlyNew, keywords, lastTitle});
+        return true;
+    }
+    [[nodiscard]] bool IsNewestVersion(const std::string&) const override { return m_log.newest; }
+    [[nodiscard]] bool WorkerRunning() const override { return false; }
+    void ShowItems(QWidget*, const std::string&) override { ++m_log.shown; }
+
+private:
+    FeedLog& m_log;
+};
+
+class MainFeedTest : public MainStartTest
+{
+protected:
+    MainFeedTest()
+    {
+        previous = SetFeedReaderFactory(
+            [this](std::function<void(const std::string&, int)>) { return std::make_unique<RecordingFeed>(log); });
+    }
+    ~MainFeedTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        main = nullptr;
+        SetFeedReaderFactory(previous);
+    }
+    FeedLog log;
+    FeedReaderFactory previous;
+    ScopedFakeShell shell;
+};
+
+} // namespace
+
+TEST_F(MainFeedTest, FeedModeZeroChecksNothingAtStartButTheMenuShowsEverything)
+{
+    setKey("RSS Productservice mode", "0");
+    DocMain& m = start();
+    EXPECT_TRUE(log.starts.empty());
+    m.ShowRSSProductService(true, false);
+    ASSERT_EQ(log.starts.size(), 1u);
+    EXPECT_FALSE(log.starts[0].onlyNew);
+    EXPECT_EQ(log.starts[0].keywords, "");
+}
+
+TEST_F(MainFeedTest, AStartCheckReportsOnlyNewItemsFilteredByTheProduct)
+{
+    setKey("RSS Titel", "Oud bericht");
+    DocMain& m = start();
+    ASSERT_EQ(log.starts.size(), 1u);
+    EXPECT_TRUE(log.starts[0].onlyNew);
+    EXPECT_EQ(log.starts[0].lastTitle, "Oud bericht");
+    EXPECT_THAT(log.starts[0].keywords, HasSubstr(";Zorpa2022;"));
+
+    // The newest matching item was seen before: the reader reports 0; nothing shown or written.
+    m.FeedResult("Oud bericht", 0);
+    QTest::qWait(250);
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(key("RSS Titel"), "Oud bericht");
+}
+
+TEST_F(MainFeedTest, AResultDuringAModalDialogIsShownAfterItCloses)
+{
+    DocMain& m = start();
+    QDialog dialog(&m);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    std::thread worker([&m] { m.FeedResult("Nieuw bericht", 3); });
+    worker.join();
+    QTest::qWait(300);
+    EXPECT_EQ(log.shown, 0);
+    EXPECT_EQ(key("RSS Titel"), "Nieuw bericht");
+    dialog.hide();
+    QTest::qWait(300);
+    EXPECT_EQ(log.shown, 1);
+    EXPECT_FALSE(m.FeedTimer()->isActive());
+}
+
+TEST_F(MainFeedTest, TheMailHoldsTheNewestLogEntriesThatFitAndEndsWithAWholeLine)
+{
+    DocMain& m = start();
+    EXPECT_TRUE(m.MailHelpDesk({"Opslaggebied teksten: /x"}));
+    ASSERT_EQ(shell.Fake().opened.size(), 1u);
+    EXPECT_THAT(shell.Fake().opened[0], ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject=Zorpa2022%2022%2E0%2E3&body="));
+    EXPECT_EQ(shell.Fake().opened[0].find("FOUTMELDINGEN"), std::string::npos);
+
+    std::string logText;
+    for (int i = 1; i <= 40; ++i)
+        logText += "12-12-2022 10:" + std::to_string(i) + "\r\nFout nummer " + std::to_string(i) + " in berekening\r\n\r\n";
+    fs::create_directories(fs::path(GetLogFileName()).parent_path());
+    ASSERT_TRUE(WriteFileAtomically(GetLogFileName(), logText));
+    EXPECT_TRUE(m.MailHelpDesk({}));
+    const std::string& mail = shell.Fake().opened.back();
+    EXPECT_LE(mail.size(), 2000u);
+    EXPECT_GT(mail.size(), 1900u);
+    EXPECT_TRUE(mail.ends_with("%0D%0A"));
+    EXPECT_NE(mail.find("FOUTMELDINGEN"), std::string::npos);
+    EXPECT_LT(mail.find("nummer%2040"), mail.find("nummer%2039"));
+    EXPECT_EQ(mail.find("nummer%201%20"), std::string::npos);
+}
+
+TEST_F(MainFeedTest, ANewerVersionAsksFirstAndNoSendsNothing)
+{
+    DocMain& m = start();
+    log.newest = false;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(m.MailHelpDesk({}));
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("is NIET de nieuwste versie"));
+    EXPECT_TRUE(shell.Fake().opened.empty());
+}
