@@ -116,7 +116,7 @@ void TRSSThread::execute(TRSSFetchResult& result)
             return;
         }
         process.waitForReadyRead(50);
-        output += process.readAllStandardOutput();
+        output += process.read(m_job.limits.maxBytes + 1 - output.size());
         const QByteArray err = process.readAllStandardError();
         errors += err.left(std::max<qsizetype>(0, kMaxErrorBytes - errors.size()));
         if (output.size() > m_job.limits.maxBytes) {
@@ -132,7 +132,7 @@ void TRSSThread::execute(TRSSFetchResult& result)
             return;
         }
     }
-    output += process.readAllStandardOutput();
+    output += process.read(m_job.limits.maxBytes + 1 - output.size());
     errors += process.readAllStandardError().left(std::max<qsizetype>(0, kMaxErrorBytes - errors.size()));
     if (output.size() > m_job.limits.maxBytes) {
         result.failure = "meer dan " + std::to_string(m_job.limits.maxBytes / (1024 * 1024)) + " MiB ontvangen";
@@ -230,6 +230,14 @@ void TRSSReader::fetched(const TRSSFetchResult& result)
     }
     if (!result.failure.empty())
         ShowErrorMessage("Fout bij ophalen RSS: " + result.failure, false);
+}
+
+void ShowFeedItems(QWidget* owner, const std::string& caption, const std::vector<TRSSData>& items)
+{
+    TRSSReaderDlg dialog(owner);
+    if (!caption.empty())
+        dialog.setWindowTitle(QtFromCp1252(caption));
+    dialog.ShowItems(items);
 }
 
 bool OpenFeedLink(const std::string& link)

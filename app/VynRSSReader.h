@@ -142,6 +142,10 @@ private:
     TRSSDownloadLimits m_limits;
 };
 
+// The main window's display step: the news dialog over `owner` with the matching items, modal when there is at
+// least one, then destroyed; `caption` replaces the dialog's own unless empty.
+void ShowFeedItems(QWidget* owner, const std::string& caption, const std::vector<TRSSData>& items);
+
 // Opens a news link through the shell when it is an http or https address; otherwise says it is not opened.
 bool OpenFeedLink(const std::string& link);
 

@@ -156,3 +156,16 @@ TEST(NewsDialogShow, RunsModallyOnlyWithAMatchingItem)
     EXPECT_TRUE(dialog.ShowItems(kItems));
     EXPECT_TRUE(wasModal);
 }
+
+TEST(NewsDialogShow, TheMainWindowsCaptionReplacesTheDialogsOwn)
+{
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    ShowFeedItems(nullptr, "RSS Productservice", kItems);
+    EXPECT_EQ(caption, QStringLiteral("RSS Productservice"));
+}

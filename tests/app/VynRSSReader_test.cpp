@@ -192,10 +192,18 @@ TEST_F(FeedReader, DestroyingTheReaderEndsTheCheckWithoutCallback)
     auto reader = makeReader();
     ASSERT_TRUE(reader->Start(1, false, ""));
     QTRY_VERIFY_WITH_TIMEOUT(FeedWorkerRunning(), 5000);
-    stopFlag = true;
     reader.reset();
     EXPECT_FALSE(FeedWorkerRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(boxes.Count(), 0);
+
+    // The owner's stop flag alone also keeps the result from the callback.
+    writeProgram("cat '" + feedFile() + "'");
+    reader = makeReader();
+    stopFlag = true;
+    ASSERT_TRUE(reader->Start(1, false, ""));
+    ASSERT_TRUE(waitForEnd(*reader));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(reader->Items().empty());
 }
