@@ -167,7 +167,7 @@ QString FeedTextFromBytes(const QByteArray& bytes)
 }
 
 bool FeedFilterMatches(std::string_view filter, std::string_view title, bool hasKeywordCode,
-    std::string_view keywordCode)
+                       std::string_view keywordCode)
 {
     if (filter.empty() || filter == "Alles")
         return true;
@@ -217,7 +217,8 @@ TRSSParseResult ParseFeed(const QByteArray& bytes, std::string_view filter, std:
         item.link = Cp1252FromQt(r.link);
         item.matchesFilter = FeedFilterMatches(filter, item.title, r.hasKeywordCode, Cp1252FromQt(r.keywordCode));
         const std::string version = AnnouncedVersionIn(item.title, programName);
-        if (!version.empty() && (result.announcedVersion.empty() || CompareVersions(version, result.announcedVersion) > 0))
+        if (!version.empty() &&
+            (result.announcedVersion.empty() || CompareVersions(version, result.announcedVersion) > 0))
             result.announcedVersion = version;
         if (r.hasPubDate)
             item.date = FormatRssDate(Cp1252FromQt(r.pubDate));
@@ -240,7 +241,7 @@ std::string FormatRssDate(std::string_view text)
         return std::string(copyOf(text, 1, 2)) + " " + std::string(name) + " " + std::string(copyOf(text, 7, 4));
     }
     static constexpr std::string_view kDays[][2] = {{"Sun", "Zo"}, {"Mon", "Ma"}, {"Tue", "Di"}, {"Wed", "Wo"},
-        {"Thu", "Do"}, {"Fri", "Vr"}, {"Sat", "Za"}};
+                                                    {"Thu", "Do"}, {"Fri", "Vr"}, {"Sat", "Za"}};
     static constexpr std::string_view kMonths[][2] = {{"Mar", "Maa"}, {"May", "Mei"}, {"Oct", "Okt"}};
     std::string day(copyOf(text, 1, 3));
     for (const auto& d : kDays)

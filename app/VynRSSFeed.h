@@ -50,7 +50,7 @@ struct TRSSParseResult
 // Whether an item matches the ";"-separated keywords: an empty filter or "Alles" matches all; otherwise one
 // keyword must occur (KeyOccursIn) in the title or, when the item has one, in its "trefwoordcode".
 [[nodiscard]] bool FeedFilterMatches(std::string_view filter, std::string_view title, bool hasKeywordCode,
-    std::string_view keywordCode);
+                                     std::string_view keywordCode);
 
 // The version of an announcement "update <version> <program>" (title lower-cased and trimmed, program lower-cased
 // and trimmed and found at position 12 or later), digits and dots only; empty when the title announces none.
@@ -58,8 +58,7 @@ struct TRSSParseResult
 
 // Parses the feed: rss/channel/item with title, link and the optional pubDate and trefwoordcode (element names
 // without regard to case). A document with a DTD is refused. `programName` lower-cased and trimmed, or empty.
-[[nodiscard]] TRSSParseResult ParseFeed(const QByteArray& bytes, std::string_view filter,
-    std::string_view programName);
+[[nodiscard]] TRSSParseResult ParseFeed(const QByteArray& bytes, std::string_view filter, std::string_view programName);
 
 // "dd-mm-yyyy" (at most 10 characters) as "dd maa yyyy"; a longer text as an RFC 822 date with Dutch day and
 // month names: "Sat, 05 Mar 2022 10:30:00 +0100" gives "Za 05 Maa 2022 10:30". A month number outside 0 to 13
@@ -74,8 +73,7 @@ struct TRSSOutcome
     TRssResultCode code = rssNothing;
     std::string title;
 };
-[[nodiscard]] TRSSOutcome FeedOutcomeOf(const std::vector<TRSSData>& items, bool onlyNew,
-    std::string_view lastTitle);
+[[nodiscard]] TRSSOutcome FeedOutcomeOf(const std::vector<TRSSData>& items, bool onlyNew, std::string_view lastTitle);
 
 // Whether a link may be opened: "http://" or "https://" (any case) and a host, no blanks or control characters.
 [[nodiscard]] bool IsWebLink(std::string_view link);

@@ -56,7 +56,7 @@ std::string FeedProgramPath() { return NormalizeDirPath(ProgramDir()) + kProgram
 
 // --- TRSSThread ---
 
-TRSSThread::TRSSThread(Job job, const std::atomic<bool>* stopFlag) : m_job(std::move(job)), m_stopFlag(stopFlag) { }
+TRSSThread::TRSSThread(Job job, const std::atomic<bool>* stopFlag) : m_job(std::move(job)), m_stopFlag(stopFlag) {}
 
 TRSSThread::~TRSSThread()
 {
@@ -181,7 +181,7 @@ bool TRSSReader::StartFiltered(int mode, bool onlyNew, const std::string& filter
 }
 
 bool TRSSReader::StartForProgram(int mode, bool onlyNew, const std::string& programName, const std::string& filter,
-    const std::string& lastTitle)
+                                 const std::string& lastTitle)
 {
     // One item list per reader: a second check would overwrite the first one's result.
     if (m_worker != nullptr) {
@@ -203,12 +203,15 @@ bool TRSSReader::StartForProgram(int mode, bool onlyNew, const std::string& prog
     TRSSThread::Job job{program, m_feedAddress, m_filter, m_programName, m_lastTitle, m_onlyNew, m_limits};
     m_worker = std::make_unique<TRSSThread>(std::move(job), m_stopFlag);
     connect(m_worker.get(), &TRSSThread::Fetched, this, &TRSSReader::fetched, Qt::QueuedConnection);
-    connect(m_worker.get(), &QThread::finished, this, [this] {
-        if (m_worker != nullptr && m_worker->isFinished()) {
-            m_worker.reset();
-            Q_EMIT CheckEnded();
-        }
-    }, Qt::QueuedConnection);
+    connect(
+        m_worker.get(), &QThread::finished, this,
+        [this] {
+            if (m_worker != nullptr && m_worker->isFinished()) {
+                m_worker.reset();
+                Q_EMIT CheckEnded();
+            }
+        },
+        Qt::QueuedConnection);
     m_worker->start();
     return true;
 }
@@ -252,8 +255,9 @@ bool OpenFeedLink(const std::string& link)
 // --- TRSSReaderDlg ---
 
 TRSSReaderDlg::TRSSReaderDlg(QWidget* owner)
-    : QDialog(owner), m_list(new TRSSListView(this)), m_leesVerder(new QPushButton(QStringLiteral("Lees verder..."), this)),
-      m_statusPanel(new QLabel(this)), m_timer(new QTimer(this))
+    : QDialog(owner), m_list(new TRSSListView(this)),
+      m_leesVerder(new QPushButton(QStringLiteral("Lees verder..."), this)), m_statusPanel(new QLabel(this)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("RSSReaderDlg"));
     setWindowTitle(QStringLiteral("Belastingadvies & Accountancy nieuws"));

@@ -44,10 +44,10 @@ struct TRSSFetchResult
     std::string title;
     TRssResultCode code = rssNothing;
     std::string announcedVersion;
-    bool deliver = false;        // call the owner's callback
-    std::string missingMessage;  // the program vanished after the start: information box
-    std::string failure;         // a download failure: "Fout bij ophalen RSS: " + failure, shown
-    std::string logLine;         // logged only (no feed: the program ended with an error)
+    bool deliver = false; // call the owner's callback
+    std::string missingMessage; // the program vanished after the start: information box
+    std::string failure; // a download failure: "Fout bij ophalen RSS: " + failure, shown
+    std::string logLine; // logged only (no feed: the program ended with an error)
 };
 Q_DECLARE_METATYPE(TRSSFetchResult)
 
@@ -108,7 +108,7 @@ public:
     // Starts a check; false when the download program is missing (said unless only-new) or a check still runs
     // (said unless only-new).
     bool StartForProgram(int mode, bool onlyNew, const std::string& programName, const std::string& filter,
-        const std::string& lastTitle);
+                         const std::string& lastTitle);
 
     // The items of the last check (GUI thread).
     [[nodiscard]] const std::vector<TRSSData>& Items() const { return m_items; }

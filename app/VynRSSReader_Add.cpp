@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-TRSSListView::TRSSListView(QWidget* parent) : QTreeWidget(parent) { }
+TRSSListView::TRSSListView(QWidget* parent) : QTreeWidget(parent) {}
 
 void TRSSListView::wheelEvent(QWheelEvent* event)
 {

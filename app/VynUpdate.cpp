@@ -11,7 +11,7 @@
 
 #include <QTextDocument>
 
-TVynUpdate::TVynUpdate(QWidget* owner) : QObject(owner), m_dialog(new TDlgUpdate(*this, owner)) { }
+TVynUpdate::TVynUpdate(QWidget* owner) : QObject(owner), m_dialog(new TDlgUpdate(*this, owner)) {}
 
 TVynUpdate::~TVynUpdate() { delete m_dialog.data(); }
 
@@ -34,8 +34,8 @@ std::string TVynUpdate::Versie() const
 std::string TVynUpdate::UpdateCheckAddress(std::string_view versionText, std::int32_t moduleId) const
 {
     std::string address = m_website + "/Default.asp?pagetype=service&doc=/service/SoftwareUpdate.asp&ProdID=" +
-                          (ProdIDStr.empty() ? std::to_string(ProdID) : ProdIDStr) + "&Versie=" +
-                          std::string(versionText);
+                          (ProdIDStr.empty() ? std::to_string(ProdID) : ProdIDStr) +
+                          "&Versie=" + std::string(versionText);
     if (moduleId > 0)
         address += "&ModuleID=" + std::to_string(moduleId);
     return address;

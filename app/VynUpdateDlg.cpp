@@ -40,10 +40,11 @@ std::unique_ptr<QTextDocument> BuildUpdateExplanation()
     QTextListFormat bullets;
     bullets.setStyle(QTextListFormat::ListDisc);
     cursor.createList(bullets);
-    cursor.insertText(QStringLiteral(
-        "Als er een nieuwere versie is, zal dat worden gemeld. U kunt de update vervolgens downloaden en installeren."));
+    cursor.insertText(QStringLiteral("Als er een nieuwere versie is, zal dat worden gemeld. U kunt de update "
+                                     "vervolgens downloaden en installeren."));
     cursor.insertBlock(); // the same list and spacing
-    cursor.insertText(QStringLiteral("U blijkt over de nieuwste versie te beschikken. U hoeft dan verder niets te doen."));
+    cursor.insertText(
+        QStringLiteral("U blijkt over de nieuwste versie te beschikken. U hoeft dan verder niets te doen."));
     return document;
 }
 

@@ -11,7 +11,7 @@ namespace {
 QByteArray feedOf(const std::string& items, const std::string& declaration = "<?xml version=\"1.0\"?>")
 {
     return QByteArray::fromStdString(declaration + "<rss version=\"2.0\"><channel><title>Nieuws</title>" + items +
-                                      "</channel></rss>");
+                                     "</channel></rss>");
 }
 
 std::string item(const std::string& title, const std::string& link, const std::string& extra = {})
@@ -38,9 +38,9 @@ struct FeedVersionState : ::testing::Test
 TEST(FeedParse, ReadsItemsWithDateAndLinkAsPlainText)
 {
     const auto r = ParseFeed(feedOf(item("A &lt;b&gt;vet&lt;/b&gt;", "https://x.nl/a",
-                                          "<PUBDATE>Sat, 05 Mar 2022 10:30:00 +0100</PUBDATE>") +
-                                     item("B", "https://x.nl/b")),
-        "", "");
+                                         "<PUBDATE>Sat, 05 Mar 2022 10:30:00 +0100</PUBDATE>") +
+                                    item("B", "https://x.nl/b")),
+                             "", "");
     EXPECT_TRUE(r.complete);
     ASSERT_EQ(r.items.size(), 2u);
     EXPECT_EQ(r.items[0].title, "A <b>vet</b>");
@@ -55,17 +55,17 @@ TEST(FeedParse, BrokenDocumentsGiveNoItemsAndAMissingLinkStopsTheList)
     EXPECT_TRUE(ParseFeed("geen xml", "", "").items.empty());
     EXPECT_TRUE(ParseFeed("<rss><nochannel/></rss>", "", "").items.empty());
     EXPECT_TRUE(ParseFeed(feedOf(item("A", "l") + "<item><title>", ""), "", "").items.empty()); // not well-formed
-    const auto r = ParseFeed(feedOf(item("A", "l1") + item("B", "l2") + "<item><title>C</title></item>" +
-                                    item("D", "l4")),
-        "", "");
+    const auto r = ParseFeed(
+        feedOf(item("A", "l1") + item("B", "l2") + "<item><title>C</title></item>" + item("D", "l4")), "", "");
     EXPECT_FALSE(r.complete);
     EXPECT_THAT(titlesOf(r), ElementsAre("A", "B"));
 }
 
 TEST(FeedParse, ADocumentTypeIsRefusedNotExpanded)
 {
-    const QByteArray bomb = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
-                            "<rss><channel><item><title>&b;</title><link>l</link></item></channel></rss>";
+    const QByteArray bomb =
+        "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+        "<rss><channel><item><title>&b;</title><link>l</link></item></channel></rss>";
     const auto r = ParseFeed(bomb, "", "");
     EXPECT_TRUE(r.items.empty());
     EXPECT_FALSE(r.complete);
@@ -85,9 +85,9 @@ TEST(FeedText, LeadingBytesZeroByteAndEncodings)
         {"zero byte ends", QByteArray("<a/>\0rest", 9), QStringLiteral("<a/>")},
         {"no declaration, cp1252", QByteArray("<a>\xE9\x80</a>"), QString::fromUtf8("<a>\xC3\xA9\xE2\x82\xAC</a>")},
         {"declared windows-1252", QByteArray("<?xml version='1.0' encoding='Windows-1252'?><a>\xE9</a>"),
-            QString::fromUtf8("<?xml version='1.0' encoding='Windows-1252'?><a>\xC3\xA9</a>")},
+         QString::fromUtf8("<?xml version='1.0' encoding='Windows-1252'?><a>\xC3\xA9</a>")},
         {"declared latin-1", QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>"),
-            QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>")},
+         QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>")},
         {"unknown encoding", QByteArray("<?xml version=\"1.0\" encoding=\"x-nonsense\"?><a/>"), QString()},
         {"no <", QByteArray("nothing"), QString()},
     };
@@ -113,8 +113,9 @@ TEST(FeedFilter, KeywordsWordByWordInTitleOrKeywordCode)
     EXPECT_FALSE(FeedFilterMatches(filter, "Ander bericht", false, "dolvak2022"));
     EXPECT_FALSE(FeedFilterMatches(";;;", "Ander bericht", false, ""));
 
-    const auto r = ParseFeed(feedOf(item("Algemeen", "l1") + item("Ander", "l2", "<trefwoordcode>Quilvaart 2022</trefwoordcode>")),
-        filter, "");
+    const auto r =
+        ParseFeed(feedOf(item("Algemeen", "l1") + item("Ander", "l2", "<trefwoordcode>Quilvaart 2022</trefwoordcode>")),
+                  filter, "");
     EXPECT_THAT(r.items, ElementsAre(Field(&TRSSData::matchesFilter, false), Field(&TRSSData::matchesFilter, true)));
 }
 
@@ -155,9 +156,10 @@ TEST(FeedVersion, AnnouncementsNameTheProgram)
 
 TEST_F(FeedVersionState, TheHighestAnnouncedVersionIsKeptAndComparedNumberByNumber)
 {
-    const auto r = ParseFeed(feedOf(item("update 22.1.4 quilvaart 2022", "l") + item("update 22.1.2 quilvaart 2022", "l") +
-                                    item("update 22.1.3 quilvaart 2022", "l")),
-        "", "quilvaart 2022");
+    const auto r =
+        ParseFeed(feedOf(item("update 22.1.4 quilvaart 2022", "l") + item("update 22.1.2 quilvaart 2022", "l") +
+                         item("update 22.1.3 quilvaart 2022", "l")),
+                  "", "quilvaart 2022");
     EXPECT_EQ(r.announcedVersion, "22.1.4");
 
     EXPECT_TRUE(IsNewestVersion("1.0")); // none announced

@@ -42,8 +42,8 @@ protected:
     void wheel(int dx, int dy)
     {
         const QPointF at(list->viewport()->rect().center());
-        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(dx, dy), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(dx, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(list->viewport(), &event);
     }
 
@@ -52,10 +52,7 @@ protected:
         return list->currentItem() != nullptr ? list->indexOfTopLevelItem(list->currentItem()) : -1;
     }
 
-    [[nodiscard]] QString status() const
-    {
-        return dialog.findChild<QLabel*>(QStringLiteral("StatusPanel"))->text();
-    }
+    [[nodiscard]] QString status() const { return dialog.findChild<QLabel*>(QStringLiteral("StatusPanel"))->text(); }
 
     ScopedFakeShell shell;
     FakeMessageBox boxes;

@@ -61,11 +61,13 @@ protected:
 
     std::unique_ptr<TRSSReader> makeReader()
     {
-        return std::make_unique<TRSSReader>(&stopFlag, [this](QObject* owner, const std::string& title,
-                                                           TRssResultCode code) {
-            EXPECT_EQ(owner, &owner_);
-            calls.emplace_back(title, code);
-        }, &owner_);
+        return std::make_unique<TRSSReader>(
+            &stopFlag,
+            [this](QObject* owner, const std::string& title, TRssResultCode code) {
+                EXPECT_EQ(owner, &owner_);
+                calls.emplace_back(title, code);
+            },
+            &owner_);
     }
 
     // Waits for the running check to end.
@@ -111,7 +113,7 @@ TEST_F(FeedReader, OnlyNewChecksReportANewTitleOnly)
     ASSERT_TRUE(reader->StartFiltered(2, true, ";quilvaart 2022;Dolvak2022;", "update 22.1.3 quilvaart 2022"));
     ASSERT_TRUE(waitForEnd(*reader));
     EXPECT_THAT(calls, ElementsAre(std::make_pair(std::string("update 22.1.4 quilvaart 2022"), rssNothing),
-                           std::make_pair(std::string("update 22.1.4 quilvaart 2022"), rssNewItem)));
+                                   std::make_pair(std::string("update 22.1.4 quilvaart 2022"), rssNewItem)));
 }
 
 TEST_F(FeedReader, AMissingProgramIsSaidOnDemandOnly)
@@ -120,15 +122,19 @@ TEST_F(FeedReader, AMissingProgramIsSaidOnDemandOnly)
     EXPECT_FALSE(reader->Start(0, true, ""));
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(reader->Start(1, false, ""));
-    EXPECT_THAT(boxes.Texts(), ElementsAre("QvsRssReader (" + dir.path().string() + "/QvsRssReader) niet gevonden "
-                                           "\r\ntbv de RSS van " + kDefaultFeedAddress));
+    EXPECT_THAT(boxes.Texts(), ElementsAre("QvsRssReader (" + dir.path().string() +
+                                           "/QvsRssReader) niet gevonden "
+                                           "\r\ntbv de RSS van " +
+                                           kDefaultFeedAddress));
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(FeedReader, TheAddressIsOneArgumentAndTheProgramRunsInTheRootFolder)
 {
-    writeProgram("for a in \"$@\"; do printf '%s|' \"$a\" >> '" + (dir.path() / "args").string() + "'; done\n"
-                 "pwd > '" + (dir.path() / "cwd").string() + "'\ncat '" + feedFile() + "'");
+    writeProgram("for a in \"$@\"; do printf '%s|' \"$a\" >> '" + (dir.path() / "args").string() +
+                 "'; done\n"
+                 "pwd > '" +
+                 (dir.path() / "cwd").string() + "'\ncat '" + feedFile() + "'");
     auto reader = makeReader();
     const std::string address = "https://x.nl/rss feed;rm -rf \"$HOME\" 'a'";
     reader->SetFeedAddress(address);

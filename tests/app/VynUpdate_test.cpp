@@ -29,7 +29,8 @@ TEST(VynUpdate, TheUpdateAddressCarriesProductVersionAndModule)
 {
     TVynUpdate update(nullptr);
     EXPECT_EQ(update.Website(), kMakerWebsite);
-    EXPECT_EQ(update.UpdateCheckAddress("22.1", 2), std::string(kMakerWebsite) + kPath + "&ProdID=0&Versie=22.1&ModuleID=2");
+    EXPECT_EQ(update.UpdateCheckAddress("22.1", 2),
+              std::string(kMakerWebsite) + kPath + "&ProdID=0&Versie=22.1&ModuleID=2");
     update.ProdID = 7;
     update.ProdIDStr = "QV22";
     update.SetWebsite("https://elders.nl");
@@ -74,7 +75,7 @@ TEST(VynUpdate, TheCheckButtonOpensTheAddressAndTheDialogStays)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(after, 1);
     EXPECT_THAT(shell.Fake().opened,
-        ElementsAre(std::string(kMakerWebsite) + kPath + "&ProdID=0&Versie=22.1&ModuleID=2"));
+                ElementsAre(std::string(kMakerWebsite) + kPath + "&ProdID=0&Versie=22.1&ModuleID=2"));
 }
 
 TEST(VynUpdate, NothingHappensWhenDisabledOrRefusedBeforehand)
@@ -86,7 +87,7 @@ TEST(VynUpdate, NothingHappensWhenDisabledOrRefusedBeforehand)
     update.Enabled = false;
     update.ShowUpdateCheck();
     update.Enabled = true;
-    update.OnBeforeCheckUpdate = [](TVynUpdate&, bool&) { };
+    update.OnBeforeCheckUpdate = [](TVynUpdate&, bool&) {};
     update.ShowUpdateCheck();
     EXPECT_EQ(after, 0);
 }
