@@ -7,6 +7,7 @@
 #include "base/StrTypes.h"
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
+#include "platform/EventGuard.h"
 #include "platform/QtText.h"
 
 #include <QElapsedTimer>
@@ -202,7 +203,9 @@ bool TRSSReader::StartForProgram(int mode, bool onlyNew, const std::string& prog
     }
     TRSSThread::Job job{program, m_feedAddress, m_filter, m_programName, m_lastTitle, m_onlyNew, m_limits};
     m_worker = std::make_unique<TRSSThread>(std::move(job), m_stopFlag);
-    connect(m_worker.get(), &TRSSThread::Fetched, this, &TRSSReader::fetched, Qt::QueuedConnection);
+    connect(m_worker.get(), &TRSSThread::Fetched, this,
+            Guarded("TRSSReader.FeedFetched", [this](const TRSSFetchResult& result) { fetched(result); }),
+            Qt::QueuedConnection);
     connect(
         m_worker.get(), &QThread::finished, this,
         [this] {
@@ -303,11 +306,15 @@ TRSSReaderDlg::TRSSReaderDlg(QWidget* owner)
     m_timer->setInterval(100);
     m_timer->setSingleShot(true);
 
-    connect(m_timer, &QTimer::timeout, this, &TRSSReaderDlg::focusFirst);
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TRSSReaderDlg::selectionChanged);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &TRSSReaderDlg::openSelected);
-    connect(m_list, &TRSSListView::EnterReleased, this, &TRSSReaderDlg::openSelected);
-    connect(m_leesVerder, &QPushButton::clicked, this, &TRSSReaderDlg::openSelected);
+    connect(m_timer, &QTimer::timeout, this, Guarded("TRSSReaderDlg.Timer1Timer", [this](auto&&...) { focusFirst(); }));
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this,
+            Guarded("TRSSReaderDlg.LV1Change", [this](auto&&...) { selectionChanged(); }));
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TRSSReaderDlg.LV1DblClick", [this](auto&&...) { openSelected(); }));
+    connect(m_list, &TRSSListView::EnterReleased, this,
+            Guarded("TRSSReaderDlg.LV1KeyUp", [this](auto&&...) { openSelected(); }));
+    connect(m_leesVerder, &QPushButton::clicked, this,
+            Guarded("TRSSReaderDlg.sbLeesVerderClick", [this](auto&&...) { openSelected(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

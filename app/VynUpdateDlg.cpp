@@ -2,6 +2,7 @@
 
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
+#include "platform/EventGuard.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -81,7 +82,8 @@ TDlgUpdate::TDlgUpdate(TVynUpdate& owner, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(notebook);
 
-    connect(check, &QPushButton::clicked, this, &TDlgUpdate::sbCheckUpdateClick);
+    connect(check, &QPushButton::clicked, this,
+            Guarded("TDlgUpdate.sbCheckUpdateClick", [this](auto&&...) { sbCheckUpdateClick(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
