@@ -14,6 +14,8 @@ class TDlgUpdate;
 // The maker's web site and professional portal, until the program sets others.
 inline constexpr const char* kMakerWebsite = "https://www.korvadin.nl";
 inline constexpr const char* kProfessionalSite = "https://professional.korvadin.nl";
+// The program's product code at the maker, for ProdIDStr.
+inline constexpr const char* kProductCode = "QV22";
 
 // The online update check: explains the check in its dialog and from there opens the update page of the maker's
 // site with product, version and module in the address; the site decides whether a newer version exists. Also
