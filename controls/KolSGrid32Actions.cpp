@@ -212,6 +212,11 @@ void TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUndo)
     if (withUndo)
         PushBlockUndo(c.X, c.Y, text);
     PasteText(c.X, c.Y, text);
+    if (withUndo) {
+        // The block entry covers the paste; a later edit of the cell starts from the pasted text.
+        m_pendingValid = false;
+        RememberPendingUndo(Current().X, Current().Y);
+    }
 }
 
 bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw)
@@ -296,7 +301,6 @@ void TKolomGrid::PasteIntoEditor(const std::string& text)
     const QString piece =
         QtFromCp1252(NormalizeInputText(text, col.SpecStr(), col.Validatie(), col.Decs(), std::max(room, 0)));
     const QString after = before.left(selStart) + piece + before.mid(selStart + selLength);
-    PushPendingUndo();
     if (useEditor)
         editor->setText(after);
     SetCells(c.X, c.Y, Cp1252FromQt(after));

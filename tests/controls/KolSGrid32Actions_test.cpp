@@ -8,6 +8,7 @@
 #include "tests/doubles/FakeKolomGrid.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 
 using namespace gridtest;
@@ -224,6 +225,83 @@ TEST_F(ActionsTest, TodayFollowsTheColumnType)
     EXPECT_EQ(grid->Cells(0, 0), "5 maart 2026");
     EXPECT_NE(grid->Cells(1, 0).find("05"), std::string::npos);
     EXPECT_NE(grid->Cells(2, 0).find("2026"), std::string::npos);
+}
+
+TEST_F(ActionsTest, SingleValuePasteGoesIntoTheEditorAndARejectionRestoresIt)
+{
+    TKolomGrid* grid = addGrid("Klein", [](TKolomGrid& g) {
+        g.SetKolomCount(2);
+        g.Column(0).SetValidatie(valPosInt);
+        g.Column(0).SetMaxKars(2);
+        g.Column(1).SetValidatie(valPeriode);
+    });
+    showHost();
+    focus(grid);
+    type(grid, "1");
+    setClipboard(QStringLiteral("5"));
+    paste(grid);
+    EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("15"));
+    EXPECT_EQ(undoCount(), 1); // one entry for one paste
+    EXPECT_EQ(editorOf(grid)->selectedText(), QStringLiteral("5"));
+    editorOf(grid)->end(false);
+    setClipboard(QStringLiteral("0"));
+    paste(grid); // 150 is out of range
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("15"));
+    EXPECT_EQ(dataForm.recalcs, 2);
+
+    // A pasted one-day period asks nothing.
+    key(grid, Qt::Key_Tab);
+    setClipboard(QStringLiteral("0101-0101\r\n"));
+    paste(grid);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(ActionsTest, CutCopyAndClearRow)
+{
+    TKolomGrid* grid = makeGrid(2, 2);
+    grid->SetCells(1, 0, "rechts");
+    type(grid, "knip");
+    editorOf(grid)->selectAll();
+    key(grid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("knip"));
+    EXPECT_EQ(grid->Cells(0, 0), "");
+    type(grid, "kopie");
+    editorOf(grid)->selectAll();
+    key(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kopie"));
+    key(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->Cells(0, 0), "");
+    EXPECT_EQ(grid->Cells(1, 0), "");
+    key(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid->Cells(0, 0), "kopie");
+    EXPECT_EQ(grid->Cells(1, 0), "rechts");
+}
+
+TEST_F(ActionsTest, UndoOfAHiddenGridBeepsAndKeepsTheEntry)
+{
+    TKolomGrid* grid = makeGrid(1, 2);
+    TKolomGrid* other = addGrid("Ander", [](TKolomGrid&) {});
+    settle();
+    other->PushBlockUndo(0, 0, "x\r\n");
+    other->hide();
+    grid->DoUndo();
+    EXPECT_EQ(beeps.Count(), 1);
+    EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(ActionsTest, ContextMenuOpensByMouseAndShiftF10)
+{
+    TKolomGrid* grid = makeGrid(1, 2);
+    key(grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->PopUp()->isVisible());
+    grid->PopUp()->close();
+    settle();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), grid->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(editorOf(grid), &event);
+    settle();
+    EXPECT_TRUE(grid->PopUp()->isVisible());
+    grid->PopUp()->close();
 }
 
 TEST(ClipboardText, SplitsOnEveryKindOfLineEnd)
