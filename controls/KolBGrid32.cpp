@@ -72,7 +72,8 @@ bool isPopupShortcut(const QKeyEvent& event)
     const Qt::KeyboardModifiers m = event.modifiers() & ~Qt::KeypadModifier;
     if (m == Qt::NoModifier && event.key() == Qt::Key_F5)
         return true;
-    if (m == Qt::ShiftModifier && event.key() == Qt::Key_F10)
+    if (m == Qt::ShiftModifier &&
+        (event.key() == Qt::Key_F10 || event.key() == Qt::Key_Insert || event.key() == Qt::Key_Delete))
         return true;
     if (m != Qt::ControlModifier)
         return false;

@@ -96,6 +96,14 @@ TKolomPopUp::TKolomPopUp(TKolomGrid& grid) : QMenu(&grid), m_grid(grid)
             connect(action, &QAction::triggered, this, Guarded("TKolomPopUp.Click", [this, n](bool) { run(n); }));
         m_items.at(static_cast<std::size_t>(n)) = action;
     }
+    // The editor's other paste and cut keys take the same way.
+    for (const auto& [keys, number] : {std::pair{QKeySequence(Qt::SHIFT | Qt::Key_Insert), 2},
+                                       std::pair{QKeySequence(Qt::SHIFT | Qt::Key_Delete), 3}}) {
+        auto* shortcut = new QShortcut(keys, &grid);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                Guarded("TKolomPopUp.Shortcut", [this, n = number] { RunShortcut(n); }));
+    }
     // Shift+F10 opens the menu like the context-menu key.
     auto* open = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &grid);
     open->setContext(Qt::WidgetWithChildrenShortcut);

@@ -249,6 +249,10 @@ TEST_F(ActionsTest, SingleValuePasteGoesIntoTheEditorAndARejectionRestoresIt)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("15"));
     EXPECT_EQ(dataForm.recalcs, 2);
+    editorOf(grid)->selectAll();
+    setClipboard(QStringLiteral("1x2"));
+    key(grid, Qt::Key_Insert, Qt::ShiftModifier); // the same pipeline: letters dropped
+    EXPECT_EQ(editorOf(grid)->text(), QStringLiteral("12"));
 
     // A pasted one-day period asks nothing.
     key(grid, Qt::Key_Tab);
