@@ -8,8 +8,8 @@
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllCheck.h"
 #include "base/wtAlgAllFormat.h"
+#include "controls/GridDialogs.h"
 #include "controls/KolSGrid32.h"
-#include "controls/KolSGrid32Dialogs.h"
 #include "controls/KolSGrid32Popup.h"
 #include "controls/KolSGrid32Rules.h"
 #include "framework/wtAlg32VarList.h"
@@ -472,9 +472,8 @@ void TKolomGrid::PopupCalendar()
     if (!isTextColumn(t) && t != valDatumEE)
         return;
     PushPendingUndo();
-    // A cancelled calendar changes nothing.
-    if (RunDatePicker(*this, c.X, c.Y))
-        CommitCell();
+    // The picker writes and commits on OK; a cancelled calendar changes nothing.
+    RunDatePicker(*this, c.X, c.Y);
 }
 
 void TKolomGrid::PopupCountryCode()
