@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace gridtest;
 
@@ -306,6 +308,33 @@ TEST_F(ActionsTest, ContextMenuOpensByMouseAndShiftF10)
     settle();
     EXPECT_TRUE(grid->PopUp()->isVisible());
     grid->PopUp()->close();
+}
+
+TEST_F(ActionsTest, CalendarAndBlockDialogOpenFromTheirKeysAndCancelChangesNothing)
+{
+    TKolomGrid* grid = makeGrid(2, 2);
+    type(grid, "oud");
+    const auto cancel = [] {
+        QTimer::singleShot(0, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            auto* button = modal->findChild<QPushButton*>(QStringLiteral("sbCancel"));
+            if (button == nullptr)
+                button = modal->findChild<QPushButton*>(QStringLiteral("bbCancel"));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        });
+    };
+    cancel();
+    key(grid, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(grid->Cells(0, 0), "oud");
+    host.activateWindow(); // the offscreen platform does not give it back after the dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    focus(grid);
+    cancel();
+    key(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid->Cells(0, 0), "oud");
+    EXPECT_EQ(undoCount(), 0);
 }
 
 TEST(ClipboardText, SplitsOnEveryKindOfLineEnd)
