@@ -145,4 +145,12 @@ public:
     virtual void SetBorderColor(TColor colour) = 0;
     // Sizes the columns from their validations and aligns the labels and lines that name this grid.
     virtual void SetSizeGridGoed() = 0;
+
+    // The Edit commands of the main window: undo, copy, paste and cut on the current cell.
+    virtual void PopupUndo() = 0;
+    virtual void PopupCopy() = 0;
+    virtual void PopupPaste() = 0;
+    virtual void PopupCut() = 0;
+    // The undo query: the undo list holds an entry.
+    [[nodiscard]] virtual bool CanUndo() const = 0;
 };

@@ -72,11 +72,18 @@ bool isPopupShortcut(const QKeyEvent& event)
     const Qt::KeyboardModifiers m = event.modifiers() & ~Qt::KeypadModifier;
     if (m == Qt::NoModifier && event.key() == Qt::Key_F5)
         return true;
+    if (m == Qt::ShiftModifier &&
+        (event.key() == Qt::Key_F10 || event.key() == Qt::Key_Insert || event.key() == Qt::Key_Delete))
+        return true;
     if (m != Qt::ControlModifier)
         return false;
     switch (event.key()) {
     case Qt::Key_Insert:
     case Qt::Key_Delete:
+    case Qt::Key_Z:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_X:
     case Qt::Key_G:
     case Qt::Key_F:
     case Qt::Key_E:
@@ -108,6 +115,7 @@ TVynInplaceEdit::TVynInplaceEdit(TVynCustomGrid& grid) : QLineEdit(grid.viewport
     setTextMargins(2, 2, 2, 0);
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
+    setContextMenuPolicy(Qt::NoContextMenu); // the grid's menu
     connect(this, &QLineEdit::textChanged, this,
             Guarded("TVynInplaceEdit.Change", [this](const QString& text) { m_grid.EditorTextChanged(text); }));
 }

@@ -11,6 +11,7 @@
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllCheck.h"
 #include "base/wtAlgAllFormat.h"
+#include "controls/KolSGrid32Popup.h"
 #include "controls/KolSGrid32Rules.h"
 #include "controls/VynLabel.h"
 #include "controls/VynLijn.h"
@@ -76,6 +77,7 @@ TKolomGrid::TKolomGrid(QWidget* parent) : TVynDrawGrid(parent)
     SetOptions(Options() | goEditing | goAlwaysShowEditor);
     setFont(QFont(QStringLiteral("Courier New"), 9));
     SyncColumns();
+    m_popup = new TKolomPopUp(*this);
 }
 
 TKolomGrid::~TKolomGrid()
@@ -539,13 +541,6 @@ bool TKolomGrid::SelectCell(int column, int row)
     return TVynDrawGrid::SelectCell(column, row);
 }
 
-void TKolomGrid::MultiCellEdit()
-{
-    // The block dialog comes with the clipboard operations; until then the whole text is selected.
-    if (TVynInplaceEdit* editor = InplaceEditor())
-        editor->selectAll();
-}
-
 // --- Pending undo ---
 
 void TKolomGrid::RememberPendingUndo(int column, int row)
@@ -555,7 +550,7 @@ void TKolomGrid::RememberPendingUndo(int column, int row)
     if (column < 0 || column >= static_cast<int>(m_columns.size()))
         return;
     const std::string text = Cells(column, row);
-    if (IsCellEmpty(text, Column(column)))
+    if (::IsCellEmpty(text, Column(column)))
         return;
     m_pendingCell = {column, row};
     m_pendingText = text + "\r\n";

@@ -17,6 +17,8 @@
 #include <vector>
 
 class TKolomGrid;
+class TKolomPopUp;
+class QContextMenuEvent;
 
 // The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
 // layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
@@ -93,6 +95,47 @@ public:
     void SetBorderStyle(TGridBorderStyle style) override { SetBorderStyleValue(style); }
     void SetBorderColor(TColor colour) override { SetBorderColorValue(colour); }
     void SetSizeGridGoed() override;
+    void PopupUndo() override;
+    void PopupCopy() override;
+    void PopupPaste() override;
+    void PopupCut() override;
+    [[nodiscard]] bool CanUndo() const override;
+
+    // --- The context menu's actions (KolSGrid32Actions.cpp) ---
+    void PopupInsertRow();
+    void PopupClearRow();
+    void PopupEuroToGulden() { ConvertCurrency(true); }
+    void PopupGuldenToEuro() { ConvertCurrency(false); }
+    void PopupCalculator();
+    void PopupCalendar();
+    void PopupToday();
+    void PopupCountryCode();
+    void PopupIban() {}
+    void PopupMultiCell();
+    void PopupFillDown() { FillDown(); }
+    [[nodiscard]] TKolomPopUp* PopUp() const { return m_popup; }
+
+    // --- Clipboard, undo and row operations ---
+    bool DoCopy();
+    bool DoCut();
+    bool DoPaste();
+    bool DoUndo();
+    bool DoInsertRow();
+    // Pastes at the current cell; with undo the block it covers is pushed first.
+    void PasteAtCurrentCell(const std::string& text, bool withUndo);
+    // Sends every piece of a clipboard text (grid positions) through the input pipeline with one recalculation
+    // at the end. False when nothing was left after filtering.
+    bool PasteText(int startColumn, int startRow, const std::string& text);
+    void PasteIntoEditor(const std::string& text);
+    void PushBlockUndo(int startColumn, int startRow, const std::string& text);
+    bool ClearRow();
+    void ClearBlock(int left, int top, int bottom, int right);
+    void FillDown();
+    void ConvertCurrency(bool euroToGulden);
+    [[nodiscard]] bool IsCellEmptyAt(int column, int row) const;
+    [[nodiscard]] bool IsRowEmpty(int row) const;
+    // A paste or insert reached the row after the last one: a subclass may add a row.
+    virtual void AppendRow() {}
 
     // --- Hooks of the base grid ---
     int ValidateCell(int nextColumn, int nextRow) override;
@@ -119,6 +162,7 @@ protected:
     void ColumnMoved(int from, int to) override;
     void RowMoved(int from, int to) override;
     void MultiCellEdit() override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void columnReadonlyChanged(TColObject& column);
@@ -142,4 +186,13 @@ private:
     bool m_pendingValid = false;
     TGridCoord m_pendingCell{-1, -1};
     std::string m_pendingText;
+    TKolomPopUp* m_popup = nullptr;
 };
+
+// The clipboard text of a block: TAB between cells, CR LF after every row. Split gives the rows' pieces; CR LF,
+// a lone CR and a lone LF all end a row, and a last row without an end counts too.
+[[nodiscard]] std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text);
+// Keeps TAB, CR, LF, the printable ASCII and the cp1252 letters.
+[[nodiscard]] std::string FilterPasteText(std::string_view text);
+// The control and every parent up to the top are enabled and visible.
+[[nodiscard]] bool ControlEnabledAndVisible(const QWidget* control);

@@ -311,9 +311,13 @@ TEST_F(EditorTest, PopupShortcutsAreLeftUnclaimed)
     QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
     QApplication::sendEvent(editorOf(grid), &override);
     EXPECT_FALSE(override.isAccepted());
+    // The editing keys go to the grid's operations too (paste through the input pipeline, undo by the list).
     QKeyEvent copy(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
     QApplication::sendEvent(editorOf(grid), &copy);
-    EXPECT_TRUE(copy.isAccepted());
+    EXPECT_FALSE(copy.isAccepted());
+    QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QApplication::sendEvent(editorOf(grid), &letter);
+    EXPECT_TRUE(letter.isAccepted());
 }
 
 TEST_F(EditorTest, TypedCharIsDerivedFromTheEventAlone)

@@ -88,9 +88,15 @@ public:
     void SetBorderStyle(TGridBorderStyle style) override { borderStyle = style; }
     void SetBorderColor(TColor colour) override { borderColour = colour; }
     void SetSizeGridGoed() override { ++sizeCalls; }
+    void PopupUndo() override { editCalls.emplace_back("undo"); }
+    void PopupCopy() override { editCalls.emplace_back("copy"); }
+    void PopupPaste() override { editCalls.emplace_back("paste"); }
+    void PopupCut() override { editCalls.emplace_back("cut"); }
+    [[nodiscard]] bool CanUndo() const override { return canUndo; }
 
     // Scripted answers and what the double saw.
     bool canEnter = true;
+    bool canUndo = false;
     int validateResult = 0;
     bool negeerAlleenLezen = false;
     std::int32_t componentIndex = 0;
@@ -102,6 +108,7 @@ public:
     int commitCalls = 0;
     int sizeCalls = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> gotoCalls;
+    std::vector<std::string> editCalls; // "undo", "copy", "paste", "cut"
     std::map<std::pair<std::int32_t, std::int32_t>, TWaardeRec> cells;
 
 private:

@@ -1,0 +1,508 @@
+// The typed grid's clipboard, undo and row operations: every change of cells goes through PasteText.
+#include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "base/ScopedOverride.h"
+#include "base/StrTypes.h"
+#include "base/StrTypesText.h"
+#include "base/gui/wtAlgAllForms.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlgAllCheck.h"
+#include "base/wtAlgAllFormat.h"
+#include "controls/GridDialogs.h"
+#include "controls/KolSGrid32.h"
+#include "controls/KolSGrid32Popup.h"
+#include "controls/KolSGrid32Rules.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/Beep.h"
+#include "platform/QtText.h"
+#include "platform/VynMessages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+
+#include <algorithm>
+
+namespace {
+
+bool isTextColumn(TvalType t) { return t == valTekst || t == valTekstMetAcc; }
+
+// A letter of cp1252 above ASCII (accented letters, not the signs).
+bool isCp1252Letter(unsigned char c)
+{
+    if (c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F)
+        return true;
+    return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+}
+
+std::string clipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard != nullptr ? Cp1252FromQt(clipboard->text()) : std::string();
+}
+
+} // namespace
+
+std::string FilterPasteText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126) || isCp1252Letter(c))
+            out.push_back(ch);
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> SplitClipboardText(std::string_view text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string piece;
+    bool open = false; // something since the last row end
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\t') {
+            row.push_back(std::move(piece));
+            piece.clear();
+            open = true;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            row.push_back(std::move(piece));
+            piece.clear();
+            rows.push_back(std::move(row));
+            row.clear();
+            open = false;
+        } else {
+            piece.push_back(c);
+            open = true;
+        }
+    }
+    if (open) {
+        row.push_back(std::move(piece));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool ControlEnabledAndVisible(const QWidget* control)
+{
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget())
+        if (!w->isEnabled() || !w->isVisible())
+            return false;
+    return control != nullptr;
+}
+
+// --- Emptiness ---
+
+bool TKolomGrid::IsCellEmptyAt(int column, int row) const
+{
+    if (column < 0 || column >= ColumnListCount())
+        return true;
+    return IsColumnReadOnly(column) || ::IsCellEmpty(Cells(column, row), Column(column));
+}
+
+bool TKolomGrid::IsRowEmpty(int row) const
+{
+    for (int c = 0; c < ColumnListCount(); ++c)
+        if (!IsCellEmptyAt(c, row))
+            return false;
+    return true;
+}
+
+// --- Undo ---
+
+bool TKolomGrid::CanUndo() const
+{
+    TVarList* list = VarList();
+    return list != nullptr && list->UndoList().Count() > 0;
+}
+
+void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string& text)
+{
+    TVarList* list = VarList();
+    if (list == nullptr)
+        return;
+    // The block of every line, not only the first: undo restores each cell the paste may change.
+    const auto rows = SplitClipboardText(text);
+    std::size_t width = 1;
+    for (const auto& r : rows)
+        width = std::max(width, r.size());
+    const int height = std::max<int>(1, static_cast<int>(rows.size()));
+    const int lastColumn = std::min(startColumn + static_cast<int>(width) - 1, ColCount() - 1);
+    const int lastRow = std::min(startRow + height - 1, RowCount() - 1);
+    std::string former;
+    for (int r = startRow; r <= lastRow; ++r) {
+        for (int c = startColumn; c <= lastColumn; ++c) {
+            if (c > startColumn)
+                former += '\t';
+            former += Cells(c, r);
+        }
+        former += "\r\n";
+    }
+    list->UndoList().Add(TUndoRec{this, startColumn, startRow, former});
+}
+
+bool TKolomGrid::DoUndo()
+{
+    TVarList* list = VarList();
+    const TUndoRec* last = list != nullptr ? list->UndoList().Last() : nullptr;
+    if (last == nullptr || !ControlEnabledAndVisible(last->Grid.data())) {
+        MessageBeep();
+        return false;
+    }
+    if (ValidateCell(-1, -1) != 0)
+        return false;
+    TUndoRec entry;
+    list->UndoList().Pop(entry);
+    auto* grid = qobject_cast<TKolomGrid*>(entry.Grid.data());
+    if (grid == nullptr)
+        return false;
+    grid->MoveCurrent(entry.Column, entry.Row, true, true);
+    grid->UpdateEdit();
+    grid->PasteAtCurrentCell(entry.Texts, false);
+    PostVynMessage(grid, UM_GOTOCELL, grid->GridIndex(),
+                   grid->Current().X + 256 * (grid->Current().Y - grid->FixedRows()));
+    return true;
+}
+
+void TKolomGrid::PopupUndo() { DoUndo(); }
+
+// --- Clipboard ---
+
+bool TKolomGrid::DoCopy()
+{
+    TVynInplaceEdit* editor = InplaceEditor();
+    if (editor != nullptr && editor->hasSelectedText())
+        QGuiApplication::clipboard()->setText(editor->selectedText());
+    return true;
+}
+
+bool TKolomGrid::DoCut()
+{
+    TVynInplaceEdit* editor = InplaceEditor();
+    if (!CanEditModify() || IsColumnReadOnly(Current().X) || editor == nullptr || !editor->hasSelectedText())
+        return true;
+    PushPendingUndo();
+    QGuiApplication::clipboard()->setText(editor->selectedText());
+    editor->del();
+    return true;
+}
+
+bool TKolomGrid::DoPaste()
+{
+    if (!CanEditModify() || IsColumnReadOnly(Current().X))
+        return true;
+    PasteAtCurrentCell(clipboardText(), true);
+    return true;
+}
+
+void TKolomGrid::PopupCopy() { DoCopy(); }
+void TKolomGrid::PopupPaste() { DoPaste(); }
+void TKolomGrid::PopupCut() { DoCut(); }
+
+// --- Paste ---
+
+void TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUndo)
+{
+    const TGridCoord c = Current();
+    if (withUndo)
+        PushBlockUndo(c.X, c.Y, text);
+    PasteText(c.X, c.Y, text);
+    if (withUndo) {
+        // The block entry covers the paste; a later edit of the cell starts from the pasted text.
+        m_pendingValid = false;
+        RememberPendingUndo(Current().X, Current().Y);
+    }
+}
+
+bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw)
+{
+    const std::string text = FilterPasteText(raw);
+    if (text.empty())
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
+    const ScopedOverride<bool> noRecalc(AutoRecalc, false);
+    if (text.find_first_of("\t\r\n") == std::string::npos) {
+        PasteIntoEditor(text);
+    } else {
+        bool rejected = false;
+        std::string message;
+        const auto rows = SplitClipboardText(text);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int row = startRow + static_cast<int>(i);
+            if (row == RowCount())
+                AppendRow();
+            if (row >= RowCount())
+                break;
+            for (std::size_t j = 0; j < rows[i].size(); ++j) {
+                const int column = startColumn + static_cast<int>(j);
+                if (column >= ColCount() || column >= ColumnListCount())
+                    break;
+                if (row < FixedRows() || column < FixedCols() || IsColumnReadOnly(column))
+                    continue;
+                const TColObject& col = Column(column);
+                const std::string piece = StripString(
+                    NormalizeInputText(rows[i][j], col.SpecStr(), col.Validatie(), col.Decs(), col.MaxTypeLength()),
+                    col);
+                std::string why;
+                if (CheckCellText(piece, col, why) != 0) {
+                    rejected = true;
+                    message = why;
+                    continue;
+                }
+                SetCells(column, row, displayText(col, piece));
+                try {
+                    ControlChanged(CellItemNr(column, row - FixedRows()), this);
+                } catch (const std::exception& error) {
+                    ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
+                }
+            }
+        }
+        MoveCurrent(startColumn, startRow, true, true);
+        UpdateEdit();
+        if (rejected)
+            ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
+        const TGridCoord c = Current();
+        if (c.X >= 0 && c.X < ColumnListCount())
+            SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+    }
+    AutoRecalc = true;
+    m_overflowNoted = false;
+    const TGridCoord c = Current();
+    if (c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows()) {
+        try {
+            RequestRecalc(static_cast<std::uint16_t>(CellItemNr(c.X, c.Y - FixedRows())));
+        } catch (const std::exception& error) {
+            ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
+        }
+    }
+    return true;
+}
+
+void TKolomGrid::PasteIntoEditor(const std::string& text)
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X))
+        return;
+    const TColObject& col = Column(c.X);
+    TVynInplaceEdit* editor = InplaceEditor();
+    const bool useEditor = editor != nullptr && editor->isVisible();
+    const QString before = useEditor ? editor->text() : QtFromCp1252(Cells(c.X, c.Y));
+    const int selStart = useEditor && editor->hasSelectedText() ? editor->selectionStart()
+                         : useEditor                            ? editor->cursorPosition()
+                                                                : static_cast<int>(before.size());
+    const int selLength = useEditor && editor->hasSelectedText() ? static_cast<int>(editor->selectedText().size()) : 0;
+    const int room = col.MaxTypeLength() - static_cast<int>(before.size()) + selLength;
+    const QString piece =
+        QtFromCp1252(NormalizeInputText(text, col.SpecStr(), col.Validatie(), col.Decs(), std::max(room, 0)));
+    const QString after = before.left(selStart) + piece + before.mid(selStart + selLength);
+    if (useEditor)
+        editor->setText(after);
+    SetCells(c.X, c.Y, Cp1252FromQt(after));
+    SetEditedCell(c);
+    if (ValidateCell(c.X, c.Y) != 0) {
+        if (useEditor) {
+            editor->setText(before);
+            editor->setSelection(selStart, selLength);
+        }
+        SetCells(c.X, c.Y, Cp1252FromQt(before));
+    } else if (useEditor) {
+        editor->setSelection(selStart, static_cast<int>(piece.size()));
+    }
+}
+
+// --- Rows and blocks ---
+
+namespace {
+
+std::string emptyRow(int from, int to)
+{
+    return std::string(static_cast<std::size_t>(std::max(to - from, 0)), '\t') + "\r\n";
+}
+
+} // namespace
+
+bool TKolomGrid::DoInsertRow()
+{
+    const TGridCoord former = Current();
+    int first = -1;
+    for (int c = FixedCols(); c < ColCount(); ++c) {
+        if (!IsColumnReadOnly(c)) {
+            first = c;
+            break;
+        }
+    }
+    if (first < 0)
+        return false;
+    const int last = ColCount() - 1;
+    if (!IsRowEmpty(RowCount() - 1)) {
+        const int rows = RowCount();
+        AppendRow();
+        // Moving down would lose the last row's texts: refuse.
+        if (RowCount() == rows) {
+            MessageBeep();
+            return false;
+        }
+    }
+    std::string text = emptyRow(first, last);
+    for (int r = former.Y; r < RowCount() - 1; ++r) {
+        for (int c = first; c <= last; ++c) {
+            if (c > first)
+                text += '\t';
+            text += Cells(c, r);
+        }
+        text += "\r\n";
+    }
+    MoveCurrent(first, former.Y, true, true);
+    UpdateEdit();
+    PasteAtCurrentCell(text, true);
+    PostVynMessage(this, UM_GOTOCELL, GridIndex(), former.X + 256 * (former.Y - FixedRows()));
+    return true;
+}
+
+void TKolomGrid::PopupInsertRow() { DoInsertRow(); }
+
+bool TKolomGrid::ClearRow()
+{
+    const TGridCoord former = Current();
+    int first = -1;
+    for (int c = FixedCols(); c < ColCount(); ++c) {
+        if (!IsColumnReadOnly(c)) {
+            first = c;
+            break;
+        }
+    }
+    if (first < 0)
+        return false;
+    MoveCurrent(first, former.Y, true, true);
+    UpdateEdit();
+    PasteAtCurrentCell(emptyRow(first, ColCount() - 1), true);
+    PostVynMessage(this, UM_GOTOCELL, GridIndex(), former.X + 256 * (former.Y - FixedRows()));
+    return true;
+}
+
+void TKolomGrid::PopupClearRow() { ClearRow(); }
+
+void TKolomGrid::ClearBlock(int left, int top, int bottom, int right)
+{
+    std::string text;
+    for (int r = top; r <= bottom; ++r)
+        text += emptyRow(left, right);
+    MoveCurrent(left, top, true, true);
+    UpdateEdit();
+    PasteAtCurrentCell(text, true);
+}
+
+void TKolomGrid::FillDown()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount())
+        return;
+    const std::string value = Cells(c.X, c.Y);
+    std::string text;
+    for (int r = c.Y; r < RowCount(); ++r)
+        text += value + "\r\n";
+    PasteAtCurrentCell(text, true);
+}
+
+void TKolomGrid::ConvertCurrency(bool euroToGulden)
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X))
+        return;
+    const TColObject& col = Column(c.X);
+    int decimals = 0;
+    switch (col.Validatie()) {
+    case valTekst:
+    case valTekstMetAcc:
+        decimals = 2;
+        break;
+    case valPosInt:
+    case valInt:
+    case valPosInt64:
+    case valInt64:
+        decimals = 0;
+        break;
+    case valPosExt:
+    case valExt:
+        decimals = col.Decs();
+        break;
+    default:
+        return;
+    }
+    const std::string amount = StripString(Cells(c.X, c.Y), col);
+    PushPendingUndo();
+    SetCells(c.X, c.Y, euroToGulden ? EuroToGulden(amount, decimals) : GuldenToEuro(amount, decimals));
+    CommitCell();
+}
+
+// --- Dates, country, calculator, dialog ---
+
+void TKolomGrid::PopupToday()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X))
+        return;
+    const TvalType t = Column(c.X).Validatie();
+    std::string text;
+    if (isTextColumn(t))
+        text = FormatDateLong(TodayLong());
+    else if (t == valDatum)
+        text = TodayShort();
+    else if (t == valDatumEE)
+        text = TodayLong();
+    else
+        return;
+    PushPendingUndo();
+    SetCells(c.X, c.Y, text);
+    CommitCell();
+}
+
+void TKolomGrid::PopupCalendar()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X))
+        return;
+    const TvalType t = Column(c.X).Validatie();
+    if (!isTextColumn(t) && t != valDatumEE)
+        return;
+    PushPendingUndo();
+    // The picker writes and commits on OK; a cancelled calendar changes nothing.
+    RunDatePicker(*this, c.X, c.Y);
+}
+
+void TKolomGrid::PopupCountryCode()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X) || !isTextColumn(Column(c.X).Validatie()))
+        return;
+    PushPendingUndo();
+    RunCountryDialog(*this, c.X, c.Y);
+    CommitCell();
+}
+
+void TKolomGrid::PopupCalculator() { OpenCalculator(0, std::string()); }
+
+void TKolomGrid::PopupMultiCell()
+{
+    if (RijCount() > 1 || KolomCount() > 1) {
+        RunGridCopyDialog(*this);
+        return;
+    }
+    if (TVynInplaceEdit* editor = InplaceEditor())
+        editor->selectAll();
+}
+
+void TKolomGrid::MultiCellEdit() { PopupMultiCell(); }
+
+void TKolomGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_popup != nullptr)
+        m_popup->popup(event->globalPos());
+    event->accept();
+}
