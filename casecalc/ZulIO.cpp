@@ -73,6 +73,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool atEnd() const { return m_pos == m_bytes.size(); }
+
     [[noreturn]] static void corrupt(const std::string& why)
     {
         throw CaseFileError("Het bestand is beschadigd: " + why + ".");
@@ -160,7 +162,12 @@ void sanitizeRawBlocks(TMvarsData& d)
         clampI32(d.OuderWaarden[p][1], -120, 120);
 }
 
-std::int32_t scaled(Ext value, Ext factor) { return truncToI32(value * factor + 0.001L); }
+// Rounded away from zero by the same margin on both sides, so a negative value survives save and load.
+std::int32_t scaled(Ext value, Ext factor)
+{
+    const Ext x = value * factor;
+    return truncToI32(x < 0 ? x - 0.001L : x + 0.001L);
+}
 
 // Byte ranges of a scenario record that both editions share.
 struct FieldRange
@@ -225,6 +232,10 @@ void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data)
         in.raw(&data.VorigeScenarios, sizeof data.VorigeScenarios, "9");
         ConvertOldScenarioRecords(data);
     }
+    // Nothing is ever written after the last block: more bytes mean another layout (an "S22V" file renamed
+    // "S21V") or damage.
+    if (!in.atEnd())
+        Reader::corrupt("het is langer dan een dossier van deze versie");
     sanitizeRawBlocks(data);
 }
 

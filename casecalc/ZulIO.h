@@ -23,13 +23,15 @@ public:
 };
 
 // The file's bytes for a case. The four percentages (DeelLangstlevende, VorderingsRente, OprentPercentage,
-// WettelijkeRente) are scaled into Getallen 11, 12, 13 and 82 of the bytes only; the case is not changed.
+// WettelijkeRente) are scaled into Getallen 11, 12, 13 and 82 of the bytes only (truncated after moving 0.001
+// away from zero, so negative values come back exactly); the case is not changed.
 // Throws RangeError when a percentage cannot be scaled into 32 bits.
 [[nodiscard]] std::string CaseFileBytes(const TMvarsData& data);
 
 // Reads a whole file image into `data`. current = "S22V" layout, else "S21V". Every field the file holds is
 // overwritten; the other fields of `data` are left alone. Throws CaseFileError for a file that is cut short,
-// has a bad text length or holds a non-finite stored extended value. Values that bound loops are clamped.
+// is longer than its layout, has a bad text length or holds a non-finite stored extended value. Values that
+// bound loops are clamped.
 void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data);
 
 // Takes the previous edition's scenarios (VorigeScenarios) over into Scenarios: the scenario records start

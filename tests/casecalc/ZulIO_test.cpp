@@ -181,6 +181,59 @@ TEST_F(CaseFileTest, ScaledPercentagesAreTruncatedIntoTheFileOnly)
     }
 }
 
+TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
+{
+    struct Case
+    {
+        Ext value;
+        std::int32_t storedRate, storedShare;
+    };
+    const Case cases[] = {{-6.0L, -600, -6000}, {-25.0L, -2500, -25000}, {-5.99L, -599, -5990},
+                          {-0.01L, -1, -10}, {-33.333L, -3333, -33333}, {6.0L, 600, 6000}};
+    const std::size_t getallen = 50 + 20 + 40 + 3200 + 1 + 8; // Str40[10] holds 8 characters
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.value));
+        VorderingsRente = c.value;
+        OprentPercentage = c.value;
+        WettelijkeRente = c.value;
+        DeelLangstlevende = c.value;
+        std::string first;
+        for (int round = 0; round < 3; ++round) {
+            SaveCase(base(), "");
+            const std::string bytes = readFile(m_dir.path() / "dossier.S22V");
+            if (round == 0)
+                first = bytes;
+            EXPECT_EQ(bytes, first) << "round " << round;
+            LoadCase(base(), "", true);
+        }
+        std::int32_t stored[4] = {};
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(&stored[i], first.data() + getallen + (10 + i) * 4, 4);
+        std::memcpy(&stored[3], first.data() + getallen + 81 * 4, 4);
+        EXPECT_EQ(stored[0], c.storedShare);
+        EXPECT_EQ(stored[1], c.storedRate);
+        EXPECT_EQ(stored[2], c.storedRate);
+        EXPECT_EQ(stored[3], c.storedRate);
+        EXPECT_EQ(VorderingsRente, static_cast<Ext>(c.storedRate) / 100);
+        EXPECT_EQ(DeelLangstlevende, static_cast<Ext>(c.storedShare) / 1000);
+    }
+}
+
+TEST_F(CaseFileTest, OldNegativePercentagesReadAsStored)
+{
+    // Files of the original hold a negative rate already drifted toward zero (-6 saved as -599); it reads as
+    // it stands and is written back unchanged.
+    GoldenFile g = goldenFile();
+    putI32(g.bytes, g.getallen + 11 * 4, -599);
+    putI32(g.bytes, g.getallen + 10 * 4, -24999);
+    writeFile(m_dir.path() / "dossier.S22V", g.bytes);
+    LoadCase(base(), "", true);
+    EXPECT_EQ(VorderingsRente, -599.0L / 100);
+    EXPECT_EQ(DeelLangstlevende, -24999.0L / 1000);
+    SaveCase(base("terug"), "");
+    EXPECT_EQ(readFile(m_dir.path() / "terug.S22V"), g.bytes);
+}
+
 TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
 {
     const GoldenFile g = goldenFile();
@@ -333,6 +386,7 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     damages.push_back({"Str40 second length differs", patched(0, "\x03\x04"), "ongeldige lengte"});
     damages.push_back({"Str79 too long", patched(82, std::string("\x50\x50", 2)), "te lang"});
     damages.push_back({"Kar1 too long", patched(85, std::string("\x02\x02", 2)), "te lang"});
+    damages.push_back({"a byte after the last block", g.bytes + '\0', "beschadigd"});
     std::string nan(10, '\xFF');
     damages.push_back({"NaN growth", patched(g.bezit + 12, nan), "geen eindig getal"});
     damages.push_back({"NaN statutory interest", patched(g.uitgang + 4927, nan), "geen eindig getal"});
@@ -352,6 +406,10 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
         }
         EXPECT_EQ(mvarsImage(), before);
     }
+    // A current file renamed to the previous edition's extension is too long for that layout.
+    writeFile(m_dir.path() / "hernoemd.S21V", g.bytes);
+    EXPECT_THROW(LoadCase(base("hernoemd"), "", false), CaseFileError);
+    EXPECT_EQ(mvarsImage(), before);
     EXPECT_THROW(LoadCase(base("bestaat-niet"), "", true), CaseFileError);
     EXPECT_EQ(mvarsImage(), before);
 }
