@@ -91,7 +91,7 @@ using TDateTime = double;
 // The date-time in the run-time's format notation (d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz,
 // quoted literals), or "" for a value below 0.1.
 [[nodiscard]] std::string DateTimeToStrOrEmpty(std::string_view format, TDateTime value);
-// Format a date-time in that notation.
+// Format a date-time in that notation; "" for NaN, an infinity or a date outside the years 1..9999.
 [[nodiscard]] std::string FormatDateTime(std::string_view format, TDateTime value);
 // Encodes a calendar date and time; throws ConvertError when it does not exist.
 [[nodiscard]] TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec);

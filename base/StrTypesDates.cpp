@@ -101,6 +101,16 @@ struct DecodedDateTime
     int year, month, day, hour, minute, second, msec, dayOfWeek;
 };
 
+// Whether the date part lies in the years EncodeDateTime takes (1..9999); beyond them, and for NaN or an
+// infinity, the day number would not fit the calendar arithmetic.
+bool inDateRange(TDateTime value)
+{
+    static const double first = civilDayNumber(1, 1, 1) - kDateTimeEpoch;
+    static const double last = civilDayNumber(9999, 12, 31) - kDateTimeEpoch;
+    return std::isfinite(value) && std::trunc(value) >= first && std::trunc(value) <= last;
+}
+
+// Only for values inDateRange.
 DecodedDateTime decode(TDateTime value)
 {
     DecodedDateTime d{};
@@ -255,6 +265,8 @@ TDateTime NowDateTime()
 
 std::string FormatDateTime(std::string_view format, TDateTime value)
 {
+    if (!inDateRange(value))
+        return {};
     const DecodedDateTime d = decode(value);
     std::string out;
     bool lastWasHour = false;
