@@ -40,7 +40,8 @@ public:
     [[nodiscard]] virtual std::string ReadString(
         std::string_view section, std::string_view key, std::string_view defaultValue);
     // Throws IniFileError when the file cannot be written, or for a section or key name that cannot be stored
-    // (empty, or holding CR, LF, "]" in a section, "=" in a key). CR and LF in a value become blanks.
+    // (empty, starting with ";" or "[", or holding CR, LF, "]" in a section, "=" in a key). CR and LF in a value
+    // become blanks.
     virtual void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Key names of a section, or section names, in file order.
     [[nodiscard]] virtual std::vector<std::string> ReadSection(std::string_view section);

@@ -225,6 +225,10 @@ int CheckValueText(std::string_view text, TvalType type)
             if (value > 2147483647.0L || value < -2147483647.0L)
                 code = kCheckTooLarge;
         }
+        // A decimal value of more than 18 digits before the comma is shown in exponent form, which does not read
+        // back as the same value.
+        if (IsDecimalType(type) && std::fabs(value) >= 999999999999999999.5L)
+            code = kCheckTooLarge;
         // The 64-bit types are held in 64 bits: a larger number would be stored as 0.
         if (type == valPosInt64 || type == valInt64) {
             if (value > 9223372036854775807.0L || value < -9223372036854775807.0L)

@@ -44,5 +44,6 @@ extern const std::array<std::string_view, 11> CheckMessages;
 
 // The check code of an entry as the user left the field (0, 1, 2, 3, 4, 5, 6, 7 or 9). Integers outside the
 // 32-bit range (valJaarInt, valPosInt, valInt) or the 64-bit range (valPosInt64, valInt64), beyond +-(2^n - 1),
-// give 7. A text holding a character without a cp1252 byte gives 1.
+// give 7, and so do decimal types (valPercExt, valPosExt, valExt) of more than 18 digits before the comma. A
+// text holding a character without a cp1252 byte gives 1.
 [[nodiscard]] int CheckValueText(std::string_view text, TvalType type);

@@ -34,6 +34,11 @@ TEST(CheckValueText, Codes)
         {"99999999999999999999", valPosInt64, 7},
         {"-99999999999999999999", valPosInt64, 4}, // a later finding replaces an earlier one
         {"12345678901", valPosInt64, 0},
+        // decimals: at most 18 digits before the comma, beyond that the text would be exponent form
+        {"999999999999999999", valExt, 0},
+        {"1000000000000000000", valExt, 7},
+        {"-1000000000000000000,5", valPercExt, 7},
+        {"2222222222222222222222222", valPosExt, 7},
         // sign and decimal separator
         {"12,5", valInt, 5},
         {"-3", valPosExt, 4},

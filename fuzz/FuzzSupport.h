@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Helpers shared by the harnesses. A failed property aborts, which both libFuzzer and the replay runner
+// report with the input that caused it.
+
+[[noreturn]] inline void FuzzFail(const char* harness, const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\n", harness, what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+#define FUZZ_CHECK(harness, condition, what)                                                                        \
+    do {                                                                                                            \
+        if (!(condition))                                                                                           \
+            FuzzFail(harness, std::string(#condition) + ": " + (what));                                             \
+    } while (false)
+
+// A private scratch folder for the run, created on first use and removed at exit.
+const std::filesystem::path& FuzzScratchDir();
+
+// Once per run: the program's special folders (settings, error log) inside the scratch folder, message boxes
+// answered headless, and the clock fixed at 12 December 2022, so that an input gives the same run forever.
+void FuzzSetUpOnce();
+
+// Writes bytes to a file, replacing it; aborts when that fails (a full disk is no finding).
+void FuzzWriteFile(const std::filesystem::path& file, std::string_view bytes);

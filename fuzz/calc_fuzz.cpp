@@ -1,0 +1,116 @@
+// The whole calculation on any loadable case: the testament forms (RecalcCase) and the eight scenarios
+// (CalcScenarios) end within 2 s, only the program's own errors escape, an error leaves the case as it was,
+// and the literal and fast scenario paths give the same records byte for byte.
+//
+// The input is a case file ("S22V", or "S21V" when it does not load as that).
+
+#include "base/FileUtils.h"
+#include "base/errors.h"
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulIO.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+constexpr const char* kHarness = "calc";
+
+bool load(std::string_view bytes, bool current)
+{
+    const std::filesystem::path base = FuzzScratchDir() / "dossier";
+    FuzzWriteFile(base.string() + (current ? ".S22V" : ".S21V"), bytes);
+    try {
+        LoadCase(FromFsPath(base), "", current);
+        return true;
+    } catch (const CaseFileError&) {
+        return false;
+    }
+}
+
+bool sameBytes(const TMvarsData& a, const TMvarsData& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The first differing byte of two case images, for the message.
+std::string firstDifference(const TMvarsData& a, const TMvarsData& b)
+{
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    std::size_t i = 0;
+    while (i < sizeof a && pa[i] == pb[i])
+        ++i;
+    return "byte " + std::to_string(i) + " of " + std::to_string(sizeof a);
+}
+
+// Runs a step; returns the message of the program's own error it raised ("" when none). Any other exception
+// is a finding, and so is a changed case after an error.
+template <typename Step>
+std::string run(const char* name, Step step)
+{
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    try {
+        step();
+        return {};
+    } catch (const std::exception& e) {
+        const std::type_info& t = typeid(e);
+        FUZZ_CHECK(kHarness, t == typeid(CalcError) || t == typeid(IntOverflowError) || t == typeid(RangeError),
+                   std::string(name) + " raised " + t.name() + ": " + e.what());
+        FUZZ_CHECK(kHarness, sameBytes(Mvars, *before),
+                   std::string(name) + " failed and changed the case at " + firstDifference(Mvars, *before) + ": " +
+                       e.what());
+        if (std::getenv("ZORPA_FUZZ_VERBOSE"))
+            std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return std::string(t.name()) + ": " + e.what();
+    }
+}
+
+// The scenarios and both timeline sweeps, as the scenario pages run them; each is all or nothing on its own.
+std::string scenarios(ScenarioPath path, std::int32_t& horizon)
+{
+    std::string error = run("CalcScenarios", [path] { CalcScenarios(path); });
+    if (error.empty())
+        error = run("SweepYearsBetweenDeaths", [path] { SweepYearsBetweenDeaths(path); });
+    if (error.empty())
+        error = run("SweepDeathSplit", [path, &horizon] { SweepDeathSplit(horizon, path); });
+    return error;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzSetUpOnce();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (!load(bytes, true) && !load(bytes, false))
+        return 0;
+    if (std::getenv("ZORPA_FUZZ_VERBOSE"))
+        std::fprintf(stderr, "loaded; years between the deaths %d\n", static_cast<int>(Getallen[18]));
+    const auto start = std::chrono::steady_clock::now();
+
+    (void)run("RecalcCase", [] { RecalcCase(); });
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    std::int32_t fastHorizon = 0;
+    const std::string fastError = scenarios(ScenarioPath::Fast, fastHorizon);
+    const auto fast = std::make_unique<TMvarsData>(Mvars);
+
+    Mvars = *input;
+    std::int32_t literalHorizon = 0;
+    const std::string literalError = scenarios(ScenarioPath::Literal, literalHorizon);
+    FUZZ_CHECK(kHarness, literalError == fastError,
+               "literal path: \"" + literalError + "\", fast path: \"" + fastError + "\"");
+    FUZZ_CHECK(kHarness, literalHorizon == fastHorizon, "the paths give other horizons");
+    FUZZ_CHECK(kHarness, sameBytes(Mvars, *fast), "the paths differ at " + firstDifference(Mvars, *fast));
+
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    FUZZ_CHECK(kHarness, elapsed < std::chrono::seconds(2),
+               "took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
+                   " ms");
+    return 0;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fuzzes one harness (or all, one after another) with libFuzzer for the given minutes (default 10).
+#   tools/fuzz.sh [harness|all] [minutes]
+# Harnesses: case_file ini texts lifetable calc. The build is clang with the address and undefined-behaviour
+# sanitizers in build/fuzz. New corpus entries go to build/fuzz/corpus/<harness>/ (kept between runs; the seed
+# corpus fuzz/corpus/<harness>/ is only read); crashes, hangs and leaks go to build/fuzz/crashes/<harness>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+harnesses=(case_file ini texts lifetable calc)
+which=${1:-all}
+minutes=${2:-10}
+if [ "$which" = all ]; then
+    selected=("${harnesses[@]}")
+elif [[ " ${harnesses[*]} " == *" $which "* ]]; then
+    selected=("$which")
+else
+    echo "unknown harness: $which (one of: ${harnesses[*]} all)" >&2
+    exit 2
+fi
+if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
+    echo "minutes must be a whole number of at least 1" >&2
+    exit 2
+fi
+
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorpa-ccache}"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DZORPA_FUZZ=ON -DZORPA_CORE_ONLY=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build/fuzz --parallel 3 --target "${selected[@]/#/fuzz_}"
+
+# Each harness's own limits: the calculation must end within 2 s; a case file is at most 64 KiB.
+declare -A extra=([case_file]="-max_len=32768" [calc]="-max_len=32768 -dict=fuzz/calc.dict" [ini]="-max_len=4096"
+                  [texts]="-max_len=256" [lifetable]="-max_len=8192")
+status=0
+for h in "${selected[@]}"; do
+    mkdir -p "build/fuzz/corpus/$h" "build/fuzz/crashes/$h"
+    echo "== $h: $minutes minute(s)"
+    # shellcheck disable=SC2086
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "build/fuzz/fuzz/fuzz_$h" ${extra[$h]} -timeout=2 -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$h/" \
+        "build/fuzz/corpus/$h" "fuzz/corpus/$h" || status=$?
+done
+exit $status
