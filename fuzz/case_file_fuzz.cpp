@@ -35,6 +35,7 @@ bool load(std::string_view bytes, bool current)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    FuzzSetUpOnce();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A case of some earlier input stays in place, so refusals are checked against a case with content.
     int editions = 0;

@@ -50,6 +50,7 @@ std::string asWritten(std::string value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    FuzzSetUpOnce();
     const std::filesystem::path source = FuzzScratchDir() / "bron.ini";
     const std::filesystem::path copy = FuzzScratchDir() / "kopie.ini";
     FuzzWriteFile(source, std::string_view(reinterpret_cast<const char*>(data), size));
