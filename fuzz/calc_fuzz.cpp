@@ -24,6 +24,18 @@ namespace {
 
 constexpr const char* kHarness = "calc";
 
+// 2 s while fuzzing. The replay in ctest sets ZORPA_FUZZ_TIME_LIMIT_MS=0 (no limit): speed belongs to the
+// benchmarks, and a hang there meets the test's timeout.
+std::chrono::milliseconds timeLimit()
+{
+    static const std::chrono::milliseconds limit = [] {
+        const char* v = std::getenv("ZORPA_FUZZ_TIME_LIMIT_MS");
+        const long ms = v ? std::strtol(v, nullptr, 10) : 2000;
+        return ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(std::chrono::hours(24));
+    }();
+    return limit;
+}
+
 bool load(std::string_view bytes, bool current)
 {
     const std::filesystem::path base = FuzzScratchDir() / "dossier";
@@ -94,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "loaded; years between the deaths %d\n", static_cast<int>(Getallen[18]));
     const auto start = std::chrono::steady_clock::now();
 
-    (void)run("RecalcCase", [] { RecalcCase(); });
+    // As the testament page recalculates: the claim rates derived with this recalculation's life expectancy.
+    (void)run("RecalcCase", [] { RecalcCase(ClaimRates::Derive); });
     const auto input = std::make_unique<TMvarsData>(Mvars);
     std::int32_t fastHorizon = 0;
     const std::string fastError = scenarios(ScenarioPath::Fast, fastHorizon);
@@ -109,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(kHarness, sameBytes(Mvars, *fast), "the paths differ at " + firstDifference(Mvars, *fast));
 
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    FUZZ_CHECK(kHarness, elapsed < std::chrono::seconds(2),
+    FUZZ_CHECK(kHarness, elapsed < timeLimit(),
                "took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
                    " ms");
     return 0;

@@ -24,9 +24,14 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
 fi
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorpa-ccache}"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DZORPA_FUZZ=ON -DZORPA_CORE_ONLY=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/fuzz --parallel 3 --target "${selected[@]/#/fuzz_}"
+mkdir -p build/fuzz
+# Several runs may start at once (one harness each): one of them builds at a time.
+(
+    flock 9
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+        -DZORPA_FUZZ=ON -DZORPA_CORE_ONLY=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build build/fuzz --parallel 3 --target "${selected[@]/#/fuzz_}"
+) 9>build/fuzz/.build-lock
 
 # Each harness's own limits: the calculation must end within 2 s; a case file is at most 64 KiB.
 declare -A extra=([case_file]="-max_len=32768" [calc]="-max_len=32768 -dict=fuzz/calc.dict" [ini]="-max_len=4096"
