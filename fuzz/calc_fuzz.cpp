@@ -1,5 +1,5 @@
-// The whole calculation on any loadable case: the testament forms (RecalcCase) and the eight scenarios
-// (CalcScenarios) end within 2 s, only the program's own errors escape, an error leaves the case as it was,
+// The whole calculation on any loadable case: the testament forms (RecalcCase), the eight scenarios
+// (CalcScenarios) and their timeline sweeps end within 2 s, only the program's own errors escape, an error leaves the case as it was,
 // and the literal and fast scenario paths give the same records byte for byte.
 //
 // The input is a case file ("S22V", or "S21V" when it does not load as that).
@@ -68,7 +68,12 @@ std::string run(const char* name, Step step)
 {
     const auto before = std::make_unique<TMvarsData>(Mvars);
     try {
+        const auto t0 = std::chrono::steady_clock::now();
         step();
+        if (std::getenv("ZORPA_FUZZ_VERBOSE")) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+            std::fprintf(stderr, "%s: %lld ms\n", name, static_cast<long long>(ms.count()));
+        }
         return {};
     } catch (const std::exception& e) {
         const std::type_info& t = typeid(e);
@@ -100,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzSetUpOnce();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const auto start = std::chrono::steady_clock::now();
     if (!load(bytes, true) && !load(bytes, false))
         return 0;
     if (std::getenv("ZORPA_FUZZ_VERBOSE"))
         std::fprintf(stderr, "loaded; years between the deaths %d\n", static_cast<int>(Getallen[18]));
-    const auto start = std::chrono::steady_clock::now();
 
     // As the testament page recalculates: the claim rates derived with this recalculation's life expectancy.
     (void)run("RecalcCase", [] { RecalcCase(ClaimRates::Derive); });
@@ -112,6 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t fastHorizon = 0;
     const std::string fastError = scenarios(ScenarioPath::Fast, fastHorizon);
     const auto fast = std::make_unique<TMvarsData>(Mvars);
+    // The program's own path has the time limit; the literal path below is the slow reference it is checked by.
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    FUZZ_CHECK(kHarness, elapsed < timeLimit(),
+               "took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
+                   " ms");
 
     Mvars = *input;
     std::int32_t literalHorizon = 0;
@@ -121,9 +131,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(kHarness, literalHorizon == fastHorizon, "the paths give other horizons");
     FUZZ_CHECK(kHarness, sameBytes(Mvars, *fast), "the paths differ at " + firstDifference(Mvars, *fast));
 
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    FUZZ_CHECK(kHarness, elapsed < timeLimit(),
-               "took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
-                   " ms");
     return 0;
 }
