@@ -33,16 +33,17 @@ mkdir -p build/fuzz
     cmake --build build/fuzz --parallel 3 --target "${selected[@]/#/fuzz_}"
 ) 9>build/fuzz/.build-lock
 
-# Each harness's own limits: the calculation must end within 2 s; a case file is at most 64 KiB.
-declare -A extra=([case_file]="-max_len=32768" [calc]="-max_len=32768 -dict=fuzz/calc.dict" [ini]="-max_len=4096"
-                  [texts]="-max_len=256" [lifetable]="-max_len=8192")
+# The calculation harness checks its own 2 s on the program's path and then runs the slow literal reference path
+# as well, so its input as a whole gets more time.
+declare -A extra=([case_file]="-max_len=32768 -timeout=2" [calc]="-max_len=32768 -dict=fuzz/calc.dict -timeout=20"
+                  [ini]="-max_len=4096 -timeout=2" [texts]="-max_len=256 -timeout=2" [lifetable]="-max_len=8192 -timeout=2")
 status=0
 for h in "${selected[@]}"; do
     mkdir -p "build/fuzz/corpus/$h" "build/fuzz/crashes/$h"
     echo "== $h: $minutes minute(s)"
     # shellcheck disable=SC2086
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build/fuzz/fuzz/fuzz_$h" ${extra[$h]} -timeout=2 -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
+        "build/fuzz/fuzz/fuzz_$h" ${extra[$h]} -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
         -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$h/" \
         "build/fuzz/corpus/$h" "fuzz/corpus/$h" || status=$?
 done
