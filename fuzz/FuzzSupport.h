@@ -17,10 +17,10 @@
     std::abort();
 }
 
-#define FUZZ_CHECK(harness, condition, what)                                                                        \
-    do {                                                                                                            \
-        if (!(condition))                                                                                           \
-            FuzzFail(harness, std::string(#condition) + ": " + (what));                                             \
+#define FUZZ_CHECK(harness, condition, what)                                                                           \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzFail(harness, std::string(#condition) + ": " + (what));                                                \
     } while (false)
 
 // A private scratch folder for the run, created on first use and removed at exit.

@@ -71,7 +71,8 @@ std::string run(const char* name, Step step)
         const auto t0 = std::chrono::steady_clock::now();
         step();
         if (std::getenv("ZORPA_FUZZ_VERBOSE")) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
             std::fprintf(stderr, "%s: %lld ms\n", name, static_cast<long long>(ms.count()));
         }
         return {};

@@ -97,8 +97,9 @@ void check(const std::filesystem::path& file, std::string_view letter, int rows,
             const Ext woman = LifeExpectancyForYear(lvVrouw, letter, 2022, age);
             FUZZ_CHECK(kHarness, good, "a table the lines do not make was accepted");
             const auto& want = plain[static_cast<std::size_t>(age)];
-            FUZZ_CHECK(kHarness, std::fabs(man - want.first) <= 1e-15L * (1 + want.first) &&
-                                     std::fabs(woman - want.second) <= 1e-15L * (1 + want.second),
+            FUZZ_CHECK(kHarness,
+                       std::fabs(man - want.first) <= 1e-15L * (1 + want.first) &&
+                           std::fabs(woman - want.second) <= 1e-15L * (1 + want.second),
                        "age " + std::to_string(age) + " reads other figures than its line holds");
         }
     } catch (const CalcError& e) {

@@ -20,10 +20,7 @@ constexpr const char* kHarness = "texts";
 
 int g_boxes = 0;
 
-bool allDigits(std::string_view s)
-{
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
 void numbers(std::string_view text, int decimals, double value)
 {
@@ -77,7 +74,8 @@ void dates(std::string_view text, double value)
     (void)DateTimeToStrOrEmpty(text, value);
     const std::size_t bar = text.find('|');
     try {
-        const TDateTime t = ParseDateTimeStr(text.substr(0, bar), bar == std::string_view::npos ? "" : text.substr(bar + 1));
+        const TDateTime t =
+            ParseDateTimeStr(text.substr(0, bar), bar == std::string_view::npos ? "" : text.substr(bar + 1));
         FUZZ_CHECK(kHarness, std::isfinite(t), std::string(text));
         (void)FormatDateTime("dd-mm-yyyy hh:nn:ss.zzz", t);
     } catch (const ConvertError&) {
@@ -129,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int decimals = head[1] % 19;
     double value = 0;
     std::memcpy(&value, head + 2, sizeof value);
-    const std::string_view text = size > sizeof head
-                                      ? std::string_view(reinterpret_cast<const char*>(data) + sizeof head, size - sizeof head)
-                                      : std::string_view();
+    const std::string_view text =
+        size > sizeof head ? std::string_view(reinterpret_cast<const char*>(data) + sizeof head, size - sizeof head)
+                           : std::string_view();
     numbers(text, decimals, value);
     dates(text, value);
     typedValues(text, type, decimals);

@@ -162,8 +162,8 @@ TEST(DateTime, ValuesOutsideTheCalendarGiveEmptyText)
     const TDateTime last = EncodeDateTime(9999, 12, 31, 23, 59, 59, 0);
     EXPECT_EQ(FormatDateTime("dd-mm-yyyy", first), "01-01-1");
     EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn:ss", last), "31-12-9999 23:59:59");
-    const TDateTime outside[] = {first - 1, std::trunc(last) + 1, 3e9, -3e9, 1e300, -1e300, std::nan(""),
-                                 HUGE_VAL, -HUGE_VAL};
+    const TDateTime outside[] = {first - 1, std::trunc(last) + 1, 3e9,      -3e9,     1e300,
+                                 -1e300,    std::nan(""),         HUGE_VAL, -HUGE_VAL};
     for (const TDateTime v : outside) {
         SCOPED_TRACE(v);
         EXPECT_EQ(FormatDateTime("dd-mm-yyyy hh:nn", v), "");

@@ -188,8 +188,8 @@ TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
         Ext value;
         std::int32_t storedRate, storedShare;
     };
-    const Case cases[] = {{-6.0L, -600, -6000}, {-25.0L, -2500, -25000}, {-5.99L, -599, -5990},
-                          {-0.01L, -1, -10}, {-33.333L, -3333, -33333}, {6.0L, 600, 6000}};
+    const Case cases[] = {{-6.0L, -600, -6000}, {-25.0L, -2500, -25000},   {-5.99L, -599, -5990},
+                          {-0.01L, -1, -10},    {-33.333L, -3333, -33333}, {6.0L, 600, 6000}};
     const std::size_t getallen = 50 + 20 + 40 + 3200 + 1 + 8; // Str40[10] holds 8 characters
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));
