@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, quietly, and only those that are missing.
 # With --list it prints the list and installs nothing (tools/check-deps.sh reads it); with --tests it also
-# installs what only the tests use (the format check, the report converter and PDF tools).
+# installs what only the tests use (the format check, the report converter and PDF tools); with --fuzz what
+# tools/fuzz.sh needs (clang and its fuzzer runtime).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation2)
 test_packages=(clang-format libreoffice-writer-nogui poppler-utils)
+fuzz_packages=(clang libclang-rt-14-dev)
 
 case "${1:-}" in
     --list) packages+=("${test_packages[@]}") ;;
     --tests) packages+=("${test_packages[@]}") ;;
+    --fuzz) packages+=("${fuzz_packages[@]}") ;;
 esac
 
 if [ "${1:-}" = "--list" ]; then

@@ -23,6 +23,7 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
     exit 2
 fi
 
+./tools/ensure-deps.sh --fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorpa-ccache}"
 mkdir -p build/fuzz
 # Several runs may start at once (one harness each): one of them builds at a time.
