@@ -168,9 +168,9 @@ ITabStrip* TVynHoofdForm::TabStrip() { return MainTabSet.data(); }
 
 bool TVynHoofdForm::HasNavigationTree() const { return MainTreeView != nullptr; }
 
-std::string TVynHoofdForm::FontName() const { return ScreenMetrics.FontName; }
+std::string TVynHoofdForm::FontName() const { return m_fontName.empty() ? ScreenMetrics.FontName : m_fontName; }
 
-int TVynHoofdForm::FontSize() const { return ScreenMetrics.FontSize; }
+int TVynHoofdForm::FontSize() const { return m_fontSize > 0 ? m_fontSize : ScreenMetrics.FontSize; }
 
 // --- registry ---
 

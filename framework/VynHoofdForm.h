@@ -77,6 +77,10 @@ using VraagDirHook = std::function<bool(std::string& folder, const std::string& 
 VraagDirHook SetVraagDirHook(VraagDirHook hook);
 bool VraagDir(std::string& folder, const std::string& caption, const std::string& defaultFolder);
 
+// The font dialog: true with the chosen font, false on Cancel. Installed by tests; the default is Qt's.
+using ChooseFontHook = std::function<bool(QFont& font, QWidget* parent)>;
+ChooseFontHook SetChooseFontHook(ChooseFontHook hook);
+
 // The news-feed reader as the main window drives it. The stand-in has no items and knows no newer version.
 class IFeedReader
 {
@@ -245,6 +249,13 @@ public:
     [[nodiscard]] std::string ReadFolderSetting(const std::string& section, const std::string& key,
                                                 const std::string& defaultValue) const;
     [[nodiscard]] IniFile* NetworkIniFile() const { return m_networkIni.get(); }
+    // Layered settings: the network file's non-empty value wins; a write goes to a writable network file and
+    // the settings object, leaves a key a read-only network file holds alone, else goes to the settings object.
+    [[nodiscard]] virtual std::string ReadLayered(const std::string& section, const std::string& key,
+                                                  const std::string& defaultValue);
+    virtual void WriteLayered(const std::string& section, const std::string& key, const std::string& value);
+    // As WriteLayered, in network form when folders are stored that way.
+    virtual void WriteLayeredFolder(const std::string& section, const std::string& key, const std::string& folder);
     [[nodiscard]] bool NetworkIniWritable() const { return m_networkWritable; }
     std::string ProgramName;
     bool PreviousRunEndedNormally = true;
@@ -260,6 +271,7 @@ public:
     void SetGridBorders(bool on);
     [[nodiscard]] bool AutomatischeOpslag() const { return m_autosaveOn; }
     [[nodiscard]] bool GetHints() const { return m_hints; }
+    void ToggleHints() { SetHints(!m_hints); }
     [[nodiscard]] bool EenvoudigValutaSymbool() const { return m_simpleCurrency; }
     [[nodiscard]] bool OverstrikeMode() const { return m_overstrike; }
     [[nodiscard]] int RssMode() const { return m_rssMode; }
@@ -272,6 +284,10 @@ public:
     void ApplyColourScheme(char scheme) override { SetColourScheme(scheme); }
     void SetColourScheme(char letter);
     virtual void ApplySchemePalette();
+    // The font becomes the main window's and is walked over it, every created page form and the tab strip.
+    void ApplyFont(const QFont& font);
+    // The font dialog (sizes 8 to 12); the choice is applied and written to "Font" and "FontGrootte".
+    bool ChooseFont();
 
     // --- documents ---
     [[nodiscard]] virtual std::string DocumentExtension() const;
@@ -411,6 +427,8 @@ private:
     bool m_overstrike = false;
     int m_rssMode = 2;
     bool m_gridBorders = false;
+    std::string m_fontName; // the main window's font (cp1252); empty: the screen metrics' until the settings
+    int m_fontSize = 0;
     char m_scheme = ' ';
     char m_lastScheme = 'G';
     bool m_readOnlyDocument = false;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 std::string DocumentFolder;
 std::string PreviousYearFolder;
@@ -305,6 +306,8 @@ void TVynHoofdForm::HaalPersoonlijkeInstellingen(const std::string& section)
     QFont font(QtFromCp1252(fontName));
     font.setPointSize(fontSize);
     setFont(font);
+    m_fontName = fontName;
+    m_fontSize = fontSize;
     if (!scheme.empty())
         SetColourScheme(scheme[0]);
     if (m_scheme == 'W' || m_scheme == 'Z')
@@ -395,8 +398,15 @@ namespace {
 struct SchemeRow
 {
     char letter;
-    PaletteColours colours; // BBGGRR, in the palette's order
+    PaletteColours colours; // BBGGRR, in the order of the comment below (Selected before Panel)
 };
+
+// The rows list Selected before Panel; the palette keeps Panel first.
+PaletteColours inPaletteOrder(PaletteColours colours)
+{
+    std::swap(colours[1], colours[2]);
+    return colours;
+}
 
 // Form, Selected, Panel, Button, Text, GrayText, Heading, Link, Attention, Hover.
 constexpr SchemeRow kHighColour[] = {
@@ -454,17 +464,18 @@ void TVynHoofdForm::ApplySchemePalette()
 {
     const bool high = HasHighColour();
     if (m_scheme == 'S') {
-        ExchangePalette(systemColours(high));
+        ExchangePalette(inPaletteOrder(systemColours(high)));
     } else {
         bool found = false;
         for (const SchemeRow& row : high ? std::span<const SchemeRow>(kHighColour) : std::span<const SchemeRow>(kLowColour))
             if (row.letter == m_scheme) {
-                ExchangePalette(row.colours);
+                ExchangePalette(inPaletteOrder(row.colours));
                 found = true;
             }
         if (!found)
             return;
     }
+    ApplyFont(font());
 }
 
 void TVynHoofdForm::SetColourScheme(char letter)
@@ -490,8 +501,27 @@ void TVynHoofdForm::SetColourScheme(char letter)
         for (QWidget* panel : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (panel->autoFillBackground() && fromQColor(panel->palette().color(QPalette::Window)) == oldPanel)
                 setBackground(panel, PalettePanel);
-    if (MainTabSet != nullptr)
+    if (MainTabSet != nullptr) {
+        MainTabSet->SetSelectedColor(PaletteSelected);
+        MainTabSet->SetSelectedTextcolor(PaletteText);
+        MainTabSet->SetBackgroundColor(PalettePanel);
+        MainTabSet->SetUnselectedColor(PaletteButton);
         MainTabSet->update();
+    }
+    if (MainTreeView != nullptr && MainTreeView->CanChangeColors) {
+        TVynTreeView& tree = *MainTreeView;
+        tree.Color = PalettePanel;
+        tree.BackgroundColor = PaletteButton;
+        tree.MouseOverItemColor = PaletteButton;
+        tree.MouseOverItemFontColor = PaletteHover;
+        tree.ExpandedItemColor = PaletteSelected;
+        tree.SelectedBackgroundColor = PaletteSelected;
+        for (int state : {TVynTreeView::kDisabled, TVynTreeView::kOver, TVynTreeView::kDown, TVynTreeView::kUp})
+            tree.SetVSBColor(state, PalettePanel);
+        tree.FontColor = PaletteText;
+        tree.SelectedFontColor = PaletteText;
+        tree.GrayTextColor = PaletteGrayText;
+    }
     if (MainTreeView != nullptr)
         MainTreeView->update();
     EndFormUpdate(this);

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "framework/NbTabset.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
@@ -343,6 +344,48 @@ TEST_F(MainStartTest, TheNetworkSettingsFileWinsAndIsReadOnlyForADatabaseLogin)
     EXPECT_FALSE(m.NetworkIniWritable());
 }
 
+TEST_F(MainStartTest, LayeredSettingsPreferTheNetworkFileAndSpareAReadOnlyOnesKeys)
+{
+    DocMain& m = start();
+    const std::string net = root + "/srv/net/KorvadinNetwerk.ini";
+    fs::create_directories(root + "/srv/net");
+    IniFile(net).WriteString("Zorpa2022", "Gedeeld", "netwerk");
+    m.SetNetworkIniFile(net);
+    ASSERT_TRUE(m.NetworkIniWritable());
+    setKey("Gedeeld", "lokaal");
+    setKey("Alleen", "lokaal");
+    EXPECT_EQ(m.ReadLayered("Zorpa2022", "Gedeeld", "x"), "netwerk");
+    EXPECT_EQ(m.ReadLayered("Zorpa2022", "Alleen", "x"), "lokaal");
+    EXPECT_EQ(m.ReadLayered("Zorpa2022", "Nergens", "x"), "x");
+
+    m.WriteLayered("Zorpa2022", "Gedeeld", "beide");
+    EXPECT_EQ(IniFile(net).ReadString("Zorpa2022", "Gedeeld", ""), "beide");
+    EXPECT_EQ(key("Gedeeld"), "beide");
+
+    IniFile(net).WriteString("Algemeen", "ProviderType", "SQL");
+    IniFile(net).WriteInteger("Algemeen", "dbAuthentication", 3);
+    m.SetNetworkIniFile(net);
+    ASSERT_FALSE(m.NetworkIniWritable());
+    m.WriteLayered("Zorpa2022", "Gedeeld", "nieuw"); // held by the read-only file: nowhere
+    EXPECT_EQ(IniFile(net).ReadString("Zorpa2022", "Gedeeld", ""), "beide");
+    EXPECT_EQ(key("Gedeeld"), "beide");
+    m.WriteLayered("Zorpa2022", "Alleen", "nieuw"); // not held there: the settings object
+    EXPECT_EQ(key("Alleen"), "nieuw");
+    EXPECT_EQ(IniFile(net).ReadString("Zorpa2022", "Alleen", "<geen>"), "<geen>");
+}
+
+TEST_F(MainStartTest, ToggleHintsFlipsAndStoresTheSetting)
+{
+    DocMain& m = start();
+    const bool before = m.GetHints();
+    m.ToggleHints();
+    EXPECT_EQ(m.GetHints(), !before);
+    EXPECT_EQ(key("Hints"), before ? "0" : "1");
+    m.ToggleHints();
+    EXPECT_EQ(m.GetHints(), before);
+    EXPECT_EQ(key("Hints"), before ? "1" : "0");
+}
+
 TEST_F(MainStartTest, ALowColourScreenTakesSchemeGAndSchemeWBordersTheGrids)
 {
     {
@@ -416,6 +459,85 @@ TEST_F(MainStartTest, ColourSchemes)
     EXPECT_EQ(m.ColourScheme(), 'W');
     EXPECT_EQ(key("Kleur"), "W");
     EXPECT_EQ(PaletteForm, 0xFFFFFFu);
+}
+
+TEST_F(MainStartTest, ASchemeRecoloursTheTabStripAndAChangeableTree)
+{
+    DocMain& m = start();
+    auto* tabs = new TNbTabset(m.centralWidget());
+    MainTabSet = tabs;
+    ASSERT_EQ(MainTreeView.data(), m.tree);
+    m.tree->CanChangeColors = true;
+    m.SetColourScheme('W');
+    EXPECT_EQ(tabs->SelectedColor(), 0xFFFFFFu);
+    EXPECT_EQ(tabs->SelectedTextcolor(), 0x333333u);
+    EXPECT_EQ(tabs->BackgroundColor(), 0x808080u);
+    EXPECT_EQ(tabs->UnselectedColor(), 0xC0C0C0u);
+    const TVynTreeView& tree = *m.tree;
+    EXPECT_EQ(tree.Color, 0x808080u);
+    EXPECT_EQ(tree.BackgroundColor, 0xC0C0C0u);
+    EXPECT_EQ(tree.MouseOverItemColor, 0xC0C0C0u);
+    EXPECT_EQ(tree.MouseOverItemFontColor, 0xFF0000u);
+    EXPECT_EQ(tree.ExpandedItemColor, 0xFFFFFFu);
+    EXPECT_EQ(tree.SelectedBackgroundColor, 0xFFFFFFu);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(tree.VSBColor(s), 0x808080u) << s;
+    EXPECT_EQ(tree.FontColor, 0x333333u);
+    EXPECT_EQ(tree.SelectedFontColor, 0x333333u);
+    EXPECT_EQ(tree.GrayTextColor, 0xA4A0A0u);
+
+    m.tree->CanChangeColors = false; // the tree keeps its colours, the tab strip follows
+    m.SetColourScheme('Z');
+    EXPECT_EQ(tree.BackgroundColor, 0xC0C0C0u);
+    EXPECT_EQ(tree.FontColor, 0x333333u);
+    EXPECT_EQ(tabs->UnselectedColor(), 0x800000u);
+    EXPECT_EQ(tabs->SelectedTextcolor(), 0xF6F6F6u);
+}
+
+TEST_F(MainStartTest, TheFontComesFromTheSettingsAndTheFontDialogStoresItsChoice)
+{
+    setKey("Font", "Courier New");
+    setKey("FontGrootte", "11");
+    DocMain& m = start();
+    EXPECT_EQ(m.FontName(), "Courier New");
+    EXPECT_EQ(m.FontSize(), 11);
+    EXPECT_EQ(m.font().pointSize(), 11);
+
+    auto* tabs = new TNbTabset(m.centralWidget());
+    QFont bold = tabs->font();
+    bold.setBold(true);
+    tabs->setFont(bold);
+    MainTabSet = tabs;
+
+    int asked = 0;
+    QFont answer("Arial");
+    answer.setPointSize(16); // beyond what the pages are laid out for
+    bool accept = false;
+    struct HookGuard
+    {
+        ChooseFontHook previous;
+        ~HookGuard() { SetChooseFontHook(std::move(previous)); }
+    } guard{SetChooseFontHook([&](QFont& font, QWidget*) {
+        ++asked;
+        if (accept)
+            font = answer;
+        return accept;
+    })};
+
+    EXPECT_FALSE(m.ChooseFont());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(key("Font"), "Courier New");
+    EXPECT_EQ(m.FontSize(), 11);
+
+    accept = true;
+    EXPECT_TRUE(m.ChooseFont());
+    EXPECT_EQ(key("Font"), "Arial");
+    EXPECT_EQ(key("FontGrootte"), "12");
+    EXPECT_EQ(m.FontName(), "Arial");
+    EXPECT_EQ(m.FontSize(), 12);
+    EXPECT_EQ(m.font().pointSize(), 12);
+    EXPECT_EQ(tabs->font().family(), QStringLiteral("Arial"));
+    EXPECT_TRUE(tabs->font().bold());
 }
 
 // --- layout ---
