@@ -81,6 +81,10 @@ bool VraagDir(std::string& folder, const std::string& caption, const std::string
 using ChooseFontHook = std::function<bool(QFont& font, QWidget* parent)>;
 ChooseFontHook SetChooseFontHook(ChooseFontHook hook);
 
+// The print-settings dialog over its owner; the printing subsystem installs it.
+using EditPrintSettingsHook = std::function<void(QWidget* owner)>;
+EditPrintSettingsHook SetEditPrintSettingsHook(EditPrintSettingsHook hook);
+
 // The news-feed reader as the main window drives it. The stand-in has no items and knows no newer version.
 class IFeedReader
 {
@@ -236,6 +240,15 @@ public:
     virtual void VerwerkIniBestand();
     void HaalPersoonlijkeInstellingen(const std::string& section);
     void SetOpslagPrinter();
+    // Selects the printer stored in "HuidigePrinter" (the default printer when it is not installed); false
+    // when that fails (logged).
+    virtual bool SelectSavedPrinter();
+    // The selected printer's name; empty for the default printer.
+    [[nodiscard]] std::string HuidigePrinterNaam() const { return m_printerName; }
+    // The printer set-up dialog; the choice is selected and written to "HuidigePrinter".
+    bool PrinterSetup();
+    // The print-settings reader, then the print-settings dialog (modal); the document's modified flag is kept.
+    void EditPrintSettings();
     // The help: the folder of the program's help pages, copied to a local folder when it lies on a network.
     void SetHelpBestand();
     [[nodiscard]] std::string GetHelpBestandsNaam();
@@ -427,6 +440,7 @@ private:
     bool m_overstrike = false;
     int m_rssMode = 2;
     bool m_gridBorders = false;
+    std::string m_printerName;
     std::string m_fontName; // the main window's font (cp1252); empty: the screen metrics' until the settings
     int m_fontSize = 0;
     char m_scheme = ' ';

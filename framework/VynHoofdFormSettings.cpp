@@ -182,6 +182,7 @@ void TVynHoofdForm::VerwerkIniBestand()
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext);
     }
     SetHelpBestand();
+    SelectSavedPrinter();
     DocumentFolder = ReadFolderSetting(section, "Dir_DitJaar", DefaultDocumentFolder());
     PreviousYearFolder = ReadFolderSetting(section, "Dir_VorigJaar", "");
 }

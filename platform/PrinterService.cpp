@@ -1,5 +1,6 @@
 #include "platform/PrinterService.h"
 
+#include <QPrintDialog>
 #include <QPrinterInfo>
 
 namespace {
@@ -14,6 +15,26 @@ std::unique_ptr<QPrinter> SystemPrinterService::DefaultPrinter(QPrinter::Printer
     if (info.isNull())
         return nullptr;
     return std::make_unique<QPrinter>(info, mode);
+}
+
+std::vector<std::string> SystemPrinterService::PrinterNames()
+{
+    std::vector<std::string> names;
+    for (const QString& name : QPrinterInfo::availablePrinterNames())
+        names.push_back(name.toStdString());
+    return names;
+}
+
+std::string SystemPrinterService::SetupPrinter(QWidget* parent, const std::string& current)
+{
+    QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(current));
+    if (info.isNull())
+        info = QPrinterInfo::defaultPrinter();
+    QPrinter printer(info);
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return printer.printerName().toStdString();
 }
 
 PrinterService& CurrentPrinterService()

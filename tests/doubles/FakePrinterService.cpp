@@ -10,3 +10,9 @@ std::unique_ptr<QPrinter> FakePrinterService::DefaultPrinter(QPrinter::PrinterMo
     printer->setOutputFileName(QString::fromStdString(pdfPath));
     return printer;
 }
+
+std::string FakePrinterService::SetupPrinter(QWidget* /*parent*/, const std::string& current)
+{
+    setupStarts.push_back(current);
+    return setupAnswer;
+}

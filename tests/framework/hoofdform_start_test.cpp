@@ -16,6 +16,7 @@
 #include "platform/VynMessages.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
 #include "tests/doubles/FakeShell.h"
 #include "tests/support/testsupport.h"
 
@@ -372,6 +373,60 @@ TEST_F(MainStartTest, LayeredSettingsPreferTheNetworkFileAndSpareAReadOnlyOnesKe
     m.WriteLayered("Zorpa2022", "Alleen", "nieuw"); // not held there: the settings object
     EXPECT_EQ(key("Alleen"), "nieuw");
     EXPECT_EQ(IniFile(net).ReadString("Zorpa2022", "Alleen", "<geen>"), "<geen>");
+}
+
+TEST_F(MainStartTest, TheStoredPrinterIsSelectedOnlyWhenInstalledAndTheSetUpStoresTheChoice)
+{
+    ScopedFakePrinterService printers;
+    printers.Fake().names = {"Kantoor", "Balie"};
+    setKey("HuidigePrinter", "Balie");
+    DocMain& m = start();
+    EXPECT_EQ(m.HuidigePrinterNaam(), "Balie");
+
+    setKey("HuidigePrinter", "Weg");
+    EXPECT_TRUE(m.SelectSavedPrinter());
+    EXPECT_EQ(m.HuidigePrinterNaam(), ""); // the default printer
+
+    EXPECT_FALSE(m.PrinterSetup()); // cancelled
+    EXPECT_EQ(key("HuidigePrinter"), "Weg");
+    printers.Fake().setupAnswer = "Kantoor";
+    EXPECT_TRUE(m.PrinterSetup());
+    EXPECT_EQ(m.HuidigePrinterNaam(), "Kantoor");
+    EXPECT_EQ(key("HuidigePrinter"), "Kantoor");
+    EXPECT_EQ(printers.Fake().setupStarts, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheModifiedFlag)
+{
+    DocMain& m = start();
+    static int reads = 0;
+    reads = 0;
+    std::string folder;
+    std::string file;
+    InstallMainPrintSettingsLink({[] { ++reads; }, &folder, &file});
+    int shown = 0;
+    struct HookGuard
+    {
+        EditPrintSettingsHook previous;
+        ~HookGuard()
+        {
+            SetEditPrintSettingsHook(std::move(previous));
+            InstallMainPrintSettingsLink({});
+        }
+    } guard{SetEditPrintSettingsHook([&](QWidget* owner) {
+        EXPECT_EQ(owner, &m);
+        ++shown;
+        DocumentModified = true; // the dialog's own edits do not mark the document
+    })};
+    const std::size_t traceLines = m.StartupTraceLines().size();
+    DocumentModified = false;
+    m.EditPrintSettings();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(file, "Zorpa2022.prs");
+    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_EQ(m.StartupTraceLines().size(), traceLines);
 }
 
 TEST_F(MainStartTest, ToggleHintsFlipsAndStoresTheSetting)

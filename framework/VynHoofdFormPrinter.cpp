@@ -1,0 +1,71 @@
+// The printer of the main window: the stored selection, the set-up dialog and the print settings.
+
+#include "framework/VynHoofdForm.h"
+
+#include "base/ProgramState.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "platform/PrinterService.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+EditPrintSettingsHook& editPrintSettingsHook()
+{
+    static EditPrintSettingsHook hook;
+    return hook;
+}
+
+} // namespace
+
+EditPrintSettingsHook SetEditPrintSettingsHook(EditPrintSettingsHook hook)
+{
+    EditPrintSettingsHook previous = std::move(editPrintSettingsHook());
+    editPrintSettingsHook() = std::move(hook);
+    return previous;
+}
+
+bool TVynHoofdForm::SelectSavedPrinter()
+{
+    try {
+        const std::string stored = IniBestand().ReadString(Section(), "HuidigePrinter", "");
+        const std::vector<std::string> names = CurrentPrinterService().PrinterNames();
+        const bool installed = !stored.empty() && std::find(names.begin(), names.end(), stored) != names.end();
+        m_printerName = installed ? stored : std::string();
+        return true;
+    } catch (const std::exception& e) {
+        m_printerName.clear();
+        ShowErrorMessage(e.what(), true);
+        return false;
+    }
+}
+
+bool TVynHoofdForm::PrinterSetup()
+{
+    const std::string chosen = CurrentPrinterService().SetupPrinter(this, m_printerName);
+    if (chosen.empty())
+        return false;
+    m_printerName = chosen;
+    try {
+        IniBestand().WriteString(Section(), "HuidigePrinter", chosen);
+    } catch (const std::exception& e) {
+        ShowErrorMessage(e.what(), true);
+    }
+    return true;
+}
+
+void TVynHoofdForm::EditPrintSettings()
+{
+    const bool modified = DocumentModified;
+    const bool trace = TraceOn; // the start-up trace is closed by now
+    TraceOn = false;
+    SetOpslagPrinter();
+    TraceOn = trace;
+    if (CurrentMainPrintSettingsLink().winPrinterLees != nullptr)
+        CurrentMainPrintSettingsLink().winPrinterLees();
+    if (editPrintSettingsHook())
+        editPrintSettingsHook()(this);
+    DocumentModified = modified;
+}
