@@ -93,6 +93,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->window() == &m_main)
+                m_main.InputActivity = true;
+            return false;
+        }
         if (event->type() != QEvent::MouseButtonPress || event == m_lastEvent)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -118,6 +124,7 @@ TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoof
         return m_ini != nullptr && !m_ini->pc_Versienummer.empty() ? m_ini->pc_Versienummer : GetFileVersion();
     });
     createFeedReader();
+    TakeUsageSample();
     m_autosaveTimer = new QTimer(this);
     m_autosaveTimer->setInterval(300000);
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });

@@ -7,6 +7,7 @@
 #include "framework/VynSubForm.h"
 #include "framework/VynToc.h"
 #include "framework/wtAlg32Forms.h"
+#include "base/clock.h"
 #include "platform/TwoPhase.h"
 
 #include <QApplication>
@@ -337,7 +338,12 @@ public:
     // --- layout: the page forms keep their size, the navigation tree takes the rest of the width ---
     int TreeWidth = -1;
     bool SettingTreeWidth = false;
-    bool InputActivity = false;
+    bool InputActivity = false; // a key went down in the window since the usage time was last taken
+    // Usage timing: with a counter attached and a key pressed since the last sample, adds the milliseconds
+    // since that sample (none across a month change) and takes a new one. No counter is attached by default.
+    void AttachUsageCounter(std::int32_t* counter) { m_usageCounter = counter; }
+    void UsageClock();
+    void TakeUsageSample();
     void SetTreeWidth(int width);
     // The panel of the page on screen, else of the first registered or created page form, else the window.
     [[nodiscard]] virtual QWidget* HostOfCurrentPage();
@@ -373,6 +379,9 @@ public:
     [[nodiscard]] QTimer* FeedTimer() const { return m_feedTimer; }
     bool MailHelpDesk(const std::vector<std::string>& extraLines);
     [[nodiscard]] virtual bool MayMailHelpDesk() { return true; }
+    // The communication module's program, version and data folder for the help-desk mail; a failure becomes a
+    // line of its own.
+    void CommunicationModuleLines(std::vector<std::string>& lines) const;
     // The error log, newest entry first, each followed by an empty line.
     void ErrorLogNewestFirst(std::vector<std::string>& lines) const;
     virtual void ShowErrorLog();
@@ -441,6 +450,8 @@ private:
     int m_rssMode = 2;
     bool m_gridBorders = false;
     std::string m_printerName;
+    std::int32_t* m_usageCounter = nullptr;
+    LocalDateTime m_usageSample;
     std::string m_fontName; // the main window's font (cp1252); empty: the screen metrics' until the settings
     int m_fontSize = 0;
     char m_scheme = ' ';

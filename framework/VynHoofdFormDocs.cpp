@@ -85,6 +85,7 @@ void TVynHoofdForm::VulCaption()
 
 bool TVynHoofdForm::AskSaveChanges()
 {
+    UsageClock();
     TVynSubForm* page = CurrentPageForm();
     if (m_readOnlyDocument && page != nullptr && page->GetReadOnly())
         return true;
@@ -137,6 +138,7 @@ bool TVynHoofdForm::NewDocument()
 
 void TVynHoofdForm::ResetAlles()
 {
+    TakeUsageSample();
     CurrentDocument.clear();
     DocumentModified = false;
     VulCaption();
@@ -449,6 +451,7 @@ bool TVynHoofdForm::autosaveBlocked() const
 
 bool TVynHoofdForm::Autosave()
 {
+    UsageClock();
     if (m_readOnlyDocument || MainClosing)
         return false;
     if (autosaveBlocked()) {

@@ -208,6 +208,7 @@ bool TVynHoofdForm::MailHelpDesk(const std::vector<std::string>& extraLines)
             body.push_back("Netwerkinstellingen: " + m_networkIni->FileName());
         if (!DocumentFolder.empty())
             body.push_back("Opslaggebied: " + DocumentFolder);
+        CommunicationModuleLines(body);
         if (!MayMailHelpDesk())
             return false;
         if (!extraLines.empty()) {

@@ -429,6 +429,45 @@ TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheM
     EXPECT_EQ(m.StartupTraceLines().size(), traceLines);
 }
 
+TEST_F(MainStartTest, UsageIsCountedOnlyAfterAKeyAndNotAcrossAMonth)
+{
+    class MovingClock final : public Clock
+    {
+    public:
+        [[nodiscard]] LocalDateTime now() const override { return moment; }
+        LocalDateTime moment{2022, 3, 10, 10, 0, 0, 0};
+    };
+    auto owned = std::make_unique<MovingClock>();
+    MovingClock& time = *owned;
+    ScopedClock moving(std::move(owned));
+    DocMain& m = start();
+    m.TakeUsageSample();
+    std::int32_t counter = 0;
+    m.UsageClock();
+    EXPECT_EQ(counter, 0); // nothing attached: nothing happens
+    m.AttachUsageCounter(&counter);
+
+    time.moment = {2022, 3, 10, 10, 1, 30, 250};
+    m.UsageClock();
+    EXPECT_EQ(counter, 0); // no key since the sample
+    QTest::keyClick(&m, Qt::Key_A);
+    EXPECT_TRUE(m.InputActivity);
+    m.UsageClock();
+    EXPECT_EQ(counter, 90250);
+    EXPECT_FALSE(m.InputActivity);
+
+    time.moment = {2022, 3, 11, 9, 0, 0, 0};
+    QTest::keyClick(&m, Qt::Key_A);
+    m.UsageClock();
+    EXPECT_EQ(counter, 90250 + 86400000 - 3600000 - 90250);
+
+    time.moment = {2022, 4, 1, 9, 0, 0, 0};
+    QTest::keyClick(&m, Qt::Key_A);
+    m.UsageClock();
+    EXPECT_EQ(counter, 86400000 - 3600000);
+    EXPECT_FALSE(m.InputActivity);
+}
+
 TEST_F(MainStartTest, ToggleHintsFlipsAndStoresTheSetting)
 {
     DocMain& m = start();
@@ -1053,6 +1092,51 @@ TEST_F(MainFeedTest, AResultDuringAModalDialogIsShownAfterItCloses)
     QTest::qWait(300);
     EXPECT_EQ(log.shown, 1);
     EXPECT_FALSE(m.FeedTimer()->isActive());
+}
+
+TEST_F(MainFeedTest, TheMailNamesTheCommunicationModule)
+{
+    DocMain& m = start();
+    std::vector<std::string> lines;
+    m.CommunicationModuleLines(lines);
+    EXPECT_TRUE(lines.empty()); // no module set up
+
+    const std::string prog = root + "/tqx/";
+    const std::string data = root + "/tqxdata/";
+    fs::create_directories(prog);
+    fs::create_directories(data);
+    IniFile(localIni()).WriteString("Bapi", "Bapi_DIR_PROG", prog);
+    IniFile(localIni()).WriteString("Bapi", "Bapi_DIR", data);
+    m.CommunicationModuleLines(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Tqx.INI niet gevonden in " + prog, "Opslaggebied gegevens Tqx: " + data}));
+
+    struct Case
+    {
+        const char* mode;
+        const char* version;
+        bool program;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"", "2.1", false, "Tqx (2.1) - Tqxmodus niet in Tqx.INI"},
+        {"Net", "93.4", false, "Tqx Net (3.4) - programmabestand niet gevonden"},
+        {"Net", "9.4", true, "Tqx Net (9.4): " + prog + "TqxNet.exe"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini(prog + "Tqx.INI");
+        ini.WriteString("Tqx", "TqxMode", c.mode);
+        ini.WriteString("Tqx", "Versie", c.version);
+        if (c.program) {
+            ASSERT_TRUE(WriteFileAtomically(prog + "TqxNet.exe", "x"));
+        }
+        lines.clear();
+        m.CommunicationModuleLines(lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.line);
+    }
+
+    EXPECT_TRUE(m.MailHelpDesk({}));
+    EXPECT_NE(shell.Fake().opened.back().find("Opslaggebied%20gegevens%20Tqx"), std::string::npos);
 }
 
 TEST_F(MainFeedTest, TheMailHoldsTheNewestLogEntriesThatFitAndEndsWithAWholeLine)
