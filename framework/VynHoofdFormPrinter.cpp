@@ -31,9 +31,12 @@ bool TVynHoofdForm::SelectSavedPrinter()
 {
     try {
         const std::string stored = IniBestand().ReadString(Section(), "HuidigePrinter", "");
-        const std::vector<std::string> names = CurrentPrinterService().PrinterNames();
-        const bool installed = !stored.empty() && std::find(names.begin(), names.end(), stored) != names.end();
-        m_printerName = installed ? stored : std::string();
+        m_printerName.clear();
+        if (!stored.empty()) { // the printer list is only asked for when there is a choice to find
+            const std::vector<std::string> names = CurrentPrinterService().PrinterNames();
+            if (std::find(names.begin(), names.end(), stored) != names.end())
+                m_printerName = stored;
+        }
         return true;
     } catch (const std::exception& e) {
         m_printerName.clear();
