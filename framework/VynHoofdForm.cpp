@@ -576,3 +576,24 @@ void TVynHoofdForm::ShowCurrent()
         m_currentPageForm->FocusForm();
     }
 }
+
+void TVynHoofdForm::UpdatePageWarnings(TVynSubForm& form)
+{
+    m_tocWarnings.ClearTocWarnings(m_toc);
+    BeforeTocWarnings();
+    form.CollectWarnings();
+    m_tocWarnings.CopyPersistentWarnings(m_tocWarnings.CurrentWarnings);
+    m_tocWarnings.WarningsToToc(m_toc, &form, RegistryIndexOf(form.DisplayName()));
+    AfterTocWarnings();
+}
+
+void TVynHoofdForm::RefreshTocWarnings()
+{
+    if (m_currentPageForm != nullptr)
+        UpdatePageWarnings(*m_currentPageForm);
+}
+
+std::string TVynHoofdForm::WarningTextOfEntry(int number) const
+{
+    return m_tocWarnings.WarningTextOfEntry(m_toc.TocNr, number);
+}

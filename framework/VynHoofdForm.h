@@ -6,6 +6,7 @@
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynToc.h"
+#include "framework/VynTocWarnings.h"
 #include "framework/wtAlg32Forms.h"
 #include "base/clock.h"
 #include "platform/TwoPhase.h"
@@ -409,6 +410,19 @@ public:
     virtual bool CloseQuery();
     virtual void AtClose();
 
+    // --- warnings in the contents ---
+    // The warning pass of a page form's update: clear, BeforeTocWarnings, the form's own warnings, the persistent
+    // ones, the levels (10 for the form's unavailable pages), AfterTocWarnings.
+    void UpdatePageWarnings(TVynSubForm& form) override;
+    void PageWarningIndicator(TVynSubForm& form) override { m_tocWarnings.PlaceWarningIndicator(form); }
+    virtual void BeforeTocWarnings() {}
+    virtual void AfterTocWarnings() {}
+    // The warning pass for the page form on screen.
+    virtual void RefreshTocWarnings();
+    // The current warnings of the current entry with that number, joined by CR LF.
+    [[nodiscard]] virtual std::string WarningTextOfEntry(int number) const;
+    [[nodiscard]] TTocWarnings& TocWarnings() { return m_tocWarnings; }
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -429,6 +443,7 @@ private:
     QPointer<QWidget> m_lastEnteredControl;
     ClickPreviewFilter* m_clickFilter = nullptr;
     TDialogHost m_dialogs;
+    TTocWarnings m_tocWarnings;
 
     bool recheckDocument(const std::string& previous);
     void moveTabSetToHost();

@@ -117,8 +117,6 @@ public:
         ini.pc_Versienummer = version;
     }
     void ForceForeground() override { ++raised; }
-    void UpdatePageWarnings(TVynSubForm&) override {}
-    void PageWarningIndicator(TVynSubForm&) override {}
     void CalculatorCommand() override {}
     void PrintMainWindowImage() override {}
     void PrintCurrentPageForm() override {}

@@ -101,8 +101,6 @@ public:
     }
     void Calchoofdform() override { ++calcs; }
     // What the settings and documents bring.
-    void UpdatePageWarnings(TVynSubForm&) override {}
-    void PageWarningIndicator(TVynSubForm&) override {}
     void SaveCommand() override {}
     void SaveAsCommand() override {}
     void OpenCommand() override {}
@@ -461,4 +459,44 @@ TEST_F(HoofdFormTest, ControlEnteredShowAndRecalculation)
     main->hide();
     main->show();
     EXPECT_EQ(counter.Count(UM_REFOCUS), 1);
+}
+
+TEST_F(HoofdFormTest, WarningPassKeepsTheHighestCodePerEntryAndMarksUnavailablePages)
+{
+    TocPageForm* personalia = main->Form("Personalia");
+    const int personen = entryOf("Personen");
+    TWarningList& persistent = main->TocWarnings().PersistentWarnings;
+    persistent.AddWarning(3, "drie", personen);
+    persistent.AddWarning(5, "vijf", personen);
+    persistent.AddWarning(9, "geen ingang", -1);
+    persistent.AddWarning(7, "genummerd", personen, {}, 2);
+    main->UpdatePageWarnings(*personalia);
+    EXPECT_EQ(main->TocEntry(personen)->WarningLevel, 5);
+    EXPECT_EQ(main->TocEntry(personen)->PersistentWarningLevel, 7);
+    for (int i = 0; i < main->TocCount(); ++i)
+        if (i != personen) {
+            EXPECT_EQ(main->TocEntry(i)->WarningLevel, 0) << main->TocEntry(i)->Caption;
+        }
+
+    main->GotoTocIndex(personen);
+    EXPECT_EQ(main->WarningTextOfEntry(0), "drie\r\nvijf");
+    EXPECT_EQ(main->WarningTextOfEntry(2), "genummerd");
+    EXPECT_EQ(main->WarningTextOfEntry(4), "");
+
+    // Pages 3 and 4 of the scenarios are unavailable: level 10 in that form's pass, 0 after another form's.
+    persistent.ClearAll();
+    TocPageForm* scenarios = main->Form("Scenarios");
+    scenarios->hidden = {3, 4};
+    main->UpdatePageWarnings(*scenarios);
+    const int index = main->RegistryIndexOf("Scenarios");
+    std::vector<int> levels;
+    for (int i = 0; i < main->TocCount(); ++i)
+        if (main->TocEntry(i)->PageFormIndex == index && !main->TocEntry(i)->IsHeading())
+            levels.push_back(main->TocEntry(i)->WarningLevel);
+    std::vector<int> expected(levels.size(), 0);
+    expected.at(3) = expected.at(4) = 10;
+    EXPECT_EQ(levels, expected);
+    main->UpdatePageWarnings(*personalia);
+    for (int i = 0; i < main->TocCount(); ++i)
+        EXPECT_EQ(main->TocEntry(i)->WarningLevel, 0) << main->TocEntry(i)->Caption;
 }
