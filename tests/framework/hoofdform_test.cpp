@@ -2,10 +2,14 @@
 #include "TocTables.h"
 
 #include "controls/InfoBar.h"
+#include "controls/VynEtiket.h"
+#include "controls/VynLabel.h"
 #include "framework/NbTabset.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
+#include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
@@ -15,7 +19,13 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -499,4 +509,150 @@ TEST_F(HoofdFormTest, WarningPassKeepsTheHighestCodePerEntryAndMarksUnavailableP
     main->UpdatePageWarnings(*personalia);
     for (int i = 0; i < main->TocCount(); ++i)
         EXPECT_EQ(main->TocEntry(i)->WarningLevel, 0) << main->TocEntry(i)->Caption;
+}
+
+namespace {
+
+// The four page forms with a few labels on their pages, and the text search over them.
+class TextSearchTest : public HoofdFormTest
+{
+protected:
+    void SetUp() override
+    {
+        HoofdFormTest::SetUp();
+        QWidget* personen = PageOf("Personalia", 0);
+        for (const char* caption : {"abc", "abcd", "2021", "Jaar 2021 telt", "Dubbel woord", "xxx niet", "Dubbel woord",
+                                    "Een heel lange tekst van precies eenenvijftig tekens"})
+            new TNewLabel(caption, personen);
+        auto* etiket = new TVynEtiket(personen);
+        etiket->SetLines({"Eerste regel hier", "dubbel woord"});
+        (new TNewLabel("Verborgen label", personen))->setObjectName(QStringLiteral("hidden"));
+        (new TCalcLabel(personen))->setText(QStringLiteral("Berekend bedrag"));
+        new TNewLabel("Dubbel woord", PageOf("Bezit", 1));
+        // Made after the page was shown, so shown by hand.
+        for (QWidget* label : personen->findChildren<QWidget*>())
+            if (label->objectName() != QStringLiteral("hidden"))
+                label->show();
+        main->Activeerdialoog(ZoekDlgExt1, false);
+        dialog = ZoekDlgExt1.data();
+    }
+    QWidget* PageOf(const char* form, int page)
+    {
+        return main->Form(form)->findChild<TVynNb*>()->widget(page);
+    }
+    std::vector<std::string> Search(const std::string& text)
+    {
+        dialog->findChild<QComboBox*>(QStringLiteral("Entry1"))->setEditText(QtFromCp1252(text));
+        return Listed();
+    }
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> out;
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lboxContents"));
+        for (int i = 0; i < list->count(); ++i)
+            out.push_back(Cp1252FromQt(list->item(i)->text()));
+        return out;
+    }
+    std::size_t LabelItems()
+    {
+        return static_cast<std::size_t>(std::count_if(dialog->SearchIndex.begin(), dialog->SearchIndex.end(),
+                                                      [](const auto& item) { return item.second->IsLabel(); }));
+    }
+
+    TZoekDlgExt1* dialog = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextSearchTest, IndexHoldsContentsAndUsableLabelTexts)
+{
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tekst Zoeken"));
+    // abcd, Jaar 2021 telt, Dubbel woord (once on Personen, once on Vermogen ouder 1), the long text, the two lines
+    // of the multi-line label ("dubbel woord" equals the other one on that page).
+    EXPECT_EQ(LabelItems(), 6u);
+    EXPECT_EQ(Search("abc"), std::vector<std::string>{"abcd"});
+    EXPECT_EQ(Search("2021"), std::vector<std::string>{"Jaar 2021 telt"});
+    EXPECT_EQ(Search("dubbel  woord"), Search("dubbel woord"));
+    EXPECT_EQ(Search("dubbel woord"), (std::vector<std::string>{"Dubbel woord", "Dubbel woord"}));
+    EXPECT_EQ(Search("eenenvijftig"),
+              std::vector<std::string>{std::string("Een heel lange tekst van precies eenenvijftig tekens").substr(0, 50)
+                                       + "..."});
+    EXPECT_TRUE(Search("verborgen").empty());
+    EXPECT_TRUE(Search("berekend").empty());
+    EXPECT_EQ(Search("").size(), dialog->SearchIndex.size());
+    EXPECT_EQ(dialog->SearchIndex.size(), 21u + 6u);
+
+    // Contents only: exactly the 21 entries that have a page.
+    auto* shortMode = dialog->findChild<QCheckBox*>(QStringLiteral("cbShortMode"));
+    EXPECT_TRUE(shortMode->isVisible());
+    QTest::keyClick(shortMode, Qt::Key_Space);
+    EXPECT_EQ(Search("").size(), 21u);
+    EXPECT_EQ(LabelItems(), 0u);
+}
+
+TEST_F(TextSearchTest, GoingToALabelShowsItsPageAndBlinksIt)
+{
+    main->GotoTocPath("\\Testament\\Gelijke erfdelen");
+    ASSERT_EQ(main->Current(), "Testament/Gelijke erfdelen");
+    auto* entry = dialog->findChild<QComboBox*>(QStringLiteral("Entry1"));
+    auto* go = dialog->findChild<QPushButton*>(QStringLiteral("ZoekButton1"));
+    Search("abcd");
+    EXPECT_FALSE(go->isEnabled());
+    QTest::keyClick(entry->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(go->isEnabled());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Desc"))->text(), QStringLiteral("\\Personalia\\Personen"));
+    QTest::keyClick(dialog->findChild<QListWidget*>(QStringLiteral("lboxContents")), Qt::Key_Return);
+
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    auto* label = qobject_cast<TNewLabel*>(dialog->FoundLabel.data());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Caption(), "abcd");
+    ASSERT_TRUE(dialog->BlinkTimer()->isActive());
+    EXPECT_EQ(dialog->BlinkTimer()->interval(), 300);
+    const TColor normal = dialog->FoundLabelColor;
+    int hiddenTicks = 0;
+    for (int tick = 1; tick <= 11; ++tick) {
+        dialog->BlinkTick();
+        hiddenTicks += label->FontColour() != normal ? 1 : 0;
+        EXPECT_TRUE(dialog->BlinkTimer()->isActive());
+    }
+    EXPECT_EQ(hiddenTicks, 6); // gone on ticks 1, 3, ..., 11
+    dialog->BlinkTick();
+    EXPECT_FALSE(dialog->BlinkTimer()->isActive());
+    EXPECT_EQ(label->FontColour(), normal);
+
+    // The same text a second time: once in the history.
+    main->Activeerdialoog(ZoekDlgExt1, false);
+    EXPECT_EQ(entry->currentText(), QStringLiteral("abcd"));
+    QTest::keyClick(entry->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(go, Qt::LeftButton);
+    EXPECT_EQ(dialog->History(), std::vector<std::string>{"abcd"});
+}
+
+TEST(ContentsSearch, EveryWordInCaptionDescriptionOrSearchText)
+{
+    TTocList toc;
+    TTocRec a;
+    a.Caption = "Personen";
+    a.Description = "Gegevens van de personen";
+    TTocRec b;
+    b.Caption = "Bezit";
+    b.SearchText = "vermogen woning";
+    toc.AddCopy(a);
+    toc.AddCopy(b);
+    EXPECT_EQ(TdlgZoeken::Matches(toc, "  PERSONEN  gegevens "), std::vector<int>{0});
+    EXPECT_EQ(TdlgZoeken::Matches(toc, "woning bezit"), std::vector<int>{1});
+    EXPECT_EQ(TdlgZoeken::Matches(toc, "woning personen"), std::vector<int>{});
+    EXPECT_EQ(TdlgZoeken::Matches(toc, ""), (std::vector<int>{0, 1}));
+
+    TzoekenRec rec;
+    rec.Toc = &toc;
+    rec.SearchText = "woning";
+    TdlgZoeken dialog(rec);
+    auto* key = dialog.findChild<QLineEdit*>(QStringLiteral("SearchKey1"));
+    QTest::keyClick(key, Qt::Key_Down);
+    dialog.accept();
+    EXPECT_EQ(rec.Chosen, 1);
 }
