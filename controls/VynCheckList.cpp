@@ -87,6 +87,8 @@ TVynCheckList::TVynCheckList(QWidget* parent) : QScrollArea(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, ToQColor(PaletteInput));
     m_content->setPalette(p);
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
 }
 
 TVynCheckList::~TVynCheckList() = default;
@@ -285,6 +287,7 @@ void TVynCheckList::ApplyFontAndColours(int size, const std::string& fontName)
     p.setColor(QPalette::Window, ToQColor(PaletteInput));
     p.setColor(QPalette::WindowText, ToQColor(PaletteText));
     m_content->setPalette(p);
+    viewport()->setPalette(p);
     HighlightedFontColor = PaletteHover;
     for (const auto& item : m_items)
         for (TNewLabel* label : {item->TextLabel, item->HelpLabel})

@@ -99,6 +99,11 @@ TDirDlg::TDirDlg(QWidget* owner) : QDialog(owner)
         if (!m_updating)
             m_edit->setText(QtFromCp1252(TreeDirectory()));
     });
+    // The model reads folders in the background: keep the current folder in view as they arrive.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_tree->currentIndex());
+    });
     connect(m_history, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { SetTreePath(Cp1252FromQt(item->text())); });
 }
@@ -261,6 +266,8 @@ void TDirDlg::showEvent(QShowEvent* event)
     if (DirDlgSettings != nullptr)
         RestoreFormPosition(this, *DirDlgSettings, kPlace);
     QDialog::showEvent(event);
+    if (m_tree->currentIndex().isValid())
+        QTimer::singleShot(0, this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }
 
 bool VraagDir(const std::string& question, std::string& folder, const std::string& defaultDir)
