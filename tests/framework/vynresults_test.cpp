@@ -1,6 +1,7 @@
 #include "framework/VynResults.h"
 
 #include "base/ScopedOverride.h"
+#include "base/VynErrors.h"
 #include "platform/QtText.h"
 #include "tests/doubles/FakeMessageBox.h"
 
@@ -11,10 +12,12 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -126,4 +129,20 @@ TEST(DebugWindow, OneWindowClearedAtSixtyPixelsAndTheFocusBackToTheForm)
     EXPECT_EQ(window->height(), 60);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(ResultsViewer, FromFileShowsItsLinesAndAnUnreadableFileRaises)
+{
+    QTemporaryDir dir;
+    const std::string name = Cp1252FromQt(dir.path()) + "/leesmij.txt";
+    std::ofstream(name, std::ios::binary) << "Eerste\r\nTweede\r\n\r\nVierde";
+    OnNextModal([](QDialog* dialog) {
+        auto* viewer = qobject_cast<TfrmResults*>(dialog);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_EQ(viewer->Lines(), (std::vector<std::string>{"Eerste", "Tweede", "", "Vierde"}));
+        EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Lees mij"));
+        QTest::mouseClick(viewer->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    ShowResultsFromFile(name, "Lees mij");
+    EXPECT_THROW(ShowResultsFromFile(name + ".weg", "x"), EVynFouten);
 }
