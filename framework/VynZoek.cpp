@@ -8,6 +8,7 @@
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "framework/wtAlg32VarList.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,7 +124,18 @@ TZoekDlgExt1::TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
     m_go->setObjectName(QStringLiteral("ZoekButton1"));
     m_go->setEnabled(false);
     m_go->setAutoDefault(false);
-    layout->addWidget(m_go, 0, Qt::AlignRight);
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("HelpButton"));
+    help->setAutoDefault(false);
+    help->setProperty("GlyphSoort", QStringLiteral("gsHelp"));
+    help->setProperty(kHelpContextProperty, kHelpContext);
+    setProperty(kHelpContextProperty, kHelpContext);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    buttons->addWidget(m_go);
+    layout->addLayout(buttons);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
     resize(420, 440);
 
     m_timer = new QTimer(this);

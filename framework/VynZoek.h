@@ -49,6 +49,7 @@ public:
     static constexpr int kBlinkInterval = 300;
     static constexpr int kBlinkTicks = 11;
     static constexpr std::size_t kShownLength = 50;
+    static constexpr int kHelpContext = 2022;
 
     TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner);
     ~TZoekDlgExt1() override;
