@@ -98,13 +98,20 @@ int TVynCheckList::ImageWidth() { return g_imageWidth; }
 char TVynCheckList::ExportChar(int imageIndex)
 {
     switch (imageIndex) {
-    case 2: return 'i';
-    case 6: return 'c';
-    case 7: return '?';
-    case 8: return '!';
-    case 9: return 'X';
-    case 10: return '-';
-    default: return ' ';
+    case 2:
+        return 'i';
+    case 6:
+        return 'c';
+    case 7:
+        return '?';
+    case 8:
+        return '!';
+    case 9:
+        return 'X';
+    case 10:
+        return '-';
+    default:
+        return ' ';
     }
 }
 

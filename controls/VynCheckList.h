@@ -57,8 +57,8 @@ public:
     std::function<void(int index, const std::string& hyperlink)> OnHyperLinkCall;
 
     // AddItemEx with id -1.
-    TCheckItem* AddItem(std::string_view text, std::string_view hyperlink, std::string_view helpKeyword,
-                        bool highlight, int imageIndex);
+    TCheckItem* AddItem(std::string_view text, std::string_view hyperlink, std::string_view helpKeyword, bool highlight,
+                        int imageIndex);
     // Adds an item at the bottom; none when the list already holds 256.
     TCheckItem* AddItemEx(std::string_view text, std::int32_t id, std::string_view helpKeyword, bool highlight,
                           int imageIndex, std::string_view hyperlink);

@@ -40,8 +40,8 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 
 bool sameText(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 } // namespace
@@ -223,8 +223,7 @@ bool TDirDlg::CheckEditOnOk()
     if (DirectoryExists(typed))
         return true;
     if (ShowMessageBox("Map " + typed + " bestaat niet. Map aanmaken?", TMsgDlgType::mtConfirmation, mbOK | mbCancel,
-                       0)
-        != mrOk)
+                       0) != mrOk)
         return false;
     try {
         std::error_code error;
@@ -267,7 +266,8 @@ void TDirDlg::showEvent(QShowEvent* event)
         RestoreFormPosition(this, *DirDlgSettings, kPlace);
     QDialog::showEvent(event);
     if (m_tree->currentIndex().isValid())
-        QTimer::singleShot(0, this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
+        QTimer::singleShot(0, this,
+                           [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }
 
 bool VraagDir(const std::string& question, std::string& folder, const std::string& defaultDir)
@@ -277,9 +277,9 @@ bool VraagDir(const std::string& question, std::string& folder, const std::strin
         dialog.setWindowTitle(QtFromCp1252(question));
         dialog.SetDefaultDir(defaultDir);
         dialog.LoadHistory();
-        const std::string start = IsUsableDir(folder, false)            ? folder
-                                  : !dialog.DefaultDir().empty()        ? dialog.DefaultDir()
-                                                                        : CurrentDirectory();
+        const std::string start = IsUsableDir(folder, false)     ? folder
+                                  : !dialog.DefaultDir().empty() ? dialog.DefaultDir()
+                                                                 : CurrentDirectory();
         dialog.SetDirectory(start);
         if (dialog.exec() != QDialog::Accepted)
             return false;

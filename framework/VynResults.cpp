@@ -65,10 +65,7 @@ QPointer<TDebugDlg>& debugWindow()
 
 MonitorNearFn SetMonitorNear(MonitorNearFn fn) { return std::exchange(monitorNearFn(), std::move(fn)); }
 
-QRect MonitorNear(const QPoint& point)
-{
-    return monitorNearFn() ? monitorNearFn()(point) : platformMonitorNear(point);
-}
+QRect MonitorNear(const QPoint& point) { return monitorNearFn() ? monitorNearFn()(point) : platformMonitorNear(point); }
 
 // --- results viewer ---
 
@@ -146,8 +143,9 @@ void TfrmResults::Prepare(const std::vector<std::string>& lines, const std::stri
     const int borderW = frameGeometry().width() - width();
     const int borderH = frameGeometry().height() - height();
     int w = borderW + frame + scroll + widest + 3 + static_cast<int>(m_memo->document()->documentMargin() * 2);
-    int h = borderH + frame + scroll + m_bottom->sizeHint().height() + fm.lineSpacing() * static_cast<int>(texts.size())
-            + 3 + static_cast<int>(m_memo->document()->documentMargin() * 2);
+    int h = borderH + frame + scroll + m_bottom->sizeHint().height() +
+            fm.lineSpacing() * static_cast<int>(texts.size()) + 3 +
+            static_cast<int>(m_memo->document()->documentMargin() * 2);
 
     // The place: centred on the monitor nearest the owner, measured from that monitor's own position.
     QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
@@ -191,10 +189,7 @@ void ShowResults(const std::vector<std::string>& lines, const std::string& capti
     viewer.exec();
 }
 
-void ShowResultsList(const std::vector<std::string>& lines, const std::string& caption)
-{
-    ShowResults(lines, caption);
-}
+void ShowResultsList(const std::vector<std::string>& lines, const std::string& caption) { ShowResults(lines, caption); }
 
 void ShowResultsFromFile(const std::string& fileName, const std::string& caption)
 {
@@ -314,7 +309,7 @@ int TfrmMaakKeuze::SelectedIndex() const { return m_buttons->checkedId(); }
 std::string TfrmMaakKeuze::OptionText(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_options.size()) ? m_options[static_cast<std::size_t>(index)]
-                                                                      : std::string();
+                                                                    : std::string();
 }
 
 int MaakKeuze(const std::string& explanation, const std::string& question, const std::vector<std::string>& options,
@@ -341,8 +336,7 @@ std::vector<std::string> SplitKeuzeOpties(const std::string& options)
     return list;
 }
 
-int MaakKeuzeTekst(const std::string& explanation, const std::string& question, const std::string& options,
-                   bool forced)
+int MaakKeuzeTekst(const std::string& explanation, const std::string& question, const std::string& options, bool forced)
 {
     std::string chosen;
     return MaakKeuze(explanation, question, SplitKeuzeOpties(options), forced, -1, chosen);
@@ -354,8 +348,8 @@ TDebugDlg::TDebugDlg(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("DebugDlg"));
     setWindowTitle(QStringLiteral("Debug"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_memo = new QPlainTextEdit(this);

@@ -76,9 +76,9 @@ std::string nameKey(const std::string& name)
 bool skippedLine(const std::string& t)
 {
     static constexpr std::array<const char*, 14> kMacros{
-        "l_voorjaar", "l_ditjaar", "k_voorjaar", "k_ditjaar", "ebd_directorynaam", "ebd_v_directorynaam",
-        "bas_directorynaam", "bas_v_directorynaam", "ev_directorynaam", "ev_v_directorynaam", "ec_directorynaam",
-        "ec_v_directorynaam", "us_directorynaam", "us_v_directorynaam"};
+        "l_voorjaar",          "l_ditjaar",          "k_voorjaar",          "k_ditjaar",         "ebd_directorynaam",
+        "ebd_v_directorynaam", "bas_directorynaam",  "bas_v_directorynaam", "ev_directorynaam",  "ev_v_directorynaam",
+        "ec_directorynaam",    "ec_v_directorynaam", "us_directorynaam",    "us_v_directorynaam"};
     if (t.size() < 4 || t == "2020" || t == "2021" || t == "2022")
         return true;
     for (const char* part : {"___", "xxx", "###"})
@@ -188,14 +188,16 @@ void TZoekDlgExt1::BuildIndex()
     if (main == nullptr)
         return;
     if (!MainTreeView.isNull())
-        MainTreeView->Items().ForEach(nullptr, true, 0, [this](TVynTreeNode*& node, int) {
-            if (!trim(node->Key).empty()) {
-                auto info = std::make_unique<TZoekInfo>();
-                info->TreeNode = node;
-                SearchIndex.emplace_back(node->Caption, std::move(info));
-            }
-            return true;
-        }, {});
+        MainTreeView->Items().ForEach(nullptr, true, 0,
+                                      [this](TVynTreeNode*& node, int) {
+                                          if (!trim(node->Key).empty()) {
+                                              auto info = std::make_unique<TZoekInfo>();
+                                              info->TreeNode = node;
+                                              SearchIndex.emplace_back(node->Caption, std::move(info));
+                                          }
+                                          return true;
+                                      },
+                                      {});
     if (!m_shortMode->isChecked())
         addLabelItems(*main);
     std::stable_sort(SearchIndex.begin(), SearchIndex.end(),
@@ -219,8 +221,8 @@ void TZoekDlgExt1::addLabelItems(TVynHoofdForm& main)
             for (int e = 0; e < main.TocCount() && entry == nullptr; ++e)
                 if (main.TocEntry(e)->PageFormIndex == registryIndex && main.TocEntry(e)->Page == page)
                     entry = main.TocEntry(e);
-            for (QWidget* control : notebook->widget(page)->findChildren<QWidget*>(QString(),
-                                                                                   Qt::FindDirectChildrenOnly)) {
+            for (QWidget* control :
+                 notebook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (control->isHidden() || qobject_cast<TCalcLabel*>(control) != nullptr)
                     continue;
                 std::vector<std::string> lines;
@@ -353,9 +355,9 @@ std::vector<std::string> TZoekDlgExt1::History() const
 
 bool TZoekDlgExt1::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool enter = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-                       && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
-                           || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const bool enter = (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     if (watched == m_entry->lineEdit() && enter) {
         if (event->type() == QEvent::KeyRelease) {
             m_list->setFocus();

@@ -31,7 +31,7 @@ struct TZoekInfo
 {
     int ListIndex = -1;
     TVynTreeNode* TreeNode = nullptr; // a contents item
-    TTocRec TocEntry;                 // a label item: the entry of its page
+    TTocRec TocEntry; // a label item: the entry of its page
     std::string PageFormName;
     int PageFormIndex = -1;
     int Page = -1;

@@ -12,8 +12,8 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -48,9 +48,8 @@ TEST(ResultsViewer, OpensOnTheOwnersMonitorAndKeepsWithinIt)
 {
     // The owner stands on a second monitor to the right of the first.
     const QRect second(1280, 0, 1024, 768);
-    ScopedOverride<MonitorNearFn> monitors(SetMonitorNear, [&](const QPoint& p) {
-        return p.x() >= 1280 ? second : QRect(0, 0, 1280, 1024);
-    });
+    ScopedOverride<MonitorNearFn> monitors(
+        SetMonitorNear, [&](const QPoint& p) { return p.x() >= 1280 ? second : QRect(0, 0, 1280, 1024); });
     QWidget owner;
     owner.setGeometry(1400, 100, 600, 400);
     {
