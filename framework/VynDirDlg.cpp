@@ -270,7 +270,7 @@ void TDirDlg::showEvent(QShowEvent* event)
                            [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); });
 }
 
-bool VraagDir(const std::string& question, std::string& folder, const std::string& defaultDir)
+bool RunDirDialog(const std::string& question, std::string& folder, const std::string& defaultDir)
 {
     try {
         TDirDlg dialog(QApplication::activeWindow());

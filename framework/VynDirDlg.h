@@ -73,5 +73,6 @@ private:
     QTimer* m_timer;
 };
 
-// Asks for a folder: true and the chosen folder in `folder` on OK; false and `folder` unchanged otherwise.
-bool VraagDir(const std::string& question, std::string& folder, const std::string& defaultDir);
+// The folder dialog behind VraagDir: true and the chosen folder in `folder` on OK; false and `folder` unchanged
+// otherwise.
+bool RunDirDialog(const std::string& question, std::string& folder, const std::string& defaultDir);

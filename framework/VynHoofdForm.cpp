@@ -11,6 +11,8 @@
 #include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
+#include "framework/VynDirDlg.h"
+#include "framework/VynResults.h"
 #include "framework/VynForms.h"
 #include "framework/VynTreeView.h"
 #include "platform/EventGuard.h"
@@ -147,6 +149,8 @@ TVynHoofdForm::~TVynHoofdForm()
 {
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
+    if (m_ini != nullptr && DirDlgSettings == m_ini.get())
+        DirDlgSettings = nullptr;
     // A late feed report does nothing; the reader waits for its worker as it goes.
     SetProgramVersionTextHook(m_previousVersionHook);
     m_feedStop = true;
@@ -597,3 +601,5 @@ std::string TVynHoofdForm::WarningTextOfEntry(int number) const
 {
     return m_tocWarnings.WarningTextOfEntry(m_toc.TocNr, number);
 }
+
+void TVynHoofdForm::ShowDebugWindow(QWidget* form) { ::ShowDebugWindow(form); }

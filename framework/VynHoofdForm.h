@@ -70,11 +70,11 @@ struct MainPrintSettingsLink
 void InstallMainPrintSettingsLink(const MainPrintSettingsLink& link);
 [[nodiscard]] const MainPrintSettingsLink& CurrentMainPrintSettingsLink();
 
-// The results viewer and the folder dialog until the framework has them: small seams the real ones replace.
+// The results viewer and the folder dialog (VynResults.h, VynDirDlg.h); tests replace them through the hooks.
 using ResultsListHook = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
 ResultsListHook SetResultsListHook(ResultsListHook hook);
 void ShowResultsList(const std::string& title, const std::vector<std::string>& lines);
-// The folder dialog: true with the chosen folder, false on Cancel. The stand-in cancels.
+// The folder dialog: true with the chosen folder, false on Cancel.
 using VraagDirHook = std::function<bool(std::string& folder, const std::string& caption, const std::string& dflt)>;
 VraagDirHook SetVraagDirHook(VraagDirHook hook);
 bool VraagDir(std::string& folder, const std::string& caption, const std::string& defaultFolder);
@@ -401,6 +401,8 @@ public:
     virtual void ShowHelp();
     // The folder dialog; OK writes the folder under the key of the own section.
     virtual bool ChooseFolder(std::string& folder, const std::string& key, const std::string& caption);
+    // Shift+Ctrl+F5 on a page form.
+    void ShowDebugWindow(QWidget* form) override;
     void SaveCommand() override { Save(); }
     void SaveAsCommand() override { SaveAs(); }
     void OpenCommand() override { OpenWithDialog(); }

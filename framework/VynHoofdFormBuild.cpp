@@ -11,6 +11,8 @@
 #include "base/ProgramState.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/FormMetrics.h"
+#include "framework/VynDirDlg.h"
+#include "framework/VynResults.h"
 #include "platform/ScreenInfo.h"
 
 #include <QApplication>
@@ -110,13 +112,16 @@ void ShowResultsList(const std::string& title, const std::vector<std::string>& l
 {
     if (resultsHook())
         resultsHook()(title, lines);
+    else
+        ShowResults(lines, title);
 }
 
 VraagDirHook SetVraagDirHook(VraagDirHook hook) { return std::exchange(vraagDirHook(), std::move(hook)); }
 
 bool VraagDir(std::string& folder, const std::string& caption, const std::string& defaultFolder)
 {
-    return vraagDirHook() ? vraagDirHook()(folder, caption, defaultFolder) : false;
+    return vraagDirHook() ? vraagDirHook()(folder, caption, defaultFolder)
+                          : RunDirDialog(caption, folder, defaultFolder);
 }
 
 FeedReaderFactory SetFeedReaderFactory(FeedReaderFactory factory)

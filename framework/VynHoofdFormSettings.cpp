@@ -8,6 +8,7 @@
 #include "base/ProgramState.h"
 #include "base/StrTypesText.h"
 #include "base/VynErrors.h"
+#include "framework/VynDirDlg.h"
 #include "base/VynSHFolder.h"
 #include "base/gui/ControlWalk.h"
 #include "base/gui/wtAlgAllForms.h"
@@ -89,6 +90,7 @@ void TVynHoofdForm::CreateIniBestanden()
     StartupTrace("TVynHoofdForm.CreateIniBestanden");
     SetNetworkIniFile(GetKorvadinNetwerkIniNaam());
     m_ini = std::make_unique<TKorvadinINI>();
+    DirDlgSettings = m_ini.get();
     InitIniConst();
     if (ProgramName.empty())
         ShowMessageBox("De variabele Toepassing heeft geen waarde gekregen in InitIniConst", TMsgDlgType::mtError,

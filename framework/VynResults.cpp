@@ -189,8 +189,6 @@ void ShowResults(const std::vector<std::string>& lines, const std::string& capti
     viewer.exec();
 }
 
-void ShowResultsList(const std::vector<std::string>& lines, const std::string& caption) { ShowResults(lines, caption); }
-
 void ShowResultsFromFile(const std::string& fileName, const std::string& caption)
 {
     std::string bytes;
@@ -212,7 +210,7 @@ void ShowResultsFromFile(const std::string& fileName, const std::string& caption
     }
     if (!line.empty())
         lines.push_back(line);
-    ShowResultsList(lines, caption);
+    ShowResults(lines, caption);
 }
 
 // --- choice dialog ---

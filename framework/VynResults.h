@@ -52,7 +52,6 @@ private:
 // Shows the lines modally in the viewer; the extra lines come first and are left out when empty.
 void ShowResults(const std::vector<std::string>& lines, const std::string& caption, const std::string& extra1 = {},
                  const std::string& extra2 = {});
-void ShowResultsList(const std::vector<std::string>& lines, const std::string& caption);
 // Throws EVynFouten when the file cannot be read.
 void ShowResultsFromFile(const std::string& fileName, const std::string& caption);
 

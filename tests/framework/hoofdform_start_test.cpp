@@ -975,10 +975,13 @@ TEST_F(MainStartTest, HelpWithoutAHelpFileAndAFolderChoice)
     EXPECT_EQ(boxes.Texts().back(), "Geen help beschikbaar");
 
     std::string folder = docs();
-    EXPECT_FALSE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies")); // the stand-in cancels
+    const VraagDirHook previous = SetVraagDirHook([](std::string&, const std::string&, const std::string&) {
+        return false; // cancelled
+    });
+    EXPECT_FALSE(m.ChooseFolder(folder, "Dir_Kantoor", "Kies"));
     EXPECT_EQ(key("Dir_Kantoor"), "<geen>");
     fs::create_directories(root + "/kantoor");
-    const VraagDirHook previous = SetVraagDirHook([&](std::string& f, const std::string& caption, const std::string&) {
+    SetVraagDirHook([&](std::string& f, const std::string& caption, const std::string&) {
         EXPECT_EQ(caption, "Kies");
         f = root + "/kantoor";
         return true;

@@ -1,4 +1,5 @@
 #include "framework/VynDirDlg.h"
+#include "framework/VynHoofdForm.h"
 
 #include "base/IniFile.h"
 #include "base/ScopedOverride.h"
@@ -165,10 +166,10 @@ TEST_F(DirDlgTest, VraagDirGivesTheFolderOnOkAndLeavesItOnCancel)
         EXPECT_EQ(dialog->SelectedDir, start);
         dialog->reject();
     });
-    EXPECT_FALSE(VraagDir("Kies de map", folder, ""));
+    EXPECT_FALSE(VraagDir(folder, "Kies de map", ""));
     EXPECT_EQ(folder, start);
 
     QTimer::singleShot(0, [&] { Choose(*qobject_cast<TDirDlg*>(QApplication::activeModalWidget()), other); });
-    EXPECT_TRUE(VraagDir("Kies de map", folder, ""));
+    EXPECT_TRUE(VraagDir(folder, "Kies de map", ""));
     EXPECT_EQ(folder, other);
 }
