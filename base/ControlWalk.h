@@ -9,8 +9,7 @@
 // small interfaces, and the walkers of base/gui find them on the widgets.
 
 // How a walker treats a control: which ones it changes, and which containers it enters.
-enum class WalkKind : std::uint8_t
-{
+enum class WalkKind : std::uint8_t {
     Other, // left alone, not entered
     Form, // a form
     Panel, // a panel

@@ -1,9 +1,9 @@
 #include "base/FileUtils.h"
 
-#include "base/StrTypesText.h"
-#include "base/Shell.h"
-#include "base/cp1252.h"
 #include "base/MessageBox.h"
+#include "base/Shell.h"
+#include "base/StrTypesText.h"
+#include "base/cp1252.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,15 +23,9 @@ namespace {
 std::mutex s_programMutex;
 std::string s_programFileName;
 
-char upperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string upperText(std::string_view s)
 {
@@ -41,16 +35,13 @@ std::string upperText(std::string_view s)
     return out;
 }
 
-std::string utf8(std::string_view cp1252Path)
-{
-    return cp1252ToUtf8(cp1252Path);
-}
+std::string utf8(std::string_view cp1252Path) { return cp1252ToUtf8(cp1252Path); }
 
 // A random number 0 .. 2147483646 for the names of test files.
 std::uint32_t randomNumber()
 {
     static std::mutex mutex;
-    static std::mt19937 generator { std::random_device {}() };
+    static std::mt19937 generator{std::random_device{}()};
     std::lock_guard lock(mutex);
     return std::uniform_int_distribution<std::uint32_t>(0, 2147483646u)(generator);
 }
@@ -70,7 +61,8 @@ bool writeAll(int fd, std::string_view bytes)
 }
 
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
-template <class Fill> bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error)
+template <class Fill>
+bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error)
 {
     const fs::path target(targetUtf8);
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -102,24 +94,15 @@ template <class Fill> bool replaceFile(const std::string& targetUtf8, mode_t mod
     return true;
 }
 
-bool statOf(std::string_view path, struct stat& st)
-{
-    return ::stat(utf8(path).c_str(), &st) == 0;
-}
+bool statOf(std::string_view path, struct stat& st) { return ::stat(utf8(path).c_str(), &st) == 0; }
 
 } // namespace
 
 // --- Conversion ---
 
-fs::path FsPath(std::string_view cp1252Path)
-{
-    return fs::path(cp1252ToUtf8(cp1252Path));
-}
+fs::path FsPath(std::string_view cp1252Path) { return fs::path(cp1252ToUtf8(cp1252Path)); }
 
-std::string FromFsPath(const fs::path& path)
-{
-    return utf8ToCp1252(path.string());
-}
+std::string FromFsPath(const fs::path& path) { return utf8ToCp1252(path.string()); }
 
 namespace {
 
@@ -144,10 +127,7 @@ FileErrorReporter SetFileErrorReporter(FileErrorReporter reporter)
     return std::exchange(fileErrorReporter(), std::move(reporter));
 }
 
-std::string SysErrorMessage(int errorCode)
-{
-    return utf8ToCp1252(std::generic_category().message(errorCode));
-}
+std::string SysErrorMessage(int errorCode) { return utf8ToCp1252(std::generic_category().message(errorCode)); }
 
 // --- The running program ---
 
@@ -169,10 +149,7 @@ void SetProgramFileName(std::string_view fileName)
     s_programFileName = std::string(fileName);
 }
 
-std::string ProgramDir()
-{
-    return ExtractDirPart(ProgramFileName());
-}
+std::string ProgramDir() { return ExtractDirPart(ProgramFileName()); }
 
 // --- Path texts ---
 
@@ -248,10 +225,7 @@ std::string IncludeTrailingSlash(std::string_view path)
     return out;
 }
 
-std::string DriveRootPath(std::string_view path)
-{
-    return std::string(path);
-}
+std::string DriveRootPath(std::string_view path) { return std::string(path); }
 
 std::string RemoveTrailingBackslash(std::string_view path)
 {
@@ -303,20 +277,11 @@ std::string ToUNCPath(std::string_view path)
     }
 }
 
-std::string UNCPathNoSlash(std::string_view path)
-{
-    return RemoveTrailingBackslash(ToUNCPath(path));
-}
+std::string UNCPathNoSlash(std::string_view path) { return RemoveTrailingBackslash(ToUNCPath(path)); }
 
-std::string UNCToDrivePath(std::string_view path)
-{
-    return std::string(path);
-}
+std::string UNCToDrivePath(std::string_view path) { return std::string(path); }
 
-std::string DisplayPath(std::string_view folder)
-{
-    return std::string(folder);
-}
+std::string DisplayPath(std::string_view folder) { return std::string(folder); }
 
 bool SamePath(std::string_view a, std::string_view b)
 {
@@ -330,15 +295,9 @@ bool SamePath(std::string_view a, std::string_view b)
     return fs::equivalent(FsPath(ua), FsPath(ub), ec) && !ec;
 }
 
-bool PathsEqual(std::string_view a, std::string_view b)
-{
-    return SamePath(a, b);
-}
+bool PathsEqual(std::string_view a, std::string_view b) { return SamePath(a, b); }
 
-bool HasRootDir(std::string_view path)
-{
-    return !path.empty();
-}
+bool HasRootDir(std::string_view path) { return !path.empty(); }
 
 int DriveTypeOf(std::string_view path)
 {
@@ -354,8 +313,7 @@ int DriveTypeOf(std::string_view path)
         p = p.parent_path();
     }
     struct statfs info
-    {
-    };
+    {};
     if (::statfs(p.c_str(), &info) != 0)
         return DRIVE_NO_ROOT_DIR;
     switch (static_cast<unsigned long>(info.f_type)) {
@@ -369,20 +327,11 @@ int DriveTypeOf(std::string_view path)
     }
 }
 
-bool IsFixedDrive(std::string_view path)
-{
-    return DriveTypeOf(path) == DRIVE_FIXED;
-}
+bool IsFixedDrive(std::string_view path) { return DriveTypeOf(path) == DRIVE_FIXED; }
 
-std::string LongPathName(std::string_view path)
-{
-    return std::string(path);
-}
+std::string LongPathName(std::string_view path) { return std::string(path); }
 
-std::string KorteNaarLangeNaam(std::string_view path)
-{
-    return std::string(path);
-}
+std::string KorteNaarLangeNaam(std::string_view path) { return std::string(path); }
 
 std::string CurrentDirectory()
 {
@@ -394,16 +343,14 @@ std::string CurrentDirectory()
 bool FileExists(std::string_view fileName)
 {
     struct stat st
-    {
-    };
+    {};
     return !fileName.empty() && statOf(fileName, st) && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view folder)
 {
     struct stat st
-    {
-    };
+    {};
     return !folder.empty() && statOf(folder, st) && S_ISDIR(st.st_mode);
 }
 
@@ -450,10 +397,7 @@ bool EnsureDir(std::string_view folder, std::string* message)
     }
 }
 
-bool EnsureDirQuiet(std::string_view folder)
-{
-    return EnsureDir(folder, nullptr);
-}
+bool EnsureDirQuiet(std::string_view folder) { return EnsureDir(folder, nullptr); }
 
 bool IsHiddenPath(std::string_view folder)
 {
@@ -507,8 +451,7 @@ bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std:
 {
     const std::string target = utf8(fileName);
     struct stat st
-    {
-    };
+    {};
     const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     return replaceFile(
         target, mode, [&](int fd, int& /*failure*/) { return writeAll(fd, bytes); }, error);
@@ -521,8 +464,7 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
     std::string error;
     bool ok = false;
     struct stat st
-    {
-    };
+    {};
     const std::string src = utf8(source);
     const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0 || ::fstat(in, &st) != 0) {
@@ -545,7 +487,7 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
                     if (!writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n))))
                         return false;
                 }
-                const timespec times[2] = { st.st_atim, st.st_mtim };
+                const timespec times[2] = {st.st_atim, st.st_mtim};
                 return ::futimens(out, times) == 0;
             },
             &error);
@@ -560,11 +502,9 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
 bool IsNewerFile(std::string_view a, std::string_view b)
 {
     struct stat sa
-    {
-    };
+    {};
     struct stat sb
-    {
-    };
+    {};
     if (!statOf(a, sa))
         return false;
     if (!statOf(b, sb))
@@ -578,8 +518,7 @@ bool RemoveFile(std::string_view fileName, std::string* error)
 {
     const std::string name = utf8(fileName);
     struct stat st
-    {
-    };
+    {};
     if (fileName.empty() || ::lstat(name.c_str(), &st) != 0)
         return true;
     if (S_ISREG(st.st_mode))
@@ -594,8 +533,7 @@ bool RemoveFile(std::string_view fileName, std::string* error)
 bool IsReadOnlyFile(std::string_view fileName)
 {
     struct stat st
-    {
-    };
+    {};
     if (!statOf(fileName, st) || S_ISDIR(st.st_mode))
         return false;
     return (st.st_mode & 0222) == 0 || ::access(utf8(fileName).c_str(), W_OK) != 0;
@@ -604,11 +542,11 @@ bool IsReadOnlyFile(std::string_view fileName)
 namespace {
 
 // Reads the mode, lets `change` compute the new one and writes it; the system's error text on failure.
-template <class Change> bool changeMode(std::string_view fileName, Change change, std::string& error)
+template <class Change>
+bool changeMode(std::string_view fileName, Change change, std::string& error)
 {
     struct stat st
-    {
-    };
+    {};
     const std::string name = utf8(fileName);
     if (::stat(name.c_str(), &st) != 0 || ::chmod(name.c_str(), change(st.st_mode & 07777)) != 0) {
         error = SysErrorMessage(errno);
@@ -625,12 +563,12 @@ bool PlaatsBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
     const bool ok = changeMode(
         fileName,
         [bits](mode_t mode) {
-            return (bits & FILE_ATTRIBUTE_READONLY) != 0 ? static_cast<mode_t>(mode & ~mode_t { 0222 }) : mode;
+            return (bits & FILE_ATTRIBUTE_READONLY) != 0 ? static_cast<mode_t>(mode & ~mode_t{0222}) : mode;
         },
         error);
     if (!ok)
-        reportFileError("PlaatsBestandsKenmerken(" + std::string(fileName)
-                + ")\r\nKon bestandseigenschappen niet plaatsen\r\n" + error);
+        reportFileError("PlaatsBestandsKenmerken(" + std::string(fileName) +
+                        ")\r\nKon bestandseigenschappen niet plaatsen\r\n" + error);
     return ok;
 }
 
@@ -644,8 +582,8 @@ bool VerwijderBestandsKenmerken(std::string_view fileName, std::uint32_t bits)
         },
         error);
     if (!ok)
-        reportFileError("VerwijderBestandsKenmerken(" + std::string(fileName)
-                + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + error);
+        reportFileError("VerwijderBestandsKenmerken(" + std::string(fileName) +
+                        ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + error);
     return ok;
 }
 
@@ -663,7 +601,7 @@ std::string GetFileVersion(std::string_view fileName)
 {
     if (!fileName.empty() && !SamePath(fileName, ProgramFileName()))
         return "Geen versie-informatie in " + std::string(fileName);
-    int parts[3] = { 0, 0, 0 };
+    int parts[3] = {0, 0, 0};
     int index = 0;
     for (const char* p = ZORPA_VERSION; *p != '\0' && index < 3; ++p) {
         if (*p == '.')
@@ -679,8 +617,7 @@ bool RunProgram(std::string_view target)
     if (target.size() < 5)
         return false;
     struct stat st
-    {
-    };
+    {};
     const std::string name = utf8(target);
     if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.c_str(), X_OK) == 0)
         return CurrentShell().StartProgram(target, {}) == 0;
@@ -695,7 +632,7 @@ int ShellOpenNoUI(std::string_view target)
 }
 
 std::string ChooseFile(std::string_view fixedName, std::string_view description, std::string_view extension,
-    int helpContext, std::string_view initialDir)
+                       int helpContext, std::string_view initialDir)
 {
     std::string ext(extension);
     if (!ext.empty() && ext.front() == '.')
@@ -711,7 +648,7 @@ std::string ChooseFile(std::string_view fixedName, std::string_view description,
         return chosen;
     if (upperText(ExtractNamePart(chosen)) != upperText(fixedName)) {
         ShowMessageBox("U kunt hier alleen het bestand " + std::string(fixedName) + " selecteren.",
-            TMsgDlgType::mtInformation, mbOK, 0);
+                       TMsgDlgType::mtInformation, mbOK, 0);
         return {};
     }
     return chosen;

@@ -147,4 +147,4 @@ int ShellOpenNoUI(std::string_view target);
 // extension (a leading "." is dropped), a help context (0 none) and the initial folder. The chosen path, or "".
 // A file other than the fixed name is refused with a message.
 [[nodiscard]] std::string ChooseFile(std::string_view fixedName, std::string_view description,
-    std::string_view extension, int helpContext, std::string_view initialDir);
+                                     std::string_view extension, int helpContext, std::string_view initialDir);

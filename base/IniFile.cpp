@@ -14,10 +14,7 @@ namespace {
 // One lock for every settings file of the process: a write is a read-modify-replace of the whole file.
 std::recursive_mutex s_iniMutex;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s)
 {
@@ -28,10 +25,7 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -58,8 +52,7 @@ struct Signature
 Signature signatureOf(const std::string& utf8Name)
 {
     struct stat st
-    {
-    };
+    {};
     Signature sig;
     if (stat(utf8Name.c_str(), &st) != 0)
         return sig;
@@ -77,12 +70,7 @@ Signature signatureOf(const std::string& utf8Name)
 // The parsed file: its lines as they were, with section and key lines recognised.
 struct IniFile::Content
 {
-    enum class Kind : std::uint8_t
-    {
-        Other,
-        Section,
-        Key
-    };
+    enum class Kind : std::uint8_t { Other, Section, Key };
     struct Line
     {
         Kind kind = Kind::Other;
@@ -209,11 +197,7 @@ void checkName(std::string_view what, std::string_view name, std::string_view fo
 
 } // namespace
 
-IniFile::IniFile(std::string fileName)
-    : m_fileName(std::move(fileName))
-    , m_cache(std::make_unique<Content>())
-{
-}
+IniFile::IniFile(std::string fileName) : m_fileName(std::move(fileName)), m_cache(std::make_unique<Content>()) {}
 
 IniFile::~IniFile() = default;
 
@@ -226,14 +210,15 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
     if (!(now == cache.signature) || !now.exists) {
         if (!loadContent(fileName, cache, nullptr)) {
             cache.lines.clear();
-            cache.signature = Signature {};
+            cache.signature = Signature{};
         }
     }
     return cache;
 }
 
 // Re-reads the file, lets `change` edit it, and replaces the file when anything changed.
-template <class Change> void modify(const std::string& fileName, IniFile::Content& cache, Change change)
+template <class Change>
+void modify(const std::string& fileName, IniFile::Content& cache, Change change)
 {
     std::string error;
     IniFile::Content fresh;
@@ -407,10 +392,7 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
     WriteString(section, key, value ? "1" : "0");
 }
 
-bool IniFile::SectionExists(std::string_view section)
-{
-    return !ReadSection(section).empty();
-}
+bool IniFile::SectionExists(std::string_view section) { return !ReadSection(section).empty(); }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key)
 {
@@ -458,7 +440,7 @@ void IniFile::EraseSection(std::string_view section)
         bool changed = false;
         for (std::size_t s = c.findSection(sec); s != std::string::npos; s = c.findSection(sec)) {
             c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(s),
-                c.lines.begin() + static_cast<std::ptrdiff_t>(c.sectionEnd(s)));
+                          c.lines.begin() + static_cast<std::ptrdiff_t>(c.sectionEnd(s)));
             changed = true;
         }
         return changed;

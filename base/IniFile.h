@@ -37,8 +37,8 @@ public:
     [[nodiscard]] const std::string& FileName() const { return m_fileName; }
 
     // The trimmed value, or the default when the section or key is absent (an unreadable file counts as empty).
-    [[nodiscard]] virtual std::string ReadString(
-        std::string_view section, std::string_view key, std::string_view defaultValue);
+    [[nodiscard]] virtual std::string ReadString(std::string_view section, std::string_view key,
+                                                 std::string_view defaultValue);
     // Throws IniFileError when the file cannot be written, or for a section or key name that cannot be stored
     // (empty, starting with ";" or "[", or holding CR, LF, "]" in a section, "=" in a key). CR and LF in a value
     // become blanks.
@@ -62,7 +62,7 @@ public:
     void DeleteKey(std::string_view section, std::string_view key);
     void EraseSection(std::string_view section);
     // Writes are immediate; nothing to flush.
-    void UpdateFile() { }
+    void UpdateFile() {}
 
     struct Content;
 

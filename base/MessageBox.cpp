@@ -19,7 +19,7 @@ int DefaultModalResult(TMsgDlgButtons buttons)
         TMsgDlgBtn button;
         int result;
     };
-    static constexpr Pair kOrder[] = {{mbOK, mrOk},         {mbYes, mrYes}, {mbRetry, mrRetry}, {mbIgnore, mrIgnore},
+    static constexpr Pair kOrder[] = {{mbOK, mrOk},       {mbYes, mrYes}, {mbRetry, mrRetry},  {mbIgnore, mrIgnore},
                                       {mbAbort, mrAbort}, {mbNo, mrNo},   {mbCancel, mrCancel}};
     for (const Pair& p : kOrder) {
         if (buttons & p.button)

@@ -77,10 +77,7 @@ VarListCreator& varListCreator()
 
 } // namespace
 
-VarListCreator SetVarListCreator(VarListCreator creator)
-{
-    return std::exchange(varListCreator(), std::move(creator));
-}
+VarListCreator SetVarListCreator(VarListCreator creator) { return std::exchange(varListCreator(), std::move(creator)); }
 
 void CreateProgramVarList()
 {

@@ -32,7 +32,8 @@ int spawnDetached(const std::string& program, const std::vector<std::string>& ar
     // Reap the child without waiting for it.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     }).detach();
     return 0;
 }
@@ -43,7 +44,7 @@ int SpawnShell::OpenDocument(std::string_view target)
 {
     if (target.empty())
         return ENOENT;
-    return spawnDetached("xdg-open", { cp1252ToUtf8(target) });
+    return spawnDetached("xdg-open", {cp1252ToUtf8(target)});
 }
 
 int SpawnShell::StartProgram(std::string_view program, const std::vector<std::string>& arguments)
@@ -56,10 +57,7 @@ int SpawnShell::StartProgram(std::string_view program, const std::vector<std::st
     return spawnDetached(cp1252ToUtf8(program), utf8Args);
 }
 
-std::string SpawnShell::ChooseOpenFile(const OpenFileRequest& /*request*/)
-{
-    return {};
-}
+std::string SpawnShell::ChooseOpenFile(const OpenFileRequest& /*request*/) { return {}; }
 
 Shell& CurrentShell()
 {

@@ -51,5 +51,5 @@ std::unique_ptr<Shell> SetShell(std::unique_ptr<Shell> shell);
 // Installs a shell for the lifetime of the guard (tests).
 struct ScopedShell : ScopedOverride<std::unique_ptr<Shell>>
 {
-    explicit ScopedShell(std::unique_ptr<Shell> shell) : ScopedOverride(SetShell, std::move(shell)) { }
+    explicit ScopedShell(std::unique_ptr<Shell> shell) : ScopedOverride(SetShell, std::move(shell)) {}
 };

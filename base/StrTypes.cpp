@@ -152,7 +152,9 @@ void insertThousandsFromRight(std::string& text, std::size_t beforeLast)
 Ext DutchStrToFloat(std::string_view text)
 {
     const std::string_view t = trimView(text);
-    auto fail = [&text]() -> Ext { throw ConvertError("'" + std::string(text) + "' is not a valid floating point value"); };
+    auto fail = [&text]() -> Ext {
+        throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    };
     std::string plain;
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
@@ -334,8 +336,8 @@ std::string GroupThousands(std::string_view text)
     }
     while (!integer.empty()) {
         const std::size_t n = integer.size();
-        const bool lastFourDigits =
-            n >= 4 && isDigit(integer[n - 1]) && isDigit(integer[n - 2]) && isDigit(integer[n - 3]) && isDigit(integer[n - 4]);
+        const bool lastFourDigits = n >= 4 && isDigit(integer[n - 1]) && isDigit(integer[n - 2]) &&
+                                    isDigit(integer[n - 3]) && isDigit(integer[n - 4]);
         if (lastFourDigits) {
             tail = "." + integer.substr(n - 3) + tail;
             integer.resize(n - 3);

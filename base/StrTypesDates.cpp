@@ -92,7 +92,8 @@ std::string two(int v)
 }
 
 constexpr std::string_view kShortDays[] = {"zo", "ma", "di", "wo", "do", "vr", "za"};
-constexpr std::string_view kLongDays[] = {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"};
+constexpr std::string_view kLongDays[] = {"zondag",    "maandag", "dinsdag", "woensdag",
+                                          "donderdag", "vrijdag", "zaterdag"};
 constexpr std::string_view kShortMonths[] = {"jan", "feb", "mrt", "apr", "mei", "jun",
                                              "jul", "aug", "sep", "okt", "nov", "dec"};
 
@@ -134,9 +135,9 @@ DecodedDateTime decode(TDateTime value)
 
 } // namespace
 
-const std::array<std::string_view, 14> MonthNames = {
-    "", "januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus", "september", "oktober",
-    "november", "december", "januari"};
+const std::array<std::string_view, 14> MonthNames = {"",        "januari",  "februari", "maart",    "april",
+                                                     "mei",     "juni",     "juli",     "augustus", "september",
+                                                     "oktober", "november", "december", "januari"};
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -225,7 +226,9 @@ std::string FormatDateStr(std::string_view date, char separator)
 {
     if (date.empty())
         return {};
-    auto part = [&date](std::size_t pos, std::size_t n) { return pos < date.size() ? date.substr(pos, n) : std::string_view(); };
+    auto part = [&date](std::size_t pos, std::size_t n) {
+        return pos < date.size() ? date.substr(pos, n) : std::string_view();
+    };
     std::string out(part(0, 2));
     out += separator;
     out += part(2, 2);

@@ -28,8 +28,8 @@
 [[nodiscard]] std::string KeepDigits(std::string_view text);
 // The text without the first occurrence of `part`, compared with A-Z lower-cased.
 [[nodiscard]] std::string RemoveText(std::string_view part, std::string_view text);
-[[nodiscard]] std::string UpCaseText(std::string_view text);       // a-z only
-[[nodiscard]] std::string CapitalizeFirst(std::string_view text);  // a-z only
+[[nodiscard]] std::string UpCaseText(std::string_view text); // a-z only
+[[nodiscard]] std::string CapitalizeFirst(std::string_view text); // a-z only
 [[nodiscard]] std::string UnderscoresToSpaces(std::string_view text);
 [[nodiscard]] std::string SpacesToUnderscores(std::string_view text);
 
@@ -40,8 +40,8 @@
 // 1-based position of the last occurrence, 0 when absent or either text is empty.
 [[nodiscard]] int LastPos(std::string_view part, std::string_view text);
 
-[[nodiscard]] bool IsJa(std::string_view text);              // first character j or J
-[[nodiscard]] std::string JaNeeText(std::string_view text);  // "Ja" when IsJa, else "Nee"
+[[nodiscard]] bool IsJa(std::string_view text); // first character j or J
+[[nodiscard]] std::string JaNeeText(std::string_view text); // "Ja" when IsJa, else "Nee"
 [[nodiscard]] bool HasNonBlankLine(const std::vector<std::string>& lines);
 
 // The text reduced to `allowed` and the delimiter, split at the delimiter, each part trimmed of blanks; every

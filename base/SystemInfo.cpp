@@ -40,7 +40,7 @@ std::string OsReleaseName(std::string_view text)
 std::string WindowsVersionText()
 {
     std::string name;
-    for (const char* file : { "/etc/os-release", "/usr/lib/os-release" }) {
+    for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::string bytes;
         if (ReadWholeFile(RootedPath(file), bytes)) {
             name = OsReleaseName(bytes);
@@ -48,14 +48,11 @@ std::string WindowsVersionText()
                 break;
         }
     }
-    utsname info {};
+    utsname info{};
     const bool haveUname = ::uname(&info) == 0;
     if (name.empty())
         name = haveUname ? utf8ToCp1252(info.sysname) : std::string("Linux");
     return haveUname ? name + " build " + utf8ToCp1252(info.release) : name;
 }
 
-bool ProgramDirIsDesktop()
-{
-    return SamePath(ProgramDir(), GetDesktopDir());
-}
+bool ProgramDirIsDesktop() { return SamePath(ProgramDir(), GetDesktopDir()); }

@@ -25,10 +25,10 @@ std::string homeDir()
     if (!home.empty())
         return home;
     std::vector<char> buffer(16384);
-    passwd pwd {};
+    passwd pwd{};
     passwd* result = nullptr;
-    if (getpwuid_r(getuid(), &pwd, buffer.data(), buffer.size(), &result) == 0 && result != nullptr
-        && result->pw_dir != nullptr)
+    if (getpwuid_r(getuid(), &pwd, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
+        result->pw_dir != nullptr)
         return result->pw_dir;
     return {};
 }
@@ -91,10 +91,7 @@ std::string ZorpaRoot()
     return utf8ToCp1252(root);
 }
 
-std::string RootedPath(std::string_view absolutePath)
-{
-    return ZorpaRoot() + std::string(absolutePath);
-}
+std::string RootedPath(std::string_view absolutePath) { return ZorpaRoot() + std::string(absolutePath); }
 
 std::string GetFolderPath(int csidl)
 {
@@ -126,10 +123,7 @@ std::string GetFolderPath(int csidl)
     return RootedPath(utf8ToCp1252(folder));
 }
 
-std::string GetMyDocumentsDir()
-{
-    return GetFolderPath(CSIDL_PERSONAL);
-}
+std::string GetMyDocumentsDir() { return GetFolderPath(CSIDL_PERSONAL); }
 
 std::string GetDesktopDir()
 {

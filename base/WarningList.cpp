@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 TWaarschuwing& TWarningList::AddWarning(std::int32_t code, std::string_view text, std::int32_t tocIndex,
-    std::string_view text2, std::int32_t number, bool persistent, std::string_view text3)
+                                        std::string_view text2, std::int32_t number, bool persistent,
+                                        std::string_view text3)
 {
     auto warning = std::make_unique<TWaarschuwing>();
     warning->Code = code;
@@ -24,8 +25,8 @@ namespace {
 void checkIndex(std::size_t index, std::size_t count)
 {
     if (index >= count)
-        throw std::out_of_range(
-            "TWarningList: index " + std::to_string(index) + " buiten de lijst van " + std::to_string(count));
+        throw std::out_of_range("TWarningList: index " + std::to_string(index) + " buiten de lijst van " +
+                                std::to_string(count));
 }
 
 } // namespace

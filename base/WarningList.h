@@ -25,7 +25,8 @@ class TWarningList
 public:
     // Appends a warning; code 9 also clears Vlag2.
     TWaarschuwing& AddWarning(std::int32_t code, std::string_view text, std::int32_t tocIndex,
-        std::string_view text2 = {}, std::int32_t number = 0, bool persistent = false, std::string_view text3 = {});
+                              std::string_view text2 = {}, std::int32_t number = 0, bool persistent = false,
+                              std::string_view text3 = {});
     // Throws std::out_of_range for an index outside the list.
     [[nodiscard]] TWaarschuwing& GetItem(std::size_t index);
     [[nodiscard]] const TWaarschuwing& GetItem(std::size_t index) const;

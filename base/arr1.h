@@ -46,7 +46,7 @@ private:
     static void check(int i)
     {
         if (!inRange(i))
-            throw RangeError("Range check error: index " + std::to_string(i) + " outside " + std::to_string(Lo) +
-                             ".." + std::to_string(high));
+            throw RangeError("Range check error: index " + std::to_string(i) + " outside " + std::to_string(Lo) + ".." +
+                             std::to_string(high));
     }
 };

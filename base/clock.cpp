@@ -17,7 +17,12 @@ LocalDateTime SystemClock::now() const
     const std::time_t seconds = tv.tv_sec;
     std::tm local{};
     localtime_r(&seconds, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
             static_cast<int>(tv.tv_usec / 1000)};
 }
 

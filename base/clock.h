@@ -10,7 +10,7 @@ struct LocalDateTime
 {
     int year = 0;
     int month = 0; // 1 .. 12
-    int day = 0;   // 1 .. 31
+    int day = 0; // 1 .. 31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -57,8 +57,7 @@ class ScopedClock
 {
 public:
     explicit ScopedClock(std::unique_ptr<Clock> clock) : m_clock(std::move(clock)), m_installed(SetClock, m_clock.get())
-    {
-    }
+    {}
     explicit ScopedClock(LocalDateTime fixed) : ScopedClock(std::make_unique<FixedClock>(fixed)) {}
 
 private:

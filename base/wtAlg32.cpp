@@ -1,7 +1,7 @@
 #include "base/wtAlg32.h"
 
-#include "base/StrTypesText.h"
 #include "base/FileUtils.h"
+#include "base/StrTypesText.h"
 #include "base/clock.h"
 #include "base/cp1252.h"
 
@@ -25,17 +25,17 @@ std::mutex s_logMutex;
 void showLogFailure(std::string_view message, std::string_view reason, int helpContext)
 {
     try {
-        ShowMessageBox("wtAlg32 - ErrorMessage()\r\n" + std::string(message) + "\r\nFout bij schrijven Logbestand\r\n"
-                + std::string(reason),
-            TMsgDlgType::mtError, mbOK, helpContext);
+        ShowMessageBox("wtAlg32 - ErrorMessage()\r\n" + std::string(message) + "\r\nFout bij schrijven Logbestand\r\n" +
+                           std::string(reason),
+                       TMsgDlgType::mtError, mbOK, helpContext);
     } catch (...) {
         std::fprintf(stderr, "wtAlg32 - ErrorMessage(): the message box failed\n");
     }
 }
 
 // The file helpers report through the error log once it is linked in.
-[[maybe_unused]] const bool s_fileErrorsLogged = (SetFileErrorReporter([](std::string_view message) { ShowErrorMessage(message, false); }),
-                                 true);
+[[maybe_unused]] const bool s_fileErrorsLogged =
+    (SetFileErrorReporter([](std::string_view message) { ShowErrorMessage(message, false); }), true);
 
 } // namespace
 
@@ -61,16 +61,9 @@ std::string ProgramVersionText()
 
 // --- TLogFile ---
 
-TLogFile::TLogFile(std::string fileName, bool rewrite)
-    : m_fileName(std::move(fileName))
-{
-    Open(rewrite);
-}
+TLogFile::TLogFile(std::string fileName, bool rewrite) : m_fileName(std::move(fileName)) { Open(rewrite); }
 
-TLogFile::~TLogFile()
-{
-    Close();
-}
+TLogFile::~TLogFile() { Close(); }
 
 void TLogFile::fail(std::string reason)
 {
@@ -154,7 +147,7 @@ std::string LogHeaderLine()
     const LocalDateTime now = localNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", now.day, now.month, now.year, now.hour,
-        now.minute, now.second);
+                  now.minute, now.second);
     return std::string(stamp) + " " + RemoveExt(ExtractNamePart(ProgramFileName())) + " " + ProgramVersionText();
 }
 
@@ -206,7 +199,7 @@ std::string NormalizeModuleVersion(std::string_view version)
     return std::string(version);
 }
 
-void TraceMessage(std::string_view /*text*/) { }
+void TraceMessage(std::string_view /*text*/) {}
 
 // --- Storage areas ---
 
@@ -251,8 +244,8 @@ bool OKdir(std::string_view folder, std::string& message, bool mustExist, bool t
             std::error_code ec;
             std::filesystem::create_directories(FsPath(dir), ec);
             if (!DirectoryExists(dir)) {
-                message = "Het opslaggebied (" + dir
-                    + ") kon niet worden aangemaakt: " + SysErrorMessage(ec ? ec.value() : ENOTDIR);
+                message = "Het opslaggebied (" + dir +
+                          ") kon niet worden aangemaakt: " + SysErrorMessage(ec ? ec.value() : ENOTDIR);
                 return false;
             }
         }

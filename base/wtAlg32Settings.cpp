@@ -22,15 +22,12 @@ std::recursive_mutex s_discoveryMutex;
 int s_csidlSetting = -1;
 std::string s_netwerkIniNaam = "*";
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 bool lessText(const std::string& a, const std::string& b)
@@ -46,8 +43,8 @@ std::vector<std::string> mergeNames(const std::vector<std::vector<std::string>>&
     std::vector<std::string> merged;
     for (const auto& layer : layers) {
         for (const std::string& name : layer) {
-            const bool seen
-                = std::any_of(merged.begin(), merged.end(), [&](const std::string& m) { return sameText(m, name); });
+            const bool seen =
+                std::any_of(merged.begin(), merged.end(), [&](const std::string& m) { return sameText(m, name); });
             if (!seen)
                 merged.push_back(name);
         }
@@ -70,7 +67,7 @@ void discoverNetwerkIni()
         WriteNetwerkIniPath(GetWindowsIniName(), path);
         return;
     }
-    const std::string candidates[] = { GetLokaalIniName(), GetCommonIniName(), GetWindowsIniName(), SiblingIniName() };
+    const std::string candidates[] = {GetLokaalIniName(), GetCommonIniName(), GetWindowsIniName(), SiblingIniName()};
     for (const std::string& candidate : candidates) {
         if (ReadIniNetwerk(candidate, path)) {
             s_netwerkIniNaam = path;
@@ -96,10 +93,7 @@ int CsidlSetting()
     return s_csidlSetting;
 }
 
-std::string FixedDriveRoot()
-{
-    return ZorpaRoot();
-}
+std::string FixedDriveRoot() { return ZorpaRoot(); }
 
 void ResetDataDirDiscovery()
 {
@@ -119,20 +113,11 @@ std::string GetDataDir()
     return FixedDriveRoot() + "/Korvadin/";
 }
 
-std::string GetHelpDir()
-{
-    return GetDataDir() + "Help/";
-}
+std::string GetHelpDir() { return GetDataDir() + "Help/"; }
 
-std::string GetInstellingenDir()
-{
-    return GetDataDir() + "Instellingen/";
-}
+std::string GetInstellingenDir() { return GetDataDir() + "Instellingen/"; }
 
-std::string GetLokaalIniName()
-{
-    return GetInstellingenDir() + "KorvadinLokaal.ini";
-}
+std::string GetLokaalIniName() { return GetInstellingenDir() + "KorvadinLokaal.ini"; }
 
 std::string GetCommonIniName()
 {
@@ -156,7 +141,7 @@ std::string GetProgramIniName()
 
 bool ReadSiblingProgram(std::string_view section, std::string& programName, std::string& version)
 {
-    const std::string files[] = { GetCommonIniName(), GetLokaalIniName(), GetWindowsIniName() };
+    const std::string files[] = {GetCommonIniName(), GetLokaalIniName(), GetWindowsIniName()};
     for (const std::string& file : files) {
         try {
             if (file.empty() || !FileExists(file))
@@ -213,7 +198,7 @@ bool ReadIniNetwerk(std::string_view fileName, std::string& networkPath)
     if (fileName.empty() || !FileExists(fileName))
         return false;
     try {
-        IniFile file { std::string(fileName) };
+        IniFile file{std::string(fileName)};
         return ReadIniNetwerk(file, networkPath);
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("Fout in ReadIniNetwerk:\r\n") + e.what(), false);
@@ -238,7 +223,7 @@ void WriteNetwerkIniPath(std::string_view fileName, std::string_view path)
     if (fileName.empty() || !DirectoryExists(ExtractDirPart(fileName)))
         return;
     try {
-        IniFile file { std::string(fileName) };
+        IniFile file{std::string(fileName)};
         // Compared exactly: names that differ only in case are different files here.
         if (file.ReadString(kAlgemeen, kNetwerkKey, "") != path)
             file.WriteString(kAlgemeen, kNetwerkKey, path);
@@ -282,7 +267,7 @@ bool CanWriteToIniFile(std::string_view fileName)
             return false;
         const bool existed = FileExists(fileName);
         {
-            IniFile file { std::string(fileName) };
+            IniFile file{std::string(fileName)};
             file.WriteString("CanWriteToINiFileTestSection", "TestIdent", "TestValue");
             file.EraseSection("CanWriteToINiFileTestSection");
         }
@@ -296,8 +281,7 @@ bool CanWriteToIniFile(std::string_view fileName)
 
 // --- TKorvadinINI ---
 
-TKorvadinINI::TKorvadinINI()
-    : TVynIniFile(GetLokaalIniName())
+TKorvadinINI::TKorvadinINI() : TVynIniFile(GetLokaalIniName())
 {
     std::error_code ec;
     std::filesystem::create_directories(FsPath(GetInstellingenDir()), ec);
@@ -324,9 +308,9 @@ std::string TKorvadinINI::ReadString(std::string_view section, std::string_view 
             value = m_windows->ReadString(section, key, "");
         return value.empty() ? std::string(defaultValue) : value;
     } catch (const std::exception& e) {
-        ShowMessageBox("ReadString(" + std::string(section) + ", " + std::string(key) + ", " + std::string(defaultValue)
-                + "): \r\n" + e.what(),
-            TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox("ReadString(" + std::string(section) + ", " + std::string(key) + ", " +
+                           std::string(defaultValue) + "): \r\n" + e.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
         return std::string(defaultValue);
     }
 }
@@ -339,16 +323,16 @@ void TKorvadinINI::WriteString(std::string_view section, std::string_view key, s
         else
             IniFile::WriteString(section, key, value);
     } catch (const std::exception& e) {
-        ShowErrorMessage("wtAlg32 - WriteString()\r\nKon \"" + std::string(value)
-                + "\" niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" + e.what(),
-            false);
+        ShowErrorMessage("wtAlg32 - WriteString()\r\nKon \"" + std::string(value) +
+                             "\" niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" + e.what(),
+                         false);
     }
 }
 
 std::vector<std::string> TKorvadinINI::ReadSection(std::string_view section)
 {
     try {
-        std::vector<std::vector<std::string>> layers { IniFile::ReadSection(section) };
+        std::vector<std::vector<std::string>> layers{IniFile::ReadSection(section)};
         if (m_common)
             layers.push_back(m_common->ReadSection(section));
         if (m_windows)
@@ -363,7 +347,7 @@ std::vector<std::string> TKorvadinINI::ReadSection(std::string_view section)
 std::vector<std::string> TKorvadinINI::ReadSections()
 {
     try {
-        std::vector<std::vector<std::string>> layers { IniFile::ReadSections() };
+        std::vector<std::vector<std::string>> layers{IniFile::ReadSections()};
         if (m_common)
             layers.push_back(m_common->ReadSections());
         if (m_windows)
@@ -401,9 +385,9 @@ void TKorvadinINI::WriteDirectory(std::string_view section, std::string_view key
             IniFile::WriteString(section, key, ToUNCPath(folder));
     } catch (const std::exception& e) {
         ShowErrorMessage("wtAlg32 - WriteDirectory()\r\nKon opslaggebied niet schrijven naar "
-                         "instellingenbestand:\r\n"
-                + FileName() + "\r\n" + std::string(folder) + "\r\n" + e.what(),
-            false);
+                         "instellingenbestand:\r\n" +
+                             FileName() + "\r\n" + std::string(folder) + "\r\n" + e.what(),
+                         false);
     }
 }
 

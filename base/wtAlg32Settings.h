@@ -92,8 +92,8 @@ public:
     TKorvadinINI();
     ~TKorvadinINI() override;
 
-    [[nodiscard]] std::string ReadString(
-        std::string_view section, std::string_view key, std::string_view defaultValue) override;
+    [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                         std::string_view defaultValue) override;
     void WriteString(std::string_view section, std::string_view key, std::string_view value) override;
     // Names of all layers merged, sorted without regard to case, without duplicates (the earlier layer's
     // spelling stays).

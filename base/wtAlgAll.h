@@ -13,8 +13,8 @@
 
 // How a numeric field shows a currency text.
 enum TValutaDisp : std::uint8_t {
-    vdGeen,     // none
-    vdNormaal,  // the program-wide CurrencyText
+    vdGeen, // none
+    vdNormaal, // the program-wide CurrencyText
     vdSpeciaal, // the field's own text of at most three characters
 };
 
@@ -24,9 +24,9 @@ enum class TWaardeKind : std::uint8_t { None, Tekst, Int32, Extended, Int64 };
 [[nodiscard]] TWaardeKind KindOf(TvalType type);
 
 // Type groups.
-[[nodiscard]] bool IsTextType(TvalType type);    // val1KarStr, valJN, valTekst, valTekstMetAcc
-[[nodiscard]] bool IsDateType(TvalType type);    // valPeriode, valDatum, valDatumEE
-[[nodiscard]] bool IsYearType(TvalType type);    // valJaarStr, valJaarInt
+[[nodiscard]] bool IsTextType(TvalType type); // val1KarStr, valJN, valTekst, valTekstMetAcc
+[[nodiscard]] bool IsDateType(TvalType type); // valPeriode, valDatum, valDatumEE
+[[nodiscard]] bool IsYearType(TvalType type); // valJaarStr, valJaarInt
 [[nodiscard]] bool IsIntegerType(TvalType type); // valJaarInt, valPosInt, valInt, valPosInt64, valInt64
 [[nodiscard]] bool IsDecimalType(TvalType type); // valPercExt, valPosExt, valExt
 [[nodiscard]] bool IsNumericType(TvalType type); // integer or decimal types

@@ -1,8 +1,8 @@
 #include "base/wtAlgAllCheck.h"
 
-#include "base/StrTypesText.h"
 #include "base/Accents.h"
 #include "base/StrTypes.h"
+#include "base/StrTypesText.h"
 #include "base/cp1252.h"
 #include "base/wtAlgAll.h"
 #include "base/wtAlgAllDates.h"
@@ -15,8 +15,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-#define ZORPA_TEKST_CHARS                                                                                      \
-    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ -_+()*&!?,.\"':;<>/=%#$\\@~"
+#define ZORPA_TEKST_CHARS "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ -_+()*&!?,.\"':;<>/=%#$\\@~"
 
 constexpr std::string_view kTekstChars = ZORPA_TEKST_CHARS;
 // valTekst plus the accented letters of cp1252 (not the multiplication and division signs 0xD7, 0xF7).

@@ -24,7 +24,10 @@ std::vector<std::string> digitWords(std::string_view text)
     return words;
 }
 
-std::string wordAt(const std::vector<std::string>& words, std::size_t i) { return i < words.size() ? words[i] : std::string(); }
+std::string wordAt(const std::vector<std::string>& words, std::size_t i)
+{
+    return i < words.size() ? words[i] : std::string();
+}
 
 } // namespace
 

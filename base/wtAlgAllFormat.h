@@ -15,8 +15,8 @@
 
 // The display text of a raw value. `showZero`: an empty number shows as 0 and an empty valDatum as the
 // ten-character mask. `width` is the display width (DisplayWidth).
-[[nodiscard]] std::string FormatValueText(std::string_view raw, bool showZero, int decimals, TvalType type,
-                                          int width, bool showCurrency, std::string_view currencyText);
+[[nodiscard]] std::string FormatValueText(std::string_view raw, bool showZero, int decimals, TvalType type, int width,
+                                          bool showCurrency, std::string_view currencyText);
 
 // The display text of a number text: "." thousands separators while the text is shorter than `width` (none for
 // the year types), `decimals` decimals padded with zeros (a longer decimal part is kept), "%" for valPercExt,

@@ -20,23 +20,23 @@
 // One child (56 bytes). A child exists when its birth date is not empty.
 struct TKindRecord
 {
-    I32 ErftVan;              // 0 joint child, 1 child of parent 1 only, 2 child of parent 2 only
-    ShortStr<20> Naam;        //
-    ShortStr<8> GebDatum;     // "ddmmyyyy" or "ddmmyy"
-    I32 LeeftijdOvl1;         // whole years at the calculation date; -1 without a birth date
-    I32 LeeftijdOvl2;         // LeeftijdOvl1 + Getallen[2]; -1 without a birth date
+    I32 ErftVan; // 0 joint child, 1 child of parent 1 only, 2 child of parent 2 only
+    ShortStr<20> Naam; //
+    ShortStr<8> GebDatum; // "ddmmyyyy" or "ddmmyy"
+    I32 LeeftijdOvl1; // whole years at the calculation date; -1 without a birth date
+    I32 LeeftijdOvl2; // LeeftijdOvl1 + Getallen[2]; -1 without a birth date
     std::uint8_t Reserve[10]; //
-    I32 Kleinkinderen;        // grandchildren through this child
+    I32 Kleinkinderen; // grandchildren through this child
 };
 
 // One asset row (32 bytes).
 struct TBezitRegel
 {
-    I32 Waarde;              // value today
-    I32 WaardeNaGroei;       // value after one year of growth (computed)
+    I32 Waarde; // value today
+    I32 WaardeNaGroei; // value after one year of growth (computed)
     std::uint8_t Reserve[4]; //
-    Ext10 Groei;             // growth percentage per year
-    Ext10 DerdePerc;         // third percentage; only a case file sets it
+    Ext10 Groei; // growth percentage per year
+    Ext10 DerdePerc; // third percentage; only a case file sets it
 };
 
 // Asset row of the base situation (43 bytes).
@@ -51,7 +51,7 @@ struct TUitgangsBezitRegel
 // Children per parent in the base situation (74 bytes).
 struct TUitgangsOuder
 {
-    I32 Kinderen;             // children of the parent, joint children included
+    I32 Kinderen; // children of the parent, joint children included
     I32 GezamenlijkeKinderen; //
     std::uint8_t Werk[66];
 };
@@ -65,16 +65,16 @@ struct TUitgangssituatie
     Arr1<TUitgangsOuder, 2, 0> Ouders;
     std::uint8_t Werk2[396];
     Arr1<Arr1<TUitgangsBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
-    std::uint8_t EersteStervende;                 // parent index of the first to die
-    std::uint8_t Langstlevende;                   // parent index of the survivor
+    std::uint8_t EersteStervende; // parent index of the first to die
+    std::uint8_t Langstlevende; // parent index of the survivor
     I32 TotaalBezit;
     I32 JarenTotOvl1; // years to the first death
-    I32 JarenTussen;  // years between the deaths
+    I32 JarenTussen; // years between the deaths
     I32 KinderenOvl1; // children at the first death
     I32 KinderenOvl2; // children at the second death
     Ext10 WettelijkeRente;
     std::uint8_t Werk3[4];
-    I32 DerdeVerkrijgers;    // number of other acquirers
+    I32 DerdeVerkrijgers; // number of other acquirers
     Ext10 JaarlijkseKorting; // yearly reduction percentage; only a case file sets it
     std::uint8_t Werk4[122];
 };
@@ -84,8 +84,8 @@ struct TScenarioRecord
 {
     ShortStr<40> Omschrijving;
     ShortStr<40> OmschrijvingRapport; // for the report
-    I32 SchenkingVoor;         // yearly gift per child before the first death
-    Ext10 Ongebruikt86;        // kept for the case file and the conversion only
+    I32 SchenkingVoor; // yearly gift per child before the first death
+    Ext10 Ongebruikt86; // kept for the case file and the conversion only
     I32 InkomenVoor;
     I32 UitgavenVoor;
     I32 NettoSparenVoor;
@@ -127,7 +127,7 @@ struct TScenarioRecord
     I32 PapierSchenking;
     I32 PapierMethode; // 0..2
     I32 EenmaligeSchenking;
-    ShortStr<1> OptimaliseerRente;    // "j"
+    ShortStr<1> OptimaliseerRente; // "j"
     ShortStr<1> VrijstellingEenmalig; // exemption kind of the one-time gift
     std::uint8_t Reserve261[4];
     ShortStr<1> HuwVoorwOpheffen; // "j": lift the prenuptial agreement
@@ -213,13 +213,13 @@ struct TGrafiekPunt
 struct TMvarsData
 {
     // Calculation scalars.
-    Ext VorderingsRente;         // claim interest as entered; stored as Getallen[12]
-    Ext VorderingsRenteEnkelv;   // as a simple rate
-    Ext VorderingsRenteSameng;   // as a compound rate
-    Ext WettelijkeRente;         // statutory interest; stored as Getallen[82]
-    Ext WettelijkeRenteBoven6;   // max(0, WettelijkeRente - 6)
+    Ext VorderingsRente; // claim interest as entered; stored as Getallen[12]
+    Ext VorderingsRenteEnkelv; // as a simple rate
+    Ext VorderingsRenteSameng; // as a compound rate
+    Ext WettelijkeRente; // statutory interest; stored as Getallen[82]
+    Ext WettelijkeRenteBoven6; // max(0, WettelijkeRente - 6)
     std::uint8_t VermogenGroeit; // 1 when a parent's group value is not 0
-    std::int32_t Rekenjaar;      // tax year of the calculation
+    std::int32_t Rekenjaar; // tax year of the calculation
     std::int32_t FactorLangstlevende;
     Ext VorderingsRenteGebruikt;
     Ext VorderingsRenteTonen;
@@ -227,7 +227,7 @@ struct TMvarsData
     Ext LageRenteKorting;
     Ext FactorMaalZes;
     Ext DeelLangstlevende; // survivor's share in full ownership, percent; stored as Getallen[11]
-    Ext OprentPercentage;  // stored as Getallen[13]
+    Ext OprentPercentage; // stored as Getallen[13]
     Ext VermijdRente;
     Ext WaardeOntwikkeling;
     Ext Ongebruikt1;
@@ -235,7 +235,7 @@ struct TMvarsData
     Ext Ongebruikt3;
     Ext PercentageDerdeTotaal;
     std::int32_t EersteStervende; // parent index of the first to die
-    std::int32_t Langstlevende;   // parent index of the survivor
+    std::int32_t Langstlevende; // parent index of the survivor
     std::int32_t AantalKinderen;
     std::int32_t KinderenEersteOverlijden;
     std::int32_t KinderenTweedeOverlijden;
@@ -261,7 +261,7 @@ struct TMvarsData
     TUitgangssituatie Uitgangssituatie;
     Arr1<std::int32_t, 10, 0> Plaatsvervulling;
     Arr1<Arr1<Arr1<std::int32_t, 7>, 9, 0>, 8> IkOpaRegels; // [scenario][line 0..8][1..7]
-    Arr1<TScenarioRecord, 8> VorigeScenarios;               // previous edition's scenarios, from "S21V" files
+    Arr1<TScenarioRecord, 8> VorigeScenarios; // previous edition's scenarios, from "S21V" files
     Arr1<TScenarioRecord, 8> Scenarios;
     Arr1<TScenarioResultaat, 8> ScenarioResultaten;
     Arr1<Arr1<TTijdlijnPunt, 40>, 8> Tijdlijn;
@@ -283,13 +283,13 @@ extern TMvarsData Mvars;
 
 // The indices of GeindexeerdeBedragen.
 enum GeindexeerdIndex : int {
-    giPartnerOvl1 = 1,   // partner exemption at the first death
+    giPartnerOvl1 = 1, // partner exemption at the first death
     giPartnerMinOvl1 = 2, // partner minimum at the first death
-    giKindOvl1 = 3,      // child exemption at the first death
-    giKindOvl2 = 4,      // child exemption at the second death
-    giOverigOvl2 = 5,    // other-acquirer exemption at the second death
-    giSchijfOvl1 = 6,    // bracket limit at the first death
-    giSchijfOvl2 = 7,    // bracket limit at the second death
+    giKindOvl1 = 3, // child exemption at the first death
+    giKindOvl2 = 4, // child exemption at the second death
+    giOverigOvl2 = 5, // other-acquirer exemption at the second death
+    giSchijfOvl1 = 6, // bracket limit at the first death
+    giSchijfOvl2 = 7, // bracket limit at the second death
 };
 
 // Bezit groups.

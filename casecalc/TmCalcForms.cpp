@@ -22,26 +22,19 @@ constexpr std::int32_t kStartStep = 100000;
 
 int s_searchLimit = kTopUpSearchLimit;
 
-const char* regimeName(int r)
-{
-    return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen";
-}
+const char* regimeName(int r) { return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen"; }
 
 // Counts the steps of one top-up search and stops a search that would not end.
 class SearchSteps
 {
 public:
-    SearchSteps(int r, int f)
-        : m_r(r)
-        , m_f(f)
-    {
-    }
+    SearchSteps(int r, int f) : m_r(r), m_f(f) {}
 
     void next()
     {
         if (++m_steps > s_searchLimit)
-            throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) + " ("
-                + regimeName(m_r) + ") stopt niet na " + std::to_string(s_searchLimit) + " stappen");
+            throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) +
+                            " (" + regimeName(m_r) + ") stopt niet na " + std::to_string(s_searchLimit) + " stappen");
     }
 
 private:
@@ -57,10 +50,7 @@ std::int32_t addUpTo(std::int32_t a, std::int32_t step, std::int32_t limit)
     return sum > limit ? limit : static_cast<std::int32_t>(sum);
 }
 
-std::int32_t nextStep(std::int32_t step)
-{
-    return truncToI32(X(step) / 10 + 1e-5L);
-}
+std::int32_t nextStep(std::int32_t step) { return truncToI32(X(step) / 10 + 1e-5L); }
 
 // Form 7, "IkVader": the children receive as much as keeps the partner's taxable acquisition within the first
 // bracket; below the bare-ownership value the partner keeps the usufruct of everything.
@@ -181,8 +171,8 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     case 6: // part in full ownership, usufruct of the rest
         v[vvVolEigendomPartner] = add32(truncToI32(X(EA) * p / 100 + 0.001L), A);
         v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, v[vvVolEigendomPartner])) / C + 0.001L);
-        v[vvErfdeelPartner] = add32(
-            truncToI32(X(sub32(E, v[vvVolEigendomPartner])) * F * 6 / 100 + 0.001L), v[vvVolEigendomPartner]);
+        v[vvErfdeelPartner] =
+            add32(truncToI32(X(sub32(E, v[vvVolEigendomPartner])) * F * 6 / 100 + 0.001L), v[vvVolEigendomPartner]);
         v[vvPerKindOvl1] = truncToI32(X(sub32(E, v[vvErfdeelPartner])) / C + 0.001L);
         break;
     default:
@@ -208,12 +198,8 @@ class SearchStep
 {
 public:
     SearchStep(int r, int f, TopUpSearchPath path)
-        : m_r(r)
-        , m_f(f)
-        , m_fast(path == TopUpSearchPath::Fast)
-        , m_estate(estateOfRegime(r))
-    {
-    }
+        : m_r(r), m_f(f), m_fast(path == TopUpSearchPath::Fast), m_estate(estateOfRegime(r))
+    {}
 
     void firstDeath() const
     {
@@ -314,23 +300,17 @@ void searchExemption(int r, int f, TopUpSearchPath path)
 
 } // namespace
 
-ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit)
-    : m_limit(s_searchLimit, limit)
-{
-}
+ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(s_searchLimit, limit) {}
 
 std::string_view TestamentFormShortName(int f)
 {
-    static constexpr std::array<std::string_view, kForms> names
-        = { "WetVerdel", "GelijkErf", "OudBvWV", "OudBvP", "Vruchtgebruik", "VruchtgebruikP", "IkVader" };
+    static constexpr std::array<std::string_view, kForms> names = {
+        "WetVerdel", "GelijkErf", "OudBvWV", "OudBvP", "Vruchtgebruik", "VruchtgebruikP", "IkVader"};
     CheckRange("testament form", f, 1, kForms);
     return names[static_cast<std::size_t>(f - 1)];
 }
 
-void RecalcCase(ClaimRates rates, TopUpSearchPath path)
-{
-    RecalcCase(Mvars, rates, path);
-}
+void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, rates, path); }
 
 void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
 {
@@ -377,8 +357,8 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     if (CompoundClaimInterest())
         VorderingsRenteGebruikt = VorderingsRenteSameng;
     else
-        VorderingsRenteGebruikt
-            = intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
+        VorderingsRenteGebruikt =
+            intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
     RenteTekort = 0.0L;
     if (VorderingsRenteGebruikt < 6)
         RenteTekort = intPart((6 - VorderingsRenteGebruikt) * 1000 + 0.5L) / 1000;
@@ -397,8 +377,8 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     // The years between the deaths, the second death and the chart run over 21 values of N around N.
     const std::int32_t N = Getallen[2];
     if (N > kMaxYears)
-        throw CalcError(
-            "Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " + std::to_string(kMaxYears));
+        throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
+                        std::to_string(kMaxYears));
     GrafiekMidden = std::max(N, 11);
     int k = 1;
     for (std::int32_t y = GrafiekMidden - 10; y <= GrafiekMidden + 10; ++y, ++k) {
@@ -441,8 +421,8 @@ void CalcFormTotals(int r, int f)
     v[vvVerkrijgingPartner] = add32(v[vvErfdeelPartner], v[vvFictiefPartner]);
     std::int32_t marginal = 0, exemption = 0, taxable = 0;
     if (HasSecondParent())
-        v[vvBelastingPartner] = PartnerTaxForm(
-            PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0, marginal, exemption, taxable);
+        v[vvBelastingPartner] = PartnerTaxForm(PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0,
+                                               marginal, exemption, taxable);
     else
         v[vvBelastingPartner] = 0;
     v[vvTariefPartner] = marginal;
@@ -461,8 +441,8 @@ void CalcFormTotals(int r, int f)
         if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
             v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
-            v[KindVeld(vvBelastingKindOvl1, c)]
-                = ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], PensioenMaximeren != 0, childMarginal);
+            v[KindVeld(vvBelastingKindOvl1, c)] =
+                ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], PensioenMaximeren != 0, childMarginal);
             v[KindVeld(vvTariefKindOvl1, c)] = childMarginal;
             v[vvBelastingKinderenOvl1] += v[KindVeld(vvBelastingKindOvl1, c)];
         } else {

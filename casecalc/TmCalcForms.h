@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/numeric.h"
 #include "base/ScopedOverride.h"
+#include "base/numeric.h"
 
 #include <cstdint>
 #include <string_view>
@@ -19,17 +19,15 @@ struct TMvarsData;
 // propagate to the caller.
 
 // Where the claim rates come from.
-enum class ClaimRates
-{
+enum class ClaimRates {
     AsTheyStand, // VorderingsRenteEnkelv and VorderingsRenteSameng as the pages left them
     Derive, // derived from VorderingsRente with the survivor's life expectancy of this very recalculation
 };
 
 // How the top-up searches recompute the forms at each step. Both give the same records byte for byte.
-enum class TopUpSearchPath
-{
+enum class TopUpSearchPath {
     Literal, // every form under both regimes at every step, as written
-    Fast,    // only the form being searched at each step, then one full pass after the searches
+    Fast, // only the form being searched at each step, then one full pass after the searches
 };
 
 // Recalculates the program-wide case: the testament forms (VormResultaten of both regimes and forms 1..7,
@@ -40,7 +38,7 @@ void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path
 
 // The same on a given case record (a working copy, a test case). The program-wide case is left as it was.
 void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
-    TopUpSearchPath path = TopUpSearchPath::Fast);
+                TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life
 // expectancy as it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[16]): VorderingsRenteSameng =
@@ -80,12 +78,12 @@ void CalcLifetimeGifts();
 
 // Interest on the children's claim over the years, on max(0, share x children - less), simple or compound by
 // Kar1[16].
-[[nodiscard]] std::int32_t ClaimInterest(
-    std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+[[nodiscard]] std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less,
+                                         std::int32_t years);
 
 // The statutory interest above 6 % (WettelijkeRenteBoven6), simple, on the same base as ClaimInterest.
-[[nodiscard]] std::int32_t StatutoryInterestExcess(
-    std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+[[nodiscard]] std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
+                                                   std::int32_t years);
 
 // Field 21 of every form: the growth of its first-death tax over N years at OprentPercentage.
 void CalcFormOprenting();

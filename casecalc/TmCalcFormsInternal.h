@@ -15,20 +15,11 @@ inline constexpr int kChildren = 8;
 inline constexpr std::int32_t kMaxYears = 1000;
 
 // OuderWaarden of parent index 0 or 1.
-inline auto& P(int parentIndex)
-{
-    return OuderWaarden[parentIndex + 1];
-}
+inline auto& P(int parentIndex) { return OuderWaarden[parentIndex + 1]; }
 
-inline TVormResultaat& Form(int r, int f)
-{
-    return VormResultaten[r][f];
-}
+inline TVormResultaat& Form(int r, int f) { return VormResultaten[r][f]; }
 
-inline Ext X(std::int32_t value)
-{
-    return static_cast<Ext>(value);
-}
+inline Ext X(std::int32_t value) { return static_cast<Ext>(value); }
 
 // Kar1[16] "s" in either case: the claim bears compound interest.
 inline bool CompoundClaimInterest()
@@ -44,9 +35,6 @@ inline int FirstToDieNumber()
     return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
 }
 
-inline bool ChildExists(int c)
-{
-    return !Kinderen[c].GebDatum.empty();
-}
+inline bool ChildExists(int c) { return !Kinderen[c].GebDatum.empty(); }
 
 } // namespace tmcalc_forms

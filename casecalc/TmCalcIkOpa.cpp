@@ -30,8 +30,8 @@ void CalcIkOpa()
     // The usufruct lasts for the longer living of the child and its partner: the younger age less 5 years
     // (Uitvoeringsbesluit Successiewet 1956, art. 6). With one age unknown (0) the other age counts as it is.
     const bool bothAges = childAge != 0 && partnerAge != 0;
-    const std::int32_t usufructAge
-        = bothAges ? std::min(childAge, partnerAge) - 5 : (childAge != 0 ? childAge : partnerAge);
+    const std::int32_t usufructAge =
+        bothAges ? std::min(childAge, partnerAge) - 5 : (childAge != 0 ? childAge : partnerAge);
     IkOpaFactor = CapFactorByAge(usufructAge);
 
     // At least one grandchild; a count below 1 (none entered, or negative from a file) counts as 1.

@@ -1,8 +1,8 @@
 #include "casecalc/TmCalcScenario.h"
 
+#include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
-#include "base/ScopedOverride.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/numeric.h"
 #include "base/ScopedOverride.h"
+#include "base/numeric.h"
 
 #include <cstdint>
 #include <string_view>
@@ -16,24 +16,23 @@
 // tests. Tested in tests/casecalc/TmCalcScenario*_test.cpp.
 
 // How the searches and sweeps evaluate a scenario. Both give the same records byte for byte.
-enum class ScenarioPath
-{
+enum class ScenarioPath {
     Literal, // every step of every evaluation, as written
-    Fast,    // steps that do not depend on what a search or sweep varies run once and are reused
+    Fast, // steps that do not depend on what a search or sweep varies run once and are reused
 };
 
 // The testament codes of a scenario letter (TScenarioTestament).
 enum TScenarioTestament : std::uint8_t {
-    stOnbekend = 0,          // empty or unknown letter
-    stWettelijk = 1,         // W "Wettelijke verdeling"
-    stGeenTestament = 2,     // Z "Geen testament"
-    stGelijkeErfdelen = 3,   // G "Gelijke erfdelen"
-    stOBV = 4,               // O "OBV (Ouderlijke boedelverdeling)"
-    stVruchtgebruik = 5,     // V "Vruchtgebruik"
-    stTweetraps = 6,         // T "Tweetraps"
-    stNietStandaard = 7,     // A "Niet-standaard"
-    stIkVader = 8,           // I "Ik-vader"
-    stIkOpa = 9,             // P "Ik-opa"
+    stOnbekend = 0, // empty or unknown letter
+    stWettelijk = 1, // W "Wettelijke verdeling"
+    stGeenTestament = 2, // Z "Geen testament"
+    stGelijkeErfdelen = 3, // G "Gelijke erfdelen"
+    stOBV = 4, // O "OBV (Ouderlijke boedelverdeling)"
+    stVruchtgebruik = 5, // V "Vruchtgebruik"
+    stTweetraps = 6, // T "Tweetraps"
+    stNietStandaard = 7, // A "Niet-standaard"
+    stIkVader = 8, // I "Ik-vader"
+    stIkOpa = 9, // P "Ik-opa"
 };
 
 // The code of a testament letter, in either case; 0 for an empty or unknown letter.
@@ -157,8 +156,8 @@ private:
 struct ScenarioCounters
 {
     std::int64_t claimRatesTried = 0; // rates evaluated by the claim-interest search
-    std::int64_t firstDeaths = 0;     // first-death evaluations
-    std::int64_t topUpSteps = 0;      // passes of the top-up searches
+    std::int64_t firstDeaths = 0; // first-death evaluations
+    std::int64_t topUpSteps = 0; // passes of the top-up searches
 };
 [[nodiscard]] const ScenarioCounters& ScenarioCountersNow();
 void ResetScenarioCounters();

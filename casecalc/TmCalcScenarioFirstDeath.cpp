@@ -13,11 +13,10 @@ using namespace scenario_detail;
 namespace {
 
 // Who bears the taxes at the first death by the answer "Betaalt LL belasting kinderen".
-enum class Payer
-{
+enum class Payer {
     Both, // "j"/"J": the survivor pays the children's tax too
     None, // "B": neither tax is charged to the survivor here
-    Own,  // anything else: the survivor pays only the own tax
+    Own, // anything else: the survivor pays only the own tax
 };
 
 Payer PayerOf(const TScenarioRecord& S)
@@ -471,8 +470,8 @@ void ScenarioFirstDeath(int s)
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
         if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-            H.BelastingKleinkind = GrandchildTax(
-                1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
+            H.BelastingKleinkind =
+                GrandchildTax(1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
             H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
         }
         H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[0]), H.BelastingPerKind);

@@ -44,8 +44,7 @@ extern std::int32_t g_knownGrandchildren;
 
 // InterestAmount with the same answer and the same errors, for the fast path: a compound interest is first
 // worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
-[[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,
-                                              Ext rate);
+[[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(int child);

@@ -16,8 +16,8 @@ inline const TScenarioHelft& Ovl1(const TScenarioResultaat& r) { return r.Helft[
 inline TScenarioHelft& Ovl2(TScenarioResultaat& r) { return r.Helft[1]; }
 inline const TScenarioHelft& Ovl2(const TScenarioResultaat& r) { return r.Helft[1]; }
 
-#define ZORPA_SCENARIO_NAME(Type, Name, Field)                                                                       \
-    inline auto& Name(Type& x) { return x.Field; }                                                                   \
+#define ZORPA_SCENARIO_NAME(Type, Name, Field)                                                                         \
+    inline auto& Name(Type& x) { return x.Field; }                                                                     \
     inline const auto& Name(const Type& x) { return x.Field; }
 
 // Fields of a half.

@@ -147,8 +147,7 @@ public:
           // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1
           // and 4 use it.
           m_rateReachesFirstDeath(Sc(s).TestamentCode == stWettelijk || Sc(s).TestamentCode == stOBV)
-    {
-    }
+    {}
 
     int Scenario() const { return m_s; }
     BetweenDeathsLane Lane() { return {m_s, &m_memo}; }
@@ -160,8 +159,7 @@ public:
     {
         ++g_counters.claimRatesTried;
         TScenarioRecord& S = Sc(m_s);
-        const Ext discount =
-            m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
+        const Ext discount = m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
         S.RentePercVordering = rate;
         if (!m_firstDeathKnown || m_firstDeathDiscount != discount) {
             g_knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;

@@ -116,8 +116,8 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         H.TotaalSchenkingen = schenkingen;
         H.TotaalSparen = sparen;
         if (memo)
-            *memo = BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen, memo->giftTaxKnown,
-                memo->giftTax};
+            *memo =
+                BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen, memo->giftTaxKnown, memo->giftTax};
     }
     if (memo && memo->giftTaxKnown) {
         H.TotaalSchenkbelasting = memo->giftTax;
@@ -132,9 +132,10 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     S.BezitLLLopend -= S.VorderingKinderen;
     S.RenteVordering = 0;
     if (S.TestamentCode != stGeenTestament)
-        S.RenteVordering = g_path == ScenarioPath::Fast
-                               ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering)
-                               : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
+        S.RenteVordering =
+            g_path == ScenarioPath::Fast
+                ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering)
+                : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
     else if (WettelijkeRenteBoven6 > 0)
         S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, WettelijkeRenteBoven6);
     S.BezitLLLopend -= S.RenteVordering;
@@ -173,8 +174,8 @@ void RunSideBySide(const PrefillRun* runs, std::int32_t years, const YearGrowth&
             groei[i] += g;
             schenkingen[i] += runs[i].giftsCounted;
             sparen[i] += runs[i].netSavings;
-            ok[i] = ok[i] && fits(grown) && fits(given) && fits(running[i]) && fits(groei[i]) &&
-                    fits(schenkingen[i]) && fits(sparen[i]);
+            ok[i] = ok[i] && fits(grown) && fits(given) && fits(running[i]) && fits(groei[i]) && fits(schenkingen[i]) &&
+                    fits(sparen[i]);
         }
     }
     for (int i = 0; i < N; ++i) {
@@ -298,8 +299,8 @@ void ScenarioSecondDeath(int s)
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
             if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-                H.BelastingKleinkind = GrandchildTax(
-                    2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
+                H.BelastingKleinkind =
+                    GrandchildTax(2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
                 H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
             }
             H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[0]), H.BelastingPerKind);
@@ -343,8 +344,8 @@ void ScenarioTotals(int s)
     TScenarioHelft& h2 = H2(s);
     h1.TotaalBelasting = add32(h1.Erfbelasting, h1.TotaalSchenkbelasting);
     h2.TotaalBelasting = add32(h2.Erfbelasting, h2.TotaalSchenkbelasting);
-    h2.TotaalBeide = add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.TotaalSchenkbelasting),
-                           h2.TotaalSchenkbelasting);
+    h2.TotaalBeide =
+        add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.TotaalSchenkbelasting), h2.TotaalSchenkbelasting);
     const std::int32_t total = Uitgangssituatie.TotaalBezit;
     h2.PercentageTotaal = total > 0 ? static_cast<Ext>(h2.TotaalBeide) / total * 100 : Ext{100};
 }

@@ -40,8 +40,8 @@ std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool m
 
 namespace {
 
-std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
-                              std::int32_t& exemption, std::int32_t& marginal, std::int32_t& taxable)
+std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount, std::int32_t& exemption,
+                              std::int32_t& marginal, std::int32_t& taxable)
 {
     std::int32_t half, reduction, imputed;
     exemption = IndexedExemptionByRelation(death, code, 0, half, reduction, imputed, false);
@@ -278,8 +278,7 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
     st.schenkingen = add32(st.schenkingen, gifts);
 
     if (st.children > 0 && S.PapierSchenking > 0) {
-        const std::int32_t interest =
-            mul32(truncToI32(static_cast<Ext>(S.PapierSchenking) * 0.06L), st.children);
+        const std::int32_t interest = mul32(truncToI32(static_cast<Ext>(S.PapierSchenking) * 0.06L), st.children);
         st.rentePapier = add32(st.rentePapier, interest);
         bearer = sub32(bearer, interest);
     }

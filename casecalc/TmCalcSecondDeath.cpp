@@ -57,8 +57,8 @@ void survivorEstate(int r, int f)
         return;
     case 2:
         // Regime 0 takes off what the children at the first death received, as regime 1 does through field 3.
-        v[vvBezitNaOvl1] = r == 0 ? sub32(add32(T, I), mul32(C, v[vvPerKindOvl1]))
-                                  : add32(add32(div32(T, 2), I), v[vvErfdeelPartner]);
+        v[vvBezitNaOvl1] =
+            r == 0 ? sub32(add32(T, I), mul32(C, v[vvPerKindOvl1])) : add32(add32(div32(T, 2), I), v[vvErfdeelPartner]);
         v[vvBezitNaBelasting] = sub32(sub32(v[vvBezitNaOvl1], v[vvBelastingPartner]), childrensTax);
         return;
     case 3:
@@ -89,8 +89,8 @@ void survivorEstate(int r, int f)
 std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext percentage)
 {
     if (years > kMaxYears)
-        throw CalcError("Rekenfout: " + std::to_string(years) + " jaar tussen de overlijdens is meer dan "
-            + std::to_string(kMaxYears));
+        throw CalcError("Rekenfout: " + std::to_string(years) + " jaar tussen de overlijdens is meer dan " +
+                        std::to_string(kMaxYears));
     const Ext growth = 1 + percentage / 100;
     std::int32_t total = 0;
     for (std::int32_t y = 1; y <= years; ++y)
@@ -116,8 +116,8 @@ void CalcLifetimeGifts()
 {
     const std::int32_t N = Getallen[2];
     if (N > kMaxYears)
-        throw CalcError(
-            "Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " + std::to_string(kMaxYears));
+        throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
+                        std::to_string(kMaxYears));
     const std::int32_t children = AantalKinderen;
 
     Getallen[24] = mul32(children, Getallen[20]);
@@ -147,8 +147,8 @@ void CalcFormOprenting()
             TVormResultaat& v = Form(r, f);
             // Without a partner there are no years between two deaths to grow the tax over.
             v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                ? s_taxGrowth[r][f].Growth(N, v[vvBelastingOvl1], OprentPercentage)
-                : 0;
+                                 ? s_taxGrowth[r][f].Growth(N, v[vvBelastingOvl1], OprentPercentage)
+                                 : 0;
         }
 }
 
@@ -183,8 +183,8 @@ void CalcFormsSecondDeath()
                 v[vvZesProcentRente] = sub32(truncToI32(Power(1.06L, N) * X(claim) + 0.0001L), claim);
                 v[vvBovenmatigeRente] = std::max(0, sub32(v[vvRenteVordering], v[vvZesProcentRente]));
             } else if (f == 1) {
-                v[vvRenteVordering]
-                    = StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
+                v[vvRenteVordering] =
+                    StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
                 v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), v[vvBelastingKinderenOvl1]);
             }
             std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
@@ -218,9 +218,8 @@ void CalcFormsSecondDeathTaxes()
                 const std::int32_t code = child.ErftVan;
                 if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
                     std::int32_t marginal = 0;
-                    v[KindVeld(vvBelastingKindOvl2, c)]
-                        = ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0,
-                            marginal);
+                    v[KindVeld(vvBelastingKindOvl2, c)] = ChildTaxForm(
+                        add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0, marginal);
                     v[KindVeld(vvTariefKindOvl2, c)] = marginal;
                     v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
                 }

@@ -44,7 +44,7 @@ constexpr YearRow kYears[] = {
 // Tariff (Successiewet 1956, art. 24): percentages below and from the bracket limit, groups 1 and 2.
 constexpr std::int32_t kTariff[2][2] = {{10, 20}, {30, 40}};
 
-constexpr std::int32_t TJaarParameters::* kFields[15] = {
+constexpr std::int32_t TJaarParameters::*kFields[15] = {
     &TJaarParameters::bracketLimit,    &TJaarParameters::partnerExemption, &TJaarParameters::childExemption,
     &TJaarParameters::otherExemption,  &TJaarParameters::parentExemption,  &TJaarParameters::disabledChildExemption,
     &TJaarParameters::partnerMinimum,  &TJaarParameters::giftChildYearly,  &TJaarParameters::giftChildOnce,
@@ -126,11 +126,7 @@ const TJaarParameters& FiscalParameters() { return s_state.params; }
 std::int32_t CurrentFiscalYear() { return s_state.currentYear; }
 const TFiscalState& FiscalState() { return s_state; }
 
-ScopedFiscalYear::ScopedFiscalYear(std::int32_t year)
-    : m_state(s_state)
-{
-    SetFiscalYear(year);
-}
+ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_state(s_state) { SetFiscalYear(year); }
 
 std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                  std::int32_t& reduction, std::int32_t& imputed, bool maximise)
@@ -197,8 +193,8 @@ std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bo
     return ExemptionByRelation(code, pension, half, reduction, imputed, maximise);
 }
 
-std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal,
-                           std::int32_t& upperPart, std::int32_t& lowerPart)
+std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
+                           std::int32_t& lowerPart)
 {
     marginal = 0;
     upperPart = 0;
@@ -226,8 +222,8 @@ std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::in
     return TaxInBrackets(amount, group, marginal, upper, lower);
 }
 
-std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
-                              std::int32_t& upperPart, std::int32_t& lowerPart)
+std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
+                              std::int32_t& lowerPart)
 {
     marginal = 0;
     upperPart = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/numeric.h"
 #include "base/ScopedOverride.h"
+#include "base/numeric.h"
 
 #include <cstdint>
 #include <string>
@@ -14,21 +14,21 @@
 // The parameters of one tax year, whole euros.
 struct TJaarParameters
 {
-    std::int32_t bracketLimit;             // 1: upper limit of the first tariff bracket
-    std::int32_t partnerExemption;         // 2
-    std::int32_t childExemption;           // 3
-    std::int32_t otherExemption;           // 4: other acquirers
-    std::int32_t parentExemption;          // 5
-    std::int32_t disabledChildExemption;   // 6
-    std::int32_t partnerMinimum;           // 7: partner minimum exemption
-    std::int32_t giftChildYearly;          // 8: yearly gift exemption for a child
-    std::int32_t giftChildOnce;            // 9: one-time raised gift exemption, child aged 18 to 40
-    std::int32_t giftStudyOnce;            // 10
-    std::int32_t giftFurtherOnce;          // 11
-    std::int32_t twelfth;                  // 12
-    std::int32_t giftOtherYearly;          // 13: yearly gift exemption for others
-    std::int32_t giftHomeOnce;             // 14: one-time gift exemption for the own home
-    std::int32_t businessSuccession;       // 15
+    std::int32_t bracketLimit; // 1: upper limit of the first tariff bracket
+    std::int32_t partnerExemption; // 2
+    std::int32_t childExemption; // 3
+    std::int32_t otherExemption; // 4: other acquirers
+    std::int32_t parentExemption; // 5
+    std::int32_t disabledChildExemption; // 6
+    std::int32_t partnerMinimum; // 7: partner minimum exemption
+    std::int32_t giftChildYearly; // 8: yearly gift exemption for a child
+    std::int32_t giftChildOnce; // 9: one-time raised gift exemption, child aged 18 to 40
+    std::int32_t giftStudyOnce; // 10
+    std::int32_t giftFurtherOnce; // 11
+    std::int32_t twelfth; // 12
+    std::int32_t giftOtherYearly; // 13: yearly gift exemption for others
+    std::int32_t giftHomeOnce; // 14: one-time gift exemption for the own home
+    std::int32_t businessSuccession; // 15
 
     // Value 1..15 by its number; RangeError for another number.
     [[nodiscard]] std::int32_t value(int number) const;
@@ -38,8 +38,8 @@ struct TJaarParameters
 struct TFiscalState
 {
     TJaarParameters params;
-    std::int32_t currentYear;  // the year last asked for (2030 stays 2030)
-    std::int32_t year;         // the year of the row loaded
+    std::int32_t currentYear; // the year last asked for (2030 stays 2030)
+    std::int32_t year; // the year of the row loaded
     std::int32_t previousYear;
     std::int32_t nextYear;
     char yearText[5];
@@ -100,13 +100,13 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
 
 // Tax of an amount in tariff group 1 or 2 (another group gives 0); lowerPart + upperPart. A negative amount
 // counts as 0. The upper rate is marginal from the bracket limit itself.
-std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal,
-                           std::int32_t& upperPart, std::int32_t& lowerPart);
+std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
+                           std::int32_t& lowerPart);
 std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal);
 
 // As TaxInBrackets, group first, with group 3 ("1a") at 1.8 times group 1 (its parts stay 0).
-std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
-                              std::int32_t& upperPart, std::int32_t& lowerPart);
+std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
+                              std::int32_t& lowerPart);
 std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
 // TaxByTariffGroupTotal in whole numbers, for the fast paths. A part is a whole amount times a whole rate over 100
 // (group 3: a whole tax times 18 over 10) plus 1e-7, which the extended arithmetic truncates to the integer

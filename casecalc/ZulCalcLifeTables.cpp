@@ -48,8 +48,8 @@ constexpr Entry kStatistics[] = {
     {2010, 'c', 2010, 100, false},
 };
 constexpr Entry kTaxOffice[] = {
-    {2022, 'b', 2022, 121, true},  {2021, 'b', 2021, 121, true},  {2020, 'b', 2020, 121, true},
-    {2019, 'b', 2019, 121, true},  {2018, 'b', 2018, 100, false}, {2016, 'b', 2016, 100, false},
+    {2022, 'b', 2022, 121, true}, {2021, 'b', 2021, 121, true},  {2020, 'b', 2020, 121, true},
+    {2019, 'b', 2019, 121, true}, {2018, 'b', 2018, 100, false}, {2016, 'b', 2016, 100, false},
 };
 // "a" 2016-2018 is the same table as "p" 2016.
 constexpr Entry kActuarial[] = {
@@ -182,8 +182,9 @@ Table parseTable(std::string_view text, int rows, const std::string& origin)
         if (!age || *age != static_cast<int>(table.size()))
             fail(origin, lineNo, "verwacht leeftijd " + std::to_string(table.size()));
         if (static_cast<int>(table.size()) >= rows)
-            fail(origin, lineNo, "de tabel heeft meer dan " + std::to_string(rows) + " regels (leeftijd 0 tot en met " +
-                                     std::to_string(rows - 1) + ")");
+            fail(origin, lineNo,
+                 "de tabel heeft meer dan " + std::to_string(rows) + " regels (leeftijd 0 tot en met " +
+                     std::to_string(rows - 1) + ")");
         Row row{};
         for (int i = 0; i < 2; ++i) {
             const std::optional<Ext> v = parseDecimal(fields[i + 1]);
@@ -194,8 +195,9 @@ Table parseTable(std::string_view text, int rows, const std::string& origin)
         table.push_back(row);
     }
     if (static_cast<int>(table.size()) != rows)
-        fail(origin, 0, "de tabel heeft " + std::to_string(table.size()) + " regels, verwacht " +
-                            std::to_string(rows) + " (leeftijd 0 tot en met " + std::to_string(rows - 1) + ")");
+        fail(origin, 0,
+             "de tabel heeft " + std::to_string(table.size()) + " regels, verwacht " + std::to_string(rows) +
+                 " (leeftijd 0 tot en met " + std::to_string(rows - 1) + ")");
     return table;
 }
 
@@ -280,7 +282,7 @@ std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows
 struct Resolved
 {
     const Entry* entry = nullptr; // the table asked for; null: none applies
-    const Entry* used = nullptr;  // the table whose figures are used
+    const Entry* used = nullptr; // the table whose figures are used
     std::shared_ptr<const Table> overrideData;
     const Table* data = nullptr;
 };

@@ -42,10 +42,10 @@ void SetLifeTableOverrideDir(const std::filesystem::path& dir);
 // Where the figures for a letter and year come from.
 struct LifeTableSource
 {
-    bool applies = false;      // false: no table for that year; the life expectancy is 0
-    std::string tableFile;     // the file name the table has ("levenstafel_q2019.csv")
-    std::string usedFile;      // the file whose figures are used (a later table when tableFile is missing)
+    bool applies = false; // false: no table for that year; the life expectancy is 0
+    std::string tableFile; // the file name the table has ("levenstafel_q2019.csv")
+    std::string usedFile; // the file whose figures are used (a later table when tableFile is missing)
     bool fromOverride = false; // usedFile is read from the override folder
-    int rows = 0;              // 100 or 121
+    int rows = 0; // 100 or 121
 };
 [[nodiscard]] LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year);

@@ -66,7 +66,8 @@ public:
             if (len > N)
                 corrupt(std::string("tekst ") + std::to_string(i) + " van blok " + block + " is te lang");
             if (byte(block) != len)
-                corrupt(std::string("tekst ") + std::to_string(i) + " van blok " + block + " heeft een ongeldige lengte");
+                corrupt(std::string("tekst ") + std::to_string(i) + " van blok " + block +
+                        " heeft een ongeldige lengte");
             need(len, block);
             target[i].assign(m_bytes.substr(m_pos, len));
             m_pos += len;
@@ -107,10 +108,7 @@ void requireFiniteStored(const Ext10& value, const char* field)
     }
 }
 
-void clampI32(I32& value, std::int32_t low, std::int32_t high)
-{
-    value = std::clamp<std::int32_t>(value, low, high);
-}
+void clampI32(I32& value, std::int32_t low, std::int32_t high) { value = std::clamp<std::int32_t>(value, low, high); }
 
 // Raw blocks are taken byte for byte; what later code indexes, divides by or loops over is made safe here.
 void sanitizeRawBlocks(TMvarsData& d)
@@ -176,11 +174,10 @@ struct FieldRange
     std::size_t size;
 };
 constexpr FieldRange kSharedScenarioFields[] = {
-    {0, 41},  {41, 41}, {82, 4},  {86, 10}, {96, 4},  {100, 4}, {108, 4}, {112, 2}, {114, 1}, {115, 4},
-    {119, 2}, {121, 4}, {129, 4}, {137, 10}, {147, 4}, {151, 4}, {155, 4}, {159, 4}, {163, 4}, {167, 4},
-    {171, 4}, {175, 4}, {179, 4}, {183, 4}, {187, 2}, {189, 4}, {193, 4}, {197, 4}, {201, 4}, {209, 4},
-    {213, 4}, {217, 10}, {227, 2}, {229, 4}, {233, 4}, {241, 2}, {243, 2}, {245, 4}, {249, 4}, {253, 4},
-    {257, 2}, {259, 2},
+    {0, 41},  {41, 41}, {82, 4},   {86, 10}, {96, 4},  {100, 4}, {108, 4}, {112, 2}, {114, 1}, {115, 4},  {119, 2},
+    {121, 4}, {129, 4}, {137, 10}, {147, 4}, {151, 4}, {155, 4}, {159, 4}, {163, 4}, {167, 4}, {171, 4},  {175, 4},
+    {179, 4}, {183, 4}, {187, 2},  {189, 4}, {193, 4}, {197, 4}, {201, 4}, {209, 4}, {213, 4}, {217, 10}, {227, 2},
+    {229, 4}, {233, 4}, {241, 2},  {243, 2}, {245, 4}, {249, 4}, {253, 4}, {257, 2}, {259, 2},
 };
 
 } // namespace

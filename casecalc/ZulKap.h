@@ -12,15 +12,15 @@
 // The inputs and outputs of the capitalisation tool; its controls bind to these fields. All start at 0 / empty.
 struct TKapWaarden
 {
-    std::int32_t factor;    // factor of the last capitalisation
-    std::int32_t age;       // age of the person on whose life the benefit depends
-    std::int32_t amount;    // yearly benefit, or with usufruct the value of the property
-    std::int32_t yearly;    // yearly amount used: the benefit or 6 % of the property
-    std::int32_t capital;   // capitalised value (with usufruct: value of the usufruct)
-    std::int32_t bare;      // with usufruct: value of the bare ownership
-    Ext years;              // the benefit ends after this many years; below 0.0001 it does not end
+    std::int32_t factor; // factor of the last capitalisation
+    std::int32_t age; // age of the person on whose life the benefit depends
+    std::int32_t amount; // yearly benefit, or with usufruct the value of the property
+    std::int32_t yearly; // yearly amount used: the benefit or 6 % of the property
+    std::int32_t capital; // capitalised value (with usufruct: value of the usufruct)
+    std::int32_t bare; // with usufruct: value of the bare ownership
+    Ext years; // the benefit ends after this many years; below 0.0001 it does not end
     ShortStr<1> dependency; // "1" one life, "2" longest of several, "3" first death of several, "" none
-    ShortStr<1> usufruct;   // "j": usufruct
+    ShortStr<1> usufruct; // "j": usufruct
 };
 
 extern TKapWaarden KapWaarden;

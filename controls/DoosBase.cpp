@@ -66,7 +66,4 @@ bool TDoos::AddCard(const TCode& card)
     return true;
 }
 
-void TDoos::SetTopCard(int index)
-{
-    m_topCard = std::clamp(index, 0, std::max(0, CardCount() - 1));
-}
+void TDoos::SetTopCard(int index) { m_topCard = std::clamp(index, 0, std::max(0, CardCount() - 1)); }

@@ -12,8 +12,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -47,9 +47,12 @@ bool readDecimal(std::string text, long double& value)
 const char* errorText(int error)
 {
     switch (error) {
-    case 1: return "Fout onbekend";
-    case 2: return "Getal te groot";
-    default: return "Deling door nul";
+    case 1:
+        return "Fout onbekend";
+    case 2:
+        return "Getal te groot";
+    default:
+        return "Deling door nul";
     }
 }
 
@@ -108,8 +111,12 @@ void TRekenState::Key(char key)
     m_lastOp = 0;
     switch (key) {
     case '\b':
-    case 'B': backspace(); break;
-    case 27: m_close = Close::Cancel; break;
+    case 'B':
+        backspace();
+        break;
+    case 27:
+        m_close = Close::Cancel;
+        break;
     case '%':
         operatorKey('%');
         m_pressed = 0;
@@ -127,16 +134,24 @@ void TRekenState::Key(char key)
         break;
     }
     case ',':
-    case '.': comma(); break;
-    case '0': zero(); break;
+    case '.':
+        comma();
+        break;
+    case '0':
+        zero();
+        break;
     case '=':
         evaluate();
         m_pending = '=';
         m_newNumber = true;
         m_pressed = 0;
         break;
-    case 'C': ClearAll(); break;
-    case 'D': clearOperand(); break;
+    case 'C':
+        ClearAll();
+        break;
+    case 'D':
+        clearOperand();
+        break;
     case 'H':
     case 'L':
         m_pending = key;
@@ -144,8 +159,12 @@ void TRekenState::Key(char key)
         m_newNumber = true;
         m_pressed = 0;
         break;
-    case 'M': sign(); break;
-    case 'P': paste(); break;
+    case 'M':
+        sign();
+        break;
+    case 'P':
+        paste();
+        break;
     default:
         if (digitKey)
             digit(key);
@@ -235,10 +254,15 @@ void TRekenState::calculate()
     case '+':
     case '-':
     case '*':
-    case '/': compute(); break;
+    case '/':
+        compute();
+        break;
     case 'H':
-    case 'L': round(); break;
-    default: break;
+    case 'L':
+        round();
+        break;
+    default:
+        break;
     }
     show(m_op[0]);
     if (m_error != 0) {
@@ -595,8 +619,7 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
 
     m_scientific = new QCheckBox(QStringLiteral("Wetenschappelijk"), this);
     m_scientific->setObjectName(QStringLiteral("Wetenschappelijk1"));
-    m_scientific->setToolTip(
-        QStringLiteral("Toepassen simpele of wetenschappelijke rekenmethode (zie F1-Help)"));
+    m_scientific->setToolTip(QStringLiteral("Toepassen simpele of wetenschappelijke rekenmethode (zie F1-Help)"));
     layout->addWidget(m_scientific, 6, 0, 1, 4);
     m_plak = addButton("ButtonKopie", QStringLiteral("Plak"), QStringLiteral("Plakt getal in veld"), false, 6, 4);
     auto* help = new QPushButton(QStringLiteral("Help"), this);
@@ -745,8 +768,11 @@ void TRekenMachine::afterCommand()
             PostVynMessage(m_pasteTarget, UM_CALCRESULT, 0, 0);
         accept();
         break;
-    case TRekenState::Close::Cancel: reject(); break;
-    case TRekenState::Close::None: break;
+    case TRekenState::Close::Cancel:
+        reject();
+        break;
+    case TRekenState::Close::None:
+        break;
     }
 }
 
@@ -756,10 +782,17 @@ bool TRekenMachine::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     switch (keyEvent->key()) {
-    case Qt::Key_Delete: key('D'); return true;
-    case Qt::Key_Backspace: key('\b'); return true;
-    case Qt::Key_Escape: key(27); return true;
-    default: break;
+    case Qt::Key_Delete:
+        key('D');
+        return true;
+    case Qt::Key_Backspace:
+        key('\b');
+        return true;
+    case Qt::Key_Escape:
+        key(27);
+        return true;
+    default:
+        break;
     }
     const QString text = keyEvent->text();
     if (text.size() != 1 || (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))

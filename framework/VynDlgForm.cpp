@@ -252,8 +252,7 @@ bool TVynDlgForm::PreviewKey(QKeyEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event->key();
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         EscapeKey();

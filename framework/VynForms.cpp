@@ -11,8 +11,8 @@
 #include "base/wtAlg32.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
-#include "platform/QtText.h"
 #include "platform/PrinterService.h"
+#include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 
 #include <QApplication>

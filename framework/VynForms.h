@@ -62,7 +62,8 @@ void ScaleFormBy(QWidget* form, int num, int den);
 
 // The smaller of page height x 0.8 / bitmap height and page width x 0.8 / bitmap width, times the square root
 // of percentage / 100: at 100 % an image fills at most 80 % of the page either way. 0 for an empty bitmap.
-[[nodiscard]] double CalcPrintScale(int pageWidth, int pageHeight, int bitmapWidth, double percentage, int bitmapHeight);
+[[nodiscard]] double CalcPrintScale(int pageWidth, int pageHeight, int bitmapWidth, double percentage,
+                                    int bitmapHeight);
 // Draws the image scaled (sizes truncated after adding 1e-8) at left/top; -1 centres it on the page in that
 // direction. Throws EVynFouten "Fout bij Afdrukken" when the painter cannot draw.
 void PrintBitmapCentred(QPainter& painter, const QImage& image, int left, int top, double scale);

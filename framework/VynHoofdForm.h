@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/clock.h"
 #include "framework/DialogHost.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynForm.h"
@@ -8,7 +9,6 @@
 #include "framework/VynToc.h"
 #include "framework/VynTocWarnings.h"
 #include "framework/wtAlg32Forms.h"
-#include "base/clock.h"
 #include "platform/TwoPhase.h"
 
 #include <QApplication>
@@ -106,7 +106,7 @@ using FeedReaderFactory =
 FeedReaderFactory SetFeedReaderFactory(FeedReaderFactory factory);
 
 // Program-wide document folders (cp1252, with trailing separator).
-extern std::string DocumentFolder;     // settings key "Dir_DitJaar"
+extern std::string DocumentFolder; // settings key "Dir_DitJaar"
 extern std::string PreviousYearFolder; // settings key "Dir_VorigJaar"
 
 // Shown at a start after a run that did not end normally.

@@ -4,11 +4,11 @@
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
 #include "base/VynSHFolder.h"
 #include "base/wtAlg32.h"
-#include "base/ProgramState.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynDirDlg.h"

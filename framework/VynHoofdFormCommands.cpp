@@ -27,28 +27,52 @@ void editFocused(EditAction action)
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(target)) {
         switch (action) {
-        case EditAction::Cut: edit->cut(); break;
-        case EditAction::Copy: edit->copy(); break;
-        case EditAction::Paste: edit->paste(); break;
-        case EditAction::Undo: edit->undo(); break;
+        case EditAction::Cut:
+            edit->cut();
+            break;
+        case EditAction::Copy:
+            edit->copy();
+            break;
+        case EditAction::Paste:
+            edit->paste();
+            break;
+        case EditAction::Undo:
+            edit->undo();
+            break;
         }
         return;
     }
     if (auto* text = qobject_cast<QTextEdit*>(target)) {
         switch (action) {
-        case EditAction::Cut: text->cut(); break;
-        case EditAction::Copy: text->copy(); break;
-        case EditAction::Paste: text->paste(); break;
-        case EditAction::Undo: text->undo(); break;
+        case EditAction::Cut:
+            text->cut();
+            break;
+        case EditAction::Copy:
+            text->copy();
+            break;
+        case EditAction::Paste:
+            text->paste();
+            break;
+        case EditAction::Undo:
+            text->undo();
+            break;
         }
         return;
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
         switch (action) {
-        case EditAction::Cut: plain->cut(); break;
-        case EditAction::Copy: plain->copy(); break;
-        case EditAction::Paste: plain->paste(); break;
-        case EditAction::Undo: plain->undo(); break;
+        case EditAction::Cut:
+            plain->cut();
+            break;
+        case EditAction::Copy:
+            plain->copy();
+            break;
+        case EditAction::Paste:
+            plain->paste();
+            break;
+        case EditAction::Undo:
+            plain->undo();
+            break;
         }
         return;
     }

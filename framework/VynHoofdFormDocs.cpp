@@ -102,8 +102,8 @@ bool TVynHoofdForm::AskSaveChanges()
         result = Save() && !DocumentModified;
     } else {
         const std::string name = m_ini != nullptr ? m_ini->VolledigeNaam : std::string();
-        switch (ShowMessageBox(name + " : U heeft gegevens gewijzigd" + "\n\r" + "maar het bestand nog niet opgeslagen." +
-                                   "\n\r" + "Wilt u het bestand opslaan?",
+        switch (ShowMessageBox(name + " : U heeft gegevens gewijzigd" + "\n\r" +
+                                   "maar het bestand nog niet opgeslagen." + "\n\r" + "Wilt u het bestand opslaan?",
                                TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, FileHelpContext)) {
         case mrYes:
             result = Save() && !DocumentModified;
@@ -343,8 +343,8 @@ bool TVynHoofdForm::SaveAs()
     request.description = (m_ini != nullptr ? m_ini->KorteNaam : std::string()) + " (*." + ext + ")";
     request.pattern = "*." + ext;
     request.defaultExt = ext;
-    request.fileName = (previousDocument.empty() ? std::string("Naamloos") : ExtractNamePart(previousDocument)) +
-                       "." + ext;
+    request.fileName =
+        (previousDocument.empty() ? std::string("Naamloos") : ExtractNamePart(previousDocument)) + "." + ext;
     request.initialDir = DocumentFolder;
     for (;;) {
         const std::string chosen = CurrentFileDialogs().ChooseSaveFile(request);
@@ -446,7 +446,8 @@ bool TVynHoofdForm::autosaveBlocked() const
     if (m_documentOperations > 0 || RecalcBusy || QApplication::activeModalWidget() != nullptr)
         return true;
     const TVynSubForm* page = m_currentPageForm.data();
-    return page != nullptr && (page->RecalcBusy || (page->UpdateStatus >= usValidating && page->UpdateStatus <= usAfterRecalc));
+    return page != nullptr &&
+           (page->RecalcBusy || (page->UpdateStatus >= usValidating && page->UpdateStatus <= usAfterRecalc));
 }
 
 bool TVynHoofdForm::Autosave()

@@ -168,13 +168,13 @@ void TVynHoofdForm::ShowErrorLog()
 
 std::string TVynHoofdForm::HelpDeskMailText(const std::vector<std::string>& body) const
 {
-    const std::string address =
-        m_ini != nullptr ? m_ini->ReadString(Section(), "Helpdesk_email", kDefaultHelpDeskAddress)
-                         : std::string(kDefaultHelpDeskAddress);
+    const std::string address = m_ini != nullptr
+                                    ? m_ini->ReadString(Section(), "Helpdesk_email", kDefaultHelpDeskAddress)
+                                    : std::string(kDefaultHelpDeskAddress);
     const std::string version = m_ini != nullptr ? m_ini->pc_Versienummer : std::string();
     const std::string section = m_ini != nullptr ? m_ini->Toepassing : std::string();
-    std::string text = "mailto:" + address + "?subject=" + encodedLine(section + " " + version) + "&body=" +
-                       "%0D%0A%0D%0A%0D%0A%0D%0A";
+    std::string text = "mailto:" + address + "?subject=" + encodedLine(section + " " + version) +
+                       "&body=" + "%0D%0A%0D%0A%0D%0A%0D%0A";
     for (const std::string& line : body)
         text += encodedLine(line) + "%0D%0A";
     if (text.size() > 2000) {
@@ -190,7 +190,8 @@ bool TVynHoofdForm::MailHelpDesk(const std::vector<std::string>& extraLines)
     try {
         const std::string version = VersionText();
         if (!m_feedReader->IsNewestVersion(version) &&
-            ShowMessageBox("Uw huidige versie (" + version + ") is NIET de nieuwste versie.\r\n"
+            ShowMessageBox("Uw huidige versie (" + version +
+                               ") is NIET de nieuwste versie.\r\n"
                                "Mogelijk is uw probleem met de nieuwste versie verholpen.\r\n"
                                "Download en installeer daarom eerst de nieuwste versie !\r\n\r\n"
                                "Wilt u nu toch een e-mail aan onze Service Desk sturen?",

@@ -8,7 +8,6 @@
 #include "base/ProgramState.h"
 #include "base/StrTypesText.h"
 #include "base/VynErrors.h"
-#include "framework/VynDirDlg.h"
 #include "base/VynSHFolder.h"
 #include "base/gui/ControlWalk.h"
 #include "base/gui/wtAlgAllForms.h"
@@ -16,6 +15,7 @@
 #include "base/wtAlg32Settings.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
+#include "framework/VynDirDlg.h"
 #include "framework/VynForms.h"
 #include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
@@ -93,8 +93,8 @@ void TVynHoofdForm::CreateIniBestanden()
     DirDlgSettings = m_ini.get();
     InitIniConst();
     if (ProgramName.empty())
-        ShowMessageBox("De variabele Toepassing heeft geen waarde gekregen in InitIniConst", TMsgDlgType::mtError,
-                       mbOK, 0);
+        ShowMessageBox("De variabele Toepassing heeft geen waarde gekregen in InitIniConst", TMsgDlgType::mtError, mbOK,
+                       0);
     if (m_ini->pc_Versienummer.empty())
         ShowMessageBox("De variabele Inibestand.pc_Versienummer heeft geen waarde gekregen in InitIniConst",
                        TMsgDlgType::mtError, mbOK, 0);
@@ -124,20 +124,14 @@ void TVynHoofdForm::SetNetworkIniFile(const std::string& fileName)
     }
 }
 
-void TVynHoofdForm::InitIniConst()
-{
-    IniBestand().pc_Versienummer = GetFileVersion().substr(0, 20);
-}
+void TVynHoofdForm::InitIniConst() { IniBestand().pc_Versienummer = GetFileVersion().substr(0, 20); }
 
 std::string TVynHoofdForm::UserDocumentsRoot() const
 {
     return IncludeTrailingSlash(GetMyDocumentsDir()) + "Korvadin/" + std::string(EditionYearText) + "/";
 }
 
-std::string TVynHoofdForm::DefaultDocumentFolder() const
-{
-    return NormalizeDirPath(UserDocumentsRoot()) + ProgramName;
-}
+std::string TVynHoofdForm::DefaultDocumentFolder() const { return NormalizeDirPath(UserDocumentsRoot()) + ProgramName; }
 
 std::string TVynHoofdForm::ReadFolderSetting(const std::string& section, const std::string& key,
                                              const std::string& defaultValue) const
@@ -158,8 +152,7 @@ void TVynHoofdForm::VerwerkIniBestand()
     const std::string section = ini.Toepassing;
     const std::string current = ini.pc_Versienummer;
     const std::string stored = ini.ReadString(section, "Versie", current);
-    if (stored != current &&
-        CompareVersions(NormalizeVersion(current + "..."), NormalizeVersion(stored + "...")) < 0)
+    if (stored != current && CompareVersions(NormalizeVersion(current + "..."), NormalizeVersion(stored + "...")) < 0)
         ShowMessageBox("Het versienummer is lager dan dat van de laatst gebruikte of \r\ngeïnstalleerde versie van "
                        "dit programma. \r\n\r\nControleer of het programmabestand  niet twee keer op deze \r\n"
                        "computer voorkomt, bijvoorbeeld doordat de gebruikte \r\nsnelkoppeling geen echte "
@@ -201,9 +194,8 @@ std::string TVynHoofdForm::GetHelpBestandsNaam()
     std::string candidate = IncludeTrailingSlash(ProgramDir()) + name;
     if (!helpExists(candidate))
         candidate = IniBestand().ReadString(Section(), "Helpbestand", "");
-    if (candidate.empty() &&
-        ShowMessageBox("Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ",
-                       TMsgDlgType::mtWarning, mbYes | mbNo, 0) == mrYes) {
+    if (candidate.empty() && ShowMessageBox("Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ",
+                                            TMsgDlgType::mtWarning, mbYes | mbNo, 0) == mrYes) {
         candidate = ChooseFile(name, "Helpbestand", "chm", 0, ProgramDir());
         if (!candidate.empty())
             IniBestand().WriteString(Section(), "Helpbestand", candidate);
@@ -260,8 +252,8 @@ void TVynHoofdForm::SetHelpBestand()
                 help = CopyIfNewer(help, folder);
             } else {
                 ShowMessageBox("Om de help te kunnen raadplegen moet het helpbestand (" + name + ") " + "\r\n" +
-                                   "op een lokale schijf staan. Selecteer in het volgende scherm een lokaal " +
-                                   "\r\n" + "opslaggebied waarheen het helpbestand kan worden verplaatst. ",
+                                   "op een lokale schijf staan. Selecteer in het volgende scherm een lokaal " + "\r\n" +
+                                   "opslaggebied waarheen het helpbestand kan worden verplaatst. ",
                                TMsgDlgType::mtInformation, mbOK, 0);
                 if (AskLocalHelpFolder(folder))
                     help = CopyIfNewer(help, folder);
@@ -435,8 +427,7 @@ constexpr SchemeRow kLowColour[] = {
 
 TColor fromQColor(const QColor& c)
 {
-    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
-           (static_cast<TColor>(c.blue()) << 16);
+    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
 }
 
 QColor toQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -445,10 +436,14 @@ QColor toQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), i
 PaletteColours systemColours(bool highColour)
 {
     const QPalette p = QApplication::palette();
-    return {fromQColor(p.color(QPalette::Base)),        fromQColor(p.color(QPalette::Button)),
-            fromQColor(p.color(QPalette::Mid)),         fromQColor(p.color(QPalette::Dark)),
-            fromQColor(p.color(QPalette::Text)),        fromQColor(p.color(QPalette::PlaceholderText)),
-            fromQColor(p.color(QPalette::Text)),        fromQColor(p.color(QPalette::Highlight)),
+    return {fromQColor(p.color(QPalette::Base)),
+            fromQColor(p.color(QPalette::Button)),
+            fromQColor(p.color(QPalette::Mid)),
+            fromQColor(p.color(QPalette::Dark)),
+            fromQColor(p.color(QPalette::Text)),
+            fromQColor(p.color(QPalette::PlaceholderText)),
+            fromQColor(p.color(QPalette::Text)),
+            fromQColor(p.color(QPalette::Highlight)),
             0x0000FF,
             highColour ? fromQColor(p.color(QPalette::Link)) : TColor(0xFF0000)};
 }
@@ -470,7 +465,8 @@ void TVynHoofdForm::ApplySchemePalette()
         ExchangePalette(inPaletteOrder(systemColours(high)));
     } else {
         bool found = false;
-        for (const SchemeRow& row : high ? std::span<const SchemeRow>(kHighColour) : std::span<const SchemeRow>(kLowColour))
+        for (const SchemeRow& row :
+             high ? std::span<const SchemeRow>(kHighColour) : std::span<const SchemeRow>(kLowColour))
             if (row.letter == m_scheme) {
                 ExchangePalette(inPaletteOrder(row.colours));
                 found = true;

@@ -126,22 +126,21 @@ extern IVynMainWindow* TheMainWindow;
 // Installs a main window for the lifetime of the guard (tests).
 struct ScopedMainWindow : ScopedOverride<IVynMainWindow*>
 {
-    explicit ScopedMainWindow(IVynMainWindow* mainWindow) : ScopedOverride(TheMainWindow, mainWindow) { }
+    explicit ScopedMainWindow(IVynMainWindow* mainWindow) : ScopedOverride(TheMainWindow, mainWindow) {}
 };
 
 // Program-wide texts of the framework (cp1252).
 extern std::string CurrentDocument; // full path of the open document without extension; "" when none
-extern std::string HelpKeyword;     // the help keyword of the form on screen: "topic#anchor" or a keyword
-extern std::string PageTopicKey;    // the page topic key, set during every update pass
-extern std::string HelpFileName;    // the help file the viewer opens
-extern int FileHelpContext;         // help context of the file dialogs and file error boxes (0: none)
+extern std::string HelpKeyword; // the help keyword of the form on screen: "topic#anchor" or a keyword
+extern std::string PageTopicKey; // the page topic key, set during every update pass
+extern std::string HelpFileName; // the help file the viewer opens
+extern int FileHelpContext; // help context of the file dialogs and file error boxes (0: none)
 
 // The calculator (F5, or an operator key typed in a numeric grid cell): shows the calculator dialog modally with
 // help context 102, owned by `owner`, with `pasteGrid` (a typed grid, or null) as its paste target, started from
 // `key` (0: none, as F5 starts it) and the cell's `text`, and destroys it also when the run fails. True when it
 // closed with OK. The controls install it; without it F5 does nothing.
-using CalculatorHook =
-    std::function<bool(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)>;
+using CalculatorHook = std::function<bool(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)>;
 CalculatorHook SetCalculatorHook(CalculatorHook hook);
 [[nodiscard]] const CalculatorHook& CurrentCalculatorHook();
 // The calculator's last pasted result (cp1252); a typed grid reads it on UM_CALCRESULT.

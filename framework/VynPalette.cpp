@@ -13,8 +13,8 @@ TColor PaletteHover = 0xFF0000;
 
 namespace {
 
-TColor* const kEntries[10] = {&PaletteForm, &PalettePanel, &PaletteSelected, &PaletteButton, &PaletteText,
-                              &PaletteGrayText, &PaletteHeading, &PaletteLink, &PaletteAttention, &PaletteHover};
+TColor* const kEntries[10] = {&PaletteForm,     &PalettePanel,   &PaletteSelected, &PaletteButton,    &PaletteText,
+                              &PaletteGrayText, &PaletteHeading, &PaletteLink,     &PaletteAttention, &PaletteHover};
 constexpr TColor kInitial[10] = {0xF6F6F6, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000,
                                  0x808080, 0x800000, 0xFF0000, 0x000080, 0xFF0000};
 

@@ -45,7 +45,7 @@ ITabStrip* tabStrip() { return TheMainWindow != nullptr ? TheMainWindow->TabStri
 
 // --- TVynNb ---
 
-TVynNb::TVynNb(QWidget* parent) : QStackedWidget(parent) { }
+TVynNb::TVynNb(QWidget* parent) : QStackedWidget(parent) {}
 
 QWidget* TVynNb::AddPage(const std::string& name)
 {
@@ -93,7 +93,7 @@ void TVynChildForm::PlaceOnHost(QWidget* host, int width, int height)
 
 // --- TVynSubForm ---
 
-TVynSubForm::TVynSubForm(const TwoPhaseKey& key, QWidget* parent) : TVynChildForm(key, parent) { }
+TVynSubForm::TVynSubForm(const TwoPhaseKey& key, QWidget* parent) : TVynChildForm(key, parent) {}
 
 std::string TVynSubForm::DisplayName() const { return blanksForUnderscores(Cp1252FromQt(objectName())); }
 
@@ -235,7 +235,8 @@ void TVynSubForm::GotoPage(int page)
 {
     if (UpdateStatus != usAccepted && UpdateStatus != usNeverUpdated)
         return;
-    const bool enterAfter = UpdateStatus == usAccepted && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
+    const bool enterAfter =
+        UpdateStatus == usAccepted && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
     UpdateStatus = usFullRefresh;
     PagNr = page;
     try {
@@ -611,7 +612,8 @@ bool TVynSubForm::PreviewKey(QKeyEvent* event)
     m_keyHeld = true;
     if (held) {
         const QString text = event->text();
-        const bool typesCharacter = !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\b'));
+        const bool typesCharacter =
+            !text.isEmpty() && (text.at(0) >= QLatin1Char(' ') || text.at(0) == QLatin1Char('\b'));
         return !typesCharacter;
     }
 
@@ -619,61 +621,129 @@ bool TVynSubForm::PreviewKey(QKeyEvent* event)
     if (functionKey)
         CommitActiveEditor();
 
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     IVynMainWindow* main = TheMainWindow;
     if (mods == Qt::NoModifier) {
         switch (key) {
-        case Qt::Key_Escape: EscapeKey(); return true;
-        case Qt::Key_PageUp: PreviousPage(); return true;
-        case Qt::Key_PageDown: NextPage(); return true;
-        case Qt::Key_F1: HelpRequest(); return true;
-        case Qt::Key_F2: F2Key(); return true;
-        case Qt::Key_F3: F3Key(); return true;
-        case Qt::Key_F4: F4Key(); return true;
-        case Qt::Key_F5: ShowCalculator(); return true;
-        case Qt::Key_F6: F6Key(); return true;
-        case Qt::Key_F7: F7Key(); return true;
-        case Qt::Key_F8: F8Key(); return true;
-        case Qt::Key_F9: F9Key(); return true;
-        case Qt::Key_F11: F11Key(); return true;
-        case Qt::Key_F12: if (main) main->SaveAsCommand(); return true;
-        default: return false;
+        case Qt::Key_Escape:
+            EscapeKey();
+            return true;
+        case Qt::Key_PageUp:
+            PreviousPage();
+            return true;
+        case Qt::Key_PageDown:
+            NextPage();
+            return true;
+        case Qt::Key_F1:
+            HelpRequest();
+            return true;
+        case Qt::Key_F2:
+            F2Key();
+            return true;
+        case Qt::Key_F3:
+            F3Key();
+            return true;
+        case Qt::Key_F4:
+            F4Key();
+            return true;
+        case Qt::Key_F5:
+            ShowCalculator();
+            return true;
+        case Qt::Key_F6:
+            F6Key();
+            return true;
+        case Qt::Key_F7:
+            F7Key();
+            return true;
+        case Qt::Key_F8:
+            F8Key();
+            return true;
+        case Qt::Key_F9:
+            F9Key();
+            return true;
+        case Qt::Key_F11:
+            F11Key();
+            return true;
+        case Qt::Key_F12:
+            if (main)
+                main->SaveAsCommand();
+            return true;
+        default:
+            return false;
         }
     }
     if (mods == Qt::ShiftModifier) {
         switch (key) {
-        case Qt::Key_F5: ShiftF5Key(); return true;
-        case Qt::Key_F12: if (main) main->SaveCommand(); return true;
-        default: return false;
+        case Qt::Key_F5:
+            ShiftF5Key();
+            return true;
+        case Qt::Key_F12:
+            if (main)
+                main->SaveCommand();
+            return true;
+        default:
+            return false;
         }
     }
     if (mods == Qt::AltModifier) {
         switch (key) {
-        case Qt::Key_PageUp: PreviousPageForm(); return true;
-        case Qt::Key_PageDown: NextPageForm(); return true;
-        case Qt::Key_Left: if (main) main->HistoryBack(); return true;
-        case Qt::Key_Right: if (main) main->HistoryForward(); return true;
-        case Qt::Key_F12: if (main) main->PrintMainWindowImage(); return true;
-        default: return false;
+        case Qt::Key_PageUp:
+            PreviousPageForm();
+            return true;
+        case Qt::Key_PageDown:
+            NextPageForm();
+            return true;
+        case Qt::Key_Left:
+            if (main)
+                main->HistoryBack();
+            return true;
+        case Qt::Key_Right:
+            if (main)
+                main->HistoryForward();
+            return true;
+        case Qt::Key_F12:
+            if (main)
+                main->PrintMainWindowImage();
+            return true;
+        default:
+            return false;
         }
     }
     if (mods == Qt::ControlModifier) {
         switch (key) {
-        case Qt::Key_Tab: NextTab(); return true;
-        case Qt::Key_PageUp: PreviousTab(); return true;
-        case Qt::Key_PageDown: NextTab(); return true;
-        case Qt::Key_F12: if (main) main->OpenCommand(); return true;
-        default: return false;
+        case Qt::Key_Tab:
+            NextTab();
+            return true;
+        case Qt::Key_PageUp:
+            PreviousTab();
+            return true;
+        case Qt::Key_PageDown:
+            NextTab();
+            return true;
+        case Qt::Key_F12:
+            if (main)
+                main->OpenCommand();
+            return true;
+        default:
+            return false;
         }
     }
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         switch (key) {
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: PreviousTab(); return true;
-        case Qt::Key_F5: if (main) main->ShowDebugWindow(this); return true;
-        case Qt::Key_F12: if (main) main->PrintCurrentPageForm(); return true;
-        default: return false;
+        case Qt::Key_Backtab:
+            PreviousTab();
+            return true;
+        case Qt::Key_F5:
+            if (main)
+                main->ShowDebugWindow(this);
+            return true;
+        case Qt::Key_F12:
+            if (main)
+                main->PrintCurrentPageForm();
+            return true;
+        default:
+            return false;
         }
     }
     return false;

@@ -82,9 +82,9 @@ public:
     int SubKey = 0;
 
     // Hooks (framework behaviour in the comments).
-    virtual void FillPageNames();                 // the notebook's page names, or the form's name
-    virtual void RegisterTocEntries();            // BuildTocEntries and hand them to the main window
-    virtual void FillTabs();                      // the page names into the main window's tab strip
+    virtual void FillPageNames(); // the notebook's page names, or the form's name
+    virtual void RegisterTocEntries(); // BuildTocEntries and hand them to the main window
+    virtual void FillTabs(); // the page names into the main window's tab strip
     virtual void SetReadOnly(bool on);
     [[nodiscard]] virtual bool GetReadOnly() const { return ReadOnly; }
     virtual void GotoPage(int page);
@@ -93,14 +93,14 @@ public:
     virtual void ShowNotebookPage();
     [[nodiscard]] virtual int GetDefaultPage() const { return DefaultPage; }
     virtual void SetDefaultPage(int page) { DefaultPage = page; }
-    virtual void CollectWarnings() { }
+    virtual void CollectWarnings() {}
     virtual void DoApplicationActivate();
     virtual void CommitOnLeave() { CommitActiveEditor(); }
-    virtual void AfterPageChange() { }
+    virtual void AfterPageChange() {}
     virtual void Attach(QWidget* host);
-    virtual void BeforeStart() { }
-    virtual void ReadDocument() { }
-    virtual void WriteDocument() { }
+    virtual void BeforeStart() {}
+    virtual void ReadDocument() {}
+    virtual void WriteDocument() {}
     virtual void PrintPage();
     virtual void StartSubForm(int page);
     virtual void Verlaatsubform();
@@ -110,31 +110,31 @@ public:
     [[nodiscard]] virtual int PageToTab(const std::string& pageName) const;
     virtual void BuildTocEntries();
     virtual void GotoSubKey();
-    virtual void ControlEntered() { }
+    virtual void ControlEntered() {}
     virtual qintptr LabelLink(const TLabelLinkRec& /*rec*/) { return 0; }
-    virtual void F2Key() { }
-    virtual void F3Key() { }
-    virtual void F4Key() { }
-    virtual void F6Key() { }
-    virtual void F7Key() { }
+    virtual void F2Key() {}
+    virtual void F3Key() {}
+    virtual void F4Key() {}
+    virtual void F6Key() {}
+    virtual void F7Key() {}
     virtual void F8Key();
-    virtual void F9Key() { }
-    virtual void F11Key() { }
+    virtual void F9Key() {}
+    virtual void F11Key() {}
     virtual void PreviousTab();
     virtual void NextTab();
     virtual void PreviousPageForm();
     virtual void NextPageForm();
-    virtual void EscapeAtTop() { }
-    virtual void DialogClosed() { }               // the main window closed its embedded dialog
+    virtual void EscapeAtTop() {}
+    virtual void DialogClosed() {} // the main window closed its embedded dialog
     virtual bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
 
     // Basis overrides.
-    void InitVarList() override;                  // the main window becomes ActiveDataForm; the list reset
+    void InitVarList() override; // the main window becomes ActiveDataForm; the list reset
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;
     void UpdateDispatch() override;
-    void EscapeKey() override;                    // Esc: up the contents
+    void EscapeKey() override; // Esc: up the contents
 
     // May the current page be left? Every navigation asks first.
     bool VerlaatPagOk();

@@ -36,7 +36,7 @@ void TDummyButton::focusInEvent(QFocusEvent*)
 
 // --- TVynForm ---
 
-TVynForm::TVynForm(QWidget* self) : m_self(self) { }
+TVynForm::TVynForm(QWidget* self) : m_self(self) {}
 
 TVynForm::~TVynForm()
 {
@@ -131,7 +131,7 @@ bool TVynForm::DispatchFormEvent(QEvent* event)
 
 // --- TVynBasisForm ---
 
-TVynBasisForm::TVynBasisForm(QWidget* self) : TVynForm(self) { }
+TVynBasisForm::TVynBasisForm(QWidget* self) : TVynForm(self) {}
 
 TVynBasisForm::~TVynBasisForm() = default;
 

@@ -36,15 +36,15 @@ private:
 
 // The state of a form's update cycle (stored in 8 bits; page navigation treats a value above 8 as idle).
 enum TUpdateStatus : std::uint8_t {
-    usIdle = 0,         // idle: the end of every pass, ResetStatus, a failed validation
-    usValidating = 1,   // validating the active input: a recalculation request only runs CalcPagina
-    usAccepted = 2,     // input accepted, the page may be left
+    usIdle = 0, // idle: the end of every pass, ResetStatus, a failed validation
+    usValidating = 1, // validating the active input: a recalculation request only runs CalcPagina
+    usAccepted = 2, // input accepted, the page may be left
     usLeaveRefused = 3, // leaving refused; the focus target stays
-    usFullRefresh = 4,  // full refresh; the focus goes to the first bound control
-    usKeepFocus = 5,    // refresh keeping the focus on the active control
-    usAfterRecalc = 6,  // refresh after a recalculation; the focus is not moved
+    usFullRefresh = 4, // full refresh; the focus goes to the first bound control
+    usKeepFocus = 5, // refresh keeping the focus on the active control
+    usAfterRecalc = 6, // refresh after a recalculation; the focus is not moved
     usNeverUpdated = 7, // constructed, never updated; recalculation requests are ignored
-    usUnchanged8 = 8,   // nothing sets it; leaving the page keeps it as it is
+    usUnchanged8 = 8, // nothing sets it; leaving the page keeps it as it is
 };
 
 class TVynForm : public IDataForm, public IMacroTextSource
@@ -71,15 +71,15 @@ public:
     bool IsDataForm = false;
 
     virtual void InitDataFormFlag() { IsDataForm = true; }
-    virtual void Initialiseer(std::intptr_t /*param*/) { }
+    virtual void Initialiseer(std::intptr_t /*param*/) {}
     virtual void Recalculate() = 0;
-    virtual void AfterCreate() { }
-    virtual void BeforeDestroy() { }
+    virtual void AfterCreate() {}
+    virtual void BeforeDestroy() {}
 
     // UM_RECALC: recalculate, or post the request again (without its item) while one is running. RecalcBusy is
     // cleared also when Recalculate throws; the exception goes on to the caller.
     void RecalcMessage(std::uint16_t item) override;
-    void ControlEnteredMessage(QWidget* /*control*/) override { }
+    void ControlEnteredMessage(QWidget* /*control*/) override {}
     // "###" + letter: the placeholder stays as it is.
     [[nodiscard]] std::string MacroText(char letter) const override;
 
@@ -123,25 +123,25 @@ public:
     [[nodiscard]] static IVynMainWindow* MainForm();
 
     // Hooks (framework behaviour in the comments).
-    void Recalculate() override;                        // UpdateDispatch when IsDataForm
+    void Recalculate() override; // UpdateDispatch when IsDataForm
     [[nodiscard]] virtual QWidget* ContentParent() { return FormWidget(); }
     virtual void FullUpdate();
-    virtual void InitVarList();                         // ActiveDataForm := this; the list reset
-    virtual void CalcPagina() { }
-    virtual void UpdateWarnings() { }
-    virtual void UpdatePageState() { }
-    virtual void UpdateTekst() { }
-    virtual void AfterUpdateControls() { }
-    virtual void SetHelpKeyword();                      // clears HelpKeyword
-    virtual void SetPageTopicKey();                     // clears PageTopicKey
-    virtual void AfterUpdate() { }
-    virtual void ResetPage() { }
+    virtual void InitVarList(); // ActiveDataForm := this; the list reset
+    virtual void CalcPagina() {}
+    virtual void UpdateWarnings() {}
+    virtual void UpdatePageState() {}
+    virtual void UpdateTekst() {}
+    virtual void AfterUpdateControls() {}
+    virtual void SetHelpKeyword(); // clears HelpKeyword
+    virtual void SetPageTopicKey(); // clears PageTopicKey
+    virtual void AfterUpdate() {}
+    virtual void ResetPage() {}
     virtual void CommitActiveEditor();
     virtual void UpdateDispatch();
-    virtual void FlushPage() { }
+    virtual void FlushPage() {}
     virtual void ShowHelp();
     virtual void ShiftF5Key();
-    virtual void EscapeKey() { }
+    virtual void EscapeKey() {}
 
     void FullRefresh();
     void RefreshForm(bool full);

@@ -54,21 +54,27 @@ public:
 enum class TVarStorage : std::uint8_t {
     None,
     ShortString, // length byte + capacity bytes of cp1252 text
-    Int32,       // 4 bytes, little-endian, any alignment
-    Extended10,  // the 10-byte stored extended of the case records
-    ExtNative,   // a long double of the program's own
-    Int64,       // 8 bytes, any alignment
+    Int32, // 4 bytes, little-endian, any alignment
+    Extended10, // the 10-byte stored extended of the case records
+    ExtNative, // a long double of the program's own
+    Int64, // 8 bytes, any alignment
 };
 
 // A 4-byte integer field of a case record (alignment 1): converts with get()/set().
 template <typename T>
-concept PackedInt32 = std::is_trivially_copyable_v<T> && sizeof(T) == 4 && requires(const T& t) {
-    { t.get() } -> std::same_as<std::int32_t>;
+concept PackedInt32 = std::is_trivially_copyable_v<T> && sizeof(T) == 4 && requires(const T& t)
+{
+    {
+        t.get()
+        } -> std::same_as<std::int32_t>;
 };
 // A 10-byte extended field of a case record.
 template <typename T>
-concept PackedExt10 = std::is_trivially_copyable_v<T> && sizeof(T) == 10 && requires(const T& t) {
-    { t.get() } -> std::same_as<Ext>;
+concept PackedExt10 = std::is_trivially_copyable_v<T> && sizeof(T) == 10 && requires(const T& t)
+{
+    {
+        t.get()
+        } -> std::same_as<Ext>;
 };
 
 // The address of a bound variable with its storage (and a short string's capacity). Built implicitly from the
@@ -83,19 +89,16 @@ struct TVarAddress
     TVarAddress() = default;
     template <int N>
     TVarAddress(ShortStr<N>& s) : Address(&s), Storage(TVarStorage::ShortString), Capacity(N) // NOLINT
-    {
-    }
-    TVarAddress(std::int32_t& v) : Address(&v), Storage(TVarStorage::Int32) { }  // NOLINT
-    TVarAddress(std::int64_t& v) : Address(&v), Storage(TVarStorage::Int64) { }  // NOLINT
-    TVarAddress(Ext& v) : Address(&v), Storage(TVarStorage::ExtNative) { }       // NOLINT
+    {}
+    TVarAddress(std::int32_t& v) : Address(&v), Storage(TVarStorage::Int32) {} // NOLINT
+    TVarAddress(std::int64_t& v) : Address(&v), Storage(TVarStorage::Int64) {} // NOLINT
+    TVarAddress(Ext& v) : Address(&v), Storage(TVarStorage::ExtNative) {} // NOLINT
     template <PackedInt32 T>
     TVarAddress(T& v) : Address(&v), Storage(TVarStorage::Int32) // NOLINT
-    {
-    }
+    {}
     template <PackedExt10 T>
     TVarAddress(T& v) : Address(&v), Storage(TVarStorage::Extended10) // NOLINT
-    {
-    }
+    {}
 
     // A short string of `capacity` characters (1..255) at the address.
     [[nodiscard]] static TVarAddress ShortString(void* address, int capacity);
@@ -211,15 +214,15 @@ void KoppelGridCelStr(std::int32_t column, std::int32_t row, QWidget* grid, TVar
 void KoppelGridCelInt(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable);
 void KoppelGridCelExt(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable);
 // Single controls: the item number is the entry's index and is written into the control.
-void KoppelRadioGroupStr(QWidget* group, TVarAddress variable);    // val1KarStr
-void KoppelRadioGroupInt(QWidget* group, TVarAddress variable);    // valInt
+void KoppelRadioGroupStr(QWidget* group, TVarAddress variable); // val1KarStr
+void KoppelRadioGroupInt(QWidget* group, TVarAddress variable); // valInt
 void KoppelRadioGroupExtInt(QWidget* group, TVarAddress variable); // valInt
-void KoppelCheckBoxStr(QWidget* checkBox, TVarAddress variable);   // val1KarStr
-void KoppelCheckBoxInt(QWidget* checkBox, TVarAddress variable);   // valInt
-void KoppelCalcLabelInt(QWidget* label, TVarAddress variable);     // the label's HetType
+void KoppelCheckBoxStr(QWidget* checkBox, TVarAddress variable); // val1KarStr
+void KoppelCheckBoxInt(QWidget* checkBox, TVarAddress variable); // valInt
+void KoppelCalcLabelInt(QWidget* label, TVarAddress variable); // the label's HetType
 void KoppelCalcLabelExt(QWidget* label, TVarAddress variable);
 void KoppelCalcLabelStr(QWidget* label, TVarAddress variable);
-void KoppelComboBox(QWidget* comboBox, TVarAddress variable);      // the combo box's HetType
+void KoppelComboBox(QWidget* comboBox, TVarAddress variable); // the combo box's HetType
 // A control without a variable, only for the tab order.
 void KoppelControl(QWidget* control);
 

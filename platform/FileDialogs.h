@@ -11,10 +11,10 @@ struct FileDialogRequest
 {
     std::string caption;
     std::string initialDir;
-    std::string fileName;    // proposed name (save)
+    std::string fileName; // proposed name (save)
     std::string description; // e.g. "Zorpa bestanden"
-    std::string pattern;     // e.g. "*.S22V"
-    std::string defaultExt;  // without dot; added to a chosen name without extension (save)
+    std::string pattern; // e.g. "*.S22V"
+    std::string defaultExt; // without dot; added to a chosen name without extension (save)
 };
 
 class FileDialogs

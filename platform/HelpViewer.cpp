@@ -35,9 +35,8 @@ std::string HelpFolderOf(const std::string& helpFile)
     const std::string utf8 = cp1252ToUtf8(helpFile);
     const std::size_t slash = utf8.find_last_of('/');
     const std::size_t dot = utf8.find_last_of('.');
-    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                                 ? utf8.substr(0, dot)
-                                 : utf8;
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? utf8.substr(0, dot) : utf8;
     return stem + "/";
 }
 
@@ -64,12 +63,9 @@ struct HelpBrowserViewer::Private
     QPointer<QTextBrowser> browser;
 };
 
-HelpBrowserViewer::HelpBrowserViewer() : d(std::make_unique<Private>()) { }
+HelpBrowserViewer::HelpBrowserViewer() : d(std::make_unique<Private>()) {}
 
-HelpBrowserViewer::~HelpBrowserViewer()
-{
-    delete d->browser.data();
-}
+HelpBrowserViewer::~HelpBrowserViewer() { delete d->browser.data(); }
 
 void HelpBrowserViewer::show(const std::string& path)
 {

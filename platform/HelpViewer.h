@@ -29,7 +29,8 @@ public:
 
 // The pages' paths (UTF-8 file paths, with "#anchor" for a topic with an anchor).
 [[nodiscard]] std::string HelpFolderOf(const std::string& helpFile);
-[[nodiscard]] std::string HelpTopicPath(const std::string& helpFile, const std::string& topic, const std::string& anchor);
+[[nodiscard]] std::string HelpTopicPath(const std::string& helpFile, const std::string& topic,
+                                        const std::string& anchor);
 [[nodiscard]] std::string HelpKeywordPath(const std::string& helpFile, const std::string& keyword);
 [[nodiscard]] std::string HelpContextPath(const std::string& helpFile, int context);
 

@@ -6,10 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-FormEventFilter::FormEventFilter(QWidget* form) : QObject(form), m_form(form)
-{
-    qApp->installEventFilter(this);
-}
+FormEventFilter::FormEventFilter(QWidget* form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
 
 FormEventFilter::~FormEventFilter()
 {
@@ -27,8 +24,7 @@ QWidget* FormEventFilter::formTarget(QObject* watched) const
 
 KeyPreviewFilter::KeyPreviewFilter(QWidget* form, Handler handler)
     : FormEventFilter(form), m_handler(std::move(handler))
-{
-}
+{}
 
 KeyPreviewFilter::~KeyPreviewFilter() = default;
 
@@ -45,15 +41,13 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     if (focusInForm ? target != focus : target != m_form)
         return false;
     bool consumed = false;
-    RunGuarded("de toetsafhandeling van een venster",
-               [&] { consumed = m_handler(static_cast<QKeyEvent*>(event)); });
+    RunGuarded("de toetsafhandeling van een venster", [&] { consumed = m_handler(static_cast<QKeyEvent*>(event)); });
     return consumed;
 }
 
 ClickPreviewFilter::ClickPreviewFilter(QWidget* form, Handler handler)
     : FormEventFilter(form), m_handler(std::move(handler))
-{
-}
+{}
 
 ClickPreviewFilter::~ClickPreviewFilter() = default;
 
@@ -74,7 +68,8 @@ bool ClickPreviewFilter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-FocusChangeWatcher::FocusChangeWatcher(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler))
+FocusChangeWatcher::FocusChangeWatcher(QObject* parent, Handler handler)
+    : QObject(parent), m_handler(std::move(handler))
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
         if (from != nullptr && to != nullptr && m_handler)

@@ -129,8 +129,8 @@ public:
     int Row(std::string_view captionName, std::string_view caption);
     // A label on that row, tied to a grid column: the grid places it across, the table down.
     template <typename W>
-        requires std::derived_from<W, QWidget> && std::derived_from<W, IGridColumnTie>
-    W* ColumnLabel(int row, std::string_view name, W* label, QWidget* grid, int column)
+    requires std::derived_from<W, QWidget> && std::derived_from<W, IGridColumnTie> W*
+    ColumnLabel(int row, std::string_view name, W* label, QWidget* grid, int column)
     {
         addColumnLabel(row, name, label, grid);
         label->SetKolomGrid(grid, column);

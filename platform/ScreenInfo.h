@@ -24,5 +24,5 @@ std::optional<ScreenInfo> SetFixedScreenInfo(std::optional<ScreenInfo> screen);
 // Fixes the screen for the lifetime of the guard.
 struct ScopedScreenInfo : ScopedOverride<std::optional<ScreenInfo>>
 {
-    explicit ScopedScreenInfo(ScreenInfo screen) : ScopedOverride(SetFixedScreenInfo, screen) { }
+    explicit ScopedScreenInfo(ScreenInfo screen) : ScopedOverride(SetFixedScreenInfo, screen) {}
 };

@@ -45,8 +45,8 @@ int ShellQt::StartProgram(std::string_view program, const std::vector<std::strin
 
 std::string ShellQt::ChooseOpenFile(const OpenFileRequest& request)
 {
-    const QString filter
-        = QtFromCp1252(request.description) + QStringLiteral(" (") + QtFromCp1252(request.pattern) + QLatin1Char(')');
+    const QString filter =
+        QtFromCp1252(request.description) + QStringLiteral(" (") + QtFromCp1252(request.pattern) + QLatin1Char(')');
     QFileDialog dialog(nullptr, QString(), QtFromCp1252(request.initialDir), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

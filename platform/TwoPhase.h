@@ -12,7 +12,8 @@
 // Every constructor of such an object takes a TwoPhaseKey first. Only CreateTwoPhase can make a key, so an object
 // that would skip its second phase (a plain `new`, a member, a local) does not compile.
 template <typename T>
-concept TwoPhaseObject = requires(T& t) {
+concept TwoPhaseObject = requires(T& t)
+{
     t.AfterConstruction();
     t.BeforeDestruction();
 };

@@ -18,8 +18,7 @@ QEvent::Type VynEventType(int message)
 
 TVynMessage::TVynMessage(int message, qintptr wParam, qintptr lParam)
     : QEvent(VynEventType(message)), m_msg(message), m_wParam(wParam), m_lParam(lParam)
-{
-}
+{}
 
 const TVynMessage* AsVynMessage(const QEvent* event, int message)
 {

@@ -11,22 +11,22 @@ class QObject;
 
 inline constexpr int WM_USER = 1024;
 
-inline constexpr int UM_GOTOCELL = WM_USER + 402;         // to a grid: WParam component index, LParam col + 256 row
-inline constexpr int UM_STRIPCELL = WM_USER + 403;        // a typed grid to itself when it is entered
-inline constexpr int UM_RECALC = WM_USER + 404;           // recalculate; item number in the high word of LParam
-inline constexpr int UM_CALCRESULT = WM_USER + 408;       // the calculator's result into a grid
-inline constexpr int UM_REFOCUS = WM_USER + 412;          // place the focus after an update pass
-inline constexpr int UM_CREATEPAGEFORM = WM_USER + 414;   // the main window creates its next page form
-inline constexpr int UM_ENDWINDOWLOCK = WM_USER + 415;    // end the screen-update lock
-inline constexpr int UM_DIALOGCLOSED = WM_USER + 416;     // close the main window's active dialog
+inline constexpr int UM_GOTOCELL = WM_USER + 402; // to a grid: WParam component index, LParam col + 256 row
+inline constexpr int UM_STRIPCELL = WM_USER + 403; // a typed grid to itself when it is entered
+inline constexpr int UM_RECALC = WM_USER + 404; // recalculate; item number in the high word of LParam
+inline constexpr int UM_CALCRESULT = WM_USER + 408; // the calculator's result into a grid
+inline constexpr int UM_REFOCUS = WM_USER + 412; // place the focus after an update pass
+inline constexpr int UM_CREATEPAGEFORM = WM_USER + 414; // the main window creates its next page form
+inline constexpr int UM_ENDWINDOWLOCK = WM_USER + 415; // end the screen-update lock
+inline constexpr int UM_DIALOGCLOSED = WM_USER + 416; // close the main window's active dialog
 inline constexpr int UM_PAGEFORMSCREATED = WM_USER + 417; // the last page form of a creation run exists
-inline constexpr int UM_CONTROLENTERED = WM_USER + 418;   // a data-entry control got the focus
-inline constexpr int UM_LABELLINK = WM_USER + 419;        // a link of a computed-value label was clicked
+inline constexpr int UM_CONTROLENTERED = WM_USER + 418; // a data-entry control got the focus
+inline constexpr int UM_LABELLINK = WM_USER + 419; // a link of a computed-value label was clicked
 inline constexpr int PreviewPageSizeMessage = WM_USER + 422; // page picture size to the preview window
-inline constexpr int UM_FORMSHOWN = WM_USER + 424;        // broadcast on a form's first show
-inline constexpr int UM_FORMCLOSING = WM_USER + 425;      // broadcast when an initialised form may close
-inline constexpr int UM_AUTOSAVE = WM_USER + 431;         // the autosave timer fired
-inline constexpr int UM_AFTERUPDATE = WM_USER + 434;      // posted after every completed update pass
+inline constexpr int UM_FORMSHOWN = WM_USER + 424; // broadcast on a form's first show
+inline constexpr int UM_FORMCLOSING = WM_USER + 425; // broadcast when an initialised form may close
+inline constexpr int UM_AUTOSAVE = WM_USER + 431; // the autosave timer fired
+inline constexpr int UM_AFTERUPDATE = WM_USER + 434; // posted after every completed update pass
 
 // Focus to the next (WParam 0) or previous (WParam 1) control in tab order, posted by a grid that is left.
 inline constexpr int WM_NEXTDLGCTL = 0x0028;

@@ -9,9 +9,9 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <map>
 
 RtfContent::RtfContent() = default;
@@ -70,9 +70,9 @@ struct Flow
     QTextCursor cursor;
     QString buffer;
     QTextCharFormat bufferFormat;
-    bool needBlock = false;   // a \par ended the last block; the next text opens one
-    bool pageBreak = false;   // the next paragraph starts a page
-    bool hasText = false;     // the current block holds text
+    bool needBlock = false; // a \par ended the last block; the next text opens one
+    bool pageBreak = false; // the next paragraph starts a page
+    bool hasText = false; // the current block holds text
 
     void Flush()
     {
@@ -283,15 +283,52 @@ private:
         const bool on = !hasParam || param != 0;
         CharState& c = m_state.c;
         ParaState& p = m_state.p;
-        static const std::array<std::string_view, 46> kSkipped = {
-            "stylesheet", "info",      "pict",          "object",     "footnote",          "footer",
-            "footerl",    "footerr",   "footerf",       "headerl",    "headerf",           "listtable",
-            "listoverridetable", "revtbl", "rsidtbl",   "generator",  "xmlnstbl",          "themedata",
-            "colorschememapping", "latentstyles", "datastore", "filetbl", "annotation", "atnid",
-            "atnauthor",  "bkmkstart", "bkmkend",       "shp",        "shpinst",           "nonshppict",
-            "mmathPr",    "pgdsctbl",  "userprops",     "docvar",     "template",          "private",
-            "xe",         "tc",        "txe",           "objdata",    "pn",                "pntext",
-            "listtext",   "fldtype",   "oldcprops",     "oldpprops"};
+        static const std::array<std::string_view, 46> kSkipped = {"stylesheet",
+                                                                  "info",
+                                                                  "pict",
+                                                                  "object",
+                                                                  "footnote",
+                                                                  "footer",
+                                                                  "footerl",
+                                                                  "footerr",
+                                                                  "footerf",
+                                                                  "headerl",
+                                                                  "headerf",
+                                                                  "listtable",
+                                                                  "listoverridetable",
+                                                                  "revtbl",
+                                                                  "rsidtbl",
+                                                                  "generator",
+                                                                  "xmlnstbl",
+                                                                  "themedata",
+                                                                  "colorschememapping",
+                                                                  "latentstyles",
+                                                                  "datastore",
+                                                                  "filetbl",
+                                                                  "annotation",
+                                                                  "atnid",
+                                                                  "atnauthor",
+                                                                  "bkmkstart",
+                                                                  "bkmkend",
+                                                                  "shp",
+                                                                  "shpinst",
+                                                                  "nonshppict",
+                                                                  "mmathPr",
+                                                                  "pgdsctbl",
+                                                                  "userprops",
+                                                                  "docvar",
+                                                                  "template",
+                                                                  "private",
+                                                                  "xe",
+                                                                  "tc",
+                                                                  "txe",
+                                                                  "objdata",
+                                                                  "pn",
+                                                                  "pntext",
+                                                                  "listtext",
+                                                                  "fldtype",
+                                                                  "oldcprops",
+                                                                  "oldpprops"};
         if (m_state.dest == Dest::Skip)
             return;
         if (w == "fonttbl") {
@@ -804,4 +841,3 @@ int RtfPageCount(const RtfContent& content)
         return 0;
     return RtfPagedBody(content, *content.body)->pageCount();
 }
-

@@ -42,8 +42,8 @@ struct RtfContent
 
 // Character properties that QTextCharFormat has no place for.
 inline constexpr int RtfDoubleStrike = QTextFormat::UserProperty + 1; // bool; shown as a single strike
-inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2;   // bool: the result of a PAGE field
-inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3;    // int: the colour number of the background
+inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2; // bool: the result of a PAGE field
+inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3; // int: the colour number of the background
 
 // Limits of the reader: a larger file, a deeper group nesting or more \bin bytes than the file holds are refused.
 inline constexpr std::size_t RtfMaxBytes = 32u << 20;

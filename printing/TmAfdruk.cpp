@@ -62,10 +62,7 @@ const std::array<const char*, 13> AssetRowLabels = {
     "Overige schulden",
 };
 
-std::string SectionCaption(int section)
-{
-    return section >= 1 && section <= 11 ? kSections[section - 1].caption : "";
-}
+std::string SectionCaption(int section) { return section >= 1 && section <= 11 ? kSections[section - 1].caption : ""; }
 
 std::string SectionShortTitle(int section)
 {
@@ -97,10 +94,7 @@ int Survivor() { return LangstlevendeIndex + 1 == 2 ? 2 : 1; }
 
 int FirstDying() { return EersteStervendeIndex + 1 == 2 ? 2 : 1; }
 
-bool HasPrivateUnderAgreement()
-{
-    return OuderWaarden[FirstDying()][7] != 0 || OuderWaarden[Survivor()][7] != 0;
-}
+bool HasPrivateUnderAgreement() { return OuderWaarden[FirstDying()][7] != 0 || OuderWaarden[Survivor()][7] != 0; }
 
 std::int32_t FormValue(int regime, int form, int element)
 {
@@ -206,8 +200,8 @@ void AddPersonaliaTop(bool scenarioForm)
             remark = " (plaatsvervulling door " + IntToText(Plaatsvervulling[i]) + " kleinkinderen)";
         } else if (!allJoint) {
             if (k.ErftVan == 1 || k.ErftVan == 2)
-                remark = " (kind van alleen " +
-                         CaseText(Trim(k.ErftVan == 1 ? Str40[1].view() : Str40[7].view())) + ")";
+                remark =
+                    " (kind van alleen " + CaseText(Trim(k.ErftVan == 1 ? Str40[1].view() : Str40[7].view())) + ")";
             else
                 remark = " (gezamenlijk kind)";
         }
@@ -257,8 +251,8 @@ void AddPersonaliaSection()
 
 void AddAssetGroups()
 {
-    const std::int32_t totals[6] = {0, Getallen[8], OuderWaarden[1][7], OuderWaarden[2][7], OuderWaarden[1][21],
-                                    OuderWaarden[2][21]};
+    const std::int32_t totals[6] = {
+        0, Getallen[8], OuderWaarden[1][7], OuderWaarden[2][7], OuderWaarden[1][21], OuderWaarden[2][21]};
     const int ac1 = AC1();
     for (int g = 1; g <= 5; ++g) {
         if ((g == 1 || g == 3 || g == 5) && !HasSecondParent())

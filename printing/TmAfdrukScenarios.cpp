@@ -1,10 +1,10 @@
 // The scenario sections: the general blocks, one page per scenario and the conclusions.
 #include "printing/TmAfdruk.h"
 
-#include "base/StrTypes.h"
 #include "base/FileUtils.h"
-#include "base/cp1252.h"
+#include "base/StrTypes.h"
 #include "base/StrTypesText.h"
+#include "base/cp1252.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -91,8 +91,8 @@ void AddPercentageLine(std::string_view label, int decimals, int column, char st
     const bool currency = e.CurrencySigns;
     e.CurrencySigns = false;
     if (style == 'L')
-        AddReportLine(LeftField(label, column) + "_" +
-                      FormatRealField(0, decimals, false, static_cast<double>(value)) + " %");
+        AddReportLine(LeftField(label, column) + "_" + FormatRealField(0, decimals, false, static_cast<double>(value)) +
+                      " %");
     else
         AddReportLine(LeftField(label, column - 1) +
                       FormatRealField(e.AmountWidth, decimals, false, static_cast<double>(value)) + " %");
@@ -132,16 +132,9 @@ struct ScenarioPage
     std::int32_t N2;
 
     explicit ScenarioPage(int index)
-        : i(index)
-        , S(Scenarios[index])
-        , SR(ScenarioResultaten[index])
-        , R1(SR.Helft[0])
-        , R2(SR.Helft[1])
-        , code(Scenarios[index].TestamentCode)
-        , N1(Uitgangssituatie.KinderenOvl1)
-        , N2(Uitgangssituatie.KinderenOvl2)
-    {
-    }
+        : i(index), S(Scenarios[index]), SR(ScenarioResultaten[index]), R1(SR.Helft[0]), R2(SR.Helft[1]),
+          code(Scenarios[index].TestamentCode), N1(Uitgangssituatie.KinderenOvl1), N2(Uitgangssituatie.KinderenOvl2)
+    {}
 
     static i64 KW(const TScenarioHelft& h, int n) { return KindWaarden(h, n); }
     static int ES() { return Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
@@ -185,8 +178,8 @@ void ScenarioPage::Header()
         AddPercent("Waarde overbedeling", 2, LowInterestDiscount(S.RenteSoort.view(), rate));
     } else if (code == 5 || code == 8) {
         AddLabelText("Factor kapitalisatie UBSW art. 5",
-                     FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" +
-                         IntToText(OuderWaarden[Survivor()][3]) + " jaar)",
+                     FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" + IntToText(OuderWaarden[Survivor()][3]) +
+                         " jaar)",
                      AC2());
         AddPercent("Waarde vruchtgebruik", 2, 6.0L * FactorKapitalisatie);
     }
@@ -215,10 +208,9 @@ void ScenarioPage::Header()
                 AddLabelText("Afvullegaat" + charge, kind, AC2());
             }
             if (S.LegaatKleinkindOvl1 != 0)
-                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") +
-                                   (S.LastLegaatOvl1 == "n"   ? " erfenis"
-                                    : S.LastLegaatOvl1 == "k" ? " kinderen"
-                                                              : " ?"),
+                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (S.LastLegaatOvl1 == "n"   ? " erfenis"
+                                                                              : S.LastLegaatOvl1 == "k" ? " kinderen"
+                                                                                                        : " ?"),
                                AC2(), S.LegaatKleinkindOvl1);
             if (HasPartner())
                 AddPercent("Percentage vol eigendom langstlevende", 3, S.PercVolEigendomLL);
@@ -226,8 +218,8 @@ void ScenarioPage::Header()
             std::int32_t den = 0;
             if (HasSecondParent() && S.ErfdeelTeller > 0 && S.ErfdeelNoemer > 0) {
                 ChildShareFromSurvivorShare(N1, S.ErfdeelTeller, S.ErfdeelNoemer, den, num);
-                AddLabelText("Deel erfenis LL onder testament",
-                             Plain(S.ErfdeelTeller) + " / " + Plain(S.ErfdeelNoemer), AC2());
+                AddLabelText("Deel erfenis LL onder testament", Plain(S.ErfdeelTeller) + " / " + Plain(S.ErfdeelNoemer),
+                             AC2());
                 AddLabelText("Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2());
             } else if (S.KindDeelTeller > 0 && S.KindDeelNoemer > 0) {
                 SurvivorShareFromChildShare(N1, S.KindDeelTeller, S.KindDeelNoemer, den, num);
@@ -434,8 +426,7 @@ void ScenarioPage::SecondDeathAssets()
     AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, S.BezitLLNaBelasting);
     if (S.VorderingKinderen != 0) {
         AddLabelAmount("Af: Nominale waarde vorderingen", ac1, S.VorderingKinderen);
-        if ((code == 1 || code == 2 || S.BelastingKindBetaler == "j") && KW(R1, 37) != 0 &&
-            LegaatTlvKinderen(R1) == 0)
+        if ((code == 1 || code == 2 || S.BelastingKindBetaler == "j") && KW(R1, 37) != 0 && LegaatTlvKinderen(R1) == 0)
             AddReportLine("_(" + Plain(N1) + "x (\x80 " + Plain(R1.AandeelPerKind) + " - \x80 " + Plain(KW(R1, 37)) +
                           "))");
     }
@@ -485,8 +476,7 @@ void ScenarioPage::SecondDeathTaxes()
         std::int32_t marginal = 0;
         std::int32_t taxable = 0;
         const auto childTax = [&](i64 amount) -> i64 {
-            const std::int32_t tax =
-                ChildTax(2, static_cast<std::int32_t>(amount), exemption, marginal, taxable);
+            const std::int32_t tax = ChildTax(2, static_cast<std::int32_t>(amount), exemption, marginal, taxable);
             KindWaarden(R2, 17) = exemption;
             return tax;
         };
@@ -597,8 +587,7 @@ void ScenarioPage::ChildrenComparison()
         if (J > 0) {
             AddSpacingLine();
             AddReportLine("Gezamenlijke kinderen van ES en LL (" + Plain(J) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2,
-                           R1.AandeelPerKind + interest + share2);
+            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, R1.AandeelPerKind + interest + share2);
         }
         if (B > 0) {
             AddSpacingLine();
@@ -639,10 +628,8 @@ void ScenarioPage::GrandparentChildrenDeath()
             AddLabelAmount("Fictieve verkrijging", ac2, 0);
         AddPlusRule(ac2);
         AddLabelAmount("Verkrijging kleinkind", ac2, share <= 0 ? 0 : share);
-        const i64 t =
-            TaxInBracketsTotal(static_cast<std::int32_t>(std::clamp<i64>(share - VrijstellingKind(), INT32_MIN,
-                                                                          INT32_MAX)),
-                               1, marginal);
+        const i64 t = TaxInBracketsTotal(
+            static_cast<std::int32_t>(std::clamp<i64>(share - VrijstellingKind(), INT32_MIN, INT32_MAX)), 1, marginal);
         AddLabelAmount("Erfbelasting per kleinkind", ac2, t);
         AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(g) + ")", ac3, t * g);
         total += t * g;

@@ -125,8 +125,7 @@ void AddFormCalculation(int regime, int form)
 
     if (KinderenEersteOverlijden > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
         const int k = KindIndexOvl1;
-        AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam),
-                           e(vvPerKindOvl1));
+        AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam), e(vvPerKindOvl1));
         AddLabelAmount("Vrijstelling kind", ac2, VrijstellingKind());
         AddMinusRule(ac2);
         AddLabelAmount("Belastbaar bedrag per kind", ac2, e(KindVeld(vvBelastbaarKindOvl1, k)));

@@ -554,10 +554,7 @@ TRtfFileInfo* TRTFEdit::CurrentDocument() const
     return i < 0 ? nullptr : Documents[static_cast<std::size_t>(i)].get();
 }
 
-QString TRTFEdit::StatusText(int panel) const
-{
-    return panel >= 0 && panel < 4 ? m_panels[panel]->text() : QString();
-}
+QString TRTFEdit::StatusText(int panel) const { return panel >= 0 && panel < 4 ? m_panels[panel]->text() : QString(); }
 
 void TRTFEdit::SetStatus(int panel, const QString& text) { m_panels[panel]->setText(text); }
 
@@ -835,17 +832,33 @@ void TRTFEdit::PopupMenu1Popup()
 
 void TRTFEdit::TranslateCaptions(QWidget* control)
 {
-    static const std::pair<const char*, const char*> kMenu[] = {
-        {"Cut", "Knippen"}, {"Copy", "Kopieren"}, {"Paste", "Plakken"}, {"Undo", "Ongedaan maken"},
-        {"Select All", "Alles selecteren"}};
-    static const std::pair<const char*, const char*> kHints[] = {
-        {"Bold", "Vet"}, {"Normal", "Normaal"}, {"Italic", "Cursief"}, {"Under", "Onderstrepen"},
-        {"Left", "Links uitlijnen"}, {"Center", "Centeren"}, {"Justified", "Uitvullen"},
-        {"Right", "Rechts uitlijnen"}, {"FontSelection", "Lettertype"}, {"FontSizeSelection", "Punten"},
-        {"FontColorSelection", "Letterkleuren"}, {"FontBKColorSelection", "Achtergrondkleuren"},
-        {"ParColorSelection", "Paragraaf markeren"}, {"ZoomOut", "Uitzoomen"}, {"ZoomIn", "Inzoomen"},
-        {"Print", "Afdruk"}, {"PrintSetup", "Afdruk instellingen"}, {"Cut", "Knippen"}, {"Copy", "Kopieren"},
-        {"Paste", "Plak"}, {"Find", "Zoek"}, {"Replace", "Vervangen"}};
+    static const std::pair<const char*, const char*> kMenu[] = {{"Cut", "Knippen"},
+                                                                {"Copy", "Kopieren"},
+                                                                {"Paste", "Plakken"},
+                                                                {"Undo", "Ongedaan maken"},
+                                                                {"Select All", "Alles selecteren"}};
+    static const std::pair<const char*, const char*> kHints[] = {{"Bold", "Vet"},
+                                                                 {"Normal", "Normaal"},
+                                                                 {"Italic", "Cursief"},
+                                                                 {"Under", "Onderstrepen"},
+                                                                 {"Left", "Links uitlijnen"},
+                                                                 {"Center", "Centeren"},
+                                                                 {"Justified", "Uitvullen"},
+                                                                 {"Right", "Rechts uitlijnen"},
+                                                                 {"FontSelection", "Lettertype"},
+                                                                 {"FontSizeSelection", "Punten"},
+                                                                 {"FontColorSelection", "Letterkleuren"},
+                                                                 {"FontBKColorSelection", "Achtergrondkleuren"},
+                                                                 {"ParColorSelection", "Paragraaf markeren"},
+                                                                 {"ZoomOut", "Uitzoomen"},
+                                                                 {"ZoomIn", "Inzoomen"},
+                                                                 {"Print", "Afdruk"},
+                                                                 {"PrintSetup", "Afdruk instellingen"},
+                                                                 {"Cut", "Knippen"},
+                                                                 {"Copy", "Kopieren"},
+                                                                 {"Paste", "Plak"},
+                                                                 {"Find", "Zoek"},
+                                                                 {"Replace", "Vervangen"}};
     if (!control)
         return;
     for (QMenu* menu : control->findChildren<QMenu*>())
@@ -882,8 +895,8 @@ void TRTFEdit::OpenDoc1Click()
         if (Lower(Trim(Documents[i]->FilePath)) == key) {
             Beep();
             ShowTab(static_cast<int>(i));
-            ShowMessageBox("Bestand \"" + ExtractNamePart(path) + "\" is al geopend.", TMsgDlgType::mtInformation,
-                           mbOK, 0);
+            ShowMessageBox("Bestand \"" + ExtractNamePart(path) + "\" is al geopend.", TMsgDlgType::mtInformation, mbOK,
+                           0);
             return;
         }
     }
@@ -908,10 +921,7 @@ void TRTFEdit::OpenDoc1Click()
     ShowTab(static_cast<int>(Documents.size()) - 1);
 }
 
-void TRTFEdit::StoreLines(TRtfFileInfo& document)
-{
-    document.Lines = SplitLines(WriteRtf(document.Content));
-}
+void TRTFEdit::StoreLines(TRtfFileInfo& document) { document.Lines = SplitLines(WriteRtf(document.Content)); }
 
 bool TRTFEdit::PrepareSaveTarget(const std::string& path)
 {
@@ -998,9 +1008,8 @@ void TRTFEdit::Afdrukvoorbeld1Click()
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("WPPreviewDlg1"));
     preview.setWindowTitle(QStringLiteral("Afdrukvoorbeeld: ") + m_tabs->tabText(CurrentIndex()));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [doc](QPrinter* target) {
-        PrintRtfContent(doc->Content, *target, {}, doc->HeaderOnAllPages);
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [doc](QPrinter* target) { PrintRtfContent(doc->Content, *target, {}, doc->HeaderOnAllPages); });
     preview.exec();
 }
 

@@ -66,7 +66,7 @@ public:
     TRTFEdit(const TwoPhaseKey& key, QWidget* parent = nullptr);
     ~TRTFEdit() override;
 
-    void Recalculate() override { }
+    void Recalculate() override {}
     void InitDataFormFlag() override { IsDataForm = false; }
 
     std::vector<std::unique_ptr<TRtfFileInfo>> Documents;

@@ -19,7 +19,7 @@ class TRTFPrintDlg : public VynForm<QDialog, TVynForm>
 public:
     TRTFPrintDlg(const TwoPhaseKey& key, QWidget* owner = nullptr);
 
-    void Recalculate() override { }
+    void Recalculate() override {}
     void InitDataFormFlag() override { IsDataForm = false; }
 
     // 2 the whole current document, 3 the current page, 4 the pages of the page list.

@@ -38,7 +38,7 @@ void expandIn(QWidget* control, const IMacroTextSource* form)
 {
     for (QWidget* child : WalkChildrenOf(control)) {
         const WalkKind kind = WalkKindOf(child);
-        if (isOneOf(kind, { WalkKind::MultiLineLabel, WalkKind::Label, WalkKind::Grid, WalkKind::RadioGroup })) {
+        if (isOneOf(kind, {WalkKind::MultiLineLabel, WalkKind::Label, WalkKind::Grid, WalkKind::RadioGroup})) {
             if (auto* grid = dynamic_cast<IKolomGrid*>(child)) {
                 for (std::int32_t column = 0; column < grid->KolomCount(); ++column) {
                     const std::string old = grid->KopRegel(column);
@@ -58,7 +58,7 @@ void expandIn(QWidget* control, const IMacroTextSource* form)
                 if (expanded != old)
                     label->setText(QtFromCp1252(expanded));
             }
-        } else if (isOneOf(kind, { WalkKind::NotebookPage, WalkKind::Notebook, WalkKind::Panel })) {
+        } else if (isOneOf(kind, {WalkKind::NotebookPage, WalkKind::Notebook, WalkKind::Panel})) {
             expandIn(child, form);
         }
     }
@@ -130,15 +130,14 @@ void SetReadOnlyInTree(QWidget* control, bool on)
 {
     for (QWidget* child : WalkChildrenOf(control)) {
         const WalkKind kind = WalkKindOf(child);
-        if (isOneOf(kind,
-                { WalkKind::Grid, WalkKind::CardBox, WalkKind::RadioGroup, WalkKind::CheckBox, WalkKind::ComboBox })) {
+        if (isOneOf(kind, {WalkKind::Grid, WalkKind::CardBox, WalkKind::RadioGroup, WalkKind::CheckBox,
+                           WalkKind::ComboBox})) {
             if (auto* grid = dynamic_cast<IKolomGrid*>(child))
                 grid->SetFormReadOnly(on);
             else if (auto* target = dynamic_cast<IFormReadOnly*>(child))
                 target->SetFormReadOnly(on);
-        } else if (isOneOf(kind,
-                       { WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
-                           WalkKind::ScrollBox })) {
+        } else if (isOneOf(kind, {WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
+                                  WalkKind::ScrollBox})) {
             SetReadOnlyInTree(child, on);
         }
     }
@@ -150,9 +149,8 @@ void SetGridBorderStyleInTree(QWidget* control, TGridBorderStyle style)
         const WalkKind kind = WalkKindOf(child);
         if (IKolomGrid* grid = gridOf(child, kind))
             grid->SetBorderStyle(style);
-        else if (isOneOf(kind,
-                     { WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
-                         WalkKind::GroupBox }))
+        else if (isOneOf(kind, {WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
+                                WalkKind::GroupBox}))
             SetGridBorderStyleInTree(child, style);
     }
 }
@@ -163,9 +161,8 @@ void SetOverwriteModeInTree(QWidget* control, std::uint8_t mode)
         const WalkKind kind = WalkKindOf(child);
         if (IKolomGrid* grid = gridOf(child, kind))
             grid->SetOverwriteMode(mode);
-        else if (isOneOf(kind,
-                     { WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
-                         WalkKind::ScrollBox }))
+        else if (isOneOf(kind, {WalkKind::NotebookPage, WalkKind::Form, WalkKind::Notebook, WalkKind::Panel,
+                                WalkKind::ScrollBox}))
             SetOverwriteModeInTree(child, mode);
     }
 }

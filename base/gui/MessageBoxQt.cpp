@@ -35,16 +35,11 @@ struct ButtonDef
 
 // In the order the buttons stand in the box.
 constexpr ButtonDef kButtons[] = {
-    {mbYes, mrYes, QMessageBox::YesRole},
-    {mbNo, mrNo, QMessageBox::NoRole},
-    {mbOK, mrOk, QMessageBox::AcceptRole},
-    {mbCancel, mrCancel, QMessageBox::RejectRole},
-    {mbAbort, mrAbort, QMessageBox::RejectRole},
-    {mbRetry, mrRetry, QMessageBox::AcceptRole},
-    {mbIgnore, mrIgnore, QMessageBox::AcceptRole},
-    {mbAll, mrAll, QMessageBox::AcceptRole},
-    {mbNoToAll, mrNoToAll, QMessageBox::NoRole},
-    {mbYesToAll, mrYesToAll, QMessageBox::YesRole},
+    {mbYes, mrYes, QMessageBox::YesRole},          {mbNo, mrNo, QMessageBox::NoRole},
+    {mbOK, mrOk, QMessageBox::AcceptRole},         {mbCancel, mrCancel, QMessageBox::RejectRole},
+    {mbAbort, mrAbort, QMessageBox::RejectRole},   {mbRetry, mrRetry, QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, QMessageBox::AcceptRole}, {mbAll, mrAll, QMessageBox::AcceptRole},
+    {mbNoToAll, mrNoToAll, QMessageBox::NoRole},   {mbYesToAll, mrYesToAll, QMessageBox::YesRole},
 };
 
 QMessageBox::Icon iconFor(TMsgDlgType type)

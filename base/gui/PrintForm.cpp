@@ -19,9 +19,9 @@ namespace {
 // A job the printer refused is reported, never dropped in silence.
 void reportPrintFailure(const QPrinter& printer)
 {
-    ShowErrorMessage("Fout bij afdrukken scherm:\r\nDe afdruk naar " + Cp1252FromQt(printer.printerName())
-            + " kon niet worden gestart.",
-        false);
+    ShowErrorMessage("Fout bij afdrukken scherm:\r\nDe afdruk naar " + Cp1252FromQt(printer.printerName()) +
+                         " kon niet worden gestart.",
+                     false);
 }
 
 } // namespace
@@ -29,13 +29,13 @@ void reportPrintFailure(const QPrinter& printer)
 QSize PrintImageSize(QSize image, QSize page)
 {
     if (image.width() <= 0 || image.height() <= 0 || page.width() <= 0 || page.height() <= 0)
-        return { 0, 0 };
+        return {0, 0};
     // A tall form on a portrait page must not run off its bottom: the smaller of the two scales wins.
-    const double scale = std::min(
-        static_cast<double>(page.width()) / image.width(), static_cast<double>(page.height()) / image.height());
+    const double scale = std::min(static_cast<double>(page.width()) / image.width(),
+                                  static_cast<double>(page.height()) / image.height());
     const int width = std::min(page.width(), static_cast<int>(std::lround(image.width() * scale)));
     const int height = std::min(page.height(), static_cast<int>(std::lround(image.height() * scale)));
-    return { width, height };
+    return {width, height};
 }
 
 bool PrintForm(QWidget* form, QPrinter& printer)

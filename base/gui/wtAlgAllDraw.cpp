@@ -27,10 +27,9 @@ std::string_view trimBlanks(std::string_view text)
 
 } // namespace
 
-
 TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rect, const QFontMetrics& metrics,
-                                  std::string_view ownCurrency, TValutaDisp currencyDisplay, TvalType type,
-                                  int vOffset, int hOffset)
+                                  std::string_view ownCurrency, TValutaDisp currencyDisplay, TvalType type, int vOffset,
+                                  int hOffset)
 {
     TypedValueLayout layout;
     const int top = rect.top() + vOffset;
@@ -89,10 +88,7 @@ int ScaledEightPoint(qreal dotsPerInch)
     return static_cast<int>(std::lround(8.0 * 96.0 / static_cast<double>(dotsPerInch)));
 }
 
-int ScaledEightPoint()
-{
-    return ScaledEightPoint(CurrentScreenInfo().ppi);
-}
+int ScaledEightPoint() { return ScaledEightPoint(CurrentScreenInfo().ppi); }
 
 int MaxTextWidth(const std::vector<std::string>& texts, const QFont& font)
 {

@@ -21,9 +21,9 @@ class QPainter;
 // Where DrawTypedValue puts the pieces of a value; positions are the top-left corners of the texts.
 struct TypedValueLayout
 {
-    QString text;         // the value (a number without its currency text)
+    QString text; // the value (a number without its currency text)
     QPoint textPos;
-    QString currency;     // empty when none is drawn
+    QString currency; // empty when none is drawn
     QPoint currencyPos;
 };
 
@@ -33,12 +33,10 @@ struct TypedValueLayout
 // number. All tops at rect.top + vOffset.
 [[nodiscard]] TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rect,
                                                 const QFontMetrics& metrics, std::string_view ownCurrency,
-                                                TValutaDisp currencyDisplay, TvalType type, int vOffset,
-                                                int hOffset);
+                                                TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset);
 // Draws the value with the painter's font and pen, clipped to the rectangle.
-void DrawTypedValue(std::string_view displayText, const QRect& rect, QPainter& painter,
-                    std::string_view ownCurrency, TValutaDisp currencyDisplay, TvalType type, int vOffset,
-                    int hOffset);
+void DrawTypedValue(std::string_view displayText, const QRect& rect, QPainter& painter, std::string_view ownCurrency,
+                    TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset);
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to);
 
@@ -54,4 +52,3 @@ void DrawLine(QPainter& painter, QPoint from, QPoint to);
 // lineHeight x (lines of the second - lines of the first).
 [[nodiscard]] QSize TextSizeDelta(const std::vector<std::string>& first, int lineHeight, const QFont& font,
                                   const std::vector<std::string>& second);
-

@@ -91,8 +91,7 @@ bool CanTakeFocus(QWidget* control, QWidget*& focusable)
     if (const auto* grid = dynamic_cast<const IKolomGrid*>(control))
         can = grid->CanEnter();
     else
-        can = control->focusPolicy() != Qt::NoFocus && control->isEnabled() &&
-              control->isVisibleTo(control->window());
+        can = control->focusPolicy() != Qt::NoFocus && control->isEnabled() && control->isVisibleTo(control->window());
     if (can)
         focusable = control;
     return can;
@@ -114,7 +113,4 @@ QString ScreenSizeText()
 
 bool IsSameScreenSize(const QString& text) { return !text.isEmpty() && text == ScreenSizeText(); }
 
-bool HasHighColour()
-{
-    return CurrentScreenInfo().depth > 8;
-}
+bool HasHighColour() { return CurrentScreenInfo().depth > 8; }

@@ -15,9 +15,9 @@ TEST(DateText, IsValidDateStr)
         bool valid;
     };
     const Case cases[] = {
-        {"290200", true},   {"290223", false}, {"310421", false},   {"29022000", true}, {"29021900", false},
-        {"01010095", false}, {"0101199", false}, {"", false},        {"000121", false},  {"321221", false},
-        {"011321", false},  {"-1-195", false}, {" 1 121", true},    {"ab0121", false},  {"31122099", true},
+        {"290200", true},    {"290223", false},  {"310421", false}, {"29022000", true}, {"29021900", false},
+        {"01010095", false}, {"0101199", false}, {"", false},       {"000121", false},  {"321221", false},
+        {"011321", false},   {"-1-195", false},  {" 1 121", true},  {"ab0121", false},  {"31122099", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -78,11 +78,16 @@ TEST(DateText, NormalizeDate)
         const char* result;
     };
     const Case cases[] = {
-        {"1-5-95", valDatumEE, true, "01/05/1995"}, {"0105 95", valDatum, true, "01/05/95"},
-        {"1 5", valDatum, false, "1 5"},             {"010595", valDatum, true, "01/05/95"},
-        {"1/5/1995", valDatum, true, "01/05/95"},    {"29/2/2021", valDatumEE, false, "29/2/2021"},
-        {"123", valDatum, false, "123"},             {"", valDatum, false, ""},
-        {"1/123/95", valDatum, false, "1/123/95"},   {"31122099", valDatumEE, true, "31/12/2099"},
+        {"1-5-95", valDatumEE, true, "01/05/1995"},
+        {"0105 95", valDatum, true, "01/05/95"},
+        {"1 5", valDatum, false, "1 5"},
+        {"010595", valDatum, true, "01/05/95"},
+        {"1/5/1995", valDatum, true, "01/05/95"},
+        {"29/2/2021", valDatumEE, false, "29/2/2021"},
+        {"123", valDatum, false, "123"},
+        {"", valDatum, false, ""},
+        {"1/123/95", valDatum, false, "1/123/95"},
+        {"31122099", valDatumEE, true, "31/12/2099"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -102,11 +107,11 @@ TEST(DateText, NormalizePeriod)
         const char* result;
     };
     const Case cases[] = {
-        {"1/1-31/12", true, false, "01/01-31/12"}, {"0101 3112", true, false, "01/01-31/12"},
-        {"01013112", true, false, "01/01-31/12"},  {"29/2-1/3", true, false, "29/02-01/03"},
-        {"1/6-1/3", false, true, "1/6-1/3"},       {"1/1-31", false, false, "1/1-31"},
-        {"30/2-1/3", false, false, "30/2-1/3"},    {"1/1-1/1", true, false, "01/01-01/01"},
-        {"1/1-1-0101", false, false, "1/1-1-0101"},    {"x", false, false, "x"},
+        {"1/1-31/12", true, false, "01/01-31/12"},  {"0101 3112", true, false, "01/01-31/12"},
+        {"01013112", true, false, "01/01-31/12"},   {"29/2-1/3", true, false, "29/02-01/03"},
+        {"1/6-1/3", false, true, "1/6-1/3"},        {"1/1-31", false, false, "1/1-31"},
+        {"30/2-1/3", false, false, "30/2-1/3"},     {"1/1-1/1", true, false, "01/01-01/01"},
+        {"1/1-1-0101", false, false, "1/1-1-0101"}, {"x", false, false, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -34,8 +34,8 @@ TEST(GridContract, CellReferenceLaidOutLikeAMessage)
         int item;
         const char* what;
     };
-    const Case kCases[] = {{256, 0, 0, "column 256"}, {0, 256, 0, "row 256"}, {0, 0, 65536, "item number 65536"},
-                           {-1, 0, 0, "column -1"}};
+    const Case kCases[] = {
+        {256, 0, 0, "column 256"}, {0, 256, 0, "row 256"}, {0, 0, 65536, "item number 65536"}, {-1, 0, 0, "column -1"}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         try {
@@ -56,15 +56,29 @@ TEST(GridContract, CellValueMustFitTheColumnByStorage)
         bool fits;
     };
     const Case kCases[] = {
-        {val1KarStr, valJN, true},       {val1KarStr, valTekst, false}, // a one-letter record only in its columns
-        {valTekst, valPeriode, true},    {valTekst, valJaarStr, true},  {valTekstMetAcc, valDatumEE, true},
-        {valTekst, valTekstMetAcc, true}, {valTekst, valJN, false},     {valTekst, valJaarInt, false},
-        {valInt, valJaarInt, true},      {valInt, valPosInt, true},     {valInt, valInt64, false},
-        {valExt, valPercExt, true},      {valExt, valPosExt, true},     {valExt, valInt, false},
-        {valInt64, valPosInt64, true},   {valInt64, valExt, false},
+        {val1KarStr, valJN, true},
+        {val1KarStr, valTekst, false}, // a one-letter record only in its columns
+        {valTekst, valPeriode, true},
+        {valTekst, valJaarStr, true},
+        {valTekstMetAcc, valDatumEE, true},
+        {valTekst, valTekstMetAcc, true},
+        {valTekst, valJN, false},
+        {valTekst, valJaarInt, false},
+        {valInt, valJaarInt, true},
+        {valInt, valPosInt, true},
+        {valInt, valInt64, false},
+        {valExt, valPercExt, true},
+        {valExt, valPosExt, true},
+        {valExt, valInt, false},
+        {valInt64, valPosInt64, true},
+        {valInt64, valExt, false},
         // A record read from a cell goes back by its storage.
-        {valJN, valJN, true},            {valPosInt, valJaarInt, true}, {valDatum, valDatum, true},
-        {valPosInt, valExt, false},      {valPerc_, valPerc_, false},   {valExt, valPerc_, false},
+        {valJN, valJN, true},
+        {valPosInt, valJaarInt, true},
+        {valDatum, valDatum, true},
+        {valPosInt, valExt, false},
+        {valPerc_, valPerc_, false},
+        {valExt, valPerc_, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(int(c.record)) + " into " + std::to_string(int(c.column)));

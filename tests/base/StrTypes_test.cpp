@@ -9,8 +9,8 @@
 
 #include <limits>
 
-using testsupport::isClose;
 using ::testing::HasSubstr;
+using testsupport::isClose;
 
 TEST(DutchStrToFloat, ParsesDutchTextOnly)
 {
@@ -20,7 +20,8 @@ TEST(DutchStrToFloat, ParsesDutchTextOnly)
         Ext expected;
     };
     const Case ok[] = {
-        {" 12,5 ", 12.5L}, {"1e3", 1000.0L}, {"-0,25", -0.25L}, {"+7", 7.0L}, {",5", 0.5L}, {"1,5E-2", 0.015L}, {"1e-99999", 0.0L},
+        {" 12,5 ", 12.5L}, {"1e3", 1000.0L},   {"-0,25", -0.25L},  {"+7", 7.0L},
+        {",5", 0.5L},      {"1,5E-2", 0.015L}, {"1e-99999", 0.0L},
     };
     for (const Case& c : ok) {
         SCOPED_TRACE(c.text);
@@ -63,18 +64,12 @@ TEST(FormatFixed, EighteenDigitsThenHalfAwayFromZero)
         const char* expected;
     };
     const Case cases[] = {
-        {2.5L, 0, "3"},
-        {1234.5L, 2, "1234,50"},
-        {-0.5L, 0, "-1"},
-        {0.125L, 2, "0,13"},    // exact binary half: away from zero
-        {1.005L, 2, "1,01"},    // 1.00499999999999999996 is 1.00500000000000000 at 18 digits
-        {2.675L, 2, "2,68"},    // printf gives 2,67
-        {-2.675L, 2, "-2,68"},
-        {0.0L, 2, "0,00"},
-        {-0.001L, 2, "0,00"},   // no "-0"
-        {999.995L, 2, "1000,00"},
-        {0.0000001L, 3, "0,000"},
-        {123456789012345678.0L, 0, "123456789012345678"},
+        {2.5L, 0, "3"},           {1234.5L, 2, "1234,50"},  {-0.5L, 0, "-1"},
+        {0.125L, 2, "0,13"}, // exact binary half: away from zero
+        {1.005L, 2, "1,01"}, // 1.00499999999999999996 is 1.00500000000000000 at 18 digits
+        {2.675L, 2, "2,68"}, // printf gives 2,67
+        {-2.675L, 2, "-2,68"},    {0.0L, 2, "0,00"},        {-0.001L, 2, "0,00"}, // no "-0"
+        {999.995L, 2, "1000,00"}, {0.0000001L, 3, "0,000"}, {123456789012345678.0L, 0, "123456789012345678"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -105,11 +100,16 @@ TEST(FormatThousands, AtMostTwoSeparators)
         int width;
         const char* expected;
     };
-    const Case cases[] = {
-        {1234567, 12, "   1.234.567"}, {1234567, 7, "1234567"},   {-1234, 8, "  -1.234"},
-        {-123, 8, "    -123"},         {1234567890, 15, "   1234.567.890"}, {1234, 5, "1.234"},
-        {1234567, 8, "1234.567"}, // the width stops the second separator
-    };
+    const Case cases[] =
+        {
+            {1234567, 12, "   1.234.567"},
+            {1234567, 7, "1234567"},
+            {-1234, 8, "  -1.234"},
+            {-123, 8, "    -123"},
+            {1234567890, 15, "   1234.567.890"},
+            {1234, 5, "1.234"},
+            {1234567, 8, "1234.567"}, // the width stops the second separator
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(FormatThousands(c.value, c.width), c.expected);

@@ -63,7 +63,8 @@ TEST(TVynIOStream, RecordLayoutAndRoundTrip)
 
 TEST(TVynIOStream, DamagedLengthFailsWithoutReadingPastTheEnd)
 {
-    TVynIOStream stream("\x01\0\0\0\xFF\xFF\xFF\x7F" "abc"s);
+    TVynIOStream stream("\x01\0\0\0\xFF\xFF\xFF\x7F"
+                        "abc"s);
     ASSERT_TRUE(stream.ReadHeader());
     std::string data;
     EXPECT_FALSE(stream.ReadData(data));

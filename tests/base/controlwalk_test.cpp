@@ -32,16 +32,16 @@ TEST(ExpandMacros, EditionPlaceholders)
         const char* expected;
     };
     const Case cases[] = {
-        { "###+", "2022" },
-        { "####+", "2021+" },
-        { "Erfbelasting ###+ (vorig jaar ###-, basis ####)", "Erfbelasting 2022 (vorig jaar 2020, basis 2021)" },
-        { "Tarieven ###2", "Tarieven 2023" },
-        { "eind ###", "eind ###" },
-        { "##", "##" },
-        { "", "" },
-        { "###x blijft", "###x blijft" },
-        { "Over ###N", "Over Quilvaart" },
-        { "###+###+", "20222022" },
+        {"###+", "2022"},
+        {"####+", "2021+"},
+        {"Erfbelasting ###+ (vorig jaar ###-, basis ####)", "Erfbelasting 2022 (vorig jaar 2020, basis 2021)"},
+        {"Tarieven ###2", "Tarieven 2023"},
+        {"eind ###", "eind ###"},
+        {"##", "##"},
+        {"", ""},
+        {"###x blijft", "###x blijft"},
+        {"Over ###N", "Over Quilvaart"},
+        {"###+###+", "20222022"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +77,7 @@ TEST(WarningListTest, OwnsWarningsAndCodeNineClearsTheSecondFlag)
 TEST(SystemInfoTest, NamesOfThisSystem)
 {
     EXPECT_EQ(OsReleaseName("NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"),
-        "Debian GNU/Linux 12 (bookworm)");
+              "Debian GNU/Linux 12 (bookworm)");
     EXPECT_EQ(OsReleaseName("PRETTY_NAME=Arch\n"), "Arch");
     EXPECT_EQ(OsReleaseName("ID=x\n"), "");
     EXPECT_THAT(WindowsVersionText(), ::testing::HasSubstr(" build "));

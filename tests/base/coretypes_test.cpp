@@ -151,7 +151,8 @@ TEST(Cp1252, ConvertsAtTheEdge)
     EXPECT_EQ(utf8ToCp1252("\u0141\u4E2D\U0001F600"), std::string(3, kUnmappableByte));
     EXPECT_EQ(utf8ToCp1252("a\xC3"), std::string("a") + kUnmappableByte); // cut-off sequence
     for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(std::string(1, static_cast<char>(b)))), std::string(1, static_cast<char>(b)));
+        EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(std::string(1, static_cast<char>(b)))),
+                  std::string(1, static_cast<char>(b)));
 }
 
 TEST(Clock, ScopedClockFixesNowAndRestores)

@@ -50,10 +50,7 @@ public:
         OpenFileRequest lastRequest;
         std::string answer;
     };
-    explicit FakeShell(Log& log)
-        : m_log(log)
-    {
-    }
+    explicit FakeShell(Log& log) : m_log(log) {}
     int OpenDocument(std::string_view target) override
     {
         m_log.opened.emplace_back(target);
@@ -79,11 +76,10 @@ class RecordedBoxes
 public:
     RecordedBoxes()
         : m_installed(SetMessageBoxHandler, [this](const MessageBoxRequest& r) {
-            texts.push_back(r.text);
-            return DefaultModalResult(r.buttons);
-        })
-    {
-    }
+              texts.push_back(r.text);
+              return DefaultModalResult(r.buttons);
+          })
+    {}
     std::vector<std::string> texts;
 
 private:
@@ -103,12 +99,12 @@ TEST(PathText, SplittingAndExtensions)
         const char* noExt;
     };
     const Case cases[] = {
-        { "/data/case.S22V", "/data/", "case.S22V", "S22V", "/data/case" },
-        { "a.b/c", "a.b/", "c", "", "a.b/c" },
-        { "x.", "", "x.", "", "x" },
-        { "geen", "", "geen", "", "geen" },
-        { "/map/", "/map/", "", "", "/map/" },
-        { "/a/archief.tar.gz", "/a/", "archief.tar.gz", "gz", "/a/archief.tar" },
+        {"/data/case.S22V", "/data/", "case.S22V", "S22V", "/data/case"},
+        {"a.b/c", "a.b/", "c", "", "a.b/c"},
+        {"x.", "", "x.", "", "x"},
+        {"geen", "", "geen", "", "geen"},
+        {"/map/", "/map/", "", "", "/map/"},
+        {"/a/archief.tar.gz", "/a/", "archief.tar.gz", "gz", "/a/archief.tar"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -141,20 +137,20 @@ TEST(PathText, FoldersAndValidity)
         bool valid;
     };
     const Case cases[] = {
-        { "/home/jan/Dossiers 2022", true },
-        { "//server/share", true },
-        { "relatief/map", true },
-        { "/caf\xE9/\xE0", true },
-        { "", false },
-        { "/a//b", false },
-        { "/a\\b", false },
-        { "/a*", false },
-        { "/a?", false },
-        { "/a|b", false },
-        { "/\"a\"", false },
-        { "/a<b>", false },
-        { std::string("/a\tb"), false },
-        { std::string("/a\x7F"), false },
+        {"/home/jan/Dossiers 2022", true},
+        {"//server/share", true},
+        {"relatief/map", true},
+        {"/caf\xE9/\xE0", true},
+        {"", false},
+        {"/a//b", false},
+        {"/a\\b", false},
+        {"/a*", false},
+        {"/a?", false},
+        {"/a|b", false},
+        {"/\"a\"", false},
+        {"/a<b>", false},
+        {std::string("/a\tb"), false},
+        {std::string("/a\x7F"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -301,11 +297,11 @@ TEST(Files, AttributesSetAndCleared)
     EXPECT_FALSE(VerwijderBestandsKenmerken(missing, FILE_ATTRIBUTE_READONLY));
     ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_THAT(boxes.texts[0],
-        HasSubstr("PlaatsBestandsKenmerken(" + missing + ")\r\nKon bestandseigenschappen niet plaatsen\r\n"
-            + SysErrorMessage(ENOENT)));
+                HasSubstr("PlaatsBestandsKenmerken(" + missing + ")\r\nKon bestandseigenschappen niet plaatsen\r\n" +
+                          SysErrorMessage(ENOENT)));
     EXPECT_THAT(boxes.texts[1],
-        HasSubstr("VerwijderBestandsKenmerken(" + missing + ")\r\nKon bestandseigenschappen niet verwijderen:\r\n"
-            + SysErrorMessage(ENOENT)));
+                HasSubstr("VerwijderBestandsKenmerken(" + missing +
+                          ")\r\nKon bestandseigenschappen niet verwijderen:\r\n" + SysErrorMessage(ENOENT)));
     ResetDataDirDiscovery();
 }
 
@@ -339,8 +335,8 @@ TEST(DesktopShell, OpensThroughTheInstalledShell)
     EXPECT_TRUE(log.opened.empty());
     EXPECT_TRUE(RunProgram("https://www.example.nl/update"));
     EXPECT_TRUE(RunProgram("/bin/sh"));
-    EXPECT_EQ(log.opened, std::vector<std::string> { "https://www.example.nl/update" });
-    EXPECT_EQ(log.started, std::vector<std::string> { "/bin/sh" });
+    EXPECT_EQ(log.opened, std::vector<std::string>{"https://www.example.nl/update"});
+    EXPECT_EQ(log.started, std::vector<std::string>{"/bin/sh"});
     EXPECT_EQ(ShellOpenNoUI("/tmp/a.rtf"), 0);
     EXPECT_EQ(ShellOpenNoUI(std::string(256, 'x')), ENAMETOOLONG);
     EXPECT_EQ(log.opened.size(), 2u);
@@ -380,20 +376,20 @@ TEST(SpecialFolders, MappedUnderTheRoot)
     env.unset("XDG_DATA_HOME");
     env.set("XDG_CONFIG_HOME", "/cfg");
     writeFile(tmp.path() / "cfg" / "user-dirs.dirs",
-        "# xdg\nXDG_DESKTOP_DIR=\"$HOME/Bureaublad\"\nXDG_DOCUMENTS_DIR=\"/data/Documenten\"\n");
+              "# xdg\nXDG_DESKTOP_DIR=\"$HOME/Bureaublad\"\nXDG_DOCUMENTS_DIR=\"/data/Documenten\"\n");
     struct Case
     {
         int csidl;
         std::string expected;
     };
     const Case cases[] = {
-        { CSIDL_PERSONAL, root + "/data/Documenten" },
-        { CSIDL_DESKTOPDIRECTORY, root + "/home/jan/Bureaublad" },
-        { CSIDL_APPDATA, root + "/cfg" },
-        { CSIDL_LOCAL_APPDATA, root + "/home/jan/.local/share" },
-        { CSIDL_COMMON_APPDATA, root + "/etc/xdg" },
-        { CSIDL_WINDOWS, root + "/etc" },
-        { 0, "" },
+        {CSIDL_PERSONAL, root + "/data/Documenten"},
+        {CSIDL_DESKTOPDIRECTORY, root + "/home/jan/Bureaublad"},
+        {CSIDL_APPDATA, root + "/cfg"},
+        {CSIDL_LOCAL_APPDATA, root + "/home/jan/.local/share"},
+        {CSIDL_COMMON_APPDATA, root + "/etc/xdg"},
+        {CSIDL_WINDOWS, root + "/etc"},
+        {0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csidl);

@@ -111,8 +111,7 @@ TEST_F(IniFileTest, IntegersAndBooleans)
         const char* key;
         std::int32_t expected;
     };
-    const Case cases[]
-        = { { "dec", -42 }, { "hex", 31 }, { "fout", 7 }, { "leeg", 7 }, { "groot", 7 }, { "ontbreekt", 7 } };
+    const Case cases[] = {{"dec", -42}, {"hex", 31}, {"fout", 7}, {"leeg", 7}, {"groot", 7}, {"ontbreekt", 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(ini.ReadInteger("N", c.key, 7), c.expected);
@@ -176,7 +175,7 @@ TEST_F(IniFileTest, LineBreaksCannotInjectKeys)
         EXPECT_THAT(e.what(), HasSubstr("a=b"));
     }
     const std::pair<const char*, const char*> refused[] = {
-        { "S]", "k" }, { "S", "" }, { "S", "[T]x" }, { "S", ";k" }, { "[S", "k" }, { "S\n", "k" },
+        {"S]", "k"}, {"S", ""}, {"S", "[T]x"}, {"S", ";k"}, {"[S", "k"}, {"S\n", "k"},
     };
     for (const auto& [section, key] : refused) {
         SCOPED_TRACE(std::string(section) + " / " + key);

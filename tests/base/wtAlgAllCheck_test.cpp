@@ -154,7 +154,7 @@ TEST(NormalizeInputText, PastedText)
         {"abc", "", valInt, 0, 9, ""},
         {"", "", valInt, 0, 9, ""},
         {"12345678901", "", valInt, 0, 9, "12345678901"}, // parsed numbers are not cut; the check says 7
-        {"1-2", "", valInt, 0, 3, "1-2"},                 // no number: filtered and cut to 3 + 1
+        {"1-2", "", valInt, 0, 3, "1-2"}, // no number: filtered and cut to 3 + 1
         {"1-2-3-4", "", valPosInt, 0, 3, "123"},
         {"  12 345 678 901 ", "", valInt64, 0, 10, "12345678901"}, // width 10 + 1 for the sign
         {"12 345 678 901", "", valPosInt64, 0, 10, "1234567890"},
@@ -178,7 +178,8 @@ TEST(NormalizeInputText, CharacterWithoutCp1252ByteReachesTheCheck)
     EXPECT_EQ(FindIllegalChar(text, "", valTekst), 2);
 
     const std::string number = NormalizeInputText(utf8ToCp1252("1\u202F000"), "", valInt, 0, 9);
-    EXPECT_EQ(number, "1\x81" "000");
+    EXPECT_EQ(number, "1\x81"
+                      "000");
     EXPECT_EQ(CheckValueText(number, valInt), kCheckIllegalChar);
 }
 

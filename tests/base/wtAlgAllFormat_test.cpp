@@ -34,7 +34,7 @@ TEST(FormatCalcValue, SeparatorsWhileShorterThanTheWidth)
         {"1234,5", 2, valExt, 14, "1.234,50"},
         {"1,2345", 2, valExt, 14, "1,2345"},
         {"1234,56", 0, valExt, 11, "1.234"}, // no decimals: the decimal part is cut, not rounded
-        {"17", 2, valInt, 5, "17"},         // integer types have no decimals
+        {"17", 2, valInt, 5, "17"}, // integer types have no decimals
         {"2,5", 1, valPercExt, 7, "2,5%"},
         {"", 0, valInt, 3, "0"},
         {"9223372036854775807", 0, valInt64, 30, "9.223.372.036.854.775.807"},

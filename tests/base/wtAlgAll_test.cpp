@@ -64,9 +64,9 @@ TEST_F(StringToTypeTest, NumbersFromRawAndDisplayedText)
         {"-", valExt, 2, 0},
         {"1.234,567", valExt, 2, 1234.57L},
         {"2,50%", valPercExt, 2, 2.5L},
-        {"1.5", valExt, 2, 15},          // a dot is never a decimal point
+        {"1.5", valExt, 2, 15}, // a dot is never a decimal point
         {"e 1.234,5", valPosExt, 1, 1234.5L}, // currency text and separators fall away
-        {"0,125", valExt, 2, 0.13L},     // rounded as the fixed-point text rounds: half away from zero
+        {"0,125", valExt, 2, 0.13L}, // rounded as the fixed-point text rounds: half away from zero
         {"-0,125", valExt, 2, -0.13L},
     };
     for (const Case& c : kCases) {
@@ -87,9 +87,9 @@ TEST_F(StringToTypeTest, IntegersAndYears)
         std::int32_t expected;
     };
     const Case kCases[] = {
-        {"", valInt, 0},        {"1.234", valInt, 1234}, {"-", valInt, 0},        {" -17 ", valInt, -17},
-        {"95", valJaarInt, 1995}, {"29", valJaarInt, 2029}, {"30", valJaarInt, 1930}, {"2022", valJaarInt, 2022},
-        {"-2147483648", valInt, -2147483647 - 1},
+        {"", valInt, 0},          {"1.234", valInt, 1234},    {"-", valInt, 0},
+        {" -17 ", valInt, -17},   {"95", valJaarInt, 1995},   {"29", valJaarInt, 2029},
+        {"30", valJaarInt, 1930}, {"2022", valJaarInt, 2022}, {"-2147483648", valInt, -2147483647 - 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -137,7 +137,11 @@ TEST_F(StringToTypeTest, TextsDatesAndPeriods)
         {"  Ja ", valJN, "j"},
         {"K", val1KarStr, "k"},
         {"", valJN, ""},
-        {"  Cr\xE8me br\xFBl\xE9" "e ", valTekstMetAcc, "Cr\xE8me br\xFBl\xE9" "e"},
+        {"  Cr\xE8me br\xFBl\xE9"
+         "e ",
+         valTekstMetAcc,
+         "Cr\xE8me br\xFBl\xE9"
+         "e"},
         {"1/5/95", valDatum, "010595"},
         {"1/5/95", valDatumEE, "01051995"},
         {"31/02/21", valDatum, ""}, // an invalid date is stored as no date

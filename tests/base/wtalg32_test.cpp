@@ -41,13 +41,12 @@ void writeFile(const std::string& p, std::string_view bytes)
 class SettingsEnv : public ::testing::Test
 {
 protected:
-    SettingsEnv()
-        : clock(testsupport::defaultTestMoment())
+    SettingsEnv() : clock(testsupport::defaultTestMoment())
     {
         root = tmp.path().string();
         env.set("ZORPA_ROOT", root);
         env.set("HOME", "/home/tester");
-        for (const char* v : { "XDG_DATA_HOME", "XDG_CONFIG_HOME" })
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             env.unset(v);
         SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
         fs::create_directories(root + "/opt/zorpa");
@@ -109,10 +108,10 @@ TEST_F(SettingsEnv, NetworkFileChoosesTheDataFolder)
         std::string expected;
     };
     const Case cases[] = {
-        { "5", "/home/tester/Documents/Korvadin/" },
-        { "26", "/home/tester/.config/Korvadin/" },
-        { "35", "/home/tester/.local/share/Korvadin/" }, // not a data-folder choice: 28 stays
-        { "x", "/home/tester/.local/share/Korvadin/" },
+        {"5", "/home/tester/Documents/Korvadin/"},
+        {"26", "/home/tester/.config/Korvadin/"},
+        {"35", "/home/tester/.local/share/Korvadin/"}, // not a data-folder choice: 28 stays
+        {"x", "/home/tester/.local/share/Korvadin/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.csidl);
@@ -133,7 +132,7 @@ TEST_F(SettingsEnv, ProgramSettingsFileWinsAndThePathIsPropagated)
     writeFile(localIni(), "[Algemeen]\r\nKorvadinNetwerk.ini=" + netIni("b") + "\r\n");
     writeFile(commonIni(), "; gedeeld\r\n");
     EXPECT_EQ(GetKorvadinNetwerkIniNaam(), netIni("a"));
-    for (const std::string& f : { localIni(), commonIni() }) {
+    for (const std::string& f : {localIni(), commonIni()}) {
         IniFile ini(f);
         SCOPED_TRACE(f);
         EXPECT_EQ(ini.ReadString("Algemeen", "KorvadinNetwerk.ini", ""), netIni("a"));
@@ -245,10 +244,9 @@ TEST_F(SettingsEnv, FailedWriteIsReportedAndLogged)
     fs::create_directory(localIni()); // the settings file cannot be written now
     ini.WriteString("S", "k", "waarde");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0].text,
-        StartsWith("wtAlg32 - WriteString()\r\nKon \"waarde\" niet schrijven naar "
-                   "instellingenbestand:\r\n"
-            + localIni() + "\r\n"));
+    EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - WriteString()\r\nKon \"waarde\" niet schrijven naar "
+                                          "instellingenbestand:\r\n" +
+                                          localIni() + "\r\n"));
     EXPECT_EQ(boxes[0].type, TMsgDlgType::mtError);
     EXPECT_THAT(readAll(GetLogFileName()), HasSubstr("niet schrijven naar instellingenbestand:"));
 }
@@ -306,14 +304,13 @@ TEST_F(SettingsEnv, LogEntryFormat)
     EXPECT_EQ(ShowErrorMessage("Fout in X:\r\n  regel\ttwee \xE9\xE8n  \n\n   \nlaatste", true), 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ShowErrorMessage(" \r\n  \n", true), 1);
-    EXPECT_EQ(readAll(GetLogFileName()),
-        "12-12-2022 10:30:00 Zorpa2022 22.0.3\r\n"
-        "Fout in X:\r\n"
-        "regeltwee n\r\n"
-        "laatste\r\n"
-        "\r\n"
-        "12-12-2022 10:30:00 Zorpa2022 22.0.3\r\n"
-        "\r\n");
+    EXPECT_EQ(readAll(GetLogFileName()), "12-12-2022 10:30:00 Zorpa2022 22.0.3\r\n"
+                                         "Fout in X:\r\n"
+                                         "regeltwee n\r\n"
+                                         "laatste\r\n"
+                                         "\r\n"
+                                         "12-12-2022 10:30:00 Zorpa2022 22.0.3\r\n"
+                                         "\r\n");
 }
 
 TEST_F(SettingsEnv, BoxShowsTheMessageUnfiltered)
@@ -331,14 +328,13 @@ TEST_F(SettingsEnv, BoxShowsTheMessageUnfiltered)
 TEST_F(SettingsEnv, UnwritableLogStillShowsTheMessageOnce)
 {
     // No settings folder: the log cannot be opened.
-    for (bool logOnly : { true, false }) {
+    for (bool logOnly : {true, false}) {
         SCOPED_TRACE(logOnly);
         boxes.clear();
         EXPECT_EQ(ShowErrorMessage("Fout bij opstarten:\r\nstuk", logOnly), 1);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_THAT(boxes[0].text,
-            StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opstarten:\r\nstuk\r\n"
-                       "Fout bij schrijven Logbestand\r\n"));
+        EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opstarten:\r\nstuk\r\n"
+                                              "Fout bij schrijven Logbestand\r\n"));
         EXPECT_THAT(boxes[0].text, HasSubstr("Zorpa2022.log"));
         EXPECT_EQ(boxes[0].type, TMsgDlgType::mtError);
         EXPECT_EQ(boxes[0].buttons, static_cast<TMsgDlgButtons>(mbOK));
@@ -353,9 +349,8 @@ TEST_F(SettingsEnv, LogThatFailsWhileWritingShowsTheFailureInsteadOfTheBox)
     fs::create_symlink("/dev/full", GetLogFileName()); // opens, but every write fails
     EXPECT_EQ(ErrorMessage("Fout bij opslaan", TMsgDlgType::mtWarning, mbYes | mbNo, false, 0), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0].text,
-        StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opslaan\r\n"
-                   "Fout bij schrijven Logbestand\r\n"));
+    EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opslaan\r\n"
+                                          "Fout bij schrijven Logbestand\r\n"));
 
     TLogFile log("/dev/full", false);
     EXPECT_TRUE(log.IsOpen());
@@ -407,9 +402,8 @@ TEST_F(SettingsEnv, EntriesFromManyThreadsStayWhole)
         const std::size_t end = log.find("\r\n\r\n", pos);
         ASSERT_NE(end, std::string::npos);
         const std::string entry = log.substr(pos, end - pos);
-        EXPECT_THAT(entry,
-            ::testing::MatchesRegex("12-12-2022 10:30:00 Zorpa2022 22\\.0\\.3\r\n"
-                                    "draad [0-9]\r\nbericht [0-9]+"));
+        EXPECT_THAT(entry, ::testing::MatchesRegex("12-12-2022 10:30:00 Zorpa2022 22\\.0\\.3\r\n"
+                                                   "draad [0-9]\r\nbericht [0-9]+"));
         ++entries;
         pos = end + 4;
     }
@@ -438,12 +432,12 @@ TEST_F(SettingsEnv, OKdirMessages)
         std::string expected; // prefix of the message
     };
     const Case cases[] = {
-        { "", false, false, "Het opslaggebied is niet opgegeven" },
-        { root + "/a*b", false, false, "Het opslaggebied (" + root + "/a*b) is ongeldig" },
-        { root + "/a//b", false, true, "Het opslaggebied (" + root + "/a//b) is ongeldig" },
-        { root + "/ontbreekt", true, true, "Het opslaggebied (" + root + "/ontbreekt) bestaat niet" },
-        { blocked, false, true, "Kon opslaggebied niet maken:\r\n" + blocked + "\r\n" },
-        { blocked, false, false, "Het opslaggebied (" + blocked + ") kon niet worden aangemaakt: " },
+        {"", false, false, "Het opslaggebied is niet opgegeven"},
+        {root + "/a*b", false, false, "Het opslaggebied (" + root + "/a*b) is ongeldig"},
+        {root + "/a//b", false, true, "Het opslaggebied (" + root + "/a//b) is ongeldig"},
+        {root + "/ontbreekt", true, true, "Het opslaggebied (" + root + "/ontbreekt) bestaat niet"},
+        {blocked, false, true, "Kon opslaggebied niet maken:\r\n" + blocked + "\r\n"},
+        {blocked, false, false, "Het opslaggebied (" + blocked + ") kon niet worden aangemaakt: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

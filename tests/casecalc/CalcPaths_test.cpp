@@ -245,8 +245,8 @@ TEST_F(CalcPaths, FastInterestAnswersAsTheLiteralOne)
         for (const std::int32_t years : yearsList)
             for (const Ext rate : rates)
                 for (const std::int32_t amount : amounts) {
-                    SCOPED_TRACE(std::string(type) + " " + std::to_string(amount) + " over " +
-                                 std::to_string(years) + " years at " + std::to_string(static_cast<double>(rate)));
+                    SCOPED_TRACE(std::string(type) + " " + std::to_string(amount) + " over " + std::to_string(years) +
+                                 " years at " + std::to_string(static_cast<double>(rate)));
                     std::string literalError, fastError;
                     std::int32_t literal = 0, fast = 0;
                     try {
@@ -339,8 +339,8 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     for (const bool literal : {true, false}) {
         Mvars = *input;
         RecalcCase(ClaimRates::Derive);
-        messages[literal ? 0 : 1] =
-            messageOf<std::exception>([literal] { CalcScenarios(literal ? ScenarioPath::Literal : ScenarioPath::Fast); });
+        messages[literal ? 0 : 1] = messageOf<std::exception>(
+            [literal] { CalcScenarios(literal ? ScenarioPath::Literal : ScenarioPath::Fast); });
     }
     EXPECT_EQ(messages[1], messages[0]);
     // Scenario 3 alone raises another error, so the order mattered.
@@ -359,9 +359,11 @@ TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
     for (int year = 2010; year <= 2022; ++year) {
         SetFiscalYear(year);
         const std::int32_t limit = FiscalParameters().bracketLimit;
-        const std::int32_t amounts[] = {INT32_MIN, -100, -1, 0, 1, 9, 10, 99, 100, 101, 555, 5555, 123400,
-                                        limit - 100, limit - 1, limit, limit + 1, limit + 100, 99999900,
-                                        1193046470, 1193046471, 1193046500, INT32_MAX - 1, INT32_MAX};
+        const std::int32_t amounts[] = {
+            INT32_MIN,  -100,          -1,        0,           1,        9,          10,
+            99,         100,           101,       555,         5555,     123400,     limit - 100,
+            limit - 1,  limit,         limit + 1, limit + 100, 99999900, 1193046470, 1193046471,
+            1193046500, INT32_MAX - 1, INT32_MAX};
         for (const int group : {0, 1, 2, 3, 4})
             for (const std::int32_t amount : amounts) {
                 SCOPED_TRACE(std::to_string(year) + ", group " + std::to_string(group) + ", " + std::to_string(amount));

@@ -53,8 +53,7 @@ std::string dumpAfterRoundTrip(const GoldenCase& c)
 } // namespace
 
 class CaseGoldenTest : public CaseTest
-{
-};
+{};
 
 TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
 {

@@ -161,12 +161,12 @@ TEST_F(TestamentForms, FamilyWorkedByHand)
         std::int32_t f3, f8, f15, f16, f18, f9, f14, f17, f19, f27;
     };
     const Row rows[] = {
-        { "form 1, prenuptial", 1, 0, 2100000, 300000, 270828, 127935, 398763, 2779172, 926390, 503769, 902532, 1736 },
-        { "form 1, community", 1, 1, 1820000, 260000, 224828, 103935, 328763, 3125172, 1041724, 572970, 901733, 1734 },
-        { "form 5, prenuptial", 5, 0, 1800000, 400000, 210828, 187935, 398763, 2300000, 766666, 407934, 806697, 1551 },
-        { "form 5, community", 5, 1, 1560000, 346666, 172828, 155934, 328762, 2700000, 900000, 487935, 816697, 1571 },
-        { "form 7, prenuptial", 7, 0, 811074, 729642, 13042, 385719, 398761, 2300000, 766666, 407934, 806695, 1551 },
-        { "form 7, community", 7, 1, 761075, 612975, 13043, 315720, 328763, 2700000, 900000, 487935, 816698, 1571 },
+        {"form 1, prenuptial", 1, 0, 2100000, 300000, 270828, 127935, 398763, 2779172, 926390, 503769, 902532, 1736},
+        {"form 1, community", 1, 1, 1820000, 260000, 224828, 103935, 328763, 3125172, 1041724, 572970, 901733, 1734},
+        {"form 5, prenuptial", 5, 0, 1800000, 400000, 210828, 187935, 398763, 2300000, 766666, 407934, 806697, 1551},
+        {"form 5, community", 5, 1, 1560000, 346666, 172828, 155934, 328762, 2700000, 900000, 487935, 816697, 1571},
+        {"form 7, prenuptial", 7, 0, 811074, 729642, 13042, 385719, 398761, 2300000, 766666, 407934, 806695, 1551},
+        {"form 7, community", 7, 1, 761075, 612975, 13043, 315720, 328763, 2700000, 900000, 487935, 816698, 1571},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -222,9 +222,9 @@ TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
         bool child4Taxed, child5Taxed, child4TaxedSecond, child5TaxedSecond;
     };
     const Case cases[] = {
-        { "parent 1 dies first", "1", false, true, true, false },
-        { "parent 2 dies first", "2", true, false, false, true },
-        { "order not chosen: joint children only", "", false, false, false, false },
+        {"parent 1 dies first", "1", false, true, true, false},
+        {"parent 2 dies first", "2", true, false, false, true},
+        {"order not chosen: joint children only", "", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,8 +338,8 @@ TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
         std::int32_t E, legacy, perChild;
     };
     const Case cases[] = {
-        { "exemption filled", 1200000, 300000, 900000, 607527, 73118 },
-        { "estate below the first step", 0, 90000, 90000, 3761, 21559 },
+        {"exemption filled", 1200000, 300000, 900000, 607527, 73118},
+        {"estate below the first step", 0, 90000, 90000, 3761, 21559},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,9 +407,9 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
         std::int32_t f13, f23, f85, f86;
     };
     const Case cases[] = {
-        { "prenuptial", 0, "n", 1852065, 2146404, 1464701, 681703 },
-        { "community", 1, "n", 1612065, 1868262, 1274897, 593365 },
-        { "prenuptial, children pay their tax", 0, "j", 2250000, 2607581, 1779407, 828174 },
+        {"prenuptial", 0, "n", 1852065, 2146404, 1464701, 681703},
+        {"community", 1, "n", 1612065, 1868262, 1274897, 593365},
+        {"prenuptial, children pay their tax", 0, "j", 2250000, 2607581, 1779407, 828174},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +452,7 @@ TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
         const char* name;
         std::int32_t n, firstYear, centre;
     };
-    const Case cases[] = { { "N = 5", 5, 1, 11 }, { "N = 30", 30, 20, 30 } };
+    const Case cases[] = {{"N = 5", 5, 1, 11}, {"N = 30", 30, 20, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetCase();
@@ -486,9 +486,9 @@ TEST_F(TestamentForms, MarkBestFormsKeepsTheLowerFormOnATie)
         std::int32_t best;
     };
     const Case cases[] = {
-        { "all equal", { 100, 100, 100, 100, 100, 100, 100 }, 1 },
-        { "tie of forms 3 and 5", { 100, 90, 80, 95, 80, 99, 81 }, 3 },
-        { "last form lowest", { 100, 90, 80, 95, 80, 99, 79 }, 7 },
+        {"all equal", {100, 100, 100, 100, 100, 100, 100}, 1},
+        {"tie of forms 3 and 5", {100, 90, 80, 95, 80, 99, 81}, 3},
+        {"last form lowest", {100, 90, 80, 95, 80, 99, 79}, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,10 +659,7 @@ TEST_F(TestamentForms, DerivedClaimRatesFollowTheSurvivorOfThisRecalculation)
 class Lcg
 {
 public:
-    explicit Lcg(std::uint64_t seed)
-        : m_state(seed)
-    {
-    }
+    explicit Lcg(std::uint64_t seed) : m_state(seed) {}
     std::int32_t range(std::int32_t lo, std::int32_t hi)
     {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -683,7 +680,7 @@ std::string year(Lcg& g, int lo, int hi)
 TEST_F(TestamentForms, InvariantsOverGeneratedCases)
 {
     Lcg g(20220701);
-    const char* modes[] = { "t", "v", "n" };
+    const char* modes[] = {"t", "v", "n"};
     int tariffLegacies = 0, exemptionLegacies = 0, fixedLegacies = 0;
     for (int caseNo = 1; caseNo <= 60; ++caseNo) {
         SCOPED_TRACE("generated case " + std::to_string(caseNo));

@@ -40,12 +40,12 @@ TEST_F(IkOpa, EstateBrackets)
         std::int32_t estate, bracket, child, perGrandchild;
     };
     const Case cases[] = {
-        { "exactly L + Vk: the child takes all", kLimitPlusExemption, 51, kLimitPlusExemption, 0 },
-        { "one euro more: bracket 52, grandchildren share 0", kLimitPlusExemption + 1, 52, kLimitPlusExemption + 1, 0 },
-        { "exactly threshold 52", 455952, 52, kLimitPlusExemption + 1, 151983 },
-        { "one euro above threshold 52", 455953, 53, kLimitPlusExemption + 1, 151984 },
-        { "one million", 1000000, 53, kLimitPlusExemption + 544048, 151984 },
-        { "nothing", 0, 51, 0, 0 },
+        {"exactly L + Vk: the child takes all", kLimitPlusExemption, 51, kLimitPlusExemption, 0},
+        {"one euro more: bracket 52, grandchildren share 0", kLimitPlusExemption + 1, 52, kLimitPlusExemption + 1, 0},
+        {"exactly threshold 52", 455952, 52, kLimitPlusExemption + 1, 151983},
+        {"one euro above threshold 52", 455953, 53, kLimitPlusExemption + 1, 151984},
+        {"one million", 1000000, 53, kLimitPlusExemption + 544048, 151984},
+        {"nothing", 0, 51, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,12 +102,12 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
     };
     const Case cases[] = {
         // Factor 16 below 20 years: divisor 100 - 96 = 4.
-        { "young couple: 23 - 5 = 18", "01011999", "01011998", 1, 16, 1, 4 },
-        { "no partner date: the child's own age 41", "01071980", "", 1, 13, 1, 22 },
-        { "no child date: the partner's own age 39", "", "15011983", 1, 14, 1, 16 },
-        { "no dates: factor 0, divisor 100", "", "", 1, 0, 1, 100 },
-        { "no grandchildren entered count as one", "01071980", "", 0, 13, 1, 22 },
-        { "a negative count from a file counts as one", "01071980", "", -3, 13, 1, 22 },
+        {"young couple: 23 - 5 = 18", "01011999", "01011998", 1, 16, 1, 4},
+        {"no partner date: the child's own age 41", "01071980", "", 1, 13, 1, 22},
+        {"no child date: the partner's own age 39", "", "15011983", 1, 14, 1, 16},
+        {"no dates: factor 0, divisor 100", "", "", 1, 0, 1, 100},
+        {"no grandchildren entered count as one", "01071980", "", 0, 13, 1, 22},
+        {"a negative count from a file counts as one", "01071980", "", -3, 13, 1, 22},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,8 +117,8 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
         CalcIkOpa();
         EXPECT_EQ(IkOpaFactor, c.factor);
         EXPECT_EQ(IkOpaKleinkinderen, c.count);
-        const auto expected = static_cast<std::int32_t>(
-            static_cast<Ext>(Getallen[35]) / c.divisorTimes100OfPerGrandchild * 100 + 0.01L);
+        const auto expected =
+            static_cast<std::int32_t>(static_cast<Ext>(Getallen[35]) / c.divisorTimes100OfPerGrandchild * 100 + 0.01L);
         EXPECT_EQ(Getallen[63], expected);
     }
 }

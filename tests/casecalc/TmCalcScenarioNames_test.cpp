@@ -72,13 +72,17 @@ TEST(ScenarioNames, SixtyChildValuesFollowEachOther)
         const I32* field;
     };
     const Case cases[] = {
-        {0, &h.PapierVordering},          {1, &h.IkOpaDeelKind[1]},        {8, &h.IkOpaDeelKind[8]},
-        {9, &h.VerkrijgingKind[1]},       {16, &h.VerkrijgingKind[8]},     {17, &h.VrijstellingKind},
-        {18, &h.BelastbaarKind},          {19, &h.IkOpaBelastbaar[1]},     {26, &h.IkOpaBelastbaar[8]},
-        {36, &h.TariefKind},              {37, &h.BelastingPerKind},       {38, &h.BelastingKindVoorPapier},
-        {39, &h.BelastingKindNaPapier},   {40, &h.IkOpaBelastingKind[1]},  {47, &h.IkOpaBelastingKind[8]},
-        {48, &h.BelastingKind[1]},        {55, &h.BelastingKind[8]},       {56, &h.BelastingKinderen},
-        {57, &h.BelastingKleinkind},      {58, &h.BelastingKleinkinderen}, {59, &h.Erfbelasting},
+        {0, &h.PapierVordering},        {1, &h.IkOpaDeelKind[1]},
+        {8, &h.IkOpaDeelKind[8]},       {9, &h.VerkrijgingKind[1]},
+        {16, &h.VerkrijgingKind[8]},    {17, &h.VrijstellingKind},
+        {18, &h.BelastbaarKind},        {19, &h.IkOpaBelastbaar[1]},
+        {26, &h.IkOpaBelastbaar[8]},    {36, &h.TariefKind},
+        {37, &h.BelastingPerKind},      {38, &h.BelastingKindVoorPapier},
+        {39, &h.BelastingKindNaPapier}, {40, &h.IkOpaBelastingKind[1]},
+        {47, &h.IkOpaBelastingKind[8]}, {48, &h.BelastingKind[1]},
+        {55, &h.BelastingKind[8]},      {56, &h.BelastingKinderen},
+        {57, &h.BelastingKleinkind},    {58, &h.BelastingKleinkinderen},
+        {59, &h.Erfbelasting},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);

@@ -211,8 +211,7 @@ TEST_F(ScenarioTest, InterestAmountSimpleCompoundAndOverflow)
     EXPECT_EQ(InterestAmount(100000, "e", 0, 5.0L), 0);
     EXPECT_EQ(InterestAmount(100000, "e", -3, 5.0L), 0);
     // An interest that no amount can hold is an overflow, not an interest of 0 that lowers the tax.
-    const std::string message =
-        messageOf<IntOverflowError>([] { (void)InterestAmount(2000000000, "s", 100, 10.0L); });
+    const std::string message = messageOf<IntOverflowError>([] { (void)InterestAmount(2000000000, "s", 100, 10.0L); });
     EXPECT_THAT(message, HasSubstr("past niet in een bedrag"));
 }
 
@@ -364,8 +363,8 @@ TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
         SCOPED_TRACE(s);
         const TScenarioHelft& h = h1(s);
         EXPECT_EQ(h.Erfbelasting, h.BelastingLL + h.BelastingKinderen + h.BelastingKleinkinderen);
-        EXPECT_EQ(h2(s).TotaalBeide, h.Erfbelasting + h2(s).Erfbelasting + h.TotaalSchenkbelasting +
-                                         h2(s).TotaalSchenkbelasting);
+        EXPECT_EQ(h2(s).TotaalBeide,
+                  h.Erfbelasting + h2(s).Erfbelasting + h.TotaalSchenkbelasting + h2(s).TotaalSchenkbelasting);
         EXPECT_TRUE(testsupport::isClose(h2(s).PercentageTotaal,
                                          static_cast<Ext>(h2(s).TotaalBeide) / Uitgangssituatie.TotaalBezit * 100));
     }
@@ -663,7 +662,7 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     LoadEightScenarios();
     Getallen[18] = 10;
     Scenarios[1].RentePercVordering = 8.0L; // "Wettelijke verdeling", compound
-    WettelijkeRenteBoven6 = 0.0L;           // statutory interest 2 %: code 2 pays none
+    WettelijkeRenteBoven6 = 0.0L; // statutory interest 2 %: code 2 pays none
     CalcScenarios();
 
     const TScenarioRecord& W = Scenarios[1];
@@ -711,8 +710,8 @@ TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
         SCOPED_TRACE(s);
         EXPECT_EQ(h2(s).Erfbelasting, 0);
         EXPECT_EQ(h2(s).TotaalBeide, h1(s).Erfbelasting + h1(s).TotaalSchenkbelasting);
-        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageTotaal,
-                                         static_cast<Ext>(h2(s).TotaalBeide) / (150000 + 60000) * 100));
+        EXPECT_TRUE(
+            testsupport::isClose(h2(s).PercentageTotaal, static_cast<Ext>(h2(s).TotaalBeide) / (150000 + 60000) * 100));
     }
 }
 

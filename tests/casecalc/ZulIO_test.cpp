@@ -1,6 +1,6 @@
 // The case file: layout byte for byte, round trips, the previous edition, and damaged or unwritable files.
-#include "base/ext10.h"
 #include "base/FileUtils.h"
+#include "base/ext10.h"
 #include "casecalc/ZulIO.h"
 #include "tests/support/testsupport.h"
 
@@ -56,14 +56,20 @@ GoldenFile goldenFile()
         if (i == 1)
             b += std::string("\x03\x03Jan", 5);
         else if (i == 10)
-            b += std::string("\x08\x08" "15032022", 10);
+            b += std::string("\x08\x08"
+                             "15032022",
+                             10);
         else
             b += '\0';
     }
     // Block 2, Str79[1..20]: [20] "x".
     b += std::string(19, '\0') + std::string("\x01\x01x", 3);
     // Block 3, Kar1[1..40]: [1] "g", [4] "1".
-    b += std::string("\x01\x01g", 3) + std::string(2, '\0') + std::string("\x01\x01" "1", 3) + std::string(36, '\0');
+    b += std::string("\x01\x01g", 3) + std::string(2, '\0') +
+         std::string("\x01\x01"
+                     "1",
+                     3) +
+         std::string(36, '\0');
     // Block 4, Bezit: group 1 row 1 worth 250000 growing 2.5 %; group 5 row 20 worth 7.
     g.bezit = b.size();
     b += std::string(3200, '\0');
@@ -114,10 +120,7 @@ GoldenFile goldenFile()
     return g;
 }
 
-std::string mvarsImage()
-{
-    return std::string(reinterpret_cast<const char*>(&Mvars), sizeof Mvars);
-}
+std::string mvarsImage() { return std::string(reinterpret_cast<const char*>(&Mvars), sizeof Mvars); }
 
 class CaseFileTest : public ::testing::Test
 {
@@ -371,7 +374,8 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     };
     std::vector<Damage> damages;
     // Ends of the text blocks: Str40 at 63, Str79 at 85, Kar1 at g.bezit.
-    const std::size_t boundaries[] = {0, 63, 85, g.bezit, g.getallen, g.ouders, g.kinderen, g.uitgang, g.scenarios, g.vorm};
+    const std::size_t boundaries[] = {0,        63,         85,        g.bezit,     g.getallen,
+                                      g.ouders, g.kinderen, g.uitgang, g.scenarios, g.vorm};
     for (std::size_t cut : boundaries) {
         damages.push_back({"cut at " + std::to_string(cut), g.bytes.substr(0, cut), "onvolledig"});
         damages.push_back({"cut after " + std::to_string(cut + 3), g.bytes.substr(0, cut + 3), "onvolledig"});
@@ -417,10 +421,10 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
 TEST_F(CaseFileTest, ClampsValuesThatBoundLoopsAndTexts)
 {
     GoldenFile g = goldenFile();
-    putI32(g.bytes, g.getallen + 17 * 4, 100000);  // years between the deaths
-    putI32(g.bytes, g.kinderen + 56 + 52, -5);     // grandchildren
-    g.bytes[g.kinderen + 56 + 4] = static_cast<char>(200);           // name length beyond its 20 characters
-    g.bytes[g.scenarios + 114] = 77;               // testament code
+    putI32(g.bytes, g.getallen + 17 * 4, 100000); // years between the deaths
+    putI32(g.bytes, g.kinderen + 56 + 52, -5); // grandchildren
+    g.bytes[g.kinderen + 56 + 4] = static_cast<char>(200); // name length beyond its 20 characters
+    g.bytes[g.scenarios + 114] = 77; // testament code
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
     LoadCase(base(), "", true);
     EXPECT_EQ(Getallen[18], 120);
@@ -470,9 +474,11 @@ TEST_F(CaseFileTest, FailedSaveKeepsTheOldFile)
     Str40[1] = "Tweede versie";
     const std::string before = mvarsImage();
     // A full disk: the process may write no more than 1000 bytes into any file.
-    struct sigaction ignore{};
+    struct sigaction ignore
+    {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction{};
+    struct sigaction previousAction
+    {};
     sigaction(SIGXFSZ, &ignore, &previousAction);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);

@@ -48,8 +48,7 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
 {
     const Case kCases[] = {
         {"percentage of an amount", Kind::Range, "Trunc", [] { (void)PercentOfAmount(2000000000, 200); }},
-        {"amount less a negative percentage", Kind::Range, "Trunc",
-         [] { (void)AmountLessPercent(2000000000, -100); }},
+        {"amount less a negative percentage", Kind::Range, "Trunc", [] { (void)AmountLessPercent(2000000000, -100); }},
         {"life-long capitalisation", Kind::Range, "Trunc", [] { (void)CapLifeLong(300000000, 10); }},
         {"temporary benefit, sum of the periods", Kind::Overflow, "Integer overflow",
          [] {
@@ -69,8 +68,7 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
              CapCalculate();
          }},
         {"growth beyond 2^30 - 1", Kind::Overflow, "exceeds 1073741823", [] { (void)GrowAmount(2000000000, 1, 0); }},
-        {"growth beyond 32 bits", Kind::Overflow, "2147483647 + 214748365",
-         [] { (void)GrowAmount(kMax, 1, 10); }},
+        {"growth beyond 32 bits", Kind::Overflow, "2147483647 + 214748365", [] { (void)GrowAmount(kMax, 1, 10); }},
         {"growth over years of a negative amount", Kind::Overflow, "2147483647 - -1000000000",
          [] { (void)GrowthOverYears(1, -1000000000, -300); }},
         {"truncated amount", Kind::Range, "Trunc", [] { (void)TruncAmount(3e9L); }},
@@ -121,8 +119,8 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         freshCase();
-        const std::string msg = c.kind == Kind::Overflow ? messageOf<IntOverflowError>(c.run)
-                                                         : messageOf<RangeError>(c.run);
+        const std::string msg =
+            c.kind == Kind::Overflow ? messageOf<IntOverflowError>(c.run) : messageOf<RangeError>(c.run);
         EXPECT_THAT(msg, HasSubstr(c.message));
     }
 }

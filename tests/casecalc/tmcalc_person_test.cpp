@@ -42,7 +42,7 @@ TEST_F(PersonData, AgesLifeExpectanciesAndPensions)
 {
     OuderWaarden[1][4] = 10000; // yearly pension of parent 1
     OuderWaarden[1][5] = 10001; // life insurance
-    OuderWaarden[1][12] = 1;    // capital annuity insurance
+    OuderWaarden[1][12] = 1; // capital annuity insurance
     OuderWaarden[2][12] = 100000;
     Kar1[3] = "j";
     CalcPersonData();
@@ -114,7 +114,7 @@ TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
     addChild(1, 2, "01011990"); // parent 2's own
     addChild(2, 0, "01011985"); // joint
     addChild(3, 1, "01011980"); // parent 1's own
-    addChild(4, 0, "");         // no birth date: does not exist
+    addChild(4, 0, ""); // no birth date: does not exist
     addChild(6, 0, "01012000");
     Kinderen[5].ErftVan = 1;
 
@@ -146,14 +146,14 @@ TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
 {
     auto& g = Bezit[bgGezamenlijk];
     g[1].Waarde = 1000000; // rows 1..3 do not count
-    g[5].Waarde = 400000;  // house
-    g[5].Groei = 30.0L;    // beyond 25 %: set to 0
+    g[5].Waarde = 400000; // house
+    g[5].Groei = 30.0L; // beyond 25 %: set to 0
     g[8].Waarde = 100000;
     g[8].Groei = -25.0L; // stays
     g[9].Waarde = 10001;
     g[9].Groei = 2.5L;
     g[11].Waarde = 50000; // mortgage
-    g[11].Groei = 50.0L;  // debts are not checked
+    g[11].Groei = 50.0L; // debts are not checked
     g[12].Waarde = 1000;
     g[12].DerdePerc = 10.0L;
     g[13].Waarde = 7; // rows 13..20 do not count

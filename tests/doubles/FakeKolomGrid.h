@@ -16,8 +16,7 @@ class FakeKolomGrid : public IKolomGrid
 public:
     explicit FakeKolomGrid(std::vector<TvalType> columnTypes = {valTekst}, std::int32_t rows = 1)
         : m_types(std::move(columnTypes)), m_rows(rows), m_headers(m_types.size())
-    {
-    }
+    {}
 
     [[nodiscard]] std::int32_t KolomCount() const override { return static_cast<std::int32_t>(m_types.size()); }
     [[nodiscard]] std::int32_t RijCount() const override { return m_rows; }

@@ -2,8 +2,7 @@
 
 FakeMessageBox::FakeMessageBox()
     : m_installed(SetMessageBoxHandler, [this](const MessageBoxRequest& request) { return handle(request); })
-{
-}
+{}
 
 FakeMessageBox::~FakeMessageBox() = default;
 

@@ -2,9 +2,9 @@
 
 #include "base/ProgramState.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "framework/FormMetrics.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"
-#include "framework/FormMetrics.h"
 #include "framework/wtAlg32VarList.h"
 #include "tests/doubles/TestGrid.h"
 #include "tests/doubles/TestMainWindowBase.h"
@@ -115,7 +115,7 @@ public:
     void SetVisible(bool v) override { visible = v; }
     [[nodiscard]] bool IsVisible() const override { return visible; }
     void SetHint(const std::string& h) override { hint = h; }
-    void Repaint() override { }
+    void Repaint() override {}
 
     std::vector<std::string> tabs;
     int index = -1;
@@ -166,7 +166,7 @@ public:
         if (current != nullptr)
             current->UpdateDispatch();
     }
-    void ControlEnteredMessage(QWidget*) override { }
+    void ControlEnteredMessage(QWidget*) override {}
 
     QWidget window;
     FakeTabStrip tabStrip;
@@ -184,6 +184,10 @@ public:
     TVynDlgForm* activeDialog = nullptr;
 };
 
-inline void ProcessPosted() { QCoreApplication::sendPostedEvents(); QCoreApplication::sendPostedEvents(); }
+inline void ProcessPosted()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+}
 
 } // namespace fwtest

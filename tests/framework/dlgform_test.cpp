@@ -1,11 +1,11 @@
 #include "FrameworkTestSupport.h"
 
-#include "tests/doubles/FakeMessageBox.h"
-#include "framework/FormMetrics.h"
 #include "framework/DialogHost.h"
+#include "framework/FormMetrics.h"
 #include "framework/VynDlgForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ public:
 class TallDialog final : public TestDialog
 {
 public:
-    TallDialog(const TwoPhaseKey& key, QWidget* owner) : TestDialog(key, owner, 400, 500) { }
+    TallDialog(const TwoPhaseKey& key, QWidget* owner) : TestDialog(key, owner, 400, 500) {}
 };
 
 class DlgFormTest : public ::testing::Test

@@ -2,11 +2,11 @@
 
 #include "framework/VynForm.h"
 
-#include "tests/doubles/FakeMessageBox.h"
 #include "framework/wtAlg32Forms.h"
-#include "platform/TwoPhase.h"
 #include "platform/HelpViewer.h"
+#include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include "tests/doubles/FakeHelpViewer.h"
 
@@ -86,9 +86,9 @@ TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
     form->log.clear();
     MessageCounter messages(form);
     form->FullRefresh();
-    EXPECT_EQ(form->log, (std::vector<std::string>{"InitVarList", "FlushPage", "CalcPagina", "SetHelpKeyword",
-                                                   "SetPageTopicKey", "UpdateWarnings", "UpdatePageState",
-                                                   "AfterUpdateControls", "UpdateTekst"}));
+    EXPECT_EQ(form->log,
+              (std::vector<std::string>{"InitVarList", "FlushPage", "CalcPagina", "SetHelpKeyword", "SetPageTopicKey",
+                                        "UpdateWarnings", "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 1);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
@@ -101,14 +101,20 @@ TEST_F(FormsTest, UpdateDispatchActsByStatus)
     struct Case
     {
         TUpdateStatus status;
-        bool pass;      // the whole update pass ran
-        bool calcOnly;  // only CalcPagina ran
+        bool pass; // the whole update pass ran
+        bool calcOnly; // only CalcPagina ran
         TUpdateStatus after;
         int refocus;
     };
     const Case cases[] = {
-        {usIdle, true, false, usIdle, 0}, {usAccepted, true, false, usIdle, 0}, {usValidating, false, true, usValidating, 0}, {usNeverUpdated, false, false, usNeverUpdated, 0},
-        {usLeaveRefused, false, false, usIdle, 0}, {usFullRefresh, false, false, usIdle, 0}, {usKeepFocus, false, false, usIdle, 0}, {usAfterRecalc, false, false, usIdle, 0},
+        {usIdle, true, false, usIdle, 0},
+        {usAccepted, true, false, usIdle, 0},
+        {usValidating, false, true, usValidating, 0},
+        {usNeverUpdated, false, false, usNeverUpdated, 0},
+        {usLeaveRefused, false, false, usIdle, 0},
+        {usFullRefresh, false, false, usIdle, 0},
+        {usKeepFocus, false, false, usIdle, 0},
+        {usAfterRecalc, false, false, usIdle, 0},
     };
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
@@ -285,7 +291,7 @@ TEST_F(FormsTest, BroadcastReachesNestedControlsAndStopsAtAnAnswer)
 {
     struct Answering : QWidget
     {
-        explicit Answering(QWidget* parent, qintptr a) : QWidget(parent), answer(a) { }
+        explicit Answering(QWidget* parent, qintptr a) : QWidget(parent), answer(a) {}
         bool event(QEvent* e) override
         {
             if (TVynMessage* m = AsVynMessage(e, UM_FORMSHOWN)) {

@@ -2,8 +2,8 @@
 
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
-#include "base/VynSHFolder.h"
 #include "base/VynErrors.h"
+#include "base/VynSHFolder.h"
 #include "base/clock.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
@@ -25,8 +25,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -252,7 +252,8 @@ TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenAndIgnoresTheComman
     DocMain& m = start({other});
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt nu "
-                                "heropend: \r\n" + left + "\r\nControleer of er gegevens verloren zijn gegaan.");
+                                "heropend: \r\n" +
+                                    left + "\r\nControleer of er gegevens verloren zijn gegaan.");
     EXPECT_EQ(CurrentDocument, left);
     EXPECT_EQ(m.Page()->text, "inhoud");
 }
@@ -870,9 +871,9 @@ TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
     };
     for (const Case& c : {Case{61, false}, Case{59, true}}) {
         LocalDateTime written = testsupport::defaultTestMoment();
-        const double when = EncodeDateTime(written.year, written.month, written.day, written.hour, written.minute,
-                                           written.second, 0) -
-                            c.age / 86400.0;
+        const double when =
+            EncodeDateTime(written.year, written.month, written.day, written.hour, written.minute, written.second, 0) -
+            c.age / 86400.0;
         setKey("OpenAangifteBestand", a);
         setKey("OpenAangifteTijd", std::to_string(when));
         setKey("SubformNaam", "Bezit");
@@ -906,8 +907,8 @@ TEST_F(MainStartTest, AFreshHandOverCancelledInTheSaveQuestionOpensNothing)
     DocumentModified = true;
     LocalDateTime now = testsupport::defaultTestMoment();
     setKey("OpenAangifteBestand", a);
-    setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(now.year, now.month, now.day, now.hour, now.minute,
-                                                             now.second, 0)));
+    setKey("OpenAangifteTijd",
+           std::to_string(EncodeDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second, 0)));
     boxes.Answer(mrCancel);
     EXPECT_FALSE(m.CheckAutoOpenBestand());
     EXPECT_EQ(CurrentDocument, "");
@@ -1109,7 +1110,8 @@ TEST_F(MainFeedTest, TheMailNamesTheCommunicationModule)
     IniFile(localIni()).WriteString("Bapi", "Bapi_DIR_PROG", prog);
     IniFile(localIni()).WriteString("Bapi", "Bapi_DIR", data);
     m.CommunicationModuleLines(lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Tqx.INI niet gevonden in " + prog, "Opslaggebied gegevens Tqx: " + data}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Tqx.INI niet gevonden in " + prog, "Opslaggebied gegevens Tqx: " + data}));
 
     struct Case
     {
@@ -1145,12 +1147,14 @@ TEST_F(MainFeedTest, TheMailHoldsTheNewestLogEntriesThatFitAndEndsWithAWholeLine
     DocMain& m = start();
     EXPECT_TRUE(m.MailHelpDesk({"Opslaggebied teksten: /x"}));
     ASSERT_EQ(shell.Fake().opened.size(), 1u);
-    EXPECT_THAT(shell.Fake().opened[0], ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject=Zorpa2022%2022%2E0%2E3&body="));
+    EXPECT_THAT(shell.Fake().opened[0],
+                ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject=Zorpa2022%2022%2E0%2E3&body="));
     EXPECT_EQ(shell.Fake().opened[0].find("FOUTMELDINGEN"), std::string::npos);
 
     std::string logText;
     for (int i = 1; i <= 40; ++i)
-        logText += "12-12-2022 10:" + std::to_string(i) + "\r\nFout nummer " + std::to_string(i) + " in berekening\r\n\r\n";
+        logText +=
+            "12-12-2022 10:" + std::to_string(i) + "\r\nFout nummer " + std::to_string(i) + " in berekening\r\n\r\n";
     fs::create_directories(fs::path(GetLogFileName()).parent_path());
     ASSERT_TRUE(WriteFileAtomically(GetLogFileName(), logText));
     EXPECT_TRUE(m.MailHelpDesk({}));

@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -536,10 +536,7 @@ protected:
         main->Activeerdialoog(ZoekDlgExt1, false);
         dialog = ZoekDlgExt1.data();
     }
-    QWidget* PageOf(const char* form, int page)
-    {
-        return main->Form(form)->findChild<TVynNb*>()->widget(page);
-    }
+    QWidget* PageOf(const char* form, int page) { return main->Form(form)->findChild<TVynNb*>()->widget(page); }
     std::vector<std::string> Search(const std::string& text)
     {
         dialog->findChild<QComboBox*>(QStringLiteral("Entry1"))->setEditText(QtFromCp1252(text));
@@ -576,8 +573,8 @@ TEST_F(TextSearchTest, IndexHoldsContentsAndUsableLabelTexts)
     EXPECT_EQ(Search("dubbel  woord"), Search("dubbel woord"));
     EXPECT_EQ(Search("dubbel woord"), (std::vector<std::string>{"Dubbel woord", "Dubbel woord"}));
     EXPECT_EQ(Search("eenenvijftig"),
-              std::vector<std::string>{std::string("Een heel lange tekst van precies eenenvijftig tekens").substr(0, 50)
-                                       + "..."});
+              std::vector<std::string>{
+                  std::string("Een heel lange tekst van precies eenenvijftig tekens").substr(0, 50) + "..."});
     EXPECT_TRUE(Search("verborgen").empty());
     EXPECT_TRUE(Search("berekend").empty());
     EXPECT_EQ(Search("").size(), dialog->SearchIndex.size());

@@ -1,10 +1,10 @@
-#include "tests/doubles/FakeMessageBox.h"
 #include "platform/EventGuard.h"
 #include "platform/Fonts.h"
 #include "platform/KeyPreview.h"
 #include "platform/PageBuilder.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,8 @@ TEST(EventGuard, NotifyNetCatchesWhatAHandlerLetThrough)
     FakeMessageBox boxes;
     QObject receiver;
     QEvent event(QEvent::User);
-    const bool result = GuardedNotify(&receiver, &event, [](QObject*, QEvent*) -> bool {
-        throw std::runtime_error("los");
-    });
+    const bool result =
+        GuardedNotify(&receiver, &event, [](QObject*, QEvent*) -> bool { throw std::runtime_error("los"); });
     EXPECT_FALSE(result);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(boxes.Last().text.find("los"), std::string::npos);

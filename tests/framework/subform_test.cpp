@@ -153,7 +153,7 @@ TEST_F(SubFormTest, HeldKeyActsOnce)
     form->StartSubForm(0);
     press(Qt::Key_PageDown);
     press(Qt::Key_PageDown, Qt::NoModifier, true); // auto-repeat
-    press(Qt::Key_PageDown);                       // no release in between
+    press(Qt::Key_PageDown); // no release in between
     EXPECT_EQ(form->PagNr, 1);
     release(Qt::Key_PageDown);
     press(Qt::Key_PageDown);

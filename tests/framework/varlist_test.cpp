@@ -45,7 +45,7 @@ public:
         ++count;
         lastItem = item;
     }
-    void ControlEnteredMessage(QWidget*) override { }
+    void ControlEnteredMessage(QWidget*) override {}
     int count = 0;
     std::uint16_t lastItem = 0;
 };
@@ -292,7 +292,7 @@ TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
                 throw IntOverflowError("Integer overflow");
             throw EVynFouten("iets anders");
         }
-        void ControlEnteredMessage(QWidget*) override { }
+        void ControlEnteredMessage(QWidget*) override {}
         bool overflow = true;
     } failing;
     ShortStr<40> name;

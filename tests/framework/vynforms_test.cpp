@@ -3,10 +3,10 @@
 
 #include "base/IniFile.h"
 #include "base/VynErrors.h"
-#include "tests/doubles/FakeMessageBox.h"
 #include "framework/VynForms.h"
 #include "framework/VynPalette.h"
 #include "platform/ScreenInfo.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 

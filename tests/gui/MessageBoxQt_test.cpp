@@ -1,5 +1,5 @@
-#include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/MessageBoxQt.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -99,11 +99,13 @@ TEST(QtMessageBox, DutchCaptionsAndTheResultOfEachButton)
         int expected;
     };
     const Case kCases[] = {
-        {mbOK | mbCancel, "OK", mrOk},         {mbOK | mbCancel, "Annuleren", mrCancel},
+        {mbOK | mbCancel, "OK", mrOk},
+        {mbOK | mbCancel, "Annuleren", mrCancel},
         {mbAbort | mbRetry | mbIgnore, "&Afbreken", mrAbort},
         {mbAbort | mbRetry | mbIgnore, "&Opnieuw", mrRetry},
         {mbAbort | mbRetry | mbIgnore, "&Negeren", mrIgnore},
-        {mbYes | mbNo, "&Ja", mrYes},          {mbYes | mbNo, "&Nee", mrNo},
+        {mbYes | mbNo, "&Ja", mrYes},
+        {mbYes | mbNo, "&Nee", mrNo},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.click);

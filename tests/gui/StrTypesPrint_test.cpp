@@ -1,5 +1,5 @@
-#include "tests/doubles/FakeMessageBox.h"
 #include "base/gui/StrTypesPrint.h"
+#include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 
 #include <QFile>

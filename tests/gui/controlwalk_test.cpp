@@ -25,11 +25,8 @@ class TestGrid final : public QWidget, public FakeKolomGrid
 {
 public:
     TestGrid(QWidget* parent, std::string name)
-        : QWidget(parent)
-        , FakeKolomGrid({ valTekst, valInt })
-        , m_name(std::move(name))
-    {
-    }
+        : QWidget(parent), FakeKolomGrid({valTekst, valInt}), m_name(std::move(name))
+    {}
     void SetFormReadOnly(bool on) override
     {
         FakeKolomGrid::SetFormReadOnly(on);
@@ -54,10 +51,7 @@ public:
 class TestCardBox final : public QWidget, public IWalkKind, public IWalkGridHolder, public IFormReadOnly
 {
 public:
-    explicit TestCardBox(QWidget* parent)
-        : QWidget(parent)
-    {
-    }
+    explicit TestCardBox(QWidget* parent) : QWidget(parent) {}
     WalkKind ControlWalkKind() const override { return WalkKind::CardBox; }
     IKolomGrid* WalkGrid() override { return &grid; }
     void SetFormReadOnly(bool on) override { readOnly = on; }
@@ -68,10 +62,7 @@ public:
 class TestMultiLineLabel final : public QWidget, public IWalkKind, public IMacroTexts
 {
 public:
-    explicit TestMultiLineLabel(QWidget* parent)
-        : QWidget(parent)
-    {
-    }
+    explicit TestMultiLineLabel(QWidget* parent) : QWidget(parent) {}
     WalkKind ControlWalkKind() const override { return WalkKind::MultiLineLabel; }
     std::size_t MacroTextCount() const override { return lines.size(); }
     std::string MacroTextAt(std::size_t i) const override { return lines.at(i); }
@@ -182,7 +173,7 @@ TEST(ControlWalkers, ExpandControlMacrosUsesTheFormOfTheControl)
     auto* label = new QLabel(QString::fromUtf8("Tarieven ###+ café"), t.panel1);
     auto* grouped = new QLabel(QStringLiteral("###+"), t.group);
     auto* multi = new TestMultiLineLabel(t.panel1);
-    multi->lines = { "Editie ###+", "Programma ###N", "###" };
+    multi->lines = {"Editie ###+", "Programma ###N", "###"};
     t.gridA->SetKopRegel(0, "Bedrag ###-");
     ExpandControlMacros(t.form.get());
     EXPECT_EQ(label->text(), QString::fromUtf8("Tarieven 2022 café"));
@@ -205,13 +196,13 @@ TEST(ControlWalkers, KindsAndChildrenOfPlainWidgets)
     EXPECT_EQ(WalkKindOf(t.cardBox), WalkKind::CardBox);
     EXPECT_EQ(WalkKindOf(t.check1), WalkKind::CheckBox);
     EXPECT_EQ(WalkChildrenOf(t.tabs).size(), 1);
-    EXPECT_EQ(WalkChildrenOf(t.scroll), QList<QWidget*> { t.scroll->widget() });
+    EXPECT_EQ(WalkChildrenOf(t.scroll), QList<QWidget*>{t.scroll->widget()});
 
     auto* a = new QLabel(t.panel1);
     auto* b = new QLabel(t.panel1);
-    ShowLabels(false, { a, nullptr, b });
+    ShowLabels(false, {a, nullptr, b});
     EXPECT_TRUE(a->isHidden());
     EXPECT_TRUE(b->isHidden());
-    ShowLabels(true, { a, b });
+    ShowLabels(true, {a, b});
     EXPECT_FALSE(a->isHidden());
 }

@@ -21,11 +21,10 @@ class AnswerBoxes
 public:
     explicit AnswerBoxes(int answer)
         : m_installed(SetMessageBoxHandler, [this, answer](const MessageBoxRequest& r) {
-            requests.push_back(r);
-            return answer;
-        })
-    {
-    }
+              requests.push_back(r);
+              return answer;
+          })
+    {}
     std::vector<MessageBoxRequest> requests;
 
 private:
@@ -44,11 +43,11 @@ TEST(PrintFormTest, ImageFitsThePageBothWays)
         QSize expected;
     };
     const Case cases[] = {
-        { "wide form, portrait page", { 400, 300 }, { 4800, 6800 }, { 4800, 3600 } },
-        { "tall form, portrait page", { 400, 1000 }, { 4800, 6800 }, { 2720, 6800 } },
-        { "wide form, landscape page", { 400, 300 }, { 6800, 4800 }, { 6400, 4800 } },
-        { "very wide form, landscape page", { 1000, 100 }, { 6800, 4800 }, { 6800, 680 } },
-        { "empty form", { 0, 0 }, { 4800, 6800 }, { 0, 0 } },
+        {"wide form, portrait page", {400, 300}, {4800, 6800}, {4800, 3600}},
+        {"tall form, portrait page", {400, 1000}, {4800, 6800}, {2720, 6800}},
+        {"wide form, landscape page", {400, 300}, {6800, 4800}, {6400, 4800}},
+        {"very wide form, landscape page", {1000, 100}, {6800, 4800}, {6800, 680}},
+        {"empty form", {0, 0}, {4800, 6800}, {0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,8 +99,8 @@ TEST(Measuring, ScaledEightPointAndTextWidths)
     font.setItalic(false);
     const QSize delta = TextSizeDelta({"a"}, 15, font, {"a", "wwww", "b"});
     EXPECT_EQ(delta.height(), 30);
-    EXPECT_EQ(delta.width(), metrics.horizontalAdvance(QStringLiteral("wwww")) -
-                                 metrics.horizontalAdvance(QStringLiteral("a")));
+    EXPECT_EQ(delta.width(),
+              metrics.horizontalAdvance(QStringLiteral("wwww")) - metrics.horizontalAdvance(QStringLiteral("a")));
 }
 
 TEST(Colours, ComponentsBrightnessAndBlends)

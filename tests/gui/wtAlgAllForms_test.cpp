@@ -1,6 +1,6 @@
 #include "base/ProgramState.h"
-#include "tests/doubles/FakeKolomGrid.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "tests/doubles/FakeKolomGrid.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -70,7 +70,9 @@ TEST(RequestRecalc, AnotherFormGoingLeavesTheReference)
 {
     RecordingForm active;
     ActiveDataForm = &active;
-    { RecordingForm other; }
+    {
+        RecordingForm other;
+    }
     EXPECT_EQ(ActiveDataForm, &active);
     ActiveDataForm = nullptr;
 }

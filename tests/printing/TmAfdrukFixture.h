@@ -89,9 +89,8 @@ protected:
     }
     static int Count(const std::vector<std::string>& lines, const std::string& text)
     {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     static std::string LineWith(const std::vector<std::string>& lines, const std::string& text)
     {

@@ -24,8 +24,7 @@ std::string GoldenPath(const std::string& caseName, int section)
 } // namespace
 
 class ReportGoldenTest : public ReportBuilderTest
-{
-};
+{};
 
 TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
 {

@@ -54,8 +54,7 @@ struct AmountEnds final : LineWalker
 } // namespace
 
 class ReportSectionTest : public ReportBuilderTest
-{
-};
+{};
 
 // --- Frame, personalia, asset groups ---
 
@@ -125,8 +124,10 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         const char* survivor;
     };
     const Case cases[] = {
-        {"1", "m", "v", "ouder 1 (man)", "weduwe"},       {"1", "v", "m", "ouder 1 (vrouw)", "weduwnaar"},
-        {"2", "m", "v", "ouder 2 (vrouw)", "weduwnaar"},  {"2", "v", "x", "ouder 2 (man)", "weduwe"},
+        {"1", "m", "v", "ouder 1 (man)", "weduwe"},
+        {"1", "v", "m", "ouder 1 (vrouw)", "weduwnaar"},
+        {"2", "m", "v", "ouder 2 (vrouw)", "weduwnaar"},
+        {"2", "v", "x", "ouder 2 (man)", "weduwe"},
         {"", "m", "v", " ? ", " ? "},
     };
     for (const Case& c : cases) {
@@ -287,8 +288,9 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
 {
     LoadSample();
     const auto lines = Run(8);
-    const char* rows[] = {"Wettelijk   ", "Gelijke erfdelen", "OBV met kindsdeel *", "OBV met 25,000% *",
-                          "Vruchtgebruik    ", "Vruchtgebruik 25,000%", "Ik-vader"};
+    const char* rows[] = {"Wettelijk   ",      "Gelijke erfdelen",  "OBV met kindsdeel *",
+                          "OBV met 25,000% *", "Vruchtgebruik    ", "Vruchtgebruik 25,000%",
+                          "Ik-vader"};
     const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
     for (int regime : {1, 0}) {
         // The regime-1 table comes first; each row name occurs once per table.
@@ -302,8 +304,8 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
             const std::string& row = found[regime == 1 ? 0 : 1];
             const TVormResultaat& R = VormResultaten[regime][f];
             std::string expected = amount(R[vvBelastingOvl1]) + " \xE2\x82\xAC " +
-                                   amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[23]) +
-                                   " \xE2\x82\xAC " + amount(R[vvBelastingTotaal]);
+                                   amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[23]) + " \xE2\x82\xAC " +
+                                   amount(R[vvBelastingTotaal]);
             EXPECT_NE(row.find(expected), std::string::npos) << row;
             EXPECT_NE(row.find(amount(R[vvTotaalMetOprenting])), std::string::npos) << row;
         }

@@ -124,11 +124,11 @@ TEST(RtfReader, CharacterAndParagraphProperties)
 
 TEST(RtfReader, PageHeaderPaperAndSkippedDestinations)
 {
-    const RtfContent content = Read(
-        "\\paperw16834\\paperh11909\\landscape\\margl1000\\margr900\\margt2000\\margb800"
-        "{\\stylesheet{\\s1 Kop;}}{\\info{\\title geheim}}{\\*\\onbekend weg}{\\*\\generator x;}"
-        "{\\header\\pard Blad {\\field{\\*\\fldinst {\\cgrid0  PAGE }}{\\fldrslt {\\lang1024 1}}}\\par}"
-        "{\\footer voet\\par}tekst\\par");
+    const RtfContent content =
+        Read("\\paperw16834\\paperh11909\\landscape\\margl1000\\margr900\\margt2000\\margb800"
+             "{\\stylesheet{\\s1 Kop;}}{\\info{\\title geheim}}{\\*\\onbekend weg}{\\*\\generator x;}"
+             "{\\header\\pard Blad {\\field{\\*\\fldinst {\\cgrid0  PAGE }}{\\fldrslt {\\lang1024 1}}}\\par}"
+             "{\\footer voet\\par}tekst\\par");
     EXPECT_EQ(content.body->toPlainText(), QStringLiteral("tekst"));
     EXPECT_EQ(content.header->toPlainText(), QStringLiteral("Blad 1"));
     const auto runs = Runs(*content.header);

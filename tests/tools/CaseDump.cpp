@@ -14,11 +14,7 @@ namespace {
 class Dumper
 {
 public:
-    Dumper(std::ostream& out, bool all)
-        : m_out(out)
-        , m_all(all)
-    {
-    }
+    Dumper(std::ostream& out, bool all) : m_out(out), m_all(all) {}
 
     void value(const std::string& name, std::int64_t v)
     {
@@ -222,8 +218,8 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
 void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
 {
 #define ZORPA_DUMP_I32(field) d.value(n + #field, h.field)
-#define ZORPA_DUMP_ARR(field)                                                                                    \
-    for (int i = 1; i <= 8; ++i)                                                                                  \
+#define ZORPA_DUMP_ARR(field)                                                                                          \
+    for (int i = 1; i <= 8; ++i)                                                                                       \
     d.value(idx(n + #field, i), h.field[i])
     ZORPA_DUMP_I32(Groei);
     for (int g = 1; g <= 5; ++g) {
