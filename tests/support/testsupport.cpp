@@ -1,6 +1,8 @@
 #include "tests/support/testsupport.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testsupport {
@@ -50,3 +52,18 @@ void ScopedEnv::remember(const std::string& name)
 }
 
 } // namespace testsupport
+
+int testsupport::ReplayFuzzCorpus(const std::filesystem::path& corpus, int (*harness)(const std::uint8_t*, std::size_t))
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (!entry.is_regular_file())
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(harness(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        ++files;
+    }
+    return files;
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -55,5 +57,9 @@ private:
 
 // 12 December 2022, 10:30:00, local time: the "today" of tests that do not care which day it is.
 inline LocalDateTime defaultTestMoment() { return {2022, 12, 12, 10, 30, 0, 0}; }
+
+// Feeds every file of a fuzz corpus folder to a harness (no fuzzing) and expects 0 from each; returns how many
+// files it fed, so a test can tell an empty or missing corpus from a replayed one.
+int ReplayFuzzCorpus(const std::filesystem::path& corpus, int (*harness)(const std::uint8_t*, std::size_t));
 
 } // namespace testsupport
