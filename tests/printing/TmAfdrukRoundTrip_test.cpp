@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/printing/OutsideTools.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include <QProcess>
@@ -17,27 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-QString Tool(const char* name, const char* package)
-{
-    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (path.isEmpty())
-        ADD_FAILURE() << name << " not found: install the Debian package " << package;
-    return path;
-}
-
-void RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-        return;
-    }
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
-}
+using prtest::RunTool;
+using prtest::Tool;
 
 // Right edges of the amounts with thousands separators, clustered by column (edges more than 3 pt apart are
 // other columns); every column of several amounts keeps its edge within 0.5 pt.
@@ -114,15 +96,7 @@ TEST_F(ReportRoundTrip, ScenarioSectionAsRtfThroughLibreOffice)
     m_engine.Engine().OutputFileName = rtf.string();
     ASSERT_TRUE(RunScenarioSection(false));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
-    // A profile of its own: two LibreOffice instances never share one.
-    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile-reports";
-    RunTool(soffice,
-            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
-             QString::fromStdString(rtf.string())},
-            480000);
-    const fs::path pdf = dir.path() / "scenarios.pdf";
+    const fs::path pdf = prtest::ConvertRtfToPdf(soffice, rtf, "soffice-profile-reports");
     ASSERT_TRUE(fs::exists(pdf));
     ExpectAmountColumns(pdftotext, pdf, dir.path() / "scenarios.html");
 }

@@ -7,6 +7,7 @@
 #include "printing/rtf_Editor.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/printing/OutsideTools.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/testsupport.h"
 
@@ -26,31 +27,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The program, or a failure naming the Debian package that brings it.
-QString Tool(const char* name, const char* package)
-{
-    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    if (path.isEmpty())
-        ADD_FAILURE() << name << " not found: install the Debian package " << package;
-    return path;
-}
-
-// Runs a program and gives its standard output; the test fails when it does not end well.
-QString RunTool(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not finish";
-        return {};
-    }
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << QString::fromLocal8Bit(process.readAllStandardError()).toStdString();
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
+using prtest::RunTool;
+using prtest::Tool;
 
 void ExpectA4ThreePages(const QString& pdfinfo, const fs::path& pdf)
 {
@@ -150,14 +128,7 @@ TEST_F(RoundTrip, RtfThroughLibreOffice)
     ASSERT_TRUE(RunReport(Report));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 
-    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile";
-    RunTool(soffice,
-            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
-             QString::fromStdString(rtf.string())},
-            480000);
-    const fs::path pdf = dir.path() / "rapport.pdf";
+    const fs::path pdf = prtest::ConvertRtfToPdf(soffice, rtf, "soffice-profile");
     ASSERT_TRUE(fs::exists(pdf));
     ExpectA4ThreePages(pdfinfo, pdf);
     ExpectColumnsAligned(pdftotext, pdf, dir.path() / "rapport.html");
@@ -193,14 +164,7 @@ TEST_F(RoundTrip, EditorSaveThroughLibreOffice)
     ASSERT_TRUE(content.body);
     const fs::path rtf = dir.path() / "bewaard.rtf";
     ASSERT_TRUE(WriteFileAtomically(rtf.string(), WriteRtf(content)));
-    const fs::path profile = fs::path(ZORPA_PRINTING_WORK_DIR) / "soffice-profile-editor";
-    RunTool(soffice,
-            {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(profile.string()),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-             QStringLiteral("--outdir"), QString::fromStdString(dir.path().string()),
-             QString::fromStdString(rtf.string())},
-            480000);
-    const fs::path pdf = dir.path() / "bewaard.pdf";
+    const fs::path pdf = prtest::ConvertRtfToPdf(soffice, rtf, "soffice-profile-editor");
     ASSERT_TRUE(fs::exists(pdf));
     ExpectA4ThreePages(pdfinfo, pdf);
     ExpectColumnsAligned(pdftotext, pdf, dir.path() / "bewaard.html");
