@@ -157,3 +157,20 @@ inline const I32& KindWaarden(const TScenarioHelft& h, int i)
 // Heir j's (1..8) acquisition when the heirs are listed one by one.
 inline I32& ErfenisPerKind(TScenarioHelft& h, int j) { return h.VerkrijgingKind[j]; }
 inline const I32& ErfenisPerKind(const TScenarioHelft& h, int j) { return h.VerkrijgingKind[j]; }
+
+// The case values by the names the pages bind them to.
+inline constinit Ext& GemWaardeOntwikkelingPerc = Mvars.WaardeOntwikkeling;
+inline constinit Ext& RentePercVordering = Mvars.VorderingsRente;
+inline constinit Ext& RentePercEnkelvoudig = Mvars.VorderingsRenteEnkelv;
+inline constinit Ext& RentePercSamengesteld = Mvars.VorderingsRenteSameng;
+inline constinit Ext& RentePercAndereVorm = Mvars.VorderingsRenteTonen;
+inline constinit Ext& RentePercZonderFictief = Mvars.VermijdRente;
+inline constinit Ext& WettelijkeRentePerc = Mvars.WettelijkeRente;
+inline constinit Ext& OprentingsPerc = Mvars.OprentPercentage;
+inline constinit Ext& DeelLangstlevendePerc = Mvars.DeelLangstlevende;
+inline constinit std::uint8_t& HuwVoorwaardenKolom = Mvars.VermogenGroeit;
+inline constinit std::int32_t& FactorUitvoeringsbesluit = Mvars.IkOpaFactor;
+inline constinit std::int32_t& AantalKinderenOvl1 = Mvars.KinderenEersteOverlijden;
+inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.KinderenTweedeOverlijden;
+// The partner exemption at the first death, indexed to the fiscal year.
+[[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }

@@ -57,6 +57,24 @@ TEST(ScenarioNames, ReportNamesOfCaseValues)
     EXPECT_EQ(LevenstafelJaar(), CurrentFiscalYear());
 }
 
+TEST(ScenarioNames, PageNamesOfCaseValues)
+{
+    EXPECT_EQ(&GemWaardeOntwikkelingPerc, &WaardeOntwikkeling);
+    EXPECT_EQ(&RentePercVordering, &VorderingsRente);
+    EXPECT_EQ(&RentePercEnkelvoudig, &VorderingsRenteEnkelv);
+    EXPECT_EQ(&RentePercSamengesteld, &VorderingsRenteSameng);
+    EXPECT_EQ(&RentePercAndereVorm, &VorderingsRenteTonen);
+    EXPECT_EQ(&RentePercZonderFictief, &VermijdRente);
+    EXPECT_EQ(&WettelijkeRentePerc, &WettelijkeRente);
+    EXPECT_EQ(&OprentingsPerc, &OprentPercentage);
+    EXPECT_EQ(&DeelLangstlevendePerc, &DeelLangstlevende);
+    EXPECT_EQ(&HuwVoorwaardenKolom, &VermogenGroeit);
+    EXPECT_EQ(&FactorUitvoeringsbesluit, &IkOpaFactor);
+    EXPECT_EQ(&AantalKinderenOvl1, &KinderenEersteOverlijden);
+    EXPECT_EQ(&AantalKinderenOvl2, &KinderenTweedeOverlijden);
+    EXPECT_EQ(&VrijstellingEchtgenoot(), &Mvars.GeindexeerdeBedragen[giPartnerOvl1]);
+}
+
 TEST(ScenarioNames, SixtyChildValuesFollowEachOther)
 {
     TScenarioHelft& h = ScenarioResultaten[1].Helft[0];
