@@ -1,0 +1,13 @@
+#include "app/CaseRecalc.h"
+
+#include "base/numeric.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenarioNames.h"
+
+void RecalcForPages()
+{
+    RecalcCase(ClaimRates::Derive);
+    for (int p = 1; p <= 2; ++p)
+        OuderWaarden[p][20].set(sub32(VrijstellingEchtgenoot(), OuderWaarden[p][18].get()));
+}
