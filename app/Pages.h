@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+class TVynHoofdForm;
+class TVynSubForm;
+
+// The four page forms in their order, as the main window registers them.
+[[nodiscard]] TVynSubForm* CreatePersonaliaPage(QWidget* parent); // "Personalia", TmPersonalia.cpp
+[[nodiscard]] TVynSubForm* CreateBezitPage(QWidget* parent); // "Bezit", TmBezit.cpp
+[[nodiscard]] TVynSubForm* CreateTestamentPage(QWidget* parent); // "Testament", TmTestament.cpp
+[[nodiscard]] TVynSubForm* CreateScenariosPage(QWidget* parent); // "Scenarios", TmScenarios.cpp
+
+// "Waarschuwingen" (F7): recalculates the case and the scenarios, asks the save question and shows the warnings
+// dialog modally over `main`. TmLetOp.cpp.
+void ShowWarnings(TVynHoofdForm& main);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// What the page forms, dialogs and tools ask of the program's main window. TfTmMain installs itself at creation
+// and removes itself when destroyed; tests install a double with ScopedTmMain.
+class ITmMain
+{
+public:
+    virtual ~ITmMain() = default;
+
+    // Page buttons, "Vorige"/"Volgende" and "O&pslaan" after a page change or an edit.
+    virtual void UpdatePageButtons() = 0;
+    // The file name part of the current document, without its extension.
+    [[nodiscard]] virtual std::string CaseFileBaseName() const = 0;
+    // Closes any embedded dialog and opens `file` (save question first), then shows "\Personalia\Personen".
+    virtual void OpenCaseFile(const std::string& file) = 0;
+    // Shows the page of a contents path; an empty path is "\Personalia\Personen".
+    virtual void GotoPagePath(const std::string& path) = 0;
+    // The folder of the case's text files (reports, chart exports), with a trailing separator.
+    [[nodiscard]] virtual std::string TextsFolder() const = 0;
+    // The main window as the owner of dialogs and message boxes.
+    [[nodiscard]] virtual QWidget* OwnerWindow() = 0;
+};
+
+// The main window, or nullptr when there is none (tests of a page on its own).
+[[nodiscard]] ITmMain* TmMain();
+// Installs `main` (nullptr removes it) and gives the one installed before.
+ITmMain* SetTmMain(ITmMain* main);
+
+class ScopedTmMain
+{
+public:
+    explicit ScopedTmMain(ITmMain* main) : m_previous(SetTmMain(main)) {}
+    ~ScopedTmMain() { SetTmMain(m_previous); }
+    ScopedTmMain(const ScopedTmMain&) = delete;
+    ScopedTmMain& operator=(const ScopedTmMain&) = delete;
+
+private:
+    ITmMain* m_previous;
+};
+
+// The folder of the program file with a trailing separator; tests point it at a temporary folder.
+[[nodiscard]] std::string& ProgramFolder();
+// The program file's version: major.minor.release, or major.minor when the release is 0.
+[[nodiscard]] std::string& VersionText();
