@@ -1,16 +1,479 @@
-#include "app/Pages.h"
-#include "framework/VynSubForm.h"
+#include "app/TmPersonalia.h"
 
-// Stands in for the page form until it is built: one empty page.
+#include "app/CaseRecalc.h"
+#include "app/Pages.h"
+#include "app/TmMainLink.h"
+#include "base/MessageBox.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynKoppel.h"
+#include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
+#include "framework/VynFrameworkErrors.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynTreeView.h"
+#include "platform/QtText.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+
 namespace {
-class PlaceholderPersonalia final : public TVynSubForm
+
+constexpr char kLeaveMessage[] = "Vul geslacht \xE9n geboortedatum ouder1 in!";
+constexpr int kChildren = 8;
+constexpr int kChildrenShown = 6;
+
+// A one-cell grid of one value type; `maxKars` 0 keeps the type's width.
+TKolomGrid* oneCell(TvalType type, int maxKars = 0, std::string_view letters = {})
 {
-public:
-    PlaceholderPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
-    {
-        (new TVynNb(this))->AddPage("Personalia");
-    }
-};
+    auto* grid = new TKolomGrid;
+    grid->Column(0).SetValidatie(type);
+    if (maxKars > 0)
+        grid->Column(0).SetMaxKars(maxKars);
+    if (!letters.empty())
+        grid->Column(0).SetSpecStr(letters);
+    grid->Loaded();
+    return grid;
+}
+
+// A computed-value label as wide as the widest value of its type.
+TCalcLabel* calcLabel(TvalType type, int maxLength, int decimals = 0)
+{
+    auto* label = new TCalcLabel;
+    label->SetHetType(type);
+    label->SetMaxLength(maxLength);
+    label->SetDecimalen(decimals);
+    label->SetAutoSize(false);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const std::string sample = type == valPosExt ? std::string(static_cast<std::size_t>(maxLength), '9') + ",999"
+                                                 : "-" + std::string(static_cast<std::size_t>(maxLength), '9');
+    label->setFixedWidth(QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(sample)) + 8);
+    return label;
+}
+
+std::string personalPath(const std::string& page) { return "\\Personalia\\" + page; }
+
 } // namespace
 
-TVynSubForm* CreatePersonaliaPage(QWidget* parent) { return CreateTwoPhase<PlaceholderPersonalia>(parent); }
+TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+{
+    setObjectName(QStringLiteral("Personalia"));
+    auto* notebook = new TVynNb(this);
+    notebook->setObjectName(QStringLiteral("nbPersonalia"));
+    buildPersonen(notebook->AddPage("Personen"));
+    buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 2"), kVerwachtingenOuder2);
+    buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 1"), kVerwachtingenOuder1);
+}
+
+TfPersonalia::~TfPersonalia() = default;
+
+void TfPersonalia::buildPersonen(QWidget* page)
+{
+    auto& b = *(m_builders[kPersonen] = std::make_unique<PageBuilder>(page));
+    b.Layout()->setContentsMargins(8, 4, 8, 2);
+    b.Layout()->setVerticalSpacing(2);
+    b.Layout()->setHorizontalSpacing(6);
+
+    // Calculation date and life table, each with its note beside it.
+    b.Text("lblDatBerek", "Berekeningsdatum", 0, 0);
+    auto* datBerek = b.At("kgDatBerek", oneCell(valDatumEE), 0, 1);
+    b.Text("lblDatBerekNoot", "(datum van fictief eerste overlijden) ", 0, 2, 1, 3, TCaptionRole::Note);
+    b.Text("lblLvTabel", "Levensverwachtingtabel", 1, 0);
+    auto* lvTabel = b.At("kgLvTabel", oneCell(val1KarStr, 1, "AaBbCcPpQq"), 1, 1);
+    b.Text("lblLvTabelNoot", "(van het AG [A, B, P of Q] of van het CBS [C], zie help)", 1, 2, 1, 3,
+           TCaptionRole::Note);
+
+    // The two parents side by side: the name above its grid, the other rows caption | value.
+    auto* parents = new QWidget;
+    b.Place("pnlOuders", parents, 2, 0, 1, 5);
+    auto* grid = new QGridLayout(parents);
+    grid->setContentsMargins(0, 2, 0, 2);
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(6);
+    const auto place = [parents, grid](const char* name, QWidget* w, int row, int column, int columnSpan = 1) {
+        w->setParent(parents);
+        w->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(w, row, column, 1, columnSpan, Qt::AlignLeft | Qt::AlignVCenter);
+        return w;
+    };
+    const auto text = [&](const char* name, const char* caption, int row, int column, int columnSpan = 1) {
+        return place(name, MakeCaption(TCaptionRole::Caption, caption, parents), row, column, columnSpan);
+    };
+    text("lblNaamMan", "Naam ouder 1", 0, 0, 2);
+    auto* naamMan = static_cast<TKolomGrid*>(place("kgNaamMan", oneCell(valTekst, 40), 1, 0, 2));
+    text("lblGeslachtP1", "Geslacht (m/v)", 2, 0);
+    auto* geslachtP1 = static_cast<TKolomGrid*>(place("kgGeslachtP1", oneCell(val1KarStr, 1, "MVmv"), 2, 1));
+    text("lblGebDatMan", "Geboortedatum", 3, 0);
+    auto* gebDatMan = static_cast<TKolomGrid*>(place("kgGebDatMan", oneCell(valDatumEE), 3, 1));
+    text("lblLeeftijdMan", "Leeftijd ", 4, 0);
+    m_leeftijdOuder1 = static_cast<TCalcLabel*>(place("clLeeftijdMan", calcLabel(valInt, 3), 4, 1));
+    text("lblLevensVerwMan", "Levensverwachting ", 5, 0);
+    m_levensverwOuder1 = static_cast<TCalcLabel*>(place("clLevensVerwMan", calcLabel(valPosExt, 6, 3), 5, 1));
+
+    text("lblNaamVrouw", "Naam ouder 2", 0, 3, 2);
+    auto* naamVrouw = static_cast<TKolomGrid*>(place("kgNaamVrouw", oneCell(valTekst, 40), 1, 3, 2));
+    text("lblGeslachtP2", "Geslacht (m/v)", 2, 3);
+    auto* geslachtP2 = static_cast<TKolomGrid*>(place("kgGeslachtP2", oneCell(val1KarStr, 1, "MmVv"), 2, 4));
+    text("lblGebDatVrouw", "Geboortedatum", 3, 3);
+    auto* gebDatVrouw = static_cast<TKolomGrid*>(place("kgGebDatVrouw", oneCell(valDatumEE), 3, 4));
+    m_leeftijdOuder2Label = text("lblLeeftijdVrouw", "Leeftijd", 4, 3);
+    m_leeftijdOuder2 = static_cast<TCalcLabel*>(place("clLeeftijdVrouw", calcLabel(valInt, 3), 4, 4));
+    m_levensverwOuder2Label = text("lblLevensVerwVrouw", "Levensverwachting", 5, 3);
+    m_levensverwOuder2 = static_cast<TCalcLabel*>(place("clLevensVerwVrouw", calcLabel(valPosExt, 6, 3), 5, 4));
+    grid->setColumnMinimumWidth(2, 12);
+    grid->setColumnStretch(5, 1);
+
+    // Marriage regime, address, children, other heirs.
+    b.Text("lblGGofHV", "Vermogensrecht", 3, 0);
+    auto* regime = new TVynRadioGroup;
+    regime->SetItems({"Gemeenschap van goederen", "Huwelijkse voorwaarden"});
+    regime->ReturnedChars = "gh";
+    regime->SetArrangement(baHorizontal);
+    regime->SetGapHorz(12);
+    regime->BestFit();
+    regime->setMinimumSize(regime->size()); // the group has no size hint of its own
+    b.At("ergGGofHV", regime, 3, 1, 1, 4, Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* adres = new TKolomGrid;
+    adres->SetRijCount(2);
+    adres->Column(0).SetValidatie(valTekst);
+    adres->Column(0).SetMaxKars(40);
+    adres->Loaded();
+    b.Text("lblAdres", "Adres", 4, 0);
+    b.Text("lblPostcodePlaats", "Postcode en woonplaats", 5, 0);
+    b.At("kgAdresPlaats", adres, 4, 1, 2, 4, Qt::AlignLeft | Qt::AlignTop);
+
+    auto* kinderen = m_kinderen = new TKolomGrid;
+    kinderen->SetKolomCount(5);
+    kinderen->SetFixedRows(1);
+    kinderen->SetRijCounts(kChildren, kChildrenShown);
+    const struct
+    {
+        TvalType type;
+        int maxKars;
+        const char* header;
+    } columns[] = {{valPosInt, 2, "Erft van"},
+                   {valTekst, 20, "Naam"},
+                   {valDatumEE, 0, "GebDatum"},
+                   {valInt, 2, "kinderen"},
+                   {valInt, 3, "Leeftijd ovl1"}};
+    for (int c = 0; c < 5; ++c) {
+        TColObject& column = kinderen->Column(c);
+        column.SetValidatie(columns[c].type);
+        if (columns[c].maxKars > 0)
+            column.SetMaxKars(columns[c].maxKars);
+        column.SetKopRegel(columns[c].header);
+    }
+    kinderen->Column(0).SetMaxValueStr("2");
+    kinderen->Column(4).SetReadonly(true);
+    kinderen->Column(4).SetDisplayNul(true);
+    kinderen->Loaded();
+    b.Layout()->setAlignment(b.Text("lblGegevensKinderen", "Gegevens kinderen", 6, 0), Qt::AlignLeft | Qt::AlignTop);
+    b.At("kgGegevensKinderen", kinderen, 6, 1, 1, 4, Qt::AlignLeft | Qt::AlignTop);
+
+    m_derdeVerkrijgersLabel =
+        b.Text("lblDerdeVerkrijgers", "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", 7, 0,
+               1, 3);
+    m_derdeVerkrijgers = b.At("kgDerdeVerkrijgers", oneCell(valPosInt, 2), 7, 3, 1, 1, Qt::AlignLeft);
+    b.Layout()->setColumnStretch(4, 1);
+    b.AddStretch();
+
+    // Labels first, then grids and the radio group in the order of the page; the children column by column.
+    b.Bind([this] {
+        KoppelCalcLabelInt(m_leeftijdOuder1, LeeftijdOuder1);
+        KoppelCalcLabelExt(m_levensverwOuder1, LevensverwachtingOuder1);
+        KoppelCalcLabelInt(m_leeftijdOuder2, LeeftijdOuder2);
+        KoppelCalcLabelExt(m_levensverwOuder2, LevensverwachtingOuder2);
+    });
+    b.Bind([=] {
+        KoppelGridCelStr(0, 0, datBerek, Str40[10]);
+        KoppelGridCelStr(0, 0, lvTabel, Str40[11]);
+        KoppelGridCelStr(0, 0, naamMan, Str40[1]);
+        KoppelGridCelStr(0, 0, geslachtP1, Str40[4]);
+        KoppelGridCelStr(0, 0, gebDatMan, Str40[3]);
+        KoppelGridCelStr(0, 0, naamVrouw, Str40[7]);
+        KoppelGridCelStr(0, 0, geslachtP2, Str40[27]);
+        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[9]);
+        KoppelRadioGroupStr(regime, Kar1[1]);
+        KoppelGridCelStr(0, 0, adres, Str40[5]);
+        KoppelGridCelStr(0, 1, adres, Str40[6]);
+    });
+    b.Bind([this] {
+        for (int r = 0; r < kChildren; ++r)
+            KoppelGridCelInt(0, r, m_kinderen, Kinderen[r + 1].ErftVan);
+        for (int r = 0; r < kChildren; ++r)
+            KoppelGridCelStr(1, r, m_kinderen, Kinderen[r + 1].Naam);
+        for (int r = 0; r < kChildren; ++r)
+            KoppelGridCelStr(2, r, m_kinderen, Kinderen[r + 1].GebDatum);
+        for (int r = 0; r < kChildren; ++r)
+            KoppelGridCelInt(3, r, m_kinderen, Kinderen[r + 1].Kleinkinderen);
+        for (int r = 0; r < kChildren; ++r)
+            KoppelGridCelInt(4, r, m_kinderen, Kinderen[r + 1].LeeftijdOvl1);
+        KoppelGridCelInt(0, 0, m_derdeVerkrijgers, AantalVerkrijgers(Uitgangssituatie));
+    });
+}
+
+void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
+{
+    // Page 1 holds parent 2's values after parent 1 died first; page 2 the mirror image.
+    const bool ouder2 = pageNr == kVerwachtingenOuder2;
+    const int p = ouder2 ? 2 : 1;
+    const std::string self = ouder2 ? "ouder 2" : "ouder 1";
+    const std::string other = ouder2 ? "ouder 1" : "ouder 2";
+    const std::string s = ouder2 ? "V" : "M";
+    const auto name = [&s](const char* stem) { return std::string(stem) + s; };
+
+    auto& b = *(m_builders[static_cast<std::size_t>(pageNr)] = std::make_unique<PageBuilder>(page));
+    b.Layout()->setContentsMargins(8, 4, 8, 2);
+    b.Layout()->setVerticalSpacing(3);
+    b.Layout()->setHorizontalSpacing(6);
+    Verwachtingen& v = m_verwachtingen[static_cast<std::size_t>(pageNr)];
+
+    int row = 0;
+    v.heading = b.Text(ouder2 ? "lblVooroverlijdenOuder1" : "lblVooroverlijdenOuder2",
+                       "Bij vooroverlijden " + other, row++, 0, 1, 5, TCaptionRole::Heading);
+
+    b.Text(name("lblPensioenKop"), "Pensioen / Lijfrente", row++, 0, 1, 5, TCaptionRole::Heading);
+    b.Text(name("lblPensioenLijfr"), "Jaarlijks bedrag pensioen / \"nieuwe\" lijfrente " + self, row, 0);
+    v.pensioen = b.At(name("kgPensioenLijfr"), oneCell(valInt), row++, 1);
+    b.Text(name("lblKapWaarde"), "Gekapitaliseerde waarde", row, 0);
+    v.kapWaarde = b.At(name("clKapWaarde"), calcLabel(valInt, 10), row, 1);
+    b.Text(name("lblFactorOpen"), "(factor =", row, 2);
+    v.factor = b.At(name("clFactor"), calcLabel(valInt, 3), row, 3);
+    b.Text(name("lblFactorSluit"), ")", row++, 4);
+    b.Text(ouder2 ? "lblMaximPensVrouw" : "lblMaximPensMan", "Maximeren latentie? (ja/nee) ", row, 0);
+    v.maximeren = b.At(ouder2 ? "kgMaximPensVrouw" : "kgMaximPensMan", oneCell(valJN), row++, 1);
+    b.Text(name("lblImpVr"), "Imputatie op vrijstelling / resterende vrijstelling", row, 0);
+    v.imputatie = b.At(name("clImpVr"), calcLabel(valInt, 10), row, 1);
+    v.vrijNaImputatie = b.At(ouder2 ? "clVrijNaImpOuder2" : "clVrijNaImpOuder1", calcLabel(valInt, 10), row++, 2,
+                             1, 3);
+
+    b.Text(name("lblVerzekeringKop"), "Levensverzekering / Kapitaalverzekering", row++, 0, 1, 5,
+           TCaptionRole::Heading);
+    b.Text(name("lblLevensVerz"), "Levensverzekering die " + self + " ontvangt na overlijden " + other, row, 0);
+    v.levensVerz = b.At(name("kgLevensVerz"), oneCell(valInt), row++, 1);
+    b.Text(name("lblKapLijfr"),
+           "Kapitaalverzekering met lijfrenteclause die " + self + "\nontvangt na overlijden " + other, row, 0);
+    v.kapLijfr = b.At(name("kgKapLijfr"), oneCell(valInt), row++, 1);
+    b.Text(name("lblPremiesBet"), "Zijn de premies (o.a.) door " + other + " betaald?  (j/n)", row, 0);
+    v.premiesBetaald = b.At(name("kgPremiesBet"), oneCell(valJN), row++, 1);
+    b.Text(name("lblPremiesBetNoot"), "(m.a.w. is er bij huw. voorw. sprake van fictieve verkrijging?)", row++, 0,
+           1, 5, TCaptionRole::Note);
+    b.Text(name("lblFictGemGoed"), "Fictieve verkrijging bij gemeenschap van goederen", row, 0);
+    v.fictGemGoed = b.At(name("clFictGemGoed"), calcLabel(valInt, 10), row++, 1);
+    b.Text(name("lblFictHuw"), "Fictieve verkrijging bij huwelijksvoorwaarden", row, 0);
+    v.fictHuw = b.At(name("clFictHuw"), calcLabel(valInt, 10), row++, 1);
+
+    b.Text(name("lblInteringKop"), "Intering na eerste overlijden", row++, 0, 1, 5, TCaptionRole::Heading);
+    b.Text(name("lblNodigVerm"), "Jaarlijks door " + self + " benodigd bedrag uit vermogen", row, 0);
+    v.nodigVermogen = b.At(name("kgNodigVerm"), oneCell(valInt), row++, 1);
+    b.Layout()->setColumnStretch(5, 1);
+    b.AddStretch();
+
+    const int premies = ouder2 ? 3 : 2;
+    b.Bind([&v, p] {
+        KoppelCalcLabelInt(v.kapWaarde, OuderWaarden[p][16]);
+        KoppelCalcLabelInt(v.factor, OuderWaarden[p][17]);
+        KoppelCalcLabelInt(v.imputatie, OuderWaarden[p][18]);
+        KoppelCalcLabelInt(v.vrijNaImputatie, OuderWaarden[p][20]);
+        KoppelCalcLabelInt(v.fictGemGoed, OuderWaarden[p][14]);
+        KoppelCalcLabelInt(v.fictHuw, OuderWaarden[p][15]);
+    });
+    b.Bind([&v, p, premies] {
+        KoppelGridCelInt(0, 0, v.pensioen, OuderWaarden[p][4]);
+        KoppelGridCelStr(0, 0, v.maximeren, Kar1[12]);
+        KoppelGridCelInt(0, 0, v.levensVerz, OuderWaarden[p][5]);
+        KoppelGridCelInt(0, 0, v.kapLijfr, OuderWaarden[p][12]);
+        KoppelGridCelStr(0, 0, v.premiesBetaald, Kar1[premies]);
+        KoppelGridCelInt(0, 0, v.nodigVermogen, OuderWaarden[p][19]);
+    });
+}
+
+void TfPersonalia::AfterCreate()
+{
+    TVynSubForm::AfterCreate();
+    ClearCase();
+}
+
+void TfPersonalia::InitVarList()
+{
+    TVynSubForm::InitVarList();
+    if (PagNr >= 0 && PagNr < static_cast<int>(m_builders.size()) && m_builders[static_cast<std::size_t>(PagNr)])
+        m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
+}
+
+// The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
+void TfPersonalia::CalcPagina() { RecalcForPages(); }
+
+void TfPersonalia::AfterUpdateControls()
+{
+    // A child without a birth date has no age: the calculation keeps -1 there, which is never shown.
+    if (PagNr != kPersonen || m_kinderen == nullptr)
+        return;
+    for (int r = 0; r < kChildren; ++r)
+        if (Kinderen[r + 1].LeeftijdOvl1.get() < 0)
+            m_kinderen->SetCells(4, r + m_kinderen->FixedRows(), "");
+}
+
+void TfPersonalia::UpdateTekst()
+{
+    switch (PagNr) {
+    case kPersonen: {
+        // The number of other heirs only matters when the survivor of the last scenario evaluation has no children.
+        const int survivor = std::clamp<int>(Uitgangssituatie.Langstlevende, 0, 1);
+        const bool heirsShown = Uitgangssituatie.Ouders[survivor].Kinderen.get() == 0;
+        m_derdeVerkrijgersLabel->setVisible(heirsShown);
+        m_derdeVerkrijgers->setVisible(heirsShown);
+        const bool second = HasSecondParent();
+        for (QWidget* w : {m_leeftijdOuder2Label, static_cast<QWidget*>(m_leeftijdOuder2), m_levensverwOuder2Label,
+                           static_cast<QWidget*>(m_levensverwOuder2)})
+            w->setVisible(second);
+        break;
+    }
+    case kVerwachtingenOuder2:
+    case kVerwachtingenOuder1: {
+        const bool ouder2 = PagNr == kVerwachtingenOuder2;
+        const auto& otherName = ouder2 ? Str40[1] : Str40[7];
+        const std::string text =
+            "Bij vooroverlijden " + (otherName.empty() ? std::string(ouder2 ? "ouder 1" : "ouder 2") : otherName.str());
+        QWidget* heading = m_verwachtingen[static_cast<std::size_t>(PagNr)].heading;
+        if (auto* label = dynamic_cast<TVynCustomLabel*>(heading))
+            label->SetCaption(text);
+        else if (auto* plain = qobject_cast<QLabel*>(heading))
+            plain->setText(QtFromCp1252(text));
+        break;
+    }
+    default:
+        break;
+    }
+    syncNavigation();
+}
+
+void TfPersonalia::ResetPage() { ClearCase(); }
+
+bool TfPersonalia::PageMayBeLeft()
+{
+    if (PagNr != kPersonen || (!Str40[3].empty() && !Str40[4].empty()))
+        return true;
+    ShowMessageBox(kLeaveMessage, TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+}
+
+bool TfPersonalia::PageAvailable(int page)
+{
+    if (page < 0 || page > kVerwachtingenOuder1)
+        return false;
+    return page == kPersonen || HasSecondParent();
+}
+
+void TfPersonalia::AfterPageChange()
+{
+    if (ITmMain* main = TmMain())
+        main->UpdatePageButtons();
+}
+
+void TfPersonalia::ReadDocument()
+{
+    try {
+        LoadCase(CurrentDocument, {}, true);
+    } catch (const CaseFileError& e) {
+        throw EOpenFout(e.what());
+    }
+}
+
+void TfPersonalia::WriteDocument()
+{
+    try {
+        SaveCase(CurrentDocument, {});
+    } catch (const CaseFileError& e) {
+        throw EOpenFout(e.what());
+    }
+}
+
+void TfPersonalia::FillTabs()
+{
+    ITabStrip* strip = TheMainWindow != nullptr ? TheMainWindow->TabStrip() : nullptr;
+    if (strip == nullptr)
+        return;
+    strip->ClearTabs();
+    for (int page = 0; page < PageCount(); ++page)
+        if (PageAvailable(page))
+            strip->AddTab(PageNames[static_cast<std::size_t>(page)]);
+    strip->SetVisible(strip->TabCount() > 0);
+    if (strip->TabCount() > 0)
+        strip->SetTabIndex(0);
+    strip->Repaint();
+}
+
+std::string TfPersonalia::TabToPage(int tabIndex) const
+{
+    auto& self = const_cast<TfPersonalia&>(*this); // PageAvailable reads only the case
+    int tab = -1;
+    for (int page = 0; page < PageCount(); ++page)
+        if (self.PageAvailable(page) && ++tab == tabIndex)
+            return PageNames[static_cast<std::size_t>(page)];
+    return {};
+}
+
+int TfPersonalia::PageToTab(const std::string& pageName) const
+{
+    auto& self = const_cast<TfPersonalia&>(*this);
+    int tab = -1;
+    for (int page = 0; page < PageCount(); ++page) {
+        const bool available = self.PageAvailable(page);
+        if (available)
+            ++tab;
+        if (PageNames[static_cast<std::size_t>(page)] == pageName)
+            return available ? tab : -1;
+    }
+    return -1;
+}
+
+bool TfPersonalia::isOnScreen() const
+{
+    return TheMainWindow != nullptr && TheMainWindow->CurrentPageForm() == this;
+}
+
+void TfPersonalia::syncNavigation()
+{
+    if (!isOnScreen())
+        return;
+    int available = 0;
+    for (int page = 0; page < PageCount(); ++page)
+        available += PageAvailable(page) ? 1 : 0;
+    ITabStrip* strip = TheMainWindow->TabStrip();
+    if (strip != nullptr && strip->TabCount() != available) {
+        FillTabs();
+        SyncTabToPage();
+    }
+    TVynTreeView* tree = MainTreeView.data();
+    if (tree == nullptr)
+        return;
+    TVynTreeNode* personen = tree->Items().FindByPath(personalPath(PageNames[kPersonen]));
+    bool changed = false;
+    for (int page = kVerwachtingenOuder2; page <= kVerwachtingenOuder1 && page < PageCount(); ++page) {
+        TVynTreeNode* node = tree->Items().FindByPath(personalPath(PageNames[static_cast<std::size_t>(page)]));
+        TVynTreeViewNodeData* nodeData = TVynTreeView::DataOf(node);
+        if (nodeData == nullptr)
+            continue;
+        const bool hide = !PageAvailable(page);
+        if (nodeData->NeverShown == hide)
+            continue;
+        nodeData->NeverShown = hide;
+        // A page that comes back is shown as its sibling "Personen" is.
+        const TVynTreeViewNodeData* sibling = TVynTreeView::DataOf(personen);
+        nodeData->Shown = !hide && (sibling == nullptr || sibling->Shown);
+        changed = true;
+    }
+    if (changed)
+        tree->PaintAll();
+}
+
+TVynSubForm* CreatePersonaliaPage(QWidget* parent) { return CreateTwoPhase<TfPersonalia>(parent); }

@@ -1,0 +1,477 @@
+// The Personalia page form inside a small main window, driven by key events into its cells.
+#include "app/CaseRecalc.h"
+#include "app/Pages.h"
+#include "app/TmMainLink.h"
+#include "app/TmPersonalia.h"
+#include "base/StrTypes.h"
+#include "base/clock.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/ZulIO.h"
+#include "controls/InfoBar.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
+#include "framework/NbTabset.h"
+#include "framework/VynFrameworkErrors.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynTreeView.h"
+#include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace fwtest;
+
+namespace {
+
+class FakeTmMain final : public ITmMain
+{
+public:
+    void UpdatePageButtons() override { ++pageButtons; }
+    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
+    void OpenCaseFile(const std::string&) override {}
+    void GotoPagePath(const std::string&) override {}
+    [[nodiscard]] std::string TextsFolder() const override { return {}; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
+    int pageButtons = 0;
+};
+
+// The main window in small: tree, tab strip, the page area of 660 x 426, status bar; the Personalia page form only.
+class PersonaliaWindow final : public TVynHoofdForm
+{
+public:
+    explicit PersonaliaWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(820, 520);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 140, 480);
+        tree->ItemHeight = 20;
+        tabs = new TNbTabset(central);
+        tabs->setGeometry(150, 0, 600, 24);
+        panel = new QWidget(central);
+        panel->setObjectName(QStringLiteral("pSubForms"));
+        panel->setGeometry(150, 30, 660, 426);
+        infoBar = new TInfoBar(central);
+        infoBar->setGeometry(0, 490, 820, 20);
+    }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm(
+            "Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
+    }
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
+    [[nodiscard]] char ColourScheme() const override { return 'A'; }
+    void ApplyColourScheme(char) override {}
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+
+    TVynTreeView* tree;
+    TNbTabset* tabs;
+    QWidget* panel;
+    TInfoBar* infoBar;
+};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+class PersonaliaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.set("ZORPA_ROOT", dir.path().string());
+        main = CreateTwoPhase<PersonaliaWindow>();
+        main->BuildPageForms();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        main->StartFirstSubForm();
+        settle();
+        form = dynamic_cast<TfPersonalia*>(main->FindCreatedPageForm("Personalia"));
+        ASSERT_NE(form, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    template <typename W = TKolomGrid>
+    W* find(const char* name) const
+    {
+        auto* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Types into a cell and leaves it with Tab, as a user does.
+    void type(const char* gridName, const QString& text, int column = 0, int row = 0)
+    {
+        TKolomGrid* grid = find(gridName);
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus(Qt::TabFocusReason);
+        settle();
+        grid->GotoCell(column, row);
+        settle();
+        QWidget* editor = grid->InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        const std::size_t old = grid->Cells(column, row + grid->FixedRows()).size();
+        if (old > 0)
+            QTest::keyClick(editor, Qt::Key_End);
+        for (std::size_t i = 0; i < old; ++i)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        if (!text.isEmpty())
+            QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        settle();
+    }
+    // Parent 1 complete; parent 2 only with `secondBirthDate`.
+    void typeParents(bool secondParent)
+    {
+        type("kgDatBerek", QStringLiteral("01012022"));
+        type("kgNaamMan", QStringLiteral("Jan"));
+        type("kgGeslachtP1", QStringLiteral("m"));
+        type("kgGebDatMan", QStringLiteral("15031955"));
+        if (secondParent) {
+            type("kgNaamVrouw", QStringLiteral("Marie"));
+            type("kgGeslachtP2", QStringLiteral("v"));
+            type("kgGebDatVrouw", QStringLiteral("02061958"));
+        }
+    }
+    std::string cell(const char* gridName, int column = 0, int row = 0) const
+    {
+        TKolomGrid* grid = find(gridName);
+        return grid == nullptr ? std::string() : Trim(grid->Cells(column, row + grid->FixedRows()));
+    }
+    std::string label(const char* name) const
+    {
+        auto* l = find<TCalcLabel>(name);
+        return l == nullptr ? std::string() : Trim(l->Caption());
+    }
+    std::vector<std::string> tabTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < main->tabs->TabCount(); ++i)
+            texts.push_back(main->tabs->TabText(i));
+        return texts;
+    }
+    bool treeShows(const std::string& page) const
+    {
+        TVynTreeNode* node = main->tree->Items().FindByPath("\\Personalia\\" + page);
+        return node != nullptr && main->tree->IsNodeShown(node);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv env;
+    ScopedClock clock{testsupport::defaultTestMoment()};
+    CaseTransaction caseGuard; // the program-wide case as it was
+    StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    FakeTmMain tm;
+    ScopedTmMain scopedTm{&tm};
+    PersonaliaWindow* main = nullptr;
+    TfPersonalia* form = nullptr;
+};
+
+TEST_F(PersonaliaTest, StartsOnAnEmptyCaseWithOnlyPersonen)
+{
+    EXPECT_EQ(main->Toc().TocList.Count(), 4);
+    EXPECT_EQ(main->TocEntry(1)->TocPath, "\\Personalia\\Personen");
+    EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
+    EXPECT_TRUE(Str40[1].empty());
+    EXPECT_EQ(Str40[10].view(), "12122022"); // the calculation date is today
+    EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
+    EXPECT_TRUE(treeShows("Personen"));
+    EXPECT_FALSE(treeShows("Verwachtingen ouder 2"));
+    EXPECT_FALSE(treeShows("Verwachtingen ouder 1"));
+    EXPECT_FALSE(form->PageAvailable(3));
+    EXPECT_FALSE(form->PageAvailable(-1));
+}
+
+TEST_F(PersonaliaTest, BirthDateOfParent2OpensTheExpectationPagesAndShowsTheirAge)
+{
+    typeParents(false);
+    EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
+    EXPECT_FALSE(find<TCalcLabel>("clLeeftijdVrouw")->isVisible());
+    EXPECT_FALSE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
+
+    type("kgGebDatVrouw", QStringLiteral("02061958"));
+    EXPECT_FALSE(Str40[9].empty());
+    EXPECT_EQ(tabTexts(), (std::vector<std::string>{"Personen", "Verwachtingen ouder 2", "Verwachtingen ouder 1"}));
+    EXPECT_TRUE(treeShows("Verwachtingen ouder 2"));
+    EXPECT_TRUE(treeShows("Verwachtingen ouder 1"));
+    EXPECT_TRUE(find<TCalcLabel>("clLeeftijdVrouw")->isVisible());
+    EXPECT_TRUE(find<TCalcLabel>("clLevensVerwVrouw")->isVisible());
+    EXPECT_EQ(LeeftijdOuder2, 63);
+    EXPECT_EQ(label("clLeeftijdVrouw"), "63");
+    EXPECT_GT(LevensverwachtingOuder2, 0);
+
+    // Both pages can now be reached, and the tab strip follows.
+    EXPECT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"));
+    EXPECT_EQ(form->PagNr, TfPersonalia::kVerwachtingenOuder1);
+    EXPECT_EQ(main->tabs->TabIndex(), 2);
+    EXPECT_GT(tm.pageButtons, 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCase)
+{
+    typeParents(true);
+    type("kgLvTabel", QStringLiteral("b"));
+    type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    type("kgGegevensKinderen", QStringLiteral("Klaas"), 1, 1); // no birth date yet
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+    // The same inputs on an empty case, calculated afresh.
+    const TMvarsData typed = Mvars;
+    ClearCase();
+    for (int i : {1, 3, 4, 7, 9, 10, 11, 27})
+        Str40[i] = typed.Str40[i].view();
+    Kinderen[1].Naam = "Piet";
+    Kinderen[1].GebDatum = "10101985";
+    Kinderen[2].Naam = "Klaas";
+    RecalcForPages();
+    EXPECT_EQ(LeeftijdOuder1, typed.LeeftijdOuder1);
+    EXPECT_EQ(LeeftijdOuder2, typed.LeeftijdOuder2);
+    EXPECT_EQ(LevensverwachtingOuder1, typed.LevensverwachtingOuder1);
+    EXPECT_EQ(LevensverwachtingOuder2, typed.LevensverwachtingOuder2);
+    EXPECT_EQ(Kinderen[1].LeeftijdOvl1.get(), 36);
+    EXPECT_EQ(Kinderen[2].LeeftijdOvl1.get(), -1);
+
+    EXPECT_EQ(label("clLeeftijdMan"), std::to_string(LeeftijdOuder1));
+    EXPECT_EQ(label("clLeeftijdVrouw"), std::to_string(LeeftijdOuder2));
+    const auto shownExt = [this](const char* name) {
+        std::string text = label(name);
+        std::replace(text.begin(), text.end(), ',', '.');
+        return std::stold(text);
+    };
+    EXPECT_NEAR(static_cast<double>(shownExt("clLevensVerwMan")), static_cast<double>(LevensverwachtingOuder1), 5e-4);
+    EXPECT_NEAR(static_cast<double>(shownExt("clLevensVerwVrouw")), static_cast<double>(LevensverwachtingOuder2),
+                5e-4);
+    // The child's age column: a number for Piet, nothing for the child without a birth date.
+    EXPECT_EQ(cell("kgGegevensKinderen", 4, 0), "36");
+    EXPECT_EQ(cell("kgGegevensKinderen", 4, 1), "");
+    EXPECT_EQ(cell("kgGegevensKinderen", 4, 2), "");
+}
+
+struct CellRule
+{
+    const char* grid;
+    const char* typed;
+    const char* stored; // what the case holds afterwards (letters in lower case)
+    bool message; // the grid says why it refuses
+};
+
+class PersonaliaCellRules : public PersonaliaTest, public ::testing::WithParamInterface<CellRule>
+{
+};
+
+TEST_P(PersonaliaCellRules, GridAcceptsOrRefuses)
+{
+    const CellRule& rule = GetParam();
+    const std::string name = rule.grid;
+    TKolomGrid* grid = find(rule.grid);
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(grid->InplaceEditor(), QString::fromLatin1(rule.typed));
+    const bool accepted = form->ValidateActiveInput();
+    settle();
+    const std::string stored = name == "kgGeslachtP1" ? Str40[4].str()
+                               : name == "kgLvTabel"  ? Str40[11].str()
+                                                      : std::to_string(Kinderen[1].ErftVan.get());
+    EXPECT_EQ(stored, rule.stored);
+    EXPECT_EQ(boxes.Count() > 0, rule.message);
+    EXPECT_EQ(accepted, !rule.message);
+}
+
+// "D" is no life table: the grid does not take the letter. "Erft van" 3 is above the highest code.
+INSTANTIATE_TEST_SUITE_P(Personen, PersonaliaCellRules,
+                         ::testing::Values(CellRule{"kgGeslachtP1", "M", "m", false},
+                                           CellRule{"kgGeslachtP1", "V", "v", false},
+                                           CellRule{"kgLvTabel", "D", "", false},
+                                           CellRule{"kgLvTabel", "Q", "q", false},
+                                           CellRule{"kgGegevensKinderen", "3", "0", true},
+                                           CellRule{"kgGegevensKinderen", "2", "2", false}));
+
+TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
+{
+    typeParents(true);
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    type("kgMaximPensVrouw", QStringLiteral("j"));
+    EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "j");
+    const std::string shown = cell("kgMaximPensVrouw");
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"));
+    EXPECT_EQ(cell("kgMaximPensMan"), shown);
+    type("kgMaximPensMan", QStringLiteral("n"));
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "n");
+    EXPECT_EQ(cell("kgMaximPensVrouw"), cell("kgMaximPensVrouw")); // refreshed from the case
+    EXPECT_NE(cell("kgMaximPensVrouw"), shown);
+}
+
+TEST_F(PersonaliaTest, ImputationAboveThePartnerExemptionLeavesANegativeRemainder)
+{
+    typeParents(true);
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    type("kgPensioenLijfrV", QStringLiteral("250000"));
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    EXPECT_GT(OuderWaarden[2][18].get(), VrijstellingEchtgenoot());
+    EXPECT_EQ(OuderWaarden[2][20].get(), VrijstellingEchtgenoot() - OuderWaarden[2][18].get());
+    EXPECT_LT(OuderWaarden[2][20].get(), 0);
+    // The heading names parent 1.
+    EXPECT_EQ(Cp1252FromQt(find<QLabel>("lblVooroverlijdenOuder1")->text()), "Bij vooroverlijden Jan");
+    const std::string remainder = label("clVrijNaImpOuder2");
+    EXPECT_EQ(remainder.front(), '-') << remainder;
+}
+
+TEST_F(PersonaliaTest, Page0MayNotBeLeftWithoutSexAndBirthDateOfParent1)
+{
+    typeParents(true);
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Personen"));
+    type("kgGeslachtP1", QString());
+    ASSERT_TRUE(Str40[4].empty());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"tree", [this] { main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"); }},
+        {"tab", [this] { form->NextTab(); }},
+        {"button", [this] { form->NextPage(); }},
+        {"history", [this] { main->GoBack(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        boxes.Clear();
+        leave();
+        settle();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Vul geslacht \xE9n geboortedatum ouder1 in!"});
+        EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
+        EXPECT_EQ(main->CurrentPageForm(), form);
+    }
+    type("kgGeslachtP1", QStringLiteral("m"));
+    boxes.Clear();
+    form->NextPage();
+    settle();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(form->PagNr, TfPersonalia::kVerwachtingenOuder2);
+}
+
+TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
+{
+    typeParents(true);
+    type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    CurrentDocument = (dir.path() / "Jansen").string();
+    form->WriteDocument();
+    ASSERT_TRUE(fs::exists(dir.path() / "Jansen.S22V"));
+
+    const TMvarsData saved = Mvars;
+    ClearCase();
+    form->ReadDocument();
+    EXPECT_EQ(Str40[1].view(), "Jan");
+    EXPECT_EQ(Str40[7].view(), "Marie");
+    EXPECT_EQ(Str40[9].view(), saved.Str40[9].view());
+    EXPECT_EQ(Kinderen[1].Naam.view(), "Piet");
+    EXPECT_EQ(LeeftijdOuder1, saved.LeeftijdOuder1);
+
+    // A file cut short: EOpenFout, and the case in memory stays as it was.
+    {
+        std::ofstream out(dir.path() / "Kapot.S22V", std::ios::binary);
+        out << "nonsense";
+    }
+    CurrentDocument = (dir.path() / "Kapot").string();
+    EXPECT_THROW(form->ReadDocument(), EOpenFout);
+    EXPECT_EQ(Str40[1].view(), "Jan");
+    // A folder that does not exist cannot be written either.
+    CurrentDocument = (dir.path() / "geen" / "Jansen").string();
+    EXPECT_THROW(form->WriteDocument(), EOpenFout);
+    CurrentDocument.clear();
+}
+
+TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)
+{
+    typeParents(true);
+    // What "&Nieuw" does once the save question is answered.
+    main->ResetAlles();
+    form->UpdateDispatch();
+    settle();
+    EXPECT_TRUE(Str40[1].empty());
+    EXPECT_TRUE(Str40[9].empty());
+    EXPECT_EQ(cell("kgNaamMan"), "");
+    EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
+    EXPECT_FALSE(treeShows("Verwachtingen ouder 1"));
+}
+
+TEST_F(PersonaliaTest, BindingsFollowThePageOrder)
+{
+    TVarList* list = VarList();
+    ASSERT_NE(list, nullptr);
+    // Labels first, then the grids and the radio group from top to bottom, the children column by column.
+    EXPECT_EQ(list->Entry(1).Control.data(), find<TCalcLabel>("clLeeftijdMan"));
+    EXPECT_EQ(list->Entry(4).Control.data(), find<TCalcLabel>("clLevensVerwVrouw"));
+    EXPECT_EQ(list->Entry(5).Control.data(), find("kgDatBerek"));
+    EXPECT_EQ(list->Entry(12).Control.data(), find("kgGebDatVrouw"));
+    EXPECT_EQ(list->Entry(13).Control.data(), find<TVynRadioGroup>("ergGGofHV"));
+    EXPECT_EQ(list->Entry(16).Control.data(), find("kgGegevensKinderen"));
+    EXPECT_EQ(list->Entry(16 + 8).Column, 1);
+    EXPECT_EQ(list->Entry(16 + 39).Row, 7);
+    EXPECT_EQ(list->Entry(16 + 40).Control.data(), find("kgDerdeVerkrijgers"));
+    EXPECT_EQ(list->UsedCount(), 16 + 41);
+}
+
+// Every page fits the page area; the pictures go to /tmp for a look.
+TEST_F(PersonaliaTest, PagesFitThePageAreaAndArePictured)
+{
+    typeParents(true);
+    type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    const char* files[] = {"/tmp/hpers_personen.png", "/tmp/hpers_verwachtingen2.png",
+                           "/tmp/hpers_verwachtingen1.png"};
+    const char* paths[] = {"\\Personalia\\Personen", "\\Personalia\\Verwachtingen ouder 2",
+                           "\\Personalia\\Verwachtingen ouder 1"};
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(main->GotoTocPath(paths[page]));
+        settle();
+        QWidget* shown = form->Notebook->currentWidget();
+        const QSize needed = shown->layout()->minimumSize();
+        EXPECT_LE(needed.width(), 660);
+        EXPECT_LE(needed.height(), 426);
+        for (QWidget* child : shown->findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != shown)
+                continue;
+            EXPECT_TRUE(shown->rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+        form->grab().save(QString::fromLatin1(files[page]));
+    }
+}
+
+} // namespace
