@@ -20,6 +20,7 @@
 
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 
 #include <algorithm>
@@ -178,10 +179,20 @@ void TfPersonalia::buildPersonen(QWidget* page)
     b.Layout()->setAlignment(b.Text("lblGegevensKinderen", "Gegevens kinderen", 6, 0), Qt::AlignLeft | Qt::AlignTop);
     b.At("kgGegevensKinderen", kinderen, 6, 1, 1, 4, Qt::AlignLeft | Qt::AlignTop);
 
+    auto* heirs = new QWidget;
+    b.Place("pnlDerdeVerkrijgers", heirs, 7, 0, 1, 5);
+    auto* heirsRow = new QHBoxLayout(heirs);
+    heirsRow->setContentsMargins(0, 2, 0, 0);
+    heirsRow->setSpacing(6);
     m_derdeVerkrijgersLabel =
-        b.Text("lblDerdeVerkrijgers", "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", 7, 0,
-               1, 3);
-    m_derdeVerkrijgers = b.At("kgDerdeVerkrijgers", oneCell(valPosInt, 2), 7, 3, 1, 1, Qt::AlignLeft);
+        MakeCaption(TCaptionRole::Caption, "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", heirs);
+    m_derdeVerkrijgersLabel->setObjectName(QStringLiteral("lblDerdeVerkrijgers"));
+    m_derdeVerkrijgers = oneCell(valPosInt, 2);
+    m_derdeVerkrijgers->setParent(heirs);
+    m_derdeVerkrijgers->setObjectName(QStringLiteral("kgDerdeVerkrijgers"));
+    heirsRow->addWidget(m_derdeVerkrijgersLabel);
+    heirsRow->addWidget(m_derdeVerkrijgers);
+    heirsRow->addStretch(1);
     b.Layout()->setColumnStretch(4, 1);
     b.AddStretch();
 
@@ -356,7 +367,11 @@ void TfPersonalia::UpdateTekst()
     syncNavigation();
 }
 
-void TfPersonalia::ResetPage() { ClearCase(); }
+void TfPersonalia::ResetPage()
+{
+    ClearCase();
+    syncTree();
+}
 
 bool TfPersonalia::PageMayBeLeft()
 {
@@ -383,6 +398,7 @@ void TfPersonalia::ReadDocument()
 {
     try {
         LoadCase(CurrentDocument, {}, true);
+        syncTree();
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
     }
@@ -443,18 +459,23 @@ bool TfPersonalia::isOnScreen() const
 
 void TfPersonalia::syncNavigation()
 {
-    if (!isOnScreen())
-        return;
-    int available = 0;
-    for (int page = 0; page < PageCount(); ++page)
-        available += PageAvailable(page) ? 1 : 0;
-    ITabStrip* strip = TheMainWindow->TabStrip();
-    if (strip != nullptr && strip->TabCount() != available) {
-        FillTabs();
-        SyncTabToPage();
+    if (isOnScreen()) {
+        int available = 0;
+        for (int page = 0; page < PageCount(); ++page)
+            available += PageAvailable(page) ? 1 : 0;
+        ITabStrip* strip = TheMainWindow->TabStrip();
+        if (strip != nullptr && strip->TabCount() != available) {
+            FillTabs();
+            SyncTabToPage();
+        }
     }
+    syncTree();
+}
+
+void TfPersonalia::syncTree()
+{
     TVynTreeView* tree = MainTreeView.data();
-    if (tree == nullptr)
+    if (tree == nullptr || PageCount() == 0)
         return;
     TVynTreeNode* personen = tree->Items().FindByPath(personalPath(PageNames[kPersonen]));
     bool changed = false;

@@ -68,6 +68,8 @@ private:
     void buildVerwachtingen(QWidget* page, int pageNr);
     // Tabs and contents tree follow the pages the case makes available.
     void syncNavigation();
+    // Contents entries of unavailable pages get no row in the tree (also while another page form is shown).
+    void syncTree();
     [[nodiscard]] bool isOnScreen() const;
 
     std::array<std::unique_ptr<PageBuilder>, 3> m_builders;

@@ -129,17 +129,25 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    // Types into a cell and leaves it with Tab, as a user does.
+    // Types into a cell and leaves it with Tab, as a user does: the grid gets the focus at its first cell, Down and
+    // Tab reach the cell.
     void type(const char* gridName, const QString& text, int column = 0, int row = 0)
     {
         TKolomGrid* grid = find(gridName);
         ASSERT_NE(grid, nullptr);
         grid->setFocus(Qt::TabFocusReason);
         settle();
-        grid->GotoCell(column, row);
-        settle();
         QWidget* editor = grid->InplaceEditor();
         ASSERT_NE(editor, nullptr);
+        // The grid keeps its current cell while it is left.
+        for (int guard = 0; guard < 20 && grid->Rij() != row + grid->FixedRows(); ++guard)
+            QTest::keyClick(editor, grid->Rij() < row + grid->FixedRows() ? Qt::Key_Down : Qt::Key_Up);
+        for (int guard = 0; guard < 20 && grid->Current().X != column; ++guard)
+            QTest::keyClick(editor, grid->Current().X < column ? Qt::Key_Tab : Qt::Key_Backtab,
+                            grid->Current().X < column ? Qt::NoModifier : Qt::ShiftModifier);
+        settle();
+        ASSERT_EQ(grid->Current().X, column);
+        ASSERT_EQ(grid->Rij(), row + grid->FixedRows());
         const std::size_t old = grid->Cells(column, row + grid->FixedRows()).size();
         if (old > 0)
             QTest::keyClick(editor, Qt::Key_End);
@@ -150,7 +158,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Tab);
         settle();
     }
-    // Parent 1 complete; parent 2 only with `secondBirthDate`.
+    // Parent 1 complete; parent 2 too when asked.
     void typeParents(bool secondParent)
     {
         type("kgDatBerek", QStringLiteral("01012022"));
@@ -280,6 +288,19 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 0), "36");
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 1), "");
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 2), "");
+}
+
+TEST_F(PersonaliaTest, OtherHeirsAreAskedOnlyWhileTheSurvivorHasNoChildren)
+{
+    typeParents(true);
+    EXPECT_TRUE(find("kgDerdeVerkrijgers")->isVisible());
+    type("kgDerdeVerkrijgers", QStringLiteral("3"));
+    EXPECT_EQ(AantalVerkrijgers(Uitgangssituatie).get(), 3);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    EXPECT_EQ(Kinderen[1].GebDatum.view(), "10101985");
+    EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen.get(), 1);
+    EXPECT_FALSE(find("kgDerdeVerkrijgers")->isVisible());
+    EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("lblDerdeVerkrijgers"))->isVisible());
 }
 
 struct CellRule
@@ -426,6 +447,7 @@ TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)
     EXPECT_TRUE(Str40[1].empty());
     EXPECT_TRUE(Str40[9].empty());
     EXPECT_EQ(cell("kgNaamMan"), "");
+    EXPECT_EQ(cell("kgGebDatVrouw"), "");
     EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
     EXPECT_FALSE(treeShows("Verwachtingen ouder 1"));
 }
@@ -450,28 +472,31 @@ TEST_F(PersonaliaTest, BindingsFollowThePageOrder)
 // Every page fits the page area; the pictures go to /tmp for a look.
 TEST_F(PersonaliaTest, PagesFitThePageAreaAndArePictured)
 {
-    typeParents(true);
-    type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
-    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
-    const char* files[] = {"/tmp/hpers_personen.png", "/tmp/hpers_verwachtingen2.png",
-                           "/tmp/hpers_verwachtingen1.png"};
-    const char* paths[] = {"\\Personalia\\Personen", "\\Personalia\\Verwachtingen ouder 2",
-                           "\\Personalia\\Verwachtingen ouder 1"};
-    for (int page = 0; page < 3; ++page) {
-        SCOPED_TRACE(page);
-        ASSERT_TRUE(main->GotoTocPath(paths[page]));
+    const auto check = [this](const char* path, const char* file) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(main->GotoTocPath(path));
         settle();
         QWidget* shown = form->Notebook->currentWidget();
         const QSize needed = shown->layout()->minimumSize();
         EXPECT_LE(needed.width(), 660);
         EXPECT_LE(needed.height(), 426);
-        for (QWidget* child : shown->findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != shown)
-                continue;
-            EXPECT_TRUE(shown->rect().contains(child->geometry())) << child->objectName().toStdString();
+        for (QWidget* child : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible()) {
+                EXPECT_TRUE(shown->rect().contains(child->geometry())) << child->objectName().toStdString();
+            }
         }
-        form->grab().save(QString::fromLatin1(files[page]));
-    }
+        form->grab().save(QString::fromLatin1(file));
+    };
+    typeParents(true);
+    check("\\Personalia\\Personen", "/tmp/hpers_personen_zonder_kinderen.png"); // with the row of other heirs
+    EXPECT_TRUE(find("kgDerdeVerkrijgers")->isVisible());
+    type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    type("kgGegevensKinderen", QStringLiteral("Klaas (+)"), 1, 1);
+    type("kgGegevensKinderen", QStringLiteral("2"), 3, 1);
+    check("\\Personalia\\Personen", "/tmp/hpers_personen.png");
+    check("\\Personalia\\Verwachtingen ouder 2", "/tmp/hpers_verwachtingen2.png");
+    check("\\Personalia\\Verwachtingen ouder 1", "/tmp/hpers_verwachtingen1.png");
 }
 
 } // namespace
