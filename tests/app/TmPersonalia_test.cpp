@@ -290,6 +290,25 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 2), "");
 }
 
+// Claim rates another page left behind play no part: what the page shows, and a file saved from it, equal a fresh
+// calculation of the same case.
+TEST_F(PersonaliaTest, FiguresDoNotDependOnThePageVisitedBefore)
+{
+    typeParents(true);
+    type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
+    VorderingsRenteEnkelv = 9.5L; // as a visit of the Testament page may leave them
+    VorderingsRenteSameng = 9.5L;
+    VorderingsRenteGebruikt = 9.5L;
+    ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
+    type("kgPensioenLijfrV", QStringLiteral("20000"));
+    const std::string shown = CaseFileBytes(Mvars);
+    const std::string kapWaarde = label("clKapWaardeV");
+    RecalcForPages();
+    EXPECT_EQ(CaseFileBytes(Mvars), shown);
+    EXPECT_NE(VorderingsRenteSameng, 9.5L);
+    EXPECT_EQ(kapWaarde, label("clKapWaardeV"));
+}
+
 TEST_F(PersonaliaTest, OtherHeirsAreAskedOnlyWhileTheSurvivorHasNoChildren)
 {
     typeParents(true);
