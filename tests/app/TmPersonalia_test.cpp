@@ -360,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(Personen, PersonaliaCellRules,
                                            CellRule{"kgLvTabel", "D", "", false},
                                            CellRule{"kgLvTabel", "Q", "q", false},
                                            CellRule{"kgGegevensKinderen", "3", "0", true},
-                                           CellRule{"kgGegevensKinderen", "2", "2", false}));
+                                           CellRule{"kgGegevensKinderen", "2", "2", false}),
+                         [](const ::testing::TestParamInfo<CellRule>& rule) {
+                             return std::string(rule.param.grid) + "_" + rule.param.typed;
+                         });
 
 TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
 {
