@@ -1,16 +1,746 @@
-#include "app/Pages.h"
-#include "framework/VynSubForm.h"
+#include "app/TmTestament.h"
 
-// Stands in for the page form until it is built: one empty page.
+#include "app/CaseRecalc.h"
+#include "app/Pages.h"
+#include "app/TmMainLink.h"
+#include "base/MessageBox.h"
+#include "base/StrTypes.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/VormVelden.h"
+#include "controls/GraphBtn.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
+#include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/GridTable.h"
+#include "platform/PageBuilder.h"
+#include "platform/QtText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace {
-class PlaceholderTestament final : public TVynSubForm
+
+TTocRec tocRec(const char* caption, int level, int page)
 {
-public:
-    PlaceholderTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
-    {
-        (new TVynNb(this))->AddPage("Testament");
-    }
+    TTocRec rec;
+    rec.Caption = caption;
+    rec.Level = level;
+    rec.Page = page;
+    return rec;
+}
+
+// Pages in notebook order: the tab caption ("_": no tab) and the header of the page.
+struct PageDef
+{
+    const char* name;
+    const char* header;
 };
+constexpr std::array<PageDef, 9> kPages = {{
+    {"Varianten", "Testament   Varianten"},
+    {"Wet. verdeling", "Testament   Wettelijke verdeling (1/2)"},
+    {"_Wet. vedeling %", "Testament   Gelijke erfdelen (2/2)"},
+    {"Boedelverd.", "Ouderlijke boedelverdeling (1/2) en kindsdeel / Wettelijke verdeling (afw. rentepercentage)"},
+    {"_Ouderl. boedelverd. %", "Testament   Ouderlijke boedelverdeling (2/2)"},
+    {"Vruchtgeb.", "Testament   Vruchtgebruik-testament (1/2)"},
+    {"_Vruchtgeb. %", "Testament   Vruchtgebruik (2/2)"},
+    {"Ik-vader", "Testament  Ik-vader-testament"},
+    {"Ik-opa", "Testament   Ik-opa-testament"},
+}};
+
+std::string num(int n) { return std::to_string(n); }
+
+void setText(QWidget* label, std::string_view text)
+{
+    if (auto* custom = qobject_cast<TVynCustomLabel*>(label))
+        custom->SetCaption(text);
+    else if (auto* plain = qobject_cast<QLabel*>(label))
+        plain->setText(QtFromCp1252(text));
+}
+
+// A caption of the factory, right-aligned when it stands in a figure column.
+QWidget* caption(std::string_view text, bool right = false)
+{
+    QWidget* label = MakeCaption(TCaptionRole::Caption, text, nullptr);
+    if (auto* plain = qobject_cast<QLabel*>(label); plain != nullptr && right)
+        plain->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// A computed-value label of an integer amount (or another type with its decimals).
+TCalcLabel* calcLabel(TvalType type = valInt, int decimals = 0, int maxLength = 0)
+{
+    auto* label = new TCalcLabel;
+    label->SetHetType(type);
+    label->SetDecimalen(decimals);
+    if (maxLength > 0)
+        label->SetMaxLength(maxLength);
+    const int digits = maxLength > 0 ? maxLength + 1 : 11;
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('9'))) + 6);
+    return label;
+}
+
+// A one-cell input grid with its column definition.
+struct CellDef
+{
+    TvalType type = valInt;
+    int decimals = 0;
+    int maxKars = 0;
+    std::string_view allowed;
+    std::string_view maximum;
+};
+TKolomGrid* inputGrid(const CellDef& def)
+{
+    auto* grid = new TKolomGrid;
+    TColObject& column = grid->Column(0);
+    column.SetValidatie(def.type);
+    column.SetDecs(static_cast<std::uint8_t>(def.decimals));
+    if (def.maxKars > 0)
+        column.SetMaxKars(def.maxKars);
+    if (!def.allowed.empty())
+        column.SetSpecStr(def.allowed);
+    if (!def.maximum.empty())
+        column.SetMaxValueStr(def.maximum);
+    return grid;
+}
+
+// Parts of a line of controls and texts in one cell of the page.
+struct Part
+{
+    std::string name;
+    std::string text; // a caption when widget is null
+    QWidget* widget = nullptr;
+};
+QWidget* line(PageBuilder& b, std::string_view name, const std::vector<Part>& parts, int row, int column,
+              int columnSpan = 1)
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (const Part& part : parts) {
+        QWidget* w = part.widget != nullptr ? part.widget : caption(part.text);
+        w->setParent(box);
+        w->setObjectName(QtFromCp1252(part.name));
+        layout->addWidget(w);
+    }
+    layout->addStretch(1);
+    b.Place(name, box, row, column, 1, columnSpan);
+    return box;
+}
+
+void compact(QGridLayout* layout)
+{
+    layout->setContentsMargins(6, 4, 6, 2);
+    layout->setHorizontalSpacing(6);
+    layout->setVerticalSpacing(1);
+}
+
+constexpr int kRegime0 = 0; // prenuptial agreement: the second column
+constexpr int kRegime1 = 1; // community of property: the main column
+
+I32& element(int regime, int form, int field) { return VormResultaten[regime][form][field]; }
+
 } // namespace
 
-TVynSubForm* CreateTestamentPage(QWidget* parent) { return CreateTwoPhase<PlaceholderTestament>(parent); }
+const std::array<TTocRec, 10> TestamentTocRecs = {
+    tocRec("Testament", 1, -1),
+    tocRec("Varianten en totaal", 2, 0),
+    tocRec("Wettelijke verdeling", 2, 1),
+    tocRec("Gelijke erfdelen", 2, 2),
+    tocRec("Ouderlijke boedelverd. (kindsdeel)", 2, 3),
+    tocRec("Ouderlijke boedelverdeling %", 2, 4),
+    tocRec("Vruchtgebruik (alles)", 2, 5),
+    tocRec("Vruchtgebruik %", 2, 6),
+    tocRec("Ik-vader-testament", 2, 7),
+    tocRec("Ik-opa-testament", 2, 8),
+};
+
+std::array<std::array<Ext, 8>, 2> TotaalPerc{};
+std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1{};
+
+TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+{
+    setObjectName(QStringLiteral("Testament"));
+    auto* notebook = new TVynNb(this);
+    auto* box = new QHBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(notebook);
+    for (int p = 0; p < static_cast<int>(kPages.size()); ++p) {
+        QWidget* page = notebook->AddPage(kPages[static_cast<std::size_t>(p)].name);
+        m_builders.push_back(std::make_unique<PageBuilder>(page));
+        compact(m_builders.back()->Layout());
+        if (p == 0)
+            buildVarianten(page);
+        else if (p <= 7)
+            buildFormPage(p, page);
+        else
+            buildIkOpa(page);
+    }
+}
+
+TfTestament::~TfTestament() = default;
+
+void TfTestament::buildVarianten(QWidget* /*page*/)
+{
+    PageBuilder& b = *m_builders[0];
+    b.Text("lblKop0", kPages[0].header, 0, 0, 1, 2, TCaptionRole::Heading);
+
+    auto* kgWieEerst = inputGrid({val1KarStr, 0, 0, "12", {}});
+    auto* kgTweedeNa = inputGrid({valInt, 0, 2, {}, {}});
+    auto* kgWettelijkeRente = inputGrid({valPosExt, 1, 3, {}, "100"});
+    auto* kgRentePer = inputGrid({valPosExt, 3, 3, {}, "100"});
+    auto* kgEnkelSamenrente = inputGrid({val1KarStr, 0, 0, "esES", {}});
+    auto* kgDeelLangstLev = inputGrid({valPosExt, 3, 2, {}, {}});
+    auto* kgOprentP = inputGrid({valPosExt, 3, 2, {}, "20"});
+    auto* kgTussen = inputGrid({});
+    auto* kgErfbelDoorKinderen = inputGrid({valJN, 0, 0, {}, {}});
+    auto* kgBedragAfvul = inputGrid({valPosInt, 0, 0, {}, {}});
+    auto* rgOptimalisatie = new TVynRadioGroup;
+    rgOptimalisatie->SetItems({"tariefsoptimalisatie", "vrijstellingsoptimalisatie", "niet"});
+    rgOptimalisatie->SetEnabledChars("tvn");
+    rgOptimalisatie->ReturnedChars = "tv";
+    rgOptimalisatie->SetSelectedCh("t");
+    rgOptimalisatie->SetArrangement(baHorizontal);
+
+    auto* clTweedeOverl = calcLabel(valExt, 3, 6);
+    auto* clVordSamengesteld = calcLabel(valPercExt, 3, 6);
+    auto* clVermijd = calcLabel(valPercExt, 3, 6);
+    auto* clTussenSch = calcLabel();
+    auto* clVerschSch = calcLabel();
+    m_newLabel5 = caption("samengesteld, ");
+
+    int r = 1;
+    b.Text("lblWieEerst", "Wie overlijdt \"op papier\" als eerste?", r, 0);
+    line(b, "pnlWieEerst", {{"kgWieEerst", {}, kgWieEerst}, {"lblOuder12", "(1 = ouder 1   /   2 = ouder 2)"}}, r++, 1);
+    b.Text("lblTweedeNa", "Tweede overlijden na", r, 0);
+    line(b, "pnlTweedeNa",
+         {{"clTweedeOverl", {}, clTweedeOverl},
+          {"lblLevensverwachting", "jaar (levensverwachting) of"},
+          {"kgTweedeNa", {}, kgTweedeNa},
+          {"lblJaar", "jaar"}},
+         r++, 1);
+    b.Text("lblWettelijkeRente", "Wettelijke rente", r, 0);
+    line(b, "pnlWettelijkeRente", {{"KGwettelijkeRente", {}, kgWettelijkeRente}, {"lblProcWet", "%"}}, r++, 1);
+    line(b, "pnlRentePerKop", {{"lblOBV", "OBV *   "}, {"lblRentePer", "Rentepercentage vordering kinderen"}}, r, 0);
+    line(b, "pnlRentePer",
+         {{"kgRentePer", {}, kgRentePer}, {"lblProcRente", "%"}, {"lblAfwijkend", "(= afwijkend perc. Wet. verd.)"}},
+         r++, 1);
+    b.Text("lblEnkelSamen", "Enkelvoudig/samengesteld (e/s)", r, 0);
+    line(b, "pnlEnkelSamen", {{"kgEnkelSamenrente", {}, kgEnkelSamenrente}}, r++, 1);
+    line(b, "pnlVordSamengesteld",
+         {{"lblIs", "(="},
+          {"clVordSamengesteld", {}, clVordSamengesteld},
+          {"NewLabel5", {}, m_newLabel5},
+          {"clVermijd", {}, clVermijd},
+          {"lblVermijdt", "enkelvoudig vermijdt fictief vruchtgebruik (=6% samengesteld))"}},
+         r++, 0, 2);
+    b.Text("lblDeelLangstLev", "Deel langstlevende c.q. deel volle eigendom", r, 0);
+    line(b, "pnlDeelLangstLev", {{"kgDeelLangstLev", {}, kgDeelLangstLev}, {"lblProcDeel", "%"}}, r++, 1);
+    b.Text("lblOprentP", "Oprentingspercentage erf-/schenkbelasting", r, 0);
+    line(b, "pnlOprentP", {{"kgOprentP", {}, kgOprentP}, {"lblProcOprent", "%"}}, r++, 1);
+    b.Text("lblTussen", "Tussentijdse schenkingen per kind per jaar", r, 0);
+    line(b, "pnlTussen",
+         {{"kgTussen", {}, kgTussen},
+          {"clTussenSch", {}, clTussenSch},
+          {"lblSchenkbelasting", "Schenkbelasting "},
+          {"clVerschSch", {}, clVerschSch}},
+         r++, 1);
+    b.Text("lblErfbelDoorKinderen", "Erfbelasting betaald door kinderen (ipv LL)", r, 0);
+    line(b, "pnlErfbelDoorKinderen", {{"kgErfbelDoorKinderen", {}, kgErfbelDoorKinderen}}, r++, 1);
+    b.Text("lblBedragAfvul", "Afvullegaat  bedrag LL", r, 0);
+    line(b, "pnlBedragAfvul",
+         {{"kgBedragAfvul", {}, kgBedragAfvul}, {"lblOf", " of "}, {"rgOptimalisatie", {}, rgOptimalisatie}}, r++, 1);
+    for (TKolomGrid* grid : {kgWieEerst, kgTweedeNa, kgWettelijkeRente, kgRentePer, kgEnkelSamenrente,
+                             kgDeelLangstLev, kgOprentP, kgTussen, kgErfbelDoorKinderen, kgBedragAfvul})
+        grid->Loaded();
+    rgOptimalisatie->BestFit();
+
+    // The totals of the seven forms under both regimes.
+    b.Text("lblTotaalBelasting", "Totaal belasting na 2e overlijden", r++, 0, 1, 2, TCaptionRole::Heading);
+    auto* panel = new QWidget;
+    b.Place("pnlTotalen", panel, r, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    auto* table = new GridTableLayout(panel);
+    std::array<TKolomGrid*, 2> suc{};
+    const std::array<std::array<const char*, 4>, 2> heads = {{
+        {"kgSuc1", "lblOphefHuwVoorw", "lbValuta1", "lblInP1"},
+        {"kgSuc2", "lblHuwVoorw", "lbValuta2", "lHuwvInP0"},
+    }};
+    const std::array<const char*, 2> titles = {"Opheffen huwelijksvoorwaarden", "Huwelijksvoorwaarden"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto* grid = new TKolomGrid(panel);
+        grid->setObjectName(QString::fromLatin1(heads[i][0]));
+        grid->SetKolomCount(2);
+        grid->SetKolomCountShow(2);
+        grid->SetRijCounts(7, 7);
+        TColObject& euro = grid->Column(0);
+        euro.SetValidatie(valInt);
+        euro.SetReadonly(true);
+        euro.SetDisplayNul(true);
+        TColObject& perc = grid->Column(1);
+        perc.SetValidatie(valExt);
+        perc.SetDecs(2);
+        perc.SetMaxKars(5);
+        perc.SetReadonly(true);
+        perc.SetDisplayNul(true);
+        grid->Loaded();
+        suc[i] = grid;
+
+        auto* head = new QWidget(panel);
+        head->setObjectName(QString::fromLatin1(heads[i][0]) + QStringLiteral("Kop"));
+        auto* grid2 = new QGridLayout(head);
+        grid2->setContentsMargins(0, 0, 0, 0);
+        grid2->setSpacing(0);
+        QWidget* title = caption(titles[i]);
+        QWidget* inEuro = caption("in euro", true);
+        QWidget* inPerc = caption("in %", true);
+        for (auto [w, n] : {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}}) {
+            w->setParent(head);
+            w->setObjectName(QString::fromLatin1(n));
+        }
+        grid2->addWidget(title, 0, 0, 1, 2);
+        grid2->addWidget(inEuro, 1, 0);
+        grid2->addWidget(inPerc, 1, 1);
+        grid2->setColumnMinimumWidth(0, grid->ColWidth(0));
+        grid2->setColumnMinimumWidth(1, grid->ColWidth(1));
+        table->AddGrid(grid, head);
+        if (i == 0) {
+            m_lbValuta1 = inEuro;
+            m_regime0Varianten.push_back(title); // the title of the main column shows only beside the other
+        } else {
+            m_lbValuta2 = inEuro;
+            m_regime0Varianten.insert(m_regime0Varianten.end(), {title, inEuro, inPerc, grid});
+        }
+    }
+    const std::array<const char*, 7> formCaptions = {
+        "Wettelijke verdeling",        "Gelijke erfdelen", "OBV (kindsdeel)* & Wettelijk (afw. perc.)",
+        "Ouderlijke boedelverdeling (OBV) met % *", "Vruchtgebruik (alles)", "Vruchtgebruik met %",
+        "Ik-vader-testament"};
+    for (std::size_t f = 0; f < formCaptions.size(); ++f) {
+        QWidget* c = caption(formCaptions[f]);
+        c->setParent(panel);
+        c->setObjectName(QStringLiteral("lblVorm") + QString::number(f + 1));
+        table->AddRowCaption(c);
+    }
+    QWidget* note = MakeCaption(TCaptionRole::Note, "* Alleen zinvol bij bestaande testamenten ", panel);
+    note->setObjectName(QStringLiteral("lblAlleenZinvol"));
+    table->AddNote(note);
+
+    m_spbGrafiek = new TSpecBtn;
+    m_spbGrafiek->SetCaption("Grafiek");
+    m_spbGrafiek->setToolTip(QtFromCp1252("Te betalen recht bij 2e overlijden bij verschillende testamentvormen"));
+    m_spbGrafiek->setFixedSize(70, 22);
+    m_spbGrafiek->setEnabled(false); // the chart is not there yet
+    b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    b.Layout()->setRowStretch(r + 1, 1);
+    b.Layout()->setColumnStretch(1, 1);
+
+    b.Bind([=] {
+        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[4]);
+        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[18]);
+        KoppelGridCelExt(0, 0, kgWettelijkeRente, WettelijkeRentePerc);
+        KoppelGridCelExt(0, 0, kgRentePer, RentePercVordering);
+        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[16]);
+        KoppelGridCelExt(0, 0, kgDeelLangstLev, DeelLangstlevendePerc);
+        KoppelGridCelExt(0, 0, kgOprentP, OprentingsPerc);
+        KoppelGridCelInt(0, 0, kgTussen, Getallen[20]);
+        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[17]);
+        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[83]);
+        KoppelRadioGroupStr(rgOptimalisatie, Kar1[15]);
+        KoppelCalcLabelExt(clTweedeOverl, JarenTotTweedeOverlijden);
+        KoppelCalcLabelExt(clVordSamengesteld, RentePercAndereVorm);
+        KoppelCalcLabelExt(clVermijd, RentePercZonderFictief);
+        KoppelCalcLabelInt(clTussenSch, Getallen[19]);
+        KoppelCalcLabelInt(clVerschSch, Getallen[23]);
+        for (int regime : {kRegime1, kRegime0}) {
+            TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
+            for (int f = 1; f <= 7; ++f) {
+                KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
+                KoppelGridCelExt(1, f - 1, grid, TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
+            }
+        }
+    });
+}
+
+void TfTestament::buildFormPage(int k, QWidget* /*page*/)
+{
+    PageBuilder& b = *m_builders[static_cast<std::size_t>(k)];
+    FormPage& fp = m_forms[static_cast<std::size_t>(k)];
+    const std::string K = num(k);
+    const std::string G = num(k + 1); // the gift rows carry the next number
+    QWidget* header = b.Text(k == 4 ? "lbOuderlBoedelverd" : k == 6 ? "lbVruchtgebruik" : "lblKop" + K,
+                             kPages[static_cast<std::size_t>(k)].header, 0, 0, 1, 8, TCaptionRole::Heading);
+    if (k == 4)
+        m_lbOuderlBoedelverd = header;
+    if (k == 6)
+        m_lbVruchtgebruik = header;
+
+    // Columns: 0 captions; 1..3 main column; 4 gap; 5..7 "Huwelijkse voorwaarden".
+    constexpr int kMain = 1;
+    constexpr int kHuwV = 5;
+    fp.regime0.push_back(b.Text("lHuwV" + K, "Huwelijkse voorwaarden", 1, kHuwV, 1, 3));
+    const std::array<const char*, 3> heads = {"Verkrijging", "Belasting", "Marg."};
+    const std::array<const char*, 3> huwVHeads = {"lHuwVVerk", "lHuwVRecht", "lHuwVMarg"};
+    for (int c = 0; c < 3; ++c) {
+        b.Place("lblKolom" + K + "_" + num(c + 1), caption(heads[static_cast<std::size_t>(c)], true), 2, kMain + c);
+        fp.regime0.push_back(
+            b.Place(huwVHeads[static_cast<std::size_t>(c)] + K, caption(heads[static_cast<std::size_t>(c)], true), 2,
+                    kHuwV + c));
+    }
+    b.Layout()->setColumnMinimumWidth(4, 10);
+
+    int row = 3;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> mainBind;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> huwVBind;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> giftBind;
+    // An amount label in column `c` (0..2) of a regime's column.
+    const auto amount = [&](int regime, const std::string& name, int c, TVarAddress var) {
+        TCalcLabel* label = calcLabel();
+        b.Place(name, label, row, (regime == kRegime1 ? kMain : kHuwV) + c);
+        (regime == kRegime1 ? mainBind : huwVBind).emplace_back(label, var);
+        if (regime == kRegime0)
+            fp.regime0.push_back(label);
+        return label;
+    };
+    const auto text = [&](int regime, const std::string& name, int c) {
+        QWidget* label = b.Place(name, caption({}, true), row, (regime == kRegime1 ? kMain : kHuwV) + c);
+        if (regime == kRegime0)
+            fp.regime0.push_back(label);
+        return label;
+    };
+    const auto rowCaption = [&](const std::string& name, const char* words) { return b.Text(name, words, row, 0); };
+
+    // "Aantal kinderen ="
+    rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
+    auto* kids1 = calcLabel(valInt, 0, 2);
+    auto* kids2 = calcLabel(valInt, 0, 2);
+    kids1->setMinimumWidth(0);
+    kids2->setMinimumWidth(0);
+    kids1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line(b, "pnlAantalKinderen" + K,
+         {{"clAantalKinderen" + K, {}, kids1}, {"lblSlash" + K, " / "}, {"clAantalKinderen" + K + "Ovl2", {}, kids2}},
+         row++, kMain, 2);
+
+    // One row per figure, both columns at once.
+    const std::string H = "HuwV";
+    const auto both = [&](const char* rowName, const char* rowText, auto perRegime) {
+        rowCaption(std::string("lbl") + rowName + K, rowText);
+        perRegime(kRegime1, "");
+        perRegime(kRegime0, H);
+        ++row;
+    };
+    both("Echtgenoot", "Echtgenoot", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "EchtVerk" + K, 0, element(r, k, vvVerkrijgingPartner));
+        amount(r, "cl" + h + "EchtRecht" + K, 1, element(r, k, vvBelastingPartner));
+        fp.echtMarg[static_cast<std::size_t>(r)] = text(r, "l" + h + "EchtMarg" + K, 2);
+    });
+    both("PerKind1", "Per kind 1e overlijden", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Perkind1Verk" + K, 0, element(r, k, vvPerKindOvl1));
+    });
+    both("Kind1", "Kinderen 1e overlijden", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Kind1Verk" + K, 0,
+               KindVerkrijgingOvl1[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]);
+        amount(r, "cl" + h + "Kind1Recht" + K, 1, element(r, k, vvBelastingKinderenOvl1));
+        fp.kind1Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind1Marg" + K, 2);
+    });
+    both("Tot1", "Totaal 1e overlijden", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Tot1Verk" + K, 0, element(r, k, r == kRegime1 ? vvNalatenschapMetFictief : vvNalatenschap));
+        amount(r, "cl" + h + "Tot1Recht" + K, 1, element(r, k, vvBelastingOvl1));
+    });
+    both("PerKind2", "Per kind 2e overlijden", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "PerKind2Verk" + K, 0, element(r, k, vvPerKindOvl2));
+    });
+    both("Kind2", "Kinderen 2e overlijden", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Kind2Verk" + K, 0, element(r, k, vvKinderenOvl2));
+        amount(r, "cl" + h + "Kind2Recht" + K, 1, element(r, k, vvBelastingKinderenOvl2));
+        fp.kind2Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind2Marg" + K, 2);
+    });
+    // The gift and consumption rows (numbered with the next page).
+    {
+        QWidget* c = rowCaption("LbTotSch" + G, "Totaal schenkingen");
+        fp.gifts.push_back(c);
+        const std::array<std::pair<int, const char*>, 4> cells = {
+            {{kMain, "11"}, {kMain + 1, "12"}, {kHuwV, "21"}, {kHuwV + 1, "22"}}};
+        for (const auto& [column, suffix] : cells) {
+            TCalcLabel* label = calcLabel();
+            b.Place("clTotSch" + G + suffix, label, row, column);
+            giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[19]) : TVarAddress(Getallen[23]));
+            (suffix[0] == '1' ? fp.gifts : fp.giftsRegime0).push_back(label);
+        }
+        ++row;
+        fp.giftsRegime0.push_back(rowCaption("lbInter" + G + "1", "Intering"));
+        for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
+            TCalcLabel* label = calcLabel();
+            b.Place("clInter" + G + suffix, label, row, column);
+            giftBind.emplace_back(label, TVarAddress(Getallen[81]));
+            fp.giftsRegime0.push_back(label);
+        }
+        ++row;
+    }
+    both("Tot", "Totaal", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "Tot" + K, 1, element(r, k, vvBelastingTotaal));
+    });
+    both("OorspBez", "In % van oorspronkelijk bezit", [&](int r, const std::string& h) {
+        fp.oorspBez[static_cast<std::size_t>(r)] = text(r, "l" + h + "OorspBez" + K, 1);
+    });
+    both("OprSuc", "Oprenting erfbelasting", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "OprSuc" + K, 1, element(r, k, vvOprenting));
+    });
+    both("OprSch", "Oprenting schenkbelasting",
+         [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSch" + K, 1, Getallen[22]); });
+    both("TotMetOpr", "Totaal met oprenting", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "TotMetOpr" + K, 1, element(r, k, vvTotaalMetOprenting));
+    });
+    if (k == 1 || k == 3 || k == 4) {
+        both("NomVord", "Nom. waarde vorderingen", [&](int r, const std::string& h) {
+            amount(r, (k == 1 ? "Cl" : "cl") + h + "NomVord" + K, 0, element(r, k, vvVorderingNominaal));
+        });
+        both("RentVord", "Rente op vorderingen", [&](int r, const std::string& h) {
+            const std::string name = k == 1 ? "Cl" + h + "RentVord1"
+                                            : (r == kRegime1 ? "clRenteVord" + K : "clHuwVRentVord" + K);
+            amount(r, name, 0, element(r, k, vvRenteVordering));
+        });
+    }
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> blootBind;
+    if (k == 7) {
+        rowCaption("lblBlootEigen", "Minimaal bloot eigendom");
+        TCalcLabel* main = calcLabel();
+        b.Place("clBlootEigen", main, row, kMain);
+        TCalcLabel* huwV = calcLabel();
+        b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
+        fp.regime0.push_back(huwV);
+        blootBind = {{main, TVarAddress(Getallen[30])}, {huwV, TVarAddress(Getallen[29])}};
+        ++row;
+    }
+    b.Layout()->setRowStretch(row, 1);
+    b.Layout()->setColumnStretch(8, 1);
+
+    b.Bind([=] {
+        KoppelCalcLabelInt(kids1, AantalKinderenOvl1);
+        KoppelCalcLabelInt(kids2, AantalKinderenOvl2);
+        for (const auto& list : {mainBind, huwVBind, blootBind, giftBind})
+            for (const auto& [label, var] : list)
+                KoppelCalcLabelInt(label, var);
+    });
+}
+
+void TfTestament::buildIkOpa(QWidget* /*page*/)
+{
+    PageBuilder& b = *m_builders[8];
+    b.Text("lblKop8", kPages[8].header, 0, 0, 1, 5, TCaptionRole::Heading);
+    auto* kgBezitGrootouder = inputGrid({});
+    auto* kgGebDatKind = inputGrid({valDatumEE, 0, 0, {}, {}});
+    auto* kgGebDatEcht = inputGrid({valDatumEE, 0, 0, {}, {}});
+    auto* kgAantalKlein = inputGrid({valInt, 0, 2, {}, {}});
+    int r = 1;
+    const auto place = [&](const char* name, QWidget* w, int column) {
+        b.Place(name, w, r, column, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    b.Text("lblBezitGrootouder", "Waarde bezit grootouder", r, 0);
+    place("kgBezitGrootouder", kgBezitGrootouder, 1);
+    ++r;
+    auto* clLeeftijdKind = calcLabel(valInt, 0, 3);
+    b.Text("lblGebDatKind", "Geboortedatum kind", r, 0);
+    place("kgGebDatKind", kgGebDatKind, 1);
+    b.Text("lblLeeftijdKind", "Leeftijd", r, 2);
+    b.Place("clLeeftijdKind", clLeeftijdKind, r++, 3);
+    auto* clLeeftijdEcht = calcLabel(valInt, 0, 3);
+    b.Text("lblGebDatEcht", "Geboortedatum echtgenoot van kind", r, 0);
+    place("kgGebDatEcht", kgGebDatEcht, 1);
+    b.Text("lblLeeftijdEcht", "Leeftijd", r, 2);
+    b.Place("clLeeftijdEcht", clLeeftijdEcht, r++, 3);
+    b.Text("lblAantalKlein", "Aantal kleinkinderen", r, 0);
+    place("kgAantalKlein", kgAantalKlein, 1);
+    ++r;
+    for (TKolomGrid* grid : {kgBezitGrootouder, kgGebDatKind, kgGebDatEcht, kgAantalKlein})
+        grid->Loaded();
+
+    auto* clFactUitv = calcLabel(valInt, 0, 3);
+    b.Text("lblFactUitv", "Factor uitvoeringsbesluit", r, 0);
+    b.Place("clFactUitv", clFactUitv, r++, 1);
+    b.Place("lblRecht", caption("Recht", true), r, 2);
+    b.Place("lblMargProc", caption("Marg.%", true), r++, 3);
+    auto* clVerkrKind = calcLabel();
+    auto* clVerkrKindR = calcLabel();
+    m_lVerkrKindM = caption({}, true);
+    b.Text("lblVerkrKind", "Verkrijging kind", r, 0);
+    b.Place("clVerkrKind", clVerkrKind, r, 1);
+    b.Place("clVerkrKindR", clVerkrKindR, r, 2);
+    b.Place("lVerkrKindM", m_lVerkrKindM, r++, 3);
+    auto* clContVord = calcLabel();
+    auto* clContVordR = calcLabel();
+    m_lContVordM = caption({}, true);
+    b.Text("lblContVord", "Contante waarde vordering/kleinkind", r, 0);
+    b.Place("clContVord", clContVord, r, 1);
+    b.Place("clContVordR", clContVordR, r, 2);
+    b.Place("lContVordM", m_lContVordM, r++, 3);
+    auto* clSucKlein = calcLabel();
+    b.Text("lblSucKlein", "Erfbelasting kleinkinderen", r, 0);
+    b.Place("clSucKlein", clSucKlein, r++, 2);
+    auto* clRechtOverlOuder = calcLabel();
+    b.Text("lblRechtOverlOuder", "Totaal recht bij overlijden grootouder", r, 0);
+    b.Place("clRechtOverlOuder", clRechtOverlOuder, r++, 2);
+    b.Text("lblNominaleWaarde", "Nominale waarde van de", r++, 0);
+    auto* clNomWPerK = calcLabel();
+    b.Text("lblNomWPerK", "-  vordering per kleinkind", r, 0);
+    b.Place("clNomWPerK", clNomWPerK, r++, 1);
+    auto* clNomWK = calcLabel();
+    b.Text("lblNomWK", "-  vorderingen van kleinkinderen", r, 0);
+    b.Place("clNomWK", clNomWK, r++, 1);
+    b.Layout()->setRowStretch(r, 1);
+    b.Layout()->setColumnStretch(4, 1);
+
+    b.Bind([=] {
+        KoppelGridCelInt(0, 0, kgBezitGrootouder, Getallen[34]);
+        KoppelGridCelStr(0, 0, kgGebDatKind, Str40[32]);
+        KoppelGridCelStr(0, 0, kgGebDatEcht, Str40[33]);
+        KoppelGridCelInt(0, 0, kgAantalKlein, Getallen[33]);
+        KoppelCalcLabelInt(clLeeftijdKind, Getallen[31]);
+        KoppelCalcLabelInt(clLeeftijdEcht, Getallen[32]);
+        KoppelCalcLabelInt(clFactUitv, FactorUitvoeringsbesluit);
+        KoppelCalcLabelInt(clVerkrKind, Getallen[36]);
+        KoppelCalcLabelInt(clVerkrKindR, Getallen[45]);
+        KoppelCalcLabelInt(clContVord, Getallen[35]);
+        KoppelCalcLabelInt(clContVordR, Getallen[46]);
+        KoppelCalcLabelInt(clSucKlein, Getallen[62]);
+        KoppelCalcLabelInt(clRechtOverlOuder, Getallen[48]);
+        KoppelCalcLabelInt(clNomWPerK, Getallen[63]);
+        KoppelCalcLabelInt(clNomWK, Getallen[64]);
+    });
+}
+
+void TfTestament::InitVarList()
+{
+    TVynSubForm::InitVarList();
+    if (PagNr >= 0 && PagNr < static_cast<int>(m_builders.size()))
+        m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
+}
+
+void TfTestament::CalcPagina()
+{
+    TVynSubForm::CalcPagina();
+    // Without a second parent, parent 1 dies first on paper.
+    if (Str40[9].empty())
+        Kar1[4] = "1";
+    // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation.
+    RecalcForPages();
+    for (std::size_t r = 0; r < 2; ++r)
+        for (int f = 1; f <= 7; ++f) {
+            const int regime = static_cast<int>(r);
+            TotaalPerc[r][static_cast<std::size_t>(f)] =
+                static_cast<Ext>(element(regime, f, vvPercentageMetOprenting).get()) / 100;
+            KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
+                sub32(element(regime, f, vvNalatenschap).get(), element(regime, f, vvErfdeelPartner).get());
+        }
+    setText(m_newLabel5, LowerCaseAscii(Kar1[16].view()) == "s" ? "enkelvoudig" : "samengesteld");
+}
+
+void TfTestament::formTexts(int k)
+{
+    const FormPage& fp = m_forms[static_cast<std::size_t>(k)];
+    for (int regime : {kRegime1, kRegime0}) {
+        const auto r = static_cast<std::size_t>(regime);
+        const auto rate = [&](VormVeld field) { return IntToText(element(regime, k, field).get()) + "%"; };
+        setText(fp.echtMarg[r], rate(vvTariefPartner));
+        setText(fp.kind1Marg[r], rate(vvHoogsteTariefKindOvl1));
+        setText(fp.kind2Marg[r], rate(vvHoogsteTariefKindOvl2));
+        setText(fp.oorspBez[r],
+                FormatFloatComma(static_cast<Ext>(element(regime, k, vvPercentageTotaal).get()) / 100, 3, 2) + "%");
+    }
+}
+
+void TfTestament::UpdateTekst()
+{
+    TVynSubForm::UpdateTekst();
+    const bool huwV = HuwVoorwaardenKolom != 0;
+    const bool gifts = Getallen[19].get() != 0;
+    if (PagNr == 0) {
+        for (QWidget* w : m_regime0Varianten)
+            w->setVisible(huwV);
+    } else if (PagNr >= 1 && PagNr <= 7) {
+        const FormPage& fp = m_forms[static_cast<std::size_t>(PagNr)];
+        for (QWidget* w : fp.regime0)
+            w->setVisible(huwV);
+        for (QWidget* w : fp.gifts)
+            w->setVisible(gifts);
+        for (QWidget* w : fp.giftsRegime0)
+            w->setVisible(huwV && gifts);
+    }
+
+    switch (PagNr) {
+    case 0:
+        setText(m_lbValuta1, "in euro");
+        setText(m_lbValuta2, "in euro");
+        break;
+    case 4:
+        setText(m_lbOuderlBoedelverd, "Testament   Ouderlijke boedelverdeling (2/2) met " +
+                                          FormatFloatComma(DeelLangstlevendePerc, 2, 3) + "% van erfenis");
+        formTexts(PagNr);
+        break;
+    case 6:
+        setText(m_lbVruchtgebruik, "Testament   Vruchtgebruik (2/2) met " +
+                                       FormatFloatComma(DeelLangstlevendePerc, 2, 3) + "% in volle eigendom");
+        formTexts(PagNr);
+        break;
+    case 8:
+        setText(m_lVerkrKindM, FormatFloatComma(Getallen[41].get(), 3, 1) + "%");
+        setText(m_lContVordM, FormatFloatComma(static_cast<Ext>(Getallen[42].get()) / 10, 3, 1) + "%");
+        break;
+    default:
+        if (PagNr >= 1 && PagNr <= 7)
+            formTexts(PagNr);
+        break;
+    }
+}
+
+void TfTestament::SetPageTopicKey()
+{
+    TVynSubForm::SetPageTopicKey();
+    static constexpr std::array<const char*, 9> kTopics = {
+        "Varianten",     "Wettelijke verdeling", "Wettelijke verdeling", "Ouderlijke boedelverdeling",
+        "Ouderlijke boedelverdeling", "Vruchtgebruik", "Vruchtgebruik", "Ik-vader testament", "Ik-opa testament"};
+    if (PagNr >= 0 && PagNr < static_cast<int>(kTopics.size()))
+        PageTopicKey = kTopics[static_cast<std::size_t>(PagNr)];
+}
+
+void TfTestament::RegisterTocEntries()
+{
+    TocEntries.Clear();
+    for (const TTocRec& rec : TestamentTocRecs)
+        TocEntries.AddCopy(rec);
+    if (TheMainWindow == nullptr)
+        return;
+    PageFormIndex = TheMainWindow->RegistryIndexOf("Testament");
+    for (const TTocRec& rec : TestamentTocRecs)
+        TheMainWindow->AddTocRec(rec, PageFormIndex);
+}
+
+bool TfTestament::PageMayBeLeft()
+{
+    if (!TVynSubForm::PageMayBeLeft())
+        return false;
+    if (PagNr == 0 && Kar1[4].empty()) {
+        ShowMessageBox("Vul in wie \"op papier\" als eerste overlijdt !", TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    return true;
+}
+
+void TfTestament::AfterPageChange()
+{
+    if (Str40[9].empty())
+        Kar1[4] = "1";
+    if (ITmMain* main = TmMain())
+        main->UpdatePageButtons();
+    CalcScenarios();
+}
+
+TVynSubForm* CreateTestamentPage(QWidget* parent) { return CreateTwoPhase<TfTestament>(parent); }

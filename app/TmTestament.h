@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/numeric.h"
+#include "framework/VynSubForm.h"
+#include "framework/VynToc.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PageBuilder;
+class QWidget;
+class TCalcLabel;
+class TKolomGrid;
+class TSpecBtn;
+class TVynRadioGroup;
+
+// The Testament page form: the shared will variables with the totals of the seven testament forms (page 0), each
+// form side by side under both marriage regimes (pages 1 to 7) and the Ik-opa testament (page 8). Built in code;
+// tested in tests/app/TmTestament_test.cpp.
+
+// The contents entries of the page form: a heading and its nine pages. Its tab captions differ from these.
+extern const std::array<TTocRec, 10> TestamentTocRecs;
+
+// Rewritten by every recalculation of the page, [regime 0..1][form 1..7] (element 0 unused): the total tax with
+// oprenting as a percentage of the estate, and the children's acquisition at the first death.
+extern std::array<std::array<Ext, 8>, 2> TotaalPerc;
+extern std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1;
+
+class TfTestament final : public TVynSubForm
+{
+    Q_OBJECT
+
+public:
+    TfTestament(const TwoPhaseKey& key, QWidget* parent);
+    ~TfTestament() override;
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    void UpdateTekst() override;
+    void SetPageTopicKey() override;
+    void RegisterTocEntries() override;
+    [[nodiscard]] bool PageMayBeLeft() override;
+    void AfterPageChange() override;
+
+private:
+    // The text labels and column groups of one testament-form page.
+    struct FormPage
+    {
+        std::array<QWidget*, 2> echtMarg{};   // [0] regime 0 column, [1] main column
+        std::array<QWidget*, 2> kind1Marg{};
+        std::array<QWidget*, 2> kind2Marg{};
+        std::array<QWidget*, 2> oorspBez{};
+        std::vector<QWidget*> regime0; // the whole "Huwelijkse voorwaarden" column
+        std::vector<QWidget*> gifts; // "Totaal schenkingen" with the main column's amounts
+        std::vector<QWidget*> giftsRegime0; // "Intering" and the regime-0 gift amounts
+    };
+
+    void buildVarianten(QWidget* page);
+    void buildFormPage(int k, QWidget* page);
+    void buildIkOpa(QWidget* page);
+    void formTexts(int k);
+
+    std::vector<std::unique_ptr<PageBuilder>> m_builders; // one per page
+    std::array<FormPage, 8> m_forms{}; // pages 1..7
+    std::vector<QWidget*> m_regime0Varianten; // page 0: shown with HuwVoorwaardenKolom
+    QWidget* m_newLabel5 = nullptr;
+    QWidget* m_lbValuta1 = nullptr;
+    QWidget* m_lbValuta2 = nullptr;
+    QWidget* m_lbOuderlBoedelverd = nullptr;
+    QWidget* m_lbVruchtgebruik = nullptr;
+    QWidget* m_lVerkrKindM = nullptr;
+    QWidget* m_lContVordM = nullptr;
+    TSpecBtn* m_spbGrafiek = nullptr;
+};

@@ -1,0 +1,526 @@
+// The Testament page form in a small main window: its contents and tabs, the figures of every page against a
+// fresh calculation of the same case, the column groups, the texts and the page-leaving rule, driven by keys.
+#include "app/CaseRecalc.h"
+#include "app/Pages.h"
+#include "app/TmMainLink.h"
+#include "app/TmTestament.h"
+#include "base/StrTypes.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/VormVelden.h"
+#include "controls/InfoBar.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "framework/NbTabset.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynTreeView.h"
+#include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
+#include "tests/casecalc/casefixture.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/framework/FrameworkTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+using namespace fwtest;
+
+namespace {
+
+class FakeTmMain final : public ITmMain
+{
+public:
+    void UpdatePageButtons() override { ++pageButtons; }
+    [[nodiscard]] std::string CaseFileBaseName() const override { return "test"; }
+    void OpenCaseFile(const std::string&) override {}
+    void GotoPagePath(const std::string&) override {}
+    [[nodiscard]] std::string TextsFolder() const override { return "/tmp/"; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
+    int pageButtons = 0;
+};
+
+// A first page form before the Testament page, so that the page form's index is not 0.
+class FirstForm final : public TVynSubForm
+{
+public:
+    FirstForm(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+    {
+        (new TVynNb(this))->AddPage("Personen");
+    }
+};
+
+class TestMainWindow final : public TVynHoofdForm
+{
+public:
+    explicit TestMainWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(820, 500);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 150, 460);
+        tabs = new TNbTabset(central);
+        tabs->setGeometry(150, 0, 660, 24);
+        panel = new QWidget(central);
+        panel->setObjectName(QStringLiteral("PagePanel"));
+        panel->setGeometry(150, 30, 660, 426);
+        infoBar = new TInfoBar(central);
+        infoBar->setGeometry(0, 470, 820, 20);
+    }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm(
+            "Personalia", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<FirstForm>(parent); }, panel);
+        RegisterSubForm("Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }, panel);
+    }
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
+    [[nodiscard]] char ColourScheme() const override { return 'A'; }
+    void ApplyColourScheme(char) override {}
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+
+    TVynTreeView* tree;
+    TNbTabset* tabs;
+    QWidget* panel;
+    TInfoBar* infoBar;
+};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A shown figure as a number: thousands separators and blanks dropped.
+std::int64_t amountOf(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '-')
+            digits += c;
+    EXPECT_FALSE(digits.empty()) << "'" << text << "'";
+    return digits.empty() ? -999999999 : std::stoll(digits);
+}
+
+// The family of the calculation tests: parent 1 (67) dies first, parent 2 (62) survives; three joint children;
+// joint assets 4 000 000, parent 1 1 000 000 private under the agreement, parent 2 200 000.
+void family(bool privateAssets = true)
+{
+    Str40[3] = "01011955";
+    Str40[4] = "m";
+    Str40[9] = "15031960";
+    Str40[27] = "v";
+    Str40[10] = "01072022";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "n";
+    Kar1[15] = "n";
+    Kar1[16] = "e";
+    for (int c = 1; c <= 3; ++c) {
+        Kinderen[c].ErftVan = 0;
+        Kinderen[c].GebDatum = c == 1 ? "01011985" : c == 2 ? "01011988" : "01011990";
+    }
+    Bezit[bgGezamenlijk][9].Waarde = 4000000;
+    Bezit[privateAssets ? bgOuder1 : bgOuder1Prive][6].Waarde = 1000000;
+    Bezit[privateAssets ? bgOuder2 : bgOuder2Prive][8].Waarde = 200000;
+    OuderWaarden[2][5] = 100000;
+    Getallen[18] = 10;
+}
+
+class TestamentPageTest : public CaseTest
+{
+protected:
+    // Builds the window on the case as it stands and shows the Testament page `page`.
+    void open(int page = 0)
+    {
+        main = CreateTwoPhase<TestMainWindow>();
+        main->BuildPageForms();
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        main->StartFirstSubForm();
+        settle();
+        ASSERT_TRUE(main->StartSubForm("Testament", "", page));
+        settle();
+        form = static_cast<TfTestament*>(main->FindCreatedPageForm("Testament"));
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->PagNr, page);
+    }
+    void TearDown() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    template <typename W = QWidget>
+    W* find(const char* name) const
+    {
+        auto* w = form->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    std::string text(const char* name) const
+    {
+        auto* label = find<QLabel>(name);
+        return label == nullptr ? std::string() : Trim(Cp1252FromQt(label->text()));
+    }
+    bool shown(const char* name) const
+    {
+        QWidget* w = find(name);
+        return w != nullptr && w->isVisibleTo(form);
+    }
+    std::int64_t figure(const std::string& name) const { return amountOf(text(name.c_str())); }
+
+    // Types into a one-cell grid and leaves it with Tab, as the user does.
+    void type(const char* grid, const QString& keys)
+    {
+        auto* g = find<TKolomGrid>(grid);
+        ASSERT_NE(g, nullptr);
+        g->setFocus();
+        settle();
+        ASSERT_NE(g->InplaceEditor(), nullptr);
+        QTest::keyClick(g->InplaceEditor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
+        QTest::keyClicks(g->InplaceEditor(), keys);
+        QTest::keyClick(g->InplaceEditor(), Qt::Key_Tab);
+        settle();
+    }
+    // A key pressed and released where the focus is.
+    static void key(Qt::Key k)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, k);
+        settle();
+    }
+    void gotoPage(int page)
+    {
+        ASSERT_TRUE(main->StartSubForm("Testament", "", page));
+        settle();
+        settle();
+        ASSERT_EQ(form->PagNr, page);
+    }
+    void grab(const char* name)
+    {
+        main->grab().save(QStringLiteral("/tmp/htest_%1.png").arg(QString::fromLatin1(name)));
+    }
+
+    // The same case calculated afresh, as every page does, with the scenarios.
+    static TMvarsData fresh(const TMvarsData& inputs)
+    {
+        const TMvarsData kept = Mvars;
+        Mvars = inputs;
+        RecalcForPages();
+        CalcScenarios();
+        TMvarsData result = Mvars;
+        Mvars = kept;
+        return result;
+    }
+
+    StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    FakeTmMain tmMain;
+    ScopedTmMain installed{&tmMain};
+    TestMainWindow* main = nullptr;
+    TfTestament* form = nullptr;
+};
+
+TEST_F(TestamentPageTest, ContentsTabsAndPages)
+{
+    family();
+    open();
+    std::vector<std::string> captions;
+    std::vector<std::string> paths;
+    for (int i = 0; i < main->TocCount(); ++i)
+        if (main->TocEntry(i)->PageFormIndex == 1) {
+            captions.push_back(main->TocEntry(i)->Caption);
+            paths.push_back(main->TocEntry(i)->TocPath);
+        }
+    ASSERT_EQ(captions.size(), TestamentTocRecs.size());
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(captions[i], TestamentTocRecs[i].Caption);
+    EXPECT_EQ(captions[3], "Gelijke erfdelen");
+    EXPECT_EQ(paths[6], "\\Testament\\Vruchtgebruik (alles)");
+
+    // Six tabs: the pages whose caption starts with "_" are reached through the contents.
+    std::vector<std::string> tabs;
+    for (int i = 0; i < main->tabs->TabCount(); ++i)
+        tabs.push_back(main->tabs->TabText(i));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Varianten", "Wet. verdeling", "Boedelverd.", "Vruchtgeb.", "Ik-vader",
+                                              "Ik-opa"}));
+    for (int p = 0; p <= 8; ++p)
+        EXPECT_TRUE(form->PageAvailable(p)) << p;
+    EXPECT_FALSE(form->PageAvailable(9));
+
+    EXPECT_TRUE(main->GotoTocPath("\\Testament\\Ouderlijke boedelverdeling %"));
+    settle();
+    EXPECT_EQ(form->PagNr, 4);
+    EXPECT_EQ(PageTopicKey, "Ouderlijke boedelverdeling");
+    EXPECT_TRUE(main->GotoTocPath("Ik-opa-testament"));
+    settle();
+    EXPECT_EQ(form->PagNr, 8);
+    EXPECT_EQ(PageTopicKey, "Ik-opa testament");
+    EXPECT_GT(tmMain.pageButtons, 0);
+    EXPECT_FALSE(find("spbGrafiek")->isEnabled());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Edits of the shared variables by keys: every total equals a fresh calculation of the case, the scenarios
+// follow, and the claim rate in the other form is shown.
+TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
+{
+    family();
+    open();
+    const int buttonsBefore = tmMain.pageButtons;
+    type("kgRentePer", QStringLiteral("5"));
+    type("kgTussen", QStringLiteral("4000"));
+    type("kgEnkelSamenrente", QStringLiteral("S"));
+    EXPECT_EQ(LowerCaseAscii(Kar1[16].view()), "s");
+    EXPECT_EQ(Getallen[20].get(), 4000);
+    EXPECT_EQ(static_cast<double>(RentePercVordering), 5.0);
+    EXPECT_GT(tmMain.pageButtons, buttonsBefore);
+
+    TMvarsData inputs = TMvarsData{};
+    const TMvarsData shownCase = Mvars;
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    family();
+    RentePercVordering = 5.0L;
+    Getallen[20] = 4000;
+    Kar1[16] = shownCase.Kar1[16].view();
+    inputs = Mvars;
+    Mvars = shownCase;
+    const TMvarsData expected = fresh(inputs);
+
+    EXPECT_EQ(std::memcmp(&expected.VormResultaten, &VormResultaten, sizeof VormResultaten), 0);
+    EXPECT_EQ(std::memcmp(&expected.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten),
+              0)
+        << "the scenarios were evaluated after the edit";
+    auto* suc1 = find<TKolomGrid>("kgSuc1");
+    auto* suc2 = find<TKolomGrid>("kgSuc2");
+    for (int f = 1; f <= 7; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(amountOf(suc1->Cells(0, f - 1)), expected.VormResultaten[1][f][vvTotaalMetOprenting].get());
+        EXPECT_EQ(amountOf(suc2->Cells(0, f - 1)), expected.VormResultaten[0][f][vvTotaalMetOprenting].get());
+        EXPECT_EQ(Trim(suc1->Cells(1, f - 1)),
+                  Trim(FormatFloatComma(expected.VormResultaten[1][f][vvPercentageMetOprenting].get() / 100.0L, 5, 2)));
+    }
+    EXPECT_EQ(figure("clTussenSch"), expected.Getallen[19].get());
+    EXPECT_EQ(figure("clVerschSch"), expected.Getallen[23].get());
+    EXPECT_GT(expected.Getallen[19].get(), 0);
+    // A compound rate of 5 %: its simple equal over the survivor's years is shown, with "enkelvoudig".
+    const Ext n = expected.LevensverwachtingLangstlevende;
+    EXPECT_NEAR(static_cast<double>(RentePercAndereVorm), static_cast<double>((std::pow(1.05L, n) - 1) / n * 100),
+                1e-9);
+    EXPECT_EQ(text("clVordSamengesteld"), Trim(FormatFloatComma(RentePercAndereVorm, 3, 3)) + "%");
+    EXPECT_EQ(text("NewLabel5"), "enkelvoudig");
+
+    type("kgEnkelSamenrente", QStringLiteral("e"));
+    EXPECT_EQ(text("NewLabel5"), "samengesteld");
+    EXPECT_NEAR(static_cast<double>(RentePercAndereVorm),
+                std::trunc(static_cast<double>(SimpleToCompoundRate(5.0L, n)) * 1000 + 0.5) / 1000, 1e-12);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TestamentPageTest, CompoundSixPercentOverTenYears)
+{
+    // The worked figures of the derivation with ten years between the deaths.
+    for (const char* letter : {"s", "S", "e"}) {
+        SCOPED_TRACE(letter);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        Kar1[16] = letter;
+        RentePercVordering = 6.0L;
+        Mvars.LevensverwachtingLangstlevende = 10.0L;
+        DeriveClaimRates();
+        EXPECT_EQ(FormatFloatComma(RentePercAndereVorm, 1, 3), letter[0] == 'e' ? "4,812" : "7,908");
+    }
+}
+
+// Without a partner, parent 1 dies first on paper after every pass, so page 0 can always be left.
+TEST_F(TestamentPageTest, NoPartnerFillsWhoDiesFirst)
+{
+    family();
+    Str40[9] = "";
+    Kar1[4] = "";
+    open();
+    EXPECT_EQ(Kar1[4].str(), "1");
+    EXPECT_EQ(find<TKolomGrid>("kgWieEerst")->Cells(0, 0), "1");
+    type("kgWieEerst", QStringLiteral(" "));
+    type("kgTussen", QStringLiteral("10"));
+    EXPECT_EQ(Kar1[4].str(), "1");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TestamentPageTest, PageZeroIsNotLeftWithoutWhoDiesFirst)
+{
+    family();
+    Kar1[4] = "";
+    open();
+    EXPECT_EQ(Kar1[4].str(), "");
+    find<TKolomGrid>("kgTussen")->setFocus();
+    settle();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Vul in wie \"op papier\" als eerste overlijdt !");
+
+    type("kgWieEerst", QStringLiteral("2"));
+    EXPECT_EQ(Kar1[4].str(), "2");
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 1);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+// Every testament-form page shows its form's figures under both regimes, exactly as a fresh calculation.
+TEST_F(TestamentPageTest, FormPagesShowTheirFormUnderBothRegimes)
+{
+    family();
+    Getallen[20] = 3000; // gifts, so the gift and consumption rows show
+    open();
+    const TMvarsData expected = fresh(Mvars);
+    ASSERT_NE(expected.VermogenGroeit, 0);
+    ASSERT_NE(expected.Getallen[19].get(), 0);
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        gotoPage(k);
+        const std::string K = std::to_string(k);
+        const std::string G = std::to_string(k + 1);
+        const auto& e1 = expected.VormResultaten[1][k];
+        const auto& e0 = expected.VormResultaten[0][k];
+        EXPECT_EQ(figure("clAantalKinderen" + K), 3);
+        EXPECT_EQ(figure("clAantalKinderen" + K + "Ovl2"), 3);
+        EXPECT_EQ(figure("clEchtVerk" + K), e1[vvVerkrijgingPartner].get());
+        EXPECT_EQ(figure("clHuwVEchtVerk" + K), e0[vvVerkrijgingPartner].get());
+        EXPECT_EQ(figure("clEchtRecht" + K), e1[vvBelastingPartner].get());
+        EXPECT_EQ(text(("lEchtMarg" + K).c_str()), IntToText(e1[vvTariefPartner].get()) + "%");
+        EXPECT_EQ(text(("lHuwVEchtMarg" + K).c_str()), IntToText(e0[vvTariefPartner].get()) + "%");
+        EXPECT_EQ(figure("clKind1Verk" + K), e1[vvNalatenschap].get() - e1[vvErfdeelPartner].get());
+        EXPECT_EQ(figure("clHuwVKind1Verk" + K), e0[vvNalatenschap].get() - e0[vvErfdeelPartner].get());
+        EXPECT_EQ(text(("lKind2Marg" + K).c_str()), IntToText(e1[vvHoogsteTariefKindOvl2].get()) + "%");
+        EXPECT_EQ(figure("clTot1Verk" + K), e1[vvNalatenschapMetFictief].get());
+        EXPECT_EQ(figure("clHuwVTot1Verk" + K), e0[vvNalatenschap].get());
+        EXPECT_EQ(figure("clKind2Verk" + K), e1[vvKinderenOvl2].get());
+        EXPECT_EQ(figure("clTot" + K), e1[vvBelastingTotaal].get());
+        EXPECT_EQ(figure("clHuwVTotMetOpr" + K), e0[vvTotaalMetOprenting].get());
+        EXPECT_EQ(text(("lOorspBez" + K).c_str()),
+                  Trim(FormatFloatComma(e1[vvPercentageTotaal].get() / 100.0L, 3, 2)) + "%");
+        EXPECT_EQ(figure("clTotSch" + G + "11"), expected.Getallen[19].get());
+        EXPECT_EQ(figure("clTotSch" + G + "22"), expected.Getallen[23].get());
+        EXPECT_EQ(figure("clInter" + G + "1"), expected.Getallen[81].get());
+        EXPECT_TRUE(shown(("lbInter" + G + "1").c_str()));
+        EXPECT_TRUE(shown(("clHuwVEchtVerk" + K).c_str()));
+        if (k == 1 || k == 3 || k == 4) {
+            EXPECT_EQ(figure((k == 1 ? "ClNomVord" : "clNomVord") + K), e1[vvVorderingNominaal].get());
+        }
+    }
+    EXPECT_EQ(figure("clBlootEigen"), expected.Getallen[30].get());
+    EXPECT_EQ(figure("clHuwVBlootEigen"), expected.Getallen[29].get());
+    grab("vorm7");
+    gotoPage(1);
+    grab("vorm1");
+    gotoPage(0);
+    grab("varianten");
+}
+
+// Without private assets under the agreement only the main column shows; without gifts no gift rows.
+TEST_F(TestamentPageTest, ColumnGroupsFollowTheCase)
+{
+    family(false);
+    open();
+    EXPECT_EQ(HuwVoorwaardenKolom, 0);
+    for (const char* name : {"kgSuc2", "lblHuwVoorw", "lblOphefHuwVoorw", "lbValuta2", "lHuwvInP0"})
+        EXPECT_FALSE(shown(name)) << name;
+    EXPECT_TRUE(shown("kgSuc1"));
+    EXPECT_EQ(text("lbValuta1"), "in euro");
+    grab("varianten_zonder");
+    gotoPage(1);
+    for (const char* name : {"lHuwV1", "clHuwVEchtVerk1", "lHuwVOorspBez1", "LbTotSch2", "clTotSch211", "lbInter21",
+                             "clInter21"})
+        EXPECT_FALSE(shown(name)) << name;
+    EXPECT_TRUE(shown("clEchtVerk1"));
+
+    // Gifts: the gift row of the main column, never "Intering" without the other column.
+    gotoPage(0);
+    type("kgTussen", QStringLiteral("5000"));
+    gotoPage(1);
+    EXPECT_TRUE(shown("LbTotSch2"));
+    EXPECT_TRUE(shown("clTotSch212"));
+    EXPECT_FALSE(shown("lbInter21"));
+    EXPECT_FALSE(shown("clTotSch221"));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TestamentPageTest, HeadersOfTheSharePages)
+{
+    family();
+    DeelLangstlevendePerc = 33.333L;
+    open(4);
+    EXPECT_EQ(text("lbOuderlBoedelverd"), "Testament   Ouderlijke boedelverdeling (2/2) met 33,333% van erfenis");
+    grab("vorm4");
+    gotoPage(6);
+    EXPECT_EQ(text("lbVruchtgebruik"), "Testament   Vruchtgebruik (2/2) met 33,333% in volle eigendom");
+}
+
+TEST_F(TestamentPageTest, ZeroResultsShowZero)
+{
+    Str40[10] = "01072022";
+    open();
+    auto* suc1 = find<TKolomGrid>("kgSuc1");
+    for (int f = 0; f < 7; ++f) {
+        EXPECT_EQ(Trim(suc1->Cells(0, f)), "0") << f;
+        EXPECT_EQ(Trim(suc1->Cells(1, f)), "0,00") << f;
+    }
+}
+
+TEST_F(TestamentPageTest, IkOpaPageByKeys)
+{
+    family();
+    open(8);
+    type("kgBezitGrootouder", QStringLiteral("2000000"));
+    type("kgGebDatKind", QStringLiteral("01011970"));
+    type("kgGebDatEcht", QStringLiteral("01011972"));
+    type("kgAantalKlein", QStringLiteral("3"));
+    EXPECT_EQ(Getallen[34].get(), 2000000);
+    EXPECT_EQ(Str40[32].str(), "01011970");
+    EXPECT_EQ(Getallen[33].get(), 3);
+    const TMvarsData expected = fresh(Mvars);
+    ASSERT_GT(expected.Getallen[36].get(), 0);
+    EXPECT_EQ(figure("clLeeftijdKind"), expected.Getallen[31].get());
+    EXPECT_EQ(figure("clLeeftijdEcht"), expected.Getallen[32].get());
+    EXPECT_EQ(figure("clFactUitv"), expected.IkOpaFactor);
+    EXPECT_EQ(figure("clVerkrKind"), expected.Getallen[36].get());
+    EXPECT_EQ(figure("clVerkrKindR"), expected.Getallen[45].get());
+    EXPECT_EQ(figure("clContVord"), expected.Getallen[35].get());
+    EXPECT_EQ(figure("clContVordR"), expected.Getallen[46].get());
+    EXPECT_EQ(figure("clSucKlein"), expected.Getallen[62].get());
+    EXPECT_EQ(figure("clRechtOverlOuder"), expected.Getallen[48].get());
+    EXPECT_EQ(figure("clNomWPerK"), expected.Getallen[63].get());
+    EXPECT_EQ(figure("clNomWK"), expected.Getallen[64].get());
+    EXPECT_EQ(text("lVerkrKindM"), Trim(FormatFloatComma(expected.Getallen[41].get(), 3, 1)) + "%");
+    EXPECT_EQ(text("lContVordM"), Trim(FormatFloatComma(expected.Getallen[42].get() / 10.0L, 3, 1)) + "%");
+    grab("ikopa");
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+} // namespace
