@@ -84,7 +84,7 @@ TCalcLabel* calcLabel(TvalType type = valInt, int decimals = 0, int maxLength = 
     if (maxLength > 0)
         label->SetMaxLength(maxLength);
     const int digits = maxLength > 0 ? maxLength + 1 : 11;
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('9'))) + 6);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('9'))) + 6);
     return label;
 }
 
@@ -125,7 +125,7 @@ QWidget* line(PageBuilder& b, std::string_view name, const std::vector<Part>& pa
     auto* box = new QWidget;
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(3);
     for (const Part& part : parts) {
         QWidget* w = part.widget != nullptr ? part.widget : caption(part.text);
         w->setParent(box);
@@ -139,9 +139,9 @@ QWidget* line(PageBuilder& b, std::string_view name, const std::vector<Part>& pa
 
 void compact(QGridLayout* layout)
 {
-    layout->setContentsMargins(6, 4, 6, 2);
+    layout->setContentsMargins(6, 2, 6, 0);
     layout->setHorizontalSpacing(6);
-    layout->setVerticalSpacing(1);
+    layout->setVerticalSpacing(0);
 }
 
 constexpr int kRegime0 = 0; // prenuptial agreement: the second column
@@ -214,8 +214,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     auto* clTweedeOverl = calcLabel(valExt, 3, 6);
     auto* clVordSamengesteld = calcLabel(valPercExt, 3, 6);
     auto* clVermijd = calcLabel(valPercExt, 3, 6);
-    auto* clTussenSch = calcLabel();
-    auto* clVerschSch = calcLabel();
+    auto* clTussenSch = calcLabel(valInt, 0, 9);
+    auto* clVerschSch = calcLabel(valInt, 0, 9);
     m_newLabel5 = caption("samengesteld, ");
 
     int r = 1;
@@ -257,15 +257,19 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     b.Text("lblErfbelDoorKinderen", "Erfbelasting betaald door kinderen (ipv LL)", r, 0);
     line(b, "pnlErfbelDoorKinderen", {{"kgErfbelDoorKinderen", {}, kgErfbelDoorKinderen}}, r++, 1);
     b.Text("lblBedragAfvul", "Afvullegaat  bedrag LL", r, 0);
-    line(b, "pnlBedragAfvul",
-         {{"kgBedragAfvul", {}, kgBedragAfvul}, {"lblOf", " of "}, {"rgOptimalisatie", {}, rgOptimalisatie}}, r++, 1);
+    line(b, "pnlBedragAfvul", {{"kgBedragAfvul", {}, kgBedragAfvul}, {"lblOf", " of "}}, r++, 1);
+    // The optimisation choices are too wide to stand beside the amount.
+    line(b, "pnlOptimalisatie", {{"rgOptimalisatie", {}, rgOptimalisatie}}, r++, 1);
     for (TKolomGrid* grid : {kgWieEerst, kgTweedeNa, kgWettelijkeRente, kgRentePer, kgEnkelSamenrente,
                              kgDeelLangstLev, kgOprentP, kgTussen, kgErfbelDoorKinderen, kgBedragAfvul})
         grid->Loaded();
     rgOptimalisatie->BestFit();
+    rgOptimalisatie->setFixedSize(rgOptimalisatie->size());
 
     // The totals of the seven forms under both regimes.
-    b.Text("lblTotaalBelasting", "Totaal belasting na 2e overlijden", r++, 0, 1, 2, TCaptionRole::Heading);
+    // The title stands in the table's caption column, beside the column headings.
+    b.Place("lblTotaalBelasting", MakeCaption(TCaptionRole::Heading, "Totaal belasting na 2e overlijden", nullptr), r,
+            0, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     auto* panel = new QWidget;
     b.Place("pnlTotalen", panel, r, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* table = new GridTableLayout(panel);
@@ -422,8 +426,6 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
     auto* kids1 = calcLabel(valInt, 0, 2);
     auto* kids2 = calcLabel(valInt, 0, 2);
-    kids1->setMinimumWidth(0);
-    kids2->setMinimumWidth(0);
     kids1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line(b, "pnlAantalKinderen" + K,
          {{"clAantalKinderen" + K, {}, kids1}, {"lblSlash" + K, " / "}, {"clAantalKinderen" + K + "Ovl2", {}, kids2}},

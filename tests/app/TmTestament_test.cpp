@@ -471,6 +471,27 @@ TEST_F(TestamentPageTest, ColumnGroupsFollowTheCase)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// Every page fits the page area of 660 x 426 pixels at 96 ppi, with both columns, the gift rows and a full case.
+TEST_F(TestamentPageTest, EveryPageFitsThePageArea)
+{
+    family();
+    Getallen[20] = 3000;
+    open();
+    EXPECT_EQ(form->size(), QSize(660, 426));
+    for (int p = 0; p <= 8; ++p) {
+        SCOPED_TRACE(p);
+        gotoPage(p);
+        for (QWidget* w : form->Notebook->currentWidget()->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form) || w->width() == 0)
+                continue;
+            const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(QRect(0, 0, 660, 426).contains(r))
+                << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+                << r.height();
+        }
+    }
+}
+
 TEST_F(TestamentPageTest, HeadersOfTheSharePages)
 {
     family();
