@@ -12,6 +12,7 @@
 #include "controls/InfoBar.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
 #include "framework/NbTabset.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynTreeView.h"
@@ -196,8 +197,9 @@ protected:
         g->setFocus();
         settle();
         ASSERT_NE(g->InplaceEditor(), nullptr);
-        QTest::keyClick(g->InplaceEditor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
+        QTest::keyClick(g->InplaceEditor(), Qt::Key_End);
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(g->InplaceEditor(), Qt::Key_Backspace);
         QTest::keyClicks(g->InplaceEditor(), keys);
         QTest::keyClick(g->InplaceEditor(), Qt::Key_Tab);
         settle();
@@ -471,6 +473,23 @@ TEST_F(TestamentPageTest, ColumnGroupsFollowTheCase)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// The bindings of page 0 in their order (which is also the Tab order): the inputs, the radio group, the results.
+TEST_F(TestamentPageTest, BindingOrderOfTheVariantenPage)
+{
+    family();
+    open();
+    std::vector<int> items;
+    for (const char* name : {"kgWieEerst", "kgTweedeNa", "KGwettelijkeRente", "kgRentePer", "kgEnkelSamenrente",
+                             "kgDeelLangstLev", "kgOprentP", "kgTussen", "kgErfbelDoorKinderen", "kgBedragAfvul"})
+        items.push_back(find<TKolomGrid>(name)->ItemOffset());
+    items.push_back(find<TVynRadioGroup>("rgOptimalisatie")->ItemNr());
+    items.push_back(find<TKolomGrid>("kgSuc1")->ItemOffset());
+    items.push_back(find<TKolomGrid>("kgSuc2")->ItemOffset());
+    for (std::size_t i = 1; i < items.size(); ++i)
+        EXPECT_LT(items[i - 1], items[i]) << i;
+    EXPECT_EQ(items[1], items[0] + 1);
+}
+
 // Every page fits the page area of 660 x 426 pixels at 96 ppi, with both columns, the gift rows and a full case.
 TEST_F(TestamentPageTest, EveryPageFitsThePageArea)
 {
@@ -495,8 +514,10 @@ TEST_F(TestamentPageTest, EveryPageFitsThePageArea)
 TEST_F(TestamentPageTest, HeadersOfTheSharePages)
 {
     family();
-    DeelLangstlevendePerc = 33.333L;
-    open(4);
+    open();
+    type("kgDeelLangstLev", QStringLiteral("33,333"));
+    EXPECT_EQ(static_cast<double>(DeelLangstlevendePerc), 33.333);
+    gotoPage(4);
     EXPECT_EQ(text("lbOuderlBoedelverd"), "Testament   Ouderlijke boedelverdeling (2/2) met 33,333% van erfenis");
     grab("vorm4");
     gotoPage(6);
