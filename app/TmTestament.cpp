@@ -260,8 +260,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     line(b, "pnlBedragAfvul", {{"kgBedragAfvul", {}, kgBedragAfvul}, {"lblOf", " of "}}, r++, 1);
     // The optimisation choices are too wide to stand beside the amount.
     line(b, "pnlOptimalisatie", {{"rgOptimalisatie", {}, rgOptimalisatie}}, r++, 1);
-    for (TKolomGrid* grid : {kgWieEerst, kgTweedeNa, kgWettelijkeRente, kgRentePer, kgEnkelSamenrente,
-                             kgDeelLangstLev, kgOprentP, kgTussen, kgErfbelDoorKinderen, kgBedragAfvul})
+    for (TKolomGrid* grid : {kgWieEerst, kgTweedeNa, kgWettelijkeRente, kgRentePer, kgEnkelSamenrente, kgDeelLangstLev,
+                             kgOprentP, kgTussen, kgErfbelDoorKinderen, kgBedragAfvul})
         grid->Loaded();
     rgOptimalisatie->BestFit();
     rgOptimalisatie->setFixedSize(rgOptimalisatie->size());
@@ -306,7 +306,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
         QWidget* title = caption(titles[i]);
         QWidget* inEuro = caption("in euro", true);
         QWidget* inPerc = caption("in %", true);
-        for (auto [w, n] : {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}}) {
+        for (auto [w, n] :
+             {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}}) {
             w->setParent(head);
             w->setObjectName(QString::fromLatin1(n));
         }
@@ -324,10 +325,13 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
             m_regime0Varianten.insert(m_regime0Varianten.end(), {title, inEuro, inPerc, grid});
         }
     }
-    const std::array<const char*, 7> formCaptions = {
-        "Wettelijke verdeling",        "Gelijke erfdelen", "OBV (kindsdeel)* & Wettelijk (afw. perc.)",
-        "Ouderlijke boedelverdeling (OBV) met % *", "Vruchtgebruik (alles)", "Vruchtgebruik met %",
-        "Ik-vader-testament"};
+    const std::array<const char*, 7> formCaptions = {"Wettelijke verdeling",
+                                                     "Gelijke erfdelen",
+                                                     "OBV (kindsdeel)* & Wettelijk (afw. perc.)",
+                                                     "Ouderlijke boedelverdeling (OBV) met % *",
+                                                     "Vruchtgebruik (alles)",
+                                                     "Vruchtgebruik met %",
+                                                     "Ik-vader-testament"};
     for (std::size_t f = 0; f < formCaptions.size(); ++f) {
         QWidget* c = caption(formCaptions[f]);
         c->setParent(panel);
@@ -368,7 +372,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
             TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
             for (int f = 1; f <= 7; ++f) {
                 KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
-                KoppelGridCelExt(1, f - 1, grid, TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
+                KoppelGridCelExt(1, f - 1, grid,
+                                 TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
             }
         }
     });
@@ -380,7 +385,9 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     FormPage& fp = m_forms[static_cast<std::size_t>(k)];
     const std::string K = num(k);
     const std::string G = num(k + 1); // the gift rows carry the next number
-    QWidget* header = b.Text(k == 4 ? "lbOuderlBoedelverd" : k == 6 ? "lbVruchtgebruik" : "lblKop" + K,
+    QWidget* header = b.Text(k == 4   ? "lbOuderlBoedelverd"
+                             : k == 6 ? "lbVruchtgebruik"
+                                      : "lblKop" + K,
                              kPages[static_cast<std::size_t>(k)].header, 0, 0, 1, 8, TCaptionRole::Heading);
     if (k == 4)
         m_lbOuderlBoedelverd = header;
@@ -395,9 +402,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     const std::array<const char*, 3> huwVHeads = {"lHuwVVerk", "lHuwVRecht", "lHuwVMarg"};
     for (int c = 0; c < 3; ++c) {
         b.Place("lblKolom" + K + "_" + num(c + 1), caption(heads[static_cast<std::size_t>(c)], true), 2, kMain + c);
-        fp.regime0.push_back(
-            b.Place(huwVHeads[static_cast<std::size_t>(c)] + K, caption(heads[static_cast<std::size_t>(c)], true), 2,
-                    kHuwV + c));
+        fp.regime0.push_back(b.Place(huwVHeads[static_cast<std::size_t>(c)] + K,
+                                     caption(heads[static_cast<std::size_t>(c)], true), 2, kHuwV + c));
     }
     b.Layout()->setColumnMinimumWidth(4, 10);
 
@@ -454,7 +460,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         fp.kind1Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind1Marg" + K, 2);
     });
     both("Tot1", "Totaal 1e overlijden", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "Tot1Verk" + K, 0, element(r, k, r == kRegime1 ? vvNalatenschapMetFictief : vvNalatenschap));
+        amount(r, "cl" + h + "Tot1Verk" + K, 0,
+               element(r, k, r == kRegime1 ? vvNalatenschapMetFictief : vvNalatenschap));
         amount(r, "cl" + h + "Tot1Recht" + K, 1, element(r, k, vvBelastingOvl1));
     });
     both("PerKind2", "Per kind 2e overlijden", [&](int r, const std::string& h) {
@@ -487,15 +494,13 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         }
         ++row;
     }
-    both("Tot", "Totaal", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "Tot" + K, 1, element(r, k, vvBelastingTotaal));
-    });
+    both("Tot", "Totaal",
+         [&](int r, const std::string& h) { amount(r, "cl" + h + "Tot" + K, 1, element(r, k, vvBelastingTotaal)); });
     both("OorspBez", "In % van oorspronkelijk bezit", [&](int r, const std::string& h) {
         fp.oorspBez[static_cast<std::size_t>(r)] = text(r, "l" + h + "OorspBez" + K, 1);
     });
-    both("OprSuc", "Oprenting erfbelasting", [&](int r, const std::string& h) {
-        amount(r, "cl" + h + "OprSuc" + K, 1, element(r, k, vvOprenting));
-    });
+    both("OprSuc", "Oprenting erfbelasting",
+         [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSuc" + K, 1, element(r, k, vvOprenting)); });
     both("OprSch", "Oprenting schenkbelasting",
          [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSch" + K, 1, Getallen[22]); });
     both("TotMetOpr", "Totaal met oprenting", [&](int r, const std::string& h) {
@@ -506,8 +511,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
             amount(r, (k == 1 ? "Cl" : "cl") + h + "NomVord" + K, 0, element(r, k, vvVorderingNominaal));
         });
         both("RentVord", "Rente op vorderingen", [&](int r, const std::string& h) {
-            const std::string name = k == 1 ? "Cl" + h + "RentVord1"
-                                            : (r == kRegime1 ? "clRenteVord" + K : "clHuwVRentVord" + K);
+            const std::string name =
+                k == 1 ? "Cl" + h + "RentVord1" : (r == kRegime1 ? "clRenteVord" + K : "clHuwVRentVord" + K);
             amount(r, name, 0, element(r, k, vvRenteVordering));
         });
     }
@@ -706,9 +711,15 @@ void TfTestament::UpdateTekst()
 void TfTestament::SetPageTopicKey()
 {
     TVynSubForm::SetPageTopicKey();
-    static constexpr std::array<const char*, 9> kTopics = {
-        "Varianten",     "Wettelijke verdeling", "Wettelijke verdeling", "Ouderlijke boedelverdeling",
-        "Ouderlijke boedelverdeling", "Vruchtgebruik", "Vruchtgebruik", "Ik-vader testament", "Ik-opa testament"};
+    static constexpr std::array<const char*, 9> kTopics = {"Varianten",
+                                                           "Wettelijke verdeling",
+                                                           "Wettelijke verdeling",
+                                                           "Ouderlijke boedelverdeling",
+                                                           "Ouderlijke boedelverdeling",
+                                                           "Vruchtgebruik",
+                                                           "Vruchtgebruik",
+                                                           "Ik-vader testament",
+                                                           "Ik-opa testament"};
     if (PagNr >= 0 && PagNr < static_cast<int>(kTopics.size()))
         PageTopicKey = kTopics[static_cast<std::size_t>(PagNr)];
 }

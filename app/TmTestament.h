@@ -48,7 +48,7 @@ private:
     // The text labels and column groups of one testament-form page.
     struct FormPage
     {
-        std::array<QWidget*, 2> echtMarg{};   // [0] regime 0 column, [1] main column
+        std::array<QWidget*, 2> echtMarg{}; // [0] regime 0 column, [1] main column
         std::array<QWidget*, 2> kind1Marg{};
         std::array<QWidget*, 2> kind2Marg{};
         std::array<QWidget*, 2> oorspBez{};

@@ -78,7 +78,8 @@ public:
     {
         RegisterSubForm(
             "Personalia", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<FirstForm>(parent); }, panel);
-        RegisterSubForm("Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }, panel);
+        RegisterSubForm(
+            "Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }, panel);
     }
     void SaveCommand() override {}
     void SaveAsCommand() override {}
@@ -313,8 +314,7 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
     const TMvarsData expected = fresh(inputs);
 
     EXPECT_EQ(std::memcmp(&expected.VormResultaten, &VormResultaten, sizeof VormResultaten), 0);
-    EXPECT_EQ(std::memcmp(&expected.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten),
-              0)
+    EXPECT_EQ(std::memcmp(&expected.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten), 0)
         << "the scenarios were evaluated after the edit";
     auto* suc1 = find<TKolomGrid>("kgSuc1");
     auto* suc2 = find<TKolomGrid>("kgSuc2");
@@ -457,8 +457,8 @@ TEST_F(TestamentPageTest, ColumnGroupsFollowTheCase)
     EXPECT_EQ(text("lbValuta1"), "in euro");
     grab("varianten_zonder");
     gotoPage(1);
-    for (const char* name : {"lHuwV1", "clHuwVEchtVerk1", "lHuwVOorspBez1", "LbTotSch2", "clTotSch211", "lbInter21",
-                             "clInter21"})
+    for (const char* name :
+         {"lHuwV1", "clHuwVEchtVerk1", "lHuwVOorspBez1", "LbTotSch2", "clTotSch211", "lbInter21", "clInter21"})
         EXPECT_FALSE(shown(name)) << name;
     EXPECT_TRUE(shown("clEchtVerk1"));
 
@@ -504,9 +504,8 @@ TEST_F(TestamentPageTest, EveryPageFitsThePageArea)
             if (!w->isVisibleTo(form) || w->width() == 0)
                 continue;
             const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(QRect(0, 0, 660, 426).contains(r))
-                << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
-                << r.height();
+            EXPECT_TRUE(QRect(0, 0, 660, 426).contains(r)) << w->objectName().toStdString() << " at " << r.x() << ","
+                                                           << r.y() << " " << r.width() << "x" << r.height();
         }
     }
 }
