@@ -18,6 +18,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "platform/VynMessages.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -93,6 +94,15 @@ public:
     [[nodiscard]] char ColourScheme() const override { return 'A'; }
     void ApplyColourScheme(char) override {}
     [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+    // A grid asks its window for the next control; the page form knows its own Tab order.
+    bool HandleFormMessage(TVynMessage& message) override
+    {
+        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
+            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
+            return true;
+        }
+        return TVynHoofdForm::HandleFormMessage(message);
+    }
 
     TVynTreeView* tree;
     TNbTabset* tabs;
@@ -488,6 +498,15 @@ TEST_F(TestamentPageTest, BindingOrderOfTheVariantenPage)
     for (std::size_t i = 1; i < items.size(); ++i)
         EXPECT_LT(items[i - 1], items[i]) << i;
     EXPECT_EQ(items[1], items[0] + 1);
+
+    // Tab runs in that order, whatever the place of the controls on the page.
+    auto* first = find<TKolomGrid>("kgWieEerst");
+    first->setFocus();
+    settle();
+    for (const char* next : {"kgTweedeNa", "KGwettelijkeRente", "kgRentePer", "kgEnkelSamenrente"}) {
+        key(Qt::Key_Tab);
+        EXPECT_TRUE(find<TKolomGrid>(next)->HasGridFocus()) << next;
+    }
 }
 
 // Every page fits the page area of 660 x 426 pixels at 96 ppi, with both columns, the gift rows and a full case.
