@@ -346,7 +346,7 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     m_spbGrafiek->SetCaption("Grafiek");
     m_spbGrafiek->setToolTip(QtFromCp1252("Te betalen recht bij 2e overlijden bij verschillende testamentvormen"));
     m_spbGrafiek->setFixedSize(70, 22);
-    m_spbGrafiek->setEnabled(false); // the chart is not there yet
+    m_spbGrafiek->setEnabled(false); // until SetGrafiekHandler gives the chart
     b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
     b.Layout()->setRowStretch(r + 1, 1);
     b.Layout()->setColumnStretch(1, 1);
@@ -754,6 +754,12 @@ void TfTestament::AfterPageChange()
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
     CalcScenarios();
+}
+
+void TfTestament::SetGrafiekHandler(std::function<void()> handler)
+{
+    m_spbGrafiek->setEnabled(static_cast<bool>(handler));
+    m_spbGrafiek->OnClick = std::move(handler);
 }
 
 TVynSubForm* CreateTestamentPage(QWidget* parent) { return CreateTwoPhase<TfTestament>(parent); }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     void RegisterTocEntries() override;
     [[nodiscard]] bool PageMayBeLeft() override;
     void AfterPageChange() override;
+
+    // The chart button "Grafiek" of page 0 shows the testament-forms chart; it stays disabled until the chart's
+    // handler is given (none: disabled again).
+    void SetGrafiekHandler(std::function<void()> handler);
 
 private:
     // The text labels and column groups of one testament-form page.

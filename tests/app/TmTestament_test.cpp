@@ -9,6 +9,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
+#include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
@@ -292,7 +293,17 @@ TEST_F(TestamentPageTest, ContentsTabsAndPages)
     EXPECT_EQ(form->PagNr, 8);
     EXPECT_EQ(PageTopicKey, "Ik-opa testament");
     EXPECT_GT(tmMain.pageButtons, 0);
-    EXPECT_FALSE(find("spbGrafiek")->isEnabled());
+    // The chart button waits for the chart.
+    auto* grafiek = find<TSpecBtn>("spbGrafiek");
+    EXPECT_FALSE(grafiek->isEnabled());
+    gotoPage(0);
+    int charts = 0;
+    form->SetGrafiekHandler([&charts] { ++charts; });
+    EXPECT_TRUE(grafiek->isEnabled());
+    QTest::mouseClick(grafiek, Qt::LeftButton);
+    EXPECT_EQ(charts, 1);
+    form->SetGrafiekHandler({});
+    EXPECT_FALSE(grafiek->isEnabled());
     EXPECT_EQ(boxes.Count(), 0);
 }
 
