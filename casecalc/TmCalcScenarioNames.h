@@ -174,3 +174,14 @@ inline constinit std::int32_t& AantalKinderenOvl1 = Mvars.KinderenEersteOverlijd
 inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.KinderenTweedeOverlijden;
 // The partner exemption at the first death, indexed to the fiscal year.
 [[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }
+
+// The base situation as the timeline chart reads it: parent 2 dies first (EersteStervende 1), and the totals of
+// asset groups 1 to 3 (row 20 of each group), summed wide so three large totals cannot overflow.
+[[nodiscard]] inline bool Ouder2OverlijdtEerst(const TUitgangssituatie& b) { return b.EersteStervende == 1; }
+[[nodiscard]] inline std::int64_t TotaalBezitGroep1tot3(const TUitgangssituatie& b)
+{
+    std::int64_t total = 0;
+    for (int g = 1; g <= 3; ++g)
+        total += b.Bezit[g][20].Waarde.get();
+    return total;
+}

@@ -159,3 +159,17 @@ TEST(ScenarioNames, ScenarioInputsLieAtTheirCaseFileOffsets)
     const TScenarioRecord& r = S;
     EXPECT_EQ(&AfvullegaatBedrag(r), &S.AfvulBedrag);
 }
+
+TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
+{
+    TUitgangssituatie& b = Uitgangssituatie;
+    EXPECT_FALSE(Ouder2OverlijdtEerst(b));
+    b.EersteStervende = 1;
+    EXPECT_TRUE(Ouder2OverlijdtEerst(b));
+    b.Bezit[1][20].Waarde = 2'000'000'000;
+    b.Bezit[2][20].Waarde = 2'000'000'000;
+    b.Bezit[3][20].Waarde = -1;
+    b.Bezit[4][20].Waarde = 7; // groups 4 and 5 do not count
+    b.Bezit[3][19].Waarde = 9; // nor do rows other than the total
+    EXPECT_EQ(TotaalBezitGroep1tot3(b), 3'999'999'999LL);
+}

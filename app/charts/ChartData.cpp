@@ -1,0 +1,250 @@
+#include "app/charts/ChartData.h"
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+
+#include <algorithm>
+
+ShortStr<94> GrafiekTitel;
+
+namespace {
+
+// The first 20 characters of a name.
+std::string First20(const ShortStr<40>& name) { return std::string(name.view().substr(0, 20)); }
+
+std::string NameOr(const ShortStr<40>& name, const char* fallback)
+{
+    return name.empty() ? std::string(fallback) : First20(name);
+}
+
+} // namespace
+
+ChartRange DrawnRange(ChartRange range)
+{
+    if (range.Top <= range.Bottom)
+        range.Top = range.Bottom + 1;
+    return range;
+}
+
+// --- Testament-forms chart ---
+
+std::vector<ChartPoint> TestamentFormPoints(int regime, int form)
+{
+    std::vector<ChartPoint> points;
+    points.reserve(kChartFormPoints);
+    for (int k = 1; k <= kChartFormPoints; ++k) {
+        Ext x = static_cast<Ext>(k) + GrafiekMidden - 11;
+        if (form == 1)
+            x += 0.01L;
+        points.push_back({x, Grafiekdata[regime][form][k].Percentage.get()});
+    }
+    return points;
+}
+
+ChartRange TestamentFormRange(int regime)
+{
+    Ext largest = 0;
+    for (int f = 1; f <= kChartForms; ++f)
+        for (int k = 1; k <= kChartFormPoints; ++k)
+            largest = std::max(largest, Grafiekdata[regime][f][k].Percentage.get());
+    return {0, roundToI64(largest) + 2};
+}
+
+std::string TestamentFormTitle(int regime)
+{
+    std::string title = regime == 0 ? "Totaal te betalen recht: bij huwelijksvoorwaarden"
+                                    : "Totaal te betalen recht: bij gemeenschap van goederen";
+    if (!Str40[1].empty())
+        title += ": " + First20(Str40[1]);
+    if (!Str40[7].empty())
+        title += "/" + First20(Str40[7]);
+    return title;
+}
+
+// --- Scenario bar charts ---
+
+bool ScenarioInGebruik(int s) { return Scenarios[s].TestamentCode != 0; }
+
+ScenarioFlags ScenariosInUse()
+{
+    ScenarioFlags flags{};
+    for (int s = 1; s <= 8; ++s)
+        flags[static_cast<std::size_t>(s)] = ScenarioInGebruik(s);
+    return flags;
+}
+
+std::int32_t BarMainValue(TBarChart chart, int s)
+{
+    const TScenarioResultaat& r = ScenarioResultaten[s];
+    switch (chart) {
+    case TBarChart::EersteOverlijden:
+        return Ovl1(r).Erfbelasting;
+    case TBarChart::TweedeOverlijden:
+        return ErfbelastingInclSchenk(Ovl2(r));
+    case TBarChart::Totaal:
+        break;
+    }
+    return TotaalBeideOverlijdens(r);
+}
+
+ChartRange BarRange(TBarChart chart)
+{
+    std::int64_t largest = 0;
+    for (int s = 1; s <= 8; ++s)
+        largest = std::max<std::int64_t>(largest, BarMainValue(chart, s));
+    return {0, truncToI64(static_cast<Ext>(largest) * 1.1L + 0.000001L)};
+}
+
+std::string FirstDeathTitle()
+{
+    std::string title = "Totaal te betalen belasting bij eerste overlijden";
+    const std::string_view date = Str40[10].view();
+    const std::string year(date.size() > 4 ? date.substr(4, 4) : std::string_view());
+    if (year != "2022")
+        title += " in " + year;
+    title += ", van ";
+    title += Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[7], "Ouder 2") : NameOr(Str40[1], "Ouder 1");
+    return title;
+}
+
+std::string SecondDeathTitle()
+{
+    return "Te betalen belasting bij tweede overlijden, van " +
+           (Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[1], "Ouder 1") : NameOr(Str40[7], "Ouder 2"));
+}
+
+namespace {
+
+std::string ScenarioLabel(int s) { return "Scenario " + std::to_string(s); }
+
+} // namespace
+
+std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown)
+{
+    std::vector<BarPoint> bars;
+    for (int s = 1; s <= 8; ++s) {
+        if (!shown[static_cast<std::size_t>(s)])
+            continue;
+        bars.push_back({s, s, Ovl1(ScenarioResultaten[s]).Erfbelasting, ScenarioLabel(s), false});
+        if (s <= 4 && !shown[5])
+            bars.push_back({s, s, ErfbelastingLL(Ovl1(ScenarioResultaten[s])), "Erfbel LL", true});
+    }
+    return bars;
+}
+
+std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown)
+{
+    std::vector<BarPoint> bars;
+    for (int s = 1; s <= 8; ++s)
+        if (shown[static_cast<std::size_t>(s)])
+            bars.push_back({s, s, ErfbelastingInclSchenk(Ovl2(ScenarioResultaten[s])), ScenarioLabel(s), false});
+    return bars;
+}
+
+std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
+{
+    std::vector<CombinedBar> bars;
+    for (int s = 1; s <= 8; ++s) {
+        if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(s))
+            continue;
+        const TScenarioResultaat& r = ScenarioResultaten[s];
+        bars.push_back({s, ErfbelastingInclSchenk(Ovl1(r)), ErfbelastingInclSchenk(Ovl2(r)),
+                        TotaalBeideOverlijdens(r), ScenarioLabel(s)});
+    }
+    return bars;
+}
+
+// --- Timeline chart ---
+
+std::string TaxWord()
+{
+    for (int s = 1; s <= 8; ++s)
+        if (ScenarioInGebruik(s) &&
+            (JaarSchenkingVoorOvl1(Scenarios[s]) > 0 || JaarSchenkingVoorOvl2(Scenarios[s]) > 0))
+            return "erf-/schenkbelasting";
+    return "erfbelasting";
+}
+
+std::string TimelineTitle()
+{
+    std::string title = "Totaal te betalen " + TaxWord();
+    if (!Str40[1].empty())
+        title += ": " + First20(Str40[1]);
+    if (!Str40[7].empty())
+        title += " / " + First20(Str40[7]);
+    return title;
+}
+
+std::string TimelineLeftTitle(bool amounts)
+{
+    if (!amounts)
+        return "% van vermogen";
+    std::string word = TaxWord();
+    word[0] = 'E';
+    return word + " (in euro's)";
+}
+
+namespace {
+
+Ext TimelineValue(int s, int j, bool amounts)
+{
+    const TTijdlijnPunt& p = Tijdlijn[s][j];
+    return amounts ? static_cast<Ext>(p.Totaal.get()) : p.Percentage.get();
+}
+
+} // namespace
+
+ChartRange TimelineRange(bool amounts)
+{
+    Ext high = 0;
+    Ext low = amounts ? static_cast<Ext>(TotaalBezitGroep1tot3(Uitgangssituatie)) : 100.0L;
+    for (int s = 1; s <= 8; ++s) {
+        if (!ScenarioInGebruik(s))
+            continue;
+        for (int j = 1; j <= kTimelinePoints; ++j) {
+            if (Tijdlijn[s][j].Gevuld == 0)
+                continue;
+            const Ext v = TimelineValue(s, j, amounts);
+            high = std::max(high, v);
+            low = std::min(low, v);
+        }
+    }
+    if (high < low)
+        high = low = 0;
+    const std::int64_t h = truncToI64(high + 0.05L);
+    const std::int64_t l = truncToI64(low + 0.000001L);
+    const std::int64_t margin = amounts ? truncToI64(static_cast<Ext>(h) * 0.05L) : 1;
+    return {std::max<std::int64_t>(l - margin, 0), h + margin};
+}
+
+int TimelineCount()
+{
+    int count = 1;
+    for (int s = 1; s <= 8; ++s)
+        for (int j = count + 1; j <= kTimelinePoints; ++j)
+            if (Tijdlijn[s][j].Gevuld != 0)
+                count = j;
+    return count;
+}
+
+std::vector<ChartPoint> TimelinePoints(int s, bool amounts)
+{
+    const int count = TimelineCount();
+    std::vector<ChartPoint> points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (int j = 1; j <= count; ++j)
+        points.push_back({static_cast<Ext>(j), TimelineValue(s, j, amounts)});
+    return points;
+}
+
+// --- The Scenarios page's chart titles ---
+
+std::string DeathSplitAxisTitle(std::int32_t horizon, bool partner)
+{
+    if (!partner)
+        return "Aantal jaar na 2022 van eerste overlijden";
+    const std::string title = "Aantal jaar na 2022 van eerste overlijden (bij tweede overlijden in " +
+                              std::to_string(static_cast<std::int64_t>(horizon) + 2022) + ")";
+    return title.substr(0, 94);
+}

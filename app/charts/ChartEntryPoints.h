@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+class TVynHoofdForm;
+
+// The chart buttons of the pages, for the pages to call. Each runs its chart modally through the main window's
+// DoeModaleDialoog; the chart is created for the run and destroyed after it. Tested in
+// tests/app/charts/ChartEntryPoints_test.cpp.
+
+// The Testament page's "Grafiek" (spbGrafiek): the testament-forms chart.
+void ShowTestamentChart(TVynHoofdForm& main);
+
+// The Scenarios page's chart buttons by name (spbGrafiekClick): "SpecBtn2" and "SpecBtn3" the first-death bars,
+// "SpecBtn6" the second-death bars, "SpecBtn8" "Conclusie" (GrafiekTitel "Belastingen bij overlijdens", the
+// bars of both deaths), "SpecBtn4" the timeline over the split of the horizon (SweepDeathSplit) and "SpecBtn1"
+// the timeline over the years between the deaths (SweepYearsBetweenDeaths), each after setting GrafiekTitel.
+// A sweep changes only the timeline: the scenario results stay as the page's evaluation left them. False for
+// another name.
+bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button);

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/charts/ChartData.h"
+#include "app/charts/ChartShared.h"
+#include "base/shortstr.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QBarSeries;
+class QBarSet;
+class QCategoryAxis;
+class QObject;
+class QStackedBarSeries;
+
+// The charts the Scenarios page opens modally: the bar charts of the first death, of the second death and of
+// both deaths together (which can export itself for the conclusions report), and the timeline chart. Each
+// reads the scenario results and the timeline the scenario calculation left; none computes tax itself. Tested in
+// tests/app/charts/ScenarioCharts_test.cpp.
+
+// The first-death and second-death bar charts: a bar per scenario in use and ticked, in the scenario's colour;
+// the first-death chart adds the survivor's share ("Erfbel LL") beside scenarios 1..4 while scenario 5 is
+// not ticked.
+class TScenarioBarForm : public TChartDlgForm
+{
+    Q_OBJECT
+
+public:
+    TScenarioBarForm(const TwoPhaseKey& key, QWidget* owner, const char* caption, TBarChart chart);
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    void btnGrafiekClick();
+
+    // The scenarios shown: in use and still flagged "j".
+    [[nodiscard]] ScenarioFlags Shown() const;
+    [[nodiscard]] std::vector<BarPoint> CurrentBars() const;
+
+    // "j" for a scenario in use, "n" for one not in use, empty once unticked ([0] unused).
+    std::array<ShortStr<255>, 9> ToonScenario{};
+    std::array<TVynCheckBox*, 9> cbxScenario{};
+    // The scenario bars, and the survivor's share beside them (attached only when there is one).
+    QStackedBarSeries* Bars = nullptr;
+    QStackedBarSeries* SurvivorBars = nullptr;
+
+protected:
+    void ShowSetUp() override;
+
+private:
+    TBarChart m_chart;
+    QCategoryAxis* m_labels = nullptr;
+};
+
+class TfrmStaafDiagramOvl1 final : public TScenarioBarForm
+{
+    Q_OBJECT
+
+public:
+    TfrmStaafDiagramOvl1(const TwoPhaseKey& key, QWidget* owner);
+};
+
+class TfrmStaafDiagramOvl2 final : public TScenarioBarForm
+{
+    Q_OBJECT
+
+public:
+    TfrmStaafDiagramOvl2(const TwoPhaseKey& key, QWidget* owner);
+};
+
+// The tax of both deaths: three bar series ("Ovl 1", "Ovl 2", "Ovl 1 + Ovl 2") over the scenarios in use,
+// drawn with depth from the start. "Sluiten" with "Printen op conclusie" ticked exports the chart as
+// "ChartExport.bmp" in the case's texts folder for the conclusions report.
+class TfrmStaafDiagramOvl1Ovl2enOvl12 final : public TChartDlgForm
+{
+    Q_OBJECT
+
+public:
+    TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseKey& key, QWidget* owner);
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    void btnGrafiekClick();
+    // Clears the report's chart flag; with "Printen op conclusie" writes the export and sets the flag, then
+    // closes. A failed write is reported and keeps the window open with the flag clear.
+    void spbSluitenClick();
+
+    [[nodiscard]] std::vector<CombinedBar> CurrentBars() const { return m_bars; }
+    // The pixel rectangles of the bars, per bar set and scenario, as the chart lays them out.
+    [[nodiscard]] std::vector<std::pair<QRectF, QColor>> BarRects() const;
+
+    std::array<ShortStr<255>, 9> ToonScenario{};
+    TVynCheckBox* chkBoxPrinten = nullptr;
+    QBarSeries* Series = nullptr;
+    QBarSet* tbsOvl1 = nullptr;
+    QBarSet* tbsOvl2 = nullptr;
+    QBarSet* tbsOvl1en2 = nullptr;
+
+protected:
+    void ShowSetUp() override;
+
+private:
+    QCategoryAxis* m_labels = nullptr;
+    std::vector<CombinedBar> m_bars;
+};
+
+// The timeline: per scenario the total tax (in euros or as a percentage of the estate) over up to 40 points,
+// against the years of GrafiekTitel.
+class TfrmGrafisch final : public TChartDlgForm
+{
+    Q_OBJECT
+
+public:
+    TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner);
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    void btnGrafiekClick(const QObject* sender);
+
+    [[nodiscard]] int Regime() const { return m_regime; }
+    [[nodiscard]] bool Amounts() const { return ToonBedrag == "j"; }
+
+    std::array<ShortStr<255>, 9> ToonScenario{};
+    ShortStr<255> ToonBedrag;
+    std::array<TVynCheckBox*, 9> cbxScenario{};
+    TVynCheckBox* cbxBedragIpvPerc = nullptr;
+
+protected:
+    void ShowSetUp() override;
+    void PrintColours(bool on) override;
+
+private:
+    int m_regime = 1;
+};

@@ -1,0 +1,111 @@
+#include "app/charts/TfrmGrafiek.h"
+
+#include "app/charts/ChartData.h"
+#include "casecalc/TMvars.h"
+#include "controls/GraphBtn.h"
+#include "controls/VynComps.h"
+#include "controls/VynKoppel.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace {
+
+const std::vector<TLineLook>& FormLooks()
+{
+    static const std::vector<TLineLook> looks = {
+        {"Wettelijke verdeling", ChartPaletteColour(1), TMarker::Rectangle},
+        {"Gelijke erfdelen", ChartPaletteColour(2), TMarker::Circle},
+        {"OBV + kindsdeel/aangepaste wettelijke verd.", ChartPaletteColour(3), TMarker::Triangle},
+        {"Ouderlijke boedelverdeling met %", ChartPaletteColour(4), TMarker::Cross},
+        {"Vruchtgebruik (alles)", ChartPaletteColour(5), TMarker::DiagonalCross},
+        {"Vruchtgebruik met %", ChartPaletteColour(6), TMarker::Star},
+        {"Ik-vader-testament", ChartPaletteColour(7), TMarker::Diamond},
+    };
+    return looks;
+}
+
+struct TickBox
+{
+    const char* Name;
+    const char* Caption;
+};
+
+constexpr TickBox kFormBoxes[] = {
+    {"cbxWev", "Wettelijke verdeling"},
+    {"cbxWevPerc", "Gelijke erfdelen"},
+    {"cbxObv", "Ouderlijke boedelverdeling en kindsdeel"},
+    {"cbxObvPerc", "Ouderlijke boedelverdeling met %"},
+    {"cbxVrg", "Vruchtgebruik (alles)"},
+    {"cbxVrgPerc", "Vruchtgebruik met %"},
+    {"cbxIkPa", "Ik-vader testament"},
+};
+
+} // namespace
+
+TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm(key, owner, "Grafiek", true)
+{
+    setObjectName(QStringLiteral("frmGrafiek"));
+    for (int f = 1; f <= kChartForms; ++f)
+        cbxVorm[static_cast<std::size_t>(f)] = AddTickBox(pnlKiezen, kFormBoxes[f - 1].Name, kFormBoxes[f - 1].Caption);
+    Add3DControls(1, 2, 1);
+    AddLineWidthControl();
+    AddRegimeButtons();
+    AddPrintAndCloseButtons();
+    spbHuwVoorw->OnClick = [this] { btnGrafiekClick(spbHuwVoorw); };
+    spbGemVanGoed->OnClick = [this] { btnGrafiekClick(spbGemVanGoed); };
+    spbSluiten->OnClick = [this] { close(); };
+}
+
+void TfrmGrafiek::ShowSetUp()
+{
+    m_regime = 0;
+    // All seven forms again once per show (not per registration, which a message box repeats).
+    for (int f = 1; f <= kChartForms; ++f)
+        ToonVorm[static_cast<std::size_t>(f)] = "j";
+    MakeLines(FormLooks());
+    spbHuwVoorw->SetDown(true);
+}
+
+void TfrmGrafiek::InitVarList()
+{
+    TChartDlgForm::InitVarList();
+    for (int f = 1; f <= kChartForms; ++f)
+        KoppelCheckBoxStr(cbxVorm[static_cast<std::size_t>(f)], ToonVorm[static_cast<std::size_t>(f)]);
+}
+
+void TfrmGrafiek::CalcPagina() { btnGrafiekClick(this); }
+
+void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
+{
+    if (Lines().empty())
+        MakeLines(FormLooks());
+    DetachAll();
+    for (QLineSeries* line : Lines())
+        line->clear();
+    if (sender != nullptr && sender->objectName() == QLatin1String("spbHuwVoorw"))
+        m_regime = 0;
+    else if (sender != nullptr && sender->objectName() == QLatin1String("spbGemVanGoed"))
+        m_regime = 1;
+    SetTitles(TestamentFormTitle(m_regime), 11, "Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)",
+              "% van vermogen");
+    const ChartRange range = TestamentFormRange(m_regime);
+    SetVerticalRange(range.Bottom, range.Top);
+    AxisBottom->setRange(static_cast<qreal>(GrafiekMidden - 10), static_cast<qreal>(GrafiekMidden + 10) + 0.01);
+    AxisBottom->setTickCount(11);
+    AxisBottom->setLabelFormat(QStringLiteral("%.0f"));
+    for (int f = 1; f <= kChartForms; ++f) {
+        QLineSeries* line = Lines()[static_cast<std::size_t>(f - 1)];
+        for (const ChartPoint& p : TestamentFormPoints(m_regime, f))
+            line->append(static_cast<qreal>(p.X), static_cast<qreal>(p.Y));
+        if (ToonVorm[static_cast<std::size_t>(f)] == "j")
+            AttachSeries(line);
+    }
+}
+
+void TfrmGrafiek::PrintColours(bool on)
+{
+    TChartDlgForm::PrintColours(on);
+    StyleLines(FormLooks(), on);
+}

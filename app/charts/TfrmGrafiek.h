@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/charts/ChartShared.h"
+#include "base/shortstr.h"
+
+#include <array>
+#include <vector>
+
+class QLineSeries;
+class QObject;
+
+// The testament-forms chart "Grafiek": the total tax as a percentage of the estate of the seven testament forms
+// against the years between the deaths, for one marriage regime at a time. Opened modally by the Testament
+// page; computes nothing itself (the data come from the chart sweep of the testament forms). Tested in
+// tests/app/charts/TestamentChart_test.cpp.
+class TfrmGrafiek final : public TChartDlgForm
+{
+    Q_OBJECT
+
+public:
+    TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner);
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    // The rebuild; the regime buttons (by name) choose the regime, any other sender keeps it.
+    void btnGrafiekClick(const QObject* sender);
+
+    [[nodiscard]] int Regime() const { return m_regime; }
+
+    // "j" while form 1..7 is shown ([0] unused).
+    std::array<ShortStr<255>, 8> ToonVorm{};
+    std::array<TVynCheckBox*, 8> cbxVorm{};
+
+protected:
+    void ShowSetUp() override;
+    void PrintColours(bool on) override;
+
+private:
+    int m_regime = 0;
+};

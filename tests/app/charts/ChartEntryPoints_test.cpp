@@ -1,0 +1,182 @@
+// The pages' chart buttons: each chart runs modally through the main window and closes with Esc; the timeline
+// buttons sweep first and set the bottom-axis title.
+
+#include "app/charts/ChartEntryPoints.h"
+
+#include "app/charts/ChartData.h"
+#include "app/charts/ScenarioCharts.h"
+#include "app/charts/TfrmGrafiek.h"
+#include "base/ProgramState.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "controls/VynComps.h"
+#include "framework/VynHoofdForm.h"
+#include "tests/app/charts/ChartTestSupport.h"
+
+#include <QBarSet>
+#include <QStackedBarSeries>
+#include <QLineSeries>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+
+using namespace charttest;
+
+namespace {
+
+class ChartMain final : public TVynHoofdForm
+{
+public:
+    explicit ChartMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        setCentralWidget(new QWidget(this));
+        resize(800, 600);
+    }
+    void RegisterSubForms() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+};
+
+// Two parents, three children, assets in every group, four scenarios.
+void LoadCase()
+{
+    Str40[1] = "Jan";
+    Str40[3] = "01011955";
+    Str40[4] = "m";
+    Str40[7] = "Marie";
+    Str40[9] = "15031960";
+    Str40[27] = "v";
+    Str40[10] = "01072032";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "n";
+    Kar1[16] = "e";
+    const char* names[] = {"Anna", "Bert", "Carla"};
+    const char* births[] = {"01011985", "01011988", "01011992"};
+    for (int i = 1; i <= 3; ++i) {
+        Kinderen[i].ErftVan = 0;
+        Kinderen[i].Naam = names[i - 1];
+        Kinderen[i].GebDatum = births[i - 1];
+    }
+    Bezit[1][1].Waarde = 450000;
+    Bezit[2][1].Waarde = 150000;
+    Bezit[3][2].Waarde = 90000;
+    Bezit[4][3].Waarde = 60000;
+    Getallen[18] = 20;
+    VorderingsRente = 6.0L;
+    CalcTestamentFormsStart();
+    const char* letters[] = {"W", "Z", "V", "T"};
+    for (int s = 1; s <= 4; ++s) {
+        Scenarios[s] = TScenarioRecord{};
+        Scenarios[s].TestamentLetter = letters[s - 1];
+        Scenarios[s].RentePercVordering = 4.0L;
+        Scenarios[s].RenteSoort = "s";
+    }
+    Scenarios[2].SchenkingTussen = 4000;
+    CopyAssetsToScenarios();
+    CalcScenarios();
+}
+
+class ChartEntryPointsTest : public ChartWindowTest
+{
+protected:
+    ChartEntryPointsTest()
+    {
+        LoadCase();
+        main = CreateTwoPhase<ChartMain>();
+        main->show();
+        QCoreApplication::processEvents();
+    }
+    ~ChartEntryPointsTest() override
+    {
+        DestroyTwoPhase(main);
+        QCoreApplication::processEvents();
+    }
+    // Runs a button's chart, hands the open window to `look`, then closes it with Esc.
+    template <typename D>
+    void RunAndLook(const std::function<void()>& start, const std::function<void(D&)>& look)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::processEvents();
+            auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+            if (d == nullptr) {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+                return;
+            }
+            seen = true;
+            look(*d);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        start();
+        EXPECT_TRUE(seen);
+    }
+
+    ChartMain* main = nullptr;
+};
+
+TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
+{
+    DocumentModified = false;
+    const TMvarsData before = Mvars;
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); },
+                            [](TfrmGrafiek& d) {
+                                ChartWindowTest::Grab(d, "entry_grafiek");
+                                QTest::mouseClick(d.cbxVorm[4], Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+                                EXPECT_TRUE(DocumentModified);
+                            });
+    for (const char* button : {"SpecBtn2", "SpecBtn3"})
+        RunAndLook<TfrmStaafDiagramOvl1>([this, button] { EXPECT_TRUE(ShowScenarioChart(*main, button)); },
+                                         [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(d.Bars->count(), 4); });
+    RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, "SpecBtn6"); },
+                                     [](TfrmStaafDiagramOvl2& d) { EXPECT_EQ(d.Bars->count(), 4); });
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); },
+                                                [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
+                                                    EXPECT_EQ(d.tbsOvl1en2->count(), 4);
+                                                    EXPECT_EQ(GrafiekTitel, kConclusionAxisTitle);
+                                                });
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_EQ(std::memcmp(&before.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof before.ScenarioResultaten), 0);
+    EXPECT_FALSE(ShowScenarioChart(*main, "SpecBtn5"));
+}
+
+TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResults)
+{
+    std::vector<std::int32_t> conclusion;
+    const auto totals = [&conclusion](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
+        conclusion.clear();
+        for (int i = 0; i < d.tbsOvl1en2->count(); ++i)
+            conclusion.push_back(static_cast<std::int32_t>(d.tbsOvl1en2->at(i)));
+    };
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
+    const std::vector<std::int32_t> alone = conclusion;
+    ASSERT_EQ(alone.size(), 4u);
+
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+                             [](TfrmGrafisch& d) {
+                                 ChartWindowTest::Grab(d, "entry_tijdlijn1");
+                                 EXPECT_EQ(GrafiekTitel.str().rfind("Aantal jaar na 2022 van eerste overlijden (bij "
+                                                                    "tweede overlijden in ",
+                                                                    0),
+                                           0u);
+                                 EXPECT_GT(d.Lines()[0]->count(), 1);
+                             });
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn1"); },
+                             [](TfrmGrafisch& d) {
+                                 EXPECT_EQ(GrafiekTitel, kYearsBetweenAxisTitle);
+                                 EXPECT_EQ(d.Lines()[0]->count(), 40);
+                                 EXPECT_EQ(d.Chart->title(),
+                                           QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
+                             });
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
+    EXPECT_EQ(conclusion, alone);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/TmMainLink.h"
+#include "app/charts/ChartShared.h"
+#include "casecalc/TMvars.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "tests/casecalc/casefixture.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/framework/FrameworkTestSupport.h"
+
+#include <QAbstractSeries>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QTest>
+
+#include <string>
+
+// Chart windows on filled case records, offscreen: opened as the framework opens a dialog, grabbed, and read at
+// the chart's own positions.
+namespace charttest {
+
+class FakeMain final : public ITmMain
+{
+public:
+    void UpdatePageButtons() override {}
+    [[nodiscard]] std::string CaseFileBaseName() const override { return "case"; }
+    void OpenCaseFile(const std::string&) override {}
+    void GotoPagePath(const std::string&) override {}
+    [[nodiscard]] std::string TextsFolder() const override { return texts; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
+    std::string texts;
+};
+
+class ChartWindowTest : public CaseTest
+{
+protected:
+    // Shows the window and activates it, as a modal start does.
+    template <typename D>
+    D* Open()
+    {
+        D* dialog = CreateTwoPhase<D>(nullptr);
+        dialog->StartedCorrectly = true;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != dialog)
+            dialog->ActivateDialog(true);
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+    static void Close(TChartDlgForm* dialog)
+    {
+        dialog->hide();
+        DestroyTwoPhase(dialog);
+        QCoreApplication::processEvents();
+    }
+    static QImage Grab(TChartDlgForm& d, const char* name = nullptr)
+    {
+        QCoreApplication::processEvents();
+        const QImage image = d.Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (name != nullptr)
+            d.grab().save(QStringLiteral("/tmp/hcharts_%1.png").arg(QLatin1String(name)));
+        return image;
+    }
+    // The pixel at a value of a series, as the chart maps it.
+    static QColor PixelAt(TChartDlgForm& d, const QImage& image, QPointF value, QAbstractSeries* series)
+    {
+        const QPointF scene = d.Chart->mapToScene(d.Chart->mapToPosition(value, series));
+        return image.pixelColor(d.Chart1->mapFromScene(scene));
+    }
+    static int CountColour(const QImage& image, QColor colour)
+    {
+        int n = 0;
+        const QRgb want = colour.rgb();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == want ? 1 : 0;
+        return n;
+    }
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(8, w->height() / 2)); }
+
+    fwtest::StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    FakeMain fakeMain;
+    ScopedTmMain main{&fakeMain};
+};
+
+} // namespace charttest

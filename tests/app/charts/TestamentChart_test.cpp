@@ -1,0 +1,183 @@
+// The testament-forms chart on filled chart data: lines, ticks, regime, depth, line width and the coarse print.
+
+#include "app/charts/TfrmGrafiek.h"
+
+#include "app/charts/ChartData.h"
+#include "base/ProgramState.h"
+#include "controls/GraphBtn.h"
+#include "controls/VynComps.h"
+#include "tests/app/charts/ChartTestSupport.h"
+
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <filesystem>
+
+using namespace charttest;
+
+namespace {
+
+class TestamentChartTest : public ChartWindowTest
+{
+protected:
+    TestamentChartTest()
+    {
+        GrafiekMidden = 25;
+        Str40[1] = "Jan";
+        Str40[7] = "Marie";
+        // Parallel lines 4 % apart under huwelijksvoorwaarden; flat lines under gemeenschap van goederen.
+        for (int f = 1; f <= 7; ++f)
+            for (int k = 1; k <= 21; ++k) {
+                Grafiekdata[0][f][k].Percentage = 4.0L * f + 0.2L * k;
+                Grafiekdata[1][f][k].Percentage = 3.0L * f;
+            }
+    }
+    static QColor FormColour(int f) { return ChartPaletteColour(f); }
+    static bool Attached(TfrmGrafiek& d, int f) { return d.Chart->series().contains(d.Lines()[f - 1]); }
+};
+
+TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
+{
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    ASSERT_EQ(d->Lines().size(), 7u);
+    EXPECT_EQ(d->Chart->series().size(), 7);
+    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie"));
+    EXPECT_EQ(d->AxisLeft->max(), 34); // 4 x 7 + 0,2 x 21 = 32,2
+    EXPECT_EQ(d->AxisRight->max(), 34);
+    EXPECT_EQ(d->AxisLeft->min(), 0);
+    const QLineSeries* first = d->Lines()[0];
+    ASSERT_EQ(first->count(), 21);
+    EXPECT_DOUBLE_EQ(first->at(0).x(), 15.01);
+    EXPECT_DOUBLE_EQ(d->Lines()[6]->at(20).x(), 35);
+    const QImage image = Grab(*d, "grafiek");
+    for (int f = 1; f <= 7; ++f) {
+        SCOPED_TRACE(f);
+        const QPointF p = d->Lines()[f - 1]->at(10);
+        EXPECT_EQ(PixelAt(*d, image, p, d->Lines()[f - 1]), FormColour(f));
+    }
+    Close(d);
+}
+
+TEST_F(TestamentChartTest, UntickedFormsLeaveTheChartAndComeBackAlone)
+{
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    for (int f = 1; f <= 7; ++f)
+        Click(d->cbxVorm[static_cast<std::size_t>(f)]);
+    EXPECT_TRUE(d->Chart->series().isEmpty());
+    QImage image = Grab(*d);
+    EXPECT_EQ(CountColour(image, FormColour(6)), 0);
+    EXPECT_FALSE(d->Chart->title().isEmpty());
+    Click(d->cbxVorm[6]);
+    EXPECT_EQ(d->Chart->series().size(), 1);
+    EXPECT_TRUE(Attached(*d, 6));
+    image = Grab(*d);
+    EXPECT_EQ(PixelAt(*d, image, d->Lines()[5]->at(3), d->Lines()[5]), FormColour(6));
+    EXPECT_EQ(CountColour(image, FormColour(3)), 0);
+    Close(d);
+}
+
+TEST_F(TestamentChartTest, RegimeButtonsSwitchTheData)
+{
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    Click(d->spbGemVanGoed);
+    EXPECT_EQ(d->Regime(), 1);
+    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen recht: bij gemeenschap van goederen: Jan/Marie"));
+    EXPECT_DOUBLE_EQ(d->Lines()[6]->at(0).y(), 21);
+    EXPECT_EQ(d->AxisLeft->max(), 23);
+    // A rebuild from elsewhere (a tick) keeps the regime.
+    Click(d->cbxVorm[2]);
+    EXPECT_EQ(d->Regime(), 1);
+    Click(d->spbHuwVoorw);
+    EXPECT_EQ(d->Regime(), 0);
+    Close(d);
+}
+
+TEST_F(TestamentChartTest, DepthAndLineWidthFieldsKeepTheirRanges)
+{
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    const QImage flat = Grab(*d);
+    EXPECT_FALSE(d->spEd3D->isVisible());
+    Click(d->chkBox3D);
+    EXPECT_TRUE(d->Is3D());
+    EXPECT_TRUE(d->spEd3D->isVisible());
+    EXPECT_EQ(d->DepthPercent(), 3);
+    const QImage deep = Grab(*d, "grafiek_3d");
+    EXPECT_NE(flat, deep);
+
+    QLineEdit* depth = d->spEd3D->findChild<QLineEdit*>();
+    depth->selectAll();
+    QTest::keyClicks(depth, QStringLiteral("25"));
+    EXPECT_EQ(d->spEd3D->value(), 20);
+    EXPECT_EQ(d->DepthPercent(), 20);
+    depth->selectAll();
+    QTest::keyClick(depth, Qt::Key_Delete);
+    EXPECT_EQ(d->spEd3D->value(), 1);
+    EXPECT_EQ(d->DepthPercent(), 1);
+
+    QLineEdit* width = d->spEdLijnDik->findChild<QLineEdit*>();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("9"));
+    EXPECT_EQ(d->spEdLijnDik->value(), 4);
+    for (const QLineSeries* line : d->Lines())
+        EXPECT_EQ(line->pen().width(), 4);
+    Click(d->chkBox3D);
+    EXPECT_FALSE(d->Is3D());
+    EXPECT_FALSE(d->spEd3D->isVisible());
+    Close(d);
+}
+
+TEST_F(TestamentChartTest, CoarsePrintWithDepthKeepsTheTicksAndTheModifiedFlag)
+{
+    const std::string pdf = testing::TempDir() + "hcharts_coarse.pdf";
+    std::filesystem::remove(pdf);
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = pdf;
+    DocumentModified = false;
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    Click(d->cbxVorm[2]);
+    Click(d->cbxVorm[5]);
+    EXPECT_TRUE(DocumentModified);
+    Click(d->chkBox3D);
+    Click(d->spbKladAfdruk);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text.rfind("Afdruk scherm naar ", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(d->pnlControls->isVisible());
+    EXPECT_TRUE(d->pnlKiezen->isVisible());
+    // The window is activated again after the box: the view and the ticks stay as they were.
+    d->ActivateDialog(true);
+    EXPECT_TRUE(d->ToonVorm[2].empty());
+    EXPECT_FALSE(d->cbxVorm[5]->isChecked());
+    EXPECT_FALSE(Attached(*d, 2));
+    EXPECT_TRUE(Attached(*d, 3));
+    EXPECT_TRUE(d->Is3D());
+    d->hide();
+    EXPECT_FALSE(DocumentModified);
+    DestroyTwoPhase(d);
+}
+
+TEST_F(TestamentChartTest, FinePrintIsALandscapeJobAndWithoutAPrinterABox)
+{
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    {
+        ScopedFakePrinterService none;
+        EXPECT_FALSE(d->PrintChart());
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
+    }
+    const std::string pdf = testing::TempDir() + "hcharts_fine.pdf";
+    std::filesystem::remove(pdf);
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = pdf;
+    Click(d->spbMooiAfdruk);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    // The coarse print without depth prints in black and gives the colours back.
+    Click(d->spbKladAfdruk);
+    EXPECT_EQ(d->Lines()[3]->color(), FormColour(4));
+    EXPECT_EQ(d->AxisLeft->gridLineColor(), QColor(192, 192, 192));
+    EXPECT_EQ(boxes.Count(), 1);
+    Close(d);
+}
+
+} // namespace
