@@ -10,6 +10,8 @@
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
+#include <QAbstractBarSeries>
+#include <QBarSet>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
@@ -49,13 +51,13 @@ class TDepthLayer final : public QGraphicsObject
 {
 public:
     enum Kind { Walls, Ribbons };
-    TDepthLayer(QChart* chart, TChartDlgForm* form, Kind kind, std::function<qreal()> depth,
+    TDepthLayer(QChart* chart, Kind kind, std::function<qreal()> depth,
                 std::function<std::vector<std::pair<QRectF, QColor>>()>* bars)
         : QGraphicsObject(chart), m_chart(chart), m_kind(kind), m_depth(std::move(depth)), m_bars(bars)
     {
-        Q_UNUSED(form);
-        // Between the plot area (0) and the grid (2) for the walls; between the axes (3) and the series (4).
-        setZValue(kind == Walls ? 0.5 : 3.5);
+        // Between the plot area (0) and the grid (2) for the walls; below the axes (3), so their labels stay readable,
+        // for the ribbons and boxes.
+        setZValue(kind == Walls ? 0.5 : 2.5);
     }
 
     [[nodiscard]] QRectF boundingRect() const override { return m_chart->rect(); }
@@ -90,6 +92,7 @@ public:
         }
         if (m_bars != nullptr && *m_bars) {
             for (const auto& [r, colour] : (*m_bars)()) {
+                painter->fillRect(r, Qt::white); // behind a hatched bar, in place of the floor
                 painter->setPen(QPen(colour.darker(160), 1));
                 painter->setBrush(colour.darker(115));
                 painter->drawPolygon(QPolygonF({r.topLeft(), r.topRight(), r.topRight() + off, r.topLeft() + off}));
@@ -126,6 +129,114 @@ private:
     Kind m_kind;
     std::function<qreal()> m_depth;
     std::function<std::vector<std::pair<QRectF, QColor>>()>* m_bars;
+};
+
+// The title and the legend above the plot. Qt's legend keeps all entries on one line and cuts their names; this
+// one wraps them into rows under the title, as many as the names need.
+class TChartHeader final : public QGraphicsObject
+{
+public:
+    explicit TChartHeader(QChart* chart) : QGraphicsObject(chart), m_chart(chart) { setZValue(11); }
+
+    QString Title;
+    QFont TitleFont = ChartFont(11, true);
+
+    // Lays the title and the entries of the attached series out over `width`; the height they take.
+    qreal Layout(qreal width)
+    {
+        prepareGeometryChange();
+        m_width = width;
+        m_entries.clear();
+        for (QAbstractSeries* s : m_chart->series()) {
+            if (auto* line = qobject_cast<QXYSeries*>(s)) {
+                m_entries.push_back({line->name(), line->pen().color(), QBrush(), line->lightMarker()});
+            } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
+                for (QBarSet* set : bars->barSets())
+                    m_entries.push_back({set->label(), set->borderColor(), set->brush(), QImage()});
+            }
+        }
+        const QFontMetricsF titleMetrics(TitleFont);
+        m_titleHeight = Title.isEmpty() ? 0.0
+                                        : titleMetrics.boundingRect(QRectF(0, 0, width - 8, 1000),
+                                                                    Qt::AlignHCenter | Qt::TextWordWrap, Title)
+                                              .height();
+        const QFontMetricsF metrics(m_font);
+        m_rowHeight = std::max<qreal>(metrics.height(), 11) + 4;
+        m_rows.clear();
+        qreal rowWidth = 0;
+        std::vector<int> row;
+        for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
+            const qreal w = EntryWidth(metrics, m_entries[static_cast<std::size_t>(i)]);
+            if (!row.empty() && rowWidth + w > width - 8) {
+                m_rows.push_back({row, rowWidth});
+                row.clear();
+                rowWidth = 0;
+            }
+            row.push_back(i);
+            rowWidth += w;
+        }
+        if (!row.empty())
+            m_rows.push_back({row, rowWidth});
+        m_height = 4 + m_titleHeight + 4 + static_cast<qreal>(m_rows.size()) * m_rowHeight;
+        update();
+        return m_height;
+    }
+
+    [[nodiscard]] QRectF boundingRect() const override { return QRectF(0, 0, m_width, m_height); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->setPen(Qt::black);
+        painter->setFont(TitleFont);
+        painter->drawText(QRectF(4, 4, m_width - 8, m_titleHeight), Qt::AlignHCenter | Qt::TextWordWrap, Title);
+        painter->setFont(m_font);
+        const QFontMetricsF metrics(m_font);
+        qreal y = 4 + m_titleHeight + 4;
+        for (const auto& [indexes, rowWidth] : m_rows) {
+            qreal x = std::max<qreal>(4, (m_width - rowWidth) / 2);
+            for (int i : indexes) {
+                const Entry& e = m_entries[static_cast<std::size_t>(i)];
+                const QRectF mark(x, y + (m_rowHeight - 9) / 2, 9, 9);
+                if (!e.Marker.isNull()) {
+                    painter->setPen(QPen(e.Colour, 2));
+                    painter->drawLine(QPointF(x - 2, mark.center().y()), QPointF(x + 11, mark.center().y()));
+                    painter->drawImage(mark.topLeft(), e.Marker);
+                } else {
+                    painter->fillRect(mark, Qt::white);
+                    painter->fillRect(mark, e.Brush);
+                    painter->setPen(QPen(e.Colour, 1));
+                    painter->drawRect(mark);
+                }
+                painter->setPen(Qt::black);
+                painter->drawText(QRectF(x + 14, y, m_width, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, e.Text);
+                x += EntryWidth(metrics, e);
+            }
+            y += m_rowHeight;
+        }
+    }
+
+private:
+    struct Entry
+    {
+        QString Text;
+        QColor Colour;
+        QBrush Brush;
+        QImage Marker;
+    };
+
+    static qreal EntryWidth(const QFontMetricsF& metrics, const Entry& e)
+    {
+        return 14 + metrics.horizontalAdvance(e.Text) + 14;
+    }
+
+    QChart* m_chart;
+    QFont m_font = ChartFont(8, false);
+    std::vector<Entry> m_entries;
+    std::vector<std::pair<std::vector<int>, qreal>> m_rows;
+    qreal m_width = 0;
+    qreal m_height = 0;
+    qreal m_titleHeight = 0;
+    qreal m_rowHeight = 0;
 };
 
 QColor ChartPaletteColour(int index)
@@ -193,6 +304,18 @@ int ClampSpinValue(bool empty, int value, int emptyValue, int low, int high)
     return std::clamp(value, low, high);
 }
 
+qreal NiceTickInterval(qreal span)
+{
+    if (!(span > 0))
+        return 1;
+    const qreal raw = span / 8;
+    const qreal magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const qreal step : {1.0, 2.0, 2.5, 5.0})
+        if (step * magnitude >= raw)
+            return std::max<qreal>(step * magnitude, span <= 2 ? 0.5 : 1.0);
+    return std::max<qreal>(10 * magnitude, 1.0);
+}
+
 qreal DepthPixels(int percent, qreal chartWidth) { return chartWidth * 0.5 * percent / 100.0; }
 
 // --- The window ---
@@ -210,7 +333,7 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     Chart->setPlotAreaBackgroundBrush(Qt::white);
     Chart->setPlotAreaBackgroundVisible(true);
     Chart->setMargins(QMargins(1, 1, 1, 1));
-    Chart->legend()->setAlignment(Qt::AlignTop);
+    Chart->legend()->hide();
     Chart->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
     Chart->setLocalizeNumbers(true);
     Chart->layout()->setContentsMargins(0, 0, 0, 0);
@@ -228,8 +351,10 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     AxisRight->setLabelFormat(QStringLiteral("%.0f"));
 
     auto depth = [this] { return m_3d ? DepthPixels(m_depth, Chart->size().width()) : 0.0; };
-    m_walls = new TDepthLayer(Chart, this, TDepthLayer::Walls, depth, nullptr);
-    m_ribbons = new TDepthLayer(Chart, this, TDepthLayer::Ribbons, depth, &DepthBars);
+    m_walls = new TDepthLayer(Chart, TDepthLayer::Walls, depth, nullptr);
+    m_ribbons = new TDepthLayer(Chart, TDepthLayer::Ribbons, depth, &DepthBars);
+    m_header = new TChartHeader(Chart);
+    m_header->setPos(0, 1);
     connect(Chart, &QChart::plotAreaChanged, this, [this] {
         if (m_walls)
             m_walls->refresh();
@@ -421,19 +546,21 @@ void TChartDlgForm::Set3D(bool on)
     m_3d = on;
     if (spEd3D != nullptr)
         spEd3D->setVisible(on);
-    applyDepthMargins();
+    Relayout();
 }
 
 void TChartDlgForm::SetDepthPercent(int percent)
 {
     m_depth = percent;
-    applyDepthMargins();
+    Relayout();
 }
 
-void TChartDlgForm::applyDepthMargins()
+void TChartDlgForm::Relayout()
 {
+    // The title and legend on top, then the depth, then the plot; margins of 1 elsewhere.
     const int d = m_3d ? static_cast<int>(std::ceil(DepthPixels(m_depth, Chart->size().width()))) : 0;
-    Chart->setMargins(QMargins(1, 1 + d, 1 + d, 1));
+    const int header = m_header ? static_cast<int>(std::ceil(m_header->Layout(Chart->size().width()))) : 0;
+    Chart->setMargins(QMargins(1, 1 + header + d, 1 + d, 1));
     if (m_walls)
         m_walls->refresh();
     if (m_ribbons)
@@ -443,7 +570,7 @@ void TChartDlgForm::applyDepthMargins()
 void TChartDlgForm::resizeEvent(QResizeEvent* event)
 {
     TVynDlgForm::resizeEvent(event);
-    applyDepthMargins();
+    Relayout();
 }
 
 void TChartDlgForm::FormShown()
@@ -453,8 +580,6 @@ void TChartDlgForm::FormShown()
         return;
     m_shownSetUp = true;
     m_savedModified = DocumentModified;
-    Chart->legend()->setAlignment(Qt::AlignTop);
-    Chart->setMargins(QMargins(1, 1, 1, 1));
     Set3D(m_3dOnShow);
     ShowSetUp();
 }
@@ -474,6 +599,7 @@ void TChartDlgForm::DetachAll()
         Chart->removeSeries(s);
         s->setParent(this); // removeSeries hands ownership back; the window keeps its series
     }
+    Relayout();
 }
 
 void TChartDlgForm::AttachSeries(QAbstractSeries* series)
@@ -482,29 +608,33 @@ void TChartDlgForm::AttachSeries(QAbstractSeries* series)
     series->attachAxis(AxisBottom);
     series->attachAxis(AxisLeft);
     series->attachAxis(AxisRight);
+    Relayout();
 }
 
 void TChartDlgForm::SetTitles(const std::string& title, int titlePoints, const std::string& bottom,
                               const std::string& left)
 {
-    Chart->setTitle(QtFromCp1252(title));
-    Chart->setTitleFont(ChartFont(titlePoints, true));
-    Chart->setTitleBrush(Qt::black);
+    m_header->Title = QtFromCp1252(title);
+    m_header->TitleFont = ChartFont(titlePoints, true);
     AxisBottom->setTitleText(QtFromCp1252(bottom));
     AxisLeft->setTitleText(QtFromCp1252(left));
     for (QValueAxis* axis : {AxisBottom, AxisLeft}) {
         axis->setTitleFont(ChartFont(10, false));
         axis->setTitleBrush(QColor(255, 0, 0));
     }
+    Relayout();
 }
 
 void TChartDlgForm::SetVerticalRange(std::int64_t bottom, std::int64_t top)
 {
     const ChartRange drawn = DrawnRange({bottom, top});
+    const qreal interval = NiceTickInterval(static_cast<qreal>(drawn.Top - drawn.Bottom));
     for (QValueAxis* axis : {AxisLeft, AxisRight}) {
         axis->setRange(static_cast<qreal>(drawn.Bottom), static_cast<qreal>(drawn.Top));
-        axis->applyNiceNumbers();
-        axis->setRange(static_cast<qreal>(drawn.Bottom), static_cast<qreal>(drawn.Top));
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(interval);
+        axis->setLabelFormat(interval < 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
     }
 }
 
@@ -583,3 +713,5 @@ bool TChartDlgForm::PrintCoarse()
     PrintColours(true);
     return PrintChart();
 }
+
+QString TChartDlgForm::ChartTitle() const { return m_header ? m_header->Title : QString(); }

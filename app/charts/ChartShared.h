@@ -18,6 +18,7 @@ class QGraphicsItem;
 class QLineSeries;
 class QValueAxis;
 class QWidget;
+class TChartHeader;
 class TDepthLayer;
 class TSpecBtn;
 class TVynCheckBox;
@@ -45,6 +46,9 @@ struct TLineLook
 [[nodiscard]] QImage MarkerImage(TMarker marker, const QColor& fill, const QColor& outline, int size = 9);
 // The rule of the spin fields: an empty field gives `emptyValue`, otherwise the value within low..high.
 [[nodiscard]] int ClampSpinValue(bool empty, int value, int emptyValue, int low, int high);
+// The distance between the labels of a vertical axis over `span`: 1, 2, 2,5 or 5 times a power of ten, giving
+// about eight steps; never below 1 (0,5 for a span up to 2).
+[[nodiscard]] qreal NiceTickInterval(qreal span);
 // The depth of the 3D view in pixels: `percent` of half the chart's width.
 [[nodiscard]] qreal DepthPixels(int percent, qreal chartWidth);
 
@@ -80,6 +84,8 @@ public:
     void SetDepthPercent(int percent);
     [[nodiscard]] int LineWidth() const { return m_lineWidth; }
     [[nodiscard]] const std::vector<QLineSeries*>& Lines() const { return m_lines; }
+    // The chart's title as drawn above the legend.
+    [[nodiscard]] QString ChartTitle() const;
     // "3D" ticked or unticked (also "Printen op conclusie"): the depth field shown and the chart drawn with depth
     // while ticked, the depth field set to its start value.
     void chkBox3DClick();
@@ -139,12 +145,13 @@ protected:
 private:
     void depthChanged();
     void lineWidthChanged();
-    void applyDepthMargins();
+    void Relayout();
 
     std::vector<QLineSeries*> m_lines;
     QWidget* m_chartArea = nullptr;
     QPointer<TDepthLayer> m_walls;
     QPointer<TDepthLayer> m_ribbons;
+    QPointer<TChartHeader> m_header;
     bool m_3d = false;
     int m_depth = 1;
     int m_lineWidth = 1;

@@ -172,7 +172,7 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(GrafiekTitel, kYearsBetweenAxisTitle);
                                  EXPECT_EQ(d.Lines()[0]->count(), 40);
-                                 EXPECT_EQ(d.Chart->title(),
+                                 EXPECT_EQ(d.ChartTitle(),
                                            QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
                              });
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);

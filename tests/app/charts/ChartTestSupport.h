@@ -72,6 +72,16 @@ protected:
         const QPointF scene = d.Chart->mapToScene(d.Chart->mapToPosition(value, series));
         return image.pixelColor(d.Chart1->mapFromScene(scene));
     }
+    // The colour lies within a pixel of a value (a thin line crosses a column at a rounded row).
+    static bool ColourNear(TChartDlgForm& d, const QImage& image, QPointF value, QAbstractSeries* series, QColor c)
+    {
+        const QPoint at = d.Chart1->mapFromScene(d.Chart->mapToScene(d.Chart->mapToPosition(value, series)));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.pixelColor(at + QPoint(dx, dy)) == c)
+                    return true;
+        return false;
+    }
     static int CountColour(const QImage& image, QColor colour)
     {
         int n = 0;

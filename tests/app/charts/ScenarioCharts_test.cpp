@@ -73,7 +73,7 @@ TEST_F(ScenarioChartsTest, FirstDeathBarsInTheirColoursWithTheSurvivorsShareBesi
     InUse({1, 2, 3, 4, 6, 7, 8}); // scenario 5 not in use: its box hidden, the survivor's bars shown
     auto* d = Open<TfrmStaafDiagramOvl1>();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Erfbelasting bij eerste overlijden"));
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen belasting bij eerste overlijden in 2023, van Jan"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen belasting bij eerste overlijden in 2023, van Jan"));
     EXPECT_EQ(Visible(d->cbxScenario), (std::vector<int>{1, 2, 3, 4, 6, 7, 8}));
     EXPECT_TRUE(AllTicked(d->cbxScenario));
     EXPECT_EQ(d->AxisLeft->max(), 88000); // 80 000 x 1,1
@@ -120,7 +120,7 @@ TEST_F(ScenarioChartsTest, NoScenarioInUseHidesEveryBoxAndDrawsNoBars)
     EXPECT_EQ(d->Bars->count(), 0);
     EXPECT_EQ(d->AxisLeft->min(), 0);
     EXPECT_EQ(d->AxisLeft->max(), 66000); // every scenario counts for the scale, in use or not
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Te betalen belasting bij tweede overlijden, van Marie"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Te betalen belasting bij tweede overlijden, van Marie"));
     Close(d);
     ScenarioResultaten = {};
     d = Open<TfrmStaafDiagramOvl2>();
@@ -252,7 +252,7 @@ TEST_F(TimelineChartTest, EveryLineHasThePointsOfTheSweepInItsColour)
     EXPECT_EQ(d->Chart->series().size(), 4);
     EXPECT_EQ(d->AxisBottom->titleText(), QString::fromLatin1(kYearsBetweenAxisTitle));
     EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("Erfbelasting (in euro's)"));
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen erfbelasting: Jan / Marie"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen erfbelasting: Jan / Marie"));
     // 161 000 .. 235 000: margin 11 750.
     EXPECT_EQ(d->AxisLeft->min(), 149250);
     EXPECT_EQ(d->AxisLeft->max(), 246750);
@@ -288,7 +288,7 @@ TEST_F(TimelineChartTest, AYearlyGiftBetweenTheDeathsNamesGiftTax)
     InUse({2});
     JaarSchenkingVoorOvl2(Scenarios[2]) = 1;
     auto* d = Open<TfrmGrafisch>();
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
     EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("Erf-/schenkbelasting (in euro's)"));
     Close(d);
 }

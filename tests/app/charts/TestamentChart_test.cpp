@@ -42,7 +42,7 @@ TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
     TfrmGrafiek* d = Open<TfrmGrafiek>();
     ASSERT_EQ(d->Lines().size(), 7u);
     EXPECT_EQ(d->Chart->series().size(), 7);
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie"));
     EXPECT_EQ(d->AxisLeft->max(), 34); // 4 x 7 + 0,2 x 21 = 32,2
     EXPECT_EQ(d->AxisRight->max(), 34);
     EXPECT_EQ(d->AxisLeft->min(), 0);
@@ -55,6 +55,10 @@ TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
         SCOPED_TRACE(f);
         const QPointF p = d->Lines()[f - 1]->at(10);
         EXPECT_EQ(PixelAt(*d, image, p, d->Lines()[f - 1]), FormColour(f));
+        // The line between two markers too.
+        const QPointF mid = (d->Lines()[f - 1]->at(2) + d->Lines()[f - 1]->at(3)) / 2;
+        EXPECT_EQ(d->Lines()[f - 1]->pen().color(), FormColour(f));
+        EXPECT_TRUE(ColourNear(*d, image, mid, d->Lines()[f - 1], FormColour(f)));
     }
     Close(d);
 }
@@ -67,7 +71,7 @@ TEST_F(TestamentChartTest, UntickedFormsLeaveTheChartAndComeBackAlone)
     EXPECT_TRUE(d->Chart->series().isEmpty());
     QImage image = Grab(*d);
     EXPECT_EQ(CountColour(image, FormColour(6)), 0);
-    EXPECT_FALSE(d->Chart->title().isEmpty());
+    EXPECT_FALSE(d->ChartTitle().isEmpty());
     Click(d->cbxVorm[6]);
     EXPECT_EQ(d->Chart->series().size(), 1);
     EXPECT_TRUE(Attached(*d, 6));
@@ -82,7 +86,7 @@ TEST_F(TestamentChartTest, RegimeButtonsSwitchTheData)
     TfrmGrafiek* d = Open<TfrmGrafiek>();
     Click(d->spbGemVanGoed);
     EXPECT_EQ(d->Regime(), 1);
-    EXPECT_EQ(d->Chart->title(), QStringLiteral("Totaal te betalen recht: bij gemeenschap van goederen: Jan/Marie"));
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen recht: bij gemeenschap van goederen: Jan/Marie"));
     EXPECT_DOUBLE_EQ(d->Lines()[6]->at(0).y(), 21);
     EXPECT_EQ(d->AxisLeft->max(), 23);
     // A rebuild from elsewhere (a tick) keeps the regime.
