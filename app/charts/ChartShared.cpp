@@ -7,6 +7,7 @@
 #include "base/gui/PrintForm.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
+#include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
@@ -437,8 +438,9 @@ void TChartDlgForm::Add3DControls(int low, int step, int initial)
     spEd3D->setVisible(false);
     m_depth = initial;
     layout->insertWidget(layout->count() - 1, spEd3D);
-    connect(spEd3D->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] { depthChanged(); });
-    connect(chkBox3D, &QCheckBox::toggled, this, [this] { chkBox3DClick(); });
+    connect(spEd3D->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            Guarded("Chart.spEd3DChange", [this](auto&&...) { depthChanged(); }));
+    connect(chkBox3D, &QCheckBox::toggled, this, Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
 }
 
 void TChartDlgForm::chkBox3DClick()
@@ -471,7 +473,8 @@ void TChartDlgForm::AddLineWidthControl()
     spEdLijnDik->setRange(1, 99);
     spEdLijnDik->setValue(1);
     layout->insertWidget(layout->count() - 1, spEdLijnDik);
-    connect(spEdLijnDik->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, [this] { lineWidthChanged(); });
+    connect(spEdLijnDik->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            Guarded("Chart.spEdLijnDikChange", [this](auto&&...) { lineWidthChanged(); }));
 }
 
 void TChartDlgForm::AddRegimeButtons()
@@ -702,10 +705,14 @@ bool TChartDlgForm::PrintCoarse()
             pnlControls->setVisible(true);
             if (pnlKiezen != nullptr)
                 pnlKiezen->setVisible(kiezen);
+            layout()->activate();
         });
         pnlControls->setVisible(false);
         if (pnlKiezen != nullptr)
             pnlKiezen->setVisible(false);
+        // The chart takes the whole window before the picture is taken.
+        layout()->activate();
+        m_chartArea->layout()->activate();
         Chart1->repaint();
         return PrintForm(this);
     }

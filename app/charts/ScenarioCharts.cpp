@@ -6,6 +6,7 @@
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
+#include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "printing/TmAfdruk.h"
 
@@ -17,6 +18,9 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QStackedBarSeries>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +59,27 @@ void BindScenarioBoxes(std::array<ShortStr<255>, 9>& flags, std::array<TVynCheck
         }
     }
 }
+
+// Runs an action after every key press a control receives (the control handles the key first).
+class TKeyDownHook final : public QObject
+{
+public:
+    TKeyDownHook(QWidget* control, std::function<void()> action) : QObject(control), m_action(std::move(action))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            QTimer::singleShot(0, this, Guarded("Chart.cbxBedragIpvPercKeyDown", [this] { m_action(); }));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 // The bottom axis of the bar charts: the scenario labels at the bars' positions.
 QCategoryAxis* NewLabelAxis(QChart* chart)
@@ -181,7 +206,7 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     m_3dOnShow = true;
     Add3DControls(1, 3, 10);
     chkBoxPrinten = AddTickBox(pnlControls, "chkBoxPrinten", "Printen op conclusie");
-    connect(chkBoxPrinten, &QCheckBox::toggled, this, [this] { chkBox3DClick(); });
+    connect(chkBoxPrinten, &QCheckBox::toggled, this, Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
     AddPrintAndCloseButtons();
     spbSluiten->OnClick = [this] { spbSluitenClick(); };
     m_labels = NewLabelAxis(Chart);
@@ -318,6 +343,7 @@ TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner)
     setObjectName(QStringLiteral("frmGrafisch"));
     AddScenarioBoxes(*this, pnlKiezen, cbxScenario, &TfrmGrafisch::AddTickBox);
     cbxBedragIpvPerc = AddTickBox(pnlKiezen, "cbxBedragIpvPerc", "bedragen (ipv %)");
+    new TKeyDownHook(cbxBedragIpvPerc, [this] { CalcPagina(); });
     Add3DControls(1, 2, 1);
     AddLineWidthControl();
     AddRegimeButtons();
