@@ -168,7 +168,7 @@ public:
         std::vector<int> row;
         for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
             const qreal w = EntryWidth(metrics, m_entries[static_cast<std::size_t>(i)]);
-            if (!row.empty() && rowWidth + w > width - 8) {
+            if (!row.empty() && rowWidth + w > width - 16) {
                 m_rows.push_back({row, rowWidth});
                 row.clear();
                 rowWidth = 0;
@@ -194,7 +194,7 @@ public:
         const QFontMetricsF metrics(m_font);
         qreal y = 4 + m_titleHeight + 4;
         for (const auto& [indexes, rowWidth] : m_rows) {
-            qreal x = std::max<qreal>(4, (m_width - rowWidth) / 2);
+            qreal x = std::max<qreal>(8, (m_width - rowWidth) / 2);
             for (int i : indexes) {
                 const Entry& e = m_entries[static_cast<std::size_t>(i)];
                 const QRectF mark(x, y + (m_rowHeight - 9) / 2, 9, 9);
