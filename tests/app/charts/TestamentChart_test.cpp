@@ -3,6 +3,7 @@
 #include "app/charts/TfrmGrafiek.h"
 
 #include "app/charts/ChartData.h"
+#include "base/FileUtils.h"
 #include "base/ProgramState.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
@@ -13,6 +14,7 @@
 #include <QValueAxis>
 
 #include <filesystem>
+#include <regex>
 
 using namespace charttest;
 
@@ -175,7 +177,13 @@ TEST_F(TestamentChartTest, FinePrintIsALandscapeJobAndWithoutAPrinterABox)
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = pdf;
     Click(d->spbMooiAfdruk);
-    EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(pdf, bytes));
+    // One job titled "Chart1" on a landscape page.
+    EXPECT_NE(bytes.find(std::string("/Title (\xFE\xFF\0C\0h\0a\0r\0t\0" "1)", 22)), std::string::npos);
+    std::smatch box;
+    ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
+    EXPECT_GT(std::stod(box[1].str()), std::stod(box[2].str()));
     // The coarse print without depth prints in black and gives the colours back.
     Click(d->spbKladAfdruk);
     EXPECT_EQ(d->Lines()[3]->color(), FormColour(4));
