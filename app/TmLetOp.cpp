@@ -331,6 +331,11 @@ void TdlgTmLetOp::showEvent(QShowEvent* event)
 {
     TVynDlgForm::showEvent(event);
     fitHeight();
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
 }
 
 void TdlgTmLetOp::resizeEvent(QResizeEvent* event)

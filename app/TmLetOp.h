@@ -77,4 +77,5 @@ private:
     int m_scenario = 0; // the scenario being examined, 0 outside the scenario loop
     int m_lastHeading = 0; // the scenario of the last heading written
     bool m_fitting = false;
+    bool m_placed = false; // centred on the screen at the first show
 };

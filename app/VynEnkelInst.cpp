@@ -5,6 +5,7 @@
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,6 +188,12 @@ std::string HandOverDocument(const std::vector<std::string>& arguments)
 
 void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments)
 {
+    // A question or dialog is open: it comes to the front and keeps the user's attention; nothing is opened
+    // behind its back.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        RestoreAndRaise(*modal);
+        return;
+    }
     if (!arguments.empty()) {
         const std::string first = trimmedText(arguments.front());
         if (first == "/s" || first == "/S") {

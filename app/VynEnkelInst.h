@@ -73,5 +73,6 @@ void RestoreAndRaise(QWidget& window);
 [[nodiscard]] std::string HandOverDocument(const std::vector<std::string>& arguments);
 
 // What the main window does with a later start's arguments (cp1252): "/s" runs the framework's automatic
-// opening; a document is opened by name, the save question first. Nothing else is done with them.
+// opening; a document is opened by name, the save question first (a name that leads to no file is reported and
+// opens nothing). While a modal window is open only that window comes to the front.
 void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments);

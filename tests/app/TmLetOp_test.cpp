@@ -273,6 +273,9 @@ TEST_F(LetOpTest, ModeZeroShowsOnlyClose)
     EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("bbCancel"))->isVisible());
     EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("sbPrint"))->text(), QStringLiteral("Afdrukken"));
     dialog->grab().save(QStringLiteral("/tmp/hstart_letop.png"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 
     auto* other = CreateTwoPhase<TdlgTmLetOp>(nullptr);
     param.Mode = 1;

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -183,6 +185,18 @@ TEST_F(SingleInstanceTest, HandOverOpensTheDocumentInTheMainWindow)
     ASSERT_TRUE(waitFor([&] { return boxes.Count() == 1; }));
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("/nergens/Piet.S22V"));
     EXPECT_EQ(main->opened.size(), 1u);
+
+    // While a question is open nothing is opened behind its back.
+    {
+        QDialog question(main);
+        question.setModal(true);
+        question.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+        TSingleInstance fourth(kSingleInstanceName, folder());
+        EXPECT_FALSE(fourth.Check({QString::fromStdString(file)}));
+        QTest::qWait(300);
+        EXPECT_EQ(main->opened.size(), 1u);
+    }
     DestroyTwoPhase(main);
 }
 
