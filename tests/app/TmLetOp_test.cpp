@@ -6,9 +6,12 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "controls/InfoBar.h"
 #include "controls/VynCheckList.h"
 #include "controls/VynLabel.h"
+#include "framework/NbTabset.h"
 #include "framework/VynHoofdForm.h"
+#include "framework/VynTreeView.h"
 #include "platform/TwoPhase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -406,5 +409,87 @@ TEST_F(LetOpTest, ShowWarningsRecalculatesAndShowsTheFindingsModally)
     EXPECT_FALSE(opened);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("Wilt u het bestand opslaan?"));
+    DestroyTwoPhase(main);
+}
+
+namespace {
+
+// A main window with the Personalia page form and the Bezit stand-in, as the program registers them.
+class LinkWindow final : public TVynHoofdForm
+{
+public:
+    explicit LinkWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(820, 520);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(0, 0, 140, 480);
+        tabs = new TNbTabset(central);
+        tabs->setGeometry(150, 0, 600, 24);
+        panel = new QWidget(central);
+        panel->setGeometry(150, 30, 660, 426);
+        infoBar = new TInfoBar(central);
+        infoBar->setGeometry(0, 490, 820, 20);
+    }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm("Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
+        RegisterSubForm("Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }, panel);
+    }
+    void NotesDialog() override {}
+    [[nodiscard]] std::string Current()
+    {
+        TVynSubForm* f = CurrentPageForm();
+        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
+    }
+
+    TVynTreeView* tree;
+    TNbTabset* tabs;
+    QWidget* panel;
+    TInfoBar* infoBar;
+};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
+{
+    testsupport::TempDir root;
+    testsupport::ScopedEnv env;
+    env.set("ZORPA_ROOT", root.path().string());
+    auto* main = CreateTwoPhase<LinkWindow>();
+    main->BuildPageForms();
+    main->show();
+    main->StartFirstSubForm();
+    settle();
+    boxes.Clear(); // the window without settings reports that at its start
+    // Parent 1 as the page needs him before it may be left.
+    Str40[3] = "15031955";
+    Str40[4] = "m";
+    ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Bezit"));
+    settle();
+    ASSERT_EQ(main->Current(), "Bezit/Bezit");
+
+    std::vector<std::string> links;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TdlgTmLetOp*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < d->CheckList()->Count(); ++i)
+            links.push_back(d->CheckList()->Item(i)->Hyperlink);
+        ASSERT_EQ(d->CheckList()->Item(0)->Hyperlink, "Personalia\\Personen");
+        QTest::mouseClick(d->CheckList()->Item(0)->TextLabel, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    ShowWarnings(*main);
+    settle();
+    EXPECT_THAT(links, ElementsAre("Personalia\\Personen", "Testament\\Varianten"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
     DestroyTwoPhase(main);
 }
