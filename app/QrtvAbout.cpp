@@ -85,8 +85,8 @@ int scaled(int ms) { return std::max(1, ms / std::max(1, TAboutDlg::SpeedUp)); }
 } // namespace
 
 TAboutDlg::TAboutDlg(QWidget* owner)
-    : QDialog(owner, owner == nullptr ? Qt::SplashScreen | Qt::FramelessWindowHint
-                                      : Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(owner,
+              owner == nullptr ? Qt::SplashScreen | Qt::FramelessWindowHint : Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("AboutDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -138,10 +138,7 @@ TAboutDlg::TAboutDlg(QWidget* owner)
     m_notice->installEventFilter(this);
 }
 
-TAboutDlg::~TAboutDlg()
-{
-    qApp->removeEventFilter(this);
-}
+TAboutDlg::~TAboutDlg() { qApp->removeEventFilter(this); }
 
 void TAboutDlg::ShowAbout(const std::string& name, const std::string& version, bool splash)
 {

@@ -123,11 +123,8 @@ TdlgTmLetOp::TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(k
     m_list->VerticalSpacing = 6;
     for (int i = 0; i <= 10; ++i)
         m_list->Images.push_back(statusIcon(i));
-    m_list->ImageHints = {"",
-                          "Foutmelding en/of situatie waardoor elektronische aangifte niet mogelijk is",
-                          "Waarschuwing",
-                          "Ongebruikelijke situatie",
-                          "Ter informatie"};
+    m_list->ImageHints = {"", "Foutmelding en/of situatie waardoor elektronische aangifte niet mogelijk is",
+                          "Waarschuwing", "Ongebruikelijke situatie", "Ter informatie"};
     m_list->OnHyperLinkCall = [this](int, const std::string& link) {
         RunGuarded("TdlgTmLetOp.VynCheckList1HyperLinkCall", [&] { followLink(link); });
     };
@@ -206,8 +203,7 @@ void TdlgTmLetOp::CollectWarnings()
     if (Kar1[4].empty())
         AddWarning(kBlocking, "Wie overlijdt \"op papier\" als eerste? ?", "Testament\\Varianten");
     if (OprentingsPerc > 3)
-        AddWarning(kUnusual,
-                   "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",
+        AddWarning(kUnusual, "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",
                    "Testament\\Varianten");
     if (WettelijkeRentePerc > 3)
         AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
@@ -226,8 +222,8 @@ void TdlgTmLetOp::CollectWarnings()
         if (isLetter(RenteOptimalisatie(S), 'j') && !AfvullegaatOptimalisatie(S).empty())
             AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
         if (Plaatsvervulling[9] > 0 && (LegaatKleinkinderenOvl1(S) > 0 || S.LegaatKleinkinderenOvl2 > 0))
-            AddWarning(kInformation,
-                       "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen", "");
+            AddWarning(kInformation, "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen",
+                       "");
         if (L < Schenkingen(Ovl1(R)))
             AddWarning(kInformation,
                        liquid + "schenkingsplan  (" + amountText(Schenkingen(Ovl1(R))) +

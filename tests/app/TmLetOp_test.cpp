@@ -1,8 +1,8 @@
 #include "app/TmLetOp.h"
 
 #include "app/Pages.h"
-#include "base/errors.h"
 #include "base/StrTypes.h"
+#include "base/errors.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -104,7 +104,8 @@ TEST_F(LetOpTest, CaseLevelRules)
     const std::string wettelijk = "! Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2% -> Testament\\Varianten";
     const Case cases[] = {
         {"nothing", [] {}, {"i Geen meldingen"}},
-        {"children at the second death only", [] { AantalKinderenOvl1 = 0, AantalKinderenOvl2 = 1; },
+        {"children at the second death only",
+         [] { AantalKinderenOvl1 = 0, AantalKinderenOvl2 = 1; },
          {"i Geen meldingen"}},
         {"oprenting exactly 3", [] { OprentingsPerc = 3.0L; }, {"i Geen meldingen"}},
         {"oprenting 3,01", [] { OprentingsPerc = 3.01L; }, {oprent}},
@@ -134,17 +135,22 @@ TEST_F(LetOpTest, ScenarioRules)
     };
     const Case cases[] = {
         {"gifts equal to the liquid assets", [](auto&, auto& R) { Schenkingen(Ovl1(R)) = 3000; }, {}},
-        {"gifts above them before the first death", [](auto&, auto& R) { Schenkingen(Ovl1(R)) = 3001; },
+        {"gifts above them before the first death",
+         [](auto&, auto& R) { Schenkingen(Ovl1(R)) = 3001; },
          {few + "schenkingsplan  (3001) tot eerste overlijden vol te houden!"}},
-        {"gifts above them before the second death", [](auto&, auto& R) { Schenkingen(Ovl2(R)) = 5000; },
+        {"gifts above them before the second death",
+         [](auto&, auto& R) { Schenkingen(Ovl2(R)) = 5000; },
          {few + "schenkingsplan  (5000) tot tweede overlijden vol te houden!"}},
-        {"tax above them", [](auto&, auto& R) { Ovl1(R).Erfbelasting = 3001; },
+        {"tax above them",
+         [](auto&, auto& R) { Ovl1(R).Erfbelasting = 3001; },
          {few + "erfbelasting bij eerste overlijden (3001) te betalen!"}},
         {"tax equal", [](auto&, auto& R) { Ovl1(R).Erfbelasting = 3000; }, {}},
-        {"Ik-opa with a legacy", [](auto& S, auto&) { S.TestamentCode = stIkOpa, LegaatKleinkinderenOvl1(S) = 1; },
+        {"Ik-opa with a legacy",
+         [](auto& S, auto&) { S.TestamentCode = stIkOpa, LegaatKleinkinderenOvl1(S) = 1; },
          {"! Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??"}},
         {"Ik-opa without one", [](auto& S, auto&) { S.TestamentCode = stIkOpa; }, {}},
-        {"two optimisations", [](auto& S, auto&) { RenteOptimalisatie(S) = "J", AfvullegaatOptimalisatie(S) = "t"; },
+        {"two optimisations",
+         [](auto& S, auto&) { RenteOptimalisatie(S) = "J", AfvullegaatOptimalisatie(S) = "t"; },
          {"! Tegelijk meerdere vormen van optimalisatie? -> Scenarios\\Eerste"}},
         {"interest optimisation alone", [](auto& S, auto&) { RenteOptimalisatie(S) = "j"; }, {}},
         {"substitution with a legacy at the second death",
@@ -155,9 +161,11 @@ TEST_F(LetOpTest, ScenarioRules)
          [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 1001, LegaatTlvOvl1(S) = "n"; },
          {few + "legaten aan kleinkinderen  (3003) bij eerste overlijden uit te betalen!"}},
         {"legacies equal to them", [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 1000; }, {}},
-        {"legacies borne by the children", [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 5000, LegaatTlvOvl1(S) = "k"; },
+        {"legacies borne by the children",
+         [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 5000, LegaatTlvOvl1(S) = "k"; },
          {}},
-        {"legacies above them at the second death", [](auto& S, auto&) { S.LegaatKleinkinderenOvl2 = 2000; },
+        {"legacies above them at the second death",
+         [](auto& S, auto&) { S.LegaatKleinkinderenOvl2 = 2000; },
          {few + "legaten aan kleinkinderen  (6000) bij tweede overlijden uit te betalen!"}},
         // Anna (joint) and Bert (of parent 1, who dies first) inherit at the first death, Carla (of parent 2) not.
         {"negative inheritance at the first death",
@@ -169,7 +177,8 @@ TEST_F(LetOpTest, ScenarioRules)
          {"i Anna ontvangt bij eerste overlijden negatieve erfenis (-10)",
           "i Bert ontvangt bij eerste overlijden negatieve erfenis (-20)"}},
         {"negative amounts without the per-child flag",
-         [](auto&, auto& R) { ErfenisPerKind(Ovl1(R), 1) = -10, ErfenisPerKind(Ovl2(R), 1) = -10; }, {}},
+         [](auto&, auto& R) { ErfenisPerKind(Ovl1(R), 1) = -10, ErfenisPerKind(Ovl2(R), 1) = -10; },
+         {}},
         // At the second death Bert (of the first to die only) does not inherit.
         {"negative inheritance at the second death",
          [](auto&, auto& R) {
@@ -222,11 +231,12 @@ TEST_F(LetOpTest, OneHeadingPerScenarioBeforeAllItsFindings)
     Ovl1(ScenarioResultaten[5]).Erfbelasting = 7000;
     EXPECT_THAT(
         collect(),
-        ElementsAre(HasSubstr("Nog geen kinderen"), HasSubstr("op papier"), "i Scenario 2 (Twee)",
-                    "i Te weinig liquide middelen (3000) om schenkingsplan  (5000) tot eerste overlijden vol te houden!",
-                    "i Te weinig liquide middelen (3000) om schenkingsplan  (6000) tot tweede overlijden vol te houden!",
-                    "i Scenario 5 (Vijf)",
-                    "i Te weinig liquide middelen (3000) om erfbelasting bij eerste overlijden (7000) te betalen!"));
+        ElementsAre(
+            HasSubstr("Nog geen kinderen"), HasSubstr("op papier"), "i Scenario 2 (Twee)",
+            "i Te weinig liquide middelen (3000) om schenkingsplan  (5000) tot eerste overlijden vol te houden!",
+            "i Te weinig liquide middelen (3000) om schenkingsplan  (6000) tot tweede overlijden vol te houden!",
+            "i Scenario 5 (Vijf)",
+            "i Te weinig liquide middelen (3000) om erfbelasting bij eerste overlijden (7000) te betalen!"));
     // The headings are not counted.
     EXPECT_EQ(dialog->WarningCount(), 5);
 }
@@ -260,7 +270,8 @@ TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("TdlgTmLetOp"));
     EXPECT_EQ(items().size(), 4u);
-    EXPECT_EQ(items().back(), "i Te weinig liquide middelen (3000) om erfbelasting bij eerste overlijden (9000) te betalen!");
+    EXPECT_EQ(items().back(),
+              "i Te weinig liquide middelen (3000) om erfbelasting bij eerste overlijden (9000) te betalen!");
 }
 
 TEST_F(LetOpTest, ModeZeroShowsOnlyClose)
@@ -292,9 +303,8 @@ TEST_F(LetOpTest, ModeZeroShowsOnlyClose)
 TEST_F(LetOpTest, PrintStartsWithAnEmptyLineAndTheDate)
 {
     collect();
-    EXPECT_THAT(dialog->PrintLines(),
-                ElementsAre("", "Datum afdruk: 12-12-2022", "X Nog geen kinderen ingevuld ?", "",
-                            "X Wie overlijdt \"op papier\" als eerste? ?", ""));
+    EXPECT_THAT(dialog->PrintLines(), ElementsAre("", "Datum afdruk: 12-12-2022", "X Nog geen kinderen ingevuld ?", "",
+                                                  "X Wie overlijdt \"op papier\" als eerste? ?", ""));
 
     // "Afdrukken" prints them on the default printer; without one the printing reports it and nothing else happens.
     ScopedFakePrinterService printers;
@@ -434,8 +444,10 @@ public:
     }
     void RegisterSubForms() override
     {
-        RegisterSubForm("Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
-        RegisterSubForm("Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }, panel);
+        RegisterSubForm(
+            "Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
+        RegisterSubForm(
+            "Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }, panel);
     }
     void NotesDialog() override {}
     [[nodiscard]] std::string Current()

@@ -57,10 +57,7 @@ public:
     std::vector<std::string> opened;
 };
 
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 5000);
-}
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 } // namespace
 
