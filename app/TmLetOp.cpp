@@ -1,3 +1,356 @@
-#include "app/Pages.h"
+#include "app/TmLetOp.h"
 
-void ShowWarnings(TVynHoofdForm& /*main*/) {}
+#include "app/CaseRecalc.h"
+#include "app/Pages.h"
+#include "base/StrTypes.h"
+#include "base/gui/StrTypesPrint.h"
+#include "base/numeric.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "controls/VynCheckList.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynMainLink.h"
+#include "platform/EventGuard.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The status icons: a coloured disc with the image's export letter.
+QPixmap statusIcon(int index)
+{
+    struct Look
+    {
+        QColor colour;
+        char letter;
+    };
+    Look look{QColor(128, 128, 128), ' '};
+    switch (index) {
+    case 1:
+    case 9:
+        look = {QColor(200, 30, 30), 'X'};
+        break;
+    case 2:
+    case 4:
+        look = {QColor(30, 90, 200), 'i'};
+        break;
+    case 3:
+    case 8:
+        look = {QColor(230, 140, 0), '!'};
+        break;
+    case 7:
+        look = {QColor(120, 120, 120), '?'};
+        break;
+    case 6:
+        look = {QColor(40, 150, 60), 'c'};
+        break;
+    default:
+        break;
+    }
+    QPixmap icon(20, 20);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(look.colour);
+    p.drawEllipse(QRectF(1, 1, 18, 18));
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QString(QLatin1Char(look.letter)));
+    return icon;
+}
+
+std::string amountText(std::int32_t value) { return std::to_string(value); }
+
+// The child exists and inherits at the first death: a joint child, or a child of the first to die.
+bool heirAtFirstDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && (k.ErftVan.get() == 0 || std::to_string(k.ErftVan.get()) == FirstToDie());
+}
+
+// The child exists and is not a child of the first to die only.
+bool heirAtSecondDeath(int child)
+{
+    const TKindRecord& k = Kinderen[child];
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie();
+}
+
+// The grandchildren of all children: the sum of the positive counts.
+std::int32_t allGrandchildren()
+{
+    std::int32_t total = 0;
+    for (int i = 1; i <= 8; ++i)
+        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
+    return total;
+}
+
+bool isLetter(const ShortStr<1>& text, char lower)
+{
+    return text.length() == 1 && (text.view()[0] == lower || text.view()[0] == lower - 'a' + 'A');
+}
+
+} // namespace
+
+TdlgTmLetOp::TdlgTmLetOp(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
+{
+    setObjectName(QStringLiteral("dlgTmLetOp"));
+    setWindowTitle(QStringLiteral("Waarschuwingen"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_list = new TVynCheckList(this);
+    m_list->setObjectName(QStringLiteral("VynCheckList1"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->BorderSingle = false;
+    m_list->VerticalSpacing = 6;
+    for (int i = 0; i <= 10; ++i)
+        m_list->Images.push_back(statusIcon(i));
+    m_list->ImageHints = {"", "Foutmelding en/of situatie waardoor elektronische aangifte niet mogelijk is",
+                          "Waarschuwing", "Ongebruikelijke situatie", "Ter informatie"};
+    m_list->OnHyperLinkCall = [this](int, const std::string& link) {
+        RunGuarded("TdlgTmLetOp.VynCheckList1HyperLinkCall", [&] { followLink(link); });
+    };
+    layout->addWidget(m_list, 1);
+
+    auto* panel = new QWidget(this);
+    m_panel = panel;
+    panel->setObjectName(QStringLiteral("pnlBottom"));
+    auto* buttons = new QHBoxLayout(panel);
+    buttons->setContentsMargins(8, 6, 8, 6);
+    const auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_print = button("sbPrint", "Afdrukken");
+    m_close = button("bbTerug", "Sluiten");
+    m_ok = button("bbOk", "OK");
+    m_cancel = button("bbCancel", "Annuleren");
+    buttons->addWidget(m_print);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_close);
+    layout->addWidget(panel);
+    connect(m_print, &QPushButton::clicked, this,
+            [this] { RunGuarded("TdlgTmLetOp.sbPrintClick", [this] { PrintList(); }); });
+    connect(m_close, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    resize(560, 300);
+}
+
+TdlgTmLetOp::~TdlgTmLetOp() = default;
+
+void TdlgTmLetOp::Initialiseer(std::intptr_t param)
+{
+    if (param != 0)
+        m_param = *reinterpret_cast<const TLetOpParam*>(param);
+    setWindowTitle(QStringLiteral("Waarschuwingen"));
+    const bool closeOnly = m_param.Mode == 0;
+    m_close->setVisible(closeOnly);
+    m_ok->setVisible(!closeOnly);
+    m_cancel->setVisible(!closeOnly);
+    // An overflow stops the collection at its rule; what was found before it is shown.
+    RunGuarded("TdlgTmLetOp.CollectWarnings", [this] { CollectWarnings(); });
+    fitHeight();
+}
+
+void TdlgTmLetOp::AddWarning(int statusImage, const std::string& text, const std::string& link)
+{
+    if (m_scenario != m_lastHeading) {
+        const std::string heading =
+            "Scenario " + std::to_string(m_scenario) + " (" + Scenarios[m_scenario].Omschrijving.str() + ")";
+        m_list->AddItem(heading, "", "", false, kInformation);
+        m_lastHeading = m_scenario;
+    }
+    m_list->AddItem(text, link, "", false, statusImage);
+    ++m_count;
+}
+
+void TdlgTmLetOp::CollectWarnings()
+{
+    m_count = 0;
+    m_scenario = 0;
+    m_lastHeading = 0;
+    struct ResetScenario
+    {
+        TdlgTmLetOp* self;
+        ~ResetScenario() { self->m_scenario = self->m_lastHeading = 0; }
+    } reset{this};
+
+    if (AantalKinderenOvl1 == 0 && AantalKinderenOvl2 == 0)
+        AddWarning(kBlocking, "Nog geen kinderen ingevuld ?", "Personalia\\Personen");
+    if (Kar1[4].empty())
+        AddWarning(kBlocking, "Wie overlijdt \"op papier\" als eerste? ?", "Testament\\Varianten");
+    if (OprentingsPerc > 3)
+        AddWarning(kUnusual, "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",
+                   "Testament\\Varianten");
+    if (WettelijkeRentePerc > 3)
+        AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
+
+    const TUitgangssituatie& b = Uitgangssituatie;
+    const int firstGroup = b.EersteStervende == 0 ? bgOuder1 : bgOuder2;
+    for (int n = 1; n <= 8; ++n) {
+        m_scenario = n;
+        const TScenarioRecord& S = Scenarios[n];
+        const TScenarioResultaat& R = ScenarioResultaten[n];
+        const std::int32_t L = add32(b.Bezit[bgGezamenlijk][9].Waarde.get(), b.Bezit[firstGroup][9].Waarde.get());
+        const std::string liquid = "Te weinig liquide middelen (" + amountText(L) + ") om ";
+
+        if (S.TestamentCode == stIkOpa && LegaatKleinkinderenOvl1(S) > 0)
+            AddWarning(kUnusual, "Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??", "");
+        if (isLetter(RenteOptimalisatie(S), 'j') && !AfvullegaatOptimalisatie(S).empty())
+            AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
+        if (Plaatsvervulling[9] > 0 && (LegaatKleinkinderenOvl1(S) > 0 || S.LegaatKleinkinderenOvl2 > 0))
+            AddWarning(kInformation, "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen",
+                       "");
+        if (L < Schenkingen(Ovl1(R)))
+            AddWarning(kInformation,
+                       liquid + "schenkingsplan  (" + amountText(Schenkingen(Ovl1(R))) +
+                           ") tot eerste overlijden vol te houden!",
+                       "");
+        if (LegaatKleinkinderenOvl1(S) > 0 && !(LegaatTlvOvl1(S) == "k")) {
+            const std::int32_t product = mul32(allGrandchildren(), LegaatKleinkinderenOvl1(S));
+            if (L < product)
+                AddWarning(kInformation,
+                           liquid + "legaten aan kleinkinderen  (" + amountText(product) +
+                               ") bij eerste overlijden uit te betalen!",
+                           "");
+        }
+        if (Ovl1(R).Erfbelasting > L)
+            AddWarning(kInformation,
+                       liquid + "erfbelasting bij eerste overlijden (" + amountText(Ovl1(R).Erfbelasting) +
+                           ") te betalen!",
+                       "");
+        if (L < Schenkingen(Ovl2(R)))
+            AddWarning(kInformation,
+                       liquid + "schenkingsplan  (" + amountText(Schenkingen(Ovl2(R))) +
+                           ") tot tweede overlijden vol te houden!",
+                       "");
+        if (S.LegaatKleinkinderenOvl2 > 0 && !(LegaatTlvOvl2(S) == "k")) {
+            const std::int32_t product = mul32(allGrandchildren(), S.LegaatKleinkinderenOvl2);
+            if (L < product)
+                AddWarning(kInformation,
+                           liquid + "legaten aan kleinkinderen  (" + amountText(product) +
+                               ") bij tweede overlijden uit te betalen!",
+                           "");
+        }
+        if (LegaatTlvKinderen(Ovl1(R)) != 0)
+            for (int j = 1; j <= 8; ++j)
+                if (heirAtFirstDeath(j) && ErfenisPerKind(Ovl1(R), j) < 0)
+                    AddWarning(kInformation,
+                               Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
+                                   amountText(ErfenisPerKind(Ovl1(R), j)) + ")",
+                               "");
+        if (LegaatTlvKinderen(Ovl2(R)) != 0)
+            for (int j = 1; j <= 8; ++j)
+                if (heirAtSecondDeath(j) && ErfenisPerKind(Ovl2(R), j) < 0)
+                    AddWarning(kInformation,
+                               Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
+                                   amountText(ErfenisPerKind(Ovl2(R), j)) + ")",
+                               "");
+    }
+    m_scenario = 0;
+    m_lastHeading = 0;
+    if (m_count == 0)
+        AddWarning(kInformation, "Geen meldingen", "");
+}
+
+std::vector<std::string> TdlgTmLetOp::PrintLines() const
+{
+    std::vector<std::string> lines;
+    if (!m_list->ExportText(lines))
+        return {};
+    lines.insert(lines.begin(), "Datum afdruk: " + FormatDateTime("dd-mm-yyyy", NowDateTime()));
+    lines.insert(lines.begin(), std::string());
+    return lines;
+}
+
+void TdlgTmLetOp::PrintList()
+{
+    const std::vector<std::string> lines = PrintLines();
+    if (!lines.empty())
+        PrintStrings(lines);
+}
+
+void TdlgTmLetOp::followLink(const std::string& link)
+{
+    if (link.empty())
+        return;
+    if (IVynMainWindow* main = MainForm())
+        main->GotoTocSubstring(link);
+    done(QDialog::Rejected);
+}
+
+void TdlgTmLetOp::fitHeight()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    int limit = 10000;
+    if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
+        limit = s->availableGeometry().height();
+    // The list's content plus what the form holds besides the list (the button panel), from the layout rather
+    // than from geometry a pending layout pass has not set yet.
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = m_list->TotalHeight() + m_list->frameWidth() * 2 + m_panel->sizeHint().height() +
+                       layout()->spacing() + margins.top() + margins.bottom();
+    const int target = std::min(limit, wanted);
+    if (target != height()) {
+        resize(width(), target);
+        layout()->activate();
+    }
+    m_fitting = false;
+}
+
+void TdlgTmLetOp::showEvent(QShowEvent* event)
+{
+    TVynDlgForm::showEvent(event);
+    fitHeight();
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void TdlgTmLetOp::resizeEvent(QResizeEvent* event)
+{
+    TVynDlgForm::resizeEvent(event);
+    fitHeight();
+}
+
+void ShowWarnings(TVynHoofdForm& main)
+{
+    TVynSubForm* page = main.CurrentPageForm();
+    if (page != nullptr && !page->ValidateActiveInput())
+        return;
+    RecalcForPages();
+    CalcScenarios();
+    if (!main.AskSaveChanges())
+        return;
+    TLetOpParam param;
+    param.Mode = 0;
+    QPointer<TdlgTmLetOp> dialog;
+    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param));
+}

@@ -1,0 +1,222 @@
+#include "app/VynEnkelInst.h"
+
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "framework/VynHoofdForm.h"
+#include "platform/EventGuard.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+constexpr quint32 kMagic = 0x5A4F5250; // "ZORP"
+constexpr int kConnectTries = 20;
+constexpr int kConnectWaitMs = 100;
+
+QString fileStem(const std::string& name)
+{
+    QString stem;
+    for (const char c : name)
+        stem += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? QChar(c) : QChar('_');
+    return stem.isEmpty() ? QStringLiteral("instance") : stem;
+}
+
+QString runtimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+std::string trimmedText(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool isSwitch(const std::string& argument) { return argument.size() == 2 && argument[0] == '/'; }
+
+} // namespace
+
+TSingleInstance::TSingleInstance(const std::string& name, const QString& folder, QObject* parent) : QObject(parent)
+{
+    const QString base = (folder.isEmpty() ? runtimeFolder() : folder) + QLatin1Char('/') + fileStem(name);
+    m_lockName = base + QStringLiteral(".lock");
+    m_serverName = base + QStringLiteral(".socket");
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    if (m_server != nullptr) {
+        m_server->close();
+        QLocalServer::removeServer(m_serverName);
+    }
+    if (m_lock)
+        m_lock->unlock();
+}
+
+bool TSingleInstance::Check(const QStringList& arguments)
+{
+    if (becomeFirst())
+        return true;
+    // The lock is held by a running copy: hand over. When it cannot be reached the program runs on its own.
+    return !handOver(arguments);
+}
+
+bool TSingleInstance::becomeFirst()
+{
+    QDir().mkpath(QFileInfo(m_lockName).absolutePath());
+    m_lock = std::make_unique<QLockFile>(m_lockName);
+    // Held for the whole run: never stale by age; a lock of a process that no longer runs is taken over.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        const bool heldByOther = m_lock->error() == QLockFile::LockFailedError;
+        m_lock.reset();
+        return !heldByOther;
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a copy that crashed: ours now that we hold the lock.
+    QLocalServer::removeServer(m_serverName);
+    if (!m_server->listen(m_serverName)) {
+        delete m_server;
+        m_server = nullptr;
+        return true;
+    }
+    connect(m_server, &QLocalServer::newConnection, this,
+            [this] { RunGuarded("TSingleInstance.newConnection", [this] { acceptConnection(); }); });
+    return true;
+}
+
+bool TSingleInstance::handOver(const QStringList& arguments)
+{
+    QLocalSocket socket;
+    for (int i = 0; i < kConnectTries; ++i) {
+        socket.connectToServer(m_serverName);
+        if (socket.waitForConnected(kConnectWaitMs))
+            break;
+        socket.abort();
+        // The first copy may be between taking the lock and listening.
+        QThread::msleep(kConnectWaitMs);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return false;
+    QByteArray message;
+    {
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << kMagic << arguments.mid(0, kMaxArguments);
+    }
+    if (message.size() > kMaxMessageBytes)
+        return false;
+    socket.write(message);
+    const bool written = socket.waitForBytesWritten(2000) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(1000);
+    return written;
+}
+
+void TSingleInstance::acceptConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+            if (socket->bytesAvailable() > kMaxMessageBytes)
+                socket->abort();
+        });
+        connect(socket, &QLocalSocket::disconnected, this,
+                [this, socket] { RunGuarded("TSingleInstance.disconnected", [this, socket] { receive(socket); }); });
+        if (socket->state() != QLocalSocket::ConnectedState)
+            receive(socket);
+    }
+}
+
+void TSingleInstance::receive(QLocalSocket* socket)
+{
+    socket->disconnect(this);
+    socket->deleteLater();
+    const QByteArray message = socket->read(kMaxMessageBytes);
+    QDataStream in(message);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    QStringList arguments;
+    in >> magic >> arguments;
+    if (in.status() != QDataStream::Ok || magic != kMagic)
+        return;
+    if (m_window != nullptr)
+        RestoreAndRaise(*m_window);
+    if (OnHandOver)
+        OnHandOver(arguments.mid(0, kMaxArguments));
+}
+
+void RestoreAndRaise(QWidget& window)
+{
+    if (window.isMinimized())
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+std::string HandOverDocument(const std::vector<std::string>& arguments)
+{
+    std::string file;
+    for (const std::string& argument : arguments) {
+        const std::string part = trimmedText(argument);
+        if (isSwitch(part))
+            break;
+        if (part.empty())
+            continue;
+        file += (file.empty() ? "" : " ") + part;
+    }
+    return file;
+}
+
+void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments)
+{
+    // A question or dialog is open: it comes to the front and keeps the user's attention; nothing is opened
+    // behind its back.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        RestoreAndRaise(*modal);
+        return;
+    }
+    if (!arguments.empty()) {
+        const std::string first = trimmedText(arguments.front());
+        if (first == "/s" || first == "/S") {
+            // The framework's automatic opening reads the program's own arguments: lend it the handed ones.
+            std::vector<std::string> own = std::exchange(main.CommandLineArguments, arguments);
+            main.CheckAutoOpenBestand();
+            main.CommandLineArguments = std::move(own);
+            return;
+        }
+    }
+    const std::string file = HandOverDocument(arguments);
+    if (file.empty())
+        return;
+    // Opening empties the case before it reads: a name that leads nowhere must not cost the open document.
+    const std::string path = main.StripDocumentExtension(file);
+    const std::string extension = main.DocumentExtension();
+    std::string lower = extension;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (!FileExists(path + "." + extension) && !FileExists(path + "." + lower)) {
+        ShowMessageBox("Het bestand " + file + " is niet gevonden.", TMsgDlgType::mtError, mbOK, 0);
+        return;
+    }
+    main.OpenByName(path);
+}

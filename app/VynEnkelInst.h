@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+class TVynHoofdForm;
+
+// One running copy serves every start of the program on one desktop. The first start holds a lock file and
+// listens on a local socket, both in the user's runtime folder; a later start finds the lock taken, hands its
+// arguments to the first over the socket and ends without a window. The check runs before anything else, so a
+// start that gives way writes no settings and consumes no hand-over keys. Tested in
+// tests/app/VynEnkelInst_test.cpp.
+
+// The name of the program's instance.
+inline constexpr char kSingleInstanceName[] = "Paldrim Desktop Quilvaart 2022";
+
+class TSingleInstance final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // At most this many arguments and bytes are taken from one hand-over; the rest is ignored.
+    static constexpr int kMaxArguments = 64;
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+
+    // `folder` holds the lock file and the socket; empty: the user's runtime folder.
+    explicit TSingleInstance(const std::string& name, const QString& folder = {}, QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // True: this process goes on and runs (it is the first, or the check could not be made). False: another copy
+    // runs and has been handed `arguments`; this process must end (exit code 0) without showing anything.
+    [[nodiscard]] bool Check(const QStringList& arguments);
+    // This process holds the lock and listens.
+    [[nodiscard]] bool IsFirst() const { return m_server != nullptr; }
+
+    // The window restored and raised at every hand-over.
+    void SetWindow(QWidget* window) { m_window = window; }
+    // Gets the arguments of every later start, after the window came to the front.
+    std::function<void(const QStringList& arguments)> OnHandOver;
+
+    [[nodiscard]] const QString& LockFileName() const { return m_lockName; }
+    [[nodiscard]] const QString& ServerName() const { return m_serverName; }
+
+private:
+    bool becomeFirst();
+    bool handOver(const QStringList& arguments);
+    void acceptConnection();
+    void receive(QLocalSocket* socket);
+
+    QString m_lockName;
+    QString m_serverName;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    QPointer<QWidget> m_window;
+};
+
+// Brings the window back from the task bar and to the front.
+void RestoreAndRaise(QWidget& window);
+
+// The document a hand-over names: the arguments before the first switch ("/x"), joined by blanks; empty when
+// there is none.
+[[nodiscard]] std::string HandOverDocument(const std::vector<std::string>& arguments);
+
+// What the main window does with a later start's arguments (cp1252): "/s" runs the framework's automatic
+// opening; a document is opened by name, the save question first (a name that leads to no file is reported and
+// opens nothing). While a modal window is open only that window comes to the front.
+void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments);

@@ -1,0 +1,228 @@
+#include "app/AppMain.h"
+#include "app/VynEnkelInst.h"
+
+#include "framework/VynHoofdForm.h"
+#include "platform/TwoPhase.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+// A private runtime folder (0700, as the desktop's) per test.
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    SingleInstanceTest()
+    {
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    [[nodiscard]] QString folder() const { return QString::fromStdString(runtime.string()); }
+
+    testsupport::TempDir dir;
+    fs::path runtime = dir.path() / "run";
+};
+
+// The framework's main window, recording what a hand-over opens.
+class HandOverMain final : public TVynHoofdForm
+{
+public:
+    explicit HandOverMain(const TwoPhaseKey& key) : TVynHoofdForm(key) { resize(400, 300); }
+    bool OpenByName(const std::string& file) override
+    {
+        opened.push_back(file);
+        return true;
+    }
+    void NotesDialog() override {}
+    std::vector<std::string> opened;
+};
+
+bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+} // namespace
+
+TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirstAndGivesWay)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    EXPECT_TRUE(first.IsFirst());
+    EXPECT_TRUE(first.LockFileName().endsWith(QStringLiteral("/Paldrim_Desktop_Quilvaart_2022.lock")));
+
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    window.showMinimized();
+    ASSERT_TRUE(waitFor([&] { return window.isMinimized(); }));
+    first.SetWindow(&window);
+    std::vector<QStringList> received;
+    first.OnHandOver = [&](const QStringList& arguments) {
+        EXPECT_FALSE(window.isMinimized()) << "restored before the hand-over is handled";
+        received.push_back(arguments);
+    };
+
+    TSingleInstance second(kSingleInstanceName, folder());
+    EXPECT_FALSE(second.Check({QStringLiteral("/home/jan/Jansen en Co.S22V"), QStringLiteral("/g")}));
+    EXPECT_FALSE(second.IsFirst());
+
+    ASSERT_TRUE(waitFor([&] { return !received.empty(); }));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], (QStringList{QStringLiteral("/home/jan/Jansen en Co.S22V"), QStringLiteral("/g")}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+
+    // A third start with no arguments still brings the first to the front.
+    window.showMinimized();
+    TSingleInstance third(kSingleInstanceName, folder());
+    EXPECT_FALSE(third.Check({}));
+    ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
+    EXPECT_TRUE(received[1].isEmpty());
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(SingleInstanceTest, FirstRunsAgainOnceTheLockIsReleased)
+{
+    {
+        TSingleInstance first(kSingleInstanceName, folder());
+        ASSERT_TRUE(first.Check({}));
+    }
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/Paldrim_Desktop_Quilvaart_2022.lock")));
+    TSingleInstance next(kSingleInstanceName, folder());
+    EXPECT_TRUE(next.Check({}));
+    EXPECT_TRUE(next.IsFirst());
+}
+
+TEST_F(SingleInstanceTest, LockAndSocketLeftByACrashAreTakenOver)
+{
+    TSingleInstance probe(kSingleInstanceName, folder());
+    // A lock of a process that no longer runs (a pid above any pid the kernel hands out), and its dead socket.
+    {
+        std::ofstream lock(probe.LockFileName().toStdString(), std::ios::binary);
+        lock << "2147483000\nZorpa2022\n\n";
+        std::ofstream socket(probe.ServerName().toStdString(), std::ios::binary);
+        socket << "stale";
+    }
+    EXPECT_TRUE(probe.Check({}));
+    ASSERT_TRUE(probe.IsFirst());
+
+    std::vector<QStringList> received;
+    probe.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
+    TSingleInstance later(kSingleInstanceName, folder());
+    EXPECT_FALSE(later.Check({QStringLiteral("x")}));
+    EXPECT_TRUE(waitFor([&] { return received.size() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, GarbageOnTheSocketIsIgnored)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    int handOvers = 0;
+    first.OnHandOver = [&](const QStringList&) { ++handOvers; };
+    QLocalSocket socket;
+    socket.connectToServer(first.ServerName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(QByteArray(100, 'x'));
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    QTest::qWait(200);
+    EXPECT_EQ(handOvers, 0);
+}
+
+TEST(HandOverDocument, ArgumentsBeforeTheFirstSwitchJoined)
+{
+    EXPECT_EQ(HandOverDocument({}), "");
+    EXPECT_EQ(HandOverDocument({"/home/jan/Jansen", "en", "Co.S22V"}), "/home/jan/Jansen en Co.S22V");
+    EXPECT_EQ(HandOverDocument({" /tmp/a.S22V ", "/g", "b"}), "/tmp/a.S22V");
+    EXPECT_EQ(HandOverDocument({"/s", "/tmp/a.S22V"}), "");
+    // A path is never taken for a switch.
+    EXPECT_EQ(HandOverDocument({"/a"}), "");
+    EXPECT_EQ(HandOverDocument({"/ab"}), "/ab");
+}
+
+TEST_F(SingleInstanceTest, HandOverOpensTheDocumentInTheMainWindow)
+{
+    FakeMessageBox boxes;
+    auto* main = CreateTwoPhase<HandOverMain>();
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    ConnectHandOver(first, *main);
+    main->show();
+    main->showMinimized();
+
+    const std::string file = (dir.path() / "Jansen en Co.S22V").string();
+    std::ofstream(file) << "x";
+    TSingleInstance second(kSingleInstanceName, folder());
+    EXPECT_FALSE(second.Check({QString::fromStdString(file)}));
+    ASSERT_TRUE(waitFor([&] { return !main->opened.empty(); }));
+    EXPECT_THAT(main->opened, ElementsAre((dir.path() / "Jansen en Co").string()));
+    EXPECT_FALSE(main->isMinimized());
+
+    // A name that leads nowhere is reported and opens nothing, so the open case stays.
+    TSingleInstance third(kSingleInstanceName, folder());
+    EXPECT_FALSE(third.Check({QStringLiteral("/nergens/Piet.S22V")}));
+    ASSERT_TRUE(waitFor([&] { return boxes.Count() == 1; }));
+    EXPECT_THAT(boxes.Texts().front(), HasSubstr("/nergens/Piet.S22V"));
+    EXPECT_EQ(main->opened.size(), 1u);
+
+    // While a question is open nothing is opened behind its back.
+    {
+        QDialog question(main);
+        question.setModal(true);
+        question.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+        TSingleInstance fourth(kSingleInstanceName, folder());
+        EXPECT_FALSE(fourth.Check({QString::fromStdString(file)}));
+        QTest::qWait(300);
+        EXPECT_EQ(main->opened.size(), 1u);
+    }
+    DestroyTwoPhase(main);
+}
+
+#ifdef ZORPA_PROGRAM
+// The real program started while a first copy runs: it hands over and ends with 0 before it builds anything, so it
+// writes no settings (nothing appears under its root) and shows no window.
+TEST_F(SingleInstanceTest, ProgramStartedTwiceEndsWithZeroAndTouchesNothing)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    std::vector<QStringList> received;
+    first.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
+
+    const fs::path root = dir.path() / "root";
+    fs::create_directories(root);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+    env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root.string()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZORPA_PROGRAM), {QStringLiteral("/tmp/Jansen.S22V")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    // Keep the event loop running so the first copy takes the hand-over while the program waits on it.
+    ASSERT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], QStringList{QStringLiteral("/tmp/Jansen.S22V")});
+    EXPECT_TRUE(fs::is_empty(root));
+}
+#endif
