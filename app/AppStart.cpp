@@ -1,5 +1,7 @@
 #include "app/AppStart.h"
 
+#include "app/AppFeedReader.h"
+#include "app/tmMain.h"
 #include "base/ProgramState.h"
 #include "base/Shell.h"
 #include "base/gui/MessageBoxQt.h"
@@ -11,7 +13,6 @@
 #include "platform/ShellQt.h"
 #include "printing/WinPrInsSettings.h"
 
-#include <QLabel>
 #include <QMainWindow>
 
 void InstallProgramServices()
@@ -26,15 +27,12 @@ void InstallProgramServices()
     // The main window reads the print settings at start through the printing subsystem.
     const PrintSettingsLink print = RealPrintSettingsLink();
     InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
+    InstallAppFeedReader();
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setWindowTitle(QStringLiteral("Quilvaart 2022"));
-    auto* label = new QLabel(QStringLiteral("Quilvaart 2022"), window.get());
-    label->setAlignment(Qt::AlignCenter);
-    window->setCentralWidget(label);
-    window->resize(1024, 700);
+    std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>());
+    static_cast<TfTmMain*>(window.get())->BouwVyn();
     return window;
 }

@@ -10,5 +10,5 @@ class QMainWindow;
 // Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list, the
 // calculator.
 void InstallProgramServices();
-// The main window (not shown).
+// The main window (TfTmMain) after its build sequence, not shown yet.
 [[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow();

@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
-
-TEST(AppStart, TheMainWindowCarriesTheProgramTitle)
-{
-    const auto window = CreateMainWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quilvaart 2022"));
-    EXPECT_FALSE(window->isVisible());
-}
+// CreateMainWindow is tested with the main window in tmMain_test.cpp.
 
 TEST(AppStart, TheMainWindowReadsThePrintSettingsThroughThePrintingSubsystem)
 {
     const MainPrintSettingsLink before = CurrentMainPrintSettingsLink();
     const PrintSettingsLink print = RealPrintSettingsLink();
+    const FeedReaderFactory previousFeed = SetFeedReaderFactory({});
     InstallProgramServices();
+    EXPECT_TRUE(static_cast<bool>(SetFeedReaderFactory(previousFeed)));
     EXPECT_EQ(CurrentMainPrintSettingsLink().winPrinterLees, print.winPrinterLees);
     EXPECT_EQ(CurrentMainPrintSettingsLink().folder, print.folder);
     EXPECT_EQ(CurrentMainPrintSettingsLink().fileName, print.fileName);

@@ -1,0 +1,678 @@
+// The main window's controls, menus and layout.
+#include "app/tmMain.h"
+
+#include "app/VynUpdate.h"
+#include "base/FileUtils.h"
+#include "base/ProgramState.h"
+#include "controls/GraphBtn.h"
+#include "controls/InfoBar.h"
+#include "framework/FormMetrics.h"
+#include "framework/NbTabset.h"
+#include "framework/VynTreeView.h"
+#include "platform/EventGuard.h"
+#include "platform/QtText.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+TfTmMain* s_tmMain = nullptr;
+
+enum : unsigned {
+    kDisabled = 1, // its dialog comes from elsewhere: the program connects and enables it
+    kCheckable = 2,
+    kColour = 4, // one of the colour radio items
+    kFeed = 8, // one of the feed radio items
+    kChecked = 16,
+    kHidden = 32,
+};
+
+enum class KeyKind { None, Shortcut, Shown };
+
+// One item of the main menu. `name` is its objectName; a row without name is a separator, a row with `submenu`
+// opens a submenu of that objectName.
+struct MenuRow
+{
+    const char* menu;
+    const char* name;
+    const char* caption; // cp1252
+    const char* key;
+    KeyKind keyKind;
+    void (*run)(TfTmMain&);
+    unsigned flags;
+    const char* submenu;
+};
+
+// The top menus in their order.
+struct TopMenu
+{
+    const char* name;
+    const char* caption;
+};
+constexpr TopMenu kTopMenus[] = {
+    {"mBestand", "&Bestand"},   {"mBewerken", "Be&werken"}, {"mGegevens", "&Gegevens"}, {"mOpties", "&Instellingen"},
+    {"mExtra", "E&xtra"},       {"Bookmark1", "B&ladwijzer"}, {"mHelp", "&Help"},
+};
+
+// The keys that the page forms' key table handles are only shown (KeyKind::Shown): a key acts once.
+const MenuRow kMenuRows[] = {
+    {"mBestand", "mNieuw", "&Nieuw", "Ctrl+N", KeyKind::Shortcut, [](TfTmMain& m) { m.mNieuwClick(); }, 0, nullptr},
+    {"mBestand", "mOpenen", "&Openen...", "Ctrl+O", KeyKind::Shortcut, [](TfTmMain& m) { m.mOpenenClick(); }, 0,
+     nullptr},
+    {"mBestand", "mOpslaan", "O&pslaan", "Ctrl+S", KeyKind::Shortcut, [](TfTmMain& m) { m.mOpslaanClick(); }, 0,
+     nullptr},
+    {"mBestand", "mOpslaanAls", "Ops&laan als...", "", KeyKind::None, [](TfTmMain& m) { m.mOpslaanAlsClick(); }, 0,
+     nullptr},
+    {"mBestand", "Converteren1", "&Converteren...", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mBestand", "mPrinterinstellingen", "Printerinstellingen...", "", KeyKind::None,
+     [](TfTmMain& m) { m.mPrinterinstellingenClick(); }, 0, nullptr},
+    {"mBestand", "mAfdrukInstellingen", "Afdrukinstellingen...", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"mBestand", "mPrinten", "Af&drukken...", "Ctrl+P", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
+    {"mBestand", "mPrintScreen", "&Schermafdruk", "Alt+F12", KeyKind::Shown,
+     [](TfTmMain& m) { m.mPrintScreenClick(); }, 0, nullptr},
+    {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mBestand", "mAfsluiten", "&Afsluiten", "", KeyKind::None, [](TfTmMain& m) { m.mAfsluitenClick(); }, 0,
+     nullptr},
+
+    {"mBewerken", "mHerstel", "&Herstel", "Ctrl+Z", KeyKind::Shortcut, [](TfTmMain& m) { m.mHerstelClick(); }, 0,
+     nullptr},
+    {"mBewerken", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mBewerken", "mKnippen", "K&nippen", "Ctrl+X", KeyKind::Shortcut, [](TfTmMain& m) { m.mKnippenClick(); }, 0,
+     nullptr},
+    {"mBewerken", "mKopieren", "&Kopi\xEBren", "Ctrl+C", KeyKind::Shortcut, [](TfTmMain& m) { m.mKopierenClick(); },
+     0, nullptr},
+    {"mBewerken", "mPlakken", "&Plakken", "Ctrl+V", KeyKind::Shortcut, [](TfTmMain& m) { m.mPlakkenClick(); }, 0,
+     nullptr},
+
+    {"mGegevens", "WelkeTabSetPersonalia", "&Personalia", "", KeyKind::None,
+     [](TfTmMain& m) { m.WelkeTabSet("Personalia"); }, 0, nullptr},
+    {"mGegevens", "WelkeTabSetBezit", "&Bezit", "", KeyKind::None, [](TfTmMain& m) { m.WelkeTabSet("Bezit"); }, 0,
+     nullptr},
+    {"mGegevens", "WelkeTabSetTestament", "&Testament", "", KeyKind::None,
+     [](TfTmMain& m) { m.WelkeTabSet("Testament"); }, 0, nullptr},
+    {"mGegevens", "WelkeTabSetScenarios", "&Scenarios", "", KeyKind::None,
+     [](TfTmMain& m) { m.WelkeTabSet("Scenarios"); }, 0, nullptr},
+
+    {"mOpties", nullptr, "Opslaggebieden &wijzigen", "", KeyKind::None, nullptr, 0, "mOpslagWijzig"},
+    {"mOpslagWijzig", "mOpslagWijzigTekstbest", "Tekstbestanden (rtf-/pdf-bestanden)", "", KeyKind::None,
+     [](TfTmMain& m) { m.mOpslagWijzigTekstbestClick(); }, 0, nullptr},
+    {"mOpties", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mOpties", nullptr, "&Kleur", "", KeyKind::None, nullptr, 0, "mKleur"},
+    {"mKleur", "mKleurCreme", "&Cr\xE8me", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('C'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurGrijs", "&Grijs", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('G'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurBlauw", "&Blauw", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('B'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurZwart", "&Zwart", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('Z'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurWit", "&Wit", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('W'); }, kColour, nullptr},
+    {"mKleur", "mKleurAqua", "&Aqua", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('A'); }, kColour, nullptr},
+    {"mKleur", "mKleurZeegroen", "Z&eegroen", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('T'); }, kColour,
+     nullptr},
+    {"mOpties", "mHints", "&Hints", "", KeyKind::None, [](TfTmMain& m) { m.mHintsClick(); }, kCheckable, nullptr},
+    {"mOpties", "mAutoOpslag", "Automatische &opslag", "", KeyKind::None, [](TfTmMain& m) { m.mAutoOpslagClick(); },
+     kCheckable, nullptr},
+    {"mOpties", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mOpties", "mRSSberichten0", "RSS Productservice bij opstarten: Geen berichten", "", KeyKind::None,
+     [](TfTmMain& m) { m.mRSSberichtenClick(0); }, kFeed, nullptr},
+    {"mOpties", "mRSSberichten2", "RSS Productservice bij opstarten: Alleen berichten voor dit programma", "",
+     KeyKind::None, [](TfTmMain& m) { m.mRSSberichtenClick(2); }, kFeed, nullptr},
+    {"mOpties", "mRSSberichten1", "RSS Productservice bij opstarten: Alle berichten", "", KeyKind::None,
+     [](TfTmMain& m) { m.mRSSberichtenClick(1); }, kFeed | kChecked, nullptr},
+
+    {"mExtra", "sbFind1", "Zoeken ...", "F3", KeyKind::Shown, [](TfTmMain& m) { m.sbFind1Click(); }, 0, nullptr},
+    {"mExtra", "sbRekenMachine", "&Rekenmachine", "F5", KeyKind::Shown,
+     [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0, nullptr},
+    {"mExtra", "sbWaarschuwingen", "Waarschuwingen", "F7", KeyKind::Shown,
+     [](TfTmMain& m) { m.sbWaarschuwingenClick(); }, 0, nullptr},
+    {"mExtra", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mExtra", "sbKapitalisatie", "&Kapitalisatie", "Alt+K", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
+    {"mExtra", "RenteEnkelvSameng", "Renteberekening", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"mExtra", "Erfbelasting1", "Erfbelasting", "", KeyKind::None, nullptr, kDisabled, nullptr},
+
+    {"Bookmark1", "Addbookmark1", "&Toevoegen bladwijzer", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"Bookmark1", "Editbookmark1", "&Organiseren bladwijzers", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"Bookmark1", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+
+    {"mHelp", "mHelpditscherm", "&Help bij dit scherm", "F1", KeyKind::Shown,
+     [](TfTmMain& m) { m.mHelpditschermClick(); }, 0, nullptr},
+    {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mHelp", "mWebsite", "www.korvadin.nl", "", KeyKind::None, [](TfTmMain& m) { m.mWebsiteClick(); }, 0, nullptr},
+    {"mHelp", "Onlineupdatecheck1", "Online updatecheck...", "", KeyKind::None,
+     [](TfTmMain& m) { m.Onlineupdatecheck1Click(); }, kHidden, nullptr},
+    {"mHelp", "mRSSProductservice", "RSS Productservice", "", KeyKind::None,
+     [](TfTmMain& m) { m.mRSSProductserviceClick(); }, 0, nullptr},
+    {"mHelp", "mKavrolunt", "Kavrolunt - Professional", "", KeyKind::None, [](TfTmMain& m) { m.mKavroluntClick(); },
+     0, nullptr},
+    {"mHelp", "Helpdeskemailen1", "Support desk e-mailen", "", KeyKind::None,
+     [](TfTmMain& m) { m.Helpdeskemailen1Click(); }, 0, nullptr},
+    {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"mHelp", "Leesmij1", "Leesmij", "", KeyKind::None, [](TfTmMain& m) { m.Leesmij1Click(); }, 0, nullptr},
+    {"mHelp", "mVersie", "In&fo", "Shift+Ctrl+F1", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
+};
+
+// A tool-bar or bar button: its objectName, hint and command.
+struct ButtonRow
+{
+    const char* name;
+    const char* hint; // cp1252
+    void (*run)(TfTmMain&);
+    const char* action; // mirrors this item's enabled state and runs it (null: runs `run`)
+};
+
+const ButtonRow kToolBarLeft[] = {
+    {"sbNew", "Nieuwe aangifte maken", [](TfTmMain& m) { m.mNieuwClick(); }, nullptr},
+    {"sbFileOpen", "Openen aangifte", [](TfTmMain& m) { m.mOpenenClick(); }, nullptr},
+    {"sbBewaar", "Opslaan aangifte", [](TfTmMain& m) { m.mOpslaanClick(); }, nullptr},
+    {"sbPrinter", "Afdrukken", nullptr, "mPrinten"},
+};
+
+const ButtonRow kToolBarRight[] = {
+    {"sbKapitalisatie", "Kapitalisatie", nullptr, "sbKapitalisatie"},
+    {"sbRekenMachine", "Rekenmachine  (F5)", [](TfTmMain& m) { m.sbRekenMachineClick(); }, nullptr},
+    {"sbHelp", "Help (F1)", [](TfTmMain& m) { m.mHelpditschermClick(); }, nullptr},
+    {"sbWaarschuwingen", "Waarschuwingen (F7)", [](TfTmMain& m) { m.sbWaarschuwingenClick(); }, nullptr},
+};
+
+const ButtonRow kTabBarButtons[] = {
+    {"bUndoBackward1", "Terug", [](TfTmMain& m) { m.bUndoBackward1Click(); }, nullptr},
+    {"sbFind1", "Zoeken (F3)", [](TfTmMain& m) { m.sbFind1Click(); }, nullptr},
+    {"bUndoForward1", "Verder", [](TfTmMain& m) { m.bUndoForward1Click(); }, nullptr},
+};
+
+constexpr const char* kPageButtons[][2] = {
+    {"bPersonalia", "Personalia"}, {"bBezit", "Bezit"}, {"bTestament", "Testament"}, {"bScenarios", "Scenarios"}};
+
+// Sizes at 96 ppi.
+constexpr int kToolBarHeight = 32;
+constexpr int kTabBarHeight = 28;
+constexpr int kBottomBarHeight = 28;
+constexpr int kStatusHeight = 20;
+constexpr int kButtonSize = 26;
+constexpr int kPageButtonWidth = 84;
+constexpr int kSplitterWidth = 6;
+constexpr int kPageGap = 2;
+
+// The tool-bar pictures, drawn so that they need no picture files.
+QIcon drawnIcon(const char* name)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const std::string which = name;
+    QPen pen(QColor(40, 40, 40));
+    pen.setWidthF(1.4);
+    p.setPen(pen);
+    if (which == "sbNew") {
+        QPainterPath page;
+        page.moveTo(4, 2);
+        page.lineTo(12, 2);
+        page.lineTo(16, 6);
+        page.lineTo(16, 18);
+        page.lineTo(4, 18);
+        page.closeSubpath();
+        p.fillPath(page, Qt::white);
+        p.drawPath(page);
+        p.drawLine(QPointF(12, 2), QPointF(12, 6));
+        p.drawLine(QPointF(12, 6), QPointF(16, 6));
+    } else if (which == "sbFileOpen") {
+        p.setBrush(QColor(240, 200, 90));
+        p.drawRect(QRectF(2, 6, 16, 11));
+        p.drawRect(QRectF(2, 4, 7, 2));
+    } else if (which == "sbBewaar") {
+        p.setBrush(QColor(70, 100, 170));
+        p.drawRect(QRectF(3, 3, 14, 14));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 3, 8, 5));
+        p.drawRect(QRectF(6, 11, 8, 6));
+    } else if (which == "sbPrinter") {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 2, 8, 6));
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(QRectF(2, 8, 16, 7));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6, 13, 8, 5));
+    } else if (which == "sbKapitalisatie") {
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(15);
+        p.setFont(f);
+        p.setPen(QColor(0, 110, 0));
+        p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("%"));
+    } else if (which == "sbRekenMachine") {
+        p.setBrush(QColor(220, 220, 220));
+        p.drawRoundedRect(QRectF(4, 2, 12, 16), 2, 2);
+        p.setBrush(QColor(150, 200, 150));
+        p.drawRect(QRectF(6, 4, 8, 4));
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawPoint(QPointF(7 + col * 3, 11 + row * 4));
+    } else if (which == "sbHelp" || which == "sbWaarschuwingen") {
+        const bool help = which == "sbHelp";
+        p.setBrush(help ? QColor(60, 110, 200) : QColor(230, 170, 0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(2, 2, 16, 16));
+        QFont f = p.font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter, help ? QStringLiteral("?") : QStringLiteral("!"));
+    } else if (which == "sbFind1") {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(3, 3, 10, 10));
+        pen.setWidthF(2.5);
+        p.setPen(pen);
+        p.drawLine(QPointF(12, 12), QPointF(17, 17));
+    } else if (which == "bUndoBackward1" || which == "bUndoForward1") {
+        const bool back = which == "bUndoBackward1";
+        QPainterPath arrow;
+        const double tip = back ? 3 : 17;
+        const double base = back ? 11 : 9;
+        const double tail = back ? 17 : 3;
+        arrow.moveTo(tip, 10);
+        arrow.lineTo(base, 3);
+        arrow.lineTo(base, 7);
+        arrow.lineTo(tail, 7);
+        arrow.lineTo(tail, 13);
+        arrow.lineTo(base, 13);
+        arrow.lineTo(base, 17);
+        arrow.closeSubpath();
+        p.fillPath(arrow, QColor(40, 120, 40));
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* makeButton(QWidget* parent, const ButtonRow& row)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(row.name));
+    button->setToolTip(QtFromCp1252(row.hint));
+    button->setIcon(drawnIcon(row.name));
+    button->setIconSize(QSize(20, 20));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(kButtonSize, kButtonSize);
+    return button;
+}
+
+} // namespace
+
+TfTmMain* TheTmMain() { return s_tmMain; }
+
+// The bar between the navigation tree and the pages: dragging it sets the tree's width.
+class TfTmMain::Splitter final : public QWidget
+{
+public:
+    explicit Splitter(TfTmMain& main, QWidget* parent) : QWidget(parent), m_main(main)
+    {
+        setObjectName(QStringLiteral("Splitter1"));
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_grab = event->position().toPoint().x();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_grab < 0)
+            return;
+        const int treeWidth = mapToParent(event->position().toPoint()).x() - m_grab;
+        RunGuarded("TfTmMain.SplitterMoved", [&] { m_main.splitterMoved(std::max(treeWidth, 0)); });
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_grab = -1; }
+
+private:
+    TfTmMain& m_main;
+    int m_grab = -1;
+};
+
+TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key, parent)
+{
+    setObjectName(QStringLiteral("fTmMain"));
+    ProgramFolder() = ProgramDir();
+    ::VersionText() = GetFileVersion();
+    // FormCreate.
+    m_lastTreePath.clear();
+    HelpKeyword = "Inhoud";
+    m_historyNavigating = false;
+    m_historyPosition = 0;
+    m_update = new TVynUpdate(this);
+    m_update->setObjectName(QStringLiteral("VynUpdate1"));
+    m_update->SetWebsite(kMakerWebsite);
+    m_update->ProdID = 0;
+    m_update->Enabled = true;
+    m_update->ModuleID = 2;
+    m_update->SetModuleName("Quilvaart");
+
+    buildControls();
+    buildMenus();
+    resize(ScreenMetrics.MinWindowWidth, ScreenMetrics.MinWindowHeight);
+    layoutControls();
+    s_tmMain = this;
+    SetTmMain(this);
+}
+
+TfTmMain::~TfTmMain()
+{
+    if (m_keyFilterInstalled)
+        qApp->removeEventFilter(this);
+    if (TmMain() == this)
+        SetTmMain(nullptr);
+    if (s_tmMain == this)
+        s_tmMain = nullptr;
+}
+
+void TfTmMain::buildControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("pClient"));
+    setCentralWidget(m_client);
+    m_client->installEventFilter(this);
+
+    m_toolBar = new QWidget(m_client);
+    m_toolBar->setObjectName(QStringLiteral("pToolBar"));
+    int x = 4;
+    for (const ButtonRow& row : kToolBarLeft) {
+        QToolButton* button = makeButton(m_toolBar, row);
+        button->move(x, (kToolBarHeight - kButtonSize) / 2);
+        x += kButtonSize + 2;
+    }
+    m_toolBarRight = new QWidget(m_toolBar);
+    m_toolBarRight->setObjectName(QStringLiteral("pToolBarRechts"));
+    x = 0;
+    for (const auto& [name, caption] : kPageButtons) {
+        auto* button = new TSpecBtn(m_toolBarRight);
+        button->setObjectName(QString::fromLatin1(name));
+        button->SetCaption(caption);
+        button->SetGroupIndex(1);
+        button->SetRoundNess(8);
+        button->setGeometry(x, (kToolBarHeight - 24) / 2, kPageButtonWidth, 24);
+        const std::string pageForm = caption;
+        button->OnClick = [this, pageForm] { WelkeTabSet(pageForm); };
+        m_pageButtons.push_back(button);
+        x += kPageButtonWidth + 2;
+    }
+    x += 6;
+    for (const ButtonRow& row : kToolBarRight) {
+        QToolButton* button = makeButton(m_toolBarRight, row);
+        button->move(x, (kToolBarHeight - kButtonSize) / 2);
+        x += kButtonSize + 2;
+    }
+    m_toolBarRight->resize(x + 2, kToolBarHeight);
+
+    m_tabBar = new QWidget(m_client);
+    m_tabBar->setObjectName(QStringLiteral("pTabBar"));
+    x = 4;
+    for (const ButtonRow& row : kTabBarButtons) {
+        QToolButton* button = makeButton(m_tabBar, row);
+        button->move(x, (kTabBarHeight - kButtonSize) / 2);
+        x += kButtonSize;
+    }
+    m_tabBar->findChild<QToolButton*>(QStringLiteral("bUndoBackward1"))->setEnabled(false);
+    m_tabBar->findChild<QToolButton*>(QStringLiteral("bUndoForward1"))->setEnabled(false);
+    m_tabSet = new TNbTabset(m_tabBar);
+    m_tabSet->setObjectName(QStringLiteral("TabSet"));
+    m_tabSet->OnChange = [this](int, bool& allowChange) {
+        allowChange = CurrentPageForm() == nullptr || CurrentPageForm()->TabChangeAllowed();
+    };
+    m_tabSet->OnClick = [this] {
+        if (CurrentPageForm() != nullptr)
+            CurrentPageForm()->GotoTabPage();
+    };
+
+    m_tree = new TVynTreeView(m_client);
+    m_tree->setObjectName(QStringLiteral("TreeView"));
+    m_tree->CanChangeColors = true;
+    m_tree->SetVScrollBar(true);
+    m_tree->SetTopVSBHeight(14);
+    m_tree->SetBottomVSBHeight(14);
+    m_tree->ItemHeight = 20;
+    m_tree->Indent = 8;
+    m_tree->resize(ScreenMetrics.TreeWidth, 300);
+    m_tree->OnNodeClick = [this](TVynTreeNode* node, bool& cancel) { treeViewNodeClick(node, cancel); };
+    m_tree->OnNodeSelect = [this](TVynTreeNode* node, bool&) { treeViewNodeSelect(node); };
+
+    m_splitter = new Splitter(*this, m_client);
+
+    m_host = new QWidget(m_client);
+    m_host->setObjectName(QStringLiteral("pSubForms"));
+
+    m_bottomBar = new QWidget(m_client);
+    m_bottomBar->setObjectName(QStringLiteral("pOnder"));
+    for (const auto& [name, caption, hint] :
+         {std::tuple{"spbVorigePagina", "Vorige", "Vorige pagina (PgUp)"},
+          std::tuple{"spbVolgendePagina", "Volgende", "Volgende pagina (PgDn)"}}) {
+        auto* button = new QToolButton(m_bottomBar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromLatin1(caption));
+        button->setToolTip(QString::fromLatin1(hint));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->resize(84, kBottomBarHeight - 4);
+    }
+    connect(m_bottomBar->findChild<QToolButton*>(QStringLiteral("spbVorigePagina")), &QToolButton::clicked, this,
+            [this] {
+                if (CurrentPageForm() != nullptr)
+                    CurrentPageForm()->PreviousPage();
+            });
+    connect(m_bottomBar->findChild<QToolButton*>(QStringLiteral("spbVolgendePagina")), &QToolButton::clicked, this,
+            [this] {
+                if (CurrentPageForm() != nullptr)
+                    CurrentPageForm()->NextPage();
+            });
+
+    m_statusBar = new TInfoBar(m_client);
+    m_statusBar->setObjectName(QStringLiteral("StatusBalk"));
+}
+
+void TfTmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("HoofdMenu"));
+    std::map<std::string, QMenu*> menus;
+    for (const TopMenu& top : kTopMenus) {
+        QMenu* menu = bar->addMenu(QtFromCp1252(top.caption));
+        menu->setObjectName(QString::fromLatin1(top.name));
+        menus[top.name] = menu;
+    }
+    auto* colours = new QActionGroup(this);
+    auto* feed = new QActionGroup(this);
+    for (const MenuRow& row : kMenuRows) {
+        QMenu* menu = menus.at(row.menu);
+        if (row.submenu != nullptr) {
+            QMenu* sub = menu->addMenu(QtFromCp1252(row.caption));
+            sub->setObjectName(QString::fromLatin1(row.submenu));
+            menus[row.submenu] = sub;
+            continue;
+        }
+        if (row.name == nullptr) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QtFromCp1252(row.caption));
+        action->setObjectName(QString::fromLatin1(row.name));
+        if (row.keyKind != KeyKind::None) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+            // Shown only: the page form's key table acts on the key, the item must not act a second time.
+            action->setShortcutContext(row.keyKind == KeyKind::Shown ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        }
+        if (row.flags & (kCheckable | kColour | kFeed))
+            action->setCheckable(true);
+        if (row.flags & kColour)
+            colours->addAction(action);
+        if (row.flags & kFeed)
+            feed->addAction(action);
+        action->setChecked((row.flags & kChecked) != 0);
+        action->setEnabled((row.flags & kDisabled) == 0);
+        action->setVisible((row.flags & kHidden) == 0);
+        if (row.run != nullptr) {
+            const auto run = row.run;
+            connect(action, &QAction::triggered, this,
+                    [this, run, name = std::string(row.name)] { RunGuarded("TfTmMain." + name, [&] { run(*this); }); });
+        }
+        m_actions[row.name] = action;
+    }
+    m_actions.at("mOpslaan")->setEnabled(false);
+
+    // The recent files below "&Afsluiten".
+    QMenu* fileMenu = menus.at("mBestand");
+    m_recentSeparator = fileMenu->addSeparator();
+    m_recentSeparator->setObjectName(QStringLiteral("mBestandScheiding"));
+    m_recentSeparator->setVisible(false);
+    for (int tag = 1; tag <= 9; ++tag) {
+        QAction* action = fileMenu->addAction(QString());
+        const std::string name = "mBestand" + std::to_string(tag);
+        action->setObjectName(QString::fromStdString(name));
+        action->setData(tag);
+        action->setVisible(false);
+        connect(action, &QAction::triggered, this,
+                [this, tag, name] { RunGuarded("TfTmMain." + name, [&] { mBestand1Click(tag); }); });
+        m_recentItems.push_back(action);
+        m_actions[name] = action;
+    }
+    connect(menus.at("mOpties"), &QMenu::aboutToShow, this,
+            [this] { RunGuarded("TfTmMain.mOpties", [this] { mOptiesClick(); }); });
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateSaveItem(); });
+
+    // The buttons run the commands of their items.
+    for (const auto* rows : {&kToolBarLeft, &kToolBarRight}) {
+        for (const ButtonRow& row : *rows) {
+            auto* button = findChild<QToolButton*>(QString::fromLatin1(row.name));
+            if (row.action != nullptr) {
+                QAction* action = m_actions.at(row.action);
+                button->setEnabled(action->isEnabled());
+                connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+                connect(button, &QToolButton::clicked, action, &QAction::trigger);
+            } else {
+                const auto run = row.run;
+                connect(button, &QToolButton::clicked, this,
+                        [this, run, name = std::string(row.name)] {
+                            RunGuarded("TfTmMain." + name, [&] { run(*this); });
+                        });
+            }
+        }
+    }
+    for (const ButtonRow& row : kTabBarButtons) {
+        auto* button = findChild<QToolButton*>(QString::fromLatin1(row.name));
+        const auto run = row.run;
+        connect(button, &QToolButton::clicked, this,
+                [this, run, name = std::string(row.name)] { RunGuarded("TfTmMain." + name, [&] { run(*this); }); });
+    }
+}
+
+std::vector<std::string> TfTmMain::DisabledForWiring()
+{
+    std::vector<std::string> names;
+    for (const MenuRow& row : kMenuRows)
+        if (row.name != nullptr && (row.flags & kDisabled) != 0)
+            names.emplace_back(row.name);
+    return names;
+}
+
+QAction* TfTmMain::Action(const char* name) const
+{
+    const auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QWidget* TfTmMain::Control(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
+
+void TfTmMain::layoutControls()
+{
+    if (m_client == nullptr)
+        return;
+    const int w = m_client->width();
+    const int h = m_client->height();
+    const int pageWidth = ScreenMetrics.PageFormWidth;
+    const int pageHeight = ScreenMetrics.PageFormHeight;
+    m_toolBar->setGeometry(0, 0, w, kToolBarHeight);
+    m_toolBarRight->move(std::max(w - m_toolBarRight->width(), 4 * (kButtonSize + 2) + 8), 0);
+    m_tabBar->setGeometry(0, kToolBarHeight, w, kTabBarHeight);
+    const int treeWidth = m_tree->isHidden() ? 0 : m_tree->width();
+    const int bodyTop = kToolBarHeight + kTabBarHeight;
+    const int bodyHeight = std::max(h - bodyTop - kBottomBarHeight - kStatusHeight, pageHeight + 2 * kPageGap);
+    m_tree->setGeometry(0, bodyTop, std::max(treeWidth, 1), bodyHeight);
+    m_splitter->setGeometry(treeWidth, bodyTop, kSplitterWidth, bodyHeight);
+    const int pageLeft = treeWidth + kSplitterWidth;
+    m_host->setGeometry(pageLeft, bodyTop + kPageGap, pageWidth, pageHeight);
+    m_tabSet->setGeometry(pageLeft, kTabBarHeight - 24, pageWidth, 24);
+    const int bottomTop = bodyTop + bodyHeight;
+    m_bottomBar->setGeometry(0, bottomTop, w, kBottomBarHeight);
+    auto* next = m_bottomBar->findChild<QToolButton*>(QStringLiteral("spbVolgendePagina"));
+    auto* previous = m_bottomBar->findChild<QToolButton*>(QStringLiteral("spbVorigePagina"));
+    next->move(w - next->width() - 4, 2);
+    previous->move(next->x() - previous->width() - 4, 2);
+    m_statusBar->setGeometry(0, bottomTop + kBottomBarHeight, w, kStatusHeight);
+    for (const auto& [name, form] : CreatedPageForms())
+        if (form != nullptr && form->HostControl == m_host)
+            form->PlaceOnHost(m_host, pageWidth, pageHeight);
+}
+
+void TfTmMain::resizeEvent(QResizeEvent* event)
+{
+    TVynHoofdForm::resizeEvent(event);
+    layoutControls();
+}
+
+void TfTmMain::splitterMoved(int treeWidth)
+{
+    SetTreeWidth(treeWidth);
+    layoutControls();
+}
+
+bool TfTmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        layoutControls();
+        return false;
+    }
+    if (event->type() == QEvent::ToolTip && !GetHints()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this)
+            return true;
+    }
+    return forwardKeyToPage(watched, event);
+}
+
+// The window previews keys for the page form: a function key pressed while the focus is elsewhere in the window
+// (the tree, the tab strip, no control) goes to the page form's key table as if it had the focus.
+bool TfTmMain::forwardKeyToPage(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F12)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    TVynSubForm* page = CurrentPageForm();
+    if (widget == nullptr || page == nullptr || ActieveDialoog() != nullptr || widget->window() != this)
+        return false;
+    // Only the first delivery (Qt hands an ignored key on to the parents).
+    QWidget* focus = QApplication::focusWidget();
+    if ((focus != nullptr && widget != focus) || (focus == nullptr && widget != this))
+        return false;
+    if (widget == page || page->isAncestorOf(widget) || qobject_cast<QMenu*>(widget) != nullptr)
+        return false;
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<quint16>(key->count()));
+    QApplication::sendEvent(page, &copy);
+    return true;
+}

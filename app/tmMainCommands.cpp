@@ -1,0 +1,517 @@
+// The main window's framework operations, commands, page history, storage folders and caption.
+#include "app/tmMain.h"
+
+#include "app/Pages.h"
+#include "app/VynUpdate.h"
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
+#include "base/Shell.h"
+#include "base/StrTypesText.h"
+#include "base/EditionTexts.h"
+#include "base/cp1252.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "casecalc/TMvars.h"
+#include "controls/GraphBtn.h"
+#include "controls/InfoBar.h"
+#include "framework/NbTabset.h"
+#include "framework/VynTree.h"
+#include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
+#include "platform/HelpViewer.h"
+#include "platform/QtText.h"
+#include "printing/TmAfdruk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMetaObject>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "&" in a file name is shown, not taken as the item's accelerator.
+std::string menuText(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
+
+// The focused control runs its own slot of that name; a control without one gets the framework's edit key.
+void editFocused(const char* slot, TVynHoofdForm& main, void (TVynHoofdForm::*fallback)())
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) {
+        QMetaObject::invokeMethod(focus, slot);
+        return;
+    }
+    (main.*fallback)();
+}
+
+} // namespace
+
+// --- the framework's operations ---
+
+void TfTmMain::InitIniConst()
+{
+    ProgramName = "Zorpa2022";
+    TVynHoofdForm::InitIniConst();
+    TKorvadinINI& ini = IniBestand();
+    ini.KorteNaam = "Quilvaart";
+    ini.Toepassing = "Zorpa2022";
+    ini.VolledigeNaam = "Quilvaart 2022";
+    ini.VorigeToepassing = "Zorpa2021";
+    ini.DocExtensie = "S22V";
+    ini.pc_Versienummer = ::VersionText();
+}
+
+void TfTmMain::VerwerkIniBestand()
+{
+    TVynHoofdForm::VerwerkIniBestand();
+    // The help pages cannot lie in a folder named after the program beside the program file of that name: the
+    // build puts them in help/ and the help file name found beside the program leads there.
+    const std::string helpHere = ProgramDir() + ProgramName + ".chm";
+    const std::string helpFolder = ProgramDir() + "help/" + ProgramName + ".chm";
+    if (HelpFileName == helpHere && DirectoryExists(ProgramDir() + "help/" + ProgramName))
+        HelpFileName = helpFolder;
+    TKorvadinINI& ini = IniBestand();
+    const std::string section = Section();
+    m_textsFolder = NormalizeDirPath(ini.ReadString(section, kTextsFolderKey, DocumentFolder));
+    m_officeFolder = NormalizeDirPath(ini.ReadString(section, kOfficeFolderKey, DocumentFolder));
+    ReportBuilder().TextsFolder = m_textsFolder;
+    const MainPrintSettingsLink& print = CurrentMainPrintSettingsLink();
+    std::string printFolder = print.folder != nullptr ? *print.folder : std::string();
+    printFolder = GetOpslaggebied("Afdrukinstellingen", m_officeFolder, printFolder, "");
+    if (print.folder != nullptr)
+        *print.folder = printFolder;
+}
+
+std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string& defaultBase,
+                                      const std::string& folder, const std::string& suffix)
+{
+    std::string result = folder;
+    try {
+        result = IniBestand().ReadDirectory(Section(), key);
+        if (!result.empty() && DirectoryExists(result))
+            return result;
+        result = NormalizeDirPath(defaultBase) + suffix;
+        IniBestand().WriteDirectory(Section(), key, result);
+        if (!DirectoryExists(result)) {
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(cp1252ToUtf8(result)), error);
+            if (error || !DirectoryExists(result))
+                throw std::runtime_error("Kan de map " + result + " niet maken" +
+                                         (error ? ": " + error.message() : std::string()));
+        }
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("GetOpslaggebied: ") + e.what(), false);
+    }
+    return result;
+}
+
+void TfTmMain::RegisterSubForms()
+{
+    RegisterSubForm("Personalia", CreatePersonaliaPage, m_host);
+    RegisterSubForm("Bezit", CreateBezitPage, m_host);
+    RegisterSubForm("Testament", CreateTestamentPage, m_host);
+    RegisterSubForm("Scenarios", CreateScenariosPage, m_host);
+    TVynHoofdForm::RegisterSubForms();
+}
+
+void TfTmMain::BouwVyn()
+{
+    MainTabSet = m_tabSet;
+    MainTreeView = m_tree;
+    MainInfoBar = m_statusBar;
+    if (!m_keyFilterInstalled) {
+        qApp->installEventFilter(this);
+        m_keyFilterInstalled = true;
+    }
+    TVynHoofdForm::BouwVyn();
+    m_update->ProdIDStr = kProductCode;
+    m_update->ModuleID = 2;
+    m_update->SetVersie(::VersionText());
+    updateOptionsMenu();
+    layoutControls();
+}
+
+void TfTmMain::updateOptionsMenu()
+{
+    m_actions.at("mOpslaan")->setEnabled(false);
+    m_actions.at("mHints")->setChecked(GetHints());
+    m_actions.at("mAutoOpslag")->setChecked(AutomatischeOpslag());
+    static constexpr std::pair<char, const char*> kColours[] = {
+        {'A', "mKleurAqua"}, {'B', "mKleurBlauw"}, {'C', "mKleurCreme"},   {'G', "mKleurGrijs"},
+        {'T', "mKleurZeegroen"}, {'W', "mKleurWit"}, {'Z', "mKleurZwart"},
+    };
+    for (const auto& [letter, name] : kColours)
+        m_actions.at(name)->setChecked(false);
+    for (const auto& [letter, name] : kColours)
+        if (letter == ColourScheme())
+            m_actions.at(name)->setChecked(true);
+}
+
+void TfTmMain::StartHetProgramma()
+{
+    TVynHoofdForm::StartHetProgramma();
+    m_actions.at("Onlineupdatecheck1")->setVisible(true);
+}
+
+std::string TfTmMain::GetProductKeywords() const
+{
+    std::string keywords = TVynHoofdForm::GetProductKeywords();
+    keywords = RemoveText(";Communicatie Module", keywords);
+    keywords = RemoveText(";Tqx", keywords);
+    return keywords + ";Dolvak" + std::string(EditionYearText) + ";";
+}
+
+void TfTmMain::VulCaption()
+{
+    TVynHoofdForm::VulCaption();
+    const std::string document = CurrentDocument.empty() ? std::string("(naamloos)") : CurrentDocument;
+    setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " + Str40[1].str() +
+                                "   " + document));
+}
+
+void TfTmMain::WijzigBestandsMenu()
+{
+    const std::vector<std::string>& files = RecentFiles();
+    const int count = static_cast<int>(files.size());
+    m_recentSeparator->setVisible(count > 1);
+    for (int n = 1; n <= 9; ++n) {
+        QAction* item = m_recentItems[static_cast<std::size_t>(n - 1)];
+        if (n < count) {
+            item->setText(QtFromCp1252("&" + std::to_string(n) + ". " + menuText(files[static_cast<std::size_t>(n)])));
+            item->setData(n);
+            item->setVisible(true);
+        } else {
+            item->setVisible(false);
+        }
+    }
+}
+
+void TfTmMain::Recalculate()
+{
+    TVynHoofdForm::Recalculate();
+    updateSaveItem();
+}
+
+bool TfTmMain::StartSubForm(const std::string& name, const std::string& pageName, int nr)
+{
+    const bool started = TVynHoofdForm::StartSubForm(name, pageName, nr);
+    UpdatePageButtons();
+    return started;
+}
+
+// --- ITmMain ---
+
+void TfTmMain::updateSaveItem() { m_actions.at("mOpslaan")->setEnabled(DocumentModified); }
+
+void TfTmMain::UpdatePageButtons()
+{
+    auto* previous = findChild<QToolButton*>(QStringLiteral("spbVorigePagina"));
+    auto* next = findChild<QToolButton*>(QStringLiteral("spbVolgendePagina"));
+    previous->setEnabled(true);
+    next->setEnabled(true);
+    if (TVynSubForm* page = CurrentPageForm()) {
+        const std::string name = page->DisplayName();
+        for (TSpecBtn* button : m_pageButtons)
+            if (sameText(button->Caption(), name) && !button->Down())
+                button->SetDown(true);
+        if (sameText(name, "Personalia") && page->PagNr == 0)
+            previous->setEnabled(false);
+        if (sameText(name, "Scenarios") && page->PagNr == 5)
+            next->setEnabled(false);
+    }
+    updateSaveItem();
+}
+
+std::string TfTmMain::CaseFileBaseName() const
+{
+    const std::string name = ExtractNamePart(CurrentDocument);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name;
+    return trimBlanks(name.substr(0, dot));
+}
+
+void TfTmMain::OpenCaseFile(const std::string& file)
+{
+    SetActieveDialoog(nullptr);
+    DocumentModified = false;
+    ReportBuilder().ChartInConclusionsFlag = false;
+    OpenByName(file);
+    GotoPagePath({});
+    updateSaveItem();
+}
+
+void TfTmMain::GotoPagePath(const std::string& path) { GotoTocPath(path.empty() ? kDefaultPagePath : path); }
+
+void TfTmMain::WelkeTabSet(const std::string& name)
+{
+    StartSubForm(name, {}, -1);
+}
+
+// --- page history ---
+
+void TfTmMain::RecordPageHistory(const HistoryEntry& entry)
+{
+    if (!m_historyNavigating) {
+        if (static_cast<int>(m_history.size()) > kHistoryCap) {
+            m_history.erase(m_history.begin() + 1, m_history.begin() + 1 + kHistoryDrop);
+            m_historyPosition = static_cast<int>(m_history.size()) - 1;
+        }
+        if (m_historyPosition + 1 < static_cast<int>(m_history.size()))
+            m_history.erase(m_history.begin() + m_historyPosition + 1, m_history.end());
+        if (m_history.empty() || !(m_history.back() == entry)) {
+            m_history.push_back(entry);
+            m_historyPosition = static_cast<int>(m_history.size()) - 1;
+        }
+    }
+    const int count = static_cast<int>(m_history.size());
+    findChild<QToolButton*>(QStringLiteral("bUndoBackward1"))->setEnabled(m_historyPosition > 0 && count > 0);
+    findChild<QToolButton*>(QStringLiteral("bUndoForward1"))
+        ->setEnabled(m_historyPosition < count - 1 && count > 1);
+}
+
+void TfTmMain::moveThroughHistory(int step)
+{
+    if (m_history.empty())
+        return;
+    m_historyNavigating = true;
+    {
+        ScopeExit done([this] { m_historyNavigating = false; });
+        m_historyPosition = std::clamp(m_historyPosition + step, 0, static_cast<int>(m_history.size()) - 1);
+        GotoTocPath(m_history[static_cast<std::size_t>(m_historyPosition)].Path);
+        QCoreApplication::processEvents();
+    }
+    // Only the buttons change: the entry may be the page already shown, so no node is selected.
+    m_historyNavigating = true;
+    ScopeExit done([this] { m_historyNavigating = false; });
+    RecordPageHistory({});
+}
+
+void TfTmMain::bUndoBackward1Click() { moveThroughHistory(-1); }
+
+void TfTmMain::bUndoForward1Click() { moveThroughHistory(1); }
+
+void TfTmMain::treeViewNodeClick(TVynTreeNode* node, bool& cancel)
+{
+    if (node == nullptr || node->Key == m_lastTreePath)
+        return;
+    // A page that may not be left keeps its node selected.
+    if (!GotoTocPath(node->Key) && !node->Key.empty())
+        cancel = true;
+}
+
+void TfTmMain::treeViewNodeSelect(TVynTreeNode* node)
+{
+    if (node == nullptr)
+        return;
+    RecordPageHistory({node->Key, node->Caption});
+    if (!node->Key.empty())
+        m_lastTreePath = node->Key;
+    UpdatePageButtons();
+}
+
+// --- commands ---
+
+bool TfTmMain::ValidateAndAskSave()
+{
+    if (CurrentPageForm() != nullptr && !CurrentPageForm()->ValidateActiveInput())
+        return false;
+    return AskSaveChanges();
+}
+
+void TfTmMain::mNieuwClick()
+{
+    if (NewDocument())
+        GotoPagePath({});
+    updateSaveItem();
+}
+
+void TfTmMain::mOpenenClick()
+{
+    const int context = FileHelpContext;
+    FileHelpContext = 0;
+    ScopeExit restore([context] { FileHelpContext = context; });
+    OpenWithDialog();
+    updateSaveItem();
+}
+
+void TfTmMain::mOpslaanClick()
+{
+    Save();
+    updateSaveItem();
+}
+
+void TfTmMain::mOpslaanAlsClick()
+{
+    const int context = FileHelpContext;
+    FileHelpContext = 0;
+    ScopeExit restore([context] { FileHelpContext = context; });
+    SaveAs();
+    updateSaveItem();
+}
+
+void TfTmMain::mPrinterinstellingenClick() { PrinterSetup(); }
+
+void TfTmMain::mPrintScreenClick() { PrintMainWindowImage(); }
+
+void TfTmMain::mAfsluitenClick() { close(); }
+
+void TfTmMain::mBestand1Click(int tag)
+{
+    ReportBuilder().ChartInConclusionsFlag = false;
+    const std::vector<std::string>& files = RecentFiles();
+    if (tag >= 0 && tag < static_cast<int>(files.size())) {
+        const std::string file = files[static_cast<std::size_t>(tag)];
+        OpenByName(file);
+    }
+    // Also after a cancelled save question.
+    GotoPagePath({});
+    updateSaveItem();
+}
+
+void TfTmMain::mHerstelClick() { editFocused("undo", *this, &TVynHoofdForm::UndoCommand); }
+
+void TfTmMain::mKnippenClick() { editFocused("cut", *this, &TVynHoofdForm::CutCommand); }
+
+void TfTmMain::mKopierenClick() { editFocused("copy", *this, &TVynHoofdForm::CopyCommand); }
+
+void TfTmMain::mPlakkenClick() { editFocused("paste", *this, &TVynHoofdForm::PasteCommand); }
+
+void TfTmMain::mOptiesClick()
+{
+    const char* name = RssMode() == 0 ? "mRSSberichten0" : RssMode() == 2 ? "mRSSberichten2" : "mRSSberichten1";
+    if (RssMode() >= 0 && RssMode() <= 2)
+        m_actions.at(name)->setChecked(true);
+}
+
+void TfTmMain::mOpslagWijzigTekstbestClick()
+{
+    ChooseFolder(m_textsFolder, kTextsFolderKey, "Opslaggebied tekstbestanden");
+    ReportBuilder().TextsFolder = m_textsFolder;
+}
+
+void TfTmMain::mKleurClick(char letter)
+{
+    static constexpr std::pair<char, const char*> kItems[] = {
+        {'C', "mKleurCreme"}, {'G', "mKleurGrijs"}, {'B', "mKleurBlauw"},   {'Z', "mKleurZwart"},
+        {'W', "mKleurWit"},   {'A', "mKleurAqua"},  {'T', "mKleurZeegroen"},
+    };
+    for (const auto& [itemLetter, name] : kItems)
+        if (itemLetter == letter)
+            m_actions.at(name)->setChecked(true);
+    SetColourScheme(letter);
+}
+
+void TfTmMain::mHintsClick()
+{
+    SetHints(!GetHints());
+    m_actions.at("mHints")->setChecked(GetHints());
+}
+
+void TfTmMain::mAutoOpslagClick()
+{
+    SetAutomatischeOpslag(!AutomatischeOpslag());
+    m_actions.at("mAutoOpslag")->setChecked(AutomatischeOpslag());
+}
+
+void TfTmMain::mRSSberichtenClick(int mode)
+{
+    m_actions.at("mRSSberichten" + std::to_string(mode))->setChecked(true);
+    SetRssMode(mode);
+}
+
+void TfTmMain::sbFind1Click() { StartSearch(*this, 1); }
+
+void TfTmMain::sbRekenMachineClick() { CalculatorCommand(); }
+
+void TfTmMain::sbWaarschuwingenClick()
+{
+    if (CurrentPageForm() != nullptr && !CurrentPageForm()->ValidateActiveInput())
+        return;
+    ShowWarnings(*this);
+}
+
+void TfTmMain::mHelpditschermClick()
+{
+    HelpKeyword = "Contents";
+    if (TVynSubForm* page = CurrentPageForm()) {
+        const std::string name = page->DisplayName();
+        for (const char* form : {"Personalia", "Bezit", "Testament", "Scenarios"})
+            if (sameText(name, form))
+                HelpKeyword = std::string("Quilvaart__") + form;
+    }
+    if (HelpFileName.empty()) {
+        ShowMessageBox("Geen help beschikbaar", TMsgDlgType::mtInformation, mbOK, 0);
+        return;
+    }
+    CurrentHelpViewer().ShowKeyword(HelpFileName, HelpKeyword);
+}
+
+void TfTmMain::mRSSProductserviceClick() { ShowRSSProductService(true, false); }
+
+void TfTmMain::Helpdeskemailen1Click() { MailHelpDesk({"Opslaggebied teksten: " + m_textsFolder}); }
+
+void TfTmMain::Leesmij1Click()
+{
+    const std::string html = ProgramFolder() + "Leesmij.htm";
+    if (FileExists(html) && CurrentShell().OpenDocument(html) == 0)
+        return;
+    const std::string text = ProgramFolder() + "Leesmij.txt";
+    std::string bytes;
+    if (FileExists(text) && ReadWholeFile(text, bytes)) {
+        std::vector<std::string> lines;
+        std::string line;
+        for (char c : bytes) {
+            if (c == '\n') {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                lines.push_back(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        if (!line.empty())
+            lines.push_back(line);
+        ShowResultsList("Leesmij", lines);
+        return;
+    }
+    ShowMessageBox("Leesmij.txt is niet aanwezig in de programma map (-directory) van Zorpa2022", TMsgDlgType::mtError,
+                   mbOK, 0);
+}
+
+void TfTmMain::mWebsiteClick() { m_update->OpenWebsite(); }
+
+void TfTmMain::mKavroluntClick() { m_update->OpenProfessionalSite(); }
+
+void TfTmMain::Onlineupdatecheck1Click() { m_update->ShowUpdateCheck(); }

@@ -1,0 +1,747 @@
+#include "app/AppFeedReader.h"
+#include "app/AppStart.h"
+#include "app/Pages.h"
+#include "app/VynUpdate.h"
+#include "app/tmMain.h"
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/VynSHFolder.h"
+#include "base/clock.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulIO.h"
+#include "controls/GraphBtn.h"
+#include "framework/NbTabset.h"
+#include "framework/VynFrameworkErrors.h"
+#include "framework/VynPalette.h"
+#include "framework/VynTreeView.h"
+#include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
+#include "platform/VynMessages.h"
+#include "printing/TmAfdruk.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeHelpViewer.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakeShell.h"
+#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The Personalia page as far as the main window needs it: its three pages, parent 1's name in a line edit, and
+// the case file read and written through LoadCase and SaveCase.
+class CasePage final : public TVynSubForm
+{
+public:
+    CasePage(const TwoPhaseKey& key, QWidget* parent, std::vector<std::string> pages) : TVynSubForm(key, parent)
+    {
+        auto* notebook = new TVynNb(this);
+        for (const std::string& page : pages) {
+            QWidget* sheet = notebook->AddPage(page);
+            if (edit == nullptr) {
+                edit = new QLineEdit(sheet);
+                edit->setObjectName(QStringLiteral("edNaam"));
+                edit->setGeometry(10, 10, 200, 22);
+                QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+                    Str40[1] = Cp1252FromQt(text);
+                    DocumentModified = true;
+                    PostVynMessage(TheMainWindow->Window(), UM_RECALC);
+                });
+            }
+        }
+    }
+    void ReadDocument() override
+    {
+        try {
+            LoadCase(CurrentDocument, "", true);
+        } catch (const CaseFileError& e) {
+            throw EOpenFout(e.what());
+        }
+        edit->setText(QtFromCp1252(Str40[1].str()));
+    }
+    void WriteDocument() override { SaveCase(CurrentDocument, ""); }
+    void ResetPage() override
+    {
+        ClearCase();
+        if (edit != nullptr)
+            edit->clear();
+    }
+
+    QLineEdit* edit = nullptr;
+};
+
+TVynSubForm* makePage(QWidget* parent, std::vector<std::string> pages)
+{
+    return CreateTwoPhase<CasePage>(parent, std::move(pages));
+}
+
+// The main window with page forms of the test's own, so the tests do not depend on the real pages' contents.
+class TestTmMain final : public TfTmMain
+{
+public:
+    explicit TestTmMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    void RegisterSubForms() override
+    {
+        RegisterSubForm(
+            "Personalia",
+            [](QWidget* p) { return makePage(p, {"Personen", "Verwachtingen_ouder_2", "Verwachtingen_ouder_1"}); },
+            SubFormHost());
+        RegisterSubForm(
+            "Bezit", [](QWidget* p) { return makePage(p, {"Vermogen_ouder_1", "Vermogen_ouder_2"}); }, SubFormHost());
+        RegisterSubForm(
+            "Testament", [](QWidget* p) { return makePage(p, {"Vormen"}); }, SubFormHost());
+        RegisterSubForm(
+            "Scenarios", [](QWidget* p) { return makePage(p, {"S1", "S2", "S3", "S4", "S5", "S6"}); },
+            SubFormHost());
+    }
+    CasePage* Personalia() { return static_cast<CasePage*>(FindCreatedPageForm("Personalia")); }
+    std::string Shown()
+    {
+        TVynSubForm* f = CurrentPageForm();
+        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
+    }
+};
+
+class TmMainTest : public ::testing::Test
+{
+protected:
+    TmMainTest() : clock(testsupport::defaultTestMoment())
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
+            env.unset(v);
+        fs::create_directories(programDir() + "help/Zorpa2022");
+        fs::create_directories(docs());
+        EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
+        EXPECT_TRUE(WriteFileAtomically(programDir() + "help/Zorpa2022/Inhoud.htm", "<p>Inhoud</p>"));
+        SetProgramFileName(programDir() + "Zorpa2022");
+        ResetDataDirDiscovery();
+        ClearCase();
+        previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
+            resultsTitle = title;
+            resultsLines = lines;
+        });
+    }
+    ~TmMainTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+        SetResultsListHook(previousResults);
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+        ClearCase();
+    }
+
+    std::string programDir() const { return root + "/opt/zorpa/"; }
+    std::string docs() const { return root + "/docs/"; }
+    std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
+    std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
+    void setKey(const std::string& name, const std::string& value)
+    {
+        fs::create_directories(fs::path(localIni()).parent_path());
+        IniFile(localIni()).WriteString("Zorpa2022", name, value);
+    }
+    // A case file whose parent 1 is `name`.
+    std::string caseFile(const std::string& file, const std::string& name)
+    {
+        ClearCase();
+        Str40[1] = name;
+        SaveCase(docs() + file, "");
+        ClearCase();
+        return docs() + file;
+    }
+    TestTmMain& start(bool show = true)
+    {
+        main = CreateTwoPhase<TestTmMain>();
+        main->BouwVyn();
+        if (show) {
+            main->show();
+            main->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        return *main;
+    }
+    template <typename W = QWidget>
+    W* control(const char* name)
+    {
+        W* w = main->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool enabled(const char* name) { return control(name)->isEnabled(); }
+    void clickTreeNode(const std::string& path)
+    {
+        TVynTreeNode* node = main->TreeView()->Items().FindByPath(path);
+        ASSERT_NE(node, nullptr) << path;
+        // A collapsed heading is opened first, as a user would.
+        if (!main->TreeView()->IsNodeShown(node) && node->Parent != nullptr)
+            clickTreeNode("\\" + node->Parent->Caption);
+        main->TreeView()->ScrollToNode(node);
+        QRect row;
+        ASSERT_TRUE(main->TreeView()->GetRowRect(node, row)) << path;
+        QTest::mouseClick(main->TreeView(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.center().y()));
+        QCoreApplication::processEvents();
+    }
+    void click(const char* name)
+    {
+        QTest::mouseClick(control(name), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    fwtest::StateGuard state;
+    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    ScopedClock clock;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs dialogs;
+    ScopedFakeHelpViewer help;
+    ScopedFakeShell shell;
+    PaletteSaver palette;
+    ResultsListHook previousResults;
+    std::string resultsTitle;
+    std::vector<std::string> resultsLines;
+    TestTmMain* main = nullptr;
+};
+
+} // namespace
+
+// --- start, caption, services ---
+
+TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
+{
+    TestTmMain& m = start();
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts().front() : "");
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+    EXPECT_EQ(TmMain(), &m);
+    EXPECT_EQ(TheTmMain(), &m);
+    EXPECT_EQ(ProgramFolder(), programDir());
+    EXPECT_EQ(VersionText(), GetFileVersion());
+    // An empty parent-1 name leaves six blanks between the version and the document.
+    EXPECT_EQ(m.windowTitle(), QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "      (naamloos)"));
+    EXPECT_EQ(HelpFileName, programDir() + "help/Zorpa2022.chm");
+    EXPECT_EQ(m.GetProductKeywords(), "Quilvaart 2022;Zorpa2022;Dolvak2022;");
+    EXPECT_EQ(m.UpdateComponent()->ProdIDStr, kProductCode);
+    EXPECT_EQ(m.UpdateComponent()->ModuleID, 2);
+    EXPECT_EQ(m.UpdateComponent()->ModuleName(), "Quilvaart");
+    EXPECT_TRUE(m.Action("Onlineupdatecheck1")->isVisible());
+    EXPECT_FALSE(m.Action("mOpslaan")->isEnabled());
+    EXPECT_FALSE(enabled("bUndoBackward1"));
+    EXPECT_FALSE(enabled("bUndoForward1"));
+    DestroyTwoPhase(main);
+    main = nullptr;
+    EXPECT_EQ(TmMain(), nullptr);
+    EXPECT_EQ(TheTmMain(), nullptr);
+}
+
+TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
+{
+    TfTmMain* m = CreateTwoPhase<TfTmMain>();
+    m->CommandLineArguments.clear();
+    m->BouwVyn();
+    ASSERT_EQ(m->RegistryCount(), 4);
+    EXPECT_EQ(m->RegistryName(0), "Personalia");
+    EXPECT_EQ(m->RegistryName(1), "Bezit");
+    EXPECT_EQ(m->RegistryName(2), "Testament");
+    EXPECT_EQ(m->RegistryName(3), "Scenarios");
+    for (const auto& [name, form] : m->CreatedPageForms()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->HostControl, m->SubFormHost());
+        EXPECT_EQ(form->size(), QSize(660, 426));
+        EXPECT_EQ(form->pos(), m->SubFormHost()->pos());
+    }
+    DestroyTwoPhase(m);
+}
+
+TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
+{
+    // The test binary's own arguments must not be taken as a document.
+    const QStringList arguments = QCoreApplication::arguments();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    auto* m = qobject_cast<TfTmMain*>(window.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->Started());
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(m->windowTitle().startsWith(QStringLiteral("Paldrim Desktop Quilvaart 2022 ")));
+    window.reset();
+    EXPECT_EQ(TmMain(), nullptr);
+    boxes.Clear();
+}
+
+TEST_F(TmMainTest, CaseFileBaseNameDropsTheLastExtensionAndItsBlanks)
+{
+    TestTmMain& m = start(false);
+    const struct
+    {
+        const char* document;
+        const char* expected;
+    } cases[] = {
+        {"/d/Jansen en Co.2022", "Jansen en Co"},
+        {"/d/Jansen en Co .2022", "Jansen en Co"},
+        {"/d/ Jansen ", " Jansen "},
+        {"/d/a.b.c", "a.b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        CurrentDocument = c.document;
+        EXPECT_EQ(m.CaseFileBaseName(), c.expected);
+    }
+}
+
+TEST_F(TmMainTest, StorageFoldersReplaceAMissingFolderAndKeepAnExistingOne)
+{
+    // A folder key naming a missing folder gets the default, written and created.
+    setKey("Afdrukinstellingen", root + "/weg/");
+    setKey("Dir_DitJaar", docs());
+    setKey("Dir_Teksten", root + "/teksten");
+    {
+        TestTmMain& m = start(false);
+        EXPECT_EQ(key("Afdrukinstellingen"), docs());
+        EXPECT_TRUE(fs::is_directory(docs()));
+        EXPECT_EQ(m.TextsFolder(), root + "/teksten/");
+        EXPECT_EQ(ReportBuilder().TextsFolder, root + "/teksten/");
+        EXPECT_EQ(m.OfficeFolder(), docs());
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+    // An existing folder is never rewritten.
+    fs::create_directories(root + "/kantoor/afdruk");
+    setKey("Afdrukinstellingen", root + "/kantoor/afdruk/");
+    const fs::file_time_type before = fs::last_write_time(localIni());
+    std::string bytesBefore;
+    ASSERT_TRUE(ReadWholeFile(localIni(), bytesBefore));
+    start(false);
+    EXPECT_EQ(key("Afdrukinstellingen"), root + "/kantoor/afdruk/");
+    (void)before;
+    // A missing default is created with its parents.
+    EXPECT_EQ(main->GetOpslaggebied("Nieuw", root + "/a/b", "", "c/"), root + "/a/b/c/");
+    EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
+    EXPECT_EQ(key("Nieuw"), root + "/a/b/c/");
+}
+
+// --- page buttons and history ---
+
+TEST_F(TmMainTest, PreviousIsDisabledOnlyOnTheFirstPageAndNextOnlyOnTheSixthScenario)
+{
+    TestTmMain& m = start();
+    EXPECT_FALSE(enabled("spbVorigePagina"));
+    EXPECT_TRUE(enabled("spbVolgendePagina"));
+    EXPECT_TRUE(control<TSpecBtn>("bPersonalia")->Down());
+
+    click("spbVolgendePagina");
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_2");
+    EXPECT_TRUE(enabled("spbVorigePagina"));
+
+    click("bBezit");
+    EXPECT_EQ(m.Shown(), "Bezit/Vermogen_ouder_1");
+    EXPECT_TRUE(enabled("spbVorigePagina"));
+    EXPECT_TRUE(enabled("spbVolgendePagina"));
+    EXPECT_TRUE(control<TSpecBtn>("bBezit")->Down());
+    EXPECT_FALSE(control<TSpecBtn>("bPersonalia")->Down());
+    click("spbVolgendePagina");
+    EXPECT_EQ(m.Shown(), "Bezit/Vermogen_ouder_2");
+    EXPECT_TRUE(enabled("spbVorigePagina"));
+    EXPECT_TRUE(enabled("spbVolgendePagina"));
+
+    click("bScenarios");
+    for (int i = 0; i < 5; ++i)
+        click("spbVolgendePagina");
+    EXPECT_EQ(m.Shown(), "Scenarios/S6");
+    EXPECT_TRUE(enabled("spbVorigePagina"));
+    EXPECT_FALSE(enabled("spbVolgendePagina"));
+    click("spbVorigePagina");
+    EXPECT_EQ(m.Shown(), "Scenarios/S5");
+    EXPECT_TRUE(enabled("spbVolgendePagina"));
+
+    // The "Gegevens" items start the page form on its default page.
+    m.Action("WelkeTabSetPersonalia")->trigger();
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+    EXPECT_FALSE(enabled("spbVorigePagina"));
+}
+
+TEST_F(TmMainTest, AFullHistoryDropsFiftyEntriesAfterTheFirst)
+{
+    TestTmMain& m = start();
+    // The start recorded Personen; 500 more make 501.
+    for (int i = 2; i <= 501; ++i)
+        m.RecordPageHistory({"\\X\\" + std::to_string(i), std::to_string(i)});
+    ASSERT_EQ(m.PageHistory().size(), 501u);
+    clickTreeNode("\\Personalia\\Verwachtingen ouder 2");
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_2");
+    const auto& h = m.PageHistory();
+    ASSERT_EQ(h.size(), 452u);
+    EXPECT_EQ(h[0].Path, "\\Personalia\\Personen");
+    EXPECT_EQ(h[1].Caption, "52");
+    EXPECT_EQ(h[450].Caption, "501");
+    EXPECT_EQ(h[451].Path, "\\Personalia\\Verwachtingen ouder 2");
+    EXPECT_EQ(m.HistoryPosition(), 451);
+    EXPECT_TRUE(enabled("bUndoBackward1"));
+    EXPECT_FALSE(enabled("bUndoForward1"));
+}
+
+TEST_F(TmMainTest, TheSameNodeTwiceIsOneEntryAndANewNodeDropsTheEntriesAhead)
+{
+    TestTmMain& m = start();
+    clickTreeNode("\\Personalia\\Verwachtingen ouder 2");
+    clickTreeNode("\\Personalia\\Verwachtingen ouder 2");
+    ASSERT_EQ(m.PageHistory().size(), 2u);
+    clickTreeNode("\\Personalia\\Verwachtingen ouder 1");
+    click("bBezit");
+    ASSERT_EQ(m.PageHistory().size(), 4u);
+    EXPECT_EQ(m.PageHistory()[3].Path, "\\Bezit\\Vermogen ouder 1");
+
+    click("bUndoBackward1");
+    click("bUndoBackward1");
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_2");
+    EXPECT_EQ(m.HistoryPosition(), 1);
+    EXPECT_TRUE(enabled("bUndoBackward1"));
+    EXPECT_TRUE(enabled("bUndoForward1"));
+    ASSERT_EQ(m.PageHistory().size(), 4u); // walking changes nothing
+    click("bUndoForward1");
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_1");
+    EXPECT_EQ(m.HistoryPosition(), 2);
+
+    clickTreeNode("\\Personalia\\Personen");
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+    const auto& h = m.PageHistory();
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[2].Path, "\\Personalia\\Verwachtingen ouder 1");
+    EXPECT_EQ(h[3].Path, "\\Personalia\\Personen");
+    EXPECT_EQ(m.HistoryPosition(), 3);
+    EXPECT_FALSE(enabled("bUndoForward1"));
+    click("bUndoBackward1");
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_1");
+}
+
+// --- recent files and documents ---
+
+TEST_F(TmMainTest, OneRecentEntryShowsNoItemsAndFourShowThreeItems)
+{
+    {
+        TestTmMain& m = start(false);
+        ASSERT_EQ(m.RecentFiles().size(), 1u);
+        EXPECT_FALSE(m.findChild<QAction*>(QStringLiteral("mBestandScheiding"))->isVisible());
+        for (int n = 1; n <= 9; ++n)
+            EXPECT_FALSE(m.Action(("mBestand" + std::to_string(n)).c_str())->isVisible()) << n;
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+    setKey("Correct_afgesloten", "1");
+    setKey("Bestandsnaam0", docs() + "Een");
+    setKey("Bestandsnaam1", docs() + "Twee & Co");
+    setKey("Bestandsnaam2", docs() + "Drie");
+    TestTmMain& m = start(false);
+    ASSERT_EQ(m.RecentFiles().size(), 4u);
+    EXPECT_TRUE(m.findChild<QAction*>(QStringLiteral("mBestandScheiding"))->isVisible());
+    EXPECT_EQ(m.Action("mBestand1")->text(), QtFromCp1252("&1. " + docs() + "Een"));
+    EXPECT_EQ(m.Action("mBestand2")->text(), QtFromCp1252("&2. " + docs() + "Twee && Co"));
+    EXPECT_EQ(m.Action("mBestand3")->text(), QtFromCp1252("&3. " + docs() + "Drie"));
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(m.Action(("mBestand" + std::to_string(n)).c_str())->isVisible(), n <= 3) << n;
+}
+
+TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
+{
+    TestTmMain& m = start();
+    QLineEdit* edit = m.Personalia()->edit;
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Jan"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(DocumentModified);
+    EXPECT_TRUE(m.Action("mOpslaan")->isEnabled());
+
+    dialogs.Fake().answers.push_back(docs() + "Jansen.S22V");
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_FALSE(m.Action("mOpslaan")->isEnabled());
+    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_TRUE(FileExists(docs() + "Jansen.S22V"));
+    EXPECT_EQ(m.windowTitle(),
+              QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "   Jan   " + docs() + "Jansen"));
+    EXPECT_EQ(m.CaseFileBaseName(), "Jansen");
+
+    // "&Nieuw" empties the pages; the recent file reopens the case.
+    m.Action("mNieuw")->trigger();
+    EXPECT_EQ(Str40[1].str(), "");
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_EQ(CurrentDocument, "");
+    ASSERT_GE(m.RecentFiles().size(), 2u);
+    EXPECT_TRUE(m.Action("mBestand1")->isVisible());
+    m.Action("mBestand1")->trigger();
+    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(edit->text(), QStringLiteral("Jan"));
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TmMainTest, ARecentFileWithCancelInTheSaveQuestionStillShowsPersonen)
+{
+    setKey("Bestandsnaam0", caseFile("Klant", "Klaas"));
+    TestTmMain& m = start();
+    click("bBezit");
+    click("spbVolgendePagina");
+    ASSERT_EQ(m.Shown(), "Bezit/Vermogen_ouder_2");
+    DocumentModified = true;
+    boxes.Answer(mrCancel);
+    // Through the menu, by keys: Alt+B opens "&Bestand", "1" chooses the first recent file.
+    QTest::keyClick(&m, Qt::Key_B, Qt::AltModifier);
+    auto* fileMenu = m.findChild<QMenu*>(QStringLiteral("mBestand"));
+    QTRY_VERIFY(fileMenu->isVisible());
+    QTest::keyClick(fileMenu, Qt::Key_1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("Wilt u het bestand opslaan?"));
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_TRUE(DocumentModified);
+}
+
+TEST_F(TmMainTest, AnUnreadableCaseFileIsReportedAndNothingStaysOpen)
+{
+    ASSERT_TRUE(WriteFileAtomically(docs() + "Kapot.S22V", "kort"));
+    TestTmMain& m = start(false);
+    m.OpenCaseFile(docs() + "Kapot");
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij openen van " + docs() + "Kapot"));
+    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+}
+
+TEST_F(TmMainTest, OpenCaseFileSkipsTheSaveQuestionAndShowsPersonen)
+{
+    const std::string file = caseFile("Omgezet", "Piet");
+    TestTmMain& m = start(false);
+    clickTreeNode("\\Bezit\\Vermogen ouder 1");
+    DocumentModified = true;
+    ReportBuilder().ChartInConclusionsFlag = true;
+    m.OpenCaseFile(file);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(CurrentDocument, file);
+    EXPECT_EQ(Str40[1].str(), "Piet");
+    EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
+    EXPECT_EQ(m.Shown(), "Personalia/Personen");
+}
+
+TEST_F(TmMainTest, ClosingWithUnsavedEditsAsksAndCancelKeepsTheWindow)
+{
+    TestTmMain& m = start();
+    DocumentModified = true;
+    boxes.Answer(mrCancel);
+    m.Action("mAfsluiten")->trigger();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(boxes.Count(), 1);
+    boxes.Answer(mrNo);
+    m.Action("mAfsluiten")->trigger();
+    EXPECT_FALSE(m.isVisible());
+}
+
+// --- keys, menus and commands ---
+
+TEST_F(TmMainTest, APageKeyActsOnceWhereverTheFocusIs)
+{
+    TestTmMain& m = start();
+    // F12 is the page form's "save as": once from the page, once from the tree (the window previews it).
+    m.Personalia()->edit->setFocus();
+    QTest::keyClick(m.Personalia()->edit, Qt::Key_F12);
+    EXPECT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+    m.TreeView()->setFocusPolicy(Qt::StrongFocus);
+    m.TreeView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), m.TreeView());
+    QTest::keyClick(m.TreeView(), Qt::Key_F12);
+    EXPECT_EQ(dialogs.Fake().saveRequests.size(), 2u);
+    // The menu only shows the page keys.
+    EXPECT_EQ(m.Action("sbFind1")->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(m.Action("sbFind1")->shortcutContext(), Qt::WidgetShortcut);
+    EXPECT_EQ(m.Action("mNieuw")->shortcutContext(), Qt::WindowShortcut);
+}
+
+TEST_F(TmMainTest, EditItemsRunTheFocusedControlsSlot)
+{
+    TestTmMain& m = start();
+    QLineEdit* edit = m.Personalia()->edit;
+    edit->setFocus();
+    edit->setText(QStringLiteral("Kopie"));
+    edit->selectAll();
+    m.Action("mKopieren")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Kopie"));
+    m.Action("mKnippen")->trigger();
+    EXPECT_EQ(edit->text(), QString());
+    m.Action("mPlakken")->trigger();
+    EXPECT_EQ(edit->text(), QStringLiteral("Kopie"));
+    m.Action("mHerstel")->trigger();
+    EXPECT_EQ(edit->text(), QString());
+}
+
+TEST_F(TmMainTest, HelpJumpsToThePageFormsKeyword)
+{
+    TestTmMain& m = start();
+    click("sbHelp");
+    click("bBezit");
+    m.Action("mHelpditscherm")->trigger();
+    EXPECT_THAT(help.Fake().calls,
+                ::testing::ElementsAre("keyword:Quilvaart__Personalia", "keyword:Quilvaart__Bezit"));
+    EXPECT_EQ(HelpKeyword, "Quilvaart__Bezit");
+}
+
+TEST_F(TmMainTest, TheReadmeIsShownFromTheProgramFolderOrMissed)
+{
+    TestTmMain& m = start(false);
+    m.Action("Leesmij1")->trigger();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Leesmij.txt is niet aanwezig in de programma map (-directory) van Zorpa2022");
+    ASSERT_TRUE(WriteFileAtomically(programDir() + "Leesmij.txt", "Regel 1\r\nRegel 2\r\n"));
+    m.Action("Leesmij1")->trigger();
+    EXPECT_EQ(resultsTitle, "Leesmij");
+    EXPECT_THAT(resultsLines, ::testing::ElementsAre("Regel 1", "Regel 2"));
+    ASSERT_TRUE(WriteFileAtomically(programDir() + "Leesmij.htm", "<p>x</p>"));
+    m.Action("Leesmij1")->trigger();
+    EXPECT_THAT(shell.Fake().opened, ::testing::ElementsAre(programDir() + "Leesmij.htm"));
+}
+
+TEST_F(TmMainTest, OptionItemsFollowTheSettings)
+{
+    TestTmMain& m = start(false);
+    EXPECT_TRUE(m.Action("mKleurCreme")->isChecked());
+    m.Action("mKleurBlauw")->trigger();
+    EXPECT_EQ(m.ColourScheme(), 'B');
+    EXPECT_EQ(key("Kleur"), "B");
+    EXPECT_TRUE(m.Action("mKleurBlauw")->isChecked());
+    EXPECT_FALSE(m.Action("mKleurCreme")->isChecked());
+
+    EXPECT_TRUE(m.Action("mHints")->isChecked());
+    m.Action("mHints")->trigger();
+    EXPECT_FALSE(m.GetHints());
+    EXPECT_FALSE(m.Action("mHints")->isChecked());
+    m.Action("mAutoOpslag")->trigger();
+    EXPECT_TRUE(m.AutomatischeOpslag());
+    EXPECT_TRUE(m.Action("mAutoOpslag")->isChecked());
+
+    m.Action("mRSSberichten0")->trigger();
+    EXPECT_EQ(m.RssMode(), 0);
+    EXPECT_EQ(key("RSS Productservice mode"), "0");
+    m.SetRssMode(2);
+    Q_EMIT m.findChild<QMenu*>(QStringLiteral("mOpties"))->aboutToShow();
+    EXPECT_TRUE(m.Action("mRSSberichten2")->isChecked());
+    EXPECT_FALSE(m.Action("mRSSberichten0")->isChecked());
+}
+
+TEST_F(TmMainTest, ItemsForLaterDialogsAreDisabledAndTheirButtonsFollow)
+{
+    TestTmMain& m = start(false);
+    const std::vector<std::string> names = TfTmMain::DisabledForWiring();
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("Converteren1", "mAfdrukInstellingen", "mPrinten",
+                                                       "sbKapitalisatie", "RenteEnkelvSameng", "Erfbelasting1",
+                                                       "Addbookmark1", "Editbookmark1", "mVersie"));
+    for (const std::string& name : names) {
+        ASSERT_NE(m.Action(name.c_str()), nullptr) << name;
+        EXPECT_FALSE(m.Action(name.c_str())->isEnabled()) << name;
+    }
+    EXPECT_FALSE(enabled("sbPrinter"));
+    EXPECT_FALSE(enabled("sbKapitalisatie"));
+    // The program connects the item; the button then runs it.
+    int prints = 0;
+    QObject::connect(m.Action("mPrinten"), &QAction::triggered, [&prints] { ++prints; });
+    m.Action("mPrinten")->setEnabled(true);
+    EXPECT_TRUE(enabled("sbPrinter"));
+    m.show();
+    click("sbPrinter");
+    EXPECT_EQ(prints, 1);
+}
+
+TEST_F(TmMainTest, TheMenusCarryTheirCaptionsInOrder)
+{
+    TestTmMain& m = start(false);
+    QStringList tops;
+    for (QAction* a : m.menuBar()->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList{QStringLiteral("&Bestand"), QStringLiteral("Be&werken"), QStringLiteral("&Gegevens"),
+                                 QStringLiteral("&Instellingen"), QStringLiteral("E&xtra"), QStringLiteral("B&ladwijzer"),
+                                 QStringLiteral("&Help")}));
+    QStringList file;
+    for (QAction* a : m.findChild<QMenu*>(QStringLiteral("mBestand"))->actions())
+        if (!a->isSeparator() && a->isVisible())
+            file << a->text();
+    EXPECT_EQ(file, (QStringList{QStringLiteral("&Nieuw"), QStringLiteral("&Openen..."), QStringLiteral("O&pslaan"),
+                                 QStringLiteral("Ops&laan als..."), QStringLiteral("&Converteren..."),
+                                 QStringLiteral("Printerinstellingen..."), QStringLiteral("Afdrukinstellingen..."),
+                                 QStringLiteral("Af&drukken..."), QStringLiteral("&Schermafdruk"),
+                                 QStringLiteral("&Afsluiten")}));
+    EXPECT_EQ(m.Action("mKopieren")->text(), QString::fromUtf8("&Kopiëren"));
+    EXPECT_EQ(m.Action("mKleurCreme")->text(), QString::fromUtf8("&Crème"));
+    EXPECT_EQ(m.Action("mPrintScreen")->shortcut(), QKeySequence(QStringLiteral("Alt+F12")));
+    EXPECT_EQ(m.Action("mVersie")->shortcut(), QKeySequence(QStringLiteral("Shift+Ctrl+F1")));
+    EXPECT_EQ(control("sbRekenMachine")->toolTip(), QStringLiteral("Rekenmachine  (F5)"));
+    EXPECT_EQ(control("spbVorigePagina")->toolTip(), QStringLiteral("Vorige pagina (PgUp)"));
+    EXPECT_EQ(control<QToolButton>("spbVolgendePagina")->text(), QStringLiteral("Volgende"));
+}
+
+// --- feed and update check ---
+
+TEST_F(TmMainTest, TheFeedReaderIsTheApplicationsAndSaysWhenTheDownloadProgramIsMissing)
+{
+    InstallAppFeedReader();
+    TestTmMain& m = start(false);
+    SetFeedReaderFactory({});
+    ASSERT_NE(dynamic_cast<AppFeedReader*>(m.FeedReader()), nullptr);
+    // The start-up check stayed silent.
+    EXPECT_EQ(boxes.Count(), 0);
+    m.Action("mRSSProductservice")->trigger();
+    QTRY_COMPARE(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("QvsRssReader (" + programDir() + "QvsRssReader) niet gevonden"));
+}
+
+TEST_F(TmMainTest, TheWebItemsOpenTheMakersSites)
+{
+    TestTmMain& m = start(false);
+    m.Action("mWebsite")->trigger();
+    m.Action("mKavrolunt")->trigger();
+    EXPECT_THAT(shell.Fake().opened, ::testing::ElementsAre(std::string(kMakerWebsite), std::string(kProfessionalSite)));
+}
+
+// --- look ---
+
+TEST_F(TmMainTest, Screenshot)
+{
+    TestTmMain& m = start();
+    m.resize(900, 620);
+    clickTreeNode("\\Bezit\\Vermogen ouder 1");
+    QCoreApplication::processEvents();
+    const QImage image = m.grab().toImage();
+    image.save(QStringLiteral("/tmp/hmain_main.png"));
+    // The page lies wholly inside the window, right of the tree, above the bottom bar.
+    const QRect page = m.Personalia()->geometry();
+    const QRect host = m.SubFormHost()->geometry();
+    EXPECT_EQ(host.size(), QSize(660, 426));
+    EXPECT_GE(host.left(), m.TreeView()->geometry().right());
+    EXPECT_LE(host.bottom(), control("pOnder")->geometry().top());
+    EXPECT_LE(control("pOnder")->geometry().bottom(), control("StatusBalk")->geometry().top());
+    EXPECT_LE(control("StatusBalk")->geometry().bottom(), m.centralWidget()->height());
+    EXPECT_EQ(page.topLeft(), host.topLeft());
+    EXPECT_GE(control("pToolBarRechts")->geometry().left(), control("sbPrinter")->geometry().right());
+}
