@@ -653,7 +653,9 @@ bool TfTmMain::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The window previews keys for the page form: a function key pressed while the focus is elsewhere in the window
-// (the tree, the tab strip, no control) goes to the page form's key table as if it had the focus.
+// (the tree, the tab strip, no control) goes to the page form's key table as if it had the focus. F3 and F7 are the
+// window's own (the text search and the warnings): the page forms have no use of their own for them, so the window
+// takes them first, wherever the focus is.
 bool TfTmMain::forwardKeyToPage(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
@@ -663,13 +665,29 @@ bool TfTmMain::forwardKeyToPage(QObject* watched, QEvent* event)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     TVynSubForm* page = CurrentPageForm();
-    if (widget == nullptr || page == nullptr || ActieveDialoog() != nullptr || widget->window() != this)
+    if (widget == nullptr || page == nullptr || ActieveDialoog() != nullptr || widget->window() != this ||
+        QApplication::activeModalWidget() != nullptr)
         return false;
     // Only the first delivery (Qt hands an ignored key on to the parents).
     QWidget* focus = QApplication::focusWidget();
     if ((focus != nullptr && widget != focus) || (focus == nullptr && widget != this))
         return false;
-    if (widget == page || page->isAncestorOf(widget) || qobject_cast<QMenu*>(widget) != nullptr)
+    if (qobject_cast<QMenu*>(widget) != nullptr)
+        return false;
+    const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (plain && (key->key() == Qt::Key_F3 || key->key() == Qt::Key_F7)) {
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+            const bool search = key->key() == Qt::Key_F3;
+            RunGuarded(search ? "TfTmMain.sbFind1Click" : "TfTmMain.sbWaarschuwingenClick", [&] {
+                if (search)
+                    sbFind1Click();
+                else
+                    sbWaarschuwingenClick();
+            });
+        }
+        return true;
+    }
+    if (widget == page || page->isAncestorOf(widget))
         return false;
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                    static_cast<quint16>(key->count()));

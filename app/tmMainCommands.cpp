@@ -149,11 +149,12 @@ void TfTmMain::BouwVyn()
     MainTabSet = m_tabSet;
     MainTreeView = m_tree;
     MainInfoBar = m_statusBar;
+    TVynHoofdForm::BouwVyn();
+    // After the page forms' key previews, so the window's own keys come first.
     if (!m_keyFilterInstalled) {
         qApp->installEventFilter(this);
         m_keyFilterInstalled = true;
     }
-    TVynHoofdForm::BouwVyn();
     m_update->ProdIDStr = kProductCode;
     m_update->ModuleID = 2;
     m_update->SetVersie(::VersionText());

@@ -16,6 +16,7 @@
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
@@ -273,6 +274,9 @@ TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
         EXPECT_EQ(form->size(), QSize(660, 426));
         EXPECT_EQ(form->pos(), m->SubFormHost()->pos());
     }
+    m->show();
+    QCoreApplication::processEvents();
+    m->grab().save(QStringLiteral("/tmp/hmain_real.png"));
     DestroyTwoPhase(m);
 }
 
@@ -575,6 +579,13 @@ TEST_F(TmMainTest, APageKeyActsOnceWhereverTheFocusIs)
     ASSERT_EQ(QApplication::focusWidget(), m.TreeView());
     QTest::keyClick(m.TreeView(), Qt::Key_F12);
     EXPECT_EQ(dialogs.Fake().saveRequests.size(), 2u);
+    // F3 is the window's text search, from the page as from the tree.
+    m.Personalia()->edit->setFocus();
+    QTest::keyClick(m.Personalia()->edit, Qt::Key_F3);
+    ASSERT_NE(ZoekDlgExt1, nullptr);
+    EXPECT_TRUE(ZoekDlgExt1->isVisible());
+    EXPECT_EQ(ZoekDlgExt1->parentWidget()->window(), &m);
+    ZoekDlgExt1->hide();
     // The menu only shows the page keys.
     EXPECT_EQ(m.Action("sbFind1")->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(m.Action("sbFind1")->shortcutContext(), Qt::WidgetShortcut);
