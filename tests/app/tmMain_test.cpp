@@ -12,6 +12,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/GraphBtn.h"
+#include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynPalette.h"
@@ -502,6 +503,37 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
     EXPECT_EQ(Str40[1].str(), "Jan");
     EXPECT_EQ(edit->text(), QStringLiteral("Jan"));
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(TmMainTest, TheRealPersonaliaPageEnablesSaveOnAnEditAndCtrlSSavesTheCase)
+{
+    TwoPhasePtr<TfTmMain> m(CreateTwoPhase<TfTmMain>());
+    m->CommandLineArguments.clear();
+    m->BouwVyn();
+    m->show();
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m.get()));
+    EXPECT_FALSE(m->Action("mOpslaan")->isEnabled());
+    auto* grid = m->findChild<TKolomGrid*>(QStringLiteral("kgNaamMan"));
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("Jan"));
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_TRUE(m->Action("mOpslaan")->isEnabled());
+
+    dialogs.Fake().answers.push_back(docs() + "Jan.S22V");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+    EXPECT_TRUE(FileExists(docs() + "Jan.S22V"));
+    EXPECT_FALSE(m->Action("mOpslaan")->isEnabled());
+    EXPECT_EQ(m->windowTitle(),
+              QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "   Jan   " + docs() + "Jan"));
 }
 
 TEST_F(TmMainTest, ARecentFileWithCancelInTheSaveQuestionStillShowsPersonen)
