@@ -559,7 +559,8 @@ void TfTmMain::buildMenus()
             if (row.action != nullptr) {
                 QAction* action = m_actions.at(row.action);
                 button->setEnabled(action->isEnabled());
-                connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+                connect(action, &QAction::changed, button,
+                        [button, action] { button->setEnabled(action->isEnabled()); });
                 connect(button, &QToolButton::clicked, action, &QAction::trigger);
             } else {
                 const auto run = row.run;

@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -442,6 +443,33 @@ TEST_F(TmMainTest, TheSameNodeTwiceIsOneEntryAndANewNodeDropsTheEntriesAhead)
     EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_1");
 }
 
+TEST_F(TmMainTest, TabsAndTheSplitterWorkByMouse)
+{
+    TestTmMain& m = start();
+    TNbTabset* tabs = m.TabSet();
+    ASSERT_EQ(tabs->TabCount(), 3);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->TabRect(2).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.Shown(), "Personalia/Verwachtingen_ouder_1");
+    EXPECT_EQ(m.PageHistory().back().Path, "\\Personalia\\Verwachtingen ouder 1");
+
+    // Dragging the bar between tree and pages widens the tree; the page keeps its size beside it.
+    QWidget* splitter = control("Splitter1");
+    const int treeBefore = m.TreeView()->width();
+    const QPoint grab(2, 50);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
+    const QPointF to(grab + QPoint(40, 0));
+    QMouseEvent move(QEvent::MouseMove, to, splitter->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab + QPoint(40, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.TreeView()->width(), treeBefore + 40);
+    EXPECT_EQ(m.SubFormHost()->x(), m.TreeView()->width() + splitter->width());
+    EXPECT_EQ(m.SubFormHost()->size(), QSize(660, 426));
+    EXPECT_EQ(m.Personalia()->pos(), m.SubFormHost()->pos());
+    EXPECT_EQ(tabs->x(), m.SubFormHost()->x());
+}
+
 // --- recent files and documents ---
 
 TEST_F(TmMainTest, OneRecentEntryShowsNoItemsAndFourShowThreeItems)
@@ -724,8 +752,8 @@ TEST_F(TmMainTest, TheMenusCarryTheirCaptionsInOrder)
     for (QAction* a : m.menuBar()->actions())
         tops << a->text();
     EXPECT_EQ(tops, (QStringList{QStringLiteral("&Bestand"), QStringLiteral("Be&werken"), QStringLiteral("&Gegevens"),
-                                 QStringLiteral("&Instellingen"), QStringLiteral("E&xtra"), QStringLiteral("B&ladwijzer"),
-                                 QStringLiteral("&Help")}));
+                                 QStringLiteral("&Instellingen"), QStringLiteral("E&xtra"),
+                                 QStringLiteral("B&ladwijzer"), QStringLiteral("&Help")}));
     QStringList file;
     for (QAction* a : m.findChild<QMenu*>(QStringLiteral("mBestand"))->actions())
         if (!a->isSeparator() && a->isVisible())
@@ -764,7 +792,8 @@ TEST_F(TmMainTest, TheWebItemsOpenTheMakersSites)
     TestTmMain& m = start(false);
     m.Action("mWebsite")->trigger();
     m.Action("mKavrolunt")->trigger();
-    EXPECT_THAT(shell.Fake().opened, ::testing::ElementsAre(std::string(kMakerWebsite), std::string(kProfessionalSite)));
+    EXPECT_THAT(shell.Fake().opened,
+                ::testing::ElementsAre(std::string(kMakerWebsite), std::string(kProfessionalSite)));
 }
 
 // --- look ---
