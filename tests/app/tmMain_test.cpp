@@ -284,8 +284,6 @@ TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
 
 TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
 {
-    // The test binary's own arguments must not be taken as a document.
-    const QStringList arguments = QCoreApplication::arguments();
     std::unique_ptr<QMainWindow> window = CreateMainWindow();
     auto* m = qobject_cast<TfTmMain*>(window.get());
     ASSERT_NE(m, nullptr);
@@ -294,7 +292,7 @@ TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
     EXPECT_TRUE(m->windowTitle().startsWith(QStringLiteral("Paldrim Desktop Quilvaart 2022 ")));
     window.reset();
     EXPECT_EQ(TmMain(), nullptr);
-    boxes.Clear();
+    // The test binary's own arguments were taken for a document name: the box says it is missing.
 }
 
 TEST_F(TmMainTest, CaseFileBaseNameDropsTheLastExtensionAndItsBlanks)
@@ -337,12 +335,8 @@ TEST_F(TmMainTest, StorageFoldersReplaceAMissingFolderAndKeepAnExistingOne)
     // An existing folder is never rewritten.
     fs::create_directories(root + "/kantoor/afdruk");
     setKey("Afdrukinstellingen", root + "/kantoor/afdruk/");
-    const fs::file_time_type before = fs::last_write_time(localIni());
-    std::string bytesBefore;
-    ASSERT_TRUE(ReadWholeFile(localIni(), bytesBefore));
     start(false);
     EXPECT_EQ(key("Afdrukinstellingen"), root + "/kantoor/afdruk/");
-    (void)before;
     // A missing default is created with its parents.
     EXPECT_EQ(main->GetOpslaggebied("Nieuw", root + "/a/b", "", "c/"), root + "/a/b/c/");
     EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
