@@ -645,6 +645,13 @@ bool TfTmMain::eventFilter(QObject* watched, QEvent* event)
         layoutControls();
         return false;
     }
+    // Before a key is matched against the menu: "O&pslaan" follows the case also when an edit ran no recalculation.
+    if (event->type() == QEvent::ShortcutOverride && m_actions.count("mOpslaan") != 0) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this)
+            updateSaveItem();
+        return false;
+    }
     if (event->type() == QEvent::ToolTip && !GetHints()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this)

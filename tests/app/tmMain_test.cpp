@@ -513,6 +513,12 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
               QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "   Jan   " + docs() + "Jansen"));
     EXPECT_EQ(m.CaseFileBaseName(), "Jansen");
 
+    // A change that ran no recalculation is still saved by Ctrl+S.
+    DocumentModified = true;
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_EQ(dialogs.Fake().saveRequests.size(), 1u);
+
     // "&Nieuw" empties the pages; the recent file reopens the case.
     m.Action("mNieuw")->trigger();
     EXPECT_EQ(Str40[1].str(), "");
