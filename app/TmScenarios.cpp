@@ -115,6 +115,7 @@ TCalcLabel* makeCalc(TvalType type, int decimals = 0, int width = -1)
     label->SetHetType(type);
     label->SetDecimalen(decimals);
     label->setFixedSize(width > 0 ? width : amountWidth() - 1, 16);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // texts; numbers draw themselves at the right
     return label;
 }
 
@@ -249,9 +250,9 @@ struct ColumnPage
 {
     ColumnPage(QWidget* page, TNewLabel*& title, const char* titleName) : b(page)
     {
-        b.Layout()->setContentsMargins(6, 4, 6, 4);
+        b.Layout()->setContentsMargins(4, 4, 4, 4);
         b.Layout()->setVerticalSpacing(1);
-        b.Layout()->setHorizontalSpacing(8);
+        b.Layout()->setHorizontalSpacing(3);
         title = NewCaptionLabel(loSubKop, "", nullptr);
         b.At(titleName, title, row++, 0, 1, 4);
     }
@@ -318,7 +319,7 @@ struct ColumnPage
     }
     void Finish()
     {
-        b.Layout()->setColumnStretch(4, 1);
+        b.Layout()->setColumnStretch(kCaptionColumn, 1);
         b.AddStretch();
     }
 
@@ -347,8 +348,9 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         b.Layout()->setContentsMargins(6, 4, 6, 4);
         b.Layout()->setVerticalSpacing(6);
         b.Text("lblUitgangssituatie", "Uitgangssituatie", 0, 0, 1, 3, TCaptionRole::Heading);
-        const auto cell = [&b](const char* controlName, QWidget* control, int row, int column) {
-            b.At(controlName, control, row, column, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        const auto cell = [&b](const char* controlName, QWidget* control, int row, int column, int rowSpan = 1,
+                               int columnSpan = 1) {
+            b.At(controlName, control, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignVCenter);
         };
         b.Text("lblDatBerek", "Fictieve datum eerste overlijden", 1, 0);
         cell("kgDatBerek", c.kgDatBerek = makeGrid({.type = valDatumEE}), 1, 1);
@@ -356,28 +358,30 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         cell("kgWieEerst", c.kgWieEerst = makeGrid({.type = val1KarStr, .spec = "12"}), 2, 1);
         b.Text("lblWieEerstUitleg", "(1 = ouder 1   /   2 = ouder 2)", 2, 2);
         c.secondDeathLine.push_back(b.Text("lblTweedeOverl", "Tweede overlijden na", 3, 0));
+        // The expectancy or the entered years, each with its text, on two lines.
+        const auto line = [&](const char* boxName, QWidget* control, std::string_view text, int row) {
+            auto* box = new QWidget;
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(control);
+            layout->addWidget(MakeCaption(TCaptionRole::Caption, text, box));
+            layout->addStretch();
+            cell(boxName, box, row, 1, 1, 2);
+            c.secondDeathLine.push_back(box);
+        };
         c.clTweedeOverl = makeCalc(valExt, 2, 40);
-        cell("clTweedeOverl", c.clTweedeOverl, 3, 1);
-        c.secondDeathLine.push_back(c.clTweedeOverl);
-        // The rest of the line in one cell: the entered years between the texts.
-        auto* line = new QWidget;
-        auto* lineLayout = new QHBoxLayout(line);
-        lineLayout->setContentsMargins(0, 0, 0, 0);
-        lineLayout->addWidget(MakeCaption(TCaptionRole::Caption, "jaar (levensverwachting) of", line));
+        c.clTweedeOverl->setObjectName(QStringLiteral("clTweedeOverl"));
+        line("pnlTweedeOverl", c.clTweedeOverl, "jaar (levensverwachting) of", 3);
         c.kgTweedeNa = makeGrid({.type = valInt, .maxKars = 2});
         c.kgTweedeNa->setObjectName(QStringLiteral("kgTweedeNa"));
-        lineLayout->addWidget(c.kgTweedeNa);
-        lineLayout->addWidget(MakeCaption(TCaptionRole::Caption, "jaar na eerste overlijden", line));
-        lineLayout->addStretch();
-        cell("pnlTweedeNa", line, 3, 2);
-        c.secondDeathLine.push_back(line);
-        b.Text("lblWettelijkeRente", "Wettelijke rente", 4, 0);
+        line("pnlTweedeNa", c.kgTweedeNa, "jaar na eerste overlijden", 4);
+        b.Text("lblWettelijkeRente", "Wettelijke rente", 5, 0);
         cell("KGwettelijkeRente",
-             c.KGwettelijkeRente = makeGrid({.type = valPosExt, .decs = 1, .maxKars = 3, .max = "100"}), 4, 1);
-        b.Text("lblWettelijkeRentePerc", "%", 4, 2);
-        b.Text("lblOprentP", "Oprentingspercentage erf-/schenkbelasting", 5, 0);
-        cell("kgOprentP", c.kgOprentP = makeGrid({.type = valPosExt, .decs = 3, .maxKars = 2, .max = "20"}), 5, 1);
-        b.Text("lblOprentPerc", "%", 5, 2);
+             c.KGwettelijkeRente = makeGrid({.type = valPosExt, .decs = 1, .maxKars = 3, .max = "100"}), 5, 1);
+        b.Text("lblWettelijkeRentePerc", "%", 5, 2);
+        b.Text("lblOprentP", "Oprentingspercentage erf-/schenkbelasting", 6, 0);
+        cell("kgOprentP", c.kgOprentP = makeGrid({.type = valPosExt, .decs = 3, .maxKars = 2, .max = "20"}), 6, 1);
+        b.Text("lblOprentPerc", "%", 6, 2);
         b.Layout()->setColumnStretch(2, 1);
         b.AddStretch();
     }
@@ -474,7 +478,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         p.Caption("Totaal erfbelasting", results + 2);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(valTekst, 0, amountWidth() + 24), j, oms);
+            c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
             auto* group = new TVynRadioGroup;
             group->SetItems({"tarief", "vrijst."});
             group->SetEnabledChars("tv");
@@ -541,7 +545,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         p.Caption("Totaal sparen (+) / intering (-)", savings);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            c.clVoorOvl2_Oms[i] = p.Cell(name("clVoorOvl2_Oms", j), makeCalc(valTekst, 0, amountWidth() + 24), j, oms);
+            c.clVoorOvl2_Oms[i] = p.Cell(name("clVoorOvl2_Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
             c.kgVoorOvl2_[i] = p.Cell(name("kgVoorOvl2_", j), makeGrid({.type = valPosInt}, 3), j, yearly, 3);
             c.clVoorOvl2_TotSchenkingen[i] =
                 p.Cell(name("clVoorOvl2_TotSchenkingen", j), makeCalc(valInt), j, gifts);
@@ -571,7 +575,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         p.Caption("Percentage tov bezit nu", percentage);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            c.clOvl2Oms[i] = p.Cell(name("clOvl2Oms", j), makeCalc(valTekst, 0, amountWidth() + 24), j, oms);
+            c.clOvl2Oms[i] = p.Cell(name("clOvl2Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
             c.kgOvl2LegaatKleinkk_[i] =
                 p.Cell(name("kgOvl2LegaatKleinkk_", j), makeGrid({.type = valPosInt}), j, legacy);
             c.kgOvl2LegaatTlv_[i] =
