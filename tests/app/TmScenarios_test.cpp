@@ -415,7 +415,55 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
     const auto fresh2 = FreshCalculation();
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh2->ScenarioResultaten, sizeof ScenarioResultaten), 0);
     EXPECT_EQ(std::memcmp(&Mvars.VorderingsRenteEnkelv, &fresh2->VorderingsRenteEnkelv, sizeof(Ext)), 0);
+
+    // A radio group of page 2: the top-up legacy optimised on the exemption.
+    ASSERT_TRUE(Goto("Eerste overlijden"));
+    auto* group = Find<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
+    QTest::mouseClick(group->Button(1), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(std::string(AfvullegaatOptimalisatie(Scenarios[1]).view()), "v");
+    const auto fresh3 = FreshCalculation();
+    EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh3->ScenarioResultaten, sizeof ScenarioResultaten), 0);
+    EXPECT_EQ(ShownNumber(Cell("kgOvl1Resultaten1", 0, 2)), Ovl1(fresh3->ScenarioResultaten[1]).Erfbelasting.get());
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
+{
+    Open("Voor eerste overlijden");
+    TVarList* list = VarList();
+    ASSERT_NE(list, nullptr);
+    // Ten cells per column, the child count, then five labels in each of the three columns.
+    ASSERT_EQ(list->UsedCount(), 1 + 3 * 10 + 1 + 5 * 3);
+    const auto control = [&](int index) { return Cp1252FromQt(list->Entry(index).Control->objectName()); };
+    const std::vector<std::string> column1 = {"kgVoorOvl1_Oms1",         "kgVoorOvl1_Oms2_1",   "kgOvl1Testament1",
+                                              "kgVooroverlijden1",       "kgVooroverlijden1",   "kgVooroverlijden1",
+                                              "kgSchenking1x1",          "kgSchenking1xVrijstelling1",
+                                              "kgSchBedragOpPapier1",    "kgSchMethodeOpPapier1"};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(control(1 + i), column1[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(list->Entry(6).Row, 2);
+    EXPECT_EQ(control(11), "kgVoorOvl1_Oms2");
+    EXPECT_EQ(control(31), "clAantalKinderen1");
+    EXPECT_EQ(control(32), "clVoorOvl1_HuidigBezit1");
+    EXPECT_EQ(control(34), "clVoorOvl1_HuidigBezit3");
+    EXPECT_EQ(control(35), "clVoorOvl1_TotSchenkingen1");
+    EXPECT_EQ(control(46), "clOvl1_Erfenis3");
+
+    // The focus chain follows the list: from the short description to the one for the report, and from the
+    // last cell of column 1 to the first of column 2.
+    const auto nextGrid = [](QWidget* from) -> QWidget* {
+        for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+            if (dynamic_cast<TKolomGrid*>(w) != nullptr)
+                return w;
+        return nullptr;
+    };
+    EXPECT_EQ(nextGrid(Grid("kgVoorOvl1_Oms1")), Grid("kgVoorOvl1_Oms2_1"));
+    EXPECT_EQ(nextGrid(Grid("kgSchMethodeOpPapier1")), Grid("kgVoorOvl1_Oms2"));
+
+    // Page 5 binds all eight rows of the results and the two child counts.
+    ASSERT_TRUE(Goto("Resultaten"));
+    EXPECT_EQ(VarList()->UsedCount(), 1 + 8 * 5 + 2);
 }
 
 TEST_F(ScenariosPageTest, WindowOfThreeMovesOnlyPastScenariosWithATestament)
