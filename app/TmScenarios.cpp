@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 
 #include <cctype>
-#include <type_traits>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -47,8 +47,8 @@ std::array<ScenarioChartEntry, kScenarioChartCount>& chartEntries()
 }
 
 // The pages in their order: the tab captions.
-constexpr std::array<const char*, 6> kPageNames = {"Start",      "Voor eerste ovl", "Eerste ovl",
-                                                   "Voor tweede ovl", "Tweede ovl", "Resultaten"};
+constexpr std::array<const char*, 6> kPageNames = {"Start",           "Voor eerste ovl", "Eerste ovl",
+                                                   "Voor tweede ovl", "Tweede ovl",      "Resultaten"};
 
 // The layout columns of pages 1 to 4: captions, then the three scenarios.
 constexpr int kCaptionColumn = 0;
@@ -168,12 +168,8 @@ constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw b
 } // namespace
 
 const std::array<TTocRec, 7> ScenarioTocRecs = {
-    tocRec("Scenarios", 1, -1),
-    tocRec("Uitgangssituatie", 2, 0),
-    tocRec("Voor eerste overlijden", 2, 1),
-    tocRec("Eerste overlijden", 2, 2),
-    tocRec("Voor tweede overlijden", 2, 3),
-    tocRec("Tweede overlijden", 2, 4),
+    tocRec("Scenarios", 1, -1),        tocRec("Uitgangssituatie", 2, 0),       tocRec("Voor eerste overlijden", 2, 1),
+    tocRec("Eerste overlijden", 2, 2), tocRec("Voor tweede overlijden", 2, 3), tocRec("Tweede overlijden", 2, 4),
     tocRec("Resultaten", 2, 5),
 };
 
@@ -416,14 +412,13 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         p.Caption("Totaal sparen (+) / intering (-)", savings);
         const int estate = p.row++;
         p.Caption("Erfenis bij Ovl1", estate);
-        const std::array<const char*, 3> yearlyNames = {"kgVooroverlijden1", "kgVoorOverlijden2",
-                                                        "kgVoorOverlijden3"};
+        const std::array<const char*, 3> yearlyNames = {"kgVooroverlijden1", "kgVoorOverlijden2", "kgVoorOverlijden3"};
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgVoorOvl1_Oms[i] =
                 p.Cell(name("kgVoorOvl1_Oms", j), makeGrid({.type = valTekst, .maxKars = 12}), j, oms);
-            c.kgVoorOvl1_Oms2_[i] = p.Cell(name("kgVoorOvl1_Oms2_", j),
-                                           makeGrid({.type = valTekst, .maxKars = 12, .intik = 40}), j, oms2);
+            c.kgVoorOvl1_Oms2_[i] =
+                p.Cell(name("kgVoorOvl1_Oms2_", j), makeGrid({.type = valTekst, .maxKars = 12, .intik = 40}), j, oms2);
             c.clVoorOvl1_HuidigBezit[i] = p.Cell(name("clVoorOvl1_HuidigBezit", j), makeCalc(valInt), j, bezit);
             c.kgOvl1Testament[i] = p.Cell(name("kgOvl1Testament", j),
                                           makeGrid({.type = val1KarStr, .spec = "WOVTAZIPwovtazip"}), j, letter);
@@ -438,8 +433,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             c.kgSchMethodeOpPapier[i] = makeGrid({.type = valPosInt, .maxKars = 1, .max = "2"});
             c.kgSchMethodeOpPapier[i]->setObjectName(QtFromCp1252(name("kgSchMethodeOpPapier", j)));
             p.Cell(name("pnlSchOpPapier", j), pair(c.kgSchBedragOpPapier[i], c.kgSchMethodeOpPapier[i]), j, paper);
-            c.clVoorOvl1_TotSchenkingen[i] =
-                p.Cell(name("clVoorOvl1_TotSchenkingen", j), makeCalc(valInt), j, gifts);
+            c.clVoorOvl1_TotSchenkingen[i] = p.Cell(name("clVoorOvl1_TotSchenkingen", j), makeCalc(valInt), j, gifts);
             c.clVoorOvl1_TotSchbel[i] = p.Cell(name("clVoorOvl1_TotSchbel", j), makeCalc(valInt), j, giftTax);
             c.clVoorOvl1_TotIntering[i] = p.Cell(name("clVoorOvl1_TotIntering", j), makeCalc(valInt), j, savings);
             c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeCalc(valInt), j, estate);
@@ -503,8 +497,8 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
                 bottom[i]->setObjectName(QtFromCp1252(name(bottomStem, j)));
                 p.Cell(name(box, j), pair(top[i], bottom[i], "/"), j, row);
             };
-            fraction(c.kgOvl1TellerErfdeelLL, c.kgOvl1NoemerErfdeelLL, "kgOvl1TellerErfdeelLL",
-                     "kgOvl1NoemerErfdeelLL", "pnlErfdeelLL", survivorShare);
+            fraction(c.kgOvl1TellerErfdeelLL, c.kgOvl1NoemerErfdeelLL, "kgOvl1TellerErfdeelLL", "kgOvl1NoemerErfdeelLL",
+                     "pnlErfdeelLL", survivorShare);
             fraction(c.kgOvl1TellerErfdeelKind, c.kgOvl1NoemerErfdeelKind, "kgOvl1TellerErfdeelKind",
                      "kgOvl1NoemerErfdeelKind", "pnlErfdeelKind", childShare);
             c.kgOvl1RenteOptim[i] = p.Cell(name("kgOvl1RenteOptim", j),
@@ -520,8 +514,8 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
                 p.Cell(name("kgOvl1Resultaten", j),
                        makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 3), j, results, 3);
         }
-        c.specBtn[3] = makeChartButton("Staafdiagram",
-                                       "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
+        c.specBtn[3] =
+            makeChartButton("Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
         p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
         p.Finish();
     }
@@ -547,8 +541,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             const auto i = static_cast<std::size_t>(j - 1);
             c.clVoorOvl2_Oms[i] = p.Cell(name("clVoorOvl2_Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
             c.kgVoorOvl2_[i] = p.Cell(name("kgVoorOvl2_", j), makeGrid({.type = valPosInt}, 3), j, yearly, 3);
-            c.clVoorOvl2_TotSchenkingen[i] =
-                p.Cell(name("clVoorOvl2_TotSchenkingen", j), makeCalc(valInt), j, gifts);
+            c.clVoorOvl2_TotSchenkingen[i] = p.Cell(name("clVoorOvl2_TotSchenkingen", j), makeCalc(valInt), j, gifts);
             c.clVoorOvl2_TotSchbel[i] = p.Cell(name("clVoorOvl2_TotSchbel", j), makeCalc(valInt), j, giftTax);
             c.clVoorOvl2_TotIntering[i] = p.Cell(name("clVoorOvl2_TotIntering", j), makeCalc(valInt), j, savings);
         }
@@ -583,10 +576,10 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             c.kgOvl2Resultaten[i] =
                 p.Cell(name("kgOvl2Resultaten", j),
                        makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 4), j, results, 4);
-            c.kgOvl2ResultaatPerc[i] = p.Cell(
-                name("kgOvl2ResultaatPerc", j),
-                makeGrid({.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}), j,
-                percentage);
+            c.kgOvl2ResultaatPerc[i] =
+                p.Cell(name("kgOvl2ResultaatPerc", j),
+                       makeGrid({.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}), j,
+                       percentage);
         }
         p.Finish();
     }
@@ -596,8 +589,8 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         PageBuilder b(pages[5]);
         b.Layout()->setContentsMargins(6, 4, 6, 4);
         b.Layout()->setVerticalSpacing(4);
-        b.Text("lblResultatenTitel", "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal", 0, 0,
-               1, 3, TCaptionRole::Heading);
+        b.Text("lblResultatenTitel", "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal", 0, 0, 1,
+               3, TCaptionRole::Heading);
         auto* countBox = new QWidget;
         auto* countLayout = new QHBoxLayout(countBox);
         countLayout->setContentsMargins(0, 0, 0, 0);
@@ -689,9 +682,7 @@ void TfScenarios::BindScenarioGrids()
 {
     Private& c = *d;
     const auto scenario = [](int j) -> TScenarioRecord& { return Scenarios[FirstVisibleScenario + j - 1]; };
-    const auto result = [](int j) -> TScenarioResultaat& {
-        return ScenarioResultaten[FirstVisibleScenario + j - 1];
-    };
+    const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
     switch (PagNr) {
     case 0:
         KoppelGridCelStr(0, 0, c.kgDatBerek, Str40[10]);
@@ -783,9 +774,7 @@ void TfScenarios::BindScenarioLabels()
 {
     Private& c = *d;
     const auto scenario = [](int j) -> TScenarioRecord& { return Scenarios[FirstVisibleScenario + j - 1]; };
-    const auto result = [](int j) -> TScenarioResultaat& {
-        return ScenarioResultaten[FirstVisibleScenario + j - 1];
-    };
+    const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
     const auto perColumn = [](auto&& bind) {
         for (int j = 1; j <= 3; ++j)
             bind(static_cast<std::size_t>(j - 1), j);
@@ -796,10 +785,17 @@ void TfScenarios::BindScenarioLabels()
         break;
     case 1:
         KoppelCalcLabelInt(c.clAantalKinderen1, Uitgangssituatie.KinderenOvl1);
-        perColumn([&](std::size_t i, int) { KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], HuidigBezit(Uitgangssituatie)); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotSchenkingen[i], Schenkingen(Ovl1(result(j)))); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotSchbel[i], Schenkbelasting(Ovl1(result(j)))); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotIntering[i], Intering(Ovl1(result(j)))); });
+        perColumn([&](std::size_t i, int) {
+            KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], HuidigBezit(Uitgangssituatie));
+        });
+        perColumn([&](std::size_t i, int j) {
+            KoppelCalcLabelInt(c.clVoorOvl1_TotSchenkingen[i], Schenkingen(Ovl1(result(j))));
+        });
+        perColumn([&](std::size_t i, int j) {
+            KoppelCalcLabelInt(c.clVoorOvl1_TotSchbel[i], Schenkbelasting(Ovl1(result(j))));
+        });
+        perColumn(
+            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotIntering[i], Intering(Ovl1(result(j)))); });
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clOvl1_Erfenis[i], scenario(j).ErfenisOvl1); });
         break;
     case 2:
@@ -809,9 +805,14 @@ void TfScenarios::BindScenarioLabels()
     case 3:
         KoppelCalcLabelInt(c.clAantalKinderen3, Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clVoorOvl2_Oms[i], scenario(j).Omschrijving); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotSchenkingen[i], Schenkingen(Ovl2(result(j)))); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotSchbel[i], Schenkbelasting(Ovl2(result(j)))); });
-        perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotIntering[i], Intering(Ovl2(result(j)))); });
+        perColumn([&](std::size_t i, int j) {
+            KoppelCalcLabelInt(c.clVoorOvl2_TotSchenkingen[i], Schenkingen(Ovl2(result(j))));
+        });
+        perColumn([&](std::size_t i, int j) {
+            KoppelCalcLabelInt(c.clVoorOvl2_TotSchbel[i], Schenkbelasting(Ovl2(result(j))));
+        });
+        perColumn(
+            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotIntering[i], Intering(Ovl2(result(j)))); });
         break;
     case 4:
         KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Uitgangssituatie.KinderenOvl2);
@@ -888,8 +889,10 @@ void TfScenarios::UpdateControlStates()
         }
         c.lbl_VoorOvl1Huidigbezit->setVisible(years);
         for (std::size_t i = 0; i < 3; ++i)
-            for (QWidget* label : {static_cast<QWidget*>(c.clVoorOvl1_HuidigBezit[i]), static_cast<QWidget*>(c.clVoorOvl1_TotSchenkingen[i]),
-                                   static_cast<QWidget*>(c.clVoorOvl1_TotSchbel[i]), static_cast<QWidget*>(c.clVoorOvl1_TotIntering[i])})
+            for (QWidget* label :
+                 {static_cast<QWidget*>(c.clVoorOvl1_HuidigBezit[i]),
+                  static_cast<QWidget*>(c.clVoorOvl1_TotSchenkingen[i]),
+                  static_cast<QWidget*>(c.clVoorOvl1_TotSchbel[i]), static_cast<QWidget*>(c.clVoorOvl1_TotIntering[i])})
                 label->setVisible(years);
         break;
     }
@@ -899,10 +902,10 @@ void TfScenarios::UpdateControlStates()
             const auto i = static_cast<std::size_t>(j - 1);
             const bool survivorShare =
                 partner && Scenarios[FirstVisibleScenario + j - 1].TestamentCode != stGeenTestament;
-            for (QWidget* w : {static_cast<QWidget*>(c.ergOvl1AfvullegaatTv_[i]),
-                               static_cast<QWidget*>(c.kgOvl1BedragAfvulLegaat[i]),
-                               static_cast<QWidget*>(c.kgOvl1TellerErfdeelLL[i]),
-                               static_cast<QWidget*>(c.kgOvl1NoemerErfdeelLL[i])})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(c.ergOvl1AfvullegaatTv_[i]),
+                  static_cast<QWidget*>(c.kgOvl1BedragAfvulLegaat[i]),
+                  static_cast<QWidget*>(c.kgOvl1TellerErfdeelLL[i]), static_cast<QWidget*>(c.kgOvl1NoemerErfdeelLL[i])})
                 w->setEnabled(survivorShare);
             for (QWidget* w : {c.kgOvl1PercVolEigLL[i], c.kgOvl1OpheffenHuwV[i], c.kgOvl1PercVordKkopLL[i],
                                c.kgOvl1RenteSE[i], c.kgOvl1LLbetaaltErfbel[i]})
@@ -946,7 +949,8 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblScenario);
         break;
     case 2:
-        c.lblTitelOvl1->SetCaption("Eerste overlijden" + (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
+        c.lblTitelOvl1->SetCaption("Eerste overlijden" +
+                                   (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);

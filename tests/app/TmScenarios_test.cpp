@@ -297,8 +297,9 @@ TEST_F(ScenariosPageTest, ContentsTabsAndTopic)
 {
     Open();
     ASSERT_EQ(main->TocCount(), 7);
-    const char* captions[] = {"Scenarios",         "Uitgangssituatie",       "Voor eerste overlijden", "Eerste overlijden",
-                              "Voor tweede overlijden", "Tweede overlijden", "Resultaten"};
+    const char* captions[] = {"Scenarios",         "Uitgangssituatie",       "Voor eerste overlijden",
+                              "Eerste overlijden", "Voor tweede overlijden", "Tweede overlijden",
+                              "Resultaten"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         const TTocRec* rec = main->TocEntry(i);
@@ -357,7 +358,8 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         const std::string n = std::to_string(j);
         EXPECT_EQ(Cell(("kgVoorOvl1_Oms" + n).c_str(), 0, 0), std::string(fresh->Scenarios[j].Omschrijving.view()));
         EXPECT_EQ(ShownNumber(Cell(j == 1 ? "kgVooroverlijden1" : ("kgVoorOverlijden" + n).c_str(), 0, 1)), 40000);
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_HuidigBezit" + n).c_str())), HuidigBezit(fresh->Uitgangssituatie).get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_HuidigBezit" + n).c_str())),
+                  HuidigBezit(fresh->Uitgangssituatie).get());
         EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchenkingen" + n).c_str())), Schenkingen(Ovl1(r)).get());
         EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchbel" + n).c_str())), Schenkbelasting(Ovl1(r)).get());
         EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotIntering" + n).c_str())), Intering(Ovl1(r)).get());
@@ -373,7 +375,8 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 2)), h.Erfbelasting.get());
     }
     ASSERT_TRUE(Goto("Voor tweede overlijden"));
-    EXPECT_EQ(Caption("lbTitelVoorOvl2"), "Na eerste overlijden, voor tweede overlijden (20 jaar na eerste overlijden)");
+    EXPECT_EQ(Caption("lbTitelVoorOvl2"),
+              "Na eerste overlijden, voor tweede overlijden (20 jaar na eerste overlijden)");
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
         const TScenarioHelft& h = Ovl2(fresh->ScenarioResultaten[j]);
@@ -436,10 +439,10 @@ TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
     // Ten cells per column, the child count, then five labels in each of the three columns.
     ASSERT_EQ(list->UsedCount(), 1 + 3 * 10 + 1 + 5 * 3);
     const auto control = [&](int index) { return Cp1252FromQt(list->Entry(index).Control->objectName()); };
-    const std::vector<std::string> column1 = {"kgVoorOvl1_Oms1",         "kgVoorOvl1_Oms2_1",   "kgOvl1Testament1",
-                                              "kgVooroverlijden1",       "kgVooroverlijden1",   "kgVooroverlijden1",
-                                              "kgSchenking1x1",          "kgSchenking1xVrijstelling1",
-                                              "kgSchBedragOpPapier1",    "kgSchMethodeOpPapier1"};
+    const std::vector<std::string> column1 = {
+        "kgVoorOvl1_Oms1",      "kgVoorOvl1_Oms2_1",    "kgOvl1Testament1", "kgVooroverlijden1",
+        "kgVooroverlijden1",    "kgVooroverlijden1",    "kgSchenking1x1",   "kgSchenking1xVrijstelling1",
+        "kgSchBedragOpPapier1", "kgSchMethodeOpPapier1"};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(control(1 + i), column1[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(list->Entry(6).Row, 2);
@@ -640,8 +643,7 @@ TEST_F(ScenariosPageTest, ChartButtonsOpenTheirInstalledEntryPoints)
     ScopedOverride<ScenarioChartEntry> conclusion(
         [](ScenarioChartEntry e) { return SetScenarioChartEntry(TScenarioChart::Conclusie, std::move(e)); }, record);
     ScopedOverride<ScenarioChartEntry> timeline(
-        [](ScenarioChartEntry e) { return SetScenarioChartEntry(TScenarioChart::TijdlijnOvl2, std::move(e)); },
-        record);
+        [](ScenarioChartEntry e) { return SetScenarioChartEntry(TScenarioChart::TijdlijnOvl2, std::move(e)); }, record);
     form->RefreshForm(false);
     Settle();
     EXPECT_TRUE(Find("SpecBtn8")->isEnabled());
@@ -672,8 +674,8 @@ TEST_F(ScenariosPageTest, PagesFitThePanel)
             if (!w->isVisible() || w->parentWidget() != shown)
                 continue;
             const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(form->rect().contains(r)) << Cp1252FromQt(w->objectName()) << " at " << r.x() << ","
-                                                  << r.y() << " " << r.width() << "x" << r.height();
+            EXPECT_TRUE(form->rect().contains(r)) << Cp1252FromQt(w->objectName()) << " at " << r.x() << "," << r.y()
+                                                  << " " << r.width() << "x" << r.height();
         }
         Shot(("page" + std::to_string(n++)).c_str());
     }
