@@ -160,6 +160,10 @@ char lowerFirst(std::string_view text)
 
 std::string name(std::string_view stem, int j) { return std::string(stem) + std::to_string(j); }
 
+// The testament code of scenario s as the evaluation sets it. Read from the letter, so it holds also while
+// the evaluation leaves the codes alone (a case without assets).
+TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
+
 constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "
                                            "is dan toegestaan.";
 constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw berekend: de getoonde uitkomsten "
@@ -900,8 +904,7 @@ void TfScenarios::UpdateControlStates()
         const bool partner = HasSecondParent();
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            const bool survivorShare =
-                partner && Scenarios[FirstVisibleScenario + j - 1].TestamentCode != stGeenTestament;
+            const bool survivorShare = partner && testamentCode(FirstVisibleScenario + j - 1) != stGeenTestament;
             for (QWidget* w :
                  {static_cast<QWidget*>(c.ergOvl1AfvullegaatTv_[i]),
                   static_cast<QWidget*>(c.kgOvl1BedragAfvulLegaat[i]),
@@ -997,7 +1000,7 @@ void TfScenarios::esbVOvl1VolgendScenarioClick()
 {
     VarsNaarControls();
     // The window only moves past scenarios that have been given a testament.
-    if (FirstVisibleScenario < 6 && Scenarios[FirstVisibleScenario + 2].TestamentCode != 0) {
+    if (FirstVisibleScenario < 6 && testamentCode(FirstVisibleScenario + 2) != stOnbekend) {
         ++FirstVisibleScenario;
         InitVarList();
         if (TVarList* list = VarList())

@@ -504,6 +504,25 @@ TEST_F(ScenariosPageTest, WindowOfThreeMovesOnlyPastScenariosWithATestament)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(ScenariosPageTest, WindowMovesInACaseWithoutAssets)
+{
+    // Without assets the evaluation leaves the testament codes alone; the letter still counts.
+    for (int g = 1; g <= 5; ++g)
+        for (int r = 1; r <= 20; ++r)
+            Bezit[g][r].Waarde = 0;
+    for (int s = 1; s <= 8; ++s)
+        SetScenario(s, "Leeg", "");
+    Open("Voor eerste overlijden");
+    Type("kgOvl1Testament3", 0, QStringLiteral("z"));
+    ASSERT_EQ(Scenarios[3].TestamentCode, stOnbekend);
+    Click("esbVOvl1VolgendScenario");
+    EXPECT_EQ(FirstVisibleScenario, 2);
+    ASSERT_TRUE(Goto("Eerste overlijden"));
+    EXPECT_FALSE(Find("kgOvl1BedragAfvulLegaat2")->isEnabled()) << "scenario 3 has letter Z";
+    EXPECT_TRUE(Find("kgOvl1BedragAfvulLegaat1")->isEnabled());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 TEST_F(ScenariosPageTest, WindowStopsAtScenarioSix)
 {
     FirstVisibleScenario = 6;
