@@ -410,8 +410,7 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh->ScenarioResultaten, sizeof ScenarioResultaten), 0);
     EXPECT_EQ(ShownNumber(Label("clVoorOvl1_TotIntering1")), Intering(Ovl1(fresh->ScenarioResultaten[1])).get());
 
-    // The claim rate on page 0 changes the derived rates of the same run (compound 5 % over the survivor's
-    // expectancy), and the scenarios with them.
+    // A case value of page 0: the scenarios follow, and the claim rates stay those derived in the same run.
     ASSERT_TRUE(Goto("Uitgangssituatie"));
     Type("kgOprentP", 0, QStringLiteral("3"));
     EXPECT_EQ(OprentingsPerc, 3.0L);
@@ -527,9 +526,11 @@ TEST_F(ScenariosPageTest, WindowStopsAtScenarioSix)
 {
     FirstVisibleScenario = 6;
     Open("Voor eerste overlijden");
+    const int updates = fakeMain.pageButtonUpdates;
     Click("esbVOvl1VolgendScenario");
     EXPECT_EQ(FirstVisibleScenario, 6);
     EXPECT_EQ(Caption("lblScenario3"), "Scenario 8");
+    EXPECT_GT(fakeMain.pageButtonUpdates, updates) << "a refused move still refreshes the page";
 }
 
 TEST_F(ScenariosPageTest, WithoutPartnerThePagesOfTheSecondDeathAreUnavailable)
