@@ -40,10 +40,10 @@ TTocRec tocRec(const char* caption, int level, int page)
     return rec;
 }
 
-std::array<ScenarioChartEntry, kScenarioChartCount>& chartEntries()
+ScenarioChartHandler& chartHandler()
 {
-    static std::array<ScenarioChartEntry, kScenarioChartCount> entries;
-    return entries;
+    static ScenarioChartHandler handler;
+    return handler;
 }
 
 // The pages in their order: the tab captions.
@@ -177,11 +177,10 @@ const std::array<TTocRec, 7> ScenarioTocRecs = {
     tocRec("Resultaten", 2, 5),
 };
 
-ScenarioChartEntry SetScenarioChartEntry(TScenarioChart chart, ScenarioChartEntry entry)
+ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
 {
-    ScenarioChartEntry& slot = chartEntries().at(static_cast<std::size_t>(chart));
-    ScenarioChartEntry previous = std::move(slot);
-    slot = std::move(entry);
+    ScenarioChartHandler previous = std::move(chartHandler());
+    chartHandler() = std::move(handler);
     return previous;
 }
 
@@ -919,14 +918,10 @@ void TfScenarios::UpdateControlStates()
     default:
         break;
     }
-    // A chart whose entry point is not installed yet cannot be opened.
-    const auto entryOf = [](TScenarioChart chart) { return bool(chartEntries()[static_cast<std::size_t>(chart)]); };
-    c.specBtn[2]->setEnabled(entryOf(TScenarioChart::StaafOvl1));
-    c.specBtn[3]->setEnabled(entryOf(TScenarioChart::StaafOvl1));
-    c.specBtn[6]->setEnabled(entryOf(TScenarioChart::StaafOvl2));
-    c.specBtn[8]->setEnabled(entryOf(TScenarioChart::Conclusie));
-    c.specBtn[4]->setEnabled(entryOf(TScenarioChart::TijdlijnOvl1));
-    c.specBtn[1]->setEnabled(entryOf(TScenarioChart::TijdlijnOvl2));
+    // The charts open only through an installed handler.
+    for (TSpecBtn* button : c.specBtn)
+        if (button != nullptr)
+            button->setEnabled(bool(chartHandler()));
 }
 
 void TfScenarios::UpdatePageTexts()
@@ -1011,54 +1006,19 @@ void TfScenarios::esbVOvl1VolgendScenarioClick()
 
 void TfScenarios::spbGrafiekClick(int button)
 {
-    TScenarioChart chart = TScenarioChart::StaafOvl1;
-    switch (button) {
-    case 2:
-    case 3:
-        chart = TScenarioChart::StaafOvl1;
-        break;
-    case 6:
-        chart = TScenarioChart::StaafOvl2;
-        break;
-    case 4:
-        chart = TScenarioChart::TijdlijnOvl1;
-        break;
-    case 1:
-        chart = TScenarioChart::TijdlijnOvl2;
-        break;
-    case 8:
-        chart = TScenarioChart::Conclusie;
-        break;
-    default:
+    const ScenarioChartHandler handler = chartHandler();
+    if (!handler || button < 1 || button >= static_cast<int>(d->specBtn.size()) ||
+        d->specBtn[static_cast<std::size_t>(button)] == nullptr)
         return;
-    }
-    const ScenarioChartEntry entry = chartEntries()[static_cast<std::size_t>(chart)];
-    if (!entry)
-        return;
-    std::string title;
     try {
-        if (chart == TScenarioChart::TijdlijnOvl1) {
-            std::int32_t horizon = 0;
-            SweepDeathSplit(horizon);
-            title = HasSecondParent() ? ("Aantal jaar na 2022 van eerste overlijden (bij tweede overlijden in " +
-                                         std::to_string(horizon + 2022) + ")")
-                                            .substr(0, 94)
-                                      : std::string("Aantal jaar na 2022 van eerste overlijden");
-        } else if (chart == TScenarioChart::TijdlijnOvl2) {
-            SweepYearsBetweenDeaths();
-            title = "Aantal jaar na eerste overlijden dat tweede overlijden plaatsvindt";
-        } else if (chart == TScenarioChart::Conclusie) {
-            title = "Belastingen bij overlijdens";
-        }
+        handler("SpecBtn" + std::to_string(button));
     } catch (const CalcError& e) {
         ShowMessageBox(e.what(), TMsgDlgType::mtError, mbOK, 0);
-        return;
-    } catch (const std::exception&) {
+    } catch (const IntOverflowError&) {
         ShowMessageBox(kOverflowText, TMsgDlgType::mtError, mbOK, 0);
-        return;
+    } catch (const RangeError&) {
+        ShowMessageBox(kOverflowText, TMsgDlgType::mtError, mbOK, 0);
     }
-    QWidget* owner = TmMain() != nullptr ? TmMain()->OwnerWindow() : window();
-    entry(owner, title);
 }
 
 TVynSubForm* CreateScenariosPage(QWidget* parent) { return CreateTwoPhase<TfScenarios>(parent); }

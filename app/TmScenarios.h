@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The Scenarios page form: up to eight scenarios of how the estate develops and is divided, with their inputs
 // and the tax at the first death, the second death and in total. Three scenarios stand side by side on pages 1
@@ -19,20 +20,13 @@ inline std::int32_t FirstVisibleScenario = 1;
 // The contents entries of the form: its tab captions differ from these.
 extern const std::array<TTocRec, 7> ScenarioTocRecs;
 
-// The charts the page's buttons open. Until a chart's entry point is installed its buttons stay disabled.
-enum class TScenarioChart : std::uint8_t {
-    StaafOvl1, // SpecBtn2, SpecBtn3: bar chart of the first death
-    StaafOvl2, // SpecBtn6: bar chart of the second death
-    Conclusie, // SpecBtn8: both deaths and the total
-    TijdlijnOvl1, // SpecBtn4: timeline over the year of the first death (after SweepDeathSplit)
-    TijdlijnOvl2, // SpecBtn1: timeline over the years between the deaths (after SweepYearsBetweenDeaths)
-};
-inline constexpr int kScenarioChartCount = 5;
-// Shows a chart modally over `owner` under the chart title `title` (cp1252). The sweeps of the timelines have
-// run when it is called.
-using ScenarioChartEntry = std::function<void(QWidget* owner, const std::string& title)>;
-// Installs the entry point of a chart (none: its buttons disabled) and gives back the previous one.
-ScenarioChartEntry SetScenarioChartEntry(TScenarioChart chart, ScenarioChartEntry entry);
+// Opens the chart of a chart button, named "SpecBtn" + its number (1, 2, 3, 4, 6 or 8): runs the sweep of a
+// timeline, sets the chart title and shows the chart modally. The charts' ShowScenarioChart fits:
+//   SetScenarioChartHandler([&main](std::string_view button) { ShowScenarioChart(main, button); });
+// Until a handler is installed the chart buttons stay disabled.
+using ScenarioChartHandler = std::function<void(std::string_view button)>;
+// Installs the handler (none: the buttons disabled) and gives back the previous one.
+ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler);
 
 class TfScenarios final : public TVynSubForm
 {
@@ -54,7 +48,7 @@ public:
     // The previous and next buttons of pages 1 to 4.
     void esbVOvl1VorigScenarioClick();
     void esbVOvl1VolgendScenarioClick();
-    // A chart button (its objectName "SpecBtn" + number).
+    // A chart button, by its number: the installed chart handler. An error of the chart's calculation is shown.
     void spbGrafiekClick(int button);
 
 private:

@@ -21,6 +21,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "platform/VynMessages.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -84,6 +85,15 @@ public:
     [[nodiscard]] char ColourScheme() const override { return 'A'; }
     void ApplyColourScheme(char) override {}
     [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+    // A grid asks its window for the next control; the page form knows its own Tab order.
+    bool HandleFormMessage(TVynMessage& message) override
+    {
+        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
+            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
+            return true;
+        }
+        return TVynHoofdForm::HandleFormMessage(message);
+    }
 
     TVynTreeView* tree;
     TNbTabset* tabs;
@@ -452,16 +462,19 @@ TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
     EXPECT_EQ(control(35), "clVoorOvl1_TotSchenkingen1");
     EXPECT_EQ(control(46), "clOvl1_Erfenis3");
 
-    // The focus chain follows the list: from the short description to the one for the report, and from the
-    // last cell of column 1 to the first of column 2.
-    const auto nextGrid = [](QWidget* from) -> QWidget* {
-        for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
-            if (dynamic_cast<TKolomGrid*>(w) != nullptr)
-                return w;
-        return nullptr;
-    };
-    EXPECT_EQ(nextGrid(Grid("kgVoorOvl1_Oms1")), Grid("kgVoorOvl1_Oms2_1"));
-    EXPECT_EQ(nextGrid(Grid("kgSchMethodeOpPapier1")), Grid("kgVoorOvl1_Oms2"));
+    // Tab runs in that order: down column 1, then to the top of column 2.
+    Grid("kgVoorOvl1_Oms1")->setFocus();
+    Settle();
+    for (const char* next : {"kgVoorOvl1_Oms2_1", "kgOvl1Testament1", "kgVooroverlijden1"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+        EXPECT_TRUE(Grid(next)->HasGridFocus()) << next;
+    }
+    Grid("kgSchMethodeOpPapier1")->setFocus();
+    Settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Settle();
+    EXPECT_TRUE(Grid("kgVoorOvl1_Oms2")->HasGridFocus());
 
     // Page 5 binds all eight rows of the results and the two child counts.
     ASSERT_TRUE(Goto("Resultaten"));
@@ -648,34 +661,33 @@ TEST_F(ScenariosPageTest, OverflowWhenAPageIsShownKeepsThePreviousFigures)
     EXPECT_EQ(form->PagNr, 5);
 }
 
-TEST_F(ScenariosPageTest, ChartButtonsOpenTheirInstalledEntryPoints)
+TEST_F(ScenariosPageTest, ChartButtonsCallTheInstalledHandler)
 {
-    Open("Resultaten");
+    Open("Eerste overlijden");
+    EXPECT_FALSE(Find("SpecBtn3")->isEnabled());
+    ASSERT_TRUE(Goto("Resultaten"));
     for (const char* name : {"SpecBtn1", "SpecBtn2", "SpecBtn4", "SpecBtn6", "SpecBtn8"})
         EXPECT_FALSE(Find(name)->isEnabled()) << name;
 
-    std::vector<std::string> titles;
-    QWidget* owner = nullptr;
-    const auto record = [&](QWidget* o, const std::string& title) {
-        owner = o;
-        titles.push_back(title);
-    };
-    ScopedOverride<ScenarioChartEntry> conclusion(
-        [](ScenarioChartEntry e) { return SetScenarioChartEntry(TScenarioChart::Conclusie, std::move(e)); }, record);
-    ScopedOverride<ScenarioChartEntry> timeline(
-        [](ScenarioChartEntry e) { return SetScenarioChartEntry(TScenarioChart::TijdlijnOvl2, std::move(e)); }, record);
+    std::vector<std::string> buttons;
+    ScopedOverride<ScenarioChartHandler> handler(SetScenarioChartHandler, [&](std::string_view button) {
+        buttons.emplace_back(button);
+        if (button == "SpecBtn4")
+            throw IntOverflowError("sweep");
+    });
     form->RefreshForm(false);
     Settle();
-    EXPECT_TRUE(Find("SpecBtn8")->isEnabled());
-    EXPECT_TRUE(Find("SpecBtn1")->isEnabled());
-    EXPECT_FALSE(Find("SpecBtn2")->isEnabled());
-    QTest::mouseClick(Find("SpecBtn8"), Qt::LeftButton);
-    QTest::mouseClick(Find("SpecBtn1"), Qt::LeftButton);
-    QTest::mouseClick(Find("SpecBtn2"), Qt::LeftButton);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Belastingen bij overlijdens",
-                                                "Aantal jaar na eerste overlijden dat tweede overlijden plaatsvindt"}));
-    EXPECT_EQ(owner, main);
-    EXPECT_EQ(Tijdlijn[1][40].Gevuld, 1) << "the sweep ran before the chart";
+    for (const char* name : {"SpecBtn8", "SpecBtn1", "SpecBtn2", "SpecBtn6", "SpecBtn4"})
+        QTest::mouseClick(Find(name), Qt::LeftButton);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"SpecBtn8", "SpecBtn1", "SpecBtn2", "SpecBtn6", "SpecBtn4"}));
+    ASSERT_EQ(boxes.Count(), 1) << "an overflow of a chart's sweep is shown";
+    EXPECT_NE(boxes.Last().text.find("groter is dan toegestaan"), std::string::npos);
+    boxes.Clear();
+
+    ASSERT_TRUE(Goto("Eerste overlijden"));
+    EXPECT_TRUE(Find("SpecBtn3")->isEnabled());
+    QTest::mouseClick(Find("SpecBtn3"), Qt::LeftButton);
+    EXPECT_EQ(buttons.back(), "SpecBtn3");
 }
 
 TEST_F(ScenariosPageTest, PagesFitThePanel)
