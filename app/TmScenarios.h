@@ -1,0 +1,63 @@
+#pragma once
+
+#include "framework/VynSubForm.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The Scenarios page form: up to eight scenarios of how the estate develops and is divided, with their inputs
+// and the tax at the first death, the second death and in total. Three scenarios stand side by side on pages 1
+// to 4; the previous and next buttons move that window over the eight. Every update pass recalculates the case
+// and all eight scenarios. Tested in tests/app/TmScenarios_test.cpp.
+
+// The scenario shown in the first of the three columns: 1 to 6, kept between page visits and documents.
+inline std::int32_t FirstVisibleScenario = 1;
+
+// The contents entries of the form: its tab captions differ from these.
+extern const std::array<TTocRec, 7> ScenarioTocRecs;
+
+// Opens the chart of a chart button, named "SpecBtn" + its number (1, 2, 3, 4, 6 or 8): runs the sweep of a
+// timeline, sets the chart title and shows the chart modally. The charts' ShowScenarioChart fits:
+//   SetScenarioChartHandler([&main](std::string_view button) { ShowScenarioChart(main, button); });
+// Until a handler is installed the chart buttons stay disabled.
+using ScenarioChartHandler = std::function<void(std::string_view button)>;
+// Installs the handler (none: the buttons disabled) and gives back the previous one.
+ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler);
+
+class TfScenarios final : public TVynSubForm
+{
+    Q_OBJECT
+
+public:
+    TfScenarios(const TwoPhaseKey& key, QWidget* parent);
+    ~TfScenarios() override;
+
+    void InitVarList() override;
+    void CalcPagina() override;
+    void UpdateTekst() override;
+    void SetPageTopicKey() override;
+    void RegisterTocEntries() override;
+    [[nodiscard]] bool PageAvailable(int page) override;
+    void AfterPageChange() override;
+    void UpdateDispatch() override;
+
+    // The previous and next buttons of pages 1 to 4.
+    void esbVOvl1VorigScenarioClick();
+    void esbVOvl1VolgendScenarioClick();
+    // A chart button, by its number: the installed chart handler. An error of the chart's calculation is shown.
+    void spbGrafiekClick(int button);
+
+private:
+    void BindScenarioGrids();
+    void BindScenarioLabels();
+    void UpdateControlStates();
+    void UpdatePageTexts();
+
+    struct Private;
+    const std::unique_ptr<Private> d;
+    bool m_editRecalc = false; // the pass answers an edit: an overflow goes back to the control
+};
