@@ -1,0 +1,26 @@
+#include "app/TmPrintDialogs.h"
+
+#include "app/TmMainLink.h"
+#include "framework/VynHoofdForm.h"
+#include "printing/WinPrInsDlg.h"
+
+TAfdrukContext PrintContextOf(TVynHoofdForm& main)
+{
+    TAfdrukContext context;
+    if (ITmMain* tm = TmMain()) {
+        context.TextsFolder = tm->TextsFolder();
+        context.CaseName = tm->CaseFileBaseName();
+    }
+    context.PrinterName = main.HuidigePrinterNaam();
+    return context;
+}
+
+void RunPrintDialog(TVynHoofdForm& main)
+{
+    const TAfdrukContext context = PrintContextOf(main);
+    QPointer<TAfdrukDlg> dialog;
+    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&context));
+}
+
+
+void InstallPrintSettingsDialogHook() { SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner); }); }

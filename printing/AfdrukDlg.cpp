@@ -1,0 +1,506 @@
+#include "printing/AfdrukDlg.h"
+
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
+#include "base/Shell.h"
+#include "base/wtAlg32.h"
+#include "controls/KolSGrid32.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/Beep.h"
+#include "platform/PrinterService.h"
+#include "platform/QtText.h"
+#include "printing/SchermAf.h"
+#include "printing/TmAfdruk.h"
+#include "printing/WinPrIns.h"
+#include "printing/WinPrInsDlg.h"
+#include "printing/WinPrInsSettings.h"
+#include "printing/rtf_Editor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+std::array<std::uint8_t, 12> SelectedSections{};
+std::int32_t CurrentSection = 1;
+
+namespace {
+
+QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
+
+struct SectionNames
+{
+    const char* rtfTitle;
+    const char* pdfEnding;
+};
+
+// The PDF name of section 3 ends in "Wv", its RTF title in "WV": both as users know them.
+constexpr std::array<SectionNames, 12> kSectionNames{{
+    {"", ""},
+    {"WetVerdel", " WetVerdel.pdf"},
+    {"GelijkErf", " GelijkErf.pdf"},
+    {"OudBvWV", " OudBvWv.pdf"},
+    {"OudBvP", " OudBvP.pdf"},
+    {"Vruchtgebruik", " Vruchtgebruik.pdf"},
+    {"VruchtgebruikP", " VruchtgebruikP.pdf"},
+    {"IkVader", " IkVader.pdf"},
+    {"Samenvatting", " Samenvatting.pdf"},
+    {"IkOpa", " IkOpa.pdf"},
+    {"Scenarios", " Scenarios.pdf"},
+    {"Scenarios - conclusie", " Scenarios - conclusie.pdf"},
+}};
+
+constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2", "cbSel3",         "cbSel4",
+                                       "cbSel5", "cbSel6", "cbSel7", "cbSel8",         "cbSel9",
+                                       "cbSelScenarios",   "cbSelScenSamenvatting"};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A file name beside `target` that no file has yet, for a PDF that replaces the target once it is complete.
+std::string SideName(const std::string& target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".~%06x", static_cast<unsigned>(std::rand()) & 0xFFFFFFu);
+        const std::string candidate = target + suffix;
+        if (!FileExists(candidate))
+            return candidate;
+    }
+    return target + ".~new";
+}
+
+} // namespace
+
+std::string ExpandScenarioList(const std::string& text)
+{
+    if (text.empty())
+        return "1,2,3,4,5,6,7,8";
+    if (text == "-")
+        return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '-') {
+            out += c;
+            continue;
+        }
+        const bool range = i > 0 && IsDigit(text[i - 1]) && i + 1 < text.size() && IsDigit(text[i + 1]);
+        if (!range)
+            continue;
+        const int a = text[i - 1] - '0';
+        const int b = text[i + 1] - '0';
+        for (int n = a + 1; n <= b - 1; ++n)
+            out += "," + std::to_string(n);
+        out += ",";
+    }
+    return out;
+}
+
+std::string SectionPdfEnding(int section)
+{
+    return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].pdfEnding : "";
+}
+
+std::string SectionRtfTitle(int section)
+{
+    return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].rtfTitle : "";
+}
+
+TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
+{
+    setObjectName(QStringLiteral("AfdrukDlg"));
+    setWindowTitle(QStringLiteral("Markeer af te drukken onderdelen"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    setFont(bold);
+    BuildForm();
+    // The editor belongs to the main window, so it can go on printing after the dialog is gone.
+    QWidget* main = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
+    Editor = CreateTwoPhase<TRTFEdit>(main);
+    m_running = false;
+    try {
+        WinPrinterLees();
+        WinPrinterCalc();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(e.what(), false);
+    }
+    UseExtEditor1Click();
+}
+
+TAfdrukDlg::~TAfdrukDlg()
+{
+    if (Editor)
+        Editor->ReleaseWhenPrinted();
+}
+
+void TAfdrukDlg::BuildForm()
+{
+    auto* layout = new QGridLayout(this);
+    auto* heading = new QLabel(QStringLiteral("Afdrukselectie"), this);
+    heading->setObjectName(QStringLiteral("LAfdrukselectie"));
+    layout->addWidget(heading, 0, 0);
+
+    auto* group = new QGroupBox(this);
+    group->setObjectName(QStringLiteral("gbSelectie"));
+    auto* boxes = new QVBoxLayout(group);
+    boxes->setSpacing(2);
+    for (int s = 1; s <= 11; ++s) {
+        auto* box = new QCheckBox(Q(SectionCaption(s)), group);
+        box->setObjectName(QString::fromLatin1(kBoxNames[s]));
+        boxes->addWidget(box);
+        m_boxes[static_cast<std::size_t>(s)] = box;
+    }
+    auto* scenarioRow = new QHBoxLayout;
+    auto* scenarioLabel = new QLabel(QStringLiteral("Te printen scenario's"), group);
+    scenarioLabel->setObjectName(QStringLiteral("LTePrintenScenarios"));
+    scenarioRow->addWidget(scenarioLabel);
+    m_grid = new TKolomGrid(group);
+    m_grid->setObjectName(QStringLiteral("kgNrsScenarios"));
+    m_grid->SetKolomCount(1);
+    m_grid->SetRijCount(1);
+    m_grid->Column(0).SetValidatie(valTekst);
+    m_grid->Column(0).SetMaxKars(20);
+    m_grid->Column(0).SetSpecStr("1234567890-,");
+    m_grid->setFont(QFont(QStringLiteral("Courier New"), 10));
+    m_grid->Loaded();
+    scenarioRow->addWidget(m_grid);
+    scenarioRow->addStretch();
+    boxes->addLayout(scenarioRow);
+    layout->addWidget(group, 1, 0, 2, 1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(3);
+    auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(Q(caption));
+        b->setToolTip(Q(hint));
+        b->setAutoRaise(false);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setMinimumHeight(26);
+        connect(b, &QToolButton::clicked, this, handler);
+        buttons->addWidget(b);
+        return b;
+    };
+    button("sbvoorbeeld", "voorbeeld op scherm", "Afdrukvoorbeeld op het scherm", [this] { sbvoorbeeldClick(); });
+    button("sbBestand", "afdruk naar &editor", "Bestand voor gebruik in tekstverwerker aanmaken",
+           [this] { sbBestandClick(); });
+    m_printer = button("sbPrinter", "direct naar &printer        ", "Afdrukken van de aangevinkte onderdelen",
+                       [this] { sbPrinterClick(); });
+    button("sbPDF", "maak .pdf bestand", "De aangevinkte onderdelen als pdf-bestand opslaan",
+           [this] { sbPDFClick(); });
+    buttons->addSpacing(8);
+    button("sbPrinterInst", "printer&instellingen    ", "Printer instellingen, selecteer printer",
+           [this] { sbPrinterInstClick(); });
+    button("sbOpMaak", "&afdrukinstellingen", "Instellen lettertype, lettergrootte, marge ",
+           [this] { sbOpMaakClick(); });
+    button("sbHelp", "&help", "Hulp bij dit scherm", [this] { ShowHelp(); });
+    buttons->addSpacing(8);
+    button("spAllesSel", "Alles &selecteren", "Alles selecteren", [this] { spAllesSelClick(true); });
+    button("sbVerwijderVinkjes", "Vinkjes &verwijderen    ", "Verwijdert alle aangebrachte vinkjes",
+           [this] { spAllesSelClick(false); });
+    buttons->addStretch();
+    layout->addLayout(buttons, 1, 1);
+
+    m_extEditor = new QCheckBox(QStringLiteral("via externe editor"), this);
+    m_extEditor->setObjectName(QStringLiteral("UseExtEditor1"));
+    connect(m_extEditor, &QCheckBox::toggled, this, [this] { UseExtEditor1Click(); });
+    layout->addWidget(m_extEditor, 3, 0);
+
+    m_printImage = new QLabel(this);
+    m_printImage->setObjectName(QStringLiteral("PrintImage"));
+    m_printImage->setScaledContents(true);
+    m_printImage->setFixedSize(48, 48);
+    layout->addWidget(m_printImage, 2, 1, Qt::AlignRight | Qt::AlignBottom);
+}
+
+bool TAfdrukDlg::Busy() const { return m_running || (Editor && Editor->MultiDocPrintBusy()); }
+
+void TAfdrukDlg::Initialiseer(std::intptr_t param)
+{
+    if (param != 0)
+        Context = *reinterpret_cast<const TAfdrukContext*>(param);
+}
+
+void TAfdrukDlg::InitVarList()
+{
+    TVynDlgForm::InitVarList();
+    KoppelGridCelStr(0, 0, m_grid, m_scenarioText);
+}
+
+void TAfdrukDlg::SetHelpKeyword() { HelpKeyword = "Quilvaart__Afdrukken"; }
+
+void TAfdrukDlg::ShowHelp()
+{
+    HelpKeyword = "Quilvaart__Afdrukken";
+    TVynDlgForm::ShowHelp();
+}
+
+void TAfdrukDlg::showEvent(QShowEvent* event)
+{
+    TVynDlgForm::showEvent(event);
+    SavedModified = DocumentModified;
+    ReportBuilder().TextsFolder = Context.TextsFolder;
+    m_printImage->clear();
+    if (ReportBuilder().ChartInConclusionsFlag) {
+        const std::string path = NormalizeDirPath(Context.TextsFolder) + ReportBuilder().ChartExportFileName;
+        if (FileExists(path))
+            m_printImage->setPixmap(QPixmap(QString::fromStdString(FsPath(path).string())));
+    }
+}
+
+void TAfdrukDlg::hideEvent(QHideEvent* event)
+{
+    TVynDlgForm::hideEvent(event);
+    DocumentModified = SavedModified;
+}
+
+// An open report run lets events through after every line: the dialog stays until it has ended.
+void TAfdrukDlg::done(int result)
+{
+    if (m_running) {
+        MessageBeep();
+        return;
+    }
+    TVynDlgForm::done(result);
+}
+
+void TAfdrukDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_running) {
+        MessageBeep();
+        event->ignore();
+        return;
+    }
+    TVynDlgForm::closeEvent(event);
+}
+
+void TAfdrukDlg::UseExtEditor1Click() { m_printer->setEnabled(!m_extEditor->isChecked()); }
+
+void TAfdrukDlg::spAllesSelClick(bool select)
+{
+    for (int s = 1; s <= 10; ++s)
+        m_boxes[static_cast<std::size_t>(s)]->setChecked(select);
+}
+
+void TAfdrukDlg::sbBestandClick() { MakeDocuments(false, true, m_extEditor->isChecked()); }
+
+void TAfdrukDlg::sbPrinterInstClick()
+{
+    if (auto* main = dynamic_cast<TVynHoofdForm*>(TheMainWindow)) {
+        main->PrinterSetup();
+        Context.PrinterName = main->HuidigePrinterNaam();
+    } else {
+        const std::string chosen = CurrentPrinterService().SetupPrinter(this, Context.PrinterName);
+        if (!chosen.empty())
+            Context.PrinterName = chosen;
+    }
+    PrintEngine().ChosenPrinter = Context.PrinterName;
+    WinPrinterCalc();
+}
+
+void TAfdrukDlg::sbOpMaakClick()
+{
+    WinPrinterLees();
+    RunPrintSettingsDialog(this);
+    WinPrinterCalc();
+}
+
+bool TAfdrukDlg::CollectSections()
+{
+    SelectedSections.fill(0);
+    CurrentSection = 0;
+    for (int s = 11; s >= 1; --s)
+        if (m_boxes[static_cast<std::size_t>(s)]->isChecked()) {
+            SelectedSections[static_cast<std::size_t>(s)] = 1;
+            CurrentSection = s;
+        }
+    if (CurrentSection == 0) {
+        CurrentSection = 1;
+        ShowMessageBox("Er is geen onderdeel geselecteerd om af te drukken...", TMsgDlgType::mtError, mbOK, 0);
+        return false;
+    }
+    return true;
+}
+
+std::string TAfdrukDlg::ScenarioCellText()
+{
+    ChildInputAccepted();
+    return m_grid->GetCellString(0, 0);
+}
+
+void TAfdrukDlg::sbvoorbeeldClick()
+{
+    if (Busy()) {
+        MessageBeep();
+        return;
+    }
+    if (!CollectSections())
+        return;
+    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    PrintEngine().PrintOutputKind = OutputPreview;
+    PrintEngine().ChosenPrinter = Context.PrinterName;
+    QPointer<TfrmTmSchermAf> preview;
+    DoeModaleDialoog(preview);
+}
+
+bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
+{
+    if (Busy()) {
+        ShowMessageBox("De programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.",
+                       TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    m_running = true;
+    TPrintEngine& engine = PrintEngine();
+    const ScopeExit finished([this, &engine] {
+        m_running = false;
+        engine.OutputFileName.clear();
+    });
+    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    ReportBuilder().TextsFolder = Context.TextsFolder;
+    engine.ChosenPrinter = Context.PrinterName;
+    if (Editor)
+        Editor->ClearDocuments();
+    engine.PrintOutputKind = OutputRtf;
+    // The report file of each run lives in a folder of our own (mode 0700), removed with everything in it.
+    std::unique_ptr<QTemporaryDir> scratch;
+    std::string tempFile;
+    if (!pdf) {
+        scratch = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/TmpDruk-XXXXXX"));
+        if (!scratch->isValid()) {
+            ShowMessageBox("De tijdelijke map kan niet worden aangemaakt: " + Cp1252FromQt(scratch->errorString()),
+                           TMsgDlgType::mtError, mbOK, 0);
+            return false;
+        }
+        tempFile = Cp1252FromQt(scratch->path()) + "/TmpDruk.~tf";
+    }
+    const std::string folder = NormalizeDirPath(Context.TextsFolder);
+    bool nothingSelected = true;
+    bool allMade = true;
+    for (int s = 1; s <= 11; ++s) {
+        if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
+            continue;
+        nothingSelected = false;
+        ClearPendingLines();
+        if (pdf) {
+            const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
+            if (FileExists(target) && IsReadOnlyFile(target)) {
+                ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK,
+                               0);
+                allMade = false;
+                continue;
+            }
+            // The old file stays until the new one is complete.
+            const std::string side = SideName(target);
+            engine.PrintOutputKind = OutputPdf;
+            engine.OutputFileName = side;
+            bool made = false;
+            try {
+                made = RunSection(s) && FileExists(side);
+            } catch (...) {
+                RemoveFile(side);
+                throw;
+            }
+            if (made && std::rename(FsPath(side).c_str(), FsPath(target).c_str()) != 0) {
+                ShowMessageBox("Bestand niet aangemaakt: \r\n" + target, TMsgDlgType::mtError, mbOK, 0);
+                made = false;
+            }
+            if (!made) {
+                RemoveFile(side);
+                allMade = false;
+            }
+            QCoreApplication::processEvents();
+            continue;
+        }
+        engine.PrintOutputKind = OutputRtf;
+        engine.OutputFileName = tempFile;
+        RemoveFile(tempFile);
+        const bool made = RunSection(s);
+        QCoreApplication::processEvents();
+        std::string bytes;
+        if (!made || !ReadWholeFile(tempFile, bytes)) {
+            allMade = false;
+            continue;
+        }
+        if (!Editor)
+            continue;
+        TRtfFileInfo* doc = Editor->NewDocument();
+        doc->Title = SectionRtfTitle(s);
+        doc->HeaderOnAllPages = true;
+        doc->FilePath = folder + Context.CaseName + " " + doc->Title + ".rtf";
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find('\n', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            std::string line = bytes.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        doc->Lines = std::move(lines);
+        RemoveFile(tempFile);
+    }
+    if (nothingSelected) {
+        ShowMessageBox("Er is niets geselecteerd om te printen", TMsgDlgType::mtWarning, mbOK, 0);
+        return false;
+    }
+    if (pdf) {
+        if (allMade)
+            ShowMessageBox("Bestand(en) zijn geprint in " + Context.TextsFolder + "\r\n" + "onder de naam " +
+                               Context.CaseName + "*.pdf",
+                           TMsgDlgType::mtInformation, mbOK, 0);
+        return allMade;
+    }
+    if (!Editor)
+        return false;
+    if (external) {
+        for (const auto& doc : Editor->Documents) {
+            if (FileExists(doc->FilePath) && IsReadOnlyFile(doc->FilePath)) {
+                ShowMessageBox("Het bestand " + doc->FilePath + " is schrijfbeveiligd.", TMsgDlgType::mtInformation,
+                               mbOK, 0);
+                allMade = false;
+                continue;
+            }
+            std::string joined;
+            for (const std::string& line : doc->Lines)
+                joined += line + "\r\n";
+            std::string error;
+            if (!WriteFileAtomically(doc->FilePath, joined, &error)) {
+                ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+                allMade = false;
+                continue;
+            }
+            (void)CurrentShell().OpenDocument(doc->FilePath);
+        }
+        return allMade;
+    }
+    if (Editor->Documents.empty())
+        return false;
+    Editor->LoadDocuments();
+    if (editor) {
+        m_running = false; // the editor is modal; its own print queue counts from here
+        Editor->ShowEditor();
+    } else {
+        Editor->StartMultiDocPrint();
+    }
+    return allMade;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/shortstr.h"
+#include "framework/VynDlgForm.h"
+
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QToolButton;
+class TKolomGrid;
+class TRTFEdit;
+
+// The print dialog "Markeer af te drukken onderdelen": the report sections to print and where they go (screen
+// preview, printer, the built-in editor, an outside editor, PDF files). Tested in tests/printing/printdialogs_test.cpp.
+
+// The sections the dialog ticked (1..11; index 0 unused), the section the preview shows and the scenarios printed
+// are the builder's program-wide state; these two live here.
+extern std::array<std::uint8_t, 12> SelectedSections;
+extern std::int32_t CurrentSection;
+
+// The scenario numbers of a grid text: "" all eight, "-" none, single-digit ranges written out ("1-3,8" gives
+// "1,2,3,8").
+[[nodiscard]] std::string ExpandScenarioList(const std::string& text);
+// The name ending of a section's PDF file (" WetVerdel.pdf") and the title of its RTF document; empty for another
+// number.
+[[nodiscard]] std::string SectionPdfEnding(int section);
+[[nodiscard]] std::string SectionRtfTitle(int section);
+
+// What the dialog takes of the main window. Texts are cp1252.
+struct TAfdrukContext
+{
+    std::string TextsFolder; // with a trailing separator
+    std::string CaseName; // the case file's name without folder and extension
+    std::string PrinterName; // the main window's printer; empty: the default printer
+};
+
+class TAfdrukDlg : public TVynDlgForm
+{
+    Q_OBJECT
+
+public:
+    // `param` of the dialog host, when not 0, is the address of a TAfdrukContext (read on the first show).
+    TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner = nullptr);
+    ~TAfdrukDlg() override;
+
+    TAfdrukContext Context;
+    bool SavedModified = false;
+    // The editor that receives the RTF documents; it outlives the dialog while its timer still prints.
+    QPointer<TRTFEdit> Editor;
+
+    // A run is in progress, or the editor still prints the documents of an earlier one.
+    [[nodiscard]] bool Busy() const;
+
+    void Initialiseer(std::intptr_t param) override;
+    void InitVarList() override;
+    void SetHelpKeyword() override;
+    void ShowHelp() override;
+
+    // Fills SelectedSections from the tick boxes; false with the error box when none is ticked.
+    bool CollectSections();
+    // One run of every ticked section into the PDF files, the editor (shown, or printing from its timer) or the
+    // outside editor. False when nothing was made or a run failed.
+    bool MakeDocuments(bool pdf, bool editor, bool external);
+
+    // The handlers, public so the tests drive them as the buttons do.
+    void sbvoorbeeldClick();
+    void sbPrinterClick() { MakeDocuments(false, false, false); }
+    void sbBestandClick();
+    void sbPDFClick() { MakeDocuments(true, false, false); }
+    void sbPrinterInstClick();
+    void sbOpMaakClick();
+    void spAllesSelClick(bool select);
+    void UseExtEditor1Click();
+
+    [[nodiscard]] QCheckBox* SectionBox(int section) const { return m_boxes.at(static_cast<std::size_t>(section)); }
+    [[nodiscard]] TKolomGrid* ScenarioGrid() const { return m_grid; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildForm();
+    [[nodiscard]] std::string ScenarioCellText();
+
+    std::array<QCheckBox*, 12> m_boxes{};
+    TKolomGrid* m_grid = nullptr;
+    QCheckBox* m_extEditor = nullptr;
+    QToolButton* m_printer = nullptr;
+    QLabel* m_printImage = nullptr;
+    ShortStr<20> m_scenarioText;
+    bool m_running = false;
+};

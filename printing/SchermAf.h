@@ -1,0 +1,108 @@
+#pragma once
+
+#include "framework/VynDlgForm.h"
+#include "printing/WinPrIns.h"
+
+#include <QImage>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QWidget;
+
+// "Afdrukvoorbeeld": the report on screen page by page. The preview stores no pages: every page shown runs its
+// document again on the screen output, which draws only the page asked for. Subclasses say which documents exist
+// and how to run one. Tested in tests/printing/printdialogs_test.cpp.
+class TfrmSchermAf : public TVynDlgForm, public IPreviewWindow
+{
+    Q_OBJECT
+
+public:
+    TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
+    ~TfrmSchermAf() override;
+
+    // The documents of the preview.
+    [[nodiscard]] virtual bool HasNextDocument() const { return false; }
+    [[nodiscard]] virtual bool HasPreviousDocument() const { return false; }
+    virtual void NextDocument() = 0;
+    virtual void PreviousDocument() = 0;
+    // Runs the current document (printer output: all of them) and writes the paging state.
+    virtual void ShowPage();
+    // Printer output: the current document alone.
+    virtual void PrintDocument() { ShowPage(); }
+
+    // --- IPreviewWindow ---
+    void PreviewPageSize(int width, int height) override;
+    QImage& PreviewPicture() override { return m_picture; }
+
+    // The handlers, public so the tests drive them as the buttons do.
+    void spbVolgendeClick();
+    void spbVorigeClick();
+    // 0 shrink, 1 default size, 2 enlarge.
+    void spbSchalenClick(int which);
+    void Printen1Click();
+    void Printen2Click();
+    void FitToWorkArea();
+
+    [[nodiscard]] QScrollArea* ScrollBox() const { return m_scroll; }
+    [[nodiscard]] QWidget* BackGround() const { return m_background; }
+    [[nodiscard]] QFrame* ImagePanel() const { return m_image; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool PreviewKey(QKeyEvent* event) override;
+    // The paging buttons and page labels after a run (the base step).
+    void WritePagingState();
+    // Shows the picture the last run drew.
+    void ShowPicture();
+
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_background = nullptr;
+    QFrame* m_image = nullptr;
+    QLabel* m_pictureLabel = nullptr;
+    QWidget* m_bottom = nullptr;
+    QLabel* m_currentText = nullptr;
+    QLabel* m_lastText = nullptr;
+    QLabel* m_currentNum = nullptr;
+    QLabel* m_lastNum = nullptr;
+    QPushButton* m_print1 = nullptr;
+    QPushButton* m_print2 = nullptr;
+    QPushButton* m_back = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+
+private:
+    bool WheelTurned(int delta);
+    QImage m_picture;
+    bool m_shown = false;
+};
+
+// This program's preview: its documents are the sections ticked in the print dialog, each run through the report
+// builder.
+class TfrmTmSchermAf : public TfrmSchermAf
+{
+    Q_OBJECT
+
+public:
+    TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
+
+    int DocumentIndex = 1;
+    int DocumentCount = 0;
+
+    [[nodiscard]] bool HasNextDocument() const override;
+    [[nodiscard]] bool HasPreviousDocument() const override;
+    void NextDocument() override;
+    void PreviousDocument() override;
+    void ShowPage() override;
+    void PrintDocument() override;
+
+private:
+    static void RunDocument(int section);
+    void WriteDocumentLabels();
+};

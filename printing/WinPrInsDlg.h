@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/shortstr.h"
+#include "framework/VynDlgForm.h"
+
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class TKolomGrid;
+class TVynCheckBox;
+class TVynComboBox;
+class TVynRadioGroup;
+
+// "Afdrukinstellingen": the print settings, every control bound to a field of the program's record, applied to the
+// print engine on every update pass and written to the settings file when the dialog closes. Tested in
+// tests/printing/printdialogs_test.cpp.
+class TfrmPrIns : public TVynDlgForm
+{
+    Q_OBJECT
+
+public:
+    TfrmPrIns(const TwoPhaseKey& key, QWidget* owner = nullptr);
+
+    void Initialiseer(std::intptr_t param) override;
+    void InitVarList() override;
+    void CalcPagina() override;
+    void UpdateTekst() override;
+    void SetHelpKeyword() override;
+
+    // The fonts of the printer (the installed and substituted families); false with the list unchanged when there
+    // are none.
+    bool FillPrinterFonts();
+
+    void ergValutaClick();
+    void bbOpenClick();
+    void bbWijzigAanmaakdirClick();
+
+    [[nodiscard]] bool Initialising() const { return m_initialising; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void BuildForm();
+    // The record's texts into the bound copies, and back.
+    void TextsFromRecord();
+    void TextsToRecord();
+    void Save();
+
+    std::function<void()> m_bindings;
+    std::array<std::vector<QWidget*>, 17> m_groups;
+    std::int32_t m_lastCurrency = 0;
+    bool m_initialising = true;
+    bool m_saved = false;
+    ShortStr<40> m_font;
+    ShortStr<40> m_headingIB;
+    ShortStr<40> m_headingVB;
+
+    TVynComboBox* m_fontBox = nullptr;
+    TVynRadioGroup* m_currency = nullptr;
+    TKolomGrid* m_headings = nullptr;
+    QLabel* m_storageCaption = nullptr;
+    QLabel* m_storageFolder = nullptr;
+    QPushButton* m_storageButton = nullptr;
+    QPushButton* m_openButton = nullptr;
+    QLabel* m_samples[5] = {};
+};
+
+// The print settings dialog over `owner` (a dialog of the framework, the main window or none), modal, with the
+// groups office name and report headings off; the settings are written when it closes. The main window's
+// "Afdrukinstellingen..." and SetEditPrintSettingsHook take this.
+void RunPrintSettingsDialog(QWidget* owner);

@@ -1,0 +1,115 @@
+// The main window's ways into the print dialog and the print settings dialog.
+#include "app/TmMainLink.h"
+#include "app/TmPrintDialogs.h"
+#include "base/FileUtils.h"
+#include "base/ProgramState.h"
+#include "base/ScopedOverride.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/TwoPhase.h"
+#include "printing/WinPrIns.h"
+#include "printing/WinPrInsDlg.h"
+#include "printing/WinPrInsSettings.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/support/testsupport.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeTmMain final : public ITmMain
+{
+public:
+    void UpdatePageButtons() override {}
+    [[nodiscard]] std::string CaseFileBaseName() const override { return "Jansen"; }
+    void OpenCaseFile(const std::string&) override {}
+    void GotoPagePath(const std::string&) override {}
+    [[nodiscard]] std::string TextsFolder() const override { return "/tmp/teksten/"; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
+};
+
+class PrintMain final : public TVynHoofdForm
+{
+public:
+    explicit PrintMain(const TwoPhaseKey& key) : TVynHoofdForm(key) { resize(800, 600); }
+    void NotesDialog() override {}
+};
+
+class TmPrintDialogsTest : public ::testing::Test
+{
+protected:
+    TmPrintDialogsTest()
+    {
+        CreateVarList().Reset();
+        PrintSettingsFolder = dir.path().string() + "/";
+        main.reset(CreateTwoPhase<PrintMain>());
+        main->show();
+    }
+    ~TmPrintDialogsTest() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DestroyVarList();
+    }
+
+    ProgramStateSaver saver;
+    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedOverride<PrintSettings> settings{ThePrintSettings};
+    ScopedOverride<std::string> folder{PrintSettingsFolder};
+    ScopedOverride<bool> modified{DocumentModified, false};
+    testsupport::TempDir dir;
+    FakeMessageBox boxes;
+    FakeTmMain tm;
+    ScopedTmMain installed{&tm};
+    TwoPhasePtr<PrintMain> main;
+};
+
+TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
+{
+    const TAfdrukContext context = PrintContextOf(*main);
+    EXPECT_EQ(context.TextsFolder, "/tmp/teksten/");
+    EXPECT_EQ(context.CaseName, "Jansen");
+    EXPECT_EQ(context.PrinterName, main->HuidigePrinterNaam());
+
+    TAfdrukContext seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<TAfdrukDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = dialog->Context;
+        dialog->done(QDialog::Accepted);
+    });
+    RunPrintDialog(*main);
+    EXPECT_EQ(seen.TextsFolder, "/tmp/teksten/");
+    EXPECT_EQ(seen.CaseName, "Jansen");
+    EXPECT_FALSE(DocumentModified);
+}
+
+TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeadings)
+{
+    InstallPrintSettingsDialogHook();
+    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
+    ASSERT_TRUE(hook);
+    PrintSettingsGroups.fill(true);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("kgKopjeRappIB"))->isVisible());
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("cbKantNaam"))->isVisible());
+        EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("kgLinkerM"))->isVisible());
+        dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
+    });
+    hook(main.get());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::ReportHeadings)]);
+    EXPECT_TRUE(FileExists(PrintSettingsPath()));
+    PrintSettingsGroups.fill(true);
+}
+
+} // namespace

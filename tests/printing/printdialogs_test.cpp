@@ -1,0 +1,588 @@
+// The print dialog, the print preview and the print settings dialog, on the sample case.
+#include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/wtAlg32VarList.h"
+#include "platform/TwoPhase.h"
+#include "printing/AfdrukDlg.h"
+#include "printing/SchermAf.h"
+#include "printing/WinPrInsDlg.h"
+#include "printing/WinPrInsOutput.h"
+#include "printing/rtf_Editor.h"
+#include "controls/KolSGrid32.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/doubles/FakeShell.h"
+#include "tests/printing/OutsideTools.h"
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Text(QWidget* parent, const char* name)
+{
+    auto* label = parent->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text().toStdString() : "<" + std::string(name) + " ontbreekt>";
+}
+
+// Clicks a tick box on its box.
+void ClickBox(QCheckBox* box)
+{
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+// A key as the user types it: to the control that has the focus in the window, else to the window.
+void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr && window->isAncestorOf(focus) ? focus : window, key, modifiers);
+}
+
+// The text of a one-column grid's cell.
+std::string CellText(TKolomGrid* grid, int row = 0)
+{
+    return QString::fromStdString(grid->Cells(0, grid->FixedRows() + row)).trimmed().toStdString();
+}
+
+// Entries of the shared temporary folder that a print run could have left.
+std::vector<std::string> TempLeftovers()
+{
+    std::vector<std::string> found;
+    for (const QString& name : QDir(QDir::tempPath()).entryList({QStringLiteral("TmpDruk*")}, QDir::AllEntries))
+        found.push_back(name.toStdString());
+    return found;
+}
+
+// A report-builder case with the real outputs, a printer that writes a PDF, and the print settings in a folder of
+// the test.
+class PrintDialogTest : public ReportBuilderTest
+{
+protected:
+    PrintDialogTest()
+    {
+        CreateVarList().Reset();
+        LoadSample();
+        NameSample();
+        m_engine.Engine().MakeOutput = {};
+        PrintSettingsFolder = (dir.path() / "instellingen").string() + "/";
+        PrintSettingsFileName = "Zorpa2022.prs";
+        texts = (dir.path() / "teksten").string() + "/";
+        fs::create_directories(texts);
+        printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
+        SelectedSections.fill(0);
+        CurrentSection = 1;
+    }
+    ~PrintDialogTest() override
+    {
+        dialog.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        DestroyVarList();
+    }
+
+    TAfdrukDlg& Dialog()
+    {
+        if (!dialog) {
+            dialog.reset(CreateTwoPhase<TAfdrukDlg>());
+            dialog->Context = {texts, "Jansen", ""};
+            dialog->show();
+        }
+        return *dialog;
+    }
+    void Tick(std::initializer_list<int> sections)
+    {
+        for (int s : sections)
+            Dialog().SectionBox(s)->setChecked(true);
+    }
+    // Every run to the printer is recorded; the screen and the files get the real outputs.
+    prtest::RecordingOutput::Log& RecordPrinter()
+    {
+        printed = {};
+        m_engine.Engine().MakeOutput = [this](TPrintEngine& e) -> std::unique_ptr<ReportOutput> {
+            if (e.PrintOutputKind == OutputPrinter)
+                return std::make_unique<prtest::RecordingOutput>(printed);
+            return MakeStandardOutput(e);
+        };
+        return printed;
+    }
+
+    testsupport::TempDir dir;
+    std::string texts;
+    FakeMessageBox boxes;
+    ScopedFakePrinterService printers;
+    ScopedFakeShell shell;
+    TwoPhasePtr<TAfdrukDlg> dialog;
+    prtest::RecordingOutput::Log printed;
+    ScopedOverride<bool> modified{DocumentModified, false};
+};
+
+TEST(PrintDialog, ScenarioListsAreWrittenOut)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1,2,3,4,5,6,7,8"}, {"-", "-"},   {"1-3,8", "1,2,3,8"}, {"12-4", "12,3,4"},
+        {"-5", "5"},             {"5-2", "5,2"}, {"2-5", "2,3,4,5"}, {"1,3-5", "1,3,4,5"},
+        {"7-", "7"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ExpandScenarioList(text), expected) << '"' << text << '"';
+}
+
+TEST(PrintDialog, SectionFileNames)
+{
+    EXPECT_EQ(SectionPdfEnding(3), " OudBvWv.pdf");
+    EXPECT_EQ(SectionRtfTitle(3), "OudBvWV");
+    EXPECT_EQ(SectionPdfEnding(11), " Scenarios - conclusie.pdf");
+    EXPECT_EQ(SectionRtfTitle(11), "Scenarios - conclusie");
+    EXPECT_EQ(SectionPdfEnding(12), "");
+}
+
+TEST_F(PrintDialogTest, NothingTickedIsRefusedOnEveryRoadWithoutATemporaryFile)
+{
+    const auto before = TempLeftovers();
+    Dialog().sbvoorbeeldClick();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Er is geen onderdeel geselecteerd om af te drukken...");
+    for (auto road : {&TAfdrukDlg::sbPrinterClick, &TAfdrukDlg::sbBestandClick, &TAfdrukDlg::sbPDFClick}) {
+        boxes.Clear();
+        (Dialog().*road)();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, "Er is niets geselecteerd om te printen");
+    }
+    EXPECT_EQ(TempLeftovers(), before);
+    EXPECT_FALSE(Dialog().Busy());
+}
+
+TEST_F(PrintDialogTest, SelectAllAndClearLeaveTheConclusionsBox)
+{
+    Tick({11});
+    auto* all = Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel"));
+    auto* none = Dialog().findChild<QToolButton*>(QStringLiteral("sbVerwijderVinkjes"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), QStringLiteral("Vinkjes &verwijderen    "));
+    QTest::mouseClick(all, Qt::LeftButton);
+    for (int s = 1; s <= 10; ++s)
+        EXPECT_TRUE(Dialog().SectionBox(s)->isChecked()) << s;
+    QTest::mouseClick(none, Qt::LeftButton);
+    for (int s = 1; s <= 10; ++s)
+        EXPECT_FALSE(Dialog().SectionBox(s)->isChecked()) << s;
+    EXPECT_TRUE(Dialog().SectionBox(11)->isChecked());
+    QTest::mouseClick(all, Qt::LeftButton);
+    Dialog().SectionBox(11)->setChecked(false);
+    QTest::mouseClick(none, Qt::LeftButton);
+    EXPECT_FALSE(Dialog().SectionBox(11)->isChecked());
+}
+
+TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName)
+{
+    Tick({1});
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    const fs::path pdf = fs::path(texts) / "Jansen WetVerdel.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bestand(en) zijn geprint in " + texts + "\r\nonder de naam Jansen*.pdf");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(texts))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Jansen WetVerdel.pdf"}); // no side file left
+    const QString pdfinfo = prtest::Tool("pdfinfo", "poppler-utils");
+    if (!pdfinfo.isEmpty()) {
+        const QString info = prtest::RunTool(pdfinfo, {QString::fromStdString(pdf.string())});
+        EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(PrintEngine().PagesStarted))))
+            << info.toStdString() << " pages " << PrintEngine().PagesStarted;
+    }
+}
+
+TEST_F(PrintDialogTest, FailedPdfRunKeepsTheOldFileAndReportsNoSuccess)
+{
+    const fs::path pdf = fs::path(texts) / "Jansen WetVerdel.pdf";
+    std::ofstream(pdf) << "oud";
+    Tick({1});
+    ThePrintSettings.HetFont = "Geenletter";
+    PrintSettingsGroups.fill(true);
+    WritePrintSettingsFile(); // the dialog reads the settings when it is made
+    boxes.Answer(mrCancel); // the font warning: cancelled, so the output does not open
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(pdf.string(), bytes));
+    EXPECT_EQ(bytes, "oud");
+    for (const std::string& text : boxes.Texts())
+        EXPECT_EQ(text.find("Bestand(en) zijn geprint"), std::string::npos) << text;
+    EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 1);
+
+    // A read-only file is refused, and left as it was.
+    fs::permissions(pdf, fs::perms::owner_write, fs::perm_options::remove);
+    ThePrintSettings.HetFont = "Arial";
+    boxes.Clear();
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_TRUE(ReadWholeFile(pdf.string(), bytes));
+    EXPECT_EQ(bytes, "oud");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Het bestand " + pdf.string() + " is schrijfbeveiligd.");
+}
+
+TEST_F(PrintDialogTest, ExternalEditorWritesEveryTickedSectionAndOpensIt)
+{
+    Tick({1, 8});
+    auto* printer = Dialog().findChild<QToolButton*>(QStringLiteral("sbPrinter"));
+    ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
+    EXPECT_FALSE(printer->isEnabled());
+    const fs::path first = fs::path(texts) / "Jansen WetVerdel.rtf";
+    std::ofstream(first) << "oud";
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+    const std::vector<std::string> expected{first.string(), (fs::path(texts) / "Jansen Samenvatting.rtf").string()};
+    EXPECT_EQ(shell.Fake().opened, expected);
+    for (const std::string& path : expected) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes)) << path;
+        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u) << path;
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
+    EXPECT_TRUE(printer->isEnabled());
+}
+
+TEST_F(PrintDialogTest, ShowingAndHidingKeepsTheModifiedFlag)
+{
+    for (const bool before : {false, true}) {
+        DocumentModified = before;
+        Dialog().show();
+        DocumentModified = !before; // a settings change in between marks the case
+        Dialog().hide();
+        EXPECT_EQ(DocumentModified, before);
+    }
+}
+
+TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndTheEditorOutlivesTheDialog)
+{
+    ThePrintSettings.ValSymAfdruk = 1; // no euro sign: the editor's short delays
+    PrintSettingsGroups.fill(true);
+    WritePrintSettingsFile();
+    const auto leftovers = TempLeftovers();
+    Tick({1, 8, 9});
+    std::vector<std::string> titles;
+    Dialog().Editor->OnPrinted = [&titles](const TRtfFileInfo& doc, int) { titles.push_back(doc.Title); };
+    EXPECT_TRUE(Dialog().MakeDocuments(false, false, false));
+    EXPECT_TRUE(Dialog().Busy());
+    EXPECT_EQ(TempLeftovers(), leftovers);
+
+    // A second run gets the busy message and leaves the queue alone.
+    EXPECT_FALSE(Dialog().MakeDocuments(false, false, false));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "De programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.");
+    ASSERT_EQ(Dialog().Editor->Documents.size(), 3u);
+
+    // Closing the dialog does not take the documents with it.
+    QPointer<TRTFEdit> editor = Dialog().Editor;
+    dialog.reset();
+    ASSERT_FALSE(editor.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(titles.size()), 3, 10000);
+    EXPECT_EQ(titles, (std::vector<std::string>{"WetVerdel", "Samenvatting", "IkOpa"}));
+    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 5000);
+}
+
+// --- The preview ---
+
+class PreviewTest : public PrintDialogTest
+{
+protected:
+    TfrmTmSchermAf& Preview(std::initializer_list<int> sections)
+    {
+        SelectedSections.fill(0);
+        CurrentSection = 0;
+        for (int s : sections) {
+            SelectedSections[static_cast<std::size_t>(s)] = 1;
+            if (CurrentSection == 0)
+                CurrentSection = s;
+        }
+        preview.reset(CreateTwoPhase<TfrmTmSchermAf>());
+        preview->show();
+        return *preview;
+    }
+    std::string Labels() { return Text(preview.get(), "LHuidigNum") + " " + Text(preview.get(), "LLaatsteNum"); }
+    QToolButton* Button(const char* name) { return preview->findChild<QToolButton*>(QString::fromLatin1(name)); }
+    QPushButton* Push(const char* name) { return preview->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    TwoPhasePtr<TfrmTmSchermAf> preview;
+};
+
+TEST_F(PreviewTest, OneSectionHasOnePrintButton)
+{
+    Preview({9});
+    EXPECT_EQ(Push("Printen1")->text(), QStringLiteral("&Printen"));
+    EXPECT_FALSE(Push("Printen2")->isVisible());
+    EXPECT_FALSE(Push("Printen2")->isEnabled());
+    EXPECT_EQ(Text(preview.get(), "LLaatsteNum"), "1/1");
+    EXPECT_FALSE(preview->findChild<QLabel*>(QStringLiteral("imVoorbeeld"))->pixmap().isNull());
+
+    auto& log = RecordPrinter();
+    QTest::mouseClick(Push("Printen1"), Qt::LeftButton);
+    EXPECT_EQ(log.opens, 1);
+    EXPECT_EQ(PrintEngine().PrintOutputKind, OutputPreview);
+}
+
+TEST_F(PreviewTest, PagingRunsThroughTheSectionsEachFromItsFirstPage)
+{
+    Preview({2, 8, 11});
+    EXPECT_EQ(Push("Printen1")->text(), QStringLiteral("alles &Printen"));
+    EXPECT_TRUE(Push("Printen2")->isVisible());
+    std::vector<std::string> documents;
+    std::vector<int> firstPages;
+    for (int guard = 0; guard < 100; ++guard) {
+        const std::string doc = Text(preview.get(), "LLaatsteNum");
+        if (documents.empty() || documents.back() != doc) {
+            documents.push_back(doc);
+            firstPages.push_back(PrintEngine().PreviewPage);
+        }
+        if (!Button("spbVolgende")->isEnabled())
+            break;
+        QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    }
+    EXPECT_EQ(documents, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(firstPages, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Text(preview.get(), "LHuidigeTxt"), "Pagina");
+    EXPECT_EQ(Text(preview.get(), "LLaatsteTxt"), "Document");
+    EXPECT_EQ(CurrentSection, 11);
+
+    // Back from the first page of the last section: the previous section, at its first page.
+    while (PrintEngine().PreviewPage > 1)
+        Key(preview.get(), Qt::Key_PageUp);
+    Key(preview.get(), Qt::Key_PageUp);
+    EXPECT_EQ(Text(preview.get(), "LLaatsteNum"), "2/3");
+    EXPECT_EQ(PrintEngine().PreviewPage, 1);
+}
+
+TEST_F(PreviewTest, PrintAllMakesOneJobPerSectionAndPrintDocumentTheOneShown)
+{
+    Preview({3, 9});
+    auto& log = RecordPrinter();
+    QTest::mouseClick(Push("Printen1"), Qt::LeftButton);
+    EXPECT_EQ(log.opens, 2);
+    EXPECT_EQ(log.closes, 2);
+
+    Preview({2, 8, 11});
+    while (CurrentSection != 8)
+        QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    log = {};
+    PrintEngine().PrintOutputKind = OutputPrinter;
+    ASSERT_TRUE(RunSummarySection());
+    PrintEngine().PrintOutputKind = OutputPreview;
+    const std::string summary = prtest::PlainText(log.pages);
+    log = {};
+    QTest::mouseClick(Push("Printen2"), Qt::LeftButton);
+    EXPECT_EQ(log.opens, 1);
+    EXPECT_EQ(prtest::PlainText(log.pages), summary);
+}
+
+TEST_F(PreviewTest, ZoomFollowsWholePointSizes)
+{
+    struct Case
+    {
+        int size;
+        std::vector<int> clicks; // 0 shrink, 1 default, 2 enlarge
+        std::vector<int> zoom;
+        std::vector<int> points;
+    };
+    const Case cases[] = {{10, {2, 2, 1, 0}, {111, 123, 100, 90}, {11, 12, 10, 9}}, {9, {2}, {123}, {11}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        PrintEngine().PreviewScaleInt = 100;
+        ThePrintSettings.StandaardGr = c.size;
+        Preview({9});
+        for (std::size_t i = 0; i < c.clicks.size(); ++i) {
+            preview->spbSchalenClick(c.clicks[i]);
+            EXPECT_EQ(PrintEngine().PreviewScaleInt, c.zoom[i]) << i;
+            EXPECT_EQ(ApplyPreviewFontSize(PrintEngine(), c.size), c.points[i]) << i;
+        }
+    }
+    // The keys: "+" enlarges, space the default size, "-" shrinks.
+    ThePrintSettings.StandaardGr = 10;
+    PrintEngine().PreviewScaleInt = 100;
+    Preview({9});
+    Key(preview.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(PrintEngine().PreviewScaleInt, 111);
+    Key(preview.get(), Qt::Key_Space);
+    EXPECT_EQ(PrintEngine().PreviewScaleInt, 100);
+    Key(preview.get(), Qt::Key_Minus);
+    EXPECT_EQ(PrintEngine().PreviewScaleInt, 90);
+    PrintEngine().PreviewScaleInt = 100;
+}
+
+TEST_F(PreviewTest, WheelPastTheTopShowsTheFootOfThePreviousPage)
+{
+    Preview({1});
+    preview->resize(700, 500);
+    ASSERT_GE(PrintEngine().PageCountOfLastRun, 2);
+    QScrollBar* bar = preview->ScrollBox()->verticalScrollBar();
+    auto wheel = [this](int delta) {
+        QWidget* viewport = preview->ScrollBox()->viewport();
+        QWheelEvent event(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    ASSERT_EQ(PrintEngine().PreviewPage, 2);
+    ASSERT_EQ(bar->value(), 0);
+    ASSERT_GT(bar->maximum(), 0);
+    wheel(120);
+    EXPECT_EQ(PrintEngine().PreviewPage, 1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // At the foot of the last page of the last section nothing happens.
+    while (Button("spbVolgende")->isEnabled())
+        QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    const int last = PrintEngine().PreviewPage;
+    bar->setValue(bar->maximum());
+    wheel(-120);
+    EXPECT_EQ(PrintEngine().PreviewPage, last);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_F(PreviewTest, PageSizeMessagePlacesThePageOnItsBackground)
+{
+    Preview({9});
+    preview->PreviewPageSize(800, 1100);
+    EXPECT_EQ(preview->BackGround()->geometry(), QRect(0, 0, 820, 1120));
+    EXPECT_EQ(preview->ImagePanel()->geometry(), QRect(10, 10, 800, 1100));
+}
+
+// --- The print settings dialog ---
+
+class PrintSettingsDialogTest : public PrintDialogTest
+{
+protected:
+    TfrmPrIns& Settings()
+    {
+        if (!settings) {
+            settings.reset(CreateTwoPhase<TfrmPrIns>());
+            settings->show();
+            settings->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(settings.get()));
+            settings->FullRefresh();
+            QCoreApplication::processEvents();
+        }
+        return *settings;
+    }
+    TKolomGrid* Grid(const char* name) { return Settings().findChild<TKolomGrid*>(QString::fromLatin1(name)); }
+    // Types into a one-cell grid and leaves it with Enter.
+    void TypeInto(const char* name, const char* text)
+    {
+        TKolomGrid* grid = Grid(name);
+        ASSERT_NE(grid, nullptr) << name;
+        grid->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QLineEdit* editor = grid->InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static void WriteSettings(const fs::path& file, int leftMargin)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "[Printer]\r\nLinkerM=" << leftMargin << "\r\nHetFont=Arial\r\n";
+    }
+
+    TwoPhasePtr<TfrmPrIns> settings;
+};
+
+TEST_F(PrintSettingsDialogTest, SizesAndMarginsOutsideTheirRangeAreRefused)
+{
+    const std::pair<const char*, const char*> refused[] = {{"kgStandaardGr", "5"}, {"kgKop1Gr", "15"},
+                                                           {"kgLinkerM", "16"}};
+    for (const auto& [name, text] : refused) {
+        SCOPED_TRACE(name);
+        settings.reset();
+        boxes.Clear();
+        const PrintSettings before = ThePrintSettings;
+        TypeInto(name, text);
+        EXPECT_GE(boxes.Count(), 1);
+        EXPECT_EQ(ThePrintSettings.StandaardGr, before.StandaardGr);
+        EXPECT_EQ(ThePrintSettings.Kop1Gr, before.Kop1Gr);
+        EXPECT_EQ(ThePrintSettings.LinkerM, before.LinkerM);
+    }
+    settings.reset();
+    TypeInto("kgLinkerM", "12");
+    EXPECT_EQ(ThePrintSettings.LinkerM, 12);
+    TypeInto("kgKop2Gr", "14");
+    EXPECT_EQ(ThePrintSettings.Kop2Gr, 14);
+}
+
+TEST_F(PrintSettingsDialogTest, SettingsFromAnotherFileAreWrittenToTheUsualFile)
+{
+    const fs::path other = dir.path() / "elders" / "ander.prs";
+    WriteSettings(other, 3);
+    Settings();
+    shell.Fake().chosenFiles.push_back(other.string());
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbOpen")), Qt::LeftButton);
+    EXPECT_EQ(ThePrintSettings.LinkerM, 3);
+    EXPECT_EQ(CellText(Grid("kgLinkerM")), "3");
+    EXPECT_EQ(Text(&Settings(), "LKopOpslaggebied"), "Bestand afdrukinstellingen (Zorpa2022.prs)");
+    EXPECT_EQ(PrintSettingsFileName, "Zorpa2022.prs");
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbClose")), Qt::LeftButton);
+    IniFile usual(PrintSettingsPath());
+    EXPECT_EQ(usual.ReadString("Printer", "LinkerM", ""), "3");
+}
+
+TEST_F(PrintSettingsDialogTest, CancelledFolderChoiceChangesNothing)
+{
+    Settings();
+    const std::string folder = PrintSettingsFolder;
+    const VraagDirHook previous = SetVraagDirHook([](std::string&, const std::string&, const std::string&) {
+        return false;
+    });
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
+    SetVraagDirHook(previous);
+    EXPECT_EQ(PrintSettingsFolder, folder);
+}
+
+TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
+{
+    const fs::path there = dir.path() / "gedeeld";
+    WriteSettings(there / "Zorpa2022.prs", 5);
+    Settings();
+    const VraagDirHook previous = SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
+        folder = there.string();
+        return true;
+    });
+    // The choice: the first option, "Openen en deze printerinstellingen gebruiken".
+    QTimer::singleShot(0, [] {
+        QWidget* choice = QApplication::activeModalWidget();
+        ASSERT_NE(choice, nullptr);
+        auto* open = choice->findChild<QRadioButton*>(QStringLiteral("Optie0"));
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->text(), QStringLiteral("Openen en deze printerinstellingen gebruiken"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTest::mouseClick(choice->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
+    SetVraagDirHook(previous);
+    EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
+    EXPECT_EQ(ThePrintSettings.LinkerM, 5);
+    EXPECT_EQ(CellText(Grid("kgLinkerM")), "5");
+}
+
+} // namespace
