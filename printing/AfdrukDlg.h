@@ -96,6 +96,6 @@ private:
     QCheckBox* m_extEditor = nullptr;
     QToolButton* m_printer = nullptr;
     QLabel* m_printImage = nullptr;
-    ShortStr<20> m_scenarioText;
+    ShortStr<20> m_scenarioText{};
     bool m_running = false;
 };

@@ -62,7 +62,10 @@ TVynRadioGroup* Radio(QWidget* parent, const char* name, const std::vector<std::
     auto* group = new TVynRadioGroup(parent);
     group->setObjectName(QString::fromLatin1(name));
     group->SetItems(items);
+    group->SetArrangement(baVertical);
+    group->resize(120, 20 * static_cast<int>(items.size()) + 8);
     group->BestFit();
+    group->setMinimumSize(group->size()); // the buttons are placed by the group, not by a layout
     return group;
 }
 

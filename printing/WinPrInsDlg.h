@@ -61,9 +61,9 @@ private:
     std::int32_t m_lastCurrency = 0;
     bool m_initialising = true;
     bool m_saved = false;
-    ShortStr<40> m_font;
-    ShortStr<40> m_headingIB;
-    ShortStr<40> m_headingVB;
+    ShortStr<40> m_font{};
+    ShortStr<40> m_headingIB{};
+    ShortStr<40> m_headingVB{};
 
     TVynComboBox* m_fontBox = nullptr;
     TVynRadioGroup* m_currency = nullptr;

@@ -65,6 +65,22 @@ std::string CellText(TKolomGrid* grid, int row = 0)
     return QString::fromStdString(grid->Cells(0, grid->FixedRows() + row)).trimmed().toStdString();
 }
 
+// Runs `act` on the modal window of class T once it is up (a report run lets timers through before that).
+template <typename T, typename F>
+void WhenModal(F act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(window);
+        }
+    });
+    poll->start();
+}
+
 // Entries of the shared temporary folder that a print run could have left.
 std::vector<std::string> TempLeftovers()
 {
@@ -583,6 +599,77 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
     EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
     EXPECT_EQ(ThePrintSettings.LinkerM, 5);
     EXPECT_EQ(CellText(Grid("kgLinkerM")), "5");
+}
+
+} // namespace
+
+namespace {
+
+// The three windows as the user sees them, saved for a look (/tmp/hprint_*.png).
+TEST_F(PreviewTest, ScreensOfTheThreeWindows)
+{
+    Tick({1, 8, 11});
+    Dialog().adjustSize();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dialog().grab().save(QStringLiteral("/tmp/hprint_afdrukdlg.png")));
+
+    Preview({2, 8, 11});
+    preview->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preview->grab().save(QStringLiteral("/tmp/hprint_voorbeeld.png")));
+
+    auto settings = TwoPhasePtr<TfrmPrIns>(CreateTwoPhase<TfrmPrIns>());
+    settings->show();
+    settings->FullRefresh();
+    QCoreApplication::processEvents();
+    settings->adjustSize();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settings->grab().save(QStringLiteral("/tmp/hprint_afdrukinstellingen.png")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintDialogTest, EditorRoadShowsTheDocumentsWithoutWritingThem)
+{
+    Tick({2, 11});
+    std::vector<std::string> titles;
+    std::vector<std::string> paths;
+    WhenModal<TRTFEdit>([&](TRTFEdit* editor) {
+        for (const auto& doc : editor->Documents) {
+            titles.push_back(doc->Title);
+            paths.push_back(doc->FilePath);
+            EXPECT_TRUE(doc->HeaderOnAllPages);
+            EXPECT_FALSE(doc->Lines.empty());
+        }
+        editor->done(QDialog::Accepted);
+    });
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+    EXPECT_EQ(titles, (std::vector<std::string>{"GelijkErf", "Scenarios - conclusie"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{texts + "Jansen GelijkErf.rtf", texts + "Jansen Scenarios - conclusie.rtf"}));
+    EXPECT_TRUE(fs::is_empty(texts));
+    EXPECT_FALSE(Dialog().Busy());
+}
+
+TEST_F(PrintDialogTest, PreviewButtonShowsTheFirstTickedSectionWithTheTypedScenarios)
+{
+    Tick({9, 10});
+    TKolomGrid* grid = Dialog().ScenarioGrid();
+    grid->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    QTest::keyClicks(grid->InplaceEditor(), QStringLiteral("1-3x,8"));
+    std::string labels;
+    WhenModal<TfrmTmSchermAf>([&labels](TfrmTmSchermAf* preview) {
+        labels = Text(preview, "LHuidigNum") + " " + Text(preview, "LLaatsteNum");
+        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("ButPrnAnnuleer")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbvoorbeeld")), Qt::LeftButton);
+    EXPECT_EQ(labels, "1/1 1/2");
+    EXPECT_EQ(CurrentSection, 9);
+    EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,8");
+    EXPECT_EQ(SelectedSections[9] + SelectedSections[10], 2);
 }
 
 } // namespace
