@@ -10,6 +10,7 @@
 #include "printing/WinPrInsOutput.h"
 #include "printing/rtf_Editor.h"
 #include "controls/KolSGrid32.h"
+#include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/doubles/FakeShell.h"
@@ -670,6 +671,49 @@ TEST_F(PrintDialogTest, PreviewButtonShowsTheFirstTickedSectionWithTheTypedScena
     EXPECT_EQ(CurrentSection, 9);
     EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,8");
     EXPECT_EQ(SelectedSections[9] + SelectedSections[10], 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintDialogTest, DialogStaysOpenWhileARunIsOpen)
+{
+    Tick({1});
+    bool refused = false;
+    QTimer::singleShot(0, [this, &refused] {
+        Dialog().done(QDialog::Rejected);
+        refused = Dialog().isVisible();
+    });
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    EXPECT_TRUE(refused);
+    Dialog().done(QDialog::Rejected);
+    EXPECT_FALSE(Dialog().isVisible());
+}
+
+TEST_F(PrintDialogTest, F1AndTheHelpButtonOpenTheSameTopic)
+{
+    ScopedFakeHelpViewer help;
+    Dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog()));
+    Key(&Dialog(), Qt::Key_F1);
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbHelp")), Qt::LeftButton);
+    EXPECT_EQ(help.Fake().calls,
+              (std::vector<std::string>{"keyword:Quilvaart__Afdrukken", "keyword:Quilvaart__Afdrukken"}));
+}
+
+TEST_F(PrintSettingsDialogTest, HelpButtonOpensItsContextAndClosingWritesTheFile)
+{
+    ScopedFakeHelpViewer help;
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbHelp")), Qt::LeftButton);
+    EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:2013"});
+    EXPECT_EQ(HelpKeyword, "Opmaak_lettertypen");
+    TypeInto("kgBovenM", "7");
+    EXPECT_FALSE(FileExists(PrintSettingsPath()));
+    Key(&Settings(), Qt::Key_Escape);
+    EXPECT_FALSE(Settings().isVisible());
+    IniFile file(PrintSettingsPath());
+    EXPECT_EQ(file.ReadString("Printer", "BovenM", ""), "7");
 }
 
 } // namespace
