@@ -10,11 +10,13 @@
 #include "printing/WinPrIns.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsSettings.h"
+#include "controls/VynRBgrp.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,32 @@ TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeading
     EXPECT_TRUE(shown);
     EXPECT_FALSE(PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::ReportHeadings)]);
     EXPECT_TRUE(FileExists(PrintSettingsPath()));
+    PrintSettingsGroups.fill(true);
+}
+
+TEST_F(TmPrintDialogsTest, ChoosingACurrencySignAsksAboutTheScreenToo)
+{
+    InstallPrintSettingsDialogHook();
+    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
+    ThePrintSettings.ValSymAfdruk = 0;
+    ASSERT_FALSE(main->EenvoudigValutaSymbool());
+    boxes.Answer(mrNo);
+    QTimer::singleShot(0, [this] {
+        auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        auto* group = dialog->findChild<TVynRadioGroup*>(QStringLiteral("ergValuta"));
+        ASSERT_NE(group, nullptr);
+        QTest::mouseClick(group->Button(1), Qt::LeftButton, {}, QPoint(6, group->Button(1)->height() / 2));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ThePrintSettings.ValSymAfdruk, 1);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text,
+                  "Ook voor de schermweergave en aanbiedingsbrieven \r\nhet gekozen valutateken gebruiken?");
+        dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
+    });
+    hook(main.get());
+    EXPECT_FALSE(main->EenvoudigValutaSymbool());
     PrintSettingsGroups.fill(true);
 }
 
