@@ -2,8 +2,11 @@
 #include "app/TmMainLink.h"
 #include "app/TmPrintDialogs.h"
 #include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "base/wtAlg32Settings.h"
 #include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
+#include "framework/VynDirDlg.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
@@ -15,6 +18,7 @@
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +43,12 @@ class PrintMain final : public TVynHoofdForm
 public:
     explicit PrintMain(const TwoPhaseKey& key) : TVynHoofdForm(key) { resize(800, 600); }
     void NotesDialog() override {}
+    void InitIniConst() override
+    {
+        ProgramName = "Zorpa2022";
+        TVynHoofdForm::InitIniConst();
+        IniBestand().Toepassing = "Zorpa2022";
+    }
 };
 
 class TmPrintDialogsTest : public ::testing::Test
@@ -137,6 +147,39 @@ TEST_F(TmPrintDialogsTest, ChoosingACurrencySignAsksAboutTheScreenToo)
     });
     hook(main.get());
     EXPECT_FALSE(main->EenvoudigValutaSymbool());
+    PrintSettingsGroups.fill(true);
+}
+
+// With the key in the network settings file the folder holds for every user: the storage button is off.
+TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
+{
+    testsupport::ScopedEnv env;
+    const ScopedOverride<IniFile*> dirDialogSettings{DirDlgSettings}; // the main window's settings go with it
+    env.set("ZORPA_ROOT", dir.path().string());
+    env.set("HOME", "/home/tester");
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.unset(v);
+    main->CreateIniBestanden();
+    const std::string net = dir.path().string() + "/KorvadinNetwerk.ini";
+    IniFile(net).WriteString("Zorpa2022", "Afdrukinstellingen", dir.path().string());
+    main->SetNetworkIniFile(net);
+    ASSERT_NE(main->NetworkIniFile(), nullptr);
+    InstallPrintSettingsDialogHook();
+    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
+    bool checked = false;
+    QTimer::singleShot(0, [&checked] {
+        auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QCoreApplication::processEvents();
+        checked = true;
+        EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir"))->isEnabled());
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Lopslaggebied"))->text(),
+                  QStringLiteral("Instelling geldt voor alle gebruikers"));
+        dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
+    });
+    hook(main.get());
+    EXPECT_TRUE(checked);
+    main->SetNetworkIniFile("");
     PrintSettingsGroups.fill(true);
 }
 
