@@ -22,5 +22,7 @@ void RunPrintDialog(TVynHoofdForm& main)
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&context));
 }
 
-
-void InstallPrintSettingsDialogHook() { SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner); }); }
+void InstallPrintSettingsDialogHook()
+{
+    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner); });
+}

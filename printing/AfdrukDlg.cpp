@@ -25,8 +25,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -64,9 +64,9 @@ constexpr std::array<SectionNames, 12> kSectionNames{{
     {"Scenarios - conclusie", " Scenarios - conclusie.pdf"},
 }};
 
-constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2", "cbSel3",         "cbSel4",
-                                       "cbSel5", "cbSel6", "cbSel7", "cbSel8",         "cbSel9",
-                                       "cbSelScenarios",   "cbSelScenSamenvatting"};
+constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2",         "cbSel3",
+                                       "cbSel4", "cbSel5", "cbSel6",         "cbSel7",
+                                       "cbSel8", "cbSel9", "cbSelScenarios", "cbSelScenSamenvatting"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -202,8 +202,7 @@ void TAfdrukDlg::BuildForm()
            [this] { sbBestandClick(); });
     m_printer = button("sbPrinter", "direct naar &printer        ", "Afdrukken van de aangevinkte onderdelen",
                        [this] { sbPrinterClick(); });
-    button("sbPDF", "maak .pdf bestand", "De aangevinkte onderdelen als pdf-bestand opslaan",
-           [this] { sbPDFClick(); });
+    button("sbPDF", "maak .pdf bestand", "De aangevinkte onderdelen als pdf-bestand opslaan", [this] { sbPDFClick(); });
     buttons->addSpacing(8);
     button("sbPrinterInst", "printer&instellingen    ", "Printer instellingen, selecteer printer",
            [this] { sbPrinterInstClick(); });
@@ -401,8 +400,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         if (pdf) {
             const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
             if (FileExists(target) && IsReadOnlyFile(target)) {
-                ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK,
-                               0);
+                ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
                 allMade = false;
                 continue;
             }

@@ -179,8 +179,8 @@ void TfrmPrIns::BuildForm()
     };
     auto lines = radioBox("Lijnen", "ergLijnen", {"&Geen", "&Dun", "&Vet"}, G::Lines);
     auto totals = radioBox("Lijnen onder totalen", "ErgAfln", {"Geen", "Dun", "Vet"}, G::LinesUnderTotals);
-    auto shading = radioBox("Raster op aangiftebiljet", "ergRaster", {"Geen", "Licht", "Normaal", "Donker"},
-                            G::Shading);
+    auto shading =
+        radioBox("Raster op aangiftebiljet", "ergRaster", {"Geen", "Licht", "Normaal", "Donker"}, G::Shading);
     auto* radios = new QHBoxLayout;
     radios->addWidget(lines.first);
     radios->addWidget(totals.first);
@@ -362,9 +362,8 @@ bool TfrmPrIns::FillPrinterFonts()
         m_fontBox->SetText(current);
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout bij het ophalen van de lijst \r\n met beschikbare lettertypes. \r\n") +
-                             e.what(),
-                         false);
+        ShowErrorMessage(
+            std::string("Fout bij het ophalen van de lijst \r\n met beschikbare lettertypes. \r\n") + e.what(), false);
         return false;
     }
 }
@@ -492,9 +491,9 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
     const std::string old = PrintSettingsFolder;
     std::string folder = old;
     TVynHoofdForm* main = MainWindow();
-    const bool chosen = main != nullptr ? main->ChooseFolder(folder, "Afdrukinstellingen",
-                                                             "Opslaggebied afdrukinstellingen")
-                                        : VraagDir(folder, "Opslaggebied afdrukinstellingen", old);
+    const bool chosen = main != nullptr
+                            ? main->ChooseFolder(folder, "Afdrukinstellingen", "Opslaggebied afdrukinstellingen")
+                            : VraagDir(folder, "Opslaggebied afdrukinstellingen", old);
     if (chosen) {
         folder = NormalizeDirPath(folder);
         if (!SamePath(folder, old) && FileExists(folder + PrintSettingsFileName)) {

@@ -1,6 +1,7 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
@@ -9,7 +10,6 @@
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/rtf_Editor.h"
-#include "controls/KolSGrid32.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -157,9 +158,8 @@ protected:
 TEST(PrintDialog, ScenarioListsAreWrittenOut)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", "1,2,3,4,5,6,7,8"}, {"-", "-"},   {"1-3,8", "1,2,3,8"}, {"12-4", "12,3,4"},
-        {"-5", "5"},             {"5-2", "5,2"}, {"2-5", "2,3,4,5"}, {"1,3-5", "1,3,4,5"},
-        {"7-", "7"},
+        {"", "1,2,3,4,5,6,7,8"}, {"-", "-"},         {"1-3,8", "1,2,3,8"}, {"12-4", "12,3,4"}, {"-5", "5"},
+        {"5-2", "5,2"},          {"2-5", "2,3,4,5"}, {"1,3-5", "1,3,4,5"}, {"7-", "7"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ExpandScenarioList(text), expected) << '"' << text << '"';
@@ -227,7 +227,8 @@ TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName
     if (!pdfinfo.isEmpty()) {
         const QString info = prtest::RunTool(pdfinfo, {QString::fromStdString(pdf.string())});
         EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(PrintEngine().PagesStarted))))
+        EXPECT_TRUE(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(PrintEngine().PagesStarted))))
             << info.toStdString() << " pages " << PrintEngine().PagesStarted;
     }
 }
@@ -483,6 +484,12 @@ TEST_F(PreviewTest, PageSizeMessagePlacesThePageOnItsBackground)
     preview->PreviewPageSize(800, 1100);
     EXPECT_EQ(preview->BackGround()->geometry(), QRect(0, 0, 820, 1120));
     EXPECT_EQ(preview->ImagePanel()->geometry(), QRect(10, 10, 800, 1100));
+
+    // The window fits the work area: a page higher than the screen takes its full height.
+    preview->FitToWorkArea();
+    const QRect work = preview->screen()->availableGeometry();
+    EXPECT_TRUE(work.contains(preview->frameGeometry())) << work.height() << " " << preview->frameGeometry().height();
+    EXPECT_EQ(preview->frameGeometry().height(), work.height());
 }
 
 // --- The print settings dialog ---
@@ -528,8 +535,8 @@ protected:
 
 TEST_F(PrintSettingsDialogTest, SizesAndMarginsOutsideTheirRangeAreRefused)
 {
-    const std::pair<const char*, const char*> refused[] = {{"kgStandaardGr", "5"}, {"kgKop1Gr", "15"},
-                                                           {"kgLinkerM", "16"}};
+    const std::pair<const char*, const char*> refused[] = {
+        {"kgStandaardGr", "5"}, {"kgKop1Gr", "15"}, {"kgLinkerM", "16"}};
     for (const auto& [name, text] : refused) {
         SCOPED_TRACE(name);
         settings.reset();
@@ -568,9 +575,8 @@ TEST_F(PrintSettingsDialogTest, CancelledFolderChoiceChangesNothing)
 {
     Settings();
     const std::string folder = PrintSettingsFolder;
-    const VraagDirHook previous = SetVraagDirHook([](std::string&, const std::string&, const std::string&) {
-        return false;
-    });
+    const VraagDirHook previous =
+        SetVraagDirHook([](std::string&, const std::string&, const std::string&) { return false; });
     QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
     SetVraagDirHook(previous);
     EXPECT_EQ(PrintSettingsFolder, folder);
@@ -581,10 +587,11 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
     const fs::path there = dir.path() / "gedeeld";
     WriteSettings(there / "Zorpa2022.prs", 5);
     Settings();
-    const VraagDirHook previous = SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
-        folder = there.string();
-        return true;
-    });
+    const VraagDirHook previous =
+        SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
+            folder = there.string();
+            return true;
+        });
     // The choice: the first option, "Openen en deze printerinstellingen gebruiken".
     QTimer::singleShot(0, [] {
         QWidget* choice = QApplication::activeModalWidget();
@@ -648,7 +655,8 @@ TEST_F(PrintDialogTest, EditorRoadShowsTheDocumentsWithoutWritingThem)
     });
     QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
     EXPECT_EQ(titles, (std::vector<std::string>{"GelijkErf", "Scenarios - conclusie"}));
-    EXPECT_EQ(paths, (std::vector<std::string>{texts + "Jansen GelijkErf.rtf", texts + "Jansen Scenarios - conclusie.rtf"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{texts + "Jansen GelijkErf.rtf", texts + "Jansen Scenarios - conclusie.rtf"}));
     EXPECT_TRUE(fs::is_empty(texts));
     EXPECT_FALSE(Dialog().Busy());
 }
