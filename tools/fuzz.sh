@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes one harness (or all, one after another) with libFuzzer for the given minutes (default 10).
 #   tools/fuzz.sh [harness|all] [minutes]
-# Harnesses: case_file ini texts lifetable calc. The build is clang with the address and undefined-behaviour
+# Harnesses: case_file ini texts lifetable calc qmt. The build is clang with the address and undefined-behaviour
 # sanitizers in build/fuzz. New corpus entries go to build/fuzz/corpus/<harness>/ (kept between runs; the seed
 # corpus fuzz/corpus/<harness>/ is only read); crashes, hangs and leaks go to build/fuzz/crashes/<harness>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(case_file ini texts lifetable calc)
+harnesses=(case_file ini texts lifetable calc qmt)
 which=${1:-all}
 minutes=${2:-10}
 if [ "$which" = all ]; then
