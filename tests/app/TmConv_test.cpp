@@ -1,0 +1,278 @@
+// The conversion of previous-edition case files, in a small main window whose page reads and writes the case.
+
+#include "app/TmConv.h"
+#include "app/TmMainLink.h"
+#include "base/FileUtils.h"
+#include "base/VynErrors.h"
+#include "base/clock.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulIO.h"
+#include "framework/VynHoofdForm.h"
+#include "platform/ScreenInfo.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using namespace fwtest;
+
+namespace {
+
+class CasePage final : public TVynSubForm
+{
+public:
+    CasePage(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+    {
+        (new TVynNb(this))->AddPage("Personen");
+    }
+    void ReadDocument() override
+    {
+        try {
+            LoadCase(CurrentDocument, "", true);
+        } catch (const CaseFileError& e) {
+            throw EVynFouten(e.what());
+        }
+    }
+    void WriteDocument() override { SaveCase(CurrentDocument, ""); }
+    void ResetPage() override { ClearCase(); }
+};
+
+class ConvMain final : public TVynHoofdForm, public ITmMain
+{
+public:
+    explicit ConvMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        panel = new QWidget(central);
+        panel->setGeometry(0, 0, 660, 426);
+        CommandLineArguments.clear();
+    }
+    void RegisterSubForms() override { RegisterSubForm<CasePage>("Personalia", panel); }
+    void InitIniConst() override
+    {
+        ProgramName = "Zorpa2022";
+        TVynHoofdForm::InitIniConst();
+        TKorvadinINI& ini = IniBestand();
+        ini.DocExtensie = "S22V";
+        ini.KorteNaam = "Quilvaart";
+        ini.Toepassing = "Zorpa2022";
+        ini.VolledigeNaam = "Quilvaart 2022";
+        ini.VorigeToepassing = "Zorpa2021";
+        ini.pc_Versienummer = "22.0.0";
+    }
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+    // ITmMain
+    void UpdatePageButtons() override {}
+    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
+    void OpenCaseFile(const std::string& file) override
+    {
+        opened = file;
+        DocumentModified = false;
+        OpenByName(file);
+        GotoTocPath("\\Personalia\\Personen");
+    }
+    void GotoPagePath(const std::string&) override {}
+    [[nodiscard]] std::string TextsFolder() const override { return {}; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return this; }
+
+    QWidget* panel;
+    std::string opened;
+};
+
+class ConvertTest : public ::testing::Test
+{
+protected:
+    ConvertTest() : clock(testsupport::defaultTestMoment())
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.unset(v);
+        fs::create_directories(root + "/opt/zorpa");
+        fs::create_directories(oud());
+        fs::create_directories(nieuw());
+        EXPECT_TRUE(WriteFileAtomically(root + "/opt/zorpa/Zorpa2022.chm", "help"));
+        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
+        ResetDataDirDiscovery();
+        main = CreateTwoPhase<ConvMain>();
+        main->BouwVyn();
+        link.emplace(main);
+        DocumentFolder = nieuw();
+    }
+    ~ConvertTest() override
+    {
+        link.reset();
+        DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+    }
+
+    std::string oud() const { return root + "/oud/"; }
+    std::string nieuw() const { return root + "/nieuw/"; }
+
+    // A previous-edition file of a small case: the current layout without its last block.
+    void writeOldCase(const std::string& file, std::size_t cut = 0)
+    {
+        ClearCase();
+        Str40[1] = "Jan";
+        Getallen[5] = 12345;
+        std::string bytes = CaseFileBytes(Mvars);
+        bytes.resize(bytes.size() - sizeof Mvars.VormResultaten - cut);
+        ASSERT_TRUE(WriteFileAtomically(file, bytes));
+        ClearCase();
+    }
+
+    // Runs the dialog; `script` acts on it while it is open and must close it (or leave it to `closeAfter`).
+    void runDialog(const std::function<void(TConvertDlg&)>& script)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<TConvertDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            script(*dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        Converteren(*main);
+    }
+    static void click(TConvertDlg& d, const char* name)
+    {
+        auto* b = d.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void typeTarget(TConvertDlg& d, const char* text)
+    {
+        auto* e = d.findChild<QLineEdit*>(QStringLiteral("eTargetFile"));
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+    }
+    static bool startEnabled(TConvertDlg& d) { return d.findChild<QPushButton*>(QStringLiteral("bStart"))->isEnabled(); }
+
+    StateGuard state;
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    ScopedClock clock;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs dialogs;
+    ConvMain* main = nullptr;
+    std::optional<ScopedTmMain> link;
+};
+
+} // namespace
+
+TEST_F(ConvertTest, StartWithoutBrowsingReportsTheFolderPattern)
+{
+    runDialog([&](TConvertDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Converteren van 2021 naar 2022"));
+        EXPECT_FALSE(startEnabled(d));
+        typeTarget(d, "nieuw");
+        EXPECT_TRUE(startEnabled(d));
+        click(d, "bStart");
+        EXPECT_TRUE(d.isVisible());
+    });
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Kan bestand " + nieuw() + "*.S21V niet vinden");
+}
+
+TEST_F(ConvertTest, ConvertsOpensAndRemembersTheFolder)
+{
+    writeOldCase(oud() + "jansen.s21v");
+    dialogs.Fake().answers.push_back(oud() + "jansen.s21v");
+    runDialog([&](TConvertDlg& d) {
+        click(d, "btnSourceDir");
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("eTargetFile"))->text(), QStringLiteral("jansen"));
+        click(d, "bStart");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts()[0] : "");
+    ASSERT_TRUE(FileExists(nieuw() + "jansen.S22V"));
+    EXPECT_EQ(main->opened, nieuw() + "jansen");
+    EXPECT_EQ(CurrentDocument, nieuw() + "jansen");
+    EXPECT_EQ(main->CurrentPageForm()->CurrentPageName(), "Personen");
+    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(Getallen[5], 12345);
+    // The figures equal a fresh read of the source.
+    const std::string converted = CaseFileBytes(Mvars);
+    LoadCase(oud() + "jansen", "", false);
+    EXPECT_EQ(CaseFileBytes(Mvars), converted);
+
+    // The next browse starts in the source's folder.
+    dialogs.Fake().answers.push_back("");
+    runDialog([&](TConvertDlg& d) { click(d, "btnSourceDir"); });
+    ASSERT_EQ(dialogs.Fake().openRequests.size(), 2u);
+    EXPECT_EQ(IncludeTrailingSlash(dialogs.Fake().openRequests[1].initialDir), oud());
+    EXPECT_EQ(dialogs.Fake().openRequests[1].pattern, "*.S21V");
+    EXPECT_EQ(dialogs.Fake().openRequests[1].caption, "Selecteer 2021 (bron-)bestand");
+}
+
+TEST_F(ConvertTest, TargetInUseOrExisting)
+{
+    writeOldCase(oud() + "a.S21V");
+    CurrentDocument = nieuw() + "Open";
+    dialogs.Fake().answers.push_back(oud() + "a.S21V");
+    runDialog([&](TConvertDlg& d) {
+        click(d, "btnSourceDir");
+        typeTarget(d, "OPEN  ");
+        click(d, "bStart");
+        EXPECT_TRUE(d.isVisible());
+    });
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Doel bestand " + nieuw() + "OPEN   is in gebruik. Kies een andere bestandsnaam.");
+    CurrentDocument.clear();
+
+    ASSERT_TRUE(WriteFileAtomically(nieuw() + "x.s22v", "oud"));
+    for (int answer : {mrNo, mrYes}) {
+        SCOPED_TRACE(answer);
+        boxes.Answer(answer);
+        dialogs.Fake().answers.push_back(oud() + "a.S21V");
+        runDialog([&](TConvertDlg& d) {
+            click(d, "btnSourceDir");
+            typeTarget(d, "x");
+            click(d, "bStart");
+        });
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(CaseFileName(nieuw() + "x", "S22V"), bytes));
+        EXPECT_EQ(bytes == "oud", answer == mrNo);
+    }
+    EXPECT_EQ(boxes.Texts()[1], "Doel bestand " + nieuw() + "x bestaat al. Overschrijven?");
+}
+
+TEST_F(ConvertTest, ShortSourceWritesNothingAndKeepsTheDialog)
+{
+    writeOldCase(oud() + "kort.S21V", 100);
+    dialogs.Fake().answers.push_back(oud() + "kort.S21V");
+    runDialog([&](TConvertDlg& d) {
+        click(d, "btnSourceDir");
+        click(d, "bStart");
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_FALSE(FileExists(nieuw() + "kort.S22V"));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_NE(boxes.Texts()[0].find("Fout bij openen van " + oud() + "kort.S21V"), std::string::npos);
+    EXPECT_EQ(boxes.Texts()[1], "Kan bestand " + oud() + "kort.S21V niet converteren.");
+    EXPECT_TRUE(main->opened.empty());
+}
