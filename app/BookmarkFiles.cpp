@@ -1,0 +1,163 @@
+#include "app/BookmarkFiles.h"
+
+#include "app/TmMainLink.h"
+#include "base/FileUtils.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+BookmarkFileNames namesIn(const std::string& folder)
+{
+    const std::string base = IncludeTrailingSlash(folder) + RemoveExt(ExtractNamePart(ProgramFileName()));
+    return {base + "_1.blz", base + "_2.blz"};
+}
+
+bool readLines(const std::string& file, std::vector<std::string>& lines)
+{
+    std::string text;
+    if (!FileExists(file) || !ReadWholeFile(file, text))
+        return false;
+    lines = SplitBookmarkLines(text);
+    return true;
+}
+
+} // namespace
+
+std::string CleanBookmarkCaption(std::string_view caption)
+{
+    std::string out(caption);
+    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
+    return out;
+}
+
+std::vector<std::string> SplitBookmarkLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else
+            line.push_back(c);
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+bool ParseBookmarkLines(const std::vector<std::string>& treeLines, const std::vector<std::string>& targetLines,
+                        std::vector<BookmarkLine>& nodes)
+{
+    nodes.clear();
+    if (treeLines.size() != targetLines.size())
+        return false;
+    int previous = -1;
+    for (std::size_t i = 0; i < treeLines.size(); ++i) {
+        const std::string& line = treeLines[i];
+        const std::size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
+        BookmarkLine node;
+        // The first line is the top; a jump of more than one level is read one level below the line before.
+        node.Level = std::min(static_cast<int>(std::min<std::size_t>(indent, 1000)), previous + 1);
+        // Only the first line is the top: the root folder holds everything else.
+        if (i > 0)
+            node.Level = std::max(node.Level, 1);
+        node.Caption = line.substr(indent);
+        node.Folder = !targetLines[i].empty() && targetLines[i][0] == 'F';
+        node.Path = targetLines[i].empty() ? std::string() : targetLines[i].substr(1);
+        previous = node.Level;
+        nodes.push_back(std::move(node));
+    }
+    return true;
+}
+
+void FormatBookmarkLines(const std::vector<BookmarkLine>& nodes, std::string& treeText, std::string& targetText)
+{
+    treeText.clear();
+    targetText.clear();
+    for (const BookmarkLine& node : nodes) {
+        treeText.append(static_cast<std::size_t>(std::max(0, node.Level)), '\t');
+        treeText += CleanBookmarkCaption(node.Caption);
+        treeText += "\r\n";
+        targetText += node.Folder ? 'F' : 'B';
+        targetText += node.Path;
+        targetText += "\r\n";
+    }
+}
+
+BookmarkFileNames DataFolderBookmarkFiles() { return namesIn(GetDataDir()); }
+
+BookmarkFileNames ProgramFolderBookmarkFiles() { return namesIn(ProgramFolder()); }
+
+std::vector<BookmarkLine> LoadBookmarkFiles()
+{
+    BookmarkFileNames files = DataFolderBookmarkFiles();
+    if (!FileExists(files.Tree) && !FileExists(files.Targets))
+        files = ProgramFolderBookmarkFiles();
+    std::vector<std::string> treeLines;
+    std::vector<std::string> targetLines;
+    const bool haveTree = readLines(files.Tree, treeLines);
+    const bool haveTargets = readLines(files.Targets, targetLines);
+    std::vector<BookmarkLine> nodes;
+    if (!haveTree || !haveTargets)
+        return nodes;
+    if (!ParseBookmarkLines(treeLines, targetLines, nodes)) {
+        // Keep the refused pair: the next save would overwrite it with an empty tree.
+        const bool kept = CopyFileKeepDate(files.Tree, files.Tree + ".bak", false) &&
+                          CopyFileKeepDate(files.Targets, files.Targets + ".bak", false);
+        ShowErrorMessage("Bladwijzerbestanden " + files.Tree + " en " + files.Targets +
+                             " passen niet bij elkaar en zijn niet gelezen" +
+                             (kept ? "; ze zijn bewaard als .bak." : "; ze konden niet worden bewaard."),
+                         true);
+    }
+    return nodes;
+}
+
+bool SaveBookmarkFiles(const std::vector<BookmarkLine>& nodes, std::string* error)
+{
+    std::string treeText;
+    std::string targetText;
+    FormatBookmarkLines(nodes, treeText, targetText);
+    const BookmarkFileNames files = DataFolderBookmarkFiles();
+    std::error_code ec;
+    fs::create_directories(FsPath(ExtractDirPart(files.Tree)), ec);
+    const std::string treeTemp = files.Tree + ".tmp";
+    const std::string targetTemp = files.Targets + ".tmp";
+    auto write = [&](const std::string& file, const std::string& text) {
+        std::FILE* f = std::fopen(FsPath(file).c_str(), "wb");
+        if (f == nullptr)
+            return false;
+        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        return std::fclose(f) == 0 && ok;
+    };
+    if (!write(treeTemp, treeText) || !write(targetTemp, targetText)) {
+        fs::remove(FsPath(treeTemp), ec);
+        fs::remove(FsPath(targetTemp), ec);
+        if (error != nullptr)
+            *error = "Kan " + files.Tree + " niet schrijven";
+        return false;
+    }
+    fs::rename(FsPath(treeTemp), FsPath(files.Tree), ec);
+    if (!ec)
+        fs::rename(FsPath(targetTemp), FsPath(files.Targets), ec);
+    if (ec) {
+        if (error != nullptr)
+            *error = "Kan " + files.Tree + " niet vervangen: " + ec.message();
+        fs::remove(FsPath(treeTemp), ec);
+        fs::remove(FsPath(targetTemp), ec);
+        return false;
+    }
+    return true;
+}

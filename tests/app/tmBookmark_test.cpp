@@ -1,0 +1,275 @@
+// Bookmarks: the files, the dialog's add and organise pages, and the menu.
+
+#include "app/BookmarkFiles.h"
+#include "app/TmMainLink.h"
+#include "app/tmBookmark.h"
+#include "base/FileUtils.h"
+#include "base/wtAlg32.h"
+#include "base/wtAlg32Settings.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeMain final : public ITmMain
+{
+public:
+    void UpdatePageButtons() override {}
+    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
+    void OpenCaseFile(const std::string&) override {}
+    void GotoPagePath(const std::string& path) override { paths.push_back(path); }
+    [[nodiscard]] std::string TextsFolder() const override { return {}; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
+    std::vector<std::string> paths;
+};
+
+class BookmarkTest : public ::testing::Test
+{
+protected:
+    BookmarkTest()
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.unset(v);
+        fs::create_directories(root + "/opt/zorpa");
+        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
+        ProgramFolder() = root + "/opt/zorpa/";
+        ResetDataDirDiscovery();
+        fs::create_directories(GetInstellingenDir());
+    }
+    ~BookmarkTest() override
+    {
+        if (dlg != nullptr)
+            DestroyTwoPhase(dlg);
+        ProgramFolder().clear();
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+    }
+
+    TfBookmarkDlg& dialog()
+    {
+        if (dlg == nullptr)
+            dlg = CreateTwoPhase<TfBookmarkDlg>(nullptr);
+        return *dlg;
+    }
+    void click(const char* name)
+    {
+        auto* b = dialog().findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void addBookmark(const std::string& caption, const std::string& path)
+    {
+        dialog().SetBookmarkMode(TfBookmarkDlg::Mode::Add);
+        dialog().PrepareNewBookmark(caption, path);
+        dialog().show();
+        click("AddButton");
+        EXPECT_FALSE(dialog().isVisible());
+    }
+    // The organise tree as "caption" lines with two blanks per level.
+    std::vector<std::string> tree()
+    {
+        dialog().LoadBookmarks();
+        std::vector<std::string> out;
+        for (QTreeWidgetItemIterator it(dialog().OrganiseTree()); *it != nullptr; ++it) {
+            int level = 0;
+            for (auto* p = (*it)->parent(); p != nullptr; p = p->parent())
+                ++level;
+            out.push_back(std::string(2 * static_cast<std::size_t>(level), ' ') + (*it)->text(0).toStdString());
+        }
+        return out;
+    }
+    QTreeWidgetItem* node(const char* caption)
+    {
+        const auto found = dialog().OrganiseTree()->findItems(QString::fromLatin1(caption),
+                                                               Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    std::string read(const std::string& file)
+    {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(file, bytes)) << file;
+        return bytes;
+    }
+    void writePair(const std::string& folder, const std::string& treeText, const std::string& targetText)
+    {
+        fs::create_directories(folder);
+        ASSERT_TRUE(WriteFileAtomically(folder + "Zorpa2022_1.blz", treeText));
+        ASSERT_TRUE(WriteFileAtomically(folder + "Zorpa2022_2.blz", targetText));
+    }
+    QMenu& menu()
+    {
+        bookmarkMenu.clear();
+        bookmarkMenu.addAction(QStringLiteral("&Toevoegen bladwijzer"));
+        bookmarkMenu.addAction(QStringLiteral("&Organiseren bladwijzers"));
+        bookmarkMenu.addSeparator();
+        dialog().BuildBookmarkMenu(&bookmarkMenu, 3);
+        return bookmarkMenu;
+    }
+
+    fwtest::StateGuard state;
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    FakeMessageBox boxes;
+    FakeMain fakeMain;
+    ScopedTmMain link{&fakeMain};
+    QMenu bookmarkMenu;
+    TfBookmarkDlg* dlg = nullptr;
+};
+
+} // namespace
+
+TEST_F(BookmarkTest, FirstBookmarkWritesBothFilesInTheDataFolder)
+{
+    EXPECT_EQ(menu().actions().size(), 3);
+    addBookmark("Personen", "\\Personalia\\Personen");
+    EXPECT_EQ(read(GetDataDir() + "Zorpa2022_1.blz"), "Bladwijzers\r\n\tPersonen\r\n");
+    EXPECT_EQ(read(GetDataDir() + "Zorpa2022_2.blz"), "F\r\nB\\Personalia\\Personen\r\n");
+    EXPECT_FALSE(FileExists(ProgramFolder() + "Zorpa2022_1.blz"));
+
+    // The menu item goes to the bookmark's page; once the node is gone, the item does nothing.
+    QMenu& m = menu();
+    ASSERT_EQ(m.actions().size(), 4);
+    EXPECT_EQ(m.actions()[3]->text(), QStringLiteral("Personen"));
+    m.actions()[3]->trigger();
+    EXPECT_EQ(fakeMain.paths, (std::vector<std::string>{"\\Personalia\\Personen"}));
+    delete node("Personen");
+    m.actions()[3]->trigger();
+    EXPECT_EQ(fakeMain.paths.size(), 1u);
+}
+
+TEST_F(BookmarkTest, UniqueNamesPerKind)
+{
+    addBookmark("Personen", "\\Personalia\\Personen");
+    addBookmark("Personen", "\\Personalia\\Personen");
+    dialog().SetBookmarkMode(TfBookmarkDlg::Mode::Organise);
+    dialog().show();
+    dialog().OrganiseTree()->setCurrentItem(dialog().Root());
+    click("bNewFolder");
+    dialog().OrganiseTree()->setCurrentItem(dialog().Root());
+    click("bNewFolder");
+    EXPECT_EQ(dialog().UniqueBookmarkName("Personen", 0, true), "Personen"); // a folder may share a caption
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Nieuwe map", "  Nieuwe map(1)", "  Personen",
+                                                "  Personen(1)"}));
+    // An empty folder shows "Leeg", disabled.
+    QMenu& m = menu();
+    ASSERT_NE(m.actions()[3]->menu(), nullptr);
+    const QList<QAction*> sub = m.actions()[3]->menu()->actions();
+    ASSERT_EQ(sub.size(), 1);
+    EXPECT_EQ(sub[0]->text(), QStringLiteral("Leeg"));
+    EXPECT_FALSE(sub[0]->isEnabled());
+}
+
+TEST_F(BookmarkTest, DeleteRenameAndTheRoot)
+{
+    addBookmark("Personen", "\\Personalia\\Personen");
+    dialog().SetBookmarkMode(TfBookmarkDlg::Mode::Organise);
+    dialog().show();
+    dialog().OrganiseTree()->setCurrentItem(dialog().Root());
+    click("bNewFolder");
+    ASSERT_TRUE(dialog().OrganiseTree()->MoveNode(node("Personen"), node("Nieuwe map"),
+                                                  TBookmarkTree::Drop::OnItem));
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Nieuwe map", "    Personen"}));
+
+    auto* rename = dialog().findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    dialog().OrganiseTree()->setCurrentItem(node("Personen"));
+    EXPECT_EQ(rename->text(), QStringLiteral("Personen"));
+    rename->selectAll();
+    QTest::keyClick(rename, Qt::Key_Delete);
+    EXPECT_EQ(tree()[2], "    Geen naam");
+    QTest::keyClicks(rename, QString(70, QLatin1Char('x')));
+    EXPECT_EQ(tree()[2], "    " + std::string(64, 'x'));
+
+    // The root: no rename, no delete.
+    dialog().OrganiseTree()->setCurrentItem(dialog().Root());
+    EXPECT_FALSE(rename->isEnabled());
+    click("bDelete");
+    EXPECT_EQ(tree().size(), 3u);
+    EXPECT_FALSE(dialog().Root()->flags() & Qt::ItemIsEditable);
+    // A folder goes with its bookmarks.
+    dialog().OrganiseTree()->setCurrentItem(node("Nieuwe map"));
+    click("bDelete");
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers"}));
+}
+
+TEST_F(BookmarkTest, DropRules)
+{
+    addBookmark("a", "\\A");
+    addBookmark("b", "\\B");
+    dialog().SetBookmarkMode(TfBookmarkDlg::Mode::Organise);
+    dialog().show();
+    dialog().OrganiseTree()->setCurrentItem(dialog().Root());
+    click("bNewFolder");
+    TBookmarkTree& t = *dialog().OrganiseTree();
+    QTreeWidgetItem* folder = node("Nieuwe map");
+    EXPECT_TRUE(t.MoveNode(node("a"), folder, TBookmarkTree::Drop::OnItem));
+    // On a bookmark: after its last sibling, so beside it in the same folder.
+    EXPECT_TRUE(t.MoveNode(node("b"), node("a"), TBookmarkTree::Drop::OnItem));
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Nieuwe map", "    a", "    b"}));
+    // Never into itself or its own subtree; the root never moves.
+    EXPECT_FALSE(t.MoveNode(folder, node("a"), TBookmarkTree::Drop::OnItem));
+    EXPECT_FALSE(t.MoveNode(folder, folder, TBookmarkTree::Drop::OnItem));
+    EXPECT_FALSE(t.MoveNode(dialog().Root(), folder, TBookmarkTree::Drop::OnItem));
+    // On empty space: the root's last child.
+    EXPECT_TRUE(t.MoveNode(node("b"), nullptr, TBookmarkTree::Drop::OnViewport));
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Nieuwe map", "    a", "  b"}));
+}
+
+TEST_F(BookmarkTest, MismatchedPairIsKeptAsBackup)
+{
+    const std::string data = GetDataDir();
+    writePair(data, "Bladwijzers\r\n\tPersonen\r\n", "F\r\n");
+    EXPECT_EQ(menu().actions().size(), 3);
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers"}));
+    EXPECT_EQ(read(data + "Zorpa2022_1.blz.bak"), "Bladwijzers\r\n\tPersonen\r\n");
+    EXPECT_EQ(read(data + "Zorpa2022_2.blz.bak"), "F\r\n");
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_NE(read(GetLogFileName()).find("Zorpa2022_1.blz"), std::string::npos);
+}
+
+TEST_F(BookmarkTest, CaptionsAndLevelsReadBackAsWritten)
+{
+    // A jump of two levels reads one level deeper; blanks and tabs in captions never become levels.
+    writePair(ProgramFolder(), "Bladwijzers\r\n\t\t\tDiep\r\n", "F\r\nB\\X\r\n");
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Diep"}));
+    addBookmark("  a\tb", "\\Y");
+    EXPECT_EQ(read(GetDataDir() + "Zorpa2022_1.blz"), "Bladwijzers\r\n\ta b\r\n\tDiep\r\n");
+    DestroyTwoPhase(dlg);
+    dlg = nullptr;
+    EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  a b", "  Diep"}));
+    // The program folder's pair was only read.
+    EXPECT_EQ(read(ProgramFolder() + "Zorpa2022_1.blz"), "Bladwijzers\r\n\t\t\tDiep\r\n");
+}
+
+TEST(BookmarkFiles, ParseAndFormat)
+{
+    std::vector<BookmarkLine> nodes;
+    EXPECT_FALSE(ParseBookmarkLines({"a", "b"}, {"F"}, nodes));
+    EXPECT_TRUE(nodes.empty());
+    ASSERT_TRUE(ParseBookmarkLines({"R", "\tF", "  \tB", "X"}, {"F", "F", "B\\P", "Bq"}, nodes));
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[2].Level, 2);
+    EXPECT_EQ(nodes[2].Path, "\\P");
+    EXPECT_EQ(nodes[3].Level, 1); // a second top line belongs under the root
+    std::string treeText;
+    std::string targetText;
+    FormatBookmarkLines(nodes, treeText, targetText);
+    EXPECT_EQ(treeText, "R\r\n\tF\r\n\t\tB\r\n\tX\r\n");
+    EXPECT_EQ(targetText, "F\r\nF\r\nB\\P\r\nBq\r\n");
+    EXPECT_EQ(CleanBookmarkCaption(" \t a\tb\r\nc"), "a b  c");
+}
