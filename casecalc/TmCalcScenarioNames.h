@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulKap.h"
 
 #include <string>
 
@@ -185,3 +186,20 @@ inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.KinderenTweedeOverlijd
         total += b.Bezit[g][20].Waarde.get();
     return total;
 }
+// The fiscal parameters of the year in force, by the names the inheritance-tax tool uses.
+[[nodiscard]] inline std::int32_t Schijfgrens() { return FiscalParameters().bracketLimit; }
+[[nodiscard]] inline std::int32_t VrijstellingPartner() { return FiscalParameters().partnerExemption; }
+[[nodiscard]] inline std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
+[[nodiscard]] inline std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
+[[nodiscard]] inline std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
+
+// The capitalisation tool's values, by the names its dialog binds them to.
+inline constinit auto& KapVruchtgebruik = KapWaarden.usufruct;
+inline constinit auto& KapWaarde = KapWaarden.amount;
+inline constinit auto& KapAfhankelijk = KapWaarden.dependency;
+inline constinit auto& KapLeeftijd = KapWaarden.age;
+inline constinit auto& KapVervaltNa = KapWaarden.years;
+inline constinit auto& KapJaarwaarde = KapWaarden.yearly;
+inline constinit auto& KapKapitalisatie = KapWaarden.capital;
+inline constinit auto& KapBlootEigendom = KapWaarden.bare;
+inline constinit auto& KapFactor = KapWaarden.factor;

@@ -172,4 +172,21 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
     b.Bezit[4][20].Waarde = 7; // groups 4 and 5 do not count
     b.Bezit[3][19].Waarde = 9; // nor do rows other than the total
     EXPECT_EQ(TotaalBezitGroep1tot3(b), 3'999'999'999LL);
+TEST(ScenarioNames, ToolNames)
+{
+    EXPECT_EQ(&KapVruchtgebruik, &KapWaarden.usufruct);
+    EXPECT_EQ(&KapWaarde, &KapWaarden.amount);
+    EXPECT_EQ(&KapAfhankelijk, &KapWaarden.dependency);
+    EXPECT_EQ(&KapLeeftijd, &KapWaarden.age);
+    EXPECT_EQ(&KapVervaltNa, &KapWaarden.years);
+    EXPECT_EQ(&KapJaarwaarde, &KapWaarden.yearly);
+    EXPECT_EQ(&KapKapitalisatie, &KapWaarden.capital);
+    EXPECT_EQ(&KapBlootEigendom, &KapWaarden.bare);
+    EXPECT_EQ(&KapFactor, &KapWaarden.factor);
+    const ScopedFiscalYear year(2022);
+    EXPECT_EQ(Schijfgrens(), FiscalParameters().bracketLimit);
+    EXPECT_EQ(VrijstellingPartner(), FiscalParameters().partnerExemption);
+    EXPECT_EQ(VrijstellingGehandicaptKind(), FiscalParameters().disabledChildExemption);
+    EXPECT_EQ(VrijstellingOverig(), FiscalParameters().otherExemption);
+    EXPECT_EQ(VrijstellingOuder(), FiscalParameters().parentExemption);
 }

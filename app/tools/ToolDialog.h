@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/VynDlgForm.h"
+
+#include <QColor>
+
+class QWidget;
+
+// The colours of a tool by the main window's colour-scheme letter: the dialog's and its button panel's. False
+// for a letter without colours (the designed ones stay). "S" is the system's window and desktop colours.
+[[nodiscard]] bool ToolColours(char letter, QColor& dialog, QColor& panel);
+
+// The base of the calculation tools. A tool never leaves the case marked modified: the flag found when it is
+// shown is put back when it hides, before the main window refreshes its page.
+class TToolDialog : public TVynDlgForm
+{
+    Q_OBJECT
+
+public:
+    TToolDialog(const TwoPhaseKey& key, QWidget* owner);
+
+protected:
+    void FormShown() override;
+    void hideEvent(QHideEvent* event) override;
+    // The dialog and `panel` in the colours of the main window's scheme (letter "S" without a main window).
+    void ColourByScheme(QWidget* panel);
+
+private:
+    bool m_savedModified = false;
+};
