@@ -1,32 +1,21 @@
 #include "app/tools/TmRente.h"
 
 #include "app/tools/ToolLayout.h"
-#include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
-#include "base/gui/PrintForm.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/ZulCalc.h"
+#include "controls/GraphBtn.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/EventGuard.h"
-#include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineSeries>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QValueAxis>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -49,27 +38,6 @@ bool compoundEntered() { return LowerCaseAscii(RenteSoortTool.view()) == "s"; }
 const QColor kRed(255, 0, 0);
 const QColor kMaroon(128, 0, 0);
 
-// A point marker drawn as the series shows it: a rectangle or a circle.
-QImage marker(bool circle, const QColor& brush)
-{
-    QImage image(9, 9, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, circle);
-    p.setPen(Qt::black);
-    p.setBrush(brush);
-    if (circle)
-        p.drawEllipse(QRectF(0.5, 0.5, 8, 8));
-    else
-        p.drawRect(QRectF(0.5, 0.5, 8, 8));
-    return image;
-}
-
-QString rateTitle(const char* prefix, Ext rate)
-{
-    return QString::fromLatin1(prefix) + QtFromCp1252(TrimSpaces(FormatAmount(rate, 5, 2))) + QLatin1Char('%');
-}
-
 } // namespace
 
 InterestChartData InterestChartPoints(std::int32_t years, Ext simple, Ext compound)
@@ -85,8 +53,10 @@ InterestChartData InterestChartPoints(std::int32_t years, Ext simple, Ext compou
         data.Simple.push_back(simpleFactor - 1);
         data.Compound.push_back(compoundFactor - 1);
     }
-    // The top in the unit of the values, so it stands just above the largest one.
-    const Ext top = std::trunc(std::pow(1 + compound / 100, static_cast<Ext>(n)) - 1 + 0.9999L);
+    // The top in the unit of the values, just above the largest one of either line (a capped period can leave
+    // the simple line above the compound one).
+    const Ext last = std::max(std::pow(1 + compound / 100, static_cast<Ext>(n)) - 1, n * simple / 100);
+    const Ext top = std::trunc(last + 0.9999L);
     data.AxisTop = std::isfinite(top) && top < 2e9L ? static_cast<std::int32_t>(std::max<Ext>(top, 0)) : 0;
     return data;
 }
@@ -210,217 +180,59 @@ void RenteberekeningCommand(TVynHoofdForm& main)
 // --- The interest chart ---
 
 TfrmGrafiekRente::TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner)
-    : TToolDialog(key, owner), m_chart(new QChart), m_bottom(new QValueAxis), m_left(new QValueAxis),
-      m_right(new QValueAxis)
+    : TChartDlgForm(key, owner, "Rente grafiek", false)
 {
     setObjectName(QStringLiteral("frmGrafiekRente"));
-    setWindowTitle(QStringLiteral("Rente grafiek"));
-    m_view = new QChartView(m_chart, this);
-    m_view->setObjectName(QStringLiteral("Chart1"));
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_chart->addAxis(m_bottom, Qt::AlignBottom);
-    m_chart->addAxis(m_left, Qt::AlignLeft);
-    m_chart->addAxis(m_right, Qt::AlignRight);
-
-    m_controls = new QWidget(this);
-    m_controls->setObjectName(QStringLiteral("pnlControls"));
-    auto* row = new QHBoxLayout(m_controls);
-    auto* fine = new QPushButton(QStringLiteral("Afdruk (fijn)"), m_controls);
-    fine->setObjectName(QStringLiteral("spbMooiAfdruk"));
-    fine->setToolTip(QStringLiteral("Op sommige printers onvolledig"));
-    auto* rough = new QPushButton(QStringLiteral("Afdruk (grof)"), m_controls);
-    rough->setObjectName(QStringLiteral("spbKladAfdruk"));
-    rough->setToolTip(QStringLiteral("Te gebruiken als \"fijn-afdruk\" geen grijstinten weergeeft"));
-    auto* close = new QPushButton(QStringLiteral("Sluiten"), m_controls);
-    close->setObjectName(QStringLiteral("spbSluiten"));
-    m_box3D = new QCheckBox(QStringLiteral("3D"), m_controls);
-    m_box3D->setObjectName(QStringLiteral("chkBox3D"));
-    m_depthEdit = new QSpinBox(m_controls);
-    m_depthEdit->setObjectName(QStringLiteral("spEd3D"));
-    m_depthEdit->setRange(0, 999);
-    m_depthEdit->setSingleStep(2);
-    m_depthEdit->setValue(1);
-    auto* lineLabel = new QLabel(QStringLiteral("Lijndikte"), m_controls);
-    m_lineWidthEdit = new QSpinBox(m_controls);
-    m_lineWidthEdit->setObjectName(QStringLiteral("spEdLijnDik"));
-    m_lineWidthEdit->setRange(0, 99);
-    m_lineWidthEdit->setValue(1);
-    for (QPushButton* b : {fine, rough, close})
-        b->setAutoDefault(false);
-    row->addWidget(fine);
-    row->addWidget(rough);
-    row->addWidget(m_box3D);
-    row->addWidget(m_depthEdit);
-    row->addWidget(lineLabel);
-    row->addWidget(m_lineWidthEdit);
-    row->addStretch(1);
-    row->addWidget(close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_controls);
-    resize(640, 460);
-
-    connect(fine, &QPushButton::clicked, this,
-            Guarded("TfrmGrafiekRente.spbMooiAfdrukClick", [this](auto&&...) { PrintChart(); }));
-    connect(rough, &QPushButton::clicked, this,
-            Guarded("TfrmGrafiekRente.spbKladAfdrukClick", [this](auto&&...) { PrintRough(); }));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_box3D, &QCheckBox::clicked, this,
-            Guarded("TfrmGrafiekRente.chkBox3DClick", [this](auto&&...) { Box3DClick(); }));
-    connect(m_depthEdit, &QSpinBox::valueChanged, this,
-            Guarded("TfrmGrafiekRente.spEd3DChange", [this](auto&&...) { DepthChanged(); }));
-    connect(m_lineWidthEdit, &QSpinBox::valueChanged, this,
-            Guarded("TfrmGrafiekRente.spEdLijnDikChange", [this](auto&&...) { LineWidthChanged(); }));
+    Add3DControls(1, 2, 1);
+    AddLineWidthControl();
+    AddPrintAndCloseButtons();
+    spbSluiten->OnClick = [this] { close(); };
 }
 
-void TfrmGrafiekRente::InitVarList() { TToolDialog::InitVarList(); }
-
-void TfrmGrafiekRente::FormShown()
+std::vector<TLineLook> TfrmGrafiekRente::Looks() const
 {
-    TToolDialog::FormShown();
-    SetUpChart();
-    FullRefresh();
+    return {{m_simpleTitle.c_str(), kRed, TMarker::Rectangle}, {m_compoundTitle.c_str(), kMaroon, TMarker::Circle}};
 }
 
-void TfrmGrafiekRente::SetUpChart()
+void TfrmGrafiekRente::ShowSetUp()
 {
-    m_chart->legend()->setAlignment(Qt::AlignTop);
-    m_chart->setMargins(QMargins(1, 1, 1, 1));
-    m_box3D->setChecked(false);
-    m_depthEdit->hide();
-    delete m_simple;
-    delete m_compound;
-    m_simple = new QLineSeries(this);
-    m_compound = new QLineSeries(this);
-    m_simple->setName(rateTitle("Enkelvoudige rente ", GrafiekEnkelvoudig));
-    m_compound->setName(rateTitle("Samengestelde rente ", GrafiekSamengesteld));
-    m_simple->setPointsVisible(true);
-    m_compound->setPointsVisible(true);
-    SetPrintColours(false);
+    m_simpleTitle = "Enkelvoudige rente " + TrimSpaces(FormatAmount(GrafiekEnkelvoudig, 5, 2)) + "%";
+    m_compoundTitle = "Samengestelde rente " + TrimSpaces(FormatAmount(GrafiekSamengesteld, 5, 2)) + "%";
+    MakeLines(Looks());
+}
+
+void TfrmGrafiekRente::PrintColours(bool on)
+{
+    TChartDlgForm::PrintColours(on);
+    StyleLines(Looks(), on);
 }
 
 void TfrmGrafiekRente::CalcPagina()
 {
-    TToolDialog::CalcPagina();
-    BuildChart();
-}
-
-void TfrmGrafiekRente::BuildChart()
-{
-    if (m_simple == nullptr)
-        return;
-    for (QLineSeries* s : {m_simple, m_compound})
-        if (s->chart() != nullptr)
-            m_chart->removeSeries(s);
-    m_simple->clear();
-    m_compound->clear();
-    QFont axisFont = font();
-    axisFont.setPointSize(10);
-    m_bottom->setTitleText(QStringLiteral("jaren"));
-    m_left->setTitleText(QStringLiteral("Rente"));
-    for (QValueAxis* axis : {m_bottom, m_left}) {
-        axis->setTitleFont(axisFont);
-        axis->setTitleBrush(kRed);
-    }
-    QFont titleFont = font();
-    titleFont.setPointSize(11);
-    titleFont.setBold(true);
-    m_chart->setTitleFont(titleFont);
-    m_chart->setTitle(QStringLiteral("Verloop renteverschil enkelvoudig tov samengesteld"));
-
+    if (Lines().empty())
+        MakeLines(Looks());
+    DetachAll();
+    for (QLineSeries* line : Lines())
+        line->clear();
+    SetTitles("Verloop renteverschil enkelvoudig tov samengesteld", 11, "jaren", "Rente");
     const InterestChartData points = InterestChartPoints(GrafiekJaren, GrafiekEnkelvoudig, GrafiekSamengesteld);
     const auto n = static_cast<int>(points.Simple.size());
     for (int k = 1; k <= n; ++k) {
-        m_simple->append(k, static_cast<double>(points.Simple[static_cast<std::size_t>(k - 1)]));
-        m_compound->append(k, static_cast<double>(points.Compound[static_cast<std::size_t>(k - 1)]));
+        SimpleSeries()->append(k, static_cast<double>(points.Simple[static_cast<std::size_t>(k - 1)]));
+        CompoundSeries()->append(k, static_cast<double>(points.Compound[static_cast<std::size_t>(k - 1)]));
     }
-    m_bottom->setRange(0, n + 1);
-    m_bottom->setLabelFormat(QStringLiteral("%d"));
-    for (QValueAxis* axis : {m_left, m_right})
-        axis->setRange(0, points.AxisTop > 0 ? points.AxisTop : 1);
-    for (QLineSeries* s : {m_simple, m_compound}) {
-        m_chart->addSeries(s);
-        s->attachAxis(m_bottom);
-        s->attachAxis(m_left);
-        s->attachAxis(m_right);
-    }
-    LineWidthChanged();
-}
-
-void TfrmGrafiekRente::SetPrintColours(bool print)
-{
-    const QColor simple = print ? QColor(Qt::black) : kRed;
-    const QColor compound = print ? QColor(Qt::black) : kMaroon;
-    const QColor grid = print ? QColor(Qt::black) : QColor(Qt::gray);
-    for (QValueAxis* axis : {m_bottom, m_left, m_right})
-        axis->setGridLineColor(grid);
-    if (m_simple == nullptr)
-        return;
-    m_simple->setColor(simple);
-    m_compound->setColor(compound);
-    const QColor silver(192, 192, 192);
-    m_simple->setLightMarker(marker(false, print ? silver : kRed));
-    m_compound->setLightMarker(marker(true, print ? silver : kMaroon));
-    LineWidthChanged();
-}
-
-void TfrmGrafiekRente::PrintChart()
-{
-    std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
-    if (!printer)
-        return;
-    printer->setPageOrientation(QPageLayout::Landscape);
-    const ScopeExit portrait([&printer] { printer->setPageOrientation(QPageLayout::Portrait); });
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        return;
-    const QRect page = painter.viewport();
-    m_view->render(&painter, QRectF(0, 0, page.width() - 1, page.height() - 1));
-    painter.end();
-}
-
-void TfrmGrafiekRente::PrintRough()
-{
-    if (m_box3D->isChecked()) {
-        m_controls->hide();
-        const ScopeExit restore([this] { m_controls->show(); });
-        m_view->repaint();
-        PrintForm(this);
-        return;
-    }
-    SetPrintColours(true);
-    const ScopeExit screen([this] { SetPrintColours(false); });
-    PrintChart();
-}
-
-void TfrmGrafiekRente::Box3DClick()
-{
-    m_depthEdit->setVisible(m_box3D->isChecked());
-    m_depthEdit->setValue(3);
-}
-
-void TfrmGrafiekRente::DepthChanged()
-{
-    if (m_depthEdit->text().trimmed().isEmpty() || m_depthEdit->value() < 1)
-        m_depthEdit->setValue(1);
-    else if (m_depthEdit->value() > 20)
-        m_depthEdit->setValue(20);
-    m_depth = m_depthEdit->value();
-}
-
-void TfrmGrafiekRente::LineWidthChanged()
-{
-    if (m_lineWidthEdit->text().trimmed().isEmpty() || m_lineWidthEdit->value() < 1)
-        m_lineWidthEdit->setValue(1);
-    else if (m_lineWidthEdit->value() > 4)
-        m_lineWidthEdit->setValue(4);
-    m_lineWidth = m_lineWidthEdit->value();
-    for (QLineSeries* s : {m_simple, m_compound})
-        if (s != nullptr) {
-            QPen pen = s->pen();
-            pen.setWidth(m_lineWidth);
-            s->setPen(pen);
+    AxisBottom->setRange(0, n + 1);
+    AxisBottom->setTickType(QValueAxis::TicksDynamic);
+    AxisBottom->setTickAnchor(0);
+    AxisBottom->setTickInterval(NiceTickInterval(n + 1));
+    AxisBottom->setLabelFormat(QStringLiteral("%.0f"));
+    SetVerticalRange(0, points.AxisTop);
+    // The values are fractions: labels with decimals below a top of a few units.
+    for (QValueAxis* axis : {AxisLeft, AxisRight})
+        if (points.AxisTop <= 2) {
+            axis->setTickInterval(0.25);
+            axis->setLabelFormat(QStringLiteral("%.2f"));
         }
+    for (QLineSeries* line : Lines())
+        AttachSeries(line);
 }

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "app/charts/ChartShared.h"
 #include "app/tools/ToolDialog.h"
 #include "base/numeric.h"
 #include "base/shortstr.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-class QCheckBox;
-class QChart;
-class QChartView;
 class QLineSeries;
-class QSpinBox;
-class QValueAxis;
 class QWidget;
 class TCalcLabel;
 class TKolomGrid;
@@ -35,7 +32,7 @@ extern Ext GrafiekSamengesteld;
 inline constexpr std::int32_t kMaxGrafiekJaren = 100;
 
 // The chart's points: k = 1..N with N = Trunc(1.2 x years) + 2, the simple line k x s / 100 and the compound line
-// (1 + c / 100)^k - 1, and the axis top Trunc((1 + c / 100)^N - 1 + 0.9999): the largest value rounded up.
+// (1 + c / 100)^k - 1, and the axis top: the largest value of either line at N rounded up.
 struct InterestChartData
 {
     std::vector<Ext> Simple;
@@ -75,49 +72,27 @@ private:
 };
 
 // "Rente grafiek": the interest that accumulates year by year at the simple and the equivalent compound rate.
-class TfrmGrafiekRente final : public TToolDialog
+class TfrmGrafiekRente final : public TChartDlgForm
 {
     Q_OBJECT
 
 public:
     TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner);
 
-    void InitVarList() override;
     void CalcPagina() override;
 
-    [[nodiscard]] QChartView* ChartView() const { return m_view; }
-    [[nodiscard]] QLineSeries* SimpleSeries() const { return m_simple; }
-    [[nodiscard]] QLineSeries* CompoundSeries() const { return m_compound; }
-    [[nodiscard]] QValueAxis* LeftAxis() const { return m_left; }
-    [[nodiscard]] int Depth() const { return m_depth; }
-    [[nodiscard]] int LineWidth() const { return m_lineWidth; }
+    [[nodiscard]] QLineSeries* SimpleSeries() const { return Lines().empty() ? nullptr : Lines()[0]; }
+    [[nodiscard]] QLineSeries* CompoundSeries() const { return Lines().size() < 2 ? nullptr : Lines()[1]; }
 
 protected:
-    void FormShown() override;
+    void ShowSetUp() override;
+    void PrintColours(bool on) override;
 
 private:
-    void SetUpChart();
-    void BuildChart();
-    void PrintChart();
-    void PrintRough();
-    void SetPrintColours(bool print);
-    void Box3DClick();
-    void DepthChanged();
-    void LineWidthChanged();
+    [[nodiscard]] std::vector<TLineLook> Looks() const;
 
-    QChartView* m_view;
-    QChart* m_chart;
-    QLineSeries* m_simple = nullptr;
-    QLineSeries* m_compound = nullptr;
-    QValueAxis* m_bottom;
-    QValueAxis* m_left;
-    QValueAxis* m_right;
-    QWidget* m_controls;
-    QCheckBox* m_box3D;
-    QSpinBox* m_depthEdit;
-    QSpinBox* m_lineWidthEdit;
-    int m_depth = 1;
-    int m_lineWidth = 1;
+    std::string m_simpleTitle;
+    std::string m_compoundTitle;
 };
 
 // "Renteberekening" of the main window: the tool modally.

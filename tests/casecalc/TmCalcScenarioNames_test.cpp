@@ -172,6 +172,8 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
     b.Bezit[4][20].Waarde = 7; // groups 4 and 5 do not count
     b.Bezit[3][19].Waarde = 9; // nor do rows other than the total
     EXPECT_EQ(TotaalBezitGroep1tot3(b), 3'999'999'999LL);
+}
+
 TEST(ScenarioNames, ToolNames)
 {
     EXPECT_EQ(&KapVruchtgebruik, &KapWaarden.usufruct);

@@ -394,22 +394,27 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
             EXPECT_NEAR(chart->CompoundSeries()->at(13).y(), 0.7641, 0.00005);
             EXPECT_EQ(chart->SimpleSeries()->name(), QStringLiteral("Enkelvoudige rente 5,00%"));
             EXPECT_EQ(chart->CompoundSeries()->name(), QStringLiteral("Samengestelde rente 4,14%"));
-            EXPECT_EQ(chart->LeftAxis()->max(), 1.0);
-            // The last compound point is drawn where the chart places it.
-            const QImage image = chart->ChartView()->grab().toImage();
-            const QPointF p = chart->ChartView()->chart()->mapToPosition(chart->CompoundSeries()->at(13),
-                                                                        chart->CompoundSeries());
-            const QPoint at = chart->ChartView()->mapFromScene(p);
-            EXPECT_NE(image.pixelColor(at), QColor(Qt::white));
+            EXPECT_EQ(chart->AxisLeft->max(), 1.0); // the largest value rounded up, not the factor
+            // The last compound point is drawn where the chart places it, in the series' colour.
+            const QImage image = chart->Chart1->grab().toImage();
+            const QPointF p = chart->Chart->mapToPosition(chart->CompoundSeries()->at(13), chart->CompoundSeries());
+            const QPoint at = chart->Chart1->mapFromScene(p);
+            EXPECT_EQ(image.pixelColor(at), QColor(128, 0, 0));
             auto* width = chart->findChild<QSpinBox*>(QStringLiteral("spEdLijnDik"));
-            width->setValue(9);
+            width->setFocus();
+            width->selectAll();
+            QTest::keyClicks(width, QStringLiteral("9"));
+            settle();
             EXPECT_EQ(chart->LineWidth(), 4);
             QTest::mouseClick(chart->findChild<QCheckBox*>(QStringLiteral("chkBox3D")), Qt::LeftButton);
             auto* depth = chart->findChild<QSpinBox*>(QStringLiteral("spEd3D"));
             EXPECT_TRUE(depth->isVisible());
-            depth->setValue(25);
-            EXPECT_EQ(chart->Depth(), 20);
-            QTest::mouseClick(chart->findChild<QPushButton*>(QStringLiteral("spbSluiten")), Qt::LeftButton);
+            depth->setFocus();
+            depth->selectAll();
+            QTest::keyClicks(depth, QStringLiteral("25"));
+            settle();
+            EXPECT_EQ(chart->DepthPercent(), 20);
+            chart->close();
         });
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("spbGrafiek")), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible()); // the tool closes after the chart
@@ -421,8 +426,9 @@ TEST(InterestChart, PointsAndAxisTop)
 {
     const InterestChartData longest = InterestChartPoints(100, 5, 4);
     EXPECT_EQ(longest.Simple.size(), 122u);
-    const InterestChartData capped = InterestChartPoints(8100, 5, 4);
+    const InterestChartData capped = InterestChartPoints(8100, 5, 0.07L);
     EXPECT_EQ(capped.Simple.size(), 122u);
+    EXPECT_EQ(capped.AxisTop, 7); // the simple line's 6,1 is not cut off
     const InterestChartData d = InterestChartPoints(2, 5, 5);
     ASSERT_EQ(d.Simple.size(), 4u);
     EXPECT_NEAR(static_cast<double>(d.Compound[3]), 0.21550625, 1e-12);
@@ -449,6 +455,73 @@ TEST_F(ToolsTest, HugeInterestGivesNoResult)
         QTimer::singleShot(0, [&] {
             auto* chart = qobject_cast<TfrmGrafiekRente*>(QApplication::activeModalWidget());
             ASSERT_NE(chart, nullptr);
+            settle();
+            EXPECT_EQ(chart->SimpleSeries()->count(), 122);
+            chart->reject();
+        });
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("spbGrafiek")), Qt::LeftButton);
+    });
+}
+
+TEST(ToolColoursTable, Letters)
+{
+    struct Case
+    {
+        char letter;
+        QColor dialog, panel;
+    };
+    const Case cases[] = {
+        {'A', QColor(0, 255, 255), QColor(0, 128, 128)},   {'B', QColor(0, 0, 128), QColor(192, 192, 192)},
+        {'C', QColor(240, 240, 224), QColor(112, 128, 112)}, {'G', QColor(192, 192, 192), QColor(0, 128, 128)},
+        {'N', QColor(246, 246, 246), QColor(0, 0, 80)},    {'T', QColor(0, 128, 128), QColor(192, 192, 192)},
+        {'W', QColor(255, 255, 255), QColor(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        QColor dialog;
+        QColor panel;
+        ASSERT_TRUE(ToolColours(c.letter, dialog, panel)) << c.letter;
+        EXPECT_EQ(dialog, c.dialog) << c.letter;
+        EXPECT_EQ(panel, c.panel) << c.letter;
+    }
+    QColor dialog;
+    QColor panel;
+    EXPECT_TRUE(ToolColours('S', dialog, panel));
+    EXPECT_FALSE(ToolColours('X', dialog, panel));
+}
+TEST(InterestChart, PointsAndAxisTop)
+{
+    const InterestChartData longest = InterestChartPoints(100, 5, 4);
+    EXPECT_EQ(longest.Simple.size(), 122u);
+    const InterestChartData capped = InterestChartPoints(8100, 5, 0.07L);
+    EXPECT_EQ(capped.Simple.size(), 122u);
+    EXPECT_EQ(capped.AxisTop, 7); // the simple line's 6,1 is not cut off
+    const InterestChartData d = InterestChartPoints(2, 5, 5);
+    ASSERT_EQ(d.Simple.size(), 4u);
+    EXPECT_NEAR(static_cast<double>(d.Compound[3]), 0.21550625, 1e-12);
+    EXPECT_EQ(d.AxisTop, 1);
+}
+
+TEST_F(ToolsTest, HugeInterestGivesNoResult)
+{
+    run(RenteberekeningCommand, [&](QDialog& d) {
+        typeInto(&d, "kgEnkelvSameng", "s");
+        RentePerc = 900;
+        RenteLooptijd = 8100;
+        RenteStartDatum.clear();
+        RenteEindDatum.clear();
+        dynamic_cast<TVynDlgForm&>(d).UpdateDispatch();
+        EXPECT_EQ(RenteResultaat, 0);
+        EXPECT_FALSE(visible(&d, "spbGrafiek"));
+        // Dates 1900 to 9999: a chart of 122 points, no hang.
+        typeInto(&d, "kgEnkelvSameng", "e");
+        typeInto(&d, "kgRentePerc", "5");
+        typeInto(&d, "kgStartDatum", "01011900");
+        typeInto(&d, "kgEinddatum", "31129999");
+        ASSERT_TRUE(visible(&d, "spbGrafiek"));
+        QTimer::singleShot(0, [&] {
+            auto* chart = qobject_cast<TfrmGrafiekRente*>(QApplication::activeModalWidget());
+            ASSERT_NE(chart, nullptr);
+            settle();
             EXPECT_EQ(chart->SimpleSeries()->count(), 122);
             chart->reject();
         });
