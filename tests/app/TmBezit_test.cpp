@@ -432,3 +432,36 @@ TEST_F(BezitTest, PagesAsShown)
             image.save(folder + QStringLiteral("/bezit_") + QString::fromLatin1(p.file) + QStringLiteral(".png"));
     }
 }
+
+TEST_F(BezitTest, RefusedInputKeepsTheCaseAndShowsWhy)
+{
+    start();
+    auto* grid = find<TBezitGrid>("kgWaardeGez");
+    ASSERT_NE(grid, nullptr);
+    // A growth of five characters is out of the column's range; the cell keeps the focus for a new try.
+    typeInCell(grid, 1, 5, QStringLiteral("12345"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Het getal moet vallen binnen het bereik: \r\n-9.999 .. 9.999");
+    EXPECT_EQ(Bezit[1][6].Groei.get(), 0);
+    typeInCell(grid, 1, 5, QStringLiteral("12"));
+    EXPECT_EQ(Bezit[1][6].Groei.get(), 12);
+
+    // A value the calculation cannot carry is refused with the calculation's message and not kept.
+    boxes.Clear();
+    typeInCell(grid, 0, 3, QStringLiteral("2000000000"));
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in."), std::string::npos) << boxes.Last().text;
+    EXPECT_EQ(Bezit[1][4].Waarde.get(), 0);
+    // The cell still holds the text: a smaller number typed over it is kept.
+    boxes.Clear();
+    QLineEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor != nullptr && editor->hasFocus());
+    EXPECT_EQ(editor->text(), QStringLiteral("2000000000"));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, QStringLiteral("1000"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(Bezit[1][4].Waarde.get(), 1000);
+    EXPECT_EQ(textOf(find("clTotGez")), "1.000");
+}
