@@ -67,16 +67,25 @@ public:
     // The heading of a page as UpdateTekst writes it.
     [[nodiscard]] static std::string PageHeading(int page);
 
+    // Pages 0 to 2; without a second parent only page 1.
+    [[nodiscard]] static bool PageOfCase(int page);
+
     void InitVarList() override;
     void CalcPagina() override;
     void UpdateTekst() override;
-    [[nodiscard]] bool PageAvailable(int page) override;
+    [[nodiscard]] bool PageAvailable(int page) override { return PageOfCase(page); }
     void AfterPageChange() override;
+    // The tab strip offers the available pages only.
+    void FillTabs() override;
+    [[nodiscard]] std::string TabToPage(int tabIndex) const override;
+    [[nodiscard]] int PageToTab(const std::string& pageName) const override;
 
 private:
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);
+    // Tabs and contents tree follow the pages the case makes available.
+    void syncNavigation();
 
     std::array<std::unique_ptr<Page>, 3> m_pages;
 };

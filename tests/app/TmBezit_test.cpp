@@ -304,6 +304,31 @@ TEST_F(BezitTest, WithoutAPartnerOnlyVermogenOuder1RemainsAndStartsTheForm)
     EXPECT_EQ(form->CurrentPageName(), "Vermogen ouder 1");
     EXPECT_FALSE(gotoPage("Vermogen ouder 2"));
     EXPECT_EQ(form->CurrentPageName(), "Vermogen ouder 1");
+    const auto tabs = [this] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < main->tabs->TabCount(); ++i)
+            texts.push_back(main->tabs->TabText(i));
+        return texts;
+    };
+    const auto treeShows = [this](const char* page) {
+        const TVynTreeNode* node = main->tree->Items().FindByPath(std::string("\\Bezit\\") + page);
+        return node != nullptr && !TVynTreeView::DataOf(node)->NeverShown;
+    };
+    EXPECT_EQ(tabs(), std::vector<std::string>{"Vermogen ouder 1"});
+    EXPECT_EQ(main->tabs->TabIndex(), 0);
+    EXPECT_FALSE(treeShows("Gezamenlijk vermogen"));
+    EXPECT_TRUE(treeShows("Vermogen ouder 1"));
+    EXPECT_FALSE(treeShows("Vermogen ouder 2"));
+
+    // A birth date of parent 2 brings the pages back at the next update of the page.
+    Str40[9] = "01061962";
+    typeInCell(find<TKolomGrid>("kgWaardeM"), 0, 0, QStringLiteral("5"));
+    EXPECT_EQ(tabs(), (std::vector<std::string>{"Gezamenlijk vermogen", "Vermogen ouder 1", "Vermogen ouder 2"}));
+    EXPECT_EQ(main->tabs->TabIndex(), 1);
+    EXPECT_TRUE(treeShows("Gezamenlijk vermogen"));
+    EXPECT_TRUE(treeShows("Vermogen ouder 2"));
+    EXPECT_TRUE(gotoPage("Gezamenlijk vermogen"));
+    EXPECT_EQ(form->CurrentPageName(), "Gezamenlijk vermogen");
 }
 
 TEST_F(BezitTest, HeadingsCarryTheParentsNames)
