@@ -16,6 +16,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "platform/VynMessages.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -78,6 +79,15 @@ public:
     [[nodiscard]] char ColourScheme() const override { return 'A'; }
     void ApplyColourScheme(char) override {}
     [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+    // A grid asks its window for the next control; the page form knows its own Tab order.
+    bool HandleFormMessage(TVynMessage& message) override
+    {
+        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
+            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
+            return true;
+        }
+        return TVynHoofdForm::HandleFormMessage(message);
+    }
 
     TVynTreeView* tree;
     TNbTabset* tabs;
@@ -329,6 +339,24 @@ TEST_F(BezitTest, WithoutAPartnerOnlyVermogenOuder1RemainsAndStartsTheForm)
     EXPECT_TRUE(treeShows("Vermogen ouder 2"));
     EXPECT_TRUE(gotoPage("Gezamenlijk vermogen"));
     EXPECT_EQ(form->CurrentPageName(), "Gezamenlijk vermogen");
+}
+
+TEST_F(BezitTest, TabRunsThroughEachGridAndOnToTheAlwaysPrivateGrid)
+{
+    start();
+    ASSERT_TRUE(gotoPage("Vermogen ouder 1"));
+    auto* own = find<TBezitGrid>("kgWaardeM");
+    auto* always = find<TBezitGrid>("kgMPrive");
+    ASSERT_TRUE(own != nullptr && always != nullptr);
+    typeInCell(own, 0, 11, QStringLiteral("7"));
+    // Enter went on to the growth of the same row, the last cell of the grid; Tab leaves the grid.
+    EXPECT_EQ(own->Current().X, 1);
+    EXPECT_EQ(own->Rij(), 11 + own->FixedRows());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(always->HasGridFocus());
+    EXPECT_FALSE(own->HasGridFocus());
+    EXPECT_EQ(Bezit[2][12].Waarde.get(), 7);
 }
 
 TEST_F(BezitTest, HeadingsCarryTheParentsNames)
