@@ -484,9 +484,9 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     // Parent 1 as the page needs him before it may be left.
     Str40[3] = "15031955";
     Str40[4] = "m";
-    ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Bezit"));
+    ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Vermogen ouder 1"));
     settle();
-    ASSERT_EQ(main->Current(), "Bezit/Bezit");
+    ASSERT_EQ(main->Current(), "Bezit/Vermogen ouder 1");
 
     std::vector<std::string> links;
     QTimer::singleShot(0, [&] {
