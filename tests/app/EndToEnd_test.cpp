@@ -360,6 +360,9 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     EXPECT_EQ(Bezit[1][11].Groei.get(), 30);
 
     const Figures typed = figures();
+    // With ZORPA_SCREENSHOT_DIR set, the window on the last Bezit page is saved there.
+    if (const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR"); !folder.isEmpty())
+        main->grab().save(folder + QStringLiteral("/eindtest_bezit.png"));
     EXPECT_EQ(typed.shown, typed.fresh);
     EXPECT_EQ(typed.shown.at("clTotGez"), "250.000");
     EXPECT_EQ(typed.shown.at("clPriveV"), "40.000");
