@@ -3,6 +3,7 @@
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
+#include "base/ScopeGuard.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -17,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -80,20 +80,22 @@ public:
 
 // Makes the one caption of a table row a wrapping caption (the page builder makes captions with the installed
 // factory; this one swaps it for the call).
-QWidget* wrappedRow(GridTableBuilder& t, const std::string& name, std::string_view text, int& row,
-                    const std::string& beside)
+int wrappedRow(GridTableBuilder& t, const std::string& name, std::string_view text, const std::string& beside)
 {
     TWrapCaption* made = nullptr;
-    CaptionFactory previous = SetCaptionFactory([&made](TCaptionRole, std::string_view caption, QWidget* parent) {
-        made = new TWrapCaption(caption, parent);
-        return made;
-    });
-    row = t.Row(name, text);
-    SetCaptionFactory(std::move(previous));
+    int row = 0;
+    {
+        CaptionFactory previous = SetCaptionFactory([&made](TCaptionRole, std::string_view caption, QWidget* parent) {
+            made = new TWrapCaption(caption, parent);
+            return made;
+        });
+        const ScopeExit restore([&previous] { SetCaptionFactory(std::move(previous)); });
+        row = t.Row(name, text);
+    }
     if (made != nullptr)
         for (int r = 1; r <= TfBezit::kAssetRows; ++r)
             made->besides.emplace_back(t.Panel()->findChild<QWidget*>(QtFromCp1252(beside + std::to_string(r))));
-    return made;
+    return row;
 }
 
 void setCaptionText(QWidget* widget, const std::string& text)
@@ -219,8 +221,7 @@ void TfBezit::buildJointPage(QWidget* page)
     t.RowCaptions("lblBezitGez", captionList());
     const int totals = t.Row("lblTotGez", "Totaal");
     auto* total = t.ColumnLabel(totals, "clTotGez", new TBezitLabel(valInt, 0, 0), grid, 0);
-    int growth = 0;
-    wrappedRow(t, "lblWaardeOntwGez", kGrowthCaption, growth, "lblBezitGez");
+    const int growth = wrappedRow(t, "lblWaardeOntwGez", kGrowthCaption, "lblBezitGez");
     auto* average = t.ColumnLabel(growth, "clWaardeOntwGez", new TBezitLabel(valPercExt, 2, kGrowthLabelLength),
                                   grid, 1);
     t.Note("lblOokGebruiktGez", kGrowthNote);
@@ -247,8 +248,7 @@ void TfBezit::buildParentPage(QWidget* page, int parent)
     const int totals = t.Row("lblTot" + s, "Totaal");
     auto* total = t.ColumnLabel(totals, "clTot" + s, new TBezitLabel(valInt, 0, 0), own, 0);
     auto* prive = t.ColumnLabel(totals, "clPrive" + s, new TBezitLabel(valInt, 0, 0), always, 0);
-    int growth = 0;
-    wrappedRow(t, "lblWaardeOntw" + s, kGrowthCaption, growth, "lblBezit" + s);
+    const int growth = wrappedRow(t, "lblWaardeOntw" + s, kGrowthCaption, "lblBezit" + s);
     auto* average = t.ColumnLabel(growth, "clWaardeOntw" + s, new TBezitLabel(valPercExt, 2, kGrowthLabelLength),
                                   own, 1);
     t.Note("lblOokGebruikt" + s, kGrowthNote);
