@@ -1,4 +1,5 @@
 #include "app/AppStart.h"
+#include "app/TmPrintDialogs.h"
 
 #include "app/AppFeedReader.h"
 #include "app/tmMain.h"
@@ -27,6 +28,7 @@ void InstallProgramServices()
     // The main window reads the print settings at start through the printing subsystem.
     const PrintSettingsLink print = RealPrintSettingsLink();
     InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
+    InstallPrintSettingsDialogHook();
     InstallAppFeedReader();
 }
 

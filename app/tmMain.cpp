@@ -1,5 +1,6 @@
 // The main window's controls, menus and layout.
 #include "app/tmMain.h"
+#include "app/TmScenarios.h"
 
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
@@ -31,7 +32,7 @@ namespace {
 TfTmMain* s_tmMain = nullptr;
 
 enum : unsigned {
-    kDisabled = 1, // its dialog comes from elsewhere: the program connects and enables it
+    kDisabled = 1, // disabled at start
     kCheckable = 2,
     kColour = 4, // one of the colour radio items
     kFeed = 8, // one of the feed radio items
@@ -75,12 +76,15 @@ const MenuRow kMenuRows[] = {
      nullptr},
     {"mBestand", "mOpslaanAls", "Ops&laan als...", "", KeyKind::None, [](TfTmMain& m) { m.mOpslaanAlsClick(); }, 0,
      nullptr},
-    {"mBestand", "Converteren1", "&Converteren...", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"mBestand", "Converteren1", "&Converteren...", "", KeyKind::None, [](TfTmMain& m) { m.Converteren1Click(); }, 0,
+     nullptr},
     {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
     {"mBestand", "mPrinterinstellingen", "Printerinstellingen...", "", KeyKind::None,
      [](TfTmMain& m) { m.mPrinterinstellingenClick(); }, 0, nullptr},
-    {"mBestand", "mAfdrukInstellingen", "Afdrukinstellingen...", "", KeyKind::None, nullptr, kDisabled, nullptr},
-    {"mBestand", "mPrinten", "Af&drukken...", "Ctrl+P", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
+    {"mBestand", "mAfdrukInstellingen", "Afdrukinstellingen...", "", KeyKind::None,
+     [](TfTmMain& m) { m.mAfdrukInstellingenClick(); }, 0, nullptr},
+    {"mBestand", "mPrinten", "Af&drukken...", "Ctrl+P", KeyKind::Shortcut, [](TfTmMain& m) { m.mPrintenClick(); }, 0,
+     nullptr},
     {"mBestand", "mPrintScreen", "&Schermafdruk", "Alt+F12", KeyKind::Shown,
      [](TfTmMain& m) { m.mPrintScreenClick(); }, 0, nullptr},
     {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
@@ -140,12 +144,17 @@ const MenuRow kMenuRows[] = {
     {"mExtra", "sbWaarschuwingen", "Waarschuwingen", "F7", KeyKind::Shown,
      [](TfTmMain& m) { m.sbWaarschuwingenClick(); }, 0, nullptr},
     {"mExtra", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mExtra", "sbKapitalisatie", "&Kapitalisatie", "Alt+K", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
-    {"mExtra", "RenteEnkelvSameng", "Renteberekening", "", KeyKind::None, nullptr, kDisabled, nullptr},
-    {"mExtra", "Erfbelasting1", "Erfbelasting", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"mExtra", "sbKapitalisatie", "&Kapitalisatie", "Alt+K", KeyKind::Shortcut,
+     [](TfTmMain& m) { m.sbKapitalisatieClick(); }, 0, nullptr},
+    {"mExtra", "RenteEnkelvSameng", "Renteberekening", "", KeyKind::None,
+     [](TfTmMain& m) { m.RenteEnkelvSamengClick(); }, 0, nullptr},
+    {"mExtra", "Erfbelasting1", "Erfbelasting", "", KeyKind::None, [](TfTmMain& m) { m.Erfbelasting1Click(); }, 0,
+     nullptr},
 
-    {"Bookmark1", "Addbookmark1", "&Toevoegen bladwijzer", "", KeyKind::None, nullptr, kDisabled, nullptr},
-    {"Bookmark1", "Editbookmark1", "&Organiseren bladwijzers", "", KeyKind::None, nullptr, kDisabled, nullptr},
+    {"Bookmark1", "Addbookmark1", "&Toevoegen bladwijzer", "", KeyKind::None,
+     [](TfTmMain& m) { m.Addbookmark1Click(); }, 0, nullptr},
+    {"Bookmark1", "Editbookmark1", "&Organiseren bladwijzers", "", KeyKind::None,
+     [](TfTmMain& m) { m.Editbookmark1Click(); }, 0, nullptr},
     {"Bookmark1", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
 
     {"mHelp", "mHelpditscherm", "&Help bij dit scherm", "F1", KeyKind::Shown,
@@ -162,7 +171,8 @@ const MenuRow kMenuRows[] = {
      [](TfTmMain& m) { m.Helpdeskemailen1Click(); }, 0, nullptr},
     {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
     {"mHelp", "Leesmij1", "Leesmij", "", KeyKind::None, [](TfTmMain& m) { m.Leesmij1Click(); }, 0, nullptr},
-    {"mHelp", "mVersie", "In&fo", "Shift+Ctrl+F1", KeyKind::Shortcut, nullptr, kDisabled, nullptr},
+    {"mHelp", "mVersie", "In&fo", "Shift+Ctrl+F1", KeyKind::Shortcut, [](TfTmMain& m) { m.mVersieClick(); }, 0,
+     nullptr},
 };
 
 // A tool-bar or bar button: its objectName, hint and command.
@@ -365,6 +375,7 @@ TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key,
 
     buildControls();
     buildMenus();
+    CreateAppComponents();
     resize(ScreenMetrics.MinWindowWidth, ScreenMetrics.MinWindowHeight);
     layoutControls();
     s_tmMain = this;
@@ -379,6 +390,7 @@ TfTmMain::~TfTmMain()
         SetTmMain(nullptr);
     if (s_tmMain == this)
         s_tmMain = nullptr;
+    SetScenarioChartHandler({});
 }
 
 void TfTmMain::buildControls()
@@ -551,6 +563,9 @@ void TfTmMain::buildMenus()
     connect(menus.at("mOpties"), &QMenu::aboutToShow, this,
             [this] { RunGuarded("TfTmMain.mOpties", [this] { mOptiesClick(); }); });
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateSaveItem(); });
+    QMenu* bookmarkMenu = menus.at("Bookmark1");
+    connect(bookmarkMenu, &QMenu::aboutToShow, this,
+            [this, bookmarkMenu] { RunGuarded("TfTmMain.Bookmark1", [&] { BookmarkMenuShow(bookmarkMenu); }); });
 
     // The buttons run the commands of their items.
     for (const auto* rows : {&kToolBarLeft, &kToolBarRight}) {
@@ -577,15 +592,6 @@ void TfTmMain::buildMenus()
         connect(button, &QToolButton::clicked, this,
                 [this, run, name = std::string(row.name)] { RunGuarded("TfTmMain." + name, [&] { run(*this); }); });
     }
-}
-
-std::vector<std::string> TfTmMain::DisabledForWiring()
-{
-    std::vector<std::string> names;
-    for (const MenuRow& row : kMenuRows)
-        if (row.name != nullptr && (row.flags & kDisabled) != 0)
-            names.emplace_back(row.name);
-    return names;
 }
 
 QAction* TfTmMain::Action(const char* name) const

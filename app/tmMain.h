@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TmMainLink.h"
+#include "app/tmBookmark.h"
 #include "framework/VynHoofdForm.h"
 
 #include <QPointer>
@@ -18,6 +19,8 @@ class TSpecBtn;
 class TVynTreeNode;
 class TVynTreeView;
 class TVynUpdate;
+class TVynAlmanak;
+class QMenu;
 
 // The program's main window: the tool bar with the page buttons, the navigation tree, the page tab strip, the
 // host of the four page forms, the "Vorige"/"Volgende" bar and the status bar, the main menu, its own page
@@ -26,8 +29,7 @@ class TVynUpdate;
 // sequence. Tested in tests/app/tmMain_test.cpp.
 //
 // Every menu item is a QAction named after its handler without "Click" ("mNieuw", "Converteren1", ...); items of
-// one handler carry a suffix ("mKleurCreme", "mBestand3", "WelkeTabSetBezit", "mRSSberichten2"). Items whose
-// dialogs come from elsewhere are disabled until the program connects them (see DisabledForWiring).
+// one handler carry a suffix ("mKleurCreme", "mBestand3", "WelkeTabSetBezit", "mRSSberichten2").
 class TfTmMain : public TVynHoofdForm, public ITmMain
 {
     Q_OBJECT
@@ -119,6 +121,19 @@ public:
     void mWebsiteClick();
     void mKavroluntClick();
     void Onlineupdatecheck1Click();
+    // The commands of the dialogs, tools and bookmarks (tmMainWiring.cpp).
+    void Converteren1Click();
+    void mAfdrukInstellingenClick();
+    void mPrintenClick();
+    void sbKapitalisatieClick();
+    void RenteEnkelvSamengClick();
+    void Erfbelasting1Click();
+    void Addbookmark1Click();
+    void Editbookmark1Click();
+    void mVersieClick();
+    void BookmarkMenuShow(QMenu* menu);
+    [[nodiscard]] TfBookmarkDlg* BookmarkDialog() const { return m_bookmarks.data(); }
+    [[nodiscard]] TVynAlmanak* Almanak() const { return m_almanak; }
     // Commits the page's input and asks the save question: what the print, conversion and warnings commands do
     // before their dialog. False when the dialog must not open.
     bool ValidateAndAskSave();
@@ -126,8 +141,6 @@ public:
     // The menu item or tool-bar button with that objectName (null when there is none).
     [[nodiscard]] QAction* Action(const char* name) const;
     [[nodiscard]] QWidget* Control(const char* name) const;
-    // The objectNames of the items left disabled for the dialogs the program connects later.
-    [[nodiscard]] static std::vector<std::string> DisabledForWiring();
     [[nodiscard]] TVynUpdate* UpdateComponent() const { return m_update; }
     [[nodiscard]] TVynTreeView* TreeView() const { return m_tree; }
     [[nodiscard]] TNbTabset* TabSet() const { return m_tabSet; }
@@ -137,6 +150,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A grid asks its window for the next control; the page on screen knows its own Tab order.
+    bool HandleFormMessage(TVynMessage& message) override;
 
 private:
     class Splitter;
@@ -166,6 +181,9 @@ private:
     QAction* m_recentSeparator = nullptr;
     std::vector<TSpecBtn*> m_pageButtons;
     TVynUpdate* m_update = nullptr; // a child of the window
+    QPointer<TfBookmarkDlg> m_bookmarks; // made with the window, kept for the run
+    TVynAlmanak* m_almanak = nullptr; // a child of the window
+    void CreateAppComponents();
 
     std::string m_textsFolder;
     std::string m_officeFolder;

@@ -2,6 +2,8 @@
 #include "app/tmMain.h"
 
 #include "app/Pages.h"
+#include "app/TmTestament.h"
+#include "app/charts/ChartEntryPoints.h"
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -139,7 +141,15 @@ void TfTmMain::RegisterSubForms()
 {
     RegisterSubForm("Personalia", CreatePersonaliaPage, m_host);
     RegisterSubForm("Bezit", CreateBezitPage, m_host);
-    RegisterSubForm("Testament", CreateTestamentPage, m_host);
+    RegisterSubForm(
+        "Testament",
+        [this](QWidget* parent) {
+            TVynSubForm* page = CreateTestamentPage(parent);
+            if (auto* testament = dynamic_cast<TfTestament*>(page))
+                testament->SetGrafiekHandler([this] { ShowTestamentChart(*this); });
+            return page;
+        },
+        m_host);
     RegisterSubForm("Scenarios", CreateScenariosPage, m_host);
     TVynHoofdForm::RegisterSubForms();
 }

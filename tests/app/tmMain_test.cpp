@@ -1,6 +1,8 @@
 #include "app/AppFeedReader.h"
 #include "app/AppStart.h"
 #include "app/Pages.h"
+#include "app/TmPrintDialogs.h"
+#include "app/VynAlmanak.h"
 #include "app/VynUpdate.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
@@ -40,6 +42,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -722,27 +725,61 @@ TEST_F(TmMainTest, OptionItemsFollowTheSettings)
     EXPECT_FALSE(m.Action("mRSSberichten0")->isChecked());
 }
 
-TEST_F(TmMainTest, ItemsForLaterDialogsAreDisabledAndTheirButtonsFollow)
+TEST_F(TmMainTest, DialogsAndToolsOpenFromTheirItemsAndButtons)
 {
     TestTmMain& m = start(false);
-    const std::vector<std::string> names = TfTmMain::DisabledForWiring();
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("Converteren1", "mAfdrukInstellingen", "mPrinten",
-                                                       "sbKapitalisatie", "RenteEnkelvSameng", "Erfbelasting1",
-                                                       "Addbookmark1", "Editbookmark1", "mVersie"));
-    for (const std::string& name : names) {
-        ASSERT_NE(m.Action(name.c_str()), nullptr) << name;
-        EXPECT_FALSE(m.Action(name.c_str())->isEnabled()) << name;
-    }
-    EXPECT_FALSE(enabled("sbPrinter"));
-    EXPECT_FALSE(enabled("sbKapitalisatie"));
-    // The program connects the item; the button then runs it.
-    int prints = 0;
-    QObject::connect(m.Action("mPrinten"), &QAction::triggered, [&prints] { ++prints; });
-    m.Action("mPrinten")->setEnabled(true);
-    EXPECT_TRUE(enabled("sbPrinter"));
     m.show();
-    click("sbPrinter");
-    EXPECT_EQ(prints, 1);
+    InstallPrintSettingsDialogHook();
+    struct Case
+    {
+        const char* item;
+        const char* dialog; // the class of the modal window the item opens
+    };
+    const Case cases[] = {
+        {"Converteren1", "TConvertDlg"},          {"sbKapitalisatie", "TfKapitaliseren"},
+        {"RenteEnkelvSameng", "TfRenteEnkelvSameng"}, {"Erfbelasting1", "TfErfbelasting"},
+        {"mPrinten", "TAfdrukDlg"},               {"mAfdrukInstellingen", "TfrmPrIns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_NE(m.Action(c.item), nullptr);
+        EXPECT_TRUE(m.Action(c.item)->isEnabled());
+        std::string opened = "-";
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            opened = modal->metaObject()->className();
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        });
+        m.Action(c.item)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, c.dialog);
+    }
+    // "In&fo": the about box, not modal.
+    m.Action("mVersie")->trigger();
+    QWidget* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (std::string(w->metaObject()->className()) == "TAboutDlg" && w->isVisible())
+            about = w;
+    ASSERT_NE(about, nullptr);
+    about->close();
+    // The tool-bar buttons run their items.
+    EXPECT_TRUE(enabled("sbPrinter"));
+    EXPECT_TRUE(enabled("sbKapitalisatie"));
+
+    // Bookmarks: the dialog in add mode for the page on screen; the menu keeps its three fixed items first.
+    m.Action("Addbookmark1")->trigger();
+    ASSERT_NE(m.BookmarkDialog(), nullptr);
+    EXPECT_TRUE(m.BookmarkDialog()->isVisible());
+    EXPECT_EQ(m.BookmarkDialog()->windowTitle(), QStringLiteral("Toevoegen bladwijzer"));
+    m.BookmarkDialog()->hide();
+    auto* menu = m.findChild<QMenu*>(QStringLiteral("Bookmark1"));
+    m.BookmarkMenuShow(menu);
+    EXPECT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("&Toevoegen bladwijzer"));
+    ASSERT_NE(m.Almanak(), nullptr);
+    EXPECT_EQ(m.Almanak()->LinkCount(), 0);
 }
 
 TEST_F(TmMainTest, TheMenusCarryTheirCaptionsInOrder)

@@ -110,6 +110,9 @@ protected:
         printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
         SelectedSections.fill(0);
         CurrentSection = 1;
+        // A temporary folder of the test's own: other tests running meanwhile leave theirs in the shared one.
+        fs::create_directories(dir.path() / "tmp");
+        tmpEnv.set("TMPDIR", (dir.path() / "tmp").string());
     }
     ~PrintDialogTest() override
     {
@@ -118,6 +121,8 @@ protected:
         QCoreApplication::processEvents();
         DestroyVarList();
     }
+
+    testsupport::ScopedEnv tmpEnv;
 
     TAfdrukDlg& Dialog()
     {
