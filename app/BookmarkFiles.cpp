@@ -34,7 +34,8 @@ bool readLines(const std::string& file, std::vector<std::string>& lines)
 std::string CleanBookmarkCaption(std::string_view caption)
 {
     std::string out(caption);
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     out.erase(0, out.find_first_not_of(' ') == std::string::npos ? out.size() : out.find_first_not_of(' '));
     return out;
 }

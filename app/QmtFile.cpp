@@ -7,8 +7,7 @@
 namespace {
 
 struct Malformed
-{
-};
+{};
 
 // Reads the typed values of a link file; every read checks the bytes that are left.
 class ValueReader

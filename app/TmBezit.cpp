@@ -222,8 +222,8 @@ void TfBezit::buildJointPage(QWidget* page)
     const int totals = t.Row("lblTotGez", "Totaal");
     auto* total = t.ColumnLabel(totals, "clTotGez", new TBezitLabel(valInt, 0, 0), grid, 0);
     const int growth = wrappedRow(t, "lblWaardeOntwGez", kGrowthCaption, "lblBezitGez");
-    auto* average = t.ColumnLabel(growth, "clWaardeOntwGez", new TBezitLabel(valPercExt, 2, kGrowthLabelLength),
-                                  grid, 1);
+    auto* average =
+        t.ColumnLabel(growth, "clWaardeOntwGez", new TBezitLabel(valPercExt, 2, kGrowthLabelLength), grid, 1);
     t.Note("lblOokGebruiktGez", kGrowthNote);
     b.AddStretch();
     grid->SetSizeGridGoed();
@@ -249,8 +249,8 @@ void TfBezit::buildParentPage(QWidget* page, int parent)
     auto* total = t.ColumnLabel(totals, "clTot" + s, new TBezitLabel(valInt, 0, 0), own, 0);
     auto* prive = t.ColumnLabel(totals, "clPrive" + s, new TBezitLabel(valInt, 0, 0), always, 0);
     const int growth = wrappedRow(t, "lblWaardeOntw" + s, kGrowthCaption, "lblBezit" + s);
-    auto* average = t.ColumnLabel(growth, "clWaardeOntw" + s, new TBezitLabel(valPercExt, 2, kGrowthLabelLength),
-                                  own, 1);
+    auto* average =
+        t.ColumnLabel(growth, "clWaardeOntw" + s, new TBezitLabel(valPercExt, 2, kGrowthLabelLength), own, 1);
     t.Note("lblOokGebruikt" + s, kGrowthNote);
     b.AddStretch();
     own->SetSizeGridGoed();

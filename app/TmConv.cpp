@@ -87,7 +87,8 @@ bool ConvertCaseFile(const std::string& source, const std::string& target)
 TConvertDlg::TConvertDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
 {
     setObjectName(QStringLiteral("ConvertDlg"));
-    setWindowTitle(QStringLiteral("Converteren van %1 naar %2").arg(QLatin1String(kLastYear), QLatin1String(kThisYear)));
+    setWindowTitle(
+        QStringLiteral("Converteren van %1 naar %2").arg(QLatin1String(kLastYear), QLatin1String(kThisYear)));
 
     auto* voorJaar = new QGroupBox(QStringLiteral("%1 bestand").arg(QLatin1String(kLastYear)), this);
     voorJaar->setObjectName(QStringLiteral("gbVoorJaar"));
@@ -207,8 +208,7 @@ void TConvertDlg::bStartClick()
         information("Kan bestand " + m_sourceFile + " niet vinden");
         return;
     }
-    const std::string target =
-        NormalizeDirPath(Cp1252FromQt(m_targetDir->text())) + Cp1252FromQt(m_targetFile->text());
+    const std::string target = NormalizeDirPath(Cp1252FromQt(m_targetDir->text())) + Cp1252FromQt(m_targetFile->text());
     if (lowerTrimmed(target) == lowerTrimmed(CurrentDocument)) {
         information("Doel bestand " + target + " is in gebruik. Kies een andere bestandsnaam.");
         return;

@@ -184,8 +184,8 @@ void TfPersonalia::buildPersonen(QWidget* page)
     auto* heirsRow = new QHBoxLayout(heirs);
     heirsRow->setContentsMargins(0, 2, 0, 0);
     heirsRow->setSpacing(6);
-    m_derdeVerkrijgersLabel =
-        MakeCaption(TCaptionRole::Caption, "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", heirs);
+    m_derdeVerkrijgersLabel = MakeCaption(
+        TCaptionRole::Caption, "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", heirs);
     m_derdeVerkrijgersLabel->setObjectName(QStringLiteral("lblDerdeVerkrijgers"));
     m_derdeVerkrijgers = oneCell(valPosInt, 2);
     m_derdeVerkrijgers->setParent(heirs);
@@ -248,8 +248,8 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     Verwachtingen& v = m_verwachtingen[static_cast<std::size_t>(pageNr)];
 
     int row = 0;
-    v.heading = b.Text(ouder2 ? "lblVooroverlijdenOuder1" : "lblVooroverlijdenOuder2",
-                       "Bij vooroverlijden " + other, row++, 0, 1, 5, TCaptionRole::Heading);
+    v.heading = b.Text(ouder2 ? "lblVooroverlijdenOuder1" : "lblVooroverlijdenOuder2", "Bij vooroverlijden " + other,
+                       row++, 0, 1, 5, TCaptionRole::Heading);
 
     b.Text(name("lblPensioenKop"), "Pensioen / Lijfrente", row++, 0, 1, 5, TCaptionRole::Heading);
     b.Text(name("lblPensioenLijfr"), "Jaarlijks bedrag pensioen / \"nieuwe\" lijfrente " + self, row, 0);
@@ -263,11 +263,9 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     v.maximeren = b.At(ouder2 ? "kgMaximPensVrouw" : "kgMaximPensMan", oneCell(valJN), row++, 1);
     b.Text(name("lblImpVr"), "Imputatie op vrijstelling / resterende vrijstelling", row, 0);
     v.imputatie = b.At(name("clImpVr"), calcLabel(valInt, 10), row, 1);
-    v.vrijNaImputatie = b.At(ouder2 ? "clVrijNaImpOuder2" : "clVrijNaImpOuder1", calcLabel(valInt, 10), row++, 2,
-                             1, 3);
+    v.vrijNaImputatie = b.At(ouder2 ? "clVrijNaImpOuder2" : "clVrijNaImpOuder1", calcLabel(valInt, 10), row++, 2, 1, 3);
 
-    b.Text(name("lblVerzekeringKop"), "Levensverzekering / Kapitaalverzekering", row++, 0, 1, 5,
-           TCaptionRole::Heading);
+    b.Text(name("lblVerzekeringKop"), "Levensverzekering / Kapitaalverzekering", row++, 0, 1, 5, TCaptionRole::Heading);
     b.Text(name("lblLevensVerz"), "Levensverzekering die " + self + " ontvangt na overlijden " + other, row, 0);
     v.levensVerz = b.At(name("kgLevensVerz"), oneCell(valInt), row++, 1);
     b.Text(name("lblKapLijfr"),
@@ -275,8 +273,8 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     v.kapLijfr = b.At(name("kgKapLijfr"), oneCell(valInt), row++, 1);
     b.Text(name("lblPremiesBet"), "Zijn de premies (o.a.) door " + other + " betaald?  (j/n)", row, 0);
     v.premiesBetaald = b.At(name("kgPremiesBet"), oneCell(valJN), row++, 1);
-    b.Text(name("lblPremiesBetNoot"), "(m.a.w. is er bij huw. voorw. sprake van fictieve verkrijging?)", row++, 0,
-           1, 5, TCaptionRole::Note);
+    b.Text(name("lblPremiesBetNoot"), "(m.a.w. is er bij huw. voorw. sprake van fictieve verkrijging?)", row++, 0, 1, 5,
+           TCaptionRole::Note);
     b.Text(name("lblFictGemGoed"), "Fictieve verkrijging bij gemeenschap van goederen", row, 0);
     v.fictGemGoed = b.At(name("clFictGemGoed"), calcLabel(valInt, 10), row++, 1);
     b.Text(name("lblFictHuw"), "Fictieve verkrijging bij huwelijksvoorwaarden", row, 0);
@@ -452,10 +450,7 @@ int TfPersonalia::PageToTab(const std::string& pageName) const
     return -1;
 }
 
-bool TfPersonalia::isOnScreen() const
-{
-    return TheMainWindow != nullptr && TheMainWindow->CurrentPageForm() == this;
-}
+bool TfPersonalia::isOnScreen() const { return TheMainWindow != nullptr && TheMainWindow->CurrentPageForm() == this; }
 
 void TfPersonalia::syncNavigation()
 {

@@ -222,9 +222,8 @@ TfBookmarkDlg::TfBookmarkDlg(const TwoPhaseKey& key, QWidget* owner)
     resize(minimumSize().expandedTo(QSize(380, 360)));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    connect(addButton, &QPushButton::clicked, this, Guarded("TfBookmarkDlg.AddButtonClick", [this](auto&&...) {
-                AddBookmark();
-            }));
+    connect(addButton, &QPushButton::clicked, this,
+            Guarded("TfBookmarkDlg.AddButtonClick", [this](auto&&...) { AddBookmark(); }));
     connect(newFolder, &QPushButton::clicked, this,
             Guarded("TfBookmarkDlg.bNewFolderClick", [this](auto&&...) { NewFolder(); }));
     connect(m_delete, &QPushButton::clicked, this,

@@ -63,8 +63,8 @@ struct TopMenu
     const char* caption;
 };
 constexpr TopMenu kTopMenus[] = {
-    {"mBestand", "&Bestand"},   {"mBewerken", "Be&werken"}, {"mGegevens", "&Gegevens"}, {"mOpties", "&Instellingen"},
-    {"mExtra", "E&xtra"},       {"Bookmark1", "B&ladwijzer"}, {"mHelp", "&Help"},
+    {"mBestand", "&Bestand"}, {"mBewerken", "Be&werken"},   {"mGegevens", "&Gegevens"}, {"mOpties", "&Instellingen"},
+    {"mExtra", "E&xtra"},     {"Bookmark1", "B&ladwijzer"}, {"mHelp", "&Help"},
 };
 
 // The keys that the page forms' key table handles are only shown (KeyKind::Shown): a key acts once.
@@ -85,19 +85,18 @@ const MenuRow kMenuRows[] = {
      [](TfTmMain& m) { m.mAfdrukInstellingenClick(); }, 0, nullptr},
     {"mBestand", "mPrinten", "Af&drukken...", "Ctrl+P", KeyKind::Shortcut, [](TfTmMain& m) { m.mPrintenClick(); }, 0,
      nullptr},
-    {"mBestand", "mPrintScreen", "&Schermafdruk", "Alt+F12", KeyKind::Shown,
-     [](TfTmMain& m) { m.mPrintScreenClick(); }, 0, nullptr},
+    {"mBestand", "mPrintScreen", "&Schermafdruk", "Alt+F12", KeyKind::Shown, [](TfTmMain& m) { m.mPrintScreenClick(); },
+     0, nullptr},
     {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mBestand", "mAfsluiten", "&Afsluiten", "", KeyKind::None, [](TfTmMain& m) { m.mAfsluitenClick(); }, 0,
-     nullptr},
+    {"mBestand", "mAfsluiten", "&Afsluiten", "", KeyKind::None, [](TfTmMain& m) { m.mAfsluitenClick(); }, 0, nullptr},
 
     {"mBewerken", "mHerstel", "&Herstel", "Ctrl+Z", KeyKind::Shortcut, [](TfTmMain& m) { m.mHerstelClick(); }, 0,
      nullptr},
     {"mBewerken", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
     {"mBewerken", "mKnippen", "K&nippen", "Ctrl+X", KeyKind::Shortcut, [](TfTmMain& m) { m.mKnippenClick(); }, 0,
      nullptr},
-    {"mBewerken", "mKopieren", "&Kopi\xEBren", "Ctrl+C", KeyKind::Shortcut, [](TfTmMain& m) { m.mKopierenClick(); },
-     0, nullptr},
+    {"mBewerken", "mKopieren", "&Kopi\xEBren", "Ctrl+C", KeyKind::Shortcut, [](TfTmMain& m) { m.mKopierenClick(); }, 0,
+     nullptr},
     {"mBewerken", "mPlakken", "&Plakken", "Ctrl+V", KeyKind::Shortcut, [](TfTmMain& m) { m.mPlakkenClick(); }, 0,
      nullptr},
 
@@ -117,12 +116,9 @@ const MenuRow kMenuRows[] = {
     {"mOpties", nullptr, "&Kleur", "", KeyKind::None, nullptr, 0, "mKleur"},
     {"mKleur", "mKleurCreme", "&Cr\xE8me", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('C'); }, kColour,
      nullptr},
-    {"mKleur", "mKleurGrijs", "&Grijs", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('G'); }, kColour,
-     nullptr},
-    {"mKleur", "mKleurBlauw", "&Blauw", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('B'); }, kColour,
-     nullptr},
-    {"mKleur", "mKleurZwart", "&Zwart", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('Z'); }, kColour,
-     nullptr},
+    {"mKleur", "mKleurGrijs", "&Grijs", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('G'); }, kColour, nullptr},
+    {"mKleur", "mKleurBlauw", "&Blauw", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('B'); }, kColour, nullptr},
+    {"mKleur", "mKleurZwart", "&Zwart", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('Z'); }, kColour, nullptr},
     {"mKleur", "mKleurWit", "&Wit", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('W'); }, kColour, nullptr},
     {"mKleur", "mKleurAqua", "&Aqua", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('A'); }, kColour, nullptr},
     {"mKleur", "mKleurZeegroen", "Z&eegroen", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('T'); }, kColour,
@@ -139,8 +135,8 @@ const MenuRow kMenuRows[] = {
      [](TfTmMain& m) { m.mRSSberichtenClick(1); }, kFeed | kChecked, nullptr},
 
     {"mExtra", "sbFind1", "Zoeken ...", "F3", KeyKind::Shown, [](TfTmMain& m) { m.sbFind1Click(); }, 0, nullptr},
-    {"mExtra", "sbRekenMachine", "&Rekenmachine", "F5", KeyKind::Shown,
-     [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0, nullptr},
+    {"mExtra", "sbRekenMachine", "&Rekenmachine", "F5", KeyKind::Shown, [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0,
+     nullptr},
     {"mExtra", "sbWaarschuwingen", "Waarschuwingen", "F7", KeyKind::Shown,
      [](TfTmMain& m) { m.sbWaarschuwingenClick(); }, 0, nullptr},
     {"mExtra", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
@@ -165,8 +161,8 @@ const MenuRow kMenuRows[] = {
      [](TfTmMain& m) { m.Onlineupdatecheck1Click(); }, kHidden, nullptr},
     {"mHelp", "mRSSProductservice", "RSS Productservice", "", KeyKind::None,
      [](TfTmMain& m) { m.mRSSProductserviceClick(); }, 0, nullptr},
-    {"mHelp", "mKavrolunt", "Kavrolunt - Professional", "", KeyKind::None, [](TfTmMain& m) { m.mKavroluntClick(); },
-     0, nullptr},
+    {"mHelp", "mKavrolunt", "Kavrolunt - Professional", "", KeyKind::None, [](TfTmMain& m) { m.mKavroluntClick(); }, 0,
+     nullptr},
     {"mHelp", "Helpdeskemailen1", "Support desk e-mailen", "", KeyKind::None,
      [](TfTmMain& m) { m.Helpdeskemailen1Click(); }, 0, nullptr},
     {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
@@ -470,9 +466,8 @@ void TfTmMain::buildControls()
 
     m_bottomBar = new QWidget(m_client);
     m_bottomBar->setObjectName(QStringLiteral("pOnder"));
-    for (const auto& [name, caption, hint] :
-         {std::tuple{"spbVorigePagina", "Vorige", "Vorige pagina (PgUp)"},
-          std::tuple{"spbVolgendePagina", "Volgende", "Volgende pagina (PgDn)"}}) {
+    for (const auto& [name, caption, hint] : {std::tuple{"spbVorigePagina", "Vorige", "Vorige pagina (PgUp)"},
+                                              std::tuple{"spbVolgendePagina", "Volgende", "Volgende pagina (PgDn)"}}) {
         auto* button = new QToolButton(m_bottomBar);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(QString::fromLatin1(caption));
@@ -579,10 +574,9 @@ void TfTmMain::buildMenus()
                 connect(button, &QToolButton::clicked, action, &QAction::trigger);
             } else {
                 const auto run = row.run;
-                connect(button, &QToolButton::clicked, this,
-                        [this, run, name = std::string(row.name)] {
-                            RunGuarded("TfTmMain." + name, [&] { run(*this); });
-                        });
+                connect(button, &QToolButton::clicked, this, [this, run, name = std::string(row.name)] {
+                    RunGuarded("TfTmMain." + name, [&] { run(*this); });
+                });
             }
         }
     }

@@ -3,15 +3,15 @@
 
 #include "app/Pages.h"
 #include "app/TmTestament.h"
-#include "app/charts/ChartEntryPoints.h"
 #include "app/VynUpdate.h"
+#include "app/charts/ChartEntryPoints.h"
+#include "base/EditionTexts.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/Shell.h"
 #include "base/StrTypesText.h"
-#include "base/EditionTexts.h"
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
@@ -114,8 +114,8 @@ void TfTmMain::VerwerkIniBestand()
         *print.folder = printFolder;
 }
 
-std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string& defaultBase,
-                                      const std::string& folder, const std::string& suffix)
+std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string& defaultBase, const std::string& folder,
+                                      const std::string& suffix)
 {
     std::string result = folder;
     try {
@@ -178,8 +178,8 @@ void TfTmMain::updateOptionsMenu()
     m_actions.at("mHints")->setChecked(GetHints());
     m_actions.at("mAutoOpslag")->setChecked(AutomatischeOpslag());
     static constexpr std::pair<char, const char*> kColours[] = {
-        {'A', "mKleurAqua"}, {'B', "mKleurBlauw"}, {'C', "mKleurCreme"},   {'G', "mKleurGrijs"},
-        {'T', "mKleurZeegroen"}, {'W', "mKleurWit"}, {'Z', "mKleurZwart"},
+        {'A', "mKleurAqua"},     {'B', "mKleurBlauw"}, {'C', "mKleurCreme"}, {'G', "mKleurGrijs"},
+        {'T', "mKleurZeegroen"}, {'W', "mKleurWit"},   {'Z', "mKleurZwart"},
     };
     for (const auto& [letter, name] : kColours)
         m_actions.at(name)->setChecked(false);
@@ -206,8 +206,8 @@ void TfTmMain::VulCaption()
 {
     TVynHoofdForm::VulCaption();
     const std::string document = CurrentDocument.empty() ? std::string("(naamloos)") : CurrentDocument;
-    setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " + Str40[1].str() +
-                                "   " + document));
+    setWindowTitle(
+        QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " + Str40[1].str() + "   " + document));
 }
 
 void TfTmMain::WijzigBestandsMenu()
@@ -284,10 +284,7 @@ void TfTmMain::OpenCaseFile(const std::string& file)
 
 void TfTmMain::GotoPagePath(const std::string& path) { GotoTocPath(path.empty() ? kDefaultPagePath : path); }
 
-void TfTmMain::WelkeTabSet(const std::string& name)
-{
-    StartSubForm(name, {}, -1);
-}
+void TfTmMain::WelkeTabSet(const std::string& name) { StartSubForm(name, {}, -1); }
 
 // --- page history ---
 
@@ -307,8 +304,7 @@ void TfTmMain::RecordPageHistory(const HistoryEntry& entry)
     }
     const int count = static_cast<int>(m_history.size());
     findChild<QToolButton*>(QStringLiteral("bUndoBackward1"))->setEnabled(m_historyPosition > 0 && count > 0);
-    findChild<QToolButton*>(QStringLiteral("bUndoForward1"))
-        ->setEnabled(m_historyPosition < count - 1 && count > 1);
+    findChild<QToolButton*>(QStringLiteral("bUndoForward1"))->setEnabled(m_historyPosition < count - 1 && count > 1);
 }
 
 void TfTmMain::moveThroughHistory(int step)
@@ -434,7 +430,7 @@ void TfTmMain::mOpslagWijzigTekstbestClick()
 void TfTmMain::mKleurClick(char letter)
 {
     static constexpr std::pair<char, const char*> kItems[] = {
-        {'C', "mKleurCreme"}, {'G', "mKleurGrijs"}, {'B', "mKleurBlauw"},   {'Z', "mKleurZwart"},
+        {'C', "mKleurCreme"}, {'G', "mKleurGrijs"}, {'B', "mKleurBlauw"},    {'Z', "mKleurZwart"},
         {'W', "mKleurWit"},   {'A', "mKleurAqua"},  {'T', "mKleurZeegroen"},
     };
     for (const auto& [itemLetter, name] : kItems)

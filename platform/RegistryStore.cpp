@@ -33,8 +33,8 @@ bool RegistryKeyExists(std::string_view keyPath)
     IniFile file(RegistryStoreFileName());
     for (const std::string& section : file.ReadSections()) {
         const std::string name = lower(normalised(section));
-        if (name == path || (name.size() > path.size() && name.compare(0, path.size(), path) == 0 &&
-                             name[path.size()] == '\\'))
+        if (name == path ||
+            (name.size() > path.size() && name.compare(0, path.size(), path) == 0 && name[path.size()] == '\\'))
             return true;
     }
     return false;

@@ -149,8 +149,8 @@ std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
         if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(s))
             continue;
         const TScenarioResultaat& r = ScenarioResultaten[s];
-        bars.push_back({s, ErfbelastingInclSchenk(Ovl1(r)), ErfbelastingInclSchenk(Ovl2(r)),
-                        TotaalBeideOverlijdens(r), ScenarioLabel(s)});
+        bars.push_back({s, ErfbelastingInclSchenk(Ovl1(r)), ErfbelastingInclSchenk(Ovl2(r)), TotaalBeideOverlijdens(r),
+                        ScenarioLabel(s)});
     }
     return bars;
 }

@@ -115,5 +115,6 @@ extern ShortStr<94> GrafiekTitel;
 // "Aantal jaar na 2022 van eerste overlijden", with the year of the second death over the horizon when there is
 // a partner.
 [[nodiscard]] std::string DeathSplitAxisTitle(std::int32_t horizon, bool partner);
-inline constexpr const char* kYearsBetweenAxisTitle = "Aantal jaar na eerste overlijden dat tweede overlijden plaatsvindt";
+inline constexpr const char* kYearsBetweenAxisTitle =
+    "Aantal jaar na eerste overlijden dat tweede overlijden plaatsvindt";
 inline constexpr const char* kConclusionAxisTitle = "Belastingen bij overlijdens";

@@ -157,10 +157,11 @@ public:
             }
         }
         const QFontMetricsF titleMetrics(TitleFont);
-        m_titleHeight = Title.isEmpty() ? 0.0
-                                        : titleMetrics.boundingRect(QRectF(0, 0, width - 8, 1000),
-                                                                    Qt::AlignHCenter | Qt::TextWordWrap, Title)
-                                              .height();
+        m_titleHeight =
+            Title.isEmpty()
+                ? 0.0
+                : titleMetrics.boundingRect(QRectF(0, 0, width - 8, 1000), Qt::AlignHCenter | Qt::TextWordWrap, Title)
+                      .height();
         const QFontMetricsF metrics(m_font);
         m_rowHeight = std::max<qreal>(metrics.height(), 11) + 4;
         m_rows.clear();
@@ -440,7 +441,8 @@ void TChartDlgForm::Add3DControls(int low, int step, int initial)
     layout->insertWidget(layout->count() - 1, spEd3D);
     connect(spEd3D->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
             Guarded("Chart.spEd3DChange", [this](auto&&...) { depthChanged(); }));
-    connect(chkBox3D, &QCheckBox::toggled, this, Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
+    connect(chkBox3D, &QCheckBox::toggled, this,
+            Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
 }
 
 void TChartDlgForm::chkBox3DClick()
@@ -687,8 +689,8 @@ bool TChartDlgForm::PrintChart()
     printer->setDocName(QStringLiteral("Chart1"));
     QPainter painter;
     if (!painter.begin(printer.get())) {
-        ShowMessageBox("Afdrukken is niet gelukt: de printer kan de afdruk niet beginnen.", TMsgDlgType::mtError,
-                       mbOK, 0);
+        ShowMessageBox("Afdrukken is niet gelukt: de printer kan de afdruk niet beginnen.", TMsgDlgType::mtError, mbOK,
+                       0);
         return false;
     }
     Chart1->render(&painter, QRectF(0, 0, printer->width() - 1, printer->height() - 1));

@@ -206,7 +206,8 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     m_3dOnShow = true;
     Add3DControls(1, 3, 10);
     chkBoxPrinten = AddTickBox(pnlControls, "chkBoxPrinten", "Printen op conclusie");
-    connect(chkBoxPrinten, &QCheckBox::toggled, this, Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
+    connect(chkBoxPrinten, &QCheckBox::toggled, this,
+            Guarded("Chart.chkBox3DClick", [this](auto&&...) { chkBox3DClick(); }));
     AddPrintAndCloseButtons();
     spbSluiten->OnClick = [this] { spbSluitenClick(); };
     m_labels = NewLabelAxis(Chart);

@@ -103,7 +103,8 @@ TfErfbelasting::TfErfbelasting(const TwoPhaseKey& key, QWidget* owner) : TToolDi
             }));
     t.Finish();
     // The texts of the bracket lines change with the amounts: room for the longest.
-    m_schijf1Label->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Belasting schijf 2: 20% over 999.999.999")));
+    m_schijf1Label->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("Belasting schijf 2: 20% over 999.999.999")));
 }
 
 TfErfbelasting::~TfErfbelasting() = default;
@@ -154,8 +155,8 @@ void TfErfbelasting::CalcPagina()
         v.Vrijstelling = r.exemption();
         v.BelastbareVerkrijging = std::max(v.Verkrijging - v.Vrijstelling, 0);
         std::int32_t marginal = 0;
-        v.BelastingTotaal = TaxByTariffGroup(v.Tariefgroep, v.BelastbareVerkrijging, marginal, v.BelastingSchijf2,
-                                             v.BelastingSchijf1);
+        v.BelastingTotaal =
+            TaxByTariffGroup(v.Tariefgroep, v.BelastbareVerkrijging, marginal, v.BelastingSchijf2, v.BelastingSchijf1);
     }
     VarsNaarControls();
 }
@@ -167,11 +168,11 @@ void TfErfbelasting::UpdateTekst()
     const std::int32_t limit = Schijfgrens();
     const std::int32_t part1 = std::min(limit, v.BelastbareVerkrijging);
     const std::int32_t part2 = std::max(0, v.BelastbareVerkrijging - limit);
-    SetValueText(m_schijf1Label, std::string("Belasting schijf 1: ") + rate(v.Tariefgroep, 1) + " over " +
-                                     FormatThousands(part1, 10));
+    SetValueText(m_schijf1Label,
+                 std::string("Belasting schijf 1: ") + rate(v.Tariefgroep, 1) + " over " + FormatThousands(part1, 10));
     SetValueText(m_schijf2Label, part2 <= 0 ? std::string("Belasting schijf 2: n.v.t.")
-                                            : std::string("Belasting schijf 2: ") + rate(v.Tariefgroep, 2) +
-                                                  " over " + FormatThousands(part2, 10));
+                                            : std::string("Belasting schijf 2: ") + rate(v.Tariefgroep, 2) + " over " +
+                                                  FormatThousands(part2, 10));
     const bool lines = v.Tariefgroep != tgGroep1a;
     for (QWidget* w : std::initializer_list<QWidget*>{m_schijf1Label, m_schijf1, m_schijf2Label, m_schijf2})
         w->setVisible(lines);

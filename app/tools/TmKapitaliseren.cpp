@@ -67,8 +67,8 @@ TfKapitaliseren::TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner) : TTool
     QPushButton* terug = t.Button("spbTerug", "Terug", "Deze dialoog sluiten");
     connect(terug, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_usufruct = {lWaardeVerm, m_waardeVerm, lWaardeVr, m_waardeVr, lWaardeVrucht, m_waardeVrucht, lWaardeBloot,
-                  m_waardeBloot};
+    m_usufruct = {lWaardeVerm,   m_waardeVerm,   lWaardeVr,    m_waardeVr,
+                  lWaardeVrucht, m_waardeVrucht, lWaardeBloot, m_waardeBloot};
     m_benefit = {lWaardeUitk, m_waardeUitk, lKap, m_kap};
     m_factorGroup = {lFactor, m_factor};
     t.Finish();

@@ -176,8 +176,8 @@ protected:
         ASSERT_EQ(editor->text(), QString());
         QTest::keyClicks(editor, text);
         press(leave);
-        ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front() << " in " << focusedName() << " (" << column << ", "
-                                    << row << ") typed " << text.toStdString();
+        ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front() << " in " << focusedName() << " (" << column << ", " << row
+                                    << ") typed " << text.toStdString();
     }
 
     // Tabs to the grid and types into its one cell.

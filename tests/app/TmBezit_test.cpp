@@ -218,12 +218,24 @@ TEST_F(BezitTest, ThreePagesInTheContentsEachATableOfTheTwelveAssetRows)
         std::vector<const char*> labels;
         const char* suffix;
     } pages[] = {
-        {"Gezamenlijk vermogen", "lblBezit_Gezamenlijk", {"kgWaardeGez"}, "lblBezitGez",
-         {"clTotGez", "clWaardeOntwGez"}, "Gez"},
-        {"Vermogen ouder 1", "lblBezit_VermogenOuder1", {"kgWaardeM", "kgMPrive"}, "lblBezitM",
-         {"clTotM", "clPriveM", "clWaardeOntwM"}, "M"},
-        {"Vermogen ouder 2", "lblBezit_VermogenOuder2", {"kgWaardeV", "kgVPrive"}, "lblBezitV",
-         {"clTotV", "clPriveV", "clWaardeOntwV"}, "V"},
+        {"Gezamenlijk vermogen",
+         "lblBezit_Gezamenlijk",
+         {"kgWaardeGez"},
+         "lblBezitGez",
+         {"clTotGez", "clWaardeOntwGez"},
+         "Gez"},
+        {"Vermogen ouder 1",
+         "lblBezit_VermogenOuder1",
+         {"kgWaardeM", "kgMPrive"},
+         "lblBezitM",
+         {"clTotM", "clPriveM", "clWaardeOntwM"},
+         "M"},
+        {"Vermogen ouder 2",
+         "lblBezit_VermogenOuder2",
+         {"kgWaardeV", "kgVPrive"},
+         "lblBezitV",
+         {"clTotV", "clPriveV", "clWaardeOntwV"},
+         "V"},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);
@@ -268,9 +280,8 @@ TEST_F(BezitTest, ThreePagesInTheContentsEachATableOfTheTwelveAssetRows)
             if (!w->isVisible() || w->parentWidget() == nullptr || qobject_cast<TKolomGrid*>(w->parentWidget()))
                 continue;
             const QRect r(w->mapTo(form, QPoint(0, 0)), w->size());
-            EXPECT_TRUE(QRect(0, 0, 660, 426).contains(r)) << w->objectName().toStdString() << " at "
-                                                             << r.x() << "," << r.y() << " " << r.width() << "x"
-                                                             << r.height();
+            EXPECT_TRUE(QRect(0, 0, 660, 426).contains(r)) << w->objectName().toStdString() << " at " << r.x() << ","
+                                                           << r.y() << " " << r.width() << "x" << r.height();
         }
 
         // Bound in order: the totals, the growth, then each grid column by column.
@@ -385,7 +396,7 @@ TEST_F(BezitTest, GrowthAboveTwentyFiveBecomesZeroOnRowsFourToTenOnly)
         const char* shown;
         Ext stored;
     } cases[] = {
-        {5, "30", "0,00", 0}, {5, "25", "25,00", 25}, {11, "30", "30,00", 30},
+        {5, "30", "0,00", 0},  {5, "25", "25,00", 25},    {11, "30", "30,00", 30},
         {4, "-26", "0,00", 0}, {12, "3,5", "3,50", 3.5L}, {1, "99", "99,00", 99},
     };
     start();
@@ -434,8 +445,7 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
 
     // What the pages show, page by page.
     std::vector<std::string> shown;
-    for (const auto& [page, labels] :
-         std::vector<std::pair<const char*, std::vector<const char*>>>{
+    for (const auto& [page, labels] : std::vector<std::pair<const char*, std::vector<const char*>>>{
              {"Gezamenlijk vermogen", {"clTotGez", "clWaardeOntwGez"}},
              {"Vermogen ouder 1", {"clTotM", "clPriveM", "clWaardeOntwM"}},
              {"Vermogen ouder 2", {"clTotV", "clPriveV", "clWaardeOntwV"}}}) {
@@ -445,8 +455,8 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
     }
     // Joint: 300.000 + 50.000 - 100.000; after a year 306.000 + 50.000 - 100.000. With 80.000 growing to 84.000
     // and 10.000: (350.000 / 340.000 - 1) * 100 = 2,94 %. The always-private groups count apart.
-    EXPECT_EQ(shown, (std::vector<std::string>{"250.000", "2,94%", "80.000", "20.000", "2,94%", "10.000", "-4.000",
-                                               "2,94%"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"250.000", "2,94%", "80.000", "20.000", "2,94%", "10.000", "-4.000", "2,94%"}));
 
     RecalcForPages();
     EXPECT_EQ(Getallen[8].get(), 250000);

@@ -168,7 +168,10 @@ protected:
         e->clear();
         QTest::keyClicks(e, QString::fromLatin1(text));
     }
-    static bool startEnabled(TConvertDlg& d) { return d.findChild<QPushButton*>(QStringLiteral("bStart"))->isEnabled(); }
+    static bool startEnabled(TConvertDlg& d)
+    {
+        return d.findChild<QPushButton*>(QStringLiteral("bStart"))->isEnabled();
+    }
 
     StateGuard state;
     testsupport::TempDir tmp;

@@ -282,8 +282,7 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
         return std::stold(text);
     };
     EXPECT_NEAR(static_cast<double>(shownExt("clLevensVerwMan")), static_cast<double>(LevensverwachtingOuder1), 5e-4);
-    EXPECT_NEAR(static_cast<double>(shownExt("clLevensVerwVrouw")), static_cast<double>(LevensverwachtingOuder2),
-                5e-4);
+    EXPECT_NEAR(static_cast<double>(shownExt("clLevensVerwVrouw")), static_cast<double>(LevensverwachtingOuder2), 5e-4);
     // The child's age column: a number for Piet, nothing for the child without a birth date.
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 0), "36");
     EXPECT_EQ(cell("kgGegevensKinderen", 4, 1), "");
@@ -331,8 +330,7 @@ struct CellRule
 };
 
 class PersonaliaCellRules : public PersonaliaTest, public ::testing::WithParamInterface<CellRule>
-{
-};
+{};
 
 TEST_P(PersonaliaCellRules, GridAcceptsOrRefuses)
 {
@@ -354,16 +352,14 @@ TEST_P(PersonaliaCellRules, GridAcceptsOrRefuses)
 }
 
 // "D" is no life table: the grid does not take the letter. "Erft van" 3 is above the highest code.
-INSTANTIATE_TEST_SUITE_P(Personen, PersonaliaCellRules,
-                         ::testing::Values(CellRule{"kgGeslachtP1", "M", "m", false},
-                                           CellRule{"kgGeslachtP1", "V", "v", false},
-                                           CellRule{"kgLvTabel", "D", "", false},
-                                           CellRule{"kgLvTabel", "Q", "q", false},
-                                           CellRule{"kgGegevensKinderen", "3", "0", true},
-                                           CellRule{"kgGegevensKinderen", "2", "2", false}),
-                         [](const ::testing::TestParamInfo<CellRule>& rule) {
-                             return std::string(rule.param.grid) + "_" + rule.param.typed;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Personen, PersonaliaCellRules,
+    ::testing::Values(CellRule{"kgGeslachtP1", "M", "m", false}, CellRule{"kgGeslachtP1", "V", "v", false},
+                      CellRule{"kgLvTabel", "D", "", false}, CellRule{"kgLvTabel", "Q", "q", false},
+                      CellRule{"kgGegevensKinderen", "3", "0", true}, CellRule{"kgGegevensKinderen", "2", "2", false}),
+    [](const ::testing::TestParamInfo<CellRule>& rule) {
+        return std::string(rule.param.grid) + "_" + rule.param.typed;
+    });
 
 TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
 {

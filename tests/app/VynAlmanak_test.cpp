@@ -259,8 +259,9 @@ TEST_F(AlmanakTest, NewerCopyInTheAlmanacFolderReplacesTheTopics)
         std::chrono::seconds copyAge;
         const char* topic;
     };
-    for (const Case& c : {Case{"newer", std::chrono::seconds(-100), "Nieuw"}, Case{"older", std::chrono::seconds(100), "Oud"},
-                          Case{"equally old", std::chrono::seconds(0), "Oud"}}) {
+    for (const Case& c :
+         {Case{"newer", std::chrono::seconds(-100), "Nieuw"}, Case{"older", std::chrono::seconds(100), "Oud"},
+          Case{"equally old", std::chrono::seconds(0), "Oud"}}) {
         SCOPED_TRACE(c.what);
         fs::last_write_time(copy, now - c.copyAge);
         TVynAlmanak almanak(nullptr, "Zorpa2022");

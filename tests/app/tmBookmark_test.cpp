@@ -95,8 +95,8 @@ protected:
     }
     QTreeWidgetItem* node(const char* caption)
     {
-        const auto found = dialog().OrganiseTree()->findItems(QString::fromLatin1(caption),
-                                                               Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found =
+            dialog().OrganiseTree()->findItems(QString::fromLatin1(caption), Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
     std::string read(const std::string& file)
@@ -182,8 +182,7 @@ TEST_F(BookmarkTest, DeleteRenameAndTheRoot)
     dialog().show();
     dialog().OrganiseTree()->setCurrentItem(dialog().Root());
     click("bNewFolder");
-    ASSERT_TRUE(dialog().OrganiseTree()->MoveNode(node("Personen"), node("Nieuwe map"),
-                                                  TBookmarkTree::Drop::OnItem));
+    ASSERT_TRUE(dialog().OrganiseTree()->MoveNode(node("Personen"), node("Nieuwe map"), TBookmarkTree::Drop::OnItem));
     EXPECT_EQ(tree(), (std::vector<std::string>{"Bladwijzers", "  Nieuwe map", "    Personen"}));
 
     auto* rename = dialog().findChild<QLineEdit*>(QStringLiteral("Edit1"));

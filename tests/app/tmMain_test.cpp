@@ -108,14 +108,23 @@ public:
     {
         RegisterSubForm(
             "Personalia",
-            [](QWidget* p) { return makePage(p, {"Personen", "Verwachtingen_ouder_2", "Verwachtingen_ouder_1"}); },
+            [](QWidget* p) {
+                return makePage(p, {"Personen", "Verwachtingen_ouder_2", "Verwachtingen_ouder_1"});
+            },
             SubFormHost());
         RegisterSubForm(
-            "Bezit", [](QWidget* p) { return makePage(p, {"Vermogen_ouder_1", "Vermogen_ouder_2"}); }, SubFormHost());
+            "Bezit",
+            [](QWidget* p) {
+                return makePage(p, {"Vermogen_ouder_1", "Vermogen_ouder_2"});
+            },
+            SubFormHost());
         RegisterSubForm(
             "Testament", [](QWidget* p) { return makePage(p, {"Vormen"}); }, SubFormHost());
         RegisterSubForm(
-            "Scenarios", [](QWidget* p) { return makePage(p, {"S1", "S2", "S3", "S4", "S5", "S6"}); },
+            "Scenarios",
+            [](QWidget* p) {
+                return makePage(p, {"S1", "S2", "S3", "S4", "S5", "S6"});
+            },
             SubFormHost());
     }
     CasePage* Personalia() { return static_cast<CasePage*>(FindCreatedPageForm("Personalia")); }
@@ -678,8 +687,7 @@ TEST_F(TmMainTest, HelpJumpsToThePageFormsKeyword)
     click("sbHelp");
     click("bBezit");
     m.Action("mHelpditscherm")->trigger();
-    EXPECT_THAT(help.Fake().calls,
-                ::testing::ElementsAre("keyword:Quilvaart__Personalia", "keyword:Quilvaart__Bezit"));
+    EXPECT_THAT(help.Fake().calls, ::testing::ElementsAre("keyword:Quilvaart__Personalia", "keyword:Quilvaart__Bezit"));
     EXPECT_EQ(HelpKeyword, "Quilvaart__Bezit");
 }
 
@@ -736,9 +744,12 @@ TEST_F(TmMainTest, DialogsAndToolsOpenFromTheirItemsAndButtons)
         const char* dialog; // the class of the modal window the item opens
     };
     const Case cases[] = {
-        {"Converteren1", "TConvertDlg"},          {"sbKapitalisatie", "TfKapitaliseren"},
-        {"RenteEnkelvSameng", "TfRenteEnkelvSameng"}, {"Erfbelasting1", "TfErfbelasting"},
-        {"mPrinten", "TAfdrukDlg"},               {"mAfdrukInstellingen", "TfrmPrIns"},
+        {"Converteren1", "TConvertDlg"},
+        {"sbKapitalisatie", "TfKapitaliseren"},
+        {"RenteEnkelvSameng", "TfRenteEnkelvSameng"},
+        {"Erfbelasting1", "TfErfbelasting"},
+        {"mPrinten", "TAfdrukDlg"},
+        {"mAfdrukInstellingen", "TfrmPrIns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -129,7 +129,7 @@ TEST_F(ChartDataTest, SurvivorBarsOnlyWhileScenarioFiveIsNotShown)
     // Unticked (or not in use, which leaves its box unticked): beside each shown scenario 1..4.
     bars = FirstDeathBars(Flags({1, 3, 6}));
     const std::vector<BarPoint> expected = {
-        {1, 1, 1000, "Scenario 1", false}, {1, 1, 100, "Erfbel LL", true}, {3, 3, 3000, "Scenario 3", false},
+        {1, 1, 1000, "Scenario 1", false}, {1, 1, 100, "Erfbel LL", true},    {3, 3, 3000, "Scenario 3", false},
         {3, 3, 300, "Erfbel LL", true},    {6, 6, 6000, "Scenario 6", false},
     };
     EXPECT_EQ(bars, expected);

@@ -15,8 +15,8 @@
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QBarSet>
-#include <QStackedBarSeries>
 #include <QLineSeries>
+#include <QStackedBarSeries>
 #include <QTimer>
 
 #include <cstring>

@@ -180,7 +180,10 @@ TEST_F(TestamentChartTest, FinePrintIsALandscapeJobAndWithoutAPrinterABox)
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(pdf, bytes));
     // One job titled "Chart1" on a landscape page.
-    EXPECT_NE(bytes.find(std::string("/Title (\xFE\xFF\0C\0h\0a\0r\0t\0" "1)", 22)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("/Title (\xFE\xFF\0C\0h\0a\0r\0t\0"
+                                     "1)",
+                                     22)),
+              std::string::npos);
     std::smatch box;
     ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
     EXPECT_GT(std::stod(box[1].str()), std::stod(box[2].str()));

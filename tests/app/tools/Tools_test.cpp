@@ -207,8 +207,7 @@ TEST_F(ToolsTest, InheritanceTaxByRelation)
         {"2022", 2, "21559", "1", 21559, 0, 0, 0, 0, "Belasting schijf 1: 10% over          0",
          "Belasting schijf 2: n.v.t."},
         {"2022", 1, "700000", "1", 680645, 19355, 1935, 0, 1935, nullptr, "Belasting schijf 2: n.v.t."},
-        {"2022", 6, "100000", "2", 51053, 48947, 14684, 0, 14684, "Belasting schijf 1: 30% over     48.947",
-         nullptr},
+        {"2022", 6, "100000", "2", 51053, 48947, 14684, 0, 14684, "Belasting schijf 1: 30% over     48.947", nullptr},
         {"2022", 7, "200000", "2", 2274, 197726, 39127, 26920, 66047, nullptr, nullptr},
         {"2010", 2, "219000", "1", 19000, 200000, 11800, 16400, 28200, nullptr, nullptr},
     };
@@ -471,9 +470,9 @@ TEST(ToolColoursTable, Letters)
         QColor dialog, panel;
     };
     const Case cases[] = {
-        {'A', QColor(0, 255, 255), QColor(0, 128, 128)},   {'B', QColor(0, 0, 128), QColor(192, 192, 192)},
+        {'A', QColor(0, 255, 255), QColor(0, 128, 128)},     {'B', QColor(0, 0, 128), QColor(192, 192, 192)},
         {'C', QColor(240, 240, 224), QColor(112, 128, 112)}, {'G', QColor(192, 192, 192), QColor(0, 128, 128)},
-        {'N', QColor(246, 246, 246), QColor(0, 0, 80)},    {'T', QColor(0, 128, 128), QColor(192, 192, 192)},
+        {'N', QColor(246, 246, 246), QColor(0, 0, 80)},      {'T', QColor(0, 128, 128), QColor(192, 192, 192)},
         {'W', QColor(255, 255, 255), QColor(128, 128, 128)},
     };
     for (const Case& c : cases) {
