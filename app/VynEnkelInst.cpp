@@ -119,7 +119,12 @@ bool TSingleInstance::handOver(const QStringList& arguments)
     {
         QDataStream out(&message, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        out << kMagic << arguments.mid(0, kMaxArguments);
+        const QStringList sent = arguments.mid(0, kMaxArguments);
+        out << kMagic << static_cast<quint32>(sent.size());
+        for (const QString& argument : sent) {
+            const QByteArray bytes = argument.toUtf8();
+            out.writeBytes(bytes.constData(), static_cast<uint>(bytes.size()));
+        }
     }
     if (message.size() > kMaxMessageBytes)
         return false;
@@ -145,17 +150,43 @@ void TSingleInstance::acceptConnection()
     }
 }
 
+bool ParseHandOver(const QByteArray& message, QStringList& arguments)
+{
+    // Anything may arrive on the socket: every count and length is checked against what is left before it is
+    // used, so nothing is allocated on the word of the sender.
+    arguments.clear();
+    QDataStream in(message);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0;
+    quint32 count = 0;
+    QStringList read;
+    in >> magic >> count;
+    if (in.status() != QDataStream::Ok || magic != kMagic || count > static_cast<quint32>(TSingleInstance::kMaxArguments))
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 length = 0;
+        in >> length;
+        const qint64 left = message.size() - in.device()->pos();
+        if (in.status() != QDataStream::Ok || static_cast<qint64>(length) > left)
+            return false;
+        QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
+        if (in.readRawData(bytes.data(), static_cast<int>(length)) != static_cast<int>(length))
+            return false;
+        read.push_back(QString::fromUtf8(bytes));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return false;
+    arguments = read;
+    return true;
+}
+
 void TSingleInstance::receive(QLocalSocket* socket)
 {
     socket->disconnect(this);
     socket->deleteLater();
     const QByteArray message = socket->read(kMaxMessageBytes);
-    QDataStream in(message);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 magic = 0;
     QStringList arguments;
-    in >> magic >> arguments;
-    if (in.status() != QDataStream::Ok || magic != kMagic)
+    if (!ParseHandOver(message, arguments))
         return;
     if (m_window != nullptr)
         RestoreAndRaise(*m_window);

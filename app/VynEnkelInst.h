@@ -76,3 +76,7 @@ void RestoreAndRaise(QWidget& window);
 // opening; a document is opened by name, the save question first (a name that leads to no file is reported and
 // opens nothing). While a modal window is open only that window comes to the front.
 void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments);
+
+// Reads a hand-over message: the magic, a count of at most TSingleInstance::kMaxArguments and that many
+// length-prefixed UTF-8 texts, nothing after them. False (and no arguments) for anything else.
+[[nodiscard]] bool ParseHandOver(const QByteArray& message, QStringList& arguments);

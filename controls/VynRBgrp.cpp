@@ -178,10 +178,11 @@ TVynRadioGroup::TVynRadioGroup(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(width(), 18);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) { focusChanged(from, to); });
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget* from, QWidget* to) { focusChanged(from, to); });
 }
 
-TVynRadioGroup::~TVynRadioGroup() = default;
+TVynRadioGroup::~TVynRadioGroup() { disconnect(m_focusConnection); }
 
 void TVynRadioGroup::SetMacroTextAt(std::size_t index, std::string_view text)
 {

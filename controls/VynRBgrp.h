@@ -167,6 +167,8 @@ private:
     void focusButton(int index);
     [[nodiscard]] bool isInside(const QWidget* widget) const;
 
+    // Cut in the destructor: the buttons give up the focus while the group is already half destroyed.
+    QMetaObject::Connection m_focusConnection;
     std::int32_t m_itemNr = 0;
     TvalType m_lastKind = val1KarStr;
     std::vector<std::string> m_items;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QDataStream>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -145,6 +146,46 @@ TEST_F(SingleInstanceTest, GarbageOnTheSocketIsIgnored)
     socket.disconnectFromServer();
     QTest::qWait(200);
     EXPECT_EQ(handOvers, 0);
+}
+
+TEST(HandOverMessage, CountsAndLengthsAreCheckedBeforeUse)
+{
+    const auto message = [](quint32 magic, quint32 count, const std::vector<QByteArray>& texts, int extra = 0) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << magic << count;
+        for (const QByteArray& t : texts)
+            out.writeBytes(t.constData(), static_cast<uint>(t.size()));
+        bytes.append(extra, 'x');
+        return bytes;
+    };
+    constexpr quint32 kMagic = 0x5A4F5250;
+    QStringList arguments;
+    ASSERT_TRUE(ParseHandOver(message(kMagic, 2, {"/s", "/tmp/J\xC3\xABnsen.S22V"}), arguments));
+    EXPECT_EQ(arguments, (QStringList{QStringLiteral("/s"), QString::fromUtf8("/tmp/J\xC3\xABnsen.S22V")}));
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray longLength = message(kMagic, 1, {});
+    {
+        QDataStream out(&longLength, QIODevice::Append);
+        out << quint32(0xFFFFFFF0u);
+    }
+    const Case refused[] = {
+        {"other magic", message(0x78787878, 1, {"a"})},
+        {"count past the limit", message(kMagic, 0xFFFFFFFFu, {"a"})},
+        {"fewer texts than counted", message(kMagic, 3, {"a"})},
+        {"length past the end", longLength},
+        {"bytes after the texts", message(kMagic, 1, {"a"}, 3)},
+        {"empty", QByteArray()},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ParseHandOver(c.bytes, arguments)) << c.what;
+        EXPECT_TRUE(arguments.isEmpty()) << c.what;
+    }
 }
 
 TEST(HandOverDocument, ArgumentsBeforeTheFirstSwitchJoined)
