@@ -405,4 +405,18 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     EXPECT_EQ(reopened.shown, typed.shown);
     EXPECT_EQ(reopened.shown, reopened.fresh);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+    // The Testament and Scenarios pages of the reopened case, their chart buttons connected.
+    main->GotoPagePath("\\Testament\\Varianten en totaal");
+    settle();
+    typeInto("kgWieEerst", QStringLiteral("1"));
+    EXPECT_TRUE(control<QWidget>("spbGrafiek")->isEnabled());
+    if (const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR"); !folder.isEmpty())
+        main->grab().save(folder + QStringLiteral("/eindtest_testament.png"));
+    main->GotoPagePath("\\Scenarios\\Resultaten");
+    settle();
+    EXPECT_EQ(shown(), "Scenarios/Resultaten");
+    if (const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR"); !folder.isEmpty())
+        main->grab().save(folder + QStringLiteral("/eindtest_scenarios.png"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
