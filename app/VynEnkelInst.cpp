@@ -161,7 +161,8 @@ bool ParseHandOver(const QByteArray& message, QStringList& arguments)
     quint32 count = 0;
     QStringList read;
     in >> magic >> count;
-    if (in.status() != QDataStream::Ok || magic != kMagic || count > static_cast<quint32>(TSingleInstance::kMaxArguments))
+    if (in.status() != QDataStream::Ok || magic != kMagic ||
+        count > static_cast<quint32>(TSingleInstance::kMaxArguments))
         return false;
     for (quint32 i = 0; i < count; ++i) {
         quint32 length = 0;

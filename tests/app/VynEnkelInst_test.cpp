@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QFile>
-#include <QDataStream>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
