@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <map>
@@ -411,11 +412,27 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     settle();
     typeInto("kgWieEerst", QStringLiteral("1"));
     EXPECT_TRUE(control<QWidget>("spbGrafiek")->isEnabled());
+    // A chart button opens its chart over the main window.
+    const auto chartOf = [&](const char* button) {
+        std::string opened = "-";
+        QTimer::singleShot(0, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr)
+                return;
+            opened = modal->metaObject()->className();
+            QTimer::singleShot(0, modal, [modal] { modal->close(); });
+        });
+        QTest::mouseClick(control<QWidget>(button), Qt::LeftButton);
+        settle();
+        return opened;
+    };
+    EXPECT_EQ(chartOf("spbGrafiek"), "TfrmGrafiek");
     if (const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR"); !folder.isEmpty())
         main->grab().save(folder + QStringLiteral("/eindtest_testament.png"));
     main->GotoPagePath("\\Scenarios\\Resultaten");
     settle();
     EXPECT_EQ(shown(), "Scenarios/Resultaten");
+    EXPECT_EQ(chartOf("SpecBtn8"), "TfrmStaafDiagramOvl1Ovl2enOvl12");
     if (const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR"); !folder.isEmpty())
         main->grab().save(folder + QStringLiteral("/eindtest_scenarios.png"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
