@@ -440,6 +440,19 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     m_previous->setFixedWidth(50);
 }
 
+void TfrmTmSchermAf::showEvent(QShowEvent* event)
+{
+    TfrmSchermAf::showEvent(event);
+    const QColor text = palette().color(QPalette::WindowText);
+    for (const char* name : {"Printen1", "ButPrnAnnuleer", "LHuidigeTxt", "LLaatsteTxt", "LHuidigNum", "LLaatsteNum"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::WindowText, text);
+            p.setColor(QPalette::ButtonText, text);
+            w->setPalette(p);
+        }
+}
+
 bool TfrmTmSchermAf::HasNextDocument() const
 {
     for (int s = CurrentSection + 1; s <= 11; ++s)

@@ -102,6 +102,11 @@ public:
     void ShowPage() override;
     void PrintDocument() override;
 
+protected:
+    // The print buttons and the four page and document labels in the window's text colour, whatever the colour
+    // scheme gave the bottom panel.
+    void showEvent(QShowEvent* event) override;
+
 private:
     static void RunDocument(int section);
     void WriteDocumentLabels();

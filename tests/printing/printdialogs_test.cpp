@@ -359,6 +359,10 @@ TEST_F(PreviewTest, OneSectionHasOnePrintButton)
     EXPECT_FALSE(Push("Printen2")->isEnabled());
     EXPECT_EQ(Text(preview.get(), "LLaatsteNum"), "1/1");
     EXPECT_FALSE(preview->findChild<QLabel*>(QStringLiteral("imVoorbeeld"))->pixmap().isNull());
+    // The bottom panel's texts in the window's text colour, also under a scheme with another panel colour.
+    const QColor text = preview->palette().color(QPalette::WindowText);
+    EXPECT_EQ(preview->findChild<QWidget*>(QStringLiteral("LHuidigeTxt"))->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(Push("ButPrnAnnuleer")->palette().color(QPalette::ButtonText), text);
 
     auto& log = RecordPrinter();
     QTest::mouseClick(Push("Printen1"), Qt::LeftButton);
