@@ -618,6 +618,36 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
     EXPECT_EQ(CellText(Grid("kgLinkerM")), "5");
 }
 
+TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOverwritten)
+{
+    const fs::path there = dir.path() / "gedeeld";
+    WriteSettings(there / "Zorpa2022.prs", 5);
+    Settings();
+    const int current = ThePrintSettings.LinkerM;
+    ASSERT_NE(current, 5);
+    const VraagDirHook previous =
+        SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
+            folder = there.string();
+            return true;
+        });
+    // The second option: "Overschrijven met de huidige instellingen".
+    QTimer::singleShot(0, [] {
+        QWidget* choice = QApplication::activeModalWidget();
+        ASSERT_NE(choice, nullptr);
+        auto* overwrite = choice->findChild<QRadioButton*>(QStringLiteral("Optie1"));
+        ASSERT_NE(overwrite, nullptr);
+        EXPECT_EQ(overwrite->text(), QStringLiteral("Overschrijven met de huidige instellingen"));
+        QTest::mouseClick(overwrite, Qt::LeftButton);
+        QTest::mouseClick(choice->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
+    SetVraagDirHook(previous);
+    EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
+    EXPECT_EQ(ThePrintSettings.LinkerM, current);
+    EXPECT_EQ(IniFile((there / "Zorpa2022.prs").string()).ReadString("Printer", "LinkerM", ""),
+              std::to_string(current));
+}
+
 } // namespace
 
 namespace {
