@@ -16,6 +16,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
 #include "printing/TmAfdruk.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -50,21 +51,11 @@ public:
     // not hand the request on yet.)
     bool HandleFormMessage(TVynMessage& message) override
     {
-        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-            return true;
-        }
-        return TfTmMain::HandleFormMessage(message);
+        return apptest::ForwardNextControlToPage(*this, message) || TfTmMain::HandleFormMessage(message);
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using apptest::settle;
 
 // The focused control; a grid's cell editor counts as its grid.
 QWidget* focusedControl()
@@ -95,21 +86,13 @@ std::string asShownBy(const TCalcLabel* shown, const TWaardeRec& value)
     return Trim(twin.Caption());
 }
 
-class EndToEndTest : public ::testing::Test
+class EndToEndTest : public apptest::ProgramEnvTest
 {
 protected:
-    EndToEndTest() : clock(testsupport::defaultTestMoment())
+    EndToEndTest() : ProgramEnvTest({.unsetDocumentsDir = true})
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-            env.unset(v);
         fs::create_directories(programDir() + "help/Zorpa2022");
         fs::create_directories(docs());
-        EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
-        SetProgramFileName(programDir() + "Zorpa2022");
-        ResetDataDirDiscovery();
         ClearCase();
     }
     ~EndToEndTest() override
@@ -117,12 +100,9 @@ protected:
         if (main != nullptr)
             DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
         ClearCase();
     }
 
-    std::string programDir() const { return root + "/opt/zorpa/"; }
     std::string docs() const { return root + "/docs/"; }
 
     void start()
@@ -281,10 +261,6 @@ protected:
 
     fwtest::StateGuard state;
     ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     ScopedFakeFileDialogs dialogs;

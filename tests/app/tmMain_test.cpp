@@ -24,6 +24,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
 #include "printing/TmAfdruk.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -135,22 +136,14 @@ public:
     }
 };
 
-class TmMainTest : public ::testing::Test
+class TmMainTest : public apptest::ProgramEnvTest
 {
 protected:
-    TmMainTest() : clock(testsupport::defaultTestMoment())
+    TmMainTest() : ProgramEnvTest({.unsetDocumentsDir = true})
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-            env.unset(v);
         fs::create_directories(programDir() + "help/Zorpa2022");
         fs::create_directories(docs());
-        EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
         EXPECT_TRUE(WriteFileAtomically(programDir() + "help/Zorpa2022/Inhoud.htm", "<p>Inhoud</p>"));
-        SetProgramFileName(programDir() + "Zorpa2022");
-        ResetDataDirDiscovery();
         ClearCase();
         previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
             resultsTitle = title;
@@ -163,12 +156,9 @@ protected:
             DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
         SetResultsListHook(previousResults);
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
         ClearCase();
     }
 
-    std::string programDir() const { return root + "/opt/zorpa/"; }
     std::string docs() const { return root + "/docs/"; }
     std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
     std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
@@ -226,10 +216,6 @@ protected:
 
     fwtest::StateGuard state;
     ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     ScopedFakeFileDialogs dialogs;

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "app/TmMainLink.h"
+#include "base/FileUtils.h"
+#include "base/clock.h"
+#include "base/wtAlg32Settings.h"
+#include "controls/InfoBar.h"
+#include "framework/NbTabset.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynTreeView.h"
+#include "platform/VynMessages.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the application's tests share: a small main window around page forms, a recording ITmMain, and the
+// temporary program environment (program folder, data folders, a fixed clock).
+namespace apptest {
+
+// Lets queued work (posted events, timers at 0) run out.
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Processes pending events `rounds` times, without first sending the posted ones.
+inline void processEvents(int rounds)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A grid asks its window for the next control; the current page form knows its own Tab order. True when the
+// message went to the page form.
+inline bool ForwardNextControlToPage(TVynHoofdForm& window, TVynMessage& message)
+{
+    if (message.Msg() != WM_NEXTDLGCTL || window.CurrentPageForm() == nullptr)
+        return false;
+    SendVynMessage(window.CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
+    return true;
+}
+
+// The links to the program's main window, recorded.
+class RecordingTmMain : public ITmMain
+{
+public:
+    explicit RecordingTmMain(std::string caseFile = {}, std::string texts = {})
+        : caseFileBaseName(std::move(caseFile)), textsFolder(std::move(texts))
+    {
+    }
+    void UpdatePageButtons() override { ++pageButtons; }
+    [[nodiscard]] std::string CaseFileBaseName() const override { return caseFileBaseName; }
+    void OpenCaseFile(const std::string& file) override { openedFiles.push_back(file); }
+    void GotoPagePath(const std::string& path) override { paths.push_back(path); }
+    [[nodiscard]] std::string TextsFolder() const override { return textsFolder; }
+    [[nodiscard]] QWidget* OwnerWindow() override { return owner; }
+
+    std::string caseFileBaseName;
+    std::string textsFolder;
+    QWidget* owner = nullptr;
+    int pageButtons = 0;
+    std::vector<std::string> paths;
+    std::vector<std::string> openedFiles;
+};
+
+// Where the small main window puts its parts.
+struct PageWindowLayout
+{
+    QSize size{820, 500};
+    QRect tree{0, 0, 150, 460};
+    QRect tabs{150, 0, 660, 24};
+    QRect panel{150, 30, 660, 426};
+    QRect infoBar{0, 470, 820, 20};
+    QString panelName = QStringLiteral("PagePanel"); // empty: no name
+    int treeItemHeight = -1;                          // -1: the tree's own
+};
+
+struct PageEntry
+{
+    std::string name;
+    PageFormFactory create;
+};
+
+struct PageWindowOptions
+{
+    std::vector<PageEntry> pages;
+    // A grid asks its window for the next control: forwarded, the current page form answers with its own Tab
+    // order; not forwarded, the framework's window answers.
+    bool forwardNextControl = true;
+    PageWindowLayout layout{};
+};
+
+// The program's main window in small: tree, tab strip, the page panel of the page-form size (660 x 426), status
+// bar, the page forms of the options; the commands that open windows do nothing.
+class PageTestWindow : public TVynHoofdForm
+{
+public:
+    PageTestWindow(const TwoPhaseKey& key, PageWindowOptions options)
+        : TVynHoofdForm(key), m_options(std::move(options))
+    {
+        const PageWindowLayout& l = m_options.layout;
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        resize(l.size);
+        tree = new TVynTreeView(central);
+        tree->setGeometry(l.tree);
+        if (l.treeItemHeight >= 0)
+            tree->ItemHeight = l.treeItemHeight;
+        tabs = new TNbTabset(central);
+        tabs->setGeometry(l.tabs);
+        panel = new QWidget(central);
+        if (!l.panelName.isEmpty())
+            panel->setObjectName(l.panelName);
+        panel->setGeometry(l.panel);
+        infoBar = new TInfoBar(central);
+        infoBar->setGeometry(l.infoBar);
+    }
+    void RegisterSubForms() override
+    {
+        for (const PageEntry& page : m_options.pages)
+            RegisterSubForm(page.name, page.create, panel);
+    }
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
+    [[nodiscard]] char ColourScheme() const override { return 'A'; }
+    void ApplyColourScheme(char) override {}
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+    bool HandleFormMessage(TVynMessage& message) override
+    {
+        return (m_options.forwardNextControl && ForwardNextControlToPage(*this, message)) ||
+               TVynHoofdForm::HandleFormMessage(message);
+    }
+
+    TVynTreeView* tree;
+    TNbTabset* tabs;
+    QWidget* panel;
+    TInfoBar* infoBar;
+
+private:
+    PageWindowOptions m_options;
+};
+
+// A main window as the program names itself (ProgramName "Zorpa2022", its ini fields), one page form on a page
+// panel of 660 x 426, no document from the command line; the commands that open windows do nothing.
+class ProgramTestWindow : public TVynHoofdForm
+{
+public:
+    template <typename Form>
+    static PageEntry Page(std::string name)
+    {
+        return {std::move(name), [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<Form>(parent); }};
+    }
+
+    ProgramTestWindow(const TwoPhaseKey& key, PageEntry page) : TVynHoofdForm(key), m_page(std::move(page))
+    {
+        auto* central = new QWidget(this);
+        setCentralWidget(central);
+        panel = new QWidget(central);
+        panel->setGeometry(0, 0, 660, 426);
+        CommandLineArguments.clear();
+    }
+    void RegisterSubForms() override { RegisterSubForm(m_page.name, m_page.create, panel); }
+    void InitIniConst() override
+    {
+        ProgramName = "Zorpa2022";
+        TVynHoofdForm::InitIniConst();
+        TKorvadinINI& ini = IniBestand();
+        ini.DocExtensie = "S22V";
+        ini.Toepassing = "Zorpa2022";
+        ini.pc_Versienummer = "22.0.0";
+    }
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+
+    QWidget* panel;
+
+private:
+    PageEntry m_page;
+};
+
+struct ProgramEnvOptions
+{
+    bool unsetDocumentsDir = false; // XDG_DOCUMENTS_DIR too
+    bool helpFile = true;           // the program's help file Zorpa2022.chm
+};
+
+// A program installed in a temporary root: ZORPA_ROOT there, HOME a fixed name, no XDG data or config folders,
+// the program file <root>/opt/zorpa/Zorpa2022, data folders found anew, a fixed clock.
+class ProgramEnvTest : public ::testing::Test
+{
+protected:
+    explicit ProgramEnvTest(ProgramEnvOptions options = {}) : clock(testsupport::defaultTestMoment())
+    {
+        root = tmp.path().string();
+        env.set("ZORPA_ROOT", root);
+        env.set("HOME", "/home/tester");
+        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.unset(v);
+        if (options.unsetDocumentsDir)
+            env.unset("XDG_DOCUMENTS_DIR");
+        std::filesystem::create_directories(programDir());
+        if (options.helpFile) {
+            EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
+        }
+        SetProgramFileName(programDir() + "Zorpa2022");
+        ResetDataDirDiscovery();
+    }
+    ~ProgramEnvTest() override
+    {
+        ResetDataDirDiscovery();
+        SetProgramFileName("");
+    }
+
+    [[nodiscard]] std::string programDir() const { return root + "/opt/zorpa/"; }
+
+    testsupport::TempDir tmp;
+    std::string root;
+    testsupport::ScopedEnv env;
+    ScopedClock clock;
+};
+
+} // namespace apptest
