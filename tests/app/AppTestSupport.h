@@ -7,8 +7,16 @@
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
 #include "framework/VynHoofdForm.h"
+#include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
+#include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
+#include "printing/TmAfdruk.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeHelpViewer.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakeShell.h"
+#include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +250,30 @@ protected:
     std::string root;
     testsupport::ScopedEnv env;
     ScopedClock clock;
+};
+
+// The program's own main window in a temporary program environment with its help folder and a documents
+// folder: the program-wide state and the report builder restored, the screen fixed, the message boxes, file
+// dialogs, help viewer and shell faked, the palette restored.
+class ProgramWindowTest : public ProgramEnvTest
+{
+protected:
+    ProgramWindowTest() : ProgramEnvTest({.unsetDocumentsDir = true})
+    {
+        std::filesystem::create_directories(programDir() + "help/Zorpa2022");
+        std::filesystem::create_directories(docs());
+    }
+
+    [[nodiscard]] std::string docs() const { return root + "/docs/"; }
+
+    fwtest::StateGuard state;
+    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs dialogs;
+    ScopedFakeHelpViewer help;
+    ScopedFakeShell shell;
+    PaletteSaver palette;
 };
 
 } // namespace apptest

@@ -38,7 +38,6 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -86,13 +85,11 @@ std::string asShownBy(const TCalcLabel* shown, const TWaardeRec& value)
     return Trim(twin.Caption());
 }
 
-class EndToEndTest : public apptest::ProgramEnvTest
+class EndToEndTest : public apptest::ProgramWindowTest
 {
 protected:
-    EndToEndTest() : ProgramEnvTest({.unsetDocumentsDir = true})
+    EndToEndTest()
     {
-        fs::create_directories(programDir() + "help/Zorpa2022");
-        fs::create_directories(docs());
         ClearCase();
     }
     ~EndToEndTest() override
@@ -103,7 +100,6 @@ protected:
         ClearCase();
     }
 
-    std::string docs() const { return root + "/docs/"; }
 
     void start()
     {
@@ -259,14 +255,6 @@ protected:
         return f;
     }
 
-    fwtest::StateGuard state;
-    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    ScopedScreenInfo screen{{1280, 1024, 96}};
-    FakeMessageBox boxes;
-    ScopedFakeFileDialogs dialogs;
-    ScopedFakeHelpViewer help;
-    ScopedFakeShell shell;
-    PaletteSaver palette;
     CaseTransaction caseGuard;
     EndToEndMain* main = nullptr;
 };

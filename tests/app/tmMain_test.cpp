@@ -136,13 +136,11 @@ public:
     }
 };
 
-class TmMainTest : public apptest::ProgramEnvTest
+class TmMainTest : public apptest::ProgramWindowTest
 {
 protected:
-    TmMainTest() : ProgramEnvTest({.unsetDocumentsDir = true})
+    TmMainTest()
     {
-        fs::create_directories(programDir() + "help/Zorpa2022");
-        fs::create_directories(docs());
         EXPECT_TRUE(WriteFileAtomically(programDir() + "help/Zorpa2022/Inhoud.htm", "<p>Inhoud</p>"));
         ClearCase();
         previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
@@ -159,7 +157,6 @@ protected:
         ClearCase();
     }
 
-    std::string docs() const { return root + "/docs/"; }
     std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
     std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
     void setKey(const std::string& name, const std::string& value)
@@ -214,14 +211,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    fwtest::StateGuard state;
-    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    ScopedScreenInfo screen{{1280, 1024, 96}};
-    FakeMessageBox boxes;
-    ScopedFakeFileDialogs dialogs;
-    ScopedFakeHelpViewer help;
-    ScopedFakeShell shell;
-    PaletteSaver palette;
     ResultsListHook previousResults;
     std::string resultsTitle;
     std::vector<std::string> resultsLines;
