@@ -4,10 +4,12 @@
 #include "base/FileUtils.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/TMvars.h"
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynPalette.h"
+#include "framework/VynSubForm.h"
 #include "framework/VynTreeView.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
@@ -51,6 +53,24 @@ inline void processEvents(int rounds)
 {
     for (int i = 0; i < rounds; ++i)
         QCoreApplication::processEvents();
+}
+
+// Two parents under community of property, Jan (m, 1-1-1955) and Marie (v, 15-3-1960), the calculation date
+// 1-7-2032; `claimInterest` is the kind of interest on the claim (Kar1[16]).
+inline void SetTwoParents(const char* claimInterest)
+{
+    Str40[1] = "Jan";
+    Str40[3] = "01011955";
+    Str40[4] = "m";
+    Str40[7] = "Marie";
+    Str40[9] = "15031960";
+    Str40[27] = "v";
+    Str40[10] = "01072032";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[12] = "n";
+    Kar1[16] = claimInterest;
 }
 
 // A grid asks its window for the next control; the current page form knows its own Tab order. True when the
@@ -111,7 +131,17 @@ struct PageWindowOptions
     // order; not forwarded, the framework's window answers.
     bool forwardNextControl = true;
     PageWindowLayout layout{};
+    // Saving, opening, the calculator, printing, the debug window, the colour scheme and the grid borders as the
+    // framework's window has them; otherwise those commands do nothing and the scheme is 'A' without borders.
+    bool frameworkCommands = false;
 };
+
+// The page form shown, as "<page form>/<page>"; "-" for none.
+inline std::string ShownPage(TVynHoofdForm& window)
+{
+    TVynSubForm* f = window.CurrentPageForm();
+    return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
+}
 
 // The program's main window in small: tree, tab strip, the page panel of the page-form size (660 x 426), status
 // bar, the page forms of the options; the commands that open windows do nothing.
@@ -143,18 +173,56 @@ public:
         for (const PageEntry& page : m_options.pages)
             RegisterSubForm(page.name, page.create, panel);
     }
-    void SaveCommand() override {}
-    void SaveAsCommand() override {}
-    void OpenCommand() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
+    void SaveCommand() override
+    {
+        if (framework())
+            TVynHoofdForm::SaveCommand();
+    }
+    void SaveAsCommand() override
+    {
+        if (framework())
+            TVynHoofdForm::SaveAsCommand();
+    }
+    void OpenCommand() override
+    {
+        if (framework())
+            TVynHoofdForm::OpenCommand();
+    }
+    void CalculatorCommand() override
+    {
+        if (framework())
+            TVynHoofdForm::CalculatorCommand();
+    }
+    void PrintMainWindowImage() override
+    {
+        if (framework())
+            TVynHoofdForm::PrintMainWindowImage();
+    }
+    void PrintCurrentPageForm() override
+    {
+        if (framework())
+            TVynHoofdForm::PrintCurrentPageForm();
+    }
+    void ShowDebugWindow(QWidget* form) override
+    {
+        if (framework())
+            TVynHoofdForm::ShowDebugWindow(form);
+    }
     void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
-    [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override {}
-    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
+    [[nodiscard]] char ChosenColourScheme() const override
+    {
+        return framework() ? TVynHoofdForm::ChosenColourScheme() : 'A';
+    }
+    [[nodiscard]] char ColourScheme() const override { return framework() ? TVynHoofdForm::ColourScheme() : 'A'; }
+    void ApplyColourScheme(char scheme) override
+    {
+        if (framework())
+            TVynHoofdForm::ApplyColourScheme(scheme);
+    }
+    [[nodiscard]] bool KadersOmInvulVelden() const override
+    {
+        return framework() && TVynHoofdForm::KadersOmInvulVelden();
+    }
     bool HandleFormMessage(TVynMessage& message) override
     {
         return (m_options.forwardNextControl && ForwardNextControlToPage(*this, message)) ||
@@ -167,6 +235,8 @@ public:
     TInfoBar* infoBar;
 
 private:
+    [[nodiscard]] bool framework() const { return m_options.frameworkCommands; }
+
     PageWindowOptions m_options;
 };
 

@@ -129,11 +129,7 @@ public:
             SubFormHost());
     }
     CasePage* Personalia() { return static_cast<CasePage*>(FindCreatedPageForm("Personalia")); }
-    std::string Shown()
-    {
-        TVynSubForm* f = CurrentPageForm();
-        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
-    }
+    std::string Shown() { return apptest::ShownPage(*this); }
 };
 
 class TmMainTest : public apptest::ProgramWindowTest
