@@ -131,10 +131,16 @@ struct PageWindowOptions
     // order; not forwarded, the framework's window answers.
     bool forwardNextControl = true;
     PageWindowLayout layout{};
-    // Saving, opening, the calculator, printing, the debug window, the colour scheme and the grid borders as the
-    // framework's window has them; otherwise those commands do nothing and the scheme is 'A' without borders.
-    bool frameworkCommands = false;
 };
+
+// The child of `parent` named `name`; a missing one fails the test.
+template <typename W = QWidget>
+W* FindChild(const QObject* parent, const char* name)
+{
+    W* w = parent->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 // The page form shown, as "<page form>/<page>"; "-" for none.
 inline std::string ShownPage(TVynHoofdForm& window)
@@ -144,11 +150,11 @@ inline std::string ShownPage(TVynHoofdForm& window)
 }
 
 // The program's main window in small: tree, tab strip, the page panel of the page-form size (660 x 426), status
-// bar, the page forms of the options; the commands that open windows do nothing.
-class PageTestWindow : public TVynHoofdForm
+// bar, the page forms of the options; the framework's own commands.
+class PageWindow : public TVynHoofdForm
 {
 public:
-    PageTestWindow(const TwoPhaseKey& key, PageWindowOptions options)
+    PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
         : TVynHoofdForm(key), m_options(std::move(options))
     {
         const PageWindowLayout& l = m_options.layout;
@@ -173,56 +179,7 @@ public:
         for (const PageEntry& page : m_options.pages)
             RegisterSubForm(page.name, page.create, panel);
     }
-    void SaveCommand() override
-    {
-        if (framework())
-            TVynHoofdForm::SaveCommand();
-    }
-    void SaveAsCommand() override
-    {
-        if (framework())
-            TVynHoofdForm::SaveAsCommand();
-    }
-    void OpenCommand() override
-    {
-        if (framework())
-            TVynHoofdForm::OpenCommand();
-    }
-    void CalculatorCommand() override
-    {
-        if (framework())
-            TVynHoofdForm::CalculatorCommand();
-    }
-    void PrintMainWindowImage() override
-    {
-        if (framework())
-            TVynHoofdForm::PrintMainWindowImage();
-    }
-    void PrintCurrentPageForm() override
-    {
-        if (framework())
-            TVynHoofdForm::PrintCurrentPageForm();
-    }
-    void ShowDebugWindow(QWidget* form) override
-    {
-        if (framework())
-            TVynHoofdForm::ShowDebugWindow(form);
-    }
     void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override
-    {
-        return framework() ? TVynHoofdForm::ChosenColourScheme() : 'A';
-    }
-    [[nodiscard]] char ColourScheme() const override { return framework() ? TVynHoofdForm::ColourScheme() : 'A'; }
-    void ApplyColourScheme(char scheme) override
-    {
-        if (framework())
-            TVynHoofdForm::ApplyColourScheme(scheme);
-    }
-    [[nodiscard]] bool KadersOmInvulVelden() const override
-    {
-        return framework() && TVynHoofdForm::KadersOmInvulVelden();
-    }
     bool HandleFormMessage(TVynMessage& message) override
     {
         return (m_options.forwardNextControl && ForwardNextControlToPage(*this, message)) ||
@@ -235,9 +192,25 @@ public:
     TInfoBar* infoBar;
 
 private:
-    [[nodiscard]] bool framework() const { return m_options.frameworkCommands; }
-
     PageWindowOptions m_options;
+};
+
+// The small main window whose commands that open windows or save do nothing, colour scheme 'A', no borders.
+class PageTestWindow final : public PageWindow
+{
+public:
+    PageTestWindow(const TwoPhaseKey& key, PageWindowOptions options) : PageWindow(key, std::move(options)) {}
+    void SaveCommand() override {}
+    void SaveAsCommand() override {}
+    void OpenCommand() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
+    [[nodiscard]] char ColourScheme() const override { return 'A'; }
+    void ApplyColourScheme(char) override {}
+    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
 };
 
 // A main window as the program names itself (ProgramName "Zorpa2022", its ini fields), one page form on a page

@@ -189,9 +189,7 @@ protected:
     template <typename W = QWidget>
     W* control(const char* name) const
     {
-        W* w = main->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(main, name);
     }
 
     std::string labelText(const char* name) const

@@ -96,9 +96,7 @@ protected:
     template <typename W = QWidget>
     W* find(const char* name) const
     {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
 
     bool gotoPage(const std::string& page)

@@ -422,7 +422,6 @@ apptest::PageWindowOptions linkWindow()
                                         {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }}},
                                        false};
     options.layout = {{820, 520}, {0, 0, 140, 480}, {150, 0, 600, 24}, {150, 30, 660, 426}, {0, 490, 820, 20}, {}};
-    options.frameworkCommands = true;
     return options;
 }
 
@@ -435,7 +434,7 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     testsupport::TempDir root;
     testsupport::ScopedEnv env;
     env.set("ZORPA_ROOT", root.path().string());
-    auto* main = CreateTwoPhase<apptest::PageTestWindow>(linkWindow());
+    auto* main = CreateTwoPhase<apptest::PageWindow>(linkWindow());
     main->BuildPageForms();
     main->show();
     main->StartFirstSubForm();

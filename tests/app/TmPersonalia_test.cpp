@@ -77,9 +77,7 @@ protected:
     template <typename W = TKolomGrid>
     W* find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     // Types into a cell and leaves it with Tab, as a user does: the grid gets the focus at its first cell, Down and
     // Tab reach the cell.

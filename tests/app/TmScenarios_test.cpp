@@ -190,9 +190,7 @@ protected:
     template <typename W = QWidget>
     W* Find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     TKolomGrid* Grid(const char* name) const { return Find<TKolomGrid>(name); }
     std::string Cell(const char* grid, int column, int dataRow) const

@@ -121,9 +121,7 @@ protected:
     template <typename W = QWidget>
     W* find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     std::string text(const char* name) const
     {

@@ -183,9 +183,7 @@ protected:
     template <typename W = QWidget>
     W* control(const char* name)
     {
-        W* w = main->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(main, name);
     }
     bool enabled(const char* name) { return control(name)->isEnabled(); }
     void clickTreeNode(const std::string& path)
