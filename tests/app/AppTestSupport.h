@@ -73,6 +73,21 @@ inline void SetTwoParents(const char* claimInterest)
     Kar1[16] = claimInterest;
 }
 
+// Three joint children Anna (1-1-1985), Bert (1-1-1988) and Carla (1-1-1992), each with `grandchildren`
+// children when that is 0 or more.
+inline void SetThreeJointChildren(int grandchildren = -1)
+{
+    const char* names[] = {"Anna", "Bert", "Carla"};
+    const char* births[] = {"01011985", "01011988", "01011992"};
+    for (int i = 1; i <= 3; ++i) {
+        Kinderen[i].ErftVan = 0;
+        Kinderen[i].Naam = names[i - 1];
+        Kinderen[i].GebDatum = births[i - 1];
+        if (grandchildren >= 0)
+            Kinderen[i].Kleinkinderen = grandchildren;
+    }
+}
+
 // A grid asks its window for the next control; the current page form knows its own Tab order. True when the
 // message went to the page form.
 inline bool ForwardNextControlToPage(TVynHoofdForm& window, TVynMessage& message)

@@ -52,14 +52,7 @@ apptest::PageWindowOptions scenarioWindow()
 void LoadCase()
 {
     apptest::SetTwoParents("s");
-    const char* names[] = {"Anna", "Bert", "Carla"};
-    const char* births[] = {"01011985", "01011988", "01011992"};
-    for (int i = 1; i <= 3; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].Naam = names[i - 1];
-        Kinderen[i].GebDatum = births[i - 1];
-        Kinderen[i].Kleinkinderen = 2;
-    }
+    apptest::SetThreeJointChildren(2);
     const auto row = [](int g, int r, std::int32_t value, Ext growth) {
         Bezit[g][r].Waarde = value;
         Bezit[g][r].Groei = growth;

@@ -47,13 +47,7 @@ public:
 void LoadCase()
 {
     apptest::SetTwoParents("e");
-    const char* names[] = {"Anna", "Bert", "Carla"};
-    const char* births[] = {"01011985", "01011988", "01011992"};
-    for (int i = 1; i <= 3; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].Naam = names[i - 1];
-        Kinderen[i].GebDatum = births[i - 1];
-    }
+    apptest::SetThreeJointChildren();
     Bezit[1][1].Waarde = 450000;
     Bezit[2][1].Waarde = 150000;
     Bezit[3][2].Waarde = 90000;
