@@ -173,13 +173,7 @@ protected:
         Settle();
         return ok;
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
+    static void Settle() { apptest::settle(); }
     template <typename W = QWidget>
     W* Find(const char* name) const
     {
