@@ -27,6 +27,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -268,6 +269,15 @@ public:
 private:
     PageEntry m_page;
 };
+
+// Creates the window's page forms and shows it as the active window; false when it did not become active.
+inline bool BuildAndShowActive(TVynHoofdForm& window)
+{
+    window.BuildPageForms();
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 struct ProgramEnvOptions
 {

@@ -59,10 +59,7 @@ protected:
     {
         env.set("ZORPA_ROOT", dir.path().string());
         main = CreateTwoPhase<apptest::PageTestWindow>(personaliaWindow());
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         settle();
         form = dynamic_cast<TfPersonalia*>(main->FindCreatedPageForm("Personalia"));

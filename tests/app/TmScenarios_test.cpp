@@ -157,10 +157,7 @@ protected:
     {
         main = CreateTwoPhase<apptest::PageTestWindow>(scenarioWindow());
         fakeMain.owner = main;
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         Settle();
         form = static_cast<TfScenarios*>(main->FindCreatedPageForm("Scenarios"));

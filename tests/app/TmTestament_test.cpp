@@ -99,10 +99,7 @@ protected:
     void open(int page = 0)
     {
         main = CreateTwoPhase<apptest::PageTestWindow>(testamentWindow());
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        EXPECT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         settle();
         ASSERT_TRUE(main->StartSubForm("Testament", "", page));
