@@ -105,8 +105,7 @@ class RecordingTmMain : public ITmMain
 public:
     explicit RecordingTmMain(std::string caseFile = {}, std::string texts = {})
         : caseFileBaseName(std::move(caseFile)), textsFolder(std::move(texts))
-    {
-    }
+    {}
     void UpdatePageButtons() override { ++pageButtons; }
     [[nodiscard]] std::string CaseFileBaseName() const override { return caseFileBaseName; }
     void OpenCaseFile(const std::string& file) override { openedFiles.push_back(file); }
@@ -131,7 +130,7 @@ struct PageWindowLayout
     QRect panel{150, 30, 660, 426};
     QRect infoBar{0, 470, 820, 20};
     QString panelName = QStringLiteral("PagePanel"); // empty: no name
-    int treeItemHeight = -1;                          // -1: the tree's own
+    int treeItemHeight = -1; // -1: the tree's own
 };
 
 struct PageEntry
@@ -170,8 +169,7 @@ inline std::string ShownPage(TVynHoofdForm& window)
 class PageWindow : public TVynHoofdForm
 {
 public:
-    PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
-        : TVynHoofdForm(key), m_options(std::move(options))
+    PageWindow(const TwoPhaseKey& key, PageWindowOptions options) : TVynHoofdForm(key), m_options(std::move(options))
     {
         const PageWindowLayout& l = m_options.layout;
         auto* central = new QWidget(this);
@@ -282,7 +280,7 @@ inline bool BuildAndShowActive(TVynHoofdForm& window)
 struct ProgramEnvOptions
 {
     bool unsetDocumentsDir = false; // XDG_DOCUMENTS_DIR too
-    bool helpFile = true;           // the program's help file Zorpa2022.chm
+    bool helpFile = true; // the program's help file Zorpa2022.chm
 };
 
 // A program installed in a temporary root: ZORPA_ROOT there, HOME a fixed name, no XDG data or config folders,

@@ -38,7 +38,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 // The real main window; the test binary's own arguments are no document.
@@ -88,10 +87,7 @@ std::string asShownBy(const TCalcLabel* shown, const TWaardeRec& value)
 class EndToEndTest : public apptest::ProgramWindowTest
 {
 protected:
-    EndToEndTest()
-    {
-        ClearCase();
-    }
+    EndToEndTest() { ClearCase(); }
     ~EndToEndTest() override
     {
         if (main != nullptr)
@@ -99,7 +95,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         ClearCase();
     }
-
 
     void start()
     {

@@ -40,8 +40,8 @@ using apptest::settle;
 apptest::PageWindowOptions bezitWindow()
 {
     apptest::PageWindowOptions options{{{"Bezit", CreateBezitPage}}};
-    options.layout = {{820, 500}, {0, 0, 140, 470}, {150, 0, 660, 24}, {150, 30, 660, 426}, {0, 475, 820, 20},
-                      QStringLiteral("pSubForms")};
+    options.layout = {{820, 500},          {0, 0, 140, 470},  {150, 0, 660, 24},
+                      {150, 30, 660, 426}, {0, 475, 820, 20}, QStringLiteral("pSubForms")};
     return options;
 }
 

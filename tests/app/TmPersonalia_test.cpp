@@ -45,8 +45,9 @@ apptest::PageWindowOptions personaliaWindow()
 {
     apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}},
                                        false};
-    options.layout = {{820, 520},         {0, 0, 140, 480},  {150, 0, 600, 24}, {150, 30, 660, 426},
-                      {0, 490, 820, 20}, QStringLiteral("pSubForms"), 20};
+    options.layout = {{820, 520},          {0, 0, 140, 480},  {150, 0, 600, 24},
+                      {150, 30, 660, 426}, {0, 490, 820, 20}, QStringLiteral("pSubForms")};
+    options.layout.treeItemHeight = 20;
     return options;
 }
 

@@ -19,8 +19,8 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
-#include "tests/casecalc/casefixture.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
