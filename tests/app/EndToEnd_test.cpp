@@ -16,6 +16,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
 #include "printing/TmAfdruk.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -37,8 +38,6 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // The real main window; the test binary's own arguments are no document.
@@ -50,21 +49,11 @@ public:
     // not hand the request on yet.)
     bool HandleFormMessage(TVynMessage& message) override
     {
-        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-            return true;
-        }
-        return TfTmMain::HandleFormMessage(message);
+        return apptest::ForwardNextControlToPage(*this, message) || TfTmMain::HandleFormMessage(message);
     }
 };
 
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using apptest::settle;
 
 // The focused control; a grid's cell editor counts as its grid.
 QWidget* focusedControl()
@@ -95,35 +84,17 @@ std::string asShownBy(const TCalcLabel* shown, const TWaardeRec& value)
     return Trim(twin.Caption());
 }
 
-class EndToEndTest : public ::testing::Test
+class EndToEndTest : public apptest::ProgramWindowTest
 {
 protected:
-    EndToEndTest() : clock(testsupport::defaultTestMoment())
-    {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-            env.unset(v);
-        fs::create_directories(programDir() + "help/Zorpa2022");
-        fs::create_directories(docs());
-        EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
-        SetProgramFileName(programDir() + "Zorpa2022");
-        ResetDataDirDiscovery();
-        ClearCase();
-    }
+    EndToEndTest() { ClearCase(); }
     ~EndToEndTest() override
     {
         if (main != nullptr)
             DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
         ClearCase();
     }
-
-    std::string programDir() const { return root + "/opt/zorpa/"; }
-    std::string docs() const { return root + "/docs/"; }
 
     void start()
     {
@@ -213,9 +184,7 @@ protected:
     template <typename W = QWidget>
     W* control(const char* name) const
     {
-        W* w = main->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(main, name);
     }
 
     std::string labelText(const char* name) const
@@ -279,18 +248,6 @@ protected:
         return f;
     }
 
-    fwtest::StateGuard state;
-    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
-    ScopedScreenInfo screen{{1280, 1024, 96}};
-    FakeMessageBox boxes;
-    ScopedFakeFileDialogs dialogs;
-    ScopedFakeHelpViewer help;
-    ScopedFakeShell shell;
-    PaletteSaver palette;
     CaseTransaction caseGuard;
     EndToEndMain* main = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
-#include "platform/VynMessages.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
@@ -34,73 +34,15 @@ using namespace fwtest;
 
 namespace {
 
-class FakeTmMain final : public ITmMain
+using apptest::settle;
+
+// The main window in small with the Bezit page form.
+apptest::PageWindowOptions bezitWindow()
 {
-public:
-    void UpdatePageButtons() override { ++pageButtonUpdates; }
-    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return {}; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-
-    int pageButtonUpdates = 0;
-};
-
-// The main window in small: tree, tab strip, the page panel of the page-form size and the Bezit page form.
-class BezitMainWindow final : public TVynHoofdForm
-{
-public:
-    explicit BezitMainWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        resize(820, 500);
-        tree = new TVynTreeView(central);
-        tree->setGeometry(0, 0, 140, 470);
-        tabs = new TNbTabset(central);
-        tabs->setGeometry(150, 0, 660, 24);
-        panel = new QWidget(central);
-        panel->setObjectName(QStringLiteral("pSubForms"));
-        panel->setGeometry(150, 30, 660, 426);
-        infoBar = new TInfoBar(central);
-        infoBar->setGeometry(0, 475, 820, 20);
-    }
-    void RegisterSubForms() override { RegisterSubForm("Bezit", CreateBezitPage, panel); }
-    void SaveCommand() override {}
-    void SaveAsCommand() override {}
-    void OpenCommand() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
-    [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override {}
-    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
-    // A grid asks its window for the next control; the page form knows its own Tab order.
-    bool HandleFormMessage(TVynMessage& message) override
-    {
-        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-            return true;
-        }
-        return TVynHoofdForm::HandleFormMessage(message);
-    }
-
-    TVynTreeView* tree;
-    TNbTabset* tabs;
-    QWidget* panel;
-    TInfoBar* infoBar;
-};
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    apptest::PageWindowOptions options{{{"Bezit", CreateBezitPage}}};
+    options.layout = {{820, 500},          {0, 0, 140, 470},  {150, 0, 660, 24},
+                      {150, 30, 660, 426}, {0, 475, 820, 20}, QStringLiteral("pSubForms")};
+    return options;
 }
 
 std::string textOf(const QWidget* widget)
@@ -142,7 +84,7 @@ protected:
 
     void start()
     {
-        main = CreateTwoPhase<BezitMainWindow>();
+        main = CreateTwoPhase<apptest::PageTestWindow>(bezitWindow());
         main->BuildPageForms();
         main->show();
         main->StartFirstSubForm();
@@ -154,9 +96,7 @@ protected:
     template <typename W = QWidget>
     W* find(const char* name) const
     {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
 
     bool gotoPage(const std::string& page)
@@ -188,9 +128,9 @@ protected:
     CaseTransaction caseGuard;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    FakeTmMain fakeMain;
+    apptest::RecordingTmMain fakeMain;
     ScopedTmMain link{&fakeMain};
-    BezitMainWindow* main = nullptr;
+    apptest::PageTestWindow* main = nullptr;
     TfBezit* form = nullptr;
 };
 
@@ -308,7 +248,7 @@ TEST_F(BezitTest, WithoutAPartnerOnlyVermogenOuder1RemainsAndStartsTheForm)
     start();
     EXPECT_EQ(form->CurrentPageName(), "Vermogen ouder 1");
     EXPECT_EQ(main->tabs->TabText(main->tabs->TabIndex()), "Vermogen ouder 1");
-    EXPECT_GE(fakeMain.pageButtonUpdates, 1);
+    EXPECT_GE(fakeMain.pageButtons, 1);
     EXPECT_FALSE(form->PageAvailable(0));
     EXPECT_TRUE(form->PageAvailable(1));
     EXPECT_FALSE(form->PageAvailable(2));
@@ -378,13 +318,13 @@ TEST_F(BezitTest, HeadingsCarryTheParentsNames)
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen Jan");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen ouder 2");
     EXPECT_EQ(textOf(find("lblBezit_Gezamenlijk")), "Bezit   Gezamenlijk vermogen");
-    const int updates = fakeMain.pageButtonUpdates;
+    const int updates = fakeMain.pageButtons;
     Str40[1] = "";
     Str40[7] = "Marie";
     ASSERT_TRUE(gotoPage("Vermogen ouder 2"));
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen ouder 1");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen Marie");
-    EXPECT_GT(fakeMain.pageButtonUpdates, updates) << "a page change updates the page buttons";
+    EXPECT_GT(fakeMain.pageButtons, updates) << "a page change updates the page buttons";
 }
 
 TEST_F(BezitTest, GrowthAboveTwentyFiveBecomesZeroOnRowsFourToTenOnly)

@@ -11,6 +11,7 @@
 #include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -52,35 +53,18 @@ public:
     void ResetPage() override { ClearCase(); }
 };
 
-class ConvMain final : public TVynHoofdForm, public ITmMain
+class ConvMain final : public apptest::ProgramTestWindow, public ITmMain
 {
 public:
-    explicit ConvMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        panel = new QWidget(central);
-        panel->setGeometry(0, 0, 660, 426);
-        CommandLineArguments.clear();
-    }
-    void RegisterSubForms() override { RegisterSubForm<CasePage>("Personalia", panel); }
+    explicit ConvMain(const TwoPhaseKey& key) : ProgramTestWindow(key, Page<CasePage>("Personalia")) {}
     void InitIniConst() override
     {
-        ProgramName = "Zorpa2022";
-        TVynHoofdForm::InitIniConst();
+        ProgramTestWindow::InitIniConst();
         TKorvadinINI& ini = IniBestand();
-        ini.DocExtensie = "S22V";
         ini.KorteNaam = "Quilvaart";
-        ini.Toepassing = "Zorpa2022";
         ini.VolledigeNaam = "Quilvaart 2022";
         ini.VorigeToepassing = "Zorpa2021";
-        ini.pc_Versienummer = "22.0.0";
     }
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
     // ITmMain
     void UpdatePageButtons() override {}
     [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
@@ -95,26 +79,16 @@ public:
     [[nodiscard]] std::string TextsFolder() const override { return {}; }
     [[nodiscard]] QWidget* OwnerWindow() override { return this; }
 
-    QWidget* panel;
     std::string opened;
 };
 
-class ConvertTest : public ::testing::Test
+class ConvertTest : public apptest::ProgramEnvTest
 {
 protected:
-    ConvertTest() : clock(testsupport::defaultTestMoment())
+    ConvertTest()
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            env.unset(v);
-        fs::create_directories(root + "/opt/zorpa");
         fs::create_directories(oud());
         fs::create_directories(nieuw());
-        EXPECT_TRUE(WriteFileAtomically(root + "/opt/zorpa/Zorpa2022.chm", "help"));
-        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
-        ResetDataDirDiscovery();
         main = CreateTwoPhase<ConvMain>();
         main->BouwVyn();
         link.emplace(main);
@@ -125,8 +99,6 @@ protected:
         link.reset();
         DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
     }
 
     std::string oud() const { return root + "/oud/"; }
@@ -174,10 +146,6 @@ protected:
     }
 
     StateGuard state;
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     ScopedFakeFileDialogs dialogs;

@@ -13,6 +13,7 @@
 #include "framework/VynHoofdForm.h"
 #include "framework/VynTreeView.h"
 #include "platform/TwoPhase.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
@@ -342,18 +343,7 @@ public:
 // gives 50000 a year per child for ten years before the first death.
 void LoadFamily()
 {
-    Str40[1] = "Jan";
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072032";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[16] = "e";
+    apptest::SetTwoParents("e");
     const char* names[] = {"Anna", "Bert", "Carla"};
     for (int i = 1; i <= 3; ++i) {
         Kinderen[i].ErftVan = 0;
@@ -424,49 +414,18 @@ TEST_F(LetOpTest, ShowWarningsRecalculatesAndShowsTheFindingsModally)
 
 namespace {
 
-// A main window with the Personalia page form and the Bezit stand-in, as the program registers them.
-class LinkWindow final : public TVynHoofdForm
+// A main window with the Personalia page form and the Bezit stand-in, as the program registers them; its
+// commands are the framework's own.
+apptest::PageWindowOptions linkWindow()
 {
-public:
-    explicit LinkWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        resize(820, 520);
-        tree = new TVynTreeView(central);
-        tree->setGeometry(0, 0, 140, 480);
-        tabs = new TNbTabset(central);
-        tabs->setGeometry(150, 0, 600, 24);
-        panel = new QWidget(central);
-        panel->setGeometry(150, 30, 660, 426);
-        infoBar = new TInfoBar(central);
-        infoBar->setGeometry(0, 490, 820, 20);
-    }
-    void RegisterSubForms() override
-    {
-        RegisterSubForm(
-            "Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
-        RegisterSubForm(
-            "Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }, panel);
-    }
-    void NotesDialog() override {}
-    [[nodiscard]] std::string Current()
-    {
-        TVynSubForm* f = CurrentPageForm();
-        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
-    }
-
-    TVynTreeView* tree;
-    TNbTabset* tabs;
-    QWidget* panel;
-    TInfoBar* infoBar;
-};
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QApplication::processEvents();
+    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }},
+                                        {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }}},
+                                       false};
+    options.layout = {{820, 520}, {0, 0, 140, 480}, {150, 0, 600, 24}, {150, 30, 660, 426}, {0, 490, 820, 20}, {}};
+    return options;
 }
+
+void settle() { apptest::processEvents(4); }
 
 } // namespace
 
@@ -475,7 +434,7 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     testsupport::TempDir root;
     testsupport::ScopedEnv env;
     env.set("ZORPA_ROOT", root.path().string());
-    auto* main = CreateTwoPhase<LinkWindow>();
+    auto* main = CreateTwoPhase<apptest::PageWindow>(linkWindow());
     main->BuildPageForms();
     main->show();
     main->StartFirstSubForm();
@@ -486,7 +445,7 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     Str40[4] = "m";
     ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Vermogen ouder 1"));
     settle();
-    ASSERT_EQ(main->Current(), "Bezit/Vermogen ouder 1");
+    ASSERT_EQ(apptest::ShownPage(*main), "Bezit/Vermogen ouder 1");
 
     std::vector<std::string> links;
     QTimer::singleShot(0, [&] {
@@ -501,7 +460,7 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     settle();
     EXPECT_THAT(links, ElementsAre("Personalia\\Personen", "Testament\\Varianten"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(main->Current(), "Personalia/Personen");
+    EXPECT_EQ(apptest::ShownPage(*main), "Personalia/Personen");
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
     DestroyTwoPhase(main);
 }

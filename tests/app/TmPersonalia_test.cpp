@@ -19,6 +19,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/testsupport.h"
@@ -38,67 +39,19 @@ using namespace fwtest;
 
 namespace {
 
-class FakeTmMain final : public ITmMain
+// The main window in small with the Personalia page form only. It does not hand the grids' requests for the
+// next control to the page form: the framework's window answers them.
+apptest::PageWindowOptions personaliaWindow()
 {
-public:
-    void UpdatePageButtons() override { ++pageButtons; }
-    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return {}; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-    int pageButtons = 0;
-};
-
-// The main window in small: tree, tab strip, the page area of 660 x 426, status bar; the Personalia page form only.
-class PersonaliaWindow final : public TVynHoofdForm
-{
-public:
-    explicit PersonaliaWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        resize(820, 520);
-        tree = new TVynTreeView(central);
-        tree->setGeometry(0, 0, 140, 480);
-        tree->ItemHeight = 20;
-        tabs = new TNbTabset(central);
-        tabs->setGeometry(150, 0, 600, 24);
-        panel = new QWidget(central);
-        panel->setObjectName(QStringLiteral("pSubForms"));
-        panel->setGeometry(150, 30, 660, 426);
-        infoBar = new TInfoBar(central);
-        infoBar->setGeometry(0, 490, 820, 20);
-    }
-    void RegisterSubForms() override
-    {
-        RegisterSubForm(
-            "Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }, panel);
-    }
-    void SaveCommand() override {}
-    void SaveAsCommand() override {}
-    void OpenCommand() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
-    [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override {}
-    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
-
-    TVynTreeView* tree;
-    TNbTabset* tabs;
-    QWidget* panel;
-    TInfoBar* infoBar;
-};
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QApplication::processEvents();
+    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}},
+                                       false};
+    options.layout = {{820, 520},          {0, 0, 140, 480},  {150, 0, 600, 24},
+                      {150, 30, 660, 426}, {0, 490, 820, 20}, QStringLiteral("pSubForms")};
+    options.layout.treeItemHeight = 20;
+    return options;
 }
+
+void settle() { apptest::processEvents(4); }
 
 class PersonaliaTest : public ::testing::Test
 {
@@ -106,11 +59,8 @@ protected:
     void SetUp() override
     {
         env.set("ZORPA_ROOT", dir.path().string());
-        main = CreateTwoPhase<PersonaliaWindow>();
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        main = CreateTwoPhase<apptest::PageTestWindow>(personaliaWindow());
+        ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         settle();
         form = dynamic_cast<TfPersonalia*>(main->FindCreatedPageForm("Personalia"));
@@ -125,9 +75,7 @@ protected:
     template <typename W = TKolomGrid>
     W* find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     // Types into a cell and leaves it with Tab, as a user does: the grid gets the focus at its first cell, Down and
     // Tab reach the cell.
@@ -201,9 +149,9 @@ protected:
     StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    FakeTmMain tm;
+    apptest::RecordingTmMain tm;
     ScopedTmMain scopedTm{&tm};
-    PersonaliaWindow* main = nullptr;
+    apptest::PageTestWindow* main = nullptr;
     TfPersonalia* form = nullptr;
 };
 

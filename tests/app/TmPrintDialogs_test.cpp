@@ -14,6 +14,7 @@
 #include "printing/WinPrIns.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsSettings.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 
@@ -26,17 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeTmMain final : public ITmMain
-{
-public:
-    void UpdatePageButtons() override {}
-    [[nodiscard]] std::string CaseFileBaseName() const override { return "Jansen"; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return "/tmp/teksten/"; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-};
 
 class PrintMain final : public TVynHoofdForm
 {
@@ -75,7 +65,7 @@ protected:
     ScopedOverride<bool> modified{DocumentModified, false};
     testsupport::TempDir dir;
     FakeMessageBox boxes;
-    FakeTmMain tm;
+    apptest::RecordingTmMain tm{"Jansen", "/tmp/teksten/"};
     ScopedTmMain installed{&tm};
     TwoPhasePtr<PrintMain> main;
 };

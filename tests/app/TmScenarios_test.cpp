@@ -21,7 +21,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
-#include "platform/VynMessages.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -39,92 +39,20 @@ using namespace fwtest;
 
 namespace {
 
-class FakeTmMain final : public ITmMain
+// The main window in small with the Scenarios page form.
+apptest::PageWindowOptions scenarioWindow()
 {
-public:
-    void UpdatePageButtons() override { ++pageButtonUpdates; }
-    [[nodiscard]] std::string CaseFileBaseName() const override { return "test"; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return "/tmp/"; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return owner; }
-
-    int pageButtonUpdates = 0;
-    QWidget* owner = nullptr;
-};
-
-// The program's main window in small: tree, tab strip, the page panel of 660 x 426, status bar; one page form.
-class ScenarioMainWindow final : public TVynHoofdForm
-{
-public:
-    explicit ScenarioMainWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        resize(800, 480);
-        tree = new TVynTreeView(central);
-        tree->setGeometry(0, 0, 120, 440);
-        tabs = new TNbTabset(central);
-        tabs->setGeometry(130, 0, 600, 24);
-        panel = new QWidget(central);
-        panel->setObjectName(QStringLiteral("PagePanel"));
-        panel->setGeometry(130, 30, 660, 426);
-        infoBar = new TInfoBar(central);
-        infoBar->setGeometry(0, 460, 800, 20);
-    }
-    void RegisterSubForms() override { RegisterSubForm("Scenarios", CreateScenariosPage, panel); }
-    void SaveCommand() override {}
-    void SaveAsCommand() override {}
-    void OpenCommand() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
-    [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override {}
-    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
-    // A grid asks its window for the next control; the page form knows its own Tab order.
-    bool HandleFormMessage(TVynMessage& message) override
-    {
-        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-            return true;
-        }
-        return TVynHoofdForm::HandleFormMessage(message);
-    }
-
-    TVynTreeView* tree;
-    TNbTabset* tabs;
-    QWidget* panel;
-    TInfoBar* infoBar;
-};
+    apptest::PageWindowOptions options{{{"Scenarios", CreateScenariosPage}}};
+    options.layout = {{800, 480}, {0, 0, 120, 440}, {130, 0, 600, 24}, {130, 30, 660, 426}, {0, 460, 800, 20}};
+    return options;
+}
 
 // Two parents, three joint children with grandchildren, assets in every group, the first death in ten years
 // and 20 years between the deaths; the claim rate compound.
 void LoadCase()
 {
-    Str40[1] = "Jan";
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072032";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[16] = "s";
-    const char* names[] = {"Anna", "Bert", "Carla"};
-    const char* births[] = {"01011985", "01011988", "01011992"};
-    for (int i = 1; i <= 3; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].Naam = names[i - 1];
-        Kinderen[i].GebDatum = births[i - 1];
-        Kinderen[i].Kleinkinderen = 2;
-    }
+    apptest::SetTwoParents("s");
+    apptest::SetThreeJointChildren(2);
     const auto row = [](int g, int r, std::int32_t value, Ext growth) {
         Bezit[g][r].Waarde = value;
         Bezit[g][r].Groei = growth;
@@ -227,12 +155,9 @@ protected:
 
     void Open(const std::string& page = "Uitgangssituatie")
     {
-        main = CreateTwoPhase<ScenarioMainWindow>();
+        main = CreateTwoPhase<apptest::PageTestWindow>(scenarioWindow());
         fakeMain.owner = main;
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         Settle();
         form = static_cast<TfScenarios*>(main->FindCreatedPageForm("Scenarios"));
@@ -245,19 +170,11 @@ protected:
         Settle();
         return ok;
     }
-    static void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
+    static void Settle() { apptest::settle(); }
     template <typename W = QWidget>
     W* Find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     TKolomGrid* Grid(const char* name) const { return Find<TKolomGrid>(name); }
     std::string Cell(const char* grid, int column, int dataRow) const
@@ -297,9 +214,9 @@ protected:
     ScopedOverride<CaptionFactory> captionFactory{SetCaptionFactory, CaptionFactory{}};
     ScopedOverride<std::int32_t> firstVisible{FirstVisibleScenario, 1};
     FakeMessageBox boxes;
-    FakeTmMain fakeMain;
+    apptest::RecordingTmMain fakeMain{"test", "/tmp/"};
     ScopedTmMain tmMain{&fakeMain};
-    ScenarioMainWindow* main = nullptr;
+    apptest::PageTestWindow* main = nullptr;
     TfScenarios* form = nullptr;
 };
 
@@ -326,11 +243,11 @@ TEST_F(ScenariosPageTest, ContentsTabsAndTopic)
     EXPECT_EQ(PageTopicKey, "Varianten");
 
     // Every page change tells the main window to set its page buttons.
-    const int before = fakeMain.pageButtonUpdates;
+    const int before = fakeMain.pageButtons;
     ASSERT_TRUE(Goto("Tweede overlijden"));
     EXPECT_EQ(form->PagNr, 4);
     EXPECT_EQ(main->tabs->TabIndex(), 4);
-    EXPECT_GT(fakeMain.pageButtonUpdates, before);
+    EXPECT_GT(fakeMain.pageButtons, before);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -539,11 +456,11 @@ TEST_F(ScenariosPageTest, WindowStopsAtScenarioSix)
 {
     FirstVisibleScenario = 6;
     Open("Voor eerste overlijden");
-    const int updates = fakeMain.pageButtonUpdates;
+    const int updates = fakeMain.pageButtons;
     Click("esbVOvl1VolgendScenario");
     EXPECT_EQ(FirstVisibleScenario, 6);
     EXPECT_EQ(Caption("lblScenario3"), "Scenario 8");
-    EXPECT_GT(fakeMain.pageButtonUpdates, updates) << "a refused move still refreshes the page";
+    EXPECT_GT(fakeMain.pageButtons, updates) << "a refused move still refreshes the page";
 }
 
 TEST_F(ScenariosPageTest, WithoutPartnerThePagesOfTheSecondDeathAreUnavailable)

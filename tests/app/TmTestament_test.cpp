@@ -19,7 +19,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
-#include "platform/VynMessages.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -36,18 +36,6 @@ using namespace fwtest;
 
 namespace {
 
-class FakeTmMain final : public ITmMain
-{
-public:
-    void UpdatePageButtons() override { ++pageButtons; }
-    [[nodiscard]] std::string CaseFileBaseName() const override { return "test"; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return "/tmp/"; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-    int pageButtons = 0;
-};
-
 // A first page form before the Testament page, so that the page form's index is not 0.
 class FirstForm final : public TVynSubForm
 {
@@ -58,65 +46,13 @@ public:
     }
 };
 
-class TestMainWindow final : public TVynHoofdForm
-{
-public:
-    explicit TestMainWindow(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        resize(820, 500);
-        tree = new TVynTreeView(central);
-        tree->setGeometry(0, 0, 150, 460);
-        tabs = new TNbTabset(central);
-        tabs->setGeometry(150, 0, 660, 24);
-        panel = new QWidget(central);
-        panel->setObjectName(QStringLiteral("PagePanel"));
-        panel->setGeometry(150, 30, 660, 426);
-        infoBar = new TInfoBar(central);
-        infoBar->setGeometry(0, 470, 820, 20);
-    }
-    void RegisterSubForms() override
-    {
-        RegisterSubForm(
-            "Personalia", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<FirstForm>(parent); }, panel);
-        RegisterSubForm(
-            "Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }, panel);
-    }
-    void SaveCommand() override {}
-    void SaveAsCommand() override {}
-    void OpenCommand() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-    [[nodiscard]] char ChosenColourScheme() const override { return 'A'; }
-    [[nodiscard]] char ColourScheme() const override { return 'A'; }
-    void ApplyColourScheme(char) override {}
-    [[nodiscard]] bool KadersOmInvulVelden() const override { return false; }
-    // A grid asks its window for the next control; the page form knows its own Tab order.
-    bool HandleFormMessage(TVynMessage& message) override
-    {
-        if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-            SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-            return true;
-        }
-        return TVynHoofdForm::HandleFormMessage(message);
-    }
+using apptest::settle;
 
-    TVynTreeView* tree;
-    TNbTabset* tabs;
-    QWidget* panel;
-    TInfoBar* infoBar;
-};
-
-void settle()
+// The main window in small with the first page form and the Testament page form.
+apptest::PageWindowOptions testamentWindow()
 {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    return {{{"Personalia", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<FirstForm>(parent); }},
+             {"Testament", [](QWidget* parent) { return CreateTestamentPage(parent); }}}};
 }
 
 // A shown figure as a number: thousands separators and blanks dropped.
@@ -162,11 +98,8 @@ protected:
     // Builds the window on the case as it stands and shows the Testament page `page`.
     void open(int page = 0)
     {
-        main = CreateTwoPhase<TestMainWindow>();
-        main->BuildPageForms();
-        main->show();
-        main->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+        main = CreateTwoPhase<apptest::PageTestWindow>(testamentWindow());
+        EXPECT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         settle();
         ASSERT_TRUE(main->StartSubForm("Testament", "", page));
@@ -185,9 +118,7 @@ protected:
     template <typename W = QWidget>
     W* find(const char* name) const
     {
-        auto* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(form, name);
     }
     std::string text(const char* name) const
     {
@@ -251,9 +182,9 @@ protected:
     StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    FakeTmMain tmMain;
+    apptest::RecordingTmMain tmMain{"test", "/tmp/"};
     ScopedTmMain installed{&tmMain};
-    TestMainWindow* main = nullptr;
+    apptest::PageTestWindow* main = nullptr;
     TfTestament* form = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/testsupport.h"
@@ -23,32 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FakeMain final : public ITmMain
-{
-public:
-    void UpdatePageButtons() override {}
-    [[nodiscard]] std::string CaseFileBaseName() const override { return {}; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string& path) override { paths.push_back(path); }
-    [[nodiscard]] std::string TextsFolder() const override { return {}; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-    std::vector<std::string> paths;
-};
-
-class BookmarkTest : public ::testing::Test
+class BookmarkTest : public apptest::ProgramEnvTest
 {
 protected:
-    BookmarkTest()
+    BookmarkTest() : ProgramEnvTest({.helpFile = false})
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            env.unset(v);
-        fs::create_directories(root + "/opt/zorpa");
-        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
-        ProgramFolder() = root + "/opt/zorpa/";
-        ResetDataDirDiscovery();
+        ProgramFolder() = programDir();
         fs::create_directories(GetInstellingenDir());
     }
     ~BookmarkTest() override
@@ -56,8 +37,6 @@ protected:
         if (dlg != nullptr)
             DestroyTwoPhase(dlg);
         ProgramFolder().clear();
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
     }
 
     TfBookmarkDlg& dialog()
@@ -122,11 +101,8 @@ protected:
     }
 
     fwtest::StateGuard state;
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
     FakeMessageBox boxes;
-    FakeMain fakeMain;
+    apptest::RecordingTmMain fakeMain;
     ScopedTmMain link{&fakeMain};
     QMenu bookmarkMenu;
     TfBookmarkDlg* dlg = nullptr;

@@ -24,6 +24,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
 #include "printing/TmAfdruk.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -128,29 +129,15 @@ public:
             SubFormHost());
     }
     CasePage* Personalia() { return static_cast<CasePage*>(FindCreatedPageForm("Personalia")); }
-    std::string Shown()
-    {
-        TVynSubForm* f = CurrentPageForm();
-        return f == nullptr ? std::string("-") : f->DisplayName() + "/" + f->CurrentPageName();
-    }
+    std::string Shown() { return apptest::ShownPage(*this); }
 };
 
-class TmMainTest : public ::testing::Test
+class TmMainTest : public apptest::ProgramWindowTest
 {
 protected:
-    TmMainTest() : clock(testsupport::defaultTestMoment())
+    TmMainTest()
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR"})
-            env.unset(v);
-        fs::create_directories(programDir() + "help/Zorpa2022");
-        fs::create_directories(docs());
-        EXPECT_TRUE(WriteFileAtomically(programDir() + "Zorpa2022.chm", "help"));
         EXPECT_TRUE(WriteFileAtomically(programDir() + "help/Zorpa2022/Inhoud.htm", "<p>Inhoud</p>"));
-        SetProgramFileName(programDir() + "Zorpa2022");
-        ResetDataDirDiscovery();
         ClearCase();
         previousResults = SetResultsListHook([this](const std::string& title, const std::vector<std::string>& lines) {
             resultsTitle = title;
@@ -163,13 +150,9 @@ protected:
             DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
         SetResultsListHook(previousResults);
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
         ClearCase();
     }
 
-    std::string programDir() const { return root + "/opt/zorpa/"; }
-    std::string docs() const { return root + "/docs/"; }
     std::string localIni() const { return root + "/home/tester/.local/share/Korvadin/Instellingen/KorvadinLokaal.ini"; }
     std::string key(const std::string& name) { return IniFile(localIni()).ReadString("Zorpa2022", name, "<geen>"); }
     void setKey(const std::string& name, const std::string& value)
@@ -200,9 +183,7 @@ protected:
     template <typename W = QWidget>
     W* control(const char* name)
     {
-        W* w = main->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return apptest::FindChild<W>(main, name);
     }
     bool enabled(const char* name) { return control(name)->isEnabled(); }
     void clickTreeNode(const std::string& path)
@@ -224,18 +205,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    fwtest::StateGuard state;
-    ScopedOverride<TReportBuilderState> report{ReportBuilder()};
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
-    ScopedScreenInfo screen{{1280, 1024, 96}};
-    FakeMessageBox boxes;
-    ScopedFakeFileDialogs dialogs;
-    ScopedFakeHelpViewer help;
-    ScopedFakeShell shell;
-    PaletteSaver palette;
     ResultsListHook previousResults;
     std::string resultsTitle;
     std::vector<std::string> resultsLines;

@@ -12,6 +12,7 @@
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynComps.h"
 #include "framework/VynHoofdForm.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QBarSet>
@@ -45,25 +46,8 @@ public:
 // Two parents, three children, assets in every group, four scenarios.
 void LoadCase()
 {
-    Str40[1] = "Jan";
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072032";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[16] = "e";
-    const char* names[] = {"Anna", "Bert", "Carla"};
-    const char* births[] = {"01011985", "01011988", "01011992"};
-    for (int i = 1; i <= 3; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].Naam = names[i - 1];
-        Kinderen[i].GebDatum = births[i - 1];
-    }
+    apptest::SetTwoParents("e");
+    apptest::SetThreeJointChildren();
     Bezit[1][1].Waarde = 450000;
     Bezit[2][1].Waarde = 150000;
     Bezit[3][2].Waarde = 90000;

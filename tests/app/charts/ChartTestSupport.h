@@ -5,6 +5,7 @@
 #include "casecalc/TMvars.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
@@ -22,18 +23,6 @@
 // Chart windows on filled case records, offscreen: opened as the framework opens a dialog, grabbed, and read at
 // the chart's own positions.
 namespace charttest {
-
-class FakeMain final : public ITmMain
-{
-public:
-    void UpdatePageButtons() override {}
-    [[nodiscard]] std::string CaseFileBaseName() const override { return "case"; }
-    void OpenCaseFile(const std::string&) override {}
-    void GotoPagePath(const std::string&) override {}
-    [[nodiscard]] std::string TextsFolder() const override { return texts; }
-    [[nodiscard]] QWidget* OwnerWindow() override { return nullptr; }
-    std::string texts;
-};
 
 class ChartWindowTest : public CaseTest
 {
@@ -96,7 +85,7 @@ protected:
     fwtest::StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    FakeMain fakeMain;
+    apptest::RecordingTmMain fakeMain{"case"};
     ScopedTmMain main{&fakeMain};
 };
 

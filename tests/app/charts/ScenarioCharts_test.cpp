@@ -188,7 +188,7 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hcharts_texts";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    fakeMain.texts = folder.string() + "/";
+    fakeMain.textsFolder = folder.string() + "/";
     const std::filesystem::path bmp = folder / "ChartExport.bmp";
     ScopedOverride<TReportBuilderState> report(ReportBuilder());
     ReportBuilder().ChartInConclusionsFlag = true;
@@ -207,21 +207,21 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     Click(d->spbSluiten);
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(ReportBuilder().ChartInConclusionsFlag);
-    EXPECT_EQ(ReportBuilder().TextsFolder, fakeMain.texts);
+    EXPECT_EQ(ReportBuilder().TextsFolder, fakeMain.textsFolder);
     QImage saved(QString::fromStdString(bmp.string()), "BMP");
     EXPECT_EQ(saved.size(), d->Chart1->size());
     Close(d);
 
     // A folder that cannot be written: the reason, the flag clear, the window open.
     std::ofstream(folder / "file").put('x');
-    fakeMain.texts = (folder / "file").string() + "/";
+    fakeMain.textsFolder = (folder / "file").string() + "/";
     d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text.rfind("Fout bij opslaan van " + fakeMain.texts + "ChartExport.bmp: ", 0), 0u);
+    EXPECT_EQ(boxes.Last().text.rfind("Fout bij opslaan van " + fakeMain.textsFolder + "ChartExport.bmp: ", 0), 0u);
     Close(d);
 }
 

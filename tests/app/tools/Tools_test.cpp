@@ -16,6 +16,7 @@
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -38,47 +39,19 @@
 #include <filesystem>
 #include <functional>
 
-namespace fs = std::filesystem;
 using namespace fwtest;
 
 namespace {
 
-class ToolMain final : public TVynHoofdForm
+class ToolMain final : public apptest::ProgramTestWindow
 {
 public:
-    explicit ToolMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        auto* central = new QWidget(this);
-        setCentralWidget(central);
-        panel = new QWidget(central);
-        panel->setGeometry(0, 0, 660, 426);
-        CommandLineArguments.clear();
-    }
-    void RegisterSubForms() override { RegisterSubForm<TVynSubForm>("Personalia", panel); }
-    void InitIniConst() override
-    {
-        ProgramName = "Zorpa2022";
-        TVynHoofdForm::InitIniConst();
-        TKorvadinINI& ini = IniBestand();
-        ini.DocExtensie = "S22V";
-        ini.Toepassing = "Zorpa2022";
-        ini.pc_Versienummer = "22.0.0";
-    }
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
+    explicit ToolMain(const TwoPhaseKey& key) : ProgramTestWindow(key, Page<TVynSubForm>("Personalia")) {}
     [[nodiscard]] char ColourScheme() const override { return scheme; }
-    QWidget* panel;
     char scheme = 'A';
 };
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
+void settle() { apptest::processEvents(3); }
 
 // Types into a cell of a grid (row from 0) and commits it with Enter.
 void typeInto(QWidget* dialog, const char* gridName, const char* text, int row = 0)
@@ -131,20 +104,11 @@ bool visible(QWidget* dialog, const char* name)
     return w != nullptr && w->isVisible();
 }
 
-class ToolsTest : public ::testing::Test
+class ToolsTest : public apptest::ProgramEnvTest
 {
 protected:
-    ToolsTest() : clock(testsupport::defaultTestMoment())
+    ToolsTest()
     {
-        root = tmp.path().string();
-        env.set("ZORPA_ROOT", root);
-        env.set("HOME", "/home/tester");
-        for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            env.unset(v);
-        fs::create_directories(root + "/opt/zorpa");
-        EXPECT_TRUE(WriteFileAtomically(root + "/opt/zorpa/Zorpa2022.chm", "help"));
-        SetProgramFileName(root + "/opt/zorpa/Zorpa2022");
-        ResetDataDirDiscovery();
         main = CreateTwoPhase<ToolMain>();
         main->BouwVyn();
         ClearKapWaarden();
@@ -154,8 +118,6 @@ protected:
     {
         DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
-        ResetDataDirDiscovery();
-        SetProgramFileName("");
     }
 
     // Runs a tool modally; `script` acts on it and the tool is closed with "Terug" unless the script closed it.
@@ -175,10 +137,6 @@ protected:
     }
 
     StateGuard state;
-    testsupport::TempDir tmp;
-    std::string root;
-    testsupport::ScopedEnv env;
-    ScopedClock clock;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     ToolMain* main = nullptr;
