@@ -519,6 +519,27 @@ protected:
         return *settings;
     }
     TKolomGrid* Grid(const char* name) { return Settings().findChild<TKolomGrid*>(QString::fromLatin1(name)); }
+    // "Wijzig" to a folder that holds a settings file, answering the choice with `option` (its text checked).
+    void ChooseFolderWithSettings(const fs::path& there, const char* option, const char* text)
+    {
+        Settings();
+        const VraagDirHook previous =
+            SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
+                folder = there.string();
+                return true;
+            });
+        QTimer::singleShot(0, [option, text] {
+            QWidget* choice = QApplication::activeModalWidget();
+            ASSERT_NE(choice, nullptr);
+            auto* button = choice->findChild<QRadioButton*>(QString::fromLatin1(option));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromLatin1(text));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseClick(choice->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        });
+        QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
+        SetVraagDirHook(previous);
+    }
     // Types into a one-cell grid and leaves it with Enter.
     void TypeInto(const char* name, const char* text)
     {
@@ -595,24 +616,7 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
 {
     const fs::path there = dir.path() / "gedeeld";
     WriteSettings(there / "Zorpa2022.prs", 5);
-    Settings();
-    const VraagDirHook previous =
-        SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
-            folder = there.string();
-            return true;
-        });
-    // The choice: the first option, "Openen en deze printerinstellingen gebruiken".
-    QTimer::singleShot(0, [] {
-        QWidget* choice = QApplication::activeModalWidget();
-        ASSERT_NE(choice, nullptr);
-        auto* open = choice->findChild<QRadioButton*>(QStringLiteral("Optie0"));
-        ASSERT_NE(open, nullptr);
-        EXPECT_EQ(open->text(), QStringLiteral("Openen en deze printerinstellingen gebruiken"));
-        QTest::mouseClick(open, Qt::LeftButton);
-        QTest::mouseClick(choice->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-    });
-    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
-    SetVraagDirHook(previous);
+    ChooseFolderWithSettings(there, "Optie0", "Openen en deze printerinstellingen gebruiken");
     EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
     EXPECT_EQ(ThePrintSettings.LinkerM, 5);
     EXPECT_EQ(CellText(Grid("kgLinkerM")), "5");
@@ -625,23 +629,7 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOverwritten)
     Settings();
     const int current = ThePrintSettings.LinkerM;
     ASSERT_NE(current, 5);
-    const VraagDirHook previous =
-        SetVraagDirHook([&there](std::string& folder, const std::string&, const std::string&) {
-            folder = there.string();
-            return true;
-        });
-    // The second option: "Overschrijven met de huidige instellingen".
-    QTimer::singleShot(0, [] {
-        QWidget* choice = QApplication::activeModalWidget();
-        ASSERT_NE(choice, nullptr);
-        auto* overwrite = choice->findChild<QRadioButton*>(QStringLiteral("Optie1"));
-        ASSERT_NE(overwrite, nullptr);
-        EXPECT_EQ(overwrite->text(), QStringLiteral("Overschrijven met de huidige instellingen"));
-        QTest::mouseClick(overwrite, Qt::LeftButton);
-        QTest::mouseClick(choice->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-    });
-    QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
-    SetVraagDirHook(previous);
+    ChooseFolderWithSettings(there, "Optie1", "Overschrijven met de huidige instellingen");
     EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
     EXPECT_EQ(ThePrintSettings.LinkerM, current);
     EXPECT_EQ(IniFile((there / "Zorpa2022.prs").string()).ReadString("Printer", "LinkerM", ""),
