@@ -496,21 +496,7 @@ void TfTmMain::Leesmij1Click()
     const std::string text = ProgramFolder() + "Leesmij.txt";
     std::string bytes;
     if (FileExists(text) && ReadWholeFile(text, bytes)) {
-        std::vector<std::string> lines;
-        std::string line;
-        for (char c : bytes) {
-            if (c == '\n') {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                lines.push_back(line);
-                line.clear();
-            } else {
-                line += c;
-            }
-        }
-        if (!line.empty())
-            lines.push_back(line);
-        ShowResultsList("Leesmij", lines);
+        ShowResultsList("Leesmij", SplitLines(bytes));
         return;
     }
     ShowMessageBox("Leesmij.txt is niet aanwezig in de programma map (-directory) van Zorpa2022", TMsgDlgType::mtError,

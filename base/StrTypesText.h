@@ -23,6 +23,8 @@
 [[nodiscard]] std::string TrimRightSpaces(std::string_view text);
 [[nodiscard]] std::string TrimLeftSpaces(std::string_view text);
 [[nodiscard]] std::string TrimSpaces(std::string_view text);
+// The lines of a text file: ended by LF or CR LF; a last line without an end counts when it is not empty.
+[[nodiscard]] std::vector<std::string> SplitLines(std::string_view text);
 
 [[nodiscard]] std::string KeepChars(std::string_view text, std::string_view set);
 [[nodiscard]] std::string KeepDigits(std::string_view text);

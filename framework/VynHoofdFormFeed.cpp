@@ -44,25 +44,6 @@ std::string encodedLine(const std::string& cp1252)
     return out;
 }
 
-std::vector<std::string> splitLines(const std::string& bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : bytes) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 } // namespace
 
 // --- feed ---
@@ -141,7 +122,7 @@ void TVynHoofdForm::ErrorLogNewestFirst(std::vector<std::string>& lines) const
     if (!FileExists(fileName) || !ReadWholeFile(fileName, bytes))
         return;
     lines.push_back("FOUTMELDINGEN");
-    const std::vector<std::string> log = splitLines(bytes);
+    const std::vector<std::string> log = SplitLines(bytes);
     std::vector<std::string> entry;
     auto flush = [&] {
         if (entry.empty())

@@ -70,6 +70,13 @@ TEST(TextRoutines, WordsAndPositions)
     EXPECT_EQ(LastPos("b", ""), 0);
 }
 
+TEST(TextRoutines, LinesOfAFile)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(SplitLines("a\r\n"), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(SplitLines("").empty());
+}
+
 TEST(TextRoutines, SplitToList)
 {
     std::vector<std::string> list{"eerder"};
