@@ -62,7 +62,7 @@ struct ColDef
     int decs = 0;
     int maxKars = 0;
     int intik = 0;
-    const char* spec = "";
+    const char* allowed = ""; // the characters the cell accepts; "" any
     const char* max = "";
     bool readOnly = false;
     bool displayNul = false;
@@ -77,8 +77,8 @@ void defineColumn(TColObject& column, const ColDef& def)
         column.SetMaxKars(def.maxKars);
     if (def.intik > 0)
         column.SetMaxIntikLengte(def.intik);
-    if (*def.spec != '\0')
-        column.SetSpecStr(def.spec);
+    if (*def.allowed != '\0')
+        column.SetSpecStr(def.allowed);
     if (*def.max != '\0')
         column.SetMaxValueStr(def.max);
     column.SetReadonly(def.readOnly);
@@ -355,7 +355,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         b.Text("lblDatBerek", "Fictieve datum eerste overlijden", 1, 0);
         cell("kgDatBerek", c.kgDatBerek = makeGrid({.type = valDatumEE}), 1, 1);
         b.Text("lblWieEerst", "Welke ouder overlijdt \"op papier\" als eerste?", 2, 0);
-        cell("kgWieEerst", c.kgWieEerst = makeGrid({.type = val1KarStr, .spec = "12"}), 2, 1);
+        cell("kgWieEerst", c.kgWieEerst = makeGrid({.type = val1KarStr, .allowed = "12"}), 2, 1);
         b.Text("lblWieEerstUitleg", "(1 = ouder 1   /   2 = ouder 2)", 2, 2);
         c.secondDeathLine.push_back(b.Text("lblTweedeOverl", "Tweede overlijden na", 3, 0));
         // The expectancy or the entered years, each with its text, on two lines.
@@ -425,11 +425,11 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
                 p.Cell(name("kgVoorOvl1_Oms2_", j), makeGrid({.type = valTekst, .maxKars = 12, .intik = 40}), j, oms2);
             c.clVoorOvl1_HuidigBezit[i] = p.Cell(name("clVoorOvl1_HuidigBezit", j), makeCalc(valInt), j, bezit);
             c.kgOvl1Testament[i] = p.Cell(name("kgOvl1Testament", j),
-                                          makeGrid({.type = val1KarStr, .spec = "WOVTAZIPwovtazip"}), j, letter);
+                                          makeGrid({.type = val1KarStr, .allowed = "WOVTAZIPwovtazip"}), j, letter);
             c.kgVoorOverlijden[i] = p.Cell(yearlyNames[i], makeGrid({.type = valInt}, 3), j, yearly, 3);
             c.kgSchenking1x[i] = makeGrid({.type = valInt});
             c.kgSchenking1x[i]->setObjectName(QtFromCp1252(name("kgSchenking1x", j)));
-            c.kgSchenking1xVrijstelling[i] = makeGrid({.type = val1KarStr, .spec = "NEWSnews"});
+            c.kgSchenking1xVrijstelling[i] = makeGrid({.type = val1KarStr, .allowed = "NEWSnews"});
             c.kgSchenking1xVrijstelling[i]->setObjectName(QtFromCp1252(name("kgSchenking1xVrijstelling", j)));
             p.Cell(name("pnlSchenking1x", j), pair(c.kgSchenking1x[i], c.kgSchenking1xVrijstelling[i]), j, once);
             c.kgSchBedragOpPapier[i] = makeGrid({.type = valPosInt});
@@ -489,7 +489,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             c.kgOvl1BedragLegaatKk[i] =
                 p.Cell(name("kgOvl1BedragLegaatKk", j), makeGrid({.type = valPosInt}), j, legacy);
             c.kgOvl1LegaatTlv[i] =
-                p.Cell(name("kgOvl1LegaatTlv", j), makeGrid({.type = val1KarStr, .spec = "KkNn"}), j, legacyAt);
+                p.Cell(name("kgOvl1LegaatTlv", j), makeGrid({.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
             c.kgOvl1PercVolEigLL[i] = p.Cell(name("kgOvl1PercVolEigLL", j),
                                              makeGrid({.type = valPercExt, .decs = 5, .maxKars = 3}), j, fullOwnership);
             c.kgOvl1OpheffenHuwV[i] = p.Cell(name("kgOvl1OpheffenHuwV", j), makeGrid({.type = valJN}), j, lift);
@@ -506,14 +506,15 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             fraction(c.kgOvl1TellerErfdeelKind, c.kgOvl1NoemerErfdeelKind, "kgOvl1TellerErfdeelKind",
                      "kgOvl1NoemerErfdeelKind", "pnlErfdeelKind", childShare);
             c.kgOvl1RenteOptim[i] = p.Cell(name("kgOvl1RenteOptim", j),
-                                           makeGrid({.type = valTekst, .maxKars = 1, .spec = "jnJN"}), j, optimise);
+                                           makeGrid({.type = valTekst, .maxKars = 1, .allowed = "jnJN"}), j, optimise);
             c.kgOvl1PercVordKkopLL[i] =
                 p.Cell(name("kgOvl1PercVordKkopLL", j),
                        makeGrid({.type = valPercExt, .decs = 2, .maxKars = 3, .displayNul = true}), j, rate);
             c.kgOvl1RenteSE[i] =
-                p.Cell(name("kgOvl1RenteSE", j), makeGrid({.type = val1KarStr, .spec = "seSE"}), j, rateKind);
-            c.kgOvl1LLbetaaltErfbel[i] = p.Cell(name("kgOvl1LLbetaaltErfbel", j),
-                                                makeGrid({.type = valTekst, .maxKars = 1, .spec = "jnJNB"}), j, pays);
+                p.Cell(name("kgOvl1RenteSE", j), makeGrid({.type = val1KarStr, .allowed = "seSE"}), j, rateKind);
+            c.kgOvl1LLbetaaltErfbel[i] =
+                p.Cell(name("kgOvl1LLbetaaltErfbel", j), makeGrid({.type = valTekst, .maxKars = 1, .allowed = "jnJNB"}),
+                       j, pays);
             c.kgOvl1Resultaten[i] =
                 p.Cell(name("kgOvl1Resultaten", j),
                        makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 3), j, results, 3);
@@ -576,7 +577,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
             c.kgOvl2LegaatKleinkk_[i] =
                 p.Cell(name("kgOvl2LegaatKleinkk_", j), makeGrid({.type = valPosInt}), j, legacy);
             c.kgOvl2LegaatTlv_[i] =
-                p.Cell(name("kgOvl2LegaatTlv_", j), makeGrid({.type = val1KarStr, .spec = "KkNn"}), j, legacyAt);
+                p.Cell(name("kgOvl2LegaatTlv_", j), makeGrid({.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
             c.kgOvl2Resultaten[i] =
                 p.Cell(name("kgOvl2Resultaten", j),
                        makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 4), j, results, 4);
