@@ -150,8 +150,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // A grid asks its window for the next control; the page on screen knows its own Tab order.
-    bool HandleFormMessage(TVynMessage& message) override;
 
 private:
     class Splitter;

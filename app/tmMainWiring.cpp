@@ -13,7 +13,6 @@
 #include "app/tools/TmRente.h"
 #include "base/FileUtils.h"
 #include "framework/VynToc.h"
-#include "platform/VynMessages.h"
 
 #include <QMenu>
 
@@ -91,12 +90,3 @@ void TfTmMain::BookmarkMenuShow(QMenu* menu)
 }
 
 void TfTmMain::mVersieClick() { ShowAboutBox(this); }
-
-bool TfTmMain::HandleFormMessage(TVynMessage& message)
-{
-    if (message.Msg() == WM_NEXTDLGCTL && CurrentPageForm() != nullptr) {
-        SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-        return true;
-    }
-    return TVynHoofdForm::HandleFormMessage(message);
-}

@@ -504,6 +504,12 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
     case UM_AUTOSAVE:
         Autosave();
         return true;
+    case WM_NEXTDLGCTL:
+        // A grid asks its window for the next control; the page on screen knows its own Tab order.
+        if (CurrentPageForm() == nullptr)
+            return false;
+        SendVynMessage(CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
+        return true;
     case UM_PAGEFORMSCREATED:
     case WM_USER + 406:
         return true;

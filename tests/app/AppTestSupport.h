@@ -89,16 +89,6 @@ inline void SetThreeJointChildren(int grandchildren = -1)
     }
 }
 
-// A grid asks its window for the next control; the current page form knows its own Tab order. True when the
-// message went to the page form.
-inline bool ForwardNextControlToPage(TVynHoofdForm& window, TVynMessage& message)
-{
-    if (message.Msg() != WM_NEXTDLGCTL || window.CurrentPageForm() == nullptr)
-        return false;
-    SendVynMessage(window.CurrentPageForm(), WM_NEXTDLGCTL, message.WParam(), message.LParam());
-    return true;
-}
-
 // The links to the program's main window, recorded.
 class RecordingTmMain : public ITmMain
 {
@@ -142,9 +132,6 @@ struct PageEntry
 struct PageWindowOptions
 {
     std::vector<PageEntry> pages;
-    // A grid asks its window for the next control: forwarded, the current page form answers with its own Tab
-    // order; not forwarded, the framework's window answers.
-    bool forwardNextControl = true;
     PageWindowLayout layout{};
 };
 
@@ -194,11 +181,6 @@ public:
             RegisterSubForm(page.name, page.create, panel);
     }
     void NotesDialog() override {}
-    bool HandleFormMessage(TVynMessage& message) override
-    {
-        return (m_options.forwardNextControl && ForwardNextControlToPage(*this, message)) ||
-               TVynHoofdForm::HandleFormMessage(message);
-    }
 
     TVynTreeView* tree;
     TNbTabset* tabs;

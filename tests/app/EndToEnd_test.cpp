@@ -45,12 +45,6 @@ class EndToEndMain final : public TfTmMain
 {
 public:
     explicit EndToEndMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
-    // A grid asks its window for the next control; the page form knows its own Tab order. (The main window does
-    // not hand the request on yet.)
-    bool HandleFormMessage(TVynMessage& message) override
-    {
-        return apptest::ForwardNextControlToPage(*this, message) || TfTmMain::HandleFormMessage(message);
-    }
 };
 
 using apptest::settle;

@@ -419,8 +419,7 @@ namespace {
 apptest::PageWindowOptions linkWindow()
 {
     apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }},
-                                        {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }}},
-                                       false};
+                                        {"Bezit", [](QWidget* parent) { return CreateBezitPage(parent); }}}};
     options.layout = {{820, 520}, {0, 0, 140, 480}, {150, 0, 600, 24}, {150, 30, 660, 426}, {0, 490, 820, 20}, {}};
     return options;
 }

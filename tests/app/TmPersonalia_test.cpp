@@ -43,8 +43,7 @@ namespace {
 // next control to the page form: the framework's window answers them.
 apptest::PageWindowOptions personaliaWindow()
 {
-    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}},
-                                       false};
+    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}}};
     options.layout = {{820, 520},          {0, 0, 140, 480},  {150, 0, 600, 24},
                       {150, 30, 660, 426}, {0, 490, 820, 20}, QStringLiteral("pSubForms")};
     options.layout.treeItemHeight = 20;
@@ -315,14 +314,13 @@ TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     type("kgMaximPensVrouw", QStringLiteral("j"));
     EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "j");
-    const std::string shown = cell("kgMaximPensVrouw");
+    // The other page shows the same answer, refreshed from the case.
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"));
-    EXPECT_EQ(cell("kgMaximPensMan"), shown);
+    EXPECT_EQ(cell("kgMaximPensMan"), "Ja");
     type("kgMaximPensMan", QStringLiteral("n"));
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "n");
-    EXPECT_EQ(cell("kgMaximPensVrouw"), cell("kgMaximPensVrouw")); // refreshed from the case
-    EXPECT_NE(cell("kgMaximPensVrouw"), shown);
+    EXPECT_EQ(cell("kgMaximPensVrouw"), "Nee");
 }
 
 TEST_F(PersonaliaTest, ImputationAboveThePartnerExemptionLeavesANegativeRemainder)
@@ -413,7 +411,7 @@ TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)
     EXPECT_TRUE(Str40[1].empty());
     EXPECT_TRUE(Str40[9].empty());
     EXPECT_EQ(cell("kgNaamMan"), "");
-    EXPECT_EQ(cell("kgGebDatVrouw"), "");
+    EXPECT_EQ(cell("kgGebDatVrouw"), "/  /"); // an empty date
     EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
     EXPECT_FALSE(treeShows("Verwachtingen ouder 1"));
 }
