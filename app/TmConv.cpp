@@ -34,15 +34,6 @@ constexpr const char* kPreviousSection = "Zorpa2021";
 
 void information(const std::string& text) { (void)ShowMessageBox(text, TMsgDlgType::mtInformation, mbOK, 0); }
 
-std::string lowerTrimmed(const std::string& s)
-{
-    std::string t = Trim(s);
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return t;
-}
-
 QLabel* panel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -209,7 +200,7 @@ void TConvertDlg::bStartClick()
         return;
     }
     const std::string target = NormalizeDirPath(Cp1252FromQt(m_targetDir->text())) + Cp1252FromQt(m_targetFile->text());
-    if (lowerTrimmed(target) == lowerTrimmed(CurrentDocument)) {
+    if (LowerCaseAscii(Trim(target)) == LowerCaseAscii(Trim(CurrentDocument))) {
         information("Doel bestand " + target + " is in gebruik. Kies een andere bestandsnaam.");
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "app/VynPdfReader.h"
 #include "base/FileUtils.h"
+#include "base/StrTypes.h"
 #include "base/wtAlg32.h"
 #include "platform/RegistryStore.h"
 
@@ -16,22 +17,6 @@ namespace {
 
 constexpr const char* kDefaultServerPath = "Z:\\Almanak link server";
 constexpr const char* kDefaultXmlInhoudName = "inhoud7.xml";
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 bool nfoPathHasSubKeys()
 {
@@ -54,7 +39,7 @@ std::string ProgramCodeOf(const std::string& programFile)
     name = name.substr(0, name.find('.'));
     const auto digit = std::find_if(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
     name.erase(digit, name.end());
-    return lower(name);
+    return LowerCaseAscii(name);
 }
 
 // --- TQMTInfo ---
@@ -144,7 +129,7 @@ void TVynAlmanak::ScanLinkFiles()
         if (!entry.is_regular_file(typeError))
             continue;
         const std::string name = FromFsPath(entry.path().filename());
-        if (lower(FileExtWithoutDot(name)) == "qmt")
+        if (LowerCaseAscii(FileExtWithoutDot(name)) == "qmt")
             names.push_back(name);
     }
     // The directory's own order differs between file systems; a stable order makes the first PDF answer stable.
@@ -154,7 +139,7 @@ void TVynAlmanak::ScanLinkFiles()
         link->SetLinkFile(folder + name);
         link->ReadLinkFile();
         link->PdfFlag = false;
-        m_links.emplace_back(lower(trimmed(RemoveExt(name))), std::move(link));
+        m_links.emplace_back(LowerCaseAscii(Trim(RemoveExt(name))), std::move(link));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/StrTypes.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
 
@@ -38,14 +39,6 @@ QString runtimeFolder()
     if (folder.isEmpty())
         folder = QDir::tempPath();
     return folder;
-}
-
-std::string trimmedText(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 bool isSwitch(const std::string& argument) { return argument.size() == 2 && argument[0] == '/'; }
@@ -208,7 +201,7 @@ std::string HandOverDocument(const std::vector<std::string>& arguments)
 {
     std::string file;
     for (const std::string& argument : arguments) {
-        const std::string part = trimmedText(argument);
+        const std::string part = Trim(argument);
         if (isSwitch(part))
             break;
         if (part.empty())
@@ -227,7 +220,7 @@ void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments
         return;
     }
     if (!arguments.empty()) {
-        const std::string first = trimmedText(arguments.front());
+        const std::string first = Trim(arguments.front());
         if (first == "/s" || first == "/S") {
             // The framework's automatic opening reads the program's own arguments: lend it the handed ones.
             std::vector<std::string> own = std::exchange(main.CommandLineArguments, arguments);
@@ -242,10 +235,7 @@ void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments
     // Opening empties the case before it reads: a name that leads nowhere must not cost the open document.
     const std::string path = main.StripDocumentExtension(file);
     const std::string extension = main.DocumentExtension();
-    std::string lower = extension;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = LowerCaseAscii(extension);
     if (!FileExists(path + "." + extension) && !FileExists(path + "." + lower)) {
         ShowMessageBox("Het bestand " + file + " is niet gevonden.", TMsgDlgType::mtError, mbOK, 0);
         return;

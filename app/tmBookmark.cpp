@@ -49,14 +49,6 @@ bool isFolder(const QTreeWidgetItem* item) { return item != nullptr && item->dat
 
 std::string caption(const QTreeWidgetItem* item) { return Cp1252FromQt(item->text(0)); }
 
-std::string lowerCase(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 void setRecord(QTreeWidgetItem* item, bool folder, const std::string& path)
 {
     item->setData(0, kFolderRole, folder);
@@ -331,13 +323,13 @@ void TfBookmarkDlg::SaveBookmarks()
 
 std::string TfBookmarkDlg::UniqueBookmarkName(const std::string& baseName, int n, bool folder) const
 {
-    const auto candidate = [&] { return lowerCase(baseName) + (n > 0 ? "(" + std::to_string(n) + ")" : ""); };
+    const auto candidate = [&] { return LowerCaseAscii(baseName) + (n > 0 ? "(" + std::to_string(n) + ")" : ""); };
     bool again = true;
     while (again && n < 99) {
         again = false;
         const std::string wanted = candidate();
         for (QTreeWidgetItemIterator it(m_tree); *it != nullptr; ++it)
-            if (isFolder(*it) == folder && lowerCase(caption(*it)).find(wanted) != std::string::npos) {
+            if (isFolder(*it) == folder && LowerCaseAscii(caption(*it)).find(wanted) != std::string::npos) {
                 ++n;
                 again = true;
                 break;

@@ -1,6 +1,7 @@
 #include "platform/RegistryStore.h"
 
 #include "base/IniFile.h"
+#include "base/StrTypes.h"
 #include "base/wtAlg32Settings.h"
 
 namespace {
@@ -14,14 +15,6 @@ std::string normalised(std::string_view keyPath)
     return std::string(keyPath);
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 } // namespace
 
 std::string RegistryStoreFileName() { return GetDataDir() + "Registry.ini"; }
@@ -29,10 +22,10 @@ std::string RegistryStoreFileName() { return GetDataDir() + "Registry.ini"; }
 // A key with a subkey exists even without a section of its own, as in the registry.
 bool RegistryKeyExists(std::string_view keyPath)
 {
-    const std::string path = lower(normalised(keyPath));
+    const std::string path = LowerCaseAscii(normalised(keyPath));
     IniFile file(RegistryStoreFileName());
     for (const std::string& section : file.ReadSections()) {
-        const std::string name = lower(normalised(section));
+        const std::string name = LowerCaseAscii(normalised(section));
         if (name == path ||
             (name.size() > path.size() && name.compare(0, path.size(), path) == 0 && name[path.size()] == '\\'))
             return true;
@@ -42,12 +35,12 @@ bool RegistryKeyExists(std::string_view keyPath)
 
 std::vector<std::string> RegistrySubKeys(std::string_view keyPath)
 {
-    const std::string prefix = lower(normalised(keyPath)) + "\\";
+    const std::string prefix = LowerCaseAscii(normalised(keyPath)) + "\\";
     IniFile file(RegistryStoreFileName());
     std::vector<std::string> names;
     for (const std::string& section : file.ReadSections()) {
         const std::string path = normalised(section);
-        if (path.size() <= prefix.size() || lower(path.substr(0, prefix.size())) != prefix)
+        if (path.size() <= prefix.size() || LowerCaseAscii(path.substr(0, prefix.size())) != prefix)
             continue;
         const std::string rest = path.substr(prefix.size());
         if (rest.find('\\') == std::string::npos)
