@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -140,6 +141,7 @@ void HelpBrowserViewer::Private::showNotice(const QString& text)
 {
     notice->setText(text);
     notice->setVisible(!text.isEmpty());
+    window->layout()->activate();
 }
 
 // Opens a page of the help; a page that is not there shows the contents page with a line naming what was asked.

@@ -45,7 +45,7 @@ int lineOf(const std::string& text, std::size_t offset)
 struct HelpUses
 {
     std::map<std::string, std::string> keywords; // keyword -> where
-    std::map<int, std::string> contexts;         // context -> where
+    std::map<int, std::string> contexts; // context -> where
     std::vector<std::string> unresolved;
 };
 
@@ -312,17 +312,17 @@ TEST(HelpPages, EveryKeywordAndContextThatTheProgramSetsHasAPage)
                                             }();
 
     // The scan must see the known ways in: page forms through the main window, dialogs, the calculator and search.
-    for (const char* keyword : {"Inhoud", "Contents", "Quilvaart__Personalia", "Quilvaart__Bezit",
-                                "Quilvaart__Testament", "Quilvaart__Scenarios", "Quilvaart__Afdrukken", "Converteren",
-                                "Opmaak_lettertypen"})
+    for (const char* keyword :
+         {"Inhoud", "Contents", "Quilvaart__Personalia", "Quilvaart__Bezit", "Quilvaart__Testament",
+          "Quilvaart__Scenarios", "Quilvaart__Afdrukken", "Converteren", "Opmaak_lettertypen"})
         EXPECT_TRUE(uses.keywords.count(keyword)) << keyword;
     for (int context : {102, 2013, 2022})
         EXPECT_TRUE(uses.contexts.count(context)) << context;
 
     for (const auto& [keyword, where] : uses.keywords) {
         const auto [page, anchor] = pageOfKeyword(keyword);
-        ASSERT_TRUE(fs::is_regular_file(page)) << "no page " << page << " for keyword \"" << keyword << "\" ("
-                                               << where << ")";
+        ASSERT_TRUE(fs::is_regular_file(page))
+            << "no page " << page << " for keyword \"" << keyword << "\" (" << where << ")";
         if (!anchor.empty()) {
             EXPECT_TRUE(anchorsOf(readFile(page)).count(anchor))
                 << "no anchor \"" << anchor << "\" in " << page << " (" << where << ")";

@@ -24,7 +24,8 @@ void writePage(const fs::path& path, const std::string& title, const std::string
 {
     std::ofstream out(path, std::ios::binary);
     out << "<!DOCTYPE html>\n<html lang=\"nl\">\n<head><meta charset=\"utf-8\"><title>" << title
-        << "</title></head>\n<body>\n" << body << "\n</body>\n</html>\n";
+        << "</title></head>\n<body>\n"
+        << body << "\n</body>\n</html>\n";
 }
 
 // A help folder "Hulp/" with a contents page and one topic, and the help file name that leads to it.
@@ -38,7 +39,8 @@ struct HelpFolder
         const fs::path folder = tmp.path() / "Hulp";
         fs::create_directories(folder);
         if (withContents)
-            writePage(folder / "Inhoud.htm", "Inhoud", "<h2>Inhoud</h2><p><a href=\"Onderwerp.htm#Tweede\">Onderwerp</a></p>");
+            writePage(folder / "Inhoud.htm", "Inhoud",
+                      "<h2>Inhoud</h2><p><a href=\"Onderwerp.htm#Tweede\">Onderwerp</a></p>");
         writePage(folder / "Onderwerp.htm", "Onderwerp",
                   "<h2>Onderwerp</h2><p>Eerste deel.</p><h3><a name=\"Tweede\">Tweede</a></h3><p>Tweede deel.</p>"
                   "<p><a href=\"Ontbreekt.htm\">Weg</a> <a href=\"Inhoud.htm\">Inhoud</a></p>");
