@@ -52,12 +52,14 @@ protected:
         return *main;
     }
     // A case whose parent 1 is `name` (male, born 1-1-1955), as its path without the extension.
-    std::string caseFile(const std::string& file, const std::string& name)
+    std::string caseFile(const std::string& file, const std::string& name, bool complete = true)
     {
         ClearCase();
         Str40[1] = name;
-        Str40[3] = "01011955";
-        Str40[4] = "m";
+        if (complete) {
+            Str40[3] = "01011955";
+            Str40[4] = "m";
+        }
         SaveCase(docs() + file, "");
         ClearCase();
         return docs() + file;
@@ -86,9 +88,11 @@ protected:
 
 TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
 {
-    const std::string file = caseFile("Jansen", "Jan");
+    const std::string file = caseFile("Jansen", "Jan", false);
     TfTmMain& m = start();
-    // Bestand > Nieuw: an empty case on screen, on the page that asks for parent 1's sex and birth date.
+    // A case, then Bestand > Nieuw: an empty case on screen, on the page that asks for parent 1's sex and birth
+    // date.
+    m.OpenCaseFile(caseFile("Eerder", "Piet"));
     trigger("mNieuw");
     ASSERT_FALSE(DocumentModified);
     boxes.Clear();
