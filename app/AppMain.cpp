@@ -5,13 +5,17 @@
 #include "app/VynEnkelInst.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
 
+#include <QEvent>
+
 #include <clocale>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,44 @@ void ConnectHandOver(TSingleInstance& instance, QWidget& window)
     };
 }
 
+namespace {
+
+// Watches the main window: once it has closed for good, the program ends.
+class EndWithWindow final : public QObject
+{
+public:
+    EndWithWindow(QWidget& window, std::function<void()> end) : QObject(&window), m_end(std::move(end))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && !m_ended) {
+            const auto* main = dynamic_cast<const TVynHoofdForm*>(watched);
+            if (main != nullptr && main->MainClosing) {
+                m_ended = true;
+                m_end();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_end;
+    bool m_ended = false;
+};
+
+} // namespace
+
+void EndProgramWithWindow(QWidget& window, std::function<void()> end)
+{
+    if (!end)
+        end = [] { QCoreApplication::exit(0); };
+    new EndWithWindow(window, std::move(end));
+}
+
 int RunProgram(int& argc, char** argv)
 {
     GuardedApplication app(argc, argv);
@@ -45,6 +87,11 @@ int RunProgram(int& argc, char** argv)
     ShowSplash();
     const auto window = CreateMainWindow();
     ConnectHandOver(instance, *window);
+    // Not the last window closed: an open help or tool window must not keep a program without its main window.
+    EndProgramWithWindow(*window);
     window->show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The help window goes while the application still exists.
+    SetHelpViewer(nullptr);
+    return code;
 }

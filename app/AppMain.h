@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class TSingleInstance;
 
@@ -11,3 +13,7 @@ int RunProgram(int& argc, char** argv);
 // Restores and raises `window` at every hand-over and, when it is the framework's main window, hands it the
 // arguments (TakeHandOver: a document is opened by name, the save question first).
 void ConnectHandOver(TSingleInstance& instance, QWidget& window);
+
+// Closing the framework's main window for good (its close accepted) ends the program through `end` (default: the
+// message loop ends), also while help or tool windows are still open.
+void EndProgramWithWindow(QWidget& window, std::function<void()> end = {});

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,6 +29,38 @@ bool readLines(const std::string& file, std::vector<std::string>& lines)
         return false;
     lines = SplitBookmarkLines(text);
     return true;
+}
+
+// A save writes "_1.blz.tmp" and then "_2.blz.tmp" in full, then renames the first and then the second. A kill
+// in between leaves one of two states, told apart by the temporaries: "_1.blz.tmp" still there means nothing
+// was renamed (the old pair holds and the temporaries go); only "_2.blz.tmp" left means the new tree is in
+// place and its targets wait beside it, so that rename is finished now. Returns the targets file to read.
+std::string finishInterruptedSave(const BookmarkFileNames& files)
+{
+    const std::string treeTemp = files.Tree + ".tmp";
+    const std::string targetTemp = files.Targets + ".tmp";
+    std::error_code ec;
+    if (fs::exists(FsPath(treeTemp), ec)) {
+        fs::remove(FsPath(treeTemp), ec);
+        fs::remove(FsPath(targetTemp), ec);
+        return files.Targets;
+    }
+    if (!fs::exists(FsPath(targetTemp), ec) || !fs::exists(FsPath(files.Tree), ec))
+        return files.Targets;
+    fs::rename(FsPath(targetTemp), FsPath(files.Targets), ec);
+    // A folder that cannot be written to: the new targets are read where they are.
+    return ec ? targetTemp : files.Targets;
+}
+
+bool writeSynced(const std::string& file, const std::string& text)
+{
+    std::FILE* f = std::fopen(FsPath(file).c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    // On disk before any rename: the renames are what makes the pair current.
+    ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0 && ok;
+    return std::fclose(f) == 0 && ok;
 }
 
 } // namespace
@@ -105,6 +139,7 @@ BookmarkFileNames ProgramFolderBookmarkFiles() { return namesIn(ProgramFolder())
 std::vector<BookmarkLine> LoadBookmarkFiles()
 {
     BookmarkFileNames files = DataFolderBookmarkFiles();
+    files.Targets = finishInterruptedSave(files);
     if (!FileExists(files.Tree) && !FileExists(files.Targets))
         files = ProgramFolderBookmarkFiles();
     std::vector<std::string> treeLines;
@@ -136,14 +171,8 @@ bool SaveBookmarkFiles(const std::vector<BookmarkLine>& nodes, std::string* erro
     fs::create_directories(FsPath(ExtractDirPart(files.Tree)), ec);
     const std::string treeTemp = files.Tree + ".tmp";
     const std::string targetTemp = files.Targets + ".tmp";
-    auto write = [&](const std::string& file, const std::string& text) {
-        std::FILE* f = std::fopen(FsPath(file).c_str(), "wb");
-        if (f == nullptr)
-            return false;
-        const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        return std::fclose(f) == 0 && ok;
-    };
-    if (!write(treeTemp, treeText) || !write(targetTemp, targetText)) {
+    // The order of the writes and renames is what the next load relies on after a kill.
+    if (!writeSynced(treeTemp, treeText) || !writeSynced(targetTemp, targetText)) {
         fs::remove(FsPath(treeTemp), ec);
         fs::remove(FsPath(targetTemp), ec);
         if (error != nullptr)
@@ -151,13 +180,18 @@ bool SaveBookmarkFiles(const std::vector<BookmarkLine>& nodes, std::string* erro
         return false;
     }
     fs::rename(FsPath(treeTemp), FsPath(files.Tree), ec);
-    if (!ec)
-        fs::rename(FsPath(targetTemp), FsPath(files.Targets), ec);
     if (ec) {
         if (error != nullptr)
             *error = "Kan " + files.Tree + " niet vervangen: " + ec.message();
         fs::remove(FsPath(treeTemp), ec);
         fs::remove(FsPath(targetTemp), ec);
+        return false;
+    }
+    fs::rename(FsPath(targetTemp), FsPath(files.Targets), ec);
+    if (ec) {
+        // The new tree is in place: its targets stay beside it for the next load, which reads them.
+        if (error != nullptr)
+            *error = "Kan " + files.Targets + " niet vervangen: " + ec.message();
         return false;
     }
     return true;

@@ -42,10 +42,12 @@ struct BookmarkFileNames
 [[nodiscard]] BookmarkFileNames ProgramFolderBookmarkFiles();
 
 // Reads the pair of the data folder, or the one next to the program when the data folder has neither file.
+// A save that was killed half-way is first finished or undone, so the pair read is always one that was saved.
 // A pair that is incomplete or whose line counts differ gives no nodes; a pair whose counts differ is first
 // copied to ".bak" files (and logged), so the next save does not destroy it.
 [[nodiscard]] std::vector<BookmarkLine> LoadBookmarkFiles();
 
-// Writes both files of the data folder: both to temporary files first, then both renamed. False (and the old
-// files as they were) when a file cannot be written; the reason is in `error`.
+// Writes both files of the data folder: both to temporary files first, then both renamed, the tree first; the
+// next load completes a pair whose second rename did not happen. False (and the old files as they were) when a
+// file cannot be written; the reason is in `error`.
 bool SaveBookmarkFiles(const std::vector<BookmarkLine>& nodes, std::string* error = nullptr);

@@ -10,14 +10,21 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <utility>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,21 +40,99 @@ QString fileStem(const std::string& name)
     return stem.isEmpty() ? QStringLiteral("instance") : stem;
 }
 
-QString runtimeFolder()
+// A folder only this user can enter: a real folder (no link), owned by this user, closed to group and others.
+bool isPrivateFolder(const QString& folder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    struct stat st
+    {};
+    const QByteArray name = QFile::encodeName(folder);
+    return !folder.isEmpty() && ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
+
+#ifdef SO_PEERCRED
+long peerUserIdOf(qintptr descriptor)
+{
+    struct ucred credentials
+    {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof credentials)
+        return -1;
+    return static_cast<long>(credentials.uid);
+}
+#else
+long peerUserIdOf(qintptr) { return -1; }
+#endif
 
 bool isSwitch(const std::string& argument) { return argument.size() == 2 && argument[0] == '/'; }
 
+bool isSwitch(const QString& argument)
+{
+    const QString part = argument.trimmed();
+    return part.size() == 2 && part[0] == QLatin1Char('/');
+}
+
 } // namespace
+
+QString ChooseSingleInstanceFolder(const QStringList& candidates)
+{
+    for (const QString& folder : candidates) {
+        if (folder.isEmpty())
+            continue;
+        if (!QFileInfo::exists(folder)) {
+            QDir().mkpath(QFileInfo(folder).absolutePath());
+            ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+        }
+        if (isPrivateFolder(folder))
+            return folder;
+    }
+    return {};
+}
+
+QString SingleInstanceFolder()
+{
+    // The desktop's runtime folder; where it is unusable, a folder of the user's own, never the shared temporary
+    // folder, where another user could take the names first.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return ChooseSingleInstanceFolder({QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                       cache.isEmpty() ? QString() : cache + QStringLiteral("/Zorpa2022-run")});
+}
+
+QStringList AbsoluteHandOverArguments(const QStringList& arguments, const QString& workingFolder)
+{
+    const auto absolute = [&workingFolder](const QString& file) {
+        return QDir::isAbsolutePath(file) ? file : QDir::cleanPath(QDir(workingFolder).absoluteFilePath(file));
+    };
+    if (arguments.isEmpty())
+        return arguments;
+    QStringList result = arguments;
+    if (arguments.front().trimmed().compare(QStringLiteral("/s"), Qt::CaseInsensitive) == 0) {
+        if (result.size() > 1 && !isSwitch(result[1]) && !result[1].trimmed().isEmpty())
+            result[1] = absolute(result[1].trimmed());
+        return result;
+    }
+    // The document is the arguments before the first switch, joined: a name with blanks may come in pieces.
+    qsizetype end = 0;
+    QStringList parts;
+    for (; end < arguments.size() && !isSwitch(arguments[end]); ++end)
+        if (!arguments[end].trimmed().isEmpty())
+            parts.push_back(arguments[end].trimmed());
+    if (parts.isEmpty())
+        return result;
+    result = QStringList{absolute(parts.join(QLatin1Char(' ')))};
+    result += arguments.mid(end);
+    return result;
+}
 
 TSingleInstance::TSingleInstance(const std::string& name, const QString& folder, QObject* parent) : QObject(parent)
 {
-    const QString base = (folder.isEmpty() ? runtimeFolder() : folder) + QLatin1Char('/') + fileStem(name);
+    PeerUserId = peerUserIdOf;
+    const QString place = folder.isEmpty() ? SingleInstanceFolder() : ChooseSingleInstanceFolder({folder});
+    // No private folder: no check; the program runs on its own rather than trust names others can take.
+    if (place.isEmpty())
+        return;
+    const QString base = place + QLatin1Char('/') + fileStem(name);
     m_lockName = base + QStringLiteral(".lock");
     m_serverName = base + QStringLiteral(".socket");
 }
@@ -64,6 +149,8 @@ TSingleInstance::~TSingleInstance()
 
 bool TSingleInstance::Check(const QStringList& arguments)
 {
+    if (m_lockName.isEmpty())
+        return true;
     if (becomeFirst())
         return true;
     // The lock is held by a running copy: hand over. When it cannot be reached the program runs on its own.
@@ -108,11 +195,16 @@ bool TSingleInstance::handOver(const QStringList& arguments)
     }
     if (socket.state() != QLocalSocket::ConnectedState)
         return false;
+    // Only a copy of this user gets the names of this user's files, and only it may end this start.
+    if (!isOwnUser(socket.socketDescriptor())) {
+        socket.abort();
+        return false;
+    }
     QByteArray message;
     {
         QDataStream out(&message, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_0);
-        const QStringList sent = arguments.mid(0, kMaxArguments);
+        const QStringList sent = AbsoluteHandOverArguments(arguments, QDir::currentPath()).mid(0, kMaxArguments);
         out << kMagic << static_cast<quint32>(sent.size());
         for (const QString& argument : sent) {
             const QByteArray bytes = argument.toUtf8();
@@ -132,6 +224,13 @@ bool TSingleInstance::handOver(const QStringList& arguments)
 void TSingleInstance::acceptConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!isOwnUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A hand-over ends with the sender closing; one that stays open without an end is dropped.
+        QTimer::singleShot(kIdleCloseMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, socket, [socket] {
             if (socket->bytesAvailable() > kMaxMessageBytes)
                 socket->abort();
@@ -141,6 +240,11 @@ void TSingleInstance::acceptConnection()
         if (socket->state() != QLocalSocket::ConnectedState)
             receive(socket);
     }
+}
+
+bool TSingleInstance::isOwnUser(qintptr descriptor) const
+{
+    return PeerUserId && PeerUserId(descriptor) == static_cast<long>(::geteuid());
 }
 
 bool ParseHandOver(const QByteArray& message, QStringList& arguments)

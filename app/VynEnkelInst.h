@@ -17,8 +17,9 @@ class QLockFile;
 class TVynHoofdForm;
 
 // One running copy serves every start of the program on one desktop. The first start holds a lock file and
-// listens on a local socket, both in the user's runtime folder; a later start finds the lock taken, hands its
-// arguments to the first over the socket and ends without a window. The check runs before anything else, so a
+// listens on a local socket, both in a folder only the user can enter (the runtime folder, or a folder of the
+// user's own when that one is unusable); a later start finds the lock taken, hands its arguments to the first over
+// the socket and ends without a window. Both ends check that the other runs as the same user. The check runs before anything else, so a
 // start that gives way writes no settings and consumes no hand-over keys. Tested in
 // tests/app/VynEnkelInst_test.cpp.
 
@@ -33,8 +34,11 @@ public:
     // At most this many arguments and bytes are taken from one hand-over; the rest is ignored.
     static constexpr int kMaxArguments = 64;
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    // A connection that has not ended its message by then is closed.
+    static constexpr int kIdleCloseMs = 3000;
 
-    // `folder` holds the lock file and the socket; empty: the user's runtime folder.
+    // `folder` holds the lock file and the socket; empty: SingleInstanceFolder(). A folder that is not private to
+    // the user (see ChooseSingleInstanceFolder) turns the check off: Check then lets every start run.
     explicit TSingleInstance(const std::string& name, const QString& folder = {}, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
@@ -49,6 +53,9 @@ public:
     // Gets the arguments of every later start, after the window came to the front.
     std::function<void(const QStringList& arguments)> OnHandOver;
 
+    // The user id of the process at the other end of a connected local socket, -1 when unknown (tests replace it).
+    std::function<long(qintptr descriptor)> PeerUserId;
+
     [[nodiscard]] const QString& LockFileName() const { return m_lockName; }
     [[nodiscard]] const QString& ServerName() const { return m_serverName; }
 
@@ -57,6 +64,7 @@ private:
     bool handOver(const QStringList& arguments);
     void acceptConnection();
     void receive(QLocalSocket* socket);
+    [[nodiscard]] bool isOwnUser(qintptr descriptor) const;
 
     QString m_lockName;
     QString m_serverName;
@@ -64,6 +72,16 @@ private:
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_window;
 };
+
+// The first of `candidates` that is a folder of this user closed to everyone else (a missing one is made so);
+// empty when none is.
+[[nodiscard]] QString ChooseSingleInstanceFolder(const QStringList& candidates);
+// Where the lock file and the socket live: the runtime folder, else "Zorpa2022-run" in the user's cache folder.
+[[nodiscard]] QString SingleInstanceFolder();
+
+// The arguments as they are handed over: the document (the arguments before the first switch, or the one after
+// "/s") as a full path from `workingFolder`, as the running copy has a folder of its own.
+[[nodiscard]] QStringList AbsoluteHandOverArguments(const QStringList& arguments, const QString& workingFolder);
 
 // Brings the window back from the task bar and to the front.
 void RestoreAndRaise(QWidget& window);

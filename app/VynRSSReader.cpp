@@ -4,6 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
+#include "base/Shell.h"
 #include "base/StrTypes.h"
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
@@ -252,7 +253,9 @@ bool OpenFeedLink(const std::string& link)
         ShowMessageBox("Deze koppeling wordt niet geopend: " + link, TMsgDlgType::mtWarning, mbOK, 0);
         return false;
     }
-    return RunProgram(link);
+    // An address only ever goes to the desktop's URL handler: looked up as a file, "http://x.sh" would name a
+    // program in the working folder.
+    return CurrentShell().OpenDocument(link) == 0;
 }
 
 // --- TRSSReaderDlg ---

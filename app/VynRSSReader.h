@@ -146,7 +146,8 @@ private:
 // least one, then destroyed; `caption` replaces the dialog's own unless empty.
 void ShowFeedItems(QWidget* owner, const std::string& caption, const std::vector<TRSSData>& items);
 
-// Opens a news link through the shell when it is an http or https address; otherwise says it is not opened.
+// Opens a news link with the desktop's URL handler when it is an http or https address (never as a program);
+// otherwise says it is not opened.
 bool OpenFeedLink(const std::string& link);
 
 // The news dialog: the matching items, a status bar with the selected link, "Lees verder..." and "Sluiten".

@@ -362,6 +362,8 @@ public:
     std::vector<std::string> CommandLineArguments;
     [[nodiscard]] std::string CommandLineDocument() const;
     bool OpenDocumentViaParameter();
+    // The command line's document: the arguments before the first switch, trimmed and joined by blanks.
+    [[nodiscard]] std::string commandLineFile() const;
     bool CheckAutoOpenBestand();
     bool ReadNewAangifteUitINI(std::string& file, std::string& pageForm, std::string& page);
     virtual bool AutoOpen(const std::string& file, const std::string& pageForm, int nr, const std::string& page);
@@ -448,6 +450,8 @@ private:
     TTocWarnings m_tocWarnings;
 
     bool recheckDocument(const std::string& previous);
+    // After a failed open or recheck: the recent files put an empty line before the closed document.
+    void forgetClosedDocument();
     void moveTabSetToHost();
     void createFeedReader();
     void placePageForms();

@@ -13,9 +13,11 @@
 #include "framework/FormMetrics.h"
 #include "framework/VynDirDlg.h"
 #include "framework/VynResults.h"
+#include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,6 +55,17 @@ FeedReaderFactory& feedFactory()
     static FeedReaderFactory factory;
     return factory;
 }
+
+// A document named relative to the folder the program was started in, as a full path: the path is kept as the
+// open document and in the recent files, and must still lead to it from elsewhere.
+std::string absoluteFromWorkingFolder(const std::string& file)
+{
+    if (file.empty() || file.front() == '/')
+        return file;
+    return Cp1252FromQt(QDir::cleanPath(QDir::current().absoluteFilePath(QtFromCp1252(file))));
+}
+
+bool isSwitch(const std::string& part) { return part.size() == 2 && part[0] == '/'; }
 
 std::string lowerText(std::string text)
 {
@@ -172,7 +185,14 @@ void TVynHoofdForm::BouwVyn()
         StartupTrace(className + ".InitInfoBalk");
         InitInfoBalk();
         VulCaption();
-        if (PreviousRunEndedNormally) {
+        if (PreviousRunEndedNormally || !commandLineFile().empty()) {
+            // After an unclean end the document asked for is opened; the one left open is only named.
+            if (!PreviousRunEndedNormally && !DocumentLeftOpen.empty())
+                ShowMessageBox(
+                    IniBestand().VolledigeNaam + kNotCorrectlyClosed + "\r\n" +
+                        "Het bestand dat toen open was: " + "\r\n" + DocumentLeftOpen + "\r\n" +
+                        "Controleer of er gegevens verloren zijn gegaan; het staat bij de recente bestanden.",
+                    TMsgDlgType::mtWarning, mbOK, 0);
             if (!OpenDocumentViaParameter()) {
                 m_recentFiles.insert(m_recentFiles.begin(), std::string());
                 StartupTrace(className + ".WijzigBestandsMenu");
@@ -238,16 +258,7 @@ bool TVynHoofdForm::OpenDocumentViaParameter()
     if (CommandLineArguments.empty())
         return false;
     StartupTrace("BouwVyn.OpenDocumentViaParameter");
-    // Switches are whole arguments: a path keeps its "/". The document is the arguments before the first switch.
-    std::string file;
-    for (const std::string& argument : CommandLineArguments) {
-        const std::string part = trimmed(argument);
-        if (part.size() == 2 && part[0] == '/')
-            break;
-        if (part.empty())
-            continue;
-        file += (file.empty() ? "" : " ") + part;
-    }
+    std::string file = commandLineFile();
     const std::string extension = "." + DocumentExtension();
     const bool exists = !file.empty() && (FileExists(file) || FileExists(file + extension));
     if (!exists)
@@ -256,7 +267,22 @@ bool TVynHoofdForm::OpenDocumentViaParameter()
         return false;
     if (file.find('~') != std::string::npos)
         file = KorteNaarLangeNaam(file);
-    return Leesgegevens(StripDocumentExtension(file));
+    return Leesgegevens(StripDocumentExtension(absoluteFromWorkingFolder(file)));
+}
+
+std::string TVynHoofdForm::commandLineFile() const
+{
+    // Switches are whole arguments: a path keeps its "/". The document is the arguments before the first switch.
+    std::string file;
+    for (const std::string& argument : CommandLineArguments) {
+        const std::string part = trimmed(argument);
+        if (isSwitch(part))
+            break;
+        if (part.empty())
+            continue;
+        file += (file.empty() ? "" : " ") + part;
+    }
+    return file;
 }
 
 bool TVynHoofdForm::CheckAutoOpenBestand()
@@ -272,7 +298,7 @@ bool TVynHoofdForm::CheckAutoOpenBestand()
         std::string page;
         if (CommandLineArguments.size() > 1) {
             if (lowerText(trimmed(CommandLineArguments[1])) != "/g")
-                file = CommandLineArguments[1];
+                file = absoluteFromWorkingFolder(CommandLineArguments[1]);
         } else if (!ReadNewAangifteUitINI(file, pageForm, page)) {
             return false;
         }
@@ -310,6 +336,13 @@ bool TVynHoofdForm::AutoOpen(const std::string& file, const std::string& pageFor
     try {
         if (file.empty())
             return true;
+        // A name that leads to no file must not cost the open document: checked before anything is closed.
+        const std::string path = StripDocumentExtension(file);
+        if (!FileExists(path + "." + DocumentExtension()) && !FileExists(path + "." + lowerText(DocumentExtension()))) {
+            ShowMessageBox("Bestand " + path + "." + DocumentExtension() + " niet gevonden", TMsgDlgType::mtError, mbOK,
+                           0);
+            return false;
+        }
         if (!AskSaveChanges())
             return false;
         const bool opened = Leesgegevens(file);

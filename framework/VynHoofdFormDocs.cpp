@@ -154,6 +154,9 @@ void TVynHoofdForm::ResetAlles()
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("ResetAlles - Fout bij bijwerken inibestand\r\n") + e.what(), false);
     }
+    // The marks of the previous document must not stay on the contents of the next.
+    m_tocWarnings.PersistentWarnings.ClearAll();
+    m_tocWarnings.ClearTocWarnings(m_toc);
 }
 
 bool TVynHoofdForm::CheckFile(const std::string& file)
@@ -201,8 +204,10 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
         if (FileExists(lowerCase))
             tested = lowerCase;
     }
-    if (!CheckFile(tested) || !MayOpenDocument(path))
+    if (!CheckFile(tested) || !MayOpenDocument(path)) {
+        forgetClosedDocument();
         return false;
+    }
     DocumentFolder = IncludeTrailingSlash(ExtractDirPart(path));
     CurrentDocument = path;
     try {
@@ -215,7 +220,19 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
                          false);
         ResetAlles();
         VulCaption();
+        forgetClosedDocument();
         return false;
+    }
+}
+
+void TVynHoofdForm::forgetClosedDocument()
+{
+    // The document closed by a failed open is no longer entry 0 (the open one, never shown): it moves down the
+    // recent files, where it can be chosen again.
+    try {
+        UpdateRecentFiles();
+    } catch (const std::exception& e) {
+        ShowErrorMessage(std::string("Fout bij bijwerken recente bestanden\r\n") + e.what(), false);
     }
 }
 
@@ -245,6 +262,7 @@ bool TVynHoofdForm::recheckDocument(const std::string& previous)
     if (CheckFile(file) && MayOpenDocument(previous))
         return true;
     ResetAlles();
+    forgetClosedDocument();
     return false;
 }
 

@@ -1,5 +1,7 @@
 // The download program against a local web server.
 
+#include "tools/QvsRssReader/Redirects.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +10,8 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <string>
 
 namespace {
 
@@ -106,5 +110,46 @@ TEST(QvsRssReader, WritesTheBodyOrFailsWithOneLine)
     for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "geen adres"}) {
         SCOPED_TRACE(address);
         EXPECT_EQ(fetch(QString::fromLatin1(address)).exitCode, 1);
+    }
+}
+
+TEST(QvsRssReader, ARedirectLoopIsCalledSoAndEndsQuickly)
+{
+    LocalServer server;
+    server.set("/lus", "HTTP/1.1 302 Found\r\nLocation: /lus\r\nContent-Length: 0\r\n\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    const Fetch loop = fetch(server.url(QStringLiteral("/lus")));
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(loop.exitCode, 1);
+    EXPECT_TRUE(loop.out.isEmpty());
+    EXPECT_EQ(loop.err, "QvsRssReader: te veel omleidingen\n");
+}
+
+TEST(QvsRssReader, RedirectsNeverLeaveHttpsForPlainHttp)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* refusal; // start of the refusal; empty: followed
+    };
+    const Case cases[] = {
+        {"http://a.nl/feed", "http://b.nl/feed", ""},
+        {"http://a.nl/feed", "https://a.nl/feed", ""},
+        {"https://a.nl/feed", "https://b.nl/feed", ""},
+        {"https://a.nl/feed", "HTTPS://b.nl/feed", ""},
+        {"https://a.nl/feed", "http://a.nl/feed", "omleiding van https naar http geweigerd"},
+        {"HTTPS://a.nl/feed", "http://a.nl/feed", "omleiding van https naar http geweigerd"},
+        {"https://a.nl/feed", "file:///etc/passwd", "omleiding naar een adres dat geen http"},
+        {"http://a.nl/feed", "ftp://a.nl/feed", "omleiding naar een adres dat geen http"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        const QString refusal = RedirectRefusal(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to)));
+        if (*c.refusal == '\0')
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        else
+            EXPECT_TRUE(refusal.startsWith(QString::fromLatin1(c.refusal))) << refusal.toStdString();
     }
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -22,6 +23,9 @@
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -265,5 +269,158 @@ TEST_F(SingleInstanceTest, ProgramStartedTwiceEndsWithZeroAndTouchesNothing)
     ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
     EXPECT_EQ(received[0], QStringList{QStringLiteral("/tmp/Jansen.S22V")});
     EXPECT_TRUE(fs::is_empty(root));
+}
+#endif
+
+namespace {
+
+// Another local user: a folder handed to uid 4242 (only root can; elsewhere the test is skipped).
+constexpr uid_t kOtherUser = 4242;
+
+bool giveToOtherUser(const fs::path& path) { return ::lchown(path.c_str(), kOtherUser, kOtherUser) == 0; }
+
+} // namespace
+
+TEST_F(SingleInstanceTest, OnlyAFolderOfTheUserClosedToOthersHoldsTheLockAndSocket)
+{
+    const fs::path other = dir.path() / "anderen";
+    const fs::path open = dir.path() / "open";
+    const fs::path link = dir.path() / "koppeling";
+    const fs::path fresh = dir.path() / "cache" / "Zorpa2022-run";
+    fs::create_directories(other);
+    fs::permissions(other, fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(open);
+    fs::permissions(open,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
+                    fs::perm_options::replace);
+    fs::create_directory_symlink(runtime, link);
+    const auto q = [](const fs::path& p) { return QString::fromStdString(p.string()); };
+
+    EXPECT_EQ(ChooseSingleInstanceFolder({q(open), q(link), folder()}), folder());
+    EXPECT_EQ(ChooseSingleInstanceFolder({QString(), q(fresh)}), q(fresh));
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(ChooseSingleInstanceFolder({q(open)}), QString());
+    // No usable folder: no check, and the start runs.
+    TSingleInstance unchecked(kSingleInstanceName, q(open));
+    EXPECT_TRUE(unchecked.Check({}));
+    EXPECT_FALSE(unchecked.IsFirst());
+    EXPECT_TRUE(fs::is_empty(open));
+
+    if (!giveToOtherUser(other))
+        GTEST_SKIP() << "a folder of another user needs root";
+    EXPECT_EQ(ChooseSingleInstanceFolder({q(other), folder()}), folder());
+}
+
+TEST_F(SingleInstanceTest, NeitherEndTrustsAPeerOfAnotherUser)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    int handOvers = 0;
+    first.OnHandOver = [&](const QStringList&) { ++handOvers; };
+
+    // The copy holding the socket runs as someone else: this start keeps its file names and runs.
+    TSingleInstance victim(kSingleInstanceName, folder());
+    victim.PeerUserId = [](qintptr) { return static_cast<long>(kOtherUser); };
+    EXPECT_TRUE(victim.Check({QStringLiteral("/home/jan/Geheim.S22V")}));
+    QTest::qWait(200);
+    EXPECT_EQ(handOvers, 0);
+
+    // A start of someone else reaches the socket: its hand-over is dropped unread.
+    first.PeerUserId = [](qintptr) { return static_cast<long>(kOtherUser); };
+    TSingleInstance intruder(kSingleInstanceName, folder());
+    (void)intruder.Check({QStringLiteral("/tmp/x.S22V")});
+    QTest::qWait(300);
+    EXPECT_EQ(handOvers, 0);
+
+    // The real credentials of a socket of this process are this user's.
+    first.PeerUserId = TSingleInstance(kSingleInstanceName, folder()).PeerUserId;
+    TSingleInstance own(kSingleInstanceName, folder());
+    EXPECT_FALSE(own.Check({}));
+    EXPECT_TRUE(waitFor([&] { return handOvers == 1; }));
+}
+
+TEST_F(SingleInstanceTest, AConnectionThatNeverEndsIsClosed)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    int handOvers = 0;
+    first.OnHandOver = [&](const QStringList&) { ++handOvers; };
+    QLocalSocket socket;
+    socket.connectToServer(first.ServerName());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(QByteArray::fromHex("5A4F5250"));
+    socket.flush();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; },
+                                TSingleInstance::kIdleCloseMs + 3000));
+    EXPECT_GE(clock.elapsed(), TSingleInstance::kIdleCloseMs - 500);
+    EXPECT_EQ(handOvers, 0);
+}
+
+TEST(HandOverArguments, TheDocumentIsSentAsAFullPath)
+{
+    const QString here = QStringLiteral("/home/jan/zaken");
+    const struct
+    {
+        QStringList given;
+        QStringList sent;
+    } cases[] = {
+        {{}, {}},
+        {{QStringLiteral("Jansen.S22V")}, {QStringLiteral("/home/jan/zaken/Jansen.S22V")}},
+        {{QStringLiteral("../oud/Jansen"), QStringLiteral("en"), QStringLiteral("Co.S22V"), QStringLiteral("/g")},
+         {QStringLiteral("/home/jan/oud/Jansen en Co.S22V"), QStringLiteral("/g")}},
+        {{QStringLiteral("/tmp/a.S22V")}, {QStringLiteral("/tmp/a.S22V")}},
+        {{QStringLiteral("/s"), QStringLiteral("b.S22V")},
+         {QStringLiteral("/s"), QStringLiteral("/home/jan/zaken/b.S22V")}},
+        {{QStringLiteral("/S"), QStringLiteral("/g")}, {QStringLiteral("/S"), QStringLiteral("/g")}},
+        {{QStringLiteral("/s")}, {QStringLiteral("/s")}},
+        {{QStringLiteral("/g")}, {QStringLiteral("/g")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsoluteHandOverArguments(c.given, here), c.sent) << c.given.join(QLatin1Char('|')).toStdString();
+}
+
+#ifdef ZORPA_PROGRAM
+// The runtime folder and the temporary folder's per-user fallback belong to another user, who also listens under
+// the old fixed names in the temporary folder: the program neither hands its case to that listener nor gives way
+// to it; it becomes the first copy in a folder of its own.
+TEST_F(SingleInstanceTest, ProgramWithAnUnusableRuntimeFolderIgnoresAnotherUsersListener)
+{
+    const fs::path foreignRuntime = dir.path() / "run-ander";
+    const fs::path temp = dir.path() / "tmp";
+    const fs::path cache = dir.path() / "cache";
+    for (const fs::path& p : {foreignRuntime, temp / "runtime-root", cache}) {
+        fs::create_directories(p);
+        fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    if (::geteuid() != 0 || !giveToOtherUser(foreignRuntime) || !giveToOtherUser(temp / "runtime-root"))
+        GTEST_SKIP() << "folders of another user need root";
+    // The other user's listener under the names the shared temporary folder used to hold.
+    TSingleInstance squatter(kSingleInstanceName, QString::fromStdString(temp.string()));
+    ASSERT_TRUE(squatter.Check({}));
+    std::vector<QStringList> stolen;
+    squatter.OnHandOver = [&](const QStringList& arguments) { stolen.push_back(arguments); };
+
+    const fs::path root = dir.path() / "root";
+    fs::create_directories(root);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(foreignRuntime.string()));
+    env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.string()));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(cache.string()));
+    env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root.string()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZORPA_PROGRAM), {QStringLiteral("/home/jan/Geheim.S22V")});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const fs::path ownLock = cache / "Zorpa2022-run" / "Paldrim_Desktop_Quilvaart_2022.lock";
+    EXPECT_TRUE(waitFor([&] { return fs::exists(ownLock); })) << "the program holds its own lock";
+    QTest::qWait(500);
+    EXPECT_EQ(program.state(), QProcess::Running) << "the start did not give way";
+    EXPECT_TRUE(stolen.empty());
+    program.kill();
+    program.waitForFinished(5000);
 }
 #endif

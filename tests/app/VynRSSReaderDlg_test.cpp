@@ -3,6 +3,7 @@
 
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
+#include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <filesystem>
+#include <fstream>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -165,4 +169,24 @@ TEST(NewsDialogShow, TheMainWindowsCaptionReplacesTheDialogsOwn)
     });
     ShowFeedItems(nullptr, "RSS Productservice", kItems);
     EXPECT_EQ(caption, QStringLiteral("RSS Productservice"));
+}
+
+TEST(FeedLink, AWebLinkIsOpenedAsAnAddressEvenWhenAProgramOfThatNameExists)
+{
+    ScopedFakeShell shell;
+    FakeMessageBox boxes;
+    testsupport::TempDir dir;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    // "./http:/evil.sh": what "http://evil.sh" names as a file in the working folder.
+    std::filesystem::create_directories(dir.path() / "http:");
+    const std::filesystem::path program = dir.path() / "http:" / "evil.sh";
+    std::ofstream(program) << "#!/bin/sh\ntouch ran\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const bool opened = OpenFeedLink("http://evil.sh");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(opened);
+    EXPECT_THAT(shell.Fake().opened, ElementsAre("http://evil.sh"));
+    EXPECT_THAT(shell.Fake().started, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ran"));
 }

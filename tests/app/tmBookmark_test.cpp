@@ -248,3 +248,57 @@ TEST(BookmarkFiles, ParseAndFormat)
     EXPECT_EQ(targetText, "F\r\nF\r\nB\\P\r\nBq\r\n");
     EXPECT_EQ(CleanBookmarkCaption(" \t a\tb\r\nc"), "a b  c");
 }
+
+// A save killed between its steps: the pair read afterwards is always one that was saved in full.
+TEST_F(BookmarkTest, APairKilledHalfWayThroughItsSaveReadsAsOneSavedPair)
+{
+    const std::string data = GetDataDir();
+    const std::string oldTree = "Bladwijzers\r\n\tA\r\n\tB\r\n";
+    const std::string oldTargets = "F\r\nB\\Personalia\\Personen\r\nB\\Bezit\\Vermogen_ouder_1\r\n";
+    // Same number of nodes, other targets: a mixed pair would pass the count check and lead to wrong pages.
+    const std::string newTree = "Bladwijzers\r\n\tC\r\n\tD\r\n";
+    const std::string newTargets = "F\r\nB\\Testament\\Vormen\r\nB\\Scenarios\\S1\r\n";
+    const std::vector<std::string> oldNodes{"Bladwijzers", "  A", "  B"};
+    const std::vector<std::string> newNodes{"Bladwijzers", "  C", "  D"};
+    const auto targetOf = [](const std::vector<BookmarkLine>& nodes, std::size_t i) {
+        return i < nodes.size() ? nodes[i].Path : std::string("<geen>");
+    };
+    struct Step
+    {
+        const char* when;
+        bool treeRenamed;
+        bool targetTempWritten; // in full
+        std::vector<std::string> expected;
+        std::string firstTarget;
+    };
+    const Step steps[] = {
+        {"while writing the second temporary", false, false, oldNodes, "\\Personalia\\Personen"},
+        {"before the first rename", false, true, oldNodes, "\\Personalia\\Personen"},
+        {"between the renames", true, true, newNodes, "\\Testament\\Vormen"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.when);
+        writePair(data, oldTree, oldTargets);
+        ASSERT_TRUE(WriteFileAtomically(data + "Zorpa2022_2.blz.tmp",
+                                        step.targetTempWritten ? newTargets : newTargets.substr(0, 7)));
+        if (step.treeRenamed)
+            ASSERT_TRUE(WriteFileAtomically(data + "Zorpa2022_1.blz", newTree));
+        else
+            ASSERT_TRUE(WriteFileAtomically(data + "Zorpa2022_1.blz.tmp", newTree));
+        const std::vector<BookmarkLine> nodes = LoadBookmarkFiles();
+        EXPECT_EQ(targetOf(nodes, 1), step.firstTarget);
+        if (dlg != nullptr)
+            DestroyTwoPhase(dlg);
+        dlg = nullptr;
+        EXPECT_EQ(tree(), step.expected);
+        EXPECT_FALSE(FileExists(data + "Zorpa2022_1.blz.tmp"));
+        EXPECT_FALSE(FileExists(data + "Zorpa2022_2.blz.tmp"));
+        EXPECT_EQ(read(data + "Zorpa2022_2.blz"), step.treeRenamed ? newTargets : oldTargets);
+    }
+    // Files written before these temporaries existed read as they always did.
+    writePair(data, oldTree, oldTargets);
+    DestroyTwoPhase(dlg);
+    dlg = nullptr;
+    EXPECT_EQ(tree(), oldNodes);
+    EXPECT_EQ(boxes.Count(), 0);
+}

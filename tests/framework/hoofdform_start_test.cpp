@@ -234,28 +234,48 @@ TEST_F(MainStartTest, AProgramFileOnTheDesktopIsWarnedAbout)
     EXPECT_THAT(boxes.Texts()[0], ::testing::StartsWith("Het programma-bestand staat op het bureaublad."));
 }
 
-TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenAndIgnoresTheCommandLine)
+TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenUnlessTheCommandLineNamesOne)
 {
     const std::string left = document("Klant");
     const std::string other = document("Ander");
     setKey("Correct_afgesloten", "0");
+    setKey("Huidige_Bestand", left);
     {
-        setKey("Huidige_Bestand", "");
-        DocMain& m = start({other});
-        EXPECT_EQ(boxes.Count(), 0);
-        EXPECT_EQ(CurrentDocument, "");
+        DocMain& m = start();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt "
+                                    "nu heropend: \r\n" +
+                                        left + "\r\nControleer of er gegevens verloren zijn gegaan.");
+        EXPECT_EQ(CurrentDocument, left);
+        EXPECT_EQ(m.Page()->text, "inhoud");
         DestroyTwoPhase(&m);
         main = nullptr;
     }
+    // The document asked for is opened; the one left open is only named and stays among the recent files.
+    boxes.Clear();
     setKey("Correct_afgesloten", "0");
     setKey("Huidige_Bestand", left);
-    DocMain& m = start({other});
+    setKey("Bestandsnaam0", left);
+    DocMain& m = start({other + ".S22V"});
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt nu "
-                                "heropend: \r\n" +
-                                    left + "\r\nControleer of er gegevens verloren zijn gegaan.");
-    EXPECT_EQ(CurrentDocument, left);
-    EXPECT_EQ(m.Page()->text, "inhoud");
+    EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet bestand dat toen open was: "
+                                "\r\n" +
+                                    left +
+                                    "\r\nControleer of er gegevens verloren zijn gegaan; het staat bij de recente "
+                                    "bestanden.");
+    EXPECT_EQ(CurrentDocument, other);
+    ASSERT_GE(m.RecentFiles().size(), 2u);
+    EXPECT_EQ(m.RecentFiles()[0], other);
+    EXPECT_EQ(m.RecentFiles()[1], left);
+    DestroyTwoPhase(&m);
+    main = nullptr;
+    // Nothing was left open: the command line's document opens without a word.
+    boxes.Clear();
+    setKey("Correct_afgesloten", "0");
+    setKey("Huidige_Bestand", "");
+    start({other});
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(CurrentDocument, other);
 }
 
 TEST_F(MainStartTest, LogTimeShowsTheStepsWithTheirDurations)
@@ -1175,4 +1195,99 @@ TEST_F(MainFeedTest, ANewerVersionAsksFirstAndNoSendsNothing)
     EXPECT_FALSE(m.MailHelpDesk({}));
     EXPECT_THAT(boxes.Texts().back(), HasSubstr("is NIET de nieuwste versie"));
     EXPECT_TRUE(shell.Fake().opened.empty());
+}
+
+// --- relative names, a hand-over of a missing file, failed opens, the reset ---
+
+TEST_F(MainStartTest, ARelativeCommandLineDocumentIsKeptAsAFullPath)
+{
+    const std::string a = document("Klant A");
+    const fs::path before = fs::current_path();
+    fs::current_path(docs());
+    {
+        DocMain& m = start({"Klant", "A.S22V"});
+        EXPECT_EQ(CurrentDocument, a);
+        EXPECT_EQ(key("Huidige_Bestand"), a);
+        EXPECT_EQ(key("Bestandsnaam0"), a);
+        EXPECT_EQ(m.RecentFiles().front(), a);
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    // After "/s" the second argument names the document.
+    fs::create_directories(docs() + "sub");
+    const std::string b = document("sub/B");
+    CurrentDocument.clear();
+    start({"/s", "sub/../sub/B.S22V"});
+    fs::current_path(before);
+    EXPECT_EQ(CurrentDocument, b);
+    EXPECT_EQ(key("Huidige_Bestand"), b);
+}
+
+TEST_F(MainStartTest, AHandOverOfAMissingFileKeepsTheOpenDocument)
+{
+    const std::string a = document("A");
+    DocMain& m = start({a});
+    ASSERT_EQ(CurrentDocument, a);
+    m.CommandLineArguments = {"/s", docs() + "Weg.S22V"};
+    EXPECT_FALSE(m.CheckAutoOpenBestand());
+    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(m.Page()->text, "inhoud");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Bestand " + docs() + "Weg.S22V niet gevonden");
+    EXPECT_EQ(m.raised, 0);
+}
+
+TEST_F(MainStartTest, AFailedOpenLeavesTheClosedDocumentVisibleAmongTheRecentFiles)
+{
+    const std::string a = document("A");
+    const std::string broken = document("Kapot", "kapot");
+    DocMain& m = start({a});
+    ASSERT_EQ(m.RecentFiles().front(), a);
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"damaged", broken, "Fout bij openen van "},
+        {"missing", docs() + "Weg", "niet gevonden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m.OpenByName(a));
+        DocumentModified = true;
+        boxes.Clear();
+        boxes.Answer(mrNo);
+        EXPECT_FALSE(m.OpenByName(c.file));
+        EXPECT_TRUE(hasBox(c.box));
+        EXPECT_EQ(CurrentDocument, "");
+        // Entry 0 is the open document, never shown: an empty line, with the closed case right below it.
+        ASSERT_GE(m.RecentFiles().size(), 2u);
+        EXPECT_EQ(m.RecentFiles()[0], "");
+        EXPECT_EQ(m.RecentFiles()[1], a);
+        EXPECT_EQ(key("Bestandsnaam0"), "");
+        EXPECT_EQ(key("Bestandsnaam1"), a);
+        EXPECT_EQ(key("Huidige_Bestand"), "");
+    }
+    // Opening it again puts it back at the top, once.
+    ASSERT_TRUE(m.OpenByName(a));
+    EXPECT_EQ(m.RecentFiles()[0], a);
+    EXPECT_EQ(std::count(m.RecentFiles().begin(), m.RecentFiles().end(), a), 1);
+}
+
+TEST_F(MainStartTest, TheResetClearsTheWarningsTheirLevelsAndThePersistentOnes)
+{
+    const std::string a = document("A");
+    DocMain& m = start({a});
+    ASSERT_GT(m.Toc().TocList.Count(), 0);
+    m.TocWarnings().PersistentWarnings.AddWarning(3, "aantekening", 0, "", 0, false, "");
+    m.TocWarnings().CurrentWarnings.AddWarning(2, "let op", 0, "", 0, false, "");
+    m.Toc().TocList[0].WarningLevel = 3;
+    m.Toc().TocList[0].PersistentWarningLevel = 3;
+    ASSERT_TRUE(m.NewDocument());
+    EXPECT_EQ(m.TocWarnings().PersistentWarnings.Count(), 0);
+    EXPECT_EQ(m.TocWarnings().CurrentWarnings.Count(), 0);
+    EXPECT_EQ(m.Toc().TocList[0].WarningLevel, 0);
+    EXPECT_EQ(m.Toc().TocList[0].PersistentWarningLevel, 0);
 }

@@ -2,7 +2,10 @@
 // runs it as a separate process, so a slow or hostile server can never hold up or crash the program itself.
 // Exit 0 with the body; exit 1 with one line on standard error for anything else.
 
+#include "Redirects.h"
+
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -18,12 +21,6 @@ constexpr qint64 kMaxBytes = 2 * 1024 * 1024;
 constexpr int kTimeoutMs = 20000;
 constexpr int kMaxRedirects = 10;
 
-bool isWebUrl(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
 int fail(const QString& message)
 {
     std::fprintf(stderr, "QvsRssReader: %s\n", message.toUtf8().constData());
@@ -38,50 +35,63 @@ int main(int argc, char** argv)
     if (argc != 2)
         return fail(QStringLiteral("gebruik: QvsRssReader <http- of https-adres>"));
     const QUrl url(QString::fromLocal8Bit(argv[1]), QUrl::StrictMode);
-    if (!isWebUrl(url))
+    if (!IsFetchableUrl(url))
         return fail(QStringLiteral("geen http- of https-adres: ") + QString::fromLocal8Bit(argv[1]));
 
     QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
-    QNetworkReply* reply = manager.get(request);
-
+    QNetworkReply* reply = nullptr;
     QByteArray body;
     QString error;
     auto stop = [&](const QString& why) {
         if (error.isEmpty())
             error = why;
-        reply->abort();
+        if (reply != nullptr)
+            reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (isWebUrl(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            stop(QStringLiteral("omleiding naar een adres dat geen http of https is: ") + target.toString());
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > kMaxBytes)
-            stop(QStringLiteral("meer dan 2 MiB aangekondigd"));
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        body += reply->read(kMaxBytes + 1 - body.size());
-        if (body.size() > kMaxBytes)
-            stop(QStringLiteral("meer dan 2 MiB ontvangen"));
-    });
-    QTimer::singleShot(kTimeoutMs, reply, [&] { stop(QStringLiteral("geen antwoord binnen 20 seconden")); });
-    QObject::connect(reply, &QNetworkReply::finished, &application, &QCoreApplication::quit);
-    if (!reply->isFinished())
-        application.exec();
-
-    if (!error.isEmpty())
-        return fail(error);
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(reply->errorString());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299)
-        return fail(QStringLiteral("HTTP-status %1").arg(status));
+    // One limit for the whole fetch, redirects included.
+    QTimer::singleShot(kTimeoutMs, &application, [&] { stop(QStringLiteral("geen antwoord binnen 20 seconden")); });
+    // Redirects are followed here, one request each, so every step is counted and checked.
+    QUrl current = url;
+    for (int redirects = 0;; ++redirects) {
+        body.clear();
+        QNetworkRequest request(current);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > kMaxBytes)
+                stop(QStringLiteral("meer dan 2 MiB aangekondigd"));
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            body += reply->read(kMaxBytes + 1 - body.size());
+            if (body.size() > kMaxBytes)
+                stop(QStringLiteral("meer dan 2 MiB ontvangen"));
+        });
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished() && error.isEmpty())
+            loop.exec();
+        if (!error.isEmpty())
+            return fail(error);
+        if (reply->error() != QNetworkReply::NoError)
+            return fail(reply->errorString());
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        if (redirect && reply->hasRawHeader("Location")) {
+            const QUrl target = current.resolved(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
+            const QString refusal = RedirectRefusal(current, target);
+            if (!refusal.isEmpty())
+                return fail(refusal);
+            if (redirects >= kMaxRedirects)
+                return fail(QStringLiteral("te veel omleidingen"));
+            current = target;
+            reply->deleteLater();
+            continue;
+        }
+        if (status < 200 || status > 299)
+            return fail(QStringLiteral("HTTP-status %1").arg(status));
+        break;
+    }
     body += reply->read(kMaxBytes + 1 - body.size());
     if (body.size() > kMaxBytes)
         return fail(QStringLiteral("meer dan 2 MiB ontvangen"));

@@ -1,0 +1,178 @@
+// The real main window and its neighbours: hand-overs from a later start, the recent files after a failed open,
+// and the end of the program when the main window closes.
+
+#include "app/AppMain.h"
+#include "app/VynEnkelInst.h"
+#include "app/tmMain.h"
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulIO.h"
+#include "platform/HelpViewer.h"
+#include "platform/QtText.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+using ::testing::HasSubstr;
+
+namespace {
+
+class RealMainTest : public apptest::ProgramWindowTest
+{
+protected:
+    RealMainTest() { ClearCase(); }
+    ~RealMainTest() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents();
+        ClearCase();
+    }
+
+    TfTmMain& start()
+    {
+        main.reset(CreateTwoPhase<TfTmMain>());
+        main->CommandLineArguments.clear();
+        main->BouwVyn();
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+    // A case whose parent 1 is `name` (male, born 1-1-1955), as its path without the extension.
+    std::string caseFile(const std::string& file, const std::string& name, bool complete = true)
+    {
+        ClearCase();
+        Str40[1] = name;
+        if (complete) {
+            Str40[3] = "01011955";
+            Str40[4] = "m";
+        }
+        SaveCase(docs() + file, "");
+        ClearCase();
+        return docs() + file;
+    }
+    void trigger(const char* action)
+    {
+        main->Action(action)->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The recent files the file menu offers.
+    std::vector<std::string> recentItems()
+    {
+        std::vector<std::string> items;
+        for (int tag = 1; tag <= 9; ++tag) {
+            const QAction* item = main->Action(("mBestand" + std::to_string(tag)).c_str());
+            if (item->isVisible())
+                items.push_back(Cp1252FromQt(item->text()));
+        }
+        return items;
+    }
+
+    TwoPhasePtr<TfTmMain> main;
+};
+
+} // namespace
+
+TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
+{
+    const std::string file = caseFile("Jansen", "Jan", false);
+    TfTmMain& m = start();
+    // A case, then Bestand > Nieuw: an empty case on screen, on the page that asks for parent 1's sex and birth
+    // date.
+    m.OpenCaseFile(caseFile("Eerder", "Piet"));
+    trigger("mNieuw");
+    ASSERT_FALSE(DocumentModified);
+    boxes.Clear();
+    // The double-click road: a later start hands the file over the socket while another window is active.
+    testsupport::TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
+    const QString folder = QString::fromStdString(runtime.path().string());
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    ConnectHandOver(first, m);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // Long enough after the start that the activation looks at the page again.
+    LocalDateTime later = testsupport::defaultTestMoment();
+    later.minute += 1;
+    ScopedClock laterClock(later);
+    TSingleInstance second(kSingleInstanceName, folder);
+    EXPECT_FALSE(second.Check({QString::fromStdString(file + ".S22V")}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !CurrentDocument.empty(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
+    EXPECT_EQ(CurrentDocument, file);
+    EXPECT_EQ(Str40[1].str(), "Jan");
+}
+
+TEST_F(RealMainTest, AFailedOpenOverAnOpenCaseOffersThatCaseAgain)
+{
+    const std::string file = caseFile("Jansen", "Jan");
+    ASSERT_TRUE(WriteFileAtomically(docs() + "Kapot.S22V", "kort"));
+    TfTmMain& m = start();
+    m.OpenCaseFile(file);
+    ASSERT_EQ(CurrentDocument, file);
+    EXPECT_TRUE(recentItems().empty());
+    DocumentModified = true;
+    boxes.Clear();
+    boxes.Answer(mrNo);
+    dialogs.Fake().answers.push_back(docs() + "Kapot.S22V");
+    trigger("mOpenen");
+    const std::vector<std::string> texts = boxes.Texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("Fout bij openen van ") != std::string::npos; }));
+    EXPECT_EQ(CurrentDocument, "");
+    const std::vector<std::string> items = recentItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_THAT(items[0], HasSubstr(file));
+    // And it opens from there.
+    main->Action("mBestand1")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CurrentDocument, file);
+    EXPECT_EQ(Str40[1].str(), "Jan");
+}
+
+TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)
+{
+    // The real help window, a top-level window of its own.
+    ASSERT_TRUE(WriteFileAtomically(programDir() + "help/Zorpa2022/Inhoud.htm", "<p>Inhoud</p>"));
+    std::unique_ptr<HelpViewer> fake = SetHelpViewer(std::make_unique<HelpBrowserViewer>());
+    TfTmMain& m = start();
+    int ended = 0;
+    EndProgramWithWindow(m, [&ended] { ++ended; });
+    CurrentHelpViewer().ShowKeyword(HelpFileName, "Inhoud");
+    QTextBrowser* helpWindow = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser != nullptr && browser->isVisible())
+            helpWindow = browser;
+    ASSERT_NE(helpWindow, nullptr);
+
+    // A close that is refused ends nothing.
+    DocumentModified = true;
+    boxes.Answer(mrCancel);
+    trigger("mAfsluiten");
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(ended, 0);
+
+    DocumentModified = false;
+    trigger("mAfsluiten");
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(ended, 1);
+    main.reset();
+    SetHelpViewer(std::move(fake));
+}
