@@ -356,6 +356,7 @@ TEST_F(MainWindowFocusTest, GridsFollowTheSmallerPagesOfASmallScreen)
     ScopedOverride<std::uint8_t> screenClass{ScreenClass};
     ScreenClass = 0;
     start();
+    snapshot(main, QStringLiteral("klein_scherm"));
     for (const char* name : {"kgNaamMan", "kgGegevensKinderen", "kgWaardeGez"}) {
         SCOPED_TRACE(name);
         auto* grid = apptest::FindChild<TKolomGrid>(main, name);
