@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -300,6 +301,23 @@ TEST_F(MainWindowFocusTest, EveryClickCommitsTheFieldOrClosesTheEmbeddedDialog)
         committed.push_back(Str40[1].str());
     }
     EXPECT_EQ(committed, (std::vector<std::string>{"A", "AB", "ABC"}));
+
+    // Qt builds each press on the stack, so three clicks may well come at one address: each one still counts.
+    QWidget* bar = apptest::FindChild(main, "StatusBalk");
+    const auto pressAt = [bar](quint64 timestamp) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(6, 6), bar->mapToGlobal(QPointF(6, 6)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(timestamp);
+        QApplication::sendEvent(bar, &press);
+    };
+    committed.clear();
+    for (const char* more : {"D", "E", "F"}) {
+        QTest::keyClicks(editor, QString::fromLatin1(more));
+        pressAt(static_cast<quint64>(1000 + committed.size()));
+        settle();
+        committed.push_back(Str40[1].str());
+    }
+    EXPECT_EQ(committed, (std::vector<std::string>{"ABCD", "ABCDE", "ABCDEF"}));
 
     std::vector<bool> closed;
     for (int i = 0; i < 3; ++i) {
