@@ -115,6 +115,8 @@ public:
     void sbRekenMachineClick();
     void sbWaarschuwingenClick();
     void mHelpditschermClick();
+    // The help of an embedded dialog while one is open, else that of the page on screen.
+    void ShowHelp() override;
     void mRSSProductserviceClick();
     void Helpdeskemailen1Click();
     void Leesmij1Click();

@@ -484,6 +484,14 @@ void TfTmMain::mHelpditschermClick()
     CurrentHelpViewer().ShowKeyword(HelpFileName, HelpKeyword);
 }
 
+void TfTmMain::ShowHelp()
+{
+    if (ActieveDialoog() != nullptr)
+        TVynHoofdForm::ShowHelp();
+    else
+        mHelpditschermClick();
+}
+
 void TfTmMain::mRSSProductserviceClick() { ShowRSSProductService(true, false); }
 
 void TfTmMain::Helpdeskemailen1Click() { MailHelpDesk({"Opslaggebied teksten: " + m_textsFolder}); }
@@ -503,8 +511,29 @@ void TfTmMain::Leesmij1Click()
                    mbOK, 0);
 }
 
-void TfTmMain::mWebsiteClick() { m_update->OpenWebsite(); }
+namespace {
 
-void TfTmMain::mKavroluntClick() { m_update->OpenProfessionalSite(); }
+// Without a web browser the shell opens nothing: the user hears why instead of seeing nothing happen.
+void siteNotOpened(const std::string& address)
+{
+    ShowMessageBox("De website " + address +
+                       " kan hier niet worden geopend: er is geen webbrowser gevonden die hem kan tonen.\r\n"
+                       "Open het adres in een browser op een computer met internet.",
+                   TMsgDlgType::mtInformation, mbOK, 0);
+}
+
+} // namespace
+
+void TfTmMain::mWebsiteClick()
+{
+    if (!m_update->OpenWebsite())
+        siteNotOpened(kMakerWebsite);
+}
+
+void TfTmMain::mKavroluntClick()
+{
+    if (!m_update->OpenProfessionalSite())
+        siteNotOpened(kProfessionalSite);
+}
 
 void TfTmMain::Onlineupdatecheck1Click() { m_update->ShowUpdateCheck(); }

@@ -267,6 +267,8 @@ bool TVynDlgForm::PreviewKey(QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_F1 && mods == Qt::NoModifier) {
+        // The keyword is one for the whole program and the page behind refreshes too: name this dialog's own.
+        SetHelpKeyword();
         ShowHelp();
         return true;
     }

@@ -5,10 +5,12 @@
 #include "base/ExtFunc.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
+#include "base/ProgramState.h"
 #include "base/VynErrors.h"
 #include "base/gui/ControlWalk.h"
 #include "base/gui/wtAlgAllColours.h"
 #include "base/wtAlg32.h"
+#include "controls/KolBGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
 #include "platform/PrinterService.h"
@@ -173,9 +175,10 @@ void StyleGrid(QWidget* grid, const std::string& fontName)
     auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
     if (kolomGrid == nullptr)
         return;
-    // The cells keep their own family at 9 points; the fixed cells take the walk's font name at 8 points.
+    // The cells keep their own family at 9 points (8 on a small screen, as the smaller form scaled them); the fixed
+    // cells take the walk's font name at 8 points.
     QFont font = grid->font();
-    font.setPointSize(9);
+    font.setPointSize(ScreenClass == 0 ? 8 : 9);
     grid->setFont(font);
     grid->setProperty(kFixedFontNameProperty, QtFromCp1252(fontName));
     grid->setProperty(kFixedFontSizeProperty, 8);
@@ -252,6 +255,10 @@ void ScaleFormBy(QWidget* form, int num, int den)
         child->setGeometry(mulDiv(g.x(), num, den), mulDiv(g.y(), num, den), mulDiv(g.width(), num, den),
                            mulDiv(g.height(), num, den));
     }
+    // A grid's rows and font follow the smaller form too, not only its frame.
+    for (auto* grid : form->findChildren<TVynCustomGrid*>())
+        if (!grid->isWindow())
+            grid->FormScaled();
     form->resize(mulDiv(form->width(), num, den), mulDiv(form->height(), num, den));
 }
 

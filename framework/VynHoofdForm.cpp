@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <optional>
 
 QPointer<TNbTabset> MainTabSet;
 QPointer<TVynTreeView> MainTreeView;
@@ -101,20 +102,32 @@ protected:
                 m_main.InputActivity = true;
             return false;
         }
-        if (event->type() != QEvent::MouseButtonPress || event == m_lastEvent)
+        if (event->type() != QEvent::MouseButtonPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton ||
-            widget->window() != &m_main)
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (widget == nullptr || press->button() != Qt::LeftButton || widget->window() != &m_main)
             return false;
-        m_lastEvent = event; // a press travels up the parents; one notice is enough
+        // A press the control ignores travels up its parents with the same time stamp and screen position: one
+        // notice is enough. Qt builds each press anew at a reused address, so the address tells nothing.
+        const PressKey key{press->timestamp(), press->globalPosition(), press->button()};
+        if (m_last && *m_last == key)
+            return false;
+        m_last = key;
         RunGuarded("TVynHoofdForm.ParentNotify", [this] { m_main.LeftClickInWindow(); });
         return false;
     }
 
 private:
+    struct PressKey
+    {
+        quint64 timestamp;
+        QPointF globalPosition;
+        Qt::MouseButton button;
+        bool operator==(const PressKey&) const = default;
+    };
     TVynHoofdForm& m_main;
-    const QEvent* m_lastEvent = nullptr;
+    std::optional<PressKey> m_last;
 };
 
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
@@ -237,6 +250,12 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
 
 void TVynHoofdForm::BuildPageForms()
 {
+    // On a small screen the window's own bars and buttons shrink as its pages do; the pages, made next, scale
+    // themselves when they are attached.
+    if (ScreenMetrics.ScaleMainWindow && !m_scaledForSmallScreen && m_created.empty()) {
+        m_scaledForSmallScreen = true;
+        ScaleFormBy(this, 84, 100);
+    }
     if (MainTreeView == nullptr)
         MainTreeView = FindControlOfClass<TVynTreeView>(this);
     const bool treeVisible = MainTreeView != nullptr && !MainTreeView->isHidden();

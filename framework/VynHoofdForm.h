@@ -401,6 +401,7 @@ public:
     void PrintMainWindowImage() override;
     void PrintCurrentPageForm() override;
     virtual void ShowHelp();
+    void HelpCommand() override { ShowHelp(); }
     // The folder dialog; OK writes the folder under the key of the own section.
     virtual bool ChooseFolder(std::string& folder, const std::string& key, const std::string& caption);
     // Shift+Ctrl+F5 on a page form.
@@ -446,6 +447,7 @@ private:
     TVynToc m_toc;
     QPointer<QWidget> m_lastEnteredControl;
     ClickPreviewFilter* m_clickFilter = nullptr;
+    bool m_scaledForSmallScreen = false;
     TDialogHost m_dialogs;
     TTocWarnings m_tocWarnings;
 

@@ -198,7 +198,12 @@ bool TVynHoofdForm::MailHelpDesk(const std::vector<std::string>& extraLines)
             body.insert(body.end(), extraLines.begin(), extraLines.end());
         }
         ErrorLogNewestFirst(body);
-        (void)CurrentShell().OpenDocument(HelpDeskMailText(body));
+        if (CurrentShell().OpenDocument(HelpDeskMailText(body)) != 0) {
+            ShowMessageBox("De e-mail aan de support desk kan hier niet worden gemaakt: er is geen e-mailprogramma "
+                           "gevonden.\r\nStuur uw vraag vanuit uw eigen e-mailprogramma aan de support desk.",
+                           TMsgDlgType::mtInformation, mbOK, 0);
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("Fout in MailHelpDesk: %0D%0A") + e.what(), false);

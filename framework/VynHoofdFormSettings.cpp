@@ -153,7 +153,7 @@ void TVynHoofdForm::VerwerkIniBestand()
     const std::string current = ini.pc_Versienummer;
     const std::string stored = ini.ReadString(section, "Versie", current);
     if (stored != current && CompareVersions(NormalizeVersion(current + "..."), NormalizeVersion(stored + "...")) < 0)
-        ShowMessageBox("Het versienummer is lager dan dat van de laatst gebruikte of \r\ngeïnstalleerde versie van "
+        ShowMessageBox("Het versienummer is lager dan dat van de laatst gebruikte of \r\nge\xEFnstalleerde versie van "
                        "dit programma. \r\n\r\nControleer of het programmabestand  niet twee keer op deze \r\n"
                        "computer voorkomt, bijvoorbeeld doordat de gebruikte \r\nsnelkoppeling geen echte "
                        "snelkoppeling is maar een kopie van \r\nhet programmabestand.  ",

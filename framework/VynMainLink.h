@@ -83,6 +83,8 @@ public:
     virtual void PrintCurrentPageForm() = 0;
     virtual void ShowDebugWindow(QWidget* form) = 0;
     virtual void NotesDialog() = 0;
+    // F1 on a page whose controls name no help of their own: the help of the screen shown.
+    virtual void HelpCommand() {}
 };
 
 // The dialogs over the page (the main window starts them through its own TDialogHost).

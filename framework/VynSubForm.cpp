@@ -15,8 +15,10 @@
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QVariant>
 
 namespace {
@@ -537,12 +539,27 @@ void TVynSubForm::DoApplicationActivate()
         QPointer<QWidget> remembered;
         std::int32_t column = 0;
         std::int32_t row = 0;
+        // The refresh writes the fields anew, which puts the caret at the end: typing must go on where it was.
+        QPointer<QLineEdit> edit;
+        QString editText;
+        int caret = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
         step("Fout in DoApplicationActivate - initzelfstandig: ", [&] {
             if (TheMainWindow != nullptr && ActiveDataForm == TheMainWindow->DataForm() &&
                 TheMainWindow->ActieveDialoog() == nullptr) {
                 remembered = ActiveControl();
                 if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
                     grid->GetCurrentCell(column, row);
+                edit = qobject_cast<QLineEdit*>(window()->focusWidget());
+                if (edit != nullptr && isAncestorOf(edit)) {
+                    editText = edit->text();
+                    caret = edit->cursorPosition();
+                    selectionStart = edit->selectionStart();
+                    selectionLength = edit->selectionLength();
+                } else {
+                    edit = nullptr;
+                }
                 FullRefresh();
             }
         });
@@ -554,6 +571,14 @@ void TVynSubForm::DoApplicationActivate()
                     grid->GotoCell(column, row);
                 remembered->setFocus();
             }
+            if (edit != nullptr && edit->isVisible() && edit->text() == editText) {
+                if (!edit->hasFocus())
+                    edit->setFocus(Qt::ActiveWindowFocusReason);
+                if (selectionStart >= 0)
+                    edit->setSelection(selectionStart, selectionLength);
+                else
+                    edit->setCursorPosition(caret);
+            }
         });
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("Fout in DoApplicationActivate: \r\n") + e.what(), false);
@@ -562,6 +587,14 @@ void TVynSubForm::DoApplicationActivate()
 
 void TVynSubForm::FocusForm()
 {
+    // Back from a message box or another program the control that had the focus keeps it, caret and all: the
+    // window remembers it as its focus widget.
+    QWidget* last = window()->focusWidget();
+    if (last != nullptr && isAncestorOf(last) && last->isVisible() && last->isEnabled()) {
+        if (QApplication::focusWidget() != last)
+            last->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
     setFocus();
     QCoreApplication::processEvents();
     if (ActiveControl() == nullptr) {
@@ -635,7 +668,8 @@ bool TVynSubForm::PreviewKey(QKeyEvent* event)
             NextPage();
             return true;
         case Qt::Key_F1:
-            HelpRequest();
+            if (!HelpRequest() && main != nullptr)
+                main->HelpCommand();
             return true;
         case Qt::Key_F2:
             F2Key();

@@ -88,6 +88,15 @@ bool skippedLine(const std::string& t)
                        [&](const char* macro) { return t.find(macro) != std::string::npos; });
 }
 
+// Hidden itself or inside a hidden panel of the page.
+bool hiddenOnPage(const QWidget* control, const QWidget* page)
+{
+    for (const QWidget* w = control; w != nullptr && w != page; w = w->parentWidget())
+        if (w->isHidden())
+            return true;
+    return false;
+}
+
 TVynCustomLabel* blinkingLabel(QWidget* control)
 {
     if (auto* etiket = qobject_cast<TVynEtiket*>(control))
@@ -153,12 +162,18 @@ TZoekDlgExt1::TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
     });
     m_entry->lineEdit()->installEventFilter(this);
     m_list->installEventFilter(this);
+}
+
+TZoekDlgExt1::~TZoekDlgExt1() = default;
+
+// Registered with every refresh, which starts a new list: the tab order and the first focus ("Zoeken naar").
+void TZoekDlgExt1::InitVarList()
+{
+    TVynDlgForm::InitVarList();
     KoppelControl(m_entry);
     KoppelControl(m_list);
     KoppelControl(m_go);
 }
-
-TZoekDlgExt1::~TZoekDlgExt1() = default;
 
 TVynHoofdForm* TZoekDlgExt1::Main() const { return dynamic_cast<TVynHoofdForm*>(TheMainWindow); }
 
@@ -221,9 +236,10 @@ void TZoekDlgExt1::addLabelItems(TVynHoofdForm& main)
             for (int e = 0; e < main.TocCount() && entry == nullptr; ++e)
                 if (main.TocEntry(e)->PageFormIndex == registryIndex && main.TocEntry(e)->Page == page)
                     entry = main.TocEntry(e);
-            for (QWidget* control :
-                 notebook->widget(page)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (control->isHidden() || qobject_cast<TCalcLabel*>(control) != nullptr)
+            // The page builder puts most captions in panels: every label on the page counts, however deep.
+            QWidget* pageWidget = notebook->widget(page);
+            for (QWidget* control : pageWidget->findChildren<QWidget*>()) {
+                if (hiddenOnPage(control, pageWidget) || qobject_cast<TCalcLabel*>(control) != nullptr)
                     continue;
                 std::vector<std::string> lines;
                 if (auto* etiket = qobject_cast<TVynEtiket*>(control))
@@ -313,6 +329,9 @@ void TZoekDlgExt1::Go()
         m_entry->blockSignals(false);
     }
     hide();
+    // Hidden, the dialog no longer stands over the page: the tabs and the recalculations are the page's again.
+    if (TVynHoofdForm* main = Main(); main != nullptr && main->ActieveDialoog() == this)
+        main->SetActieveDialoog(nullptr);
     // A label still blinking from an earlier choice gets its colour back first.
     if (m_timer->isActive()) {
         m_ticks = kBlinkTicks;

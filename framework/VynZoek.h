@@ -72,6 +72,8 @@ public:
     [[nodiscard]] std::vector<std::string> History() const;
     [[nodiscard]] QTimer* BlinkTimer() const { return m_timer; }
 
+    void InitVarList() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

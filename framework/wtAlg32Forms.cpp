@@ -369,7 +369,7 @@ void TVynBasisForm::ShowHelp()
     }
 }
 
-void TVynBasisForm::HelpRequest()
+bool TVynBasisForm::HelpRequest()
 {
     QWidget* control = ActiveControl();
     if (control == nullptr)
@@ -377,11 +377,12 @@ void TVynBasisForm::HelpRequest()
     for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
         if (const int context = HelpContextOf(w); context != 0) {
             CurrentHelpViewer().ShowContext(HelpFileName, context);
-            return;
+            return true;
         }
         if (w->isWindow())
             break;
     }
+    return false;
 }
 
 void TVynBasisForm::ShiftF5Key() { DebugMessage("U heeft Shift+F5 ingedrukt !!!"); }

@@ -156,7 +156,7 @@ public:
     // UM_REFOCUS: place the pending focus.
     void PlaceFocus();
     // WM_HELP: the help context of the active control or its first parent that has one.
-    void HelpRequest();
+    bool HelpRequest(); // false: no control up from the focus names a help context
 
     // The control of this form that has (or last had) the focus; null when none.
     [[nodiscard]] virtual QWidget* ActiveControl() const;

@@ -72,7 +72,11 @@ FocusChangeWatcher::FocusChangeWatcher(QObject* parent, Handler handler)
     : QObject(parent), m_handler(std::move(handler))
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
-        if (from != nullptr && to != nullptr && m_handler)
-            RunGuarded("de focusafhandeling", [&] { m_handler(from, to); });
+        if (from == nullptr || to == nullptr || !m_handler)
+            return;
+        // A message box or modal dialog over the window borrows the focus: the control keeps its place there.
+        if (from->window() != to->window() && (from->window()->isModal() || to->window()->isModal()))
+            return;
+        RunGuarded("de focusafhandeling", [&] { m_handler(from, to); });
     });
 }

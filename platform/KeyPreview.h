@@ -72,7 +72,8 @@ private:
 };
 
 // Focus enter and exit of controls: the handler hears of each move of the focus from one widget to another.
-// A change to or from no widget (a window activated or deactivated, a message box) is not passed on.
+// A change to or from no widget (a window activated or deactivated) is not passed on, nor one into or out of a
+// message box or other modal window.
 class FocusChangeWatcher final : public QObject
 {
     Q_OBJECT
