@@ -28,7 +28,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMetaObject>
 #include <QToolButton>
 
 #include <algorithm>

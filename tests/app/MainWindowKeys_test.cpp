@@ -106,8 +106,8 @@ TEST_F(MainWindowKeysTest, ChildrenPastedByKeyOrMenuAreUndoneAndCopied)
     EXPECT_EQ(EditorText(grid), QStringLiteral("Klaas"));
 }
 
-// Issue 36: the edit keys and the Edit menu on every kind of control of the window. A control without an edit
-// operation of its own does nothing; none crashes, and no key is ambiguous.
+// Issue 36: the edit keys, Tab, Esc and the Edit menu on every kind of control of the window. A control without
+// an edit operation of its own does nothing; none crashes, and no key is ambiguous.
 TEST_F(MainWindowKeysTest, EditKeysAndMenuOnEveryControlNeverCrash)
 {
     Start();
@@ -120,7 +120,8 @@ TEST_F(MainWindowKeysTest, EditKeysAndMenuOnEveryControlNeverCrash)
         Qt::KeyboardModifiers modifiers;
     } keys[] = {{Qt::Key_C, Qt::ControlModifier},    {Qt::Key_X, Qt::ControlModifier},
                 {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Z, Qt::ControlModifier},
-                {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ShiftModifier}};
+                {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+                {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Escape, Qt::NoModifier}};
     int focused = 0;
     for (const mainkit::FocusTarget& target : targets) {
         SCOPED_TRACE(target.name);
