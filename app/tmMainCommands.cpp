@@ -28,7 +28,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMetaObject>
 #include <QToolButton>
 
 #include <algorithm>
@@ -63,17 +62,6 @@ std::string menuText(const std::string& text)
             out += '&';
     }
     return out;
-}
-
-// The focused control runs its own slot of that name; a control without one gets the framework's edit key.
-void editFocused(const char* slot, TVynHoofdForm& main, void (TVynHoofdForm::*fallback)())
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && focus->metaObject()->indexOfMethod(QByteArray(slot) + "()") >= 0) {
-        QMetaObject::invokeMethod(focus, slot);
-        return;
-    }
-    (main.*fallback)();
 }
 
 } // namespace
@@ -406,13 +394,13 @@ void TfTmMain::mBestand1Click(int tag)
     updateSaveItem();
 }
 
-void TfTmMain::mHerstelClick() { editFocused("undo", *this, &TVynHoofdForm::UndoCommand); }
+void TfTmMain::mHerstelClick() { UndoCommand(); }
 
-void TfTmMain::mKnippenClick() { editFocused("cut", *this, &TVynHoofdForm::CutCommand); }
+void TfTmMain::mKnippenClick() { CutCommand(); }
 
-void TfTmMain::mKopierenClick() { editFocused("copy", *this, &TVynHoofdForm::CopyCommand); }
+void TfTmMain::mKopierenClick() { CopyCommand(); }
 
-void TfTmMain::mPlakkenClick() { editFocused("paste", *this, &TVynHoofdForm::PasteCommand); }
+void TfTmMain::mPlakkenClick() { PasteCommand(); }
 
 void TfTmMain::mOptiesClick()
 {

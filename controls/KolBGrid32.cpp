@@ -66,38 +66,6 @@ TGridShift shiftOf(const QKeyEvent& event)
             (m & Qt::AltModifier) != 0};
 }
 
-// The shortcuts of the grid's context menu: the editor leaves them to the menu.
-bool isPopupShortcut(const QKeyEvent& event)
-{
-    const Qt::KeyboardModifiers m = event.modifiers() & ~Qt::KeypadModifier;
-    if (m == Qt::NoModifier && event.key() == Qt::Key_F5)
-        return true;
-    if (m == Qt::ShiftModifier &&
-        (event.key() == Qt::Key_F10 || event.key() == Qt::Key_Insert || event.key() == Qt::Key_Delete))
-        return true;
-    if (m != Qt::ControlModifier)
-        return false;
-    switch (event.key()) {
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-    case Qt::Key_Z:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_X:
-    case Qt::Key_G:
-    case Qt::Key_F:
-    case Qt::Key_E:
-    case Qt::Key_D:
-    case Qt::Key_L:
-    case Qt::Key_I:
-    case Qt::Key_K:
-    case Qt::Key_A:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void fillRect(QPainter& painter, int x, int y, int w, int h, TColor colour)
 {
     if (w > 0 && h > 0)
@@ -165,11 +133,10 @@ bool TVynInplaceEdit::CaretAtRight() const
 
 bool TVynInplaceEdit::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        if (isPopupShortcut(*static_cast<QKeyEvent*>(e))) {
-            e->ignore();
-            return true;
-        }
+    // The grid's command keys are the grid's, not the window's shortcuts nor the line edit's own.
+    if (e->type() == QEvent::ShortcutOverride && m_grid.GridCommandKey(*static_cast<QKeyEvent*>(e), false)) {
+        e->accept();
+        return true;
     }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
@@ -247,6 +214,10 @@ void TVynInplaceEdit::keyPressEvent(QKeyEvent* event)
 void TVynInplaceEdit::handleKey(QKeyEvent* event)
 {
     m_grid.SetEditedCell(m_grid.Current());
+    if (m_grid.GridCommandKey(*event, true)) {
+        event->accept();
+        return;
+    }
     if (keyToGrid(*event))
         return;
     char ch = TypedChar(*event);
@@ -287,6 +258,9 @@ void TVynInplaceEdit::handleKey(QKeyEvent* event)
 void TVynInplaceEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    // A click that enters the cell selects its text, as entering it by Tab does: once the click is handled.
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, [this] { selectAll(); });
     RunGuarded("TVynInplaceEdit.Enter", [this] { m_grid.NoteFocusIn(); });
 }
 
@@ -344,10 +318,17 @@ TVynCustomGrid::TVynCustomGrid(QWidget* parent) : QAbstractScrollArea(parent), m
     m_fixedFont = QFont(QStringLiteral("Arial"), 9, QFont::Bold);
     m_focusWatcher = new FocusChangeWatcher(this, [this](QWidget* from, QWidget* to) {
         const auto inside = [this](QWidget* w) { return w == this || (m_editor && w == m_editor.data()); };
-        if (inside(to) && !inside(from))
-            FocusEntered();
-        else if (inside(from) && !inside(to))
-            FocusLeft();
+        // A box or dialog window that takes the focus for a while is no leave (its cell is checked once); the
+        // leave counts when the focus comes back to another control of this window.
+        if (inside(to)) {
+            m_focusAway = false;
+            if (!inside(from))
+                FocusEntered();
+        } else if (inside(from) || m_focusAway) {
+            m_focusAway = to->window() != window();
+            if (!m_focusAway)
+                FocusLeft();
+        }
     });
     m_scrollTimer.setInterval(60);
     connect(&m_scrollTimer, &QTimer::timeout, this,
@@ -588,13 +569,19 @@ void TVynCustomGrid::UpdateEdit()
         m_editor->setPalette(palette());
     }
     const TGridCoord cell = Current();
+    // Entering a cell (by key, click or from another control) selects its text, so typing replaces it; while the
+    // editor keeps the focus in its cell the selection is the user's.
+    const bool entered = !(cell == m_editorCell) || !m_editor->isVisible() || !m_editor->hasFocus();
+    const bool whole = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
     m_editorCell = {-1, -1}; // no text handed over while the contents are set
-    m_editor->setText(QtFromCp1252(GetEditText(cell.X, cell.Y)));
+    const QString text = QtFromCp1252(GetEditText(cell.X, cell.Y));
+    if (entered || m_editor->text() != text)
+        m_editor->setText(text);
     const int limit = GetEditLimit();
     m_editor->setMaxLength(limit > 0 ? limit : 32767);
     m_canEditModify = limit != -1;
     m_editorCell = cell;
-    if (m_overwriteMode != 0)
+    if (m_overwriteMode != 0 || entered || whole)
         m_editor->selectAll();
     const TGridRectPx r = CellRect(cell.X, cell.Y);
     if (r.IsEmpty()) {
@@ -744,6 +731,10 @@ bool TVynCustomGrid::event(QEvent* e)
                    [&] { HandleGridMessage(message->Msg(), message->WParam(), message->LParam()); });
         return true;
     }
+    if (e->type() == QEvent::ShortcutOverride && GridCommandKey(*static_cast<QKeyEvent*>(e), false)) {
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && HasOption(goTabs)) {
@@ -857,6 +848,10 @@ void TVynCustomGrid::keyPressEvent(QKeyEvent* event)
 
 void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
 {
+    if (GridCommandKey(*event, true)) {
+        event->accept();
+        return;
+    }
     const TGridKey key = gridKeyOf(event->key());
     if (key != TGridKey::Other || event->key() == Qt::Key_Escape) {
         GridKeyDown(*event);

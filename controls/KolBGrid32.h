@@ -162,6 +162,9 @@ public:
     // The enter logic (typed grid) and the exit event.
     virtual void DoEnter() {}
     virtual void DoExit() {}
+    // A key that runs a command of the grid (its clipboard and undo keys, its menu's keys): true when the key is
+    // one; with `run` the command runs. The grid and its editor take these keys before any shortcut of the window.
+    virtual bool GridCommandKey(const QKeyEvent& /*event*/, bool /*run*/) { return false; }
     // The base grid's handling of one program message; true when handled.
     virtual bool HandleGridMessage(int message, qintptr wParam, qintptr lParam);
 
@@ -242,6 +245,7 @@ private:
     bool m_editorMode = false;
     bool m_syncingScroll = false;
     bool m_focusInside = false;
+    bool m_focusAway = false; // the focus went from the grid to another window
     QPointer<TVynInplaceEdit> m_editor;
     TGridCoord m_editorCell{-1, -1};
     QPointer<TGridBorder> m_border;

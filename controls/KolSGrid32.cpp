@@ -33,9 +33,6 @@ namespace {
 
 constexpr std::string_view kOneDayQuestion = "U heeft een periode van maar 1 dag ingevuld. Is dat uw bedoeling?\r\n\r\n"
                                              "Het hele jaar vult u in als 01/01-31/12 (Ctrl+J)";
-constexpr std::string_view kOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
-                                              "of tussenresultaat groter is dan toegestaan.\n\r"
-                                              "Voer een kleiner getal in.";
 
 bool isTextColumn(TvalType t) { return t == valTekst || t == valTekstMetAcc; }
 
@@ -77,7 +74,6 @@ TKolomGrid::TKolomGrid(QWidget* parent) : TVynDrawGrid(parent)
     SetOptions(Options() | goEditing | goAlwaysShowEditor);
     setFont(QFont(QStringLiteral("Courier New"), 9));
     SyncColumns();
-    m_popup = new TKolomPopUp(*this);
 }
 
 TKolomGrid::~TKolomGrid()
@@ -251,8 +247,13 @@ void TKolomGrid::SetCells(int column, int row, std::string_view text)
     TVynInplaceEdit* editor = InplaceEditor();
     if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && editor->isVisible()) {
         const QString shown = QtFromCp1252(text);
-        if (editor->text() != shown)
+        if (editor->text() != shown) {
+            // A cell whose whole text was selected (just entered) stays so: typing still replaces it.
+            const bool whole = editor->text().isEmpty() || editor->selectedText() == editor->text();
             editor->setText(shown);
+            if (whole)
+                editor->selectAll();
+        }
     }
 }
 
@@ -420,11 +421,11 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
         ControlChanged(CellItemNr(e.X, e.Y - FixedRows()), this);
     } catch (const IntOverflowError&) {
         if (!m_overflowNoted)
-            ShowMessageBox(kOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+            ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
         m_overflowNoted = true;
     } catch (const RangeError&) {
         if (!m_overflowNoted)
-            ShowMessageBox(kOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+            ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
         m_overflowNoted = true;
     } catch (const std::exception& error) {
         ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
@@ -489,6 +490,10 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     const TKeyFilterResult r = FilterCellKey(ch, Column(cell.X), text);
     if (r.Beep)
         MessageBeep();
+    if (!r.Message.empty()) {
+        ShowMessageBox(r.Message, TMsgDlgType::mtWarning, mbOK, 0);
+        return false;
+    }
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
         editor->del();
     if (r.ReplaceCell) {
@@ -533,6 +538,23 @@ bool TKolomGrid::HandleGridMessage(int message, qintptr wParam, qintptr lParam)
     default:
         return TVynDrawGrid::HandleGridMessage(message, wParam, lParam);
     }
+}
+
+TKolomPopUp* TKolomGrid::PopUp()
+{
+    if (m_popup == nullptr)
+        m_popup = new TKolomPopUp(*this);
+    return m_popup;
+}
+
+bool TKolomGrid::GridCommandKey(const QKeyEvent& event, bool run)
+{
+    const int item = PopupItemOfKey(event);
+    if (item < 0)
+        return false;
+    if (run)
+        RunPopupKey(*this, item);
+    return true;
 }
 
 bool TKolomGrid::SelectCell(int column, int row)

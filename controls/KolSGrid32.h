@@ -18,6 +18,11 @@
 
 class TKolomGrid;
 class TKolomPopUp;
+
+// The box of an integer overflow in the recalculation that an input started.
+inline constexpr std::string_view kCalcOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
+                                                         "of tussenresultaat groter is dan toegestaan.\n\r"
+                                                         "Voer een kleiner getal in.";
 class QContextMenuEvent;
 
 // The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
@@ -100,6 +105,8 @@ public:
     void PopupPaste() override;
     void PopupCut() override;
     [[nodiscard]] bool CanUndo() const override;
+    // The newest undo entry can be undone now: its grid and all the grid's parents are visible and enabled.
+    [[nodiscard]] bool UndoRunnable() const;
 
     // --- The context menu's actions (KolSGrid32Actions.cpp) ---
     void PopupInsertRow();
@@ -113,7 +120,8 @@ public:
     void PopupIban() {}
     void PopupMultiCell();
     void PopupFillDown() { FillDown(); }
-    [[nodiscard]] TKolomPopUp* PopUp() const { return m_popup; }
+    // The context menu, built on first use.
+    [[nodiscard]] TKolomPopUp* PopUp();
 
     // --- Clipboard, undo and row operations ---
     bool DoCopy();
@@ -149,6 +157,7 @@ public:
     bool OpenCalculator(char key, const std::string& text) override;
     void DoEnter() override;
     bool HandleGridMessage(int message, qintptr wParam, qintptr lParam) override;
+    bool GridCommandKey(const QKeyEvent& event, bool run) override;
     virtual bool HasExtraColumnWidth(int /*column*/, int /*row*/) const { return false; }
     [[nodiscard]] virtual int ExtraColumnWidth() const { return 0; }
 
@@ -166,6 +175,8 @@ protected:
 
 private:
     void columnReadonlyChanged(TColObject& column);
+    // The one recalculation after a paste; false when it overflowed.
+    [[nodiscard]] bool recalcAfterPaste();
     void unbindAlignedControls();
     [[nodiscard]] std::string displayText(const TColObject& column, std::string_view raw) const;
 

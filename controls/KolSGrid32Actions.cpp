@@ -4,6 +4,7 @@
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
+#include "base/errors.h"
 #include "base/gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllCheck.h"
@@ -121,6 +122,13 @@ bool TKolomGrid::CanUndo() const
     return list != nullptr && list->UndoList().Count() > 0;
 }
 
+bool TKolomGrid::UndoRunnable() const
+{
+    TVarList* list = VarList();
+    const TUndoRec* last = list != nullptr ? list->UndoList().Last() : nullptr;
+    return last != nullptr && ControlEnabledAndVisible(last->Grid.data());
+}
+
 void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string& text)
 {
     TVarList* list = VarList();
@@ -169,7 +177,15 @@ bool TKolomGrid::DoUndo()
     return true;
 }
 
-void TKolomGrid::PopupUndo() { DoUndo(); }
+void TKolomGrid::PopupUndo()
+{
+    // As the cell editor's undo message: the grid's undo list first, else the editor undoes its own typing.
+    if (DoUndo())
+        return;
+    TVynInplaceEdit* editor = InplaceEditor();
+    if (editor != nullptr && editor->isVisible() && CanEditModify())
+        editor->undo();
+}
 
 // --- Clipboard ---
 
@@ -212,11 +228,10 @@ void TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUndo)
     if (withUndo)
         PushBlockUndo(c.X, c.Y, text);
     PasteText(c.X, c.Y, text);
-    if (withUndo) {
-        // The block entry covers the paste; a later edit of the cell starts from the pasted text.
-        m_pendingValid = false;
-        RememberPendingUndo(Current().X, Current().Y);
-    }
+    // The block entry covers the paste (or the undo restored the cell): a later edit of the cell starts from the
+    // text it holds now.
+    m_pendingValid = false;
+    RememberPendingUndo(Current().X, Current().Y);
 }
 
 bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw)
@@ -227,7 +242,10 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
     const ScopedOverride<bool> noRecalc(AutoRecalc, false);
+    // The former texts of the cells written, for when the recalculation cannot take the pasted values.
+    std::vector<std::pair<TGridCoord, std::string>> former;
     if (text.find_first_of("\t\r\n") == std::string::npos) {
+        former.emplace_back(Current(), Cells(Current().X, Current().Y));
         PasteIntoEditor(text);
     } else {
         bool rejected = false;
@@ -255,6 +273,7 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
                     message = why;
                     continue;
                 }
+                former.emplace_back(TGridCoord{column, row}, Cells(column, row));
                 SetCells(column, row, displayText(col, piece));
                 try {
                     ControlChanged(CellItemNr(column, row - FixedRows()), this);
@@ -273,13 +292,43 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
     }
     AutoRecalc = true;
     m_overflowNoted = false;
-    const TGridCoord c = Current();
-    if (c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows()) {
-        try {
-            RequestRecalc(static_cast<std::uint16_t>(CellItemNr(c.X, c.Y - FixedRows())));
-        } catch (const std::exception& error) {
-            ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
+    if (!recalcAfterPaste()) {
+        // The pasted values make the figures overflow: the cells get their former values back, so that the case
+        // and the page's figures agree again.
+        ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+        {
+            const ScopedOverride<bool> quiet(AutoRecalc, false);
+            for (auto it = former.rbegin(); it != former.rend(); ++it) {
+                const auto& [cell, was] = *it;
+                SetCells(cell.X, cell.Y, was);
+                try {
+                    ControlChanged(CellItemNr(cell.X, cell.Y - FixedRows()), this);
+                } catch (const std::exception& error) {
+                    ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
+                }
+            }
         }
+        (void)recalcAfterPaste();
+        const TGridCoord c = Current();
+        if (c.X >= 0 && c.X < ColumnListCount())
+            SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+    }
+    return true;
+}
+
+bool TKolomGrid::recalcAfterPaste()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= ColumnListCount() || c.Y < FixedRows())
+        return true;
+    try {
+        RequestRecalc(static_cast<std::uint16_t>(CellItemNr(c.X, c.Y - FixedRows())));
+    } catch (const IntOverflowError&) {
+        return false;
+    } catch (const RangeError&) {
+        return false;
+    } catch (const std::exception& error) {
+        ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
     }
     return true;
 }
@@ -298,8 +347,17 @@ void TKolomGrid::PasteIntoEditor(const std::string& text)
                                                                 : static_cast<int>(before.size());
     const int selLength = useEditor && editor->hasSelectedText() ? static_cast<int>(editor->selectedText().size()) : 0;
     const int room = col.MaxTypeLength() - static_cast<int>(before.size()) + selLength;
-    const QString piece =
-        QtFromCp1252(NormalizeInputText(text, col.SpecStr(), col.Validatie(), col.Decs(), std::max(room, 0)));
+    const std::string normalized =
+        NormalizeInputText(text, col.SpecStr(), col.Validatie(), col.Decs(), std::max(room, 0));
+    // Nothing of the value fits the column ("abc" for a date): refused with the check's message, not emptied.
+    if (Trim(normalized).empty() && !Trim(text).empty() && room > 0) {
+        std::string why;
+        if (CheckCellText(StripString(text, col), col, why) == 0)
+            why = std::string(CheckMessages[1]) + "\r\n";
+        ShowMessageBox(why, TMsgDlgType::mtWarning, mbOK, 0);
+        return;
+    }
+    const QString piece = QtFromCp1252(normalized);
     const QString after = before.left(selStart) + piece + before.mid(selStart + selLength);
     if (useEditor)
         editor->setText(after);
@@ -502,7 +560,6 @@ void TKolomGrid::MultiCellEdit() { PopupMultiCell(); }
 
 void TKolomGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (m_popup != nullptr)
-        m_popup->popup(event->globalPos());
+    PopUp()->popup(event->globalPos());
     event->accept();
 }

@@ -5,8 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
-#include <QShortcut>
 
 namespace {
 
@@ -76,6 +76,23 @@ TPopupItems PopupRules(const TPopupState& s)
     return items;
 }
 
+int PopupItemOfKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers() & ~Qt::KeypadModifier;
+    const QKeyCombination pressed(m, static_cast<Qt::Key>(event.key()));
+    if (pressed == (Qt::SHIFT | Qt::Key_F10))
+        return kPopupOpenKey;
+    if (pressed == (Qt::SHIFT | Qt::Key_Insert))
+        return 2;
+    if (pressed == (Qt::SHIFT | Qt::Key_Delete))
+        return 3;
+    for (int n = 0; n < kPopupItemCount; ++n)
+        if (kItems.at(static_cast<std::size_t>(n)).Key != QKeyCombination() &&
+            kItems.at(static_cast<std::size_t>(n)).Key == pressed)
+            return n;
+    return -1;
+}
+
 TKolomPopUp::TKolomPopUp(TKolomGrid& grid) : QMenu(&grid), m_grid(grid)
 {
     setObjectName(QStringLiteral("KolomPopUp"));
@@ -83,53 +100,38 @@ TKolomPopUp::TKolomPopUp(TKolomGrid& grid) : QMenu(&grid), m_grid(grid)
         const TItemDef& def = kItems.at(static_cast<std::size_t>(n));
         QAction* action = isSeparator(n) ? addSeparator() : addAction(QString::fromLatin1(def.Caption));
         action->setData(n);
-        if (def.Key != QKeyCombination()) {
-            // Shown in the menu; the grid's own shortcut below does the work.
+        // Shown beside the caption; the grid's key handling does the work. A separator shows no key.
+        if (def.Key != QKeyCombination() && !isSeparator(n)) {
             action->setShortcut(QKeySequence(def.Key));
             action->setShortcutContext(Qt::WidgetShortcut);
-            auto* shortcut = new QShortcut(QKeySequence(def.Key), &grid);
-            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, this,
-                    Guarded("TKolomPopUp.Shortcut", [this, n] { RunShortcut(n); }));
         }
         if (!isSeparator(n))
-            connect(action, &QAction::triggered, this, Guarded("TKolomPopUp.Click", [this, n](bool) { run(n); }));
+            connect(action, &QAction::triggered, this,
+                    Guarded("TKolomPopUp.Click", [this, n](bool) { RunPopupItem(m_grid, n); }));
         m_items.at(static_cast<std::size_t>(n)) = action;
     }
-    // The editor's other paste and cut keys take the same way.
-    for (const auto& [keys, number] : {std::pair{QKeySequence(Qt::SHIFT | Qt::Key_Insert), 2},
-                                       std::pair{QKeySequence(Qt::SHIFT | Qt::Key_Delete), 3}}) {
-        auto* shortcut = new QShortcut(keys, &grid);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                Guarded("TKolomPopUp.Shortcut", [this, n = number] { RunShortcut(n); }));
-    }
-    // Shift+F10 opens the menu like the context-menu key.
-    auto* open = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &grid);
-    open->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(open, &QShortcut::activated, this, Guarded("TKolomPopUp.Open", [this] { PopupAtCurrentCell(); }));
     connect(this, &QMenu::aboutToShow, this, Guarded("TKolomPopUp.Popup", [this] { ApplyRules(); }));
 }
 
-TPopupState TKolomPopUp::GridState() const
+TPopupState PopupGridState(const TKolomGrid& grid)
 {
     TPopupState s;
-    const TGridCoord c = m_grid.Current();
-    s.ReadOnlyColumn = m_grid.IsColumnReadOnly(c.X);
-    s.Editable = m_grid.CanEditModify() && !s.ReadOnlyColumn;
-    if (c.X >= 0 && c.X < m_grid.ColumnListCount()) {
-        s.Type = m_grid.Column(c.X).Validatie();
-        s.MaxKars = m_grid.Column(c.X).MaxKars();
+    const TGridCoord c = grid.Current();
+    s.ReadOnlyColumn = grid.IsColumnReadOnly(c.X);
+    s.Editable = grid.CanEditModify() && !s.ReadOnlyColumn;
+    if (c.X >= 0 && c.X < grid.ColumnListCount()) {
+        s.Type = grid.Column(c.X).Validatie();
+        s.MaxKars = grid.Column(c.X).MaxKars();
     }
-    s.CanUndo = m_grid.CanUndo();
-    const TVynInplaceEdit* editor = m_grid.InplaceEditor();
+    s.CanUndo = grid.UndoRunnable();
+    const TVynInplaceEdit* editor = grid.InplaceEditor();
     s.HasSelection = editor != nullptr && editor->isVisible() && editor->hasSelectedText();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     s.ClipboardHasText = clipboard != nullptr && !clipboard->text().isEmpty();
-    s.RijCount = m_grid.RijCount();
-    s.KolomCount = m_grid.KolomCount();
-    s.HasDataCell = m_grid.ColCount() > m_grid.FixedCols() && m_grid.RowCount() > m_grid.FixedRows();
-    s.RowBelow = c.Y < m_grid.RowCount() - 1;
+    s.RijCount = grid.RijCount();
+    s.KolomCount = grid.KolomCount();
+    s.HasDataCell = grid.ColCount() > grid.FixedCols() && grid.RowCount() > grid.FixedRows();
+    s.RowBelow = c.Y < grid.RowCount() - 1;
     return s;
 }
 
@@ -143,19 +145,30 @@ void TKolomPopUp::ApplyRules()
     }
 }
 
-void TKolomPopUp::RunShortcut(int number)
+void RunPopupKey(TKolomGrid& grid, int number)
 {
+    if (number == kPopupOpenKey) {
+        grid.PopUp()->PopupAtCurrentCell();
+        return;
+    }
     // The editing keys are the cell editor's own: their operations check for themselves (undo beeps when there
     // is nothing to undo).
     if (number <= 3) {
-        run(number);
+        RunPopupItem(grid, number);
         return;
     }
-    const TPopupItems items = PopupRules(GridState());
+    const TPopupState state = PopupGridState(grid);
+    // Ctrl+A selects the cell's text in a one-cell grid, where the item itself is not shown.
+    if (number == 16) {
+        if (!state.ReadOnlyColumn)
+            RunPopupItem(grid, number);
+        return;
+    }
+    const TPopupItems items = PopupRules(state);
     // The unlabelled Ctrl+G item follows "Euro naar gulden".
     const int rule = number == kSeparatorEuro ? 8 : number;
     if (items.Runs(rule))
-        run(number);
+        RunPopupItem(grid, number);
 }
 
 void TKolomPopUp::PopupAtCurrentCell()
@@ -164,54 +177,54 @@ void TKolomPopUp::PopupAtCurrentCell()
     popup(m_grid.viewport()->mapToGlobal(QPoint(r.Left, r.Top + r.Height)));
 }
 
-void TKolomPopUp::run(int number)
+void RunPopupItem(TKolomGrid& grid, int number)
 {
     switch (number) {
     case 0:
-        m_grid.PopupUndo();
+        grid.PopupUndo();
         break;
     case 1:
-        m_grid.PopupCopy();
+        grid.PopupCopy();
         break;
     case 2:
-        m_grid.PopupPaste();
+        grid.PopupPaste();
         break;
     case 3:
-        m_grid.PopupCut();
+        grid.PopupCut();
         break;
     case 5:
-        m_grid.PopupInsertRow();
+        grid.PopupInsertRow();
         break;
     case 6:
-        m_grid.PopupClearRow();
+        grid.PopupClearRow();
         break;
     case 7:
     case 8:
-        m_grid.PopupEuroToGulden();
+        grid.PopupEuroToGulden();
         break;
     case 9:
-        m_grid.PopupGuldenToEuro();
+        grid.PopupGuldenToEuro();
         break;
     case 10:
-        m_grid.PopupCalculator();
+        grid.PopupCalculator();
         break;
     case 11:
-        m_grid.PopupToday();
+        grid.PopupToday();
         break;
     case 12:
-        m_grid.PopupCountryCode();
+        grid.PopupCountryCode();
         break;
     case 13:
-        m_grid.PopupIban();
+        grid.PopupIban();
         break;
     case 14:
-        m_grid.PopupCalendar();
+        grid.PopupCalendar();
         break;
     case 16:
-        m_grid.PopupMultiCell();
+        grid.PopupMultiCell();
         break;
     case 17:
-        m_grid.PopupFillDown();
+        grid.PopupFillDown();
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 
 class TKolomGrid;
 class QAction;
+class QKeyEvent;
 
 // What the opening rules of the grid's context menu look at.
 struct TPopupState
@@ -38,8 +39,23 @@ struct TPopupItems
 // The opening rules: which items show and which are enabled. Run when the menu opens and when a shortcut fires.
 [[nodiscard]] TPopupItems PopupRules(const TPopupState& state);
 
-// The context menu of the typed grid: 18 items in a fixed order, their shortcuts on the grid (they work with the
-// menu closed and the cell editor focused) and the opening rules.
+// What PopupItemOfKey gives for Shift+F10, the key that opens the menu.
+inline constexpr int kPopupOpenKey = 100;
+
+// The menu item whose operation a key runs in the grid: the items' shortcuts, and Shift+Ins and Shift+Del for
+// paste and cut; kPopupOpenKey for Shift+F10; -1 for any other key. The grid's key handling runs them, so they
+// work whether or not the menu was ever built, and before any shortcut of the window.
+[[nodiscard]] int PopupItemOfKey(const QKeyEvent& event);
+// The state of the grid as the rules see it.
+[[nodiscard]] TPopupState PopupGridState(const TKolomGrid& grid);
+// Runs the item's grid operation (a click on the item).
+void RunPopupItem(TKolomGrid& grid, int number);
+// Runs the operation of a key's item when the rules allow it now. The editing items (undo, copy, paste, cut)
+// always run: their operations check for themselves.
+void RunPopupKey(TKolomGrid& grid, int number);
+
+// The context menu of the typed grid: 18 items in a fixed order with their shortcuts shown, and the opening
+// rules. The grid builds it when it is first opened.
 class TKolomPopUp final : public QMenu
 {
     Q_OBJECT
@@ -49,17 +65,13 @@ public:
 
     [[nodiscard]] QAction* Item(int number) const { return m_items.at(static_cast<std::size_t>(number)); }
     // The state of the grid as the rules see it.
-    [[nodiscard]] TPopupState GridState() const;
+    [[nodiscard]] TPopupState GridState() const { return PopupGridState(m_grid); }
     // Applies the rules to the items.
     void ApplyRules();
-    // Runs the item's grid operation when the rules allow it now.
-    void RunShortcut(int number);
     // Opens the menu at the current cell (Shift+F10).
     void PopupAtCurrentCell();
 
 private:
-    void run(int number);
-
     TKolomGrid& m_grid;
     std::array<QAction*, kPopupItemCount> m_items{};
 };

@@ -7,6 +7,7 @@
 #include "base/wtAlgAllDates.h"
 
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -226,7 +227,10 @@ TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_v
     }
     if (static_cast<int>(text.size()) >= limit) {
         result.ReplaceCell = false;
-        return swallow(true);
+        swallow(true);
+        result.Message = "Dit veld is vol: er passen " + std::to_string(limit) +
+                         " tekens in.\r\nSelecteer de tekst (Ctrl+A) om hem te vervangen.";
+        return result;
     }
     result.Key = key;
     return result;

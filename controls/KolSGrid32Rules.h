@@ -31,11 +31,12 @@ struct TKeyFilterResult
     bool Beep = false; // swallowed with the default beep
     bool ReplaceCell = false; // the cell text becomes CellText (before the key, if any, is typed)
     std::string CellText;
+    std::string Message; // a refusal the user is told of (a full cell)
 };
 
 inline constexpr char kCtrlJ = 10;
 inline constexpr std::string_view kWholeYearPeriod = "01/01-31/12";
 
 // The filter of one character typed into a cell of the column. `cellText` is the cell's text with the editor's
-// selection already removed.
+// selection already removed. A character refused because the cell is full carries a message for the user.
 [[nodiscard]] TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_view cellText);

@@ -8,9 +8,9 @@
 #include "base/gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QKeySequence>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -19,71 +19,65 @@ namespace {
 
 enum class EditAction { Cut, Copy, Paste, Undo };
 
-// The focused control does the edit itself, as the platform's edit messages would make it.
+template <typename Edit>
+void runEdit(Edit& edit, EditAction action, bool readOnly)
+{
+    switch (action) {
+    case EditAction::Cut:
+        if (!readOnly)
+            edit.cut();
+        break;
+    case EditAction::Copy:
+        edit.copy();
+        break;
+    case EditAction::Paste:
+        if (!readOnly)
+            edit.paste();
+        break;
+    case EditAction::Undo:
+        if (!readOnly)
+            edit.undo();
+        break;
+    }
+}
+
+// The focused control does the edit with its own operation: a grid (or its cell editor) its clipboard and undo
+// operations, an edit field its slot. Any other control has no edit of its own and nothing happens; a key is never
+// sent, as the menu item that holds the same key would run again.
 void editFocused(EditAction action)
 {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr)
         return;
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
-        switch (action) {
-        case EditAction::Cut:
-            edit->cut();
-            break;
-        case EditAction::Copy:
-            edit->copy();
-            break;
-        case EditAction::Paste:
-            edit->paste();
-            break;
-        case EditAction::Undo:
-            edit->undo();
-            break;
+    for (QWidget* w = target; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
+            switch (action) {
+            case EditAction::Cut:
+                grid->PopupCut();
+                break;
+            case EditAction::Copy:
+                grid->PopupCopy();
+                break;
+            case EditAction::Paste:
+                grid->PopupPaste();
+                break;
+            case EditAction::Undo:
+                grid->PopupUndo();
+                break;
+            }
+            return;
         }
-        return;
     }
-    if (auto* text = qobject_cast<QTextEdit*>(target)) {
-        switch (action) {
-        case EditAction::Cut:
-            text->cut();
-            break;
-        case EditAction::Copy:
-            text->copy();
-            break;
-        case EditAction::Paste:
-            text->paste();
-            break;
-        case EditAction::Undo:
-            text->undo();
-            break;
-        }
-        return;
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(target)) {
-        switch (action) {
-        case EditAction::Cut:
-            plain->cut();
-            break;
-        case EditAction::Copy:
-            plain->copy();
-            break;
-        case EditAction::Paste:
-            plain->paste();
-            break;
-        case EditAction::Undo:
-            plain->undo();
-            break;
-        }
-        return;
-    }
-    static constexpr QKeySequence::StandardKey kKeys[] = {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
-                                                          QKeySequence::Undo};
-    const QList<QKeySequence> bindings = QKeySequence::keyBindings(kKeys[static_cast<int>(action)]);
-    if (bindings.isEmpty())
-        return;
-    const QKeyCombination combination = bindings.front()[0];
-    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-    QApplication::sendEvent(target, &press);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(target))
+        target = spin->findChild<QLineEdit*>();
+    else if (auto* combo = qobject_cast<QComboBox*>(target))
+        target = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
+        runEdit(*edit, action, edit->isReadOnly());
+    else if (auto* text = qobject_cast<QTextEdit*>(target))
+        runEdit(*text, action, text->isReadOnly());
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(target))
+        runEdit(*plain, action, plain->isReadOnly());
 }
 
 } // namespace

@@ -169,7 +169,9 @@ TEST_F(ActionsTest, UndoAfterTypingIntoAnEmptyCellBeepsOrUndoesTheEarlierEntry)
     type(grid, "abc");
     key(grid, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(beeps.Count(), 1);
-    EXPECT_EQ(grid->Cells(0, 0), "abc");
+    // The list had nothing: the cell editor undid its own typing.
+    EXPECT_EQ(grid->Cells(0, 0), "");
+    type(grid, "abc");
 
     // An edit of a filled cell leaves an entry: undo brings the old text back.
     key(grid, Qt::Key_Down);
@@ -294,6 +296,50 @@ TEST_F(ActionsTest, UndoOfAHiddenGridBeepsAndKeepsTheEntry)
     grid->DoUndo();
     EXPECT_EQ(beeps.Count(), 1);
     EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(ActionsTest, APasteTheFiguresCannotTakeIsSaidInDutchAndUndone)
+{
+    std::int32_t first = 5;
+    std::int32_t second = 7;
+    TKolomGrid* grid = addGrid("Bedragen", [](TKolomGrid& g) {
+        g.SetKolomCount(1);
+        g.SetRijCount(2);
+        g.Column(0).SetValidatie(valPosInt);
+    });
+    KoppelGridCelInt(0, 0, grid, first);
+    KoppelGridCelInt(0, 1, grid, second);
+    grid->SetCells(0, 0, "5");
+    grid->SetCells(0, 1, "7");
+    showHost();
+    focus(grid);
+    dataForm.overflow = true;
+    setClipboard(QStringLiteral("900000000\r\n900000000\r\n"));
+    paste(grid);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, std::string(kCalcOverflowMessage));
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(second, 7);
+    EXPECT_EQ(Trim(grid->Cells(0, 1)), "7");
+    EXPECT_TRUE(AutoRecalc);
+}
+
+TEST_F(ActionsTest, UndoItemIsGreyedWhileTheEntrysGridIsHiddenOrDisabled)
+{
+    TKolomGrid* grid = makeGrid(1, 2);
+    TKolomGrid* other = addGrid("Ander", [](TKolomGrid&) {});
+    settle();
+    other->PushBlockUndo(0, 0, "x\r\n");
+    const auto undoOffered = [grid] {
+        grid->PopUp()->ApplyRules();
+        return grid->PopUp()->Item(0)->isEnabled();
+    };
+    EXPECT_TRUE(undoOffered());
+    other->setEnabled(false);
+    EXPECT_FALSE(undoOffered());
+    other->setEnabled(true);
+    other->hide();
+    EXPECT_FALSE(undoOffered());
 }
 
 TEST_F(ActionsTest, ContextMenuOpensByMouseAndShiftF10)

@@ -303,21 +303,23 @@ TEST_F(EditorTest, EnterAndEscapeStayInTheGridOfADialog)
     EXPECT_EQ(grid->Current(), (TGridCoord{1, 0}));
 }
 
-TEST_F(EditorTest, PopupShortcutsAreLeftUnclaimed)
+TEST_F(EditorTest, PopupKeysAreClaimedBeforeTheWindowsShortcuts)
 {
     TKolomGrid* grid = numbers("Menu");
     showHost();
     focus(grid);
-    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
-    QApplication::sendEvent(editorOf(grid), &override);
-    EXPECT_FALSE(override.isAccepted());
-    // The editing keys go to the grid's operations too (paste through the input pipeline, undo by the list).
-    QKeyEvent copy(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
-    QApplication::sendEvent(editorOf(grid), &copy);
-    EXPECT_FALSE(copy.isAccepted());
-    QKeyEvent letter(QEvent::ShortcutOverride, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
-    QApplication::sendEvent(editorOf(grid), &letter);
-    EXPECT_TRUE(letter.isAccepted());
+    // The grid's menu keys and editing keys are the grid's: the window's shortcuts of the same keys stay out.
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_A, Qt::ControlModifier}, std::pair{Qt::Key_C, Qt::ControlModifier},
+          std::pair{Qt::Key_Insert, Qt::ShiftModifier}, std::pair{Qt::Key_B, Qt::NoModifier}}) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+        QApplication::sendEvent(editorOf(grid), &override);
+        EXPECT_TRUE(override.isAccepted()) << key;
+    }
+    // Ctrl+N is the window's.
+    QKeyEvent other(QEvent::ShortcutOverride, Qt::Key_N, Qt::ControlModifier);
+    QApplication::sendEvent(editorOf(grid), &other);
+    EXPECT_FALSE(other.isAccepted());
 }
 
 TEST_F(EditorTest, TypedCharIsDerivedFromTheEventAlone)

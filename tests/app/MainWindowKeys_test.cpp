@@ -1,0 +1,307 @@
+// The edit keys in the real main window, as a user presses them: Ctrl+Z/X/C/V, Shift+Ins and Shift+Del reach the
+// focused grid's operations, the Edit menu does the same, and no control makes them crash or go astray.
+#include "base/StrTypes.h"
+#include "base/wtAlgAllCheck.h"
+#include "controls/KolSGrid32.h"
+#include "controls/KolSGrid32Popup.h"
+#include "controls/VynLabel.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every warning Qt prints while it lives ("Ambiguous shortcut overload" among them).
+class QtWarnings
+{
+public:
+    QtWarnings() { s_warnings.clear(), s_previous = qInstallMessageHandler(&QtWarnings::handle); }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    [[nodiscard]] static const std::vector<std::string>& All() { return s_warnings; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_warnings.push_back(text.toStdString());
+    }
+    static inline std::vector<std::string> s_warnings;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+class MainWindowKeysTest : public mainkit::MainWindowKit
+{
+protected:
+    static void setClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
+    static QString clipboard() { return QApplication::clipboard()->text(); }
+    static std::string children()
+    {
+        return Kinderen[1].Naam.str() + "|" + Kinderen[2].Naam.str() + "|" + Kinderen[3].Naam.str();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowKeysTest, ChildrenPastedByKeyOrMenuAreUndoneAndCopied)
+{
+    Start();
+    TKolomGrid* grid = Grid("kgGegevensKinderen");
+    ASSERT_NE(grid, nullptr);
+    const struct
+    {
+        const char* how;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* menu;
+    } pastes[] = {
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, nullptr},
+        {"Shift+Ins", Qt::Key_Insert, Qt::ShiftModifier, nullptr},
+        {"Bewerken > Plakken", Qt::Key_unknown, {}, "mPlakken"},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.how);
+        ClickCell(grid, 1, 0);
+        ASSERT_EQ(FocusName(), "kgGegevensKinderen");
+        setClipboard(QStringLiteral("Piet\r\nKlaas\r\n"));
+        if (paste.menu != nullptr)
+            RunMenu(paste.menu);
+        else
+            Press(paste.key, paste.modifiers);
+        EXPECT_EQ(children(), "Piet|Klaas|");
+        EXPECT_EQ(Trim(grid->Cells(1, grid->FixedRows() + 1)), "Klaas");
+        // Undo by key, then (for the menu's paste) by the menu.
+        if (paste.menu != nullptr)
+            RunMenu("mHerstel");
+        else
+            Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(children(), "||");
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    }
+
+    // Ctrl+C copies the cell a click entered; Ctrl+X and Shift+Del cut it.
+    setClipboard(QStringLiteral("Piet\r\nKlaas\r\n"));
+    ClickCell(grid, 1, 0);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    ClickCell(grid, 1, 1);
+    setClipboard(QString());
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("Klaas"));
+    RunMenu("mKopieren");
+    EXPECT_EQ(clipboard(), QStringLiteral("Klaas"));
+    setClipboard(QString());
+    Press(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(clipboard(), QStringLiteral("Klaas"));
+    EXPECT_EQ(EditorText(grid), QString());
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(grid), QStringLiteral("Klaas"));
+}
+
+// Issue 36: the edit keys, Tab, Esc and the Edit menu on every kind of control of the window. A control without
+// an edit operation of its own does nothing; none crashes, and no key is ambiguous.
+TEST_F(MainWindowKeysTest, EditKeysAndMenuOnEveryControlNeverCrash)
+{
+    Start();
+    const QtWarnings warnings;
+    const std::vector<mainkit::FocusTarget> targets = FocusTargets();
+    ASSERT_GT(targets.size(), 100u);
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_C, Qt::ControlModifier},    {Qt::Key_X, Qt::ControlModifier},
+                {Qt::Key_V, Qt::ControlModifier},    {Qt::Key_Z, Qt::ControlModifier},
+                {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ShiftModifier},
+                {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Escape, Qt::NoModifier}};
+    int focused = 0;
+    for (const mainkit::FocusTarget& target : targets) {
+        SCOPED_TRACE(target.name);
+        if (!target.page.empty() && Shown() != target.page) {
+            // The keys cut and pasted: the case is opened afresh, so that its page may be left.
+            Main().OpenCaseFile(CaseFile());
+            apptest::settle();
+            ShowPage(target.page);
+            ASSERT_EQ(Shown(), target.page) << FocusName() << " " << ::testing::PrintToString(boxes.Texts());
+        }
+        QWidget* widget = target.widget();
+        ASSERT_NE(widget, nullptr);
+        for (const auto& k : keys) {
+            setClipboard(QStringLiteral("1"));
+            FocusOn(widget);
+            if (Focus() == widget || widget->isAncestorOf(Focus()))
+                ++focused;
+            Press(k.key, k.modifiers);
+        }
+        for (const char* item : {"mKopieren", "mKnippen", "mPlakken", "mHerstel"}) {
+            FocusOn(widget);
+            RunMenu(item);
+        }
+        ASSERT_TRUE(Main().isVisible());
+    }
+    EXPECT_GT(focused, 100);
+    for (const std::string& w : QtWarnings::All())
+        EXPECT_EQ(w.find("Ambiguous"), std::string::npos) << w;
+}
+
+// The grid's context menu is built when it is first opened; its keys work before.
+TEST_F(MainWindowKeysTest, GridMenusAreBuiltOnFirstUseAndTheirKeysWorkBefore)
+{
+    Start();
+    TKolomGrid* grid = Grid("kgGegevensKinderen");
+    ASSERT_NE(grid, nullptr);
+    int built = 0;
+    for (TKolomGrid* g : Main().findChildren<TKolomGrid*>())
+        built += g->findChild<TKolomPopUp*>() != nullptr ? 1 : 0;
+    EXPECT_EQ(built, 0);
+    ClickCell(grid, 1, 0);
+    Type(QStringLiteral("Piet"));
+    Press(Qt::Key_Tab);
+    ClickCell(grid, 1, 0);
+    Press(Qt::Key_Insert, Qt::ControlModifier); // "&Invoegen blanco regel"
+    EXPECT_EQ(Trim(grid->Cells(1, grid->FixedRows())), "");
+    EXPECT_EQ(Trim(grid->Cells(1, grid->FixedRows() + 1)), "Piet");
+    EXPECT_EQ(grid->findChild<TKolomPopUp*>(), nullptr);
+
+    // Opened, the Ctrl+G separator draws no key, and undo is offered after the change.
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    TKolomPopUp* menu = grid->findChild<TKolomPopUp*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->Item(7)->isSeparator());
+    EXPECT_TRUE(menu->Item(7)->shortcut().isEmpty());
+    EXPECT_TRUE(menu->Item(0)->isEnabled());
+    ClosePopup(menu);
+}
+
+// Entering a cell by click or Tab selects its text, so typing replaces it; what a full cell cannot take is said.
+TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
+{
+    Start();
+    TKolomGrid* born = Grid("kgGebDatMan");
+    ClickCell(born, 0, 0);
+    EXPECT_EQ(born->InplaceEditor()->selectedText(), EditorText(born));
+    Type(QStringLiteral("02021956"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Str40[3].str(), "02021956");
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // A second click puts the caret in the full field: a digit more is refused with a message, Ctrl+A selects.
+    ClickCell(born, 0, 0);
+    ClickCell(born, 0, 0);
+    ASSERT_FALSE(born->InplaceEditor()->hasSelectedText());
+    Type(QStringLiteral("1"));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Texts().back().find("vol"), std::string::npos) << boxes.Texts().back();
+    EXPECT_EQ(EditorText(born).size(), 10);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(born->InplaceEditor()->selectedText(), EditorText(born));
+
+    // A growth of 0,00 entered by Tab takes the 5 typed.
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    TKolomGrid* assets = Grid("kgWaardeGez");
+    ClickCell(assets, 0, 8);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(assets->Current().X, 1);
+    EXPECT_EQ(assets->InplaceEditor()->selectedText(), EditorText(assets));
+    Type(QStringLiteral("5"));
+    EXPECT_EQ(EditorText(assets), QStringLiteral("5"));
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Bezit[1][9].Groei.get(), 5);
+}
+
+// Undo from the keys, the menu and the grid's menu: the grid's undo list, and the editor's own typing.
+TEST_F(MainWindowKeysTest, UndoWorksFromKeysMenuAndPopup)
+{
+    Start();
+    // Typing into an empty cell leaves no entry: the editor undoes its own typing.
+    TKolomGrid* children = Grid("kgGegevensKinderen");
+    ClickCell(children, 1, 0);
+    Type(QStringLiteral("Piet"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorText(children), QString());
+
+    TKolomGrid* name = Grid("kgNaamMan");
+    for (const char* how : {"Ctrl+Z", "Bewerken > Herstel"}) {
+        SCOPED_TRACE(how);
+        ClickCell(name, 0, 0);
+        Press(Qt::Key_Right); // to the end of the selected text
+        Type(QStringLiteral("Y"));
+        EXPECT_EQ(EditorText(name), QStringLiteral("JanY"));
+        // The grid's menu offers the undo now.
+        Press(Qt::Key_F10, Qt::ShiftModifier);
+        TKolomPopUp* menu = name->PopUp();
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_TRUE(menu->Item(0)->isEnabled());
+        ClosePopup(menu);
+        if (std::string(how) == "Ctrl+Z")
+            Press(Qt::Key_Z, Qt::ControlModifier);
+        else
+            RunMenu("mHerstel");
+        EXPECT_EQ(Trim(name->Cells(0, 0)), "Jan");
+        EXPECT_EQ(Str40[1].str(), "Jan");
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+    // An entry whose grid is on a page not shown cannot be undone: the item is greyed.
+    ClickCell(name, 0, 0);
+    Press(Qt::Key_Right);
+    Type(QStringLiteral("Y"));
+    Press(Qt::Key_Tab);
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    TKolomGrid* assets = Grid("kgWaardeGez");
+    ClickCell(assets, 0, 0);
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(assets->PopUp()->isVisible());
+    EXPECT_FALSE(assets->PopUp()->Item(0)->isEnabled());
+    ClosePopup(assets->PopUp());
+}
+
+// A refused value shows its warning once, also when the box takes the focus as a real one does.
+TEST_F(MainWindowKeysTest, ARefusedValueWarnsOnce)
+{
+    Start();
+    mainkit::FocusTakingBoxes shownBoxes;
+    ClickCell(Grid("kgGebDatMan"), 0, 0);
+    Type(QStringLiteral("31022020"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(shownBoxes.texts.size(), 1u) << ::testing::PrintToString(shownBoxes.texts);
+    EXPECT_EQ(Str40[3].str(), "01011955");
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    shownBoxes.texts.clear();
+
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    ClickCell(Grid("kgWaardeGez"), 1, 4);
+    Type(QStringLiteral("99999"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(shownBoxes.texts.size(), 1u) << ::testing::PrintToString(shownBoxes.texts);
+    EXPECT_EQ(Bezit[1][5].Groei.get(), 2);
+}
+
+// The grid menu's "Plak" of a value the column takes nothing of says so and keeps the cell.
+TEST_F(MainWindowKeysTest, APasteThatCannotBeTakenIsRefusedAndSaid)
+{
+    Start();
+    ShowPage("Personalia/Personen");
+    TKolomGrid* born = Grid("kgGebDatMan");
+    ClickCell(born, 0, 0);
+    setClipboard(QStringLiteral("abc"));
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(born->PopUp()->isVisible());
+    ASSERT_TRUE(born->PopUp()->Item(2)->isEnabled());
+    ASSERT_EQ(born->InplaceEditor()->selectedText(), EditorText(born));
+    born->PopUp()->Item(2)->trigger();
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Texts().front().find(std::string(CheckMessages[1])), std::string::npos);
+    EXPECT_EQ(Str40[3].str(), "01011955");
+}

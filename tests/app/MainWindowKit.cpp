@@ -1,0 +1,236 @@
+#include "tests/app/MainWindowKit.h"
+
+#include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
+#include "framework/NbTabset.h"
+#include "framework/VynTreeView.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <set>
+
+namespace mainkit {
+
+namespace {
+
+// The real main window; the test binary's own arguments are no document.
+class KitMain final : public TfTmMain
+{
+public:
+    explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+};
+
+// The kit's case: two parents without children, two assets.
+void writeCase(const std::string& file)
+{
+    ClearCase();
+    apptest::SetTwoParents("n");
+    Bezit[1][5].Waarde = 300000;
+    Bezit[1][5].Groei = 2;
+    Bezit[1][9].Waarde = 50000;
+    SaveCase(file, "");
+    ClearCase();
+}
+
+} // namespace
+
+FocusTakingBoxes::FocusTakingBoxes()
+    : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+          texts.push_back(request.text);
+          QWidget box;
+          box.setObjectName(QStringLiteral("KitBox"));
+          auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+          box.show();
+          box.activateWindow();
+          ok->setFocus();
+          apptest::settle();
+          box.close();
+          apptest::settle();
+          return DefaultModalResult(request.buttons);
+      }))
+{}
+
+FocusTakingBoxes::~FocusTakingBoxes() { SetMessageBoxHandler(m_previous); }
+
+MainWindowKit::MainWindowKit() { ClearCase(); }
+
+MainWindowKit::~MainWindowKit()
+{
+    if (m_main != nullptr)
+        DestroyTwoPhase(m_main);
+    QCoreApplication::sendPostedEvents();
+    ClearCase();
+}
+
+void MainWindowKit::Start()
+{
+    writeCase(CaseFile());
+    m_main = CreateTwoPhase<KitMain>();
+    m_main->BouwVyn();
+    m_main->show();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main));
+    apptest::settle();
+    m_main->OpenCaseFile(CaseFile());
+    apptest::settle();
+    ASSERT_EQ(Str40[1].str(), "Jan");
+    ASSERT_EQ(Shown(), "Personalia/Personen");
+    boxes.Clear();
+}
+
+QWidget* MainWindowKit::Focus() { return QApplication::focusWidget(); }
+
+QWidget* MainWindowKit::FocusedControl()
+{
+    QWidget* focus = Focus();
+    for (QWidget* w = focus; w != nullptr; w = w->parentWidget())
+        if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+            return w;
+    return focus;
+}
+
+std::string MainWindowKit::FocusName()
+{
+    QWidget* w = FocusedControl();
+    return w == nullptr ? std::string("-") : w->objectName().toStdString();
+}
+
+std::string MainWindowKit::Shown() const { return apptest::ShownPage(*m_main); }
+
+TKolomGrid* MainWindowKit::Grid(const char* name) const { return Control<TKolomGrid>(name); }
+
+QString MainWindowKit::EditorText(TKolomGrid* grid)
+{
+    const QLineEdit* editor = grid->InplaceEditor();
+    return editor != nullptr ? editor->text() : QString();
+}
+
+void MainWindowKit::Press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = Focus();
+    QTest::keyClick(target != nullptr ? target : m_main, key, modifiers);
+    apptest::settle();
+}
+
+void MainWindowKit::Type(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = Focus();
+        QTest::keyClicks(target != nullptr ? target : m_main, QString(c));
+    }
+    apptest::settle();
+}
+
+void MainWindowKit::ShowPage(const std::string& page)
+{
+    const auto slash = page.find('/');
+    const std::string form = page.substr(0, slash);
+    const std::string name = slash == std::string::npos ? std::string() : page.substr(slash + 1);
+    m_main->StartSubForm(form, name, -1);
+    apptest::settle();
+    EXPECT_EQ(Shown(), page);
+}
+
+void MainWindowKit::ClickCell(TKolomGrid* grid, int column, int dataRow)
+{
+    const TGridRectPx r = grid->CellRect(column, dataRow + grid->FixedRows());
+    ASSERT_FALSE(r.IsEmpty());
+    const QPoint point(r.Left + r.Width / 2, r.Top + r.Height / 2);
+    // The cell editor lies over the current cell: the click lands on whatever is there.
+    QWidget* target = grid->viewport()->childAt(point);
+    if (target == nullptr)
+        target = grid->viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid->viewport(), point));
+    apptest::settle();
+}
+
+void MainWindowKit::FocusOn(QWidget* widget)
+{
+    widget->setFocus(Qt::TabFocusReason);
+    apptest::settle();
+}
+
+void MainWindowKit::ClosePopup(QWidget* menu)
+{
+    menu->close();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main));
+    // The focus goes back to the control the menu belongs to, as it does on a desktop.
+    QWidget* owner = menu->parentWidget();
+    if (owner != nullptr && (Focus() == nullptr || Focus() == menu || menu->isAncestorOf(Focus())))
+        owner->setFocus(Qt::PopupFocusReason);
+    apptest::settle();
+}
+
+void MainWindowKit::RunMenu(const char* action)
+{
+    QAction* item = m_main->Action(action);
+    ASSERT_NE(item, nullptr) << action;
+    item->trigger();
+    apptest::settle();
+}
+
+std::vector<FocusTarget> MainWindowKit::FocusTargets()
+{
+    std::vector<FocusTarget> targets;
+    TfTmMain* main = m_main;
+    targets.push_back({"tree", [main] { return static_cast<QWidget*>(main->TreeView()); }, {}});
+    targets.push_back({"tab strip", [main] { return static_cast<QWidget*>(main->TabSet()); }, {}});
+    targets.push_back({"tool-bar button", [main] { return main->Control("sbRekenMachine"); }, {}});
+    targets.push_back({"page button", [main] { return main->Control("bBezit"); }, {}});
+    targets.push_back({"the window", [main] { return static_cast<QWidget*>(main); }, {}});
+    std::vector<std::string> pages;
+    for (const auto& [formName, form] : main->CreatedPageForms())
+        for (int p = 0; p < form->PageCount(); ++p)
+            if (form->PageAvailable(p))
+                pages.push_back(form->DisplayName() + "/" + form->PageNames[static_cast<std::size_t>(p)]);
+    for (const std::string& page : pages) {
+        const auto slash = page.find('/');
+        if (!main->StartSubForm(page.substr(0, slash), page.substr(slash + 1), -1))
+            continue;
+        apptest::settle();
+        if (Shown() != page)
+            continue;
+        std::set<std::string> kinds;
+        for (QWidget* w : main->CurrentPageForm()->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->focusPolicy() == Qt::NoFocus || !w->isEnabled() || !w->isVisible())
+                continue;
+            std::string kind;
+            if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+                kind = "grid " + w->objectName().toStdString(); // every grid
+            else if (dynamic_cast<IKolomGrid*>(w->parentWidget() != nullptr ? w->parentWidget()->parentWidget()
+                                                                            : nullptr) != nullptr)
+                continue; // a grid's cell editor
+            else if (qobject_cast<QLineEdit*>(w) != nullptr)
+                kind = "line edit";
+            else if (qobject_cast<QTextEdit*>(w) != nullptr)
+                kind = "text edit";
+            else if (qobject_cast<QComboBox*>(w) != nullptr)
+                kind = "combo box";
+            else if (qobject_cast<QAbstractSpinBox*>(w) != nullptr)
+                kind = "spin box";
+            else if (qobject_cast<QAbstractButton*>(w) != nullptr)
+                kind = std::string("button ") + w->metaObject()->className();
+            else
+                continue;
+            if (!kinds.insert(kind).second)
+                continue;
+            const QString name = w->objectName();
+            QWidget* form = main->CurrentPageForm();
+            targets.push_back(
+                {page + " " + name.toStdString(), [form, name] { return form->findChild<QWidget*>(name); }, page});
+        }
+    }
+    return targets;
+}
+
+} // namespace mainkit
