@@ -7,6 +7,8 @@
 #include <vector>
 
 class QLineSeries;
+class QScatterSeries;
+struct ChartRange;
 class QObject;
 
 // The testament-forms chart "Grafiek": the total tax as a percentage of the estate of the seven testament forms
@@ -36,5 +38,8 @@ protected:
     void PrintColours(bool on) override;
 
 private:
+    void ShowPointsTooLarge(const ChartRange& range);
+
     int m_regime = 0;
+    QScatterSeries* m_tooLarge = nullptr;
 };

@@ -1,12 +1,12 @@
 // Large estates: the figures at the years between the deaths stand whenever they fit; a chart point whose growth
 // passes the amount limit is marked instead of blocking the case.
 
+#include "base/errors.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/VormVelden.h"
-#include "base/errors.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>
