@@ -115,13 +115,16 @@ void TfrmGrafiek::ShowPointsTooLarge(const ChartRange& range)
         m_tooLarge = new QScatterSeries(this);
         m_tooLarge->setObjectName(QStringLiteral("PuntenTeGroot"));
         m_tooLarge->setName(QtFromCp1252(kPointsTooLargeCaption));
-        m_tooLarge->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+        const QColor red(200, 0, 0);
         m_tooLarge->setMarkerSize(11);
-        m_tooLarge->setColor(QColor(200, 0, 0));
-        m_tooLarge->setBorderColor(QColor(200, 0, 0));
+        m_tooLarge->setColor(red);
+        m_tooLarge->setBorderColor(red);
+        m_tooLarge->setLightMarker(MarkerImage(TMarker::DownTriangle, red, red, 11));
     }
     m_tooLarge->clear();
-    const qreal top = static_cast<qreal>(DrawnRange(range).Top);
+    // Just inside the top edge, so the whole mark shows.
+    const ChartRange drawn = DrawnRange(range);
+    const qreal top = static_cast<qreal>(drawn.Top) - static_cast<qreal>(drawn.Top - drawn.Bottom) * 0.02;
     for (int f = 1; f <= kChartForms; ++f) {
         if (ToonVorm[static_cast<std::size_t>(f)] != "j")
             continue;

@@ -28,6 +28,8 @@ public:
     void btnGrafiekClick(const QObject* sender);
 
     [[nodiscard]] int Regime() const { return m_regime; }
+    // The marks of the points left out because their amounts did not fit (null before the first build).
+    [[nodiscard]] QScatterSeries* PointsTooLarge() const { return m_tooLarge; }
 
     // "j" while form 1..7 is shown ([0] unused).
     std::array<ShortStr<255>, 8> ToonVorm{};

@@ -31,7 +31,7 @@ protected:
             Grafiekdata[0][1][k].Percentage = 0.0L;
         }
     }
-    static QScatterSeries* Marks(TfrmGrafiek& d) { return d.findChild<QScatterSeries*>(QStringLiteral("PuntenTeGroot")); }
+    static QScatterSeries* Marks(TfrmGrafiek& d) { return d.PointsTooLarge(); }
 };
 
 TEST_F(TestamentChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTop)
@@ -47,7 +47,7 @@ TEST_F(TestamentChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTop)
     ASSERT_EQ(marks->count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(marks->at(i).x(), 26 + i);
-        EXPECT_DOUBLE_EQ(marks->at(i).y(), d->AxisLeft->max());
+        EXPECT_NEAR(marks->at(i).y(), d->AxisLeft->max(), d->AxisLeft->max() * 0.03); // at the top edge
     }
     (void)Grab(*d, "grafiek_te_groot");
 

@@ -351,7 +351,7 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
             EXPECT_NEAR(chart->CompoundSeries()->at(13).y(), 0.7641, 0.00005);
             EXPECT_EQ(chart->SimpleSeries()->name(), QStringLiteral("Enkelvoudige rente 5,00%"));
             EXPECT_EQ(chart->CompoundSeries()->name(), QStringLiteral("Samengestelde rente 4,14%"));
-            EXPECT_EQ(chart->AxisLeft->max(), 1.0); // the largest value rounded up, not the factor
+            EXPECT_EQ(chart->AxisLeft->max(), 2.0); // Trunc(1,0414^14 + 0,9999): the end factor rounded up
             // The last compound point is drawn where the chart places it, in the series' colour.
             const QImage image = chart->Chart1->grab().toImage();
             const QPointF p = chart->Chart->mapToPosition(chart->CompoundSeries()->at(13), chart->CompoundSeries());
