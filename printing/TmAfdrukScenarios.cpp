@@ -730,7 +730,7 @@ void AddScenarioList()
 void AddBaseSituation()
 {
     const TUitgangssituatie& U = Uitgangssituatie;
-    const std::string yyyy = YearOf(Str40[10].view());
+    const std::string yyyy = YearOf(CalculationDate());
     const i64 year = StrToIntOrZero(yyyy);
     AddHeading("Uitgangssituatie");
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + ParentName(U.EersteStervende));

@@ -96,3 +96,19 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
 }
 
 } // namespace
+
+namespace {
+
+// An empty calculation date is today's, in the figures and in the report alike.
+TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
+{
+    LoadRealisticCase("n");
+    Str40[10] = "";
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    EXPECT_THAT(RunText(1), HasSubstr("Datum berekening        12-12-2022"));
+    EXPECT_THAT(RunText(10), HasSubstr("in 2022 (levensverwachting"));
+}
+
+} // namespace
