@@ -27,6 +27,13 @@ bool AppFeedReader::StartForProgram(int mode, bool onlyNew, const std::string& p
     return m_reader->StartForProgram(mode, onlyNew, program, keywords, lastTitle);
 }
 
+void AppFeedReader::SetFeedAddress(const std::string& address)
+{
+    m_reader->SetFeedAddress(address.empty() ? std::string(kDefaultFeedAddress) : address);
+}
+
+const std::string& AppFeedReader::FeedAddress() const { return m_reader->FeedAddress(); }
+
 bool AppFeedReader::IsNewestVersion(const std::string& version) const { return ::IsNewestVersion(version); }
 
 bool AppFeedReader::WorkerRunning() const { return m_reader->Busy() || FeedWorkerRunning(); }

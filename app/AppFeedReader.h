@@ -23,6 +23,9 @@ public:
     [[nodiscard]] bool IsNewestVersion(const std::string& version) const override;
     [[nodiscard]] bool WorkerRunning() const override;
     void ShowItems(QWidget* owner, const std::string& caption) override;
+    void SetFeedAddress(const std::string& address) override;
+    // The address the next check downloads.
+    [[nodiscard]] const std::string& FeedAddress() const;
 
     [[nodiscard]] TRSSReader& Reader() { return *m_reader; }
 

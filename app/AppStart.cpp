@@ -3,10 +3,14 @@
 
 #include "app/AppFeedReader.h"
 #include "app/tmMain.h"
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
 #include "base/ProgramState.h"
 #include "base/Shell.h"
 #include "base/gui/MessageBoxQt.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "base/wtAlg32Settings.h"
+#include "casecalc/ZulCalcLifeTables.h"
 #include "controls/Rekmach.h"
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
@@ -30,6 +34,15 @@ void InstallProgramServices()
     InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
     InstallPrintSettingsDialogHook();
     InstallAppFeedReader();
+    InstallUserLifeTables();
+}
+
+void InstallUserLifeTables()
+{
+    // A file that cannot be used is reported once here; the calculation refuses it as long as it stays broken.
+    SetLifeTableOverrideDir(FsPath(GetInstellingenDir()));
+    for (const std::string& problem : CheckLifeTableOverrides())
+        ShowMessageBox(problem, TMsgDlgType::mtWarning, mbOK, 0);
 }
 
 std::unique_ptr<QMainWindow> CreateMainWindow()

@@ -10,5 +10,8 @@ class QMainWindow;
 // Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list, the
 // calculator.
 void InstallProgramServices();
+// The life tables of the user's "Instellingen" folder replace the built-in ones from the next calculation on;
+// each file there that cannot be used is reported once, with its name and line. Part of InstallProgramServices.
+void InstallUserLifeTables();
 // The main window (TfTmMain) after its build sequence, not shown yet.
 [[nodiscard]] std::unique_ptr<QMainWindow> CreateMainWindow();

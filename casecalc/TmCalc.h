@@ -3,6 +3,7 @@
 #include "base/numeric.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The case calculation over the records of TMvars.h. Headless and deterministic: every result follows from the
@@ -18,6 +19,10 @@ void LoadCaseTaxYear();
 // Counts the children that exist into AantalKinderen, Getallen[1], Getallen[84] and GezamenlijkeKinderen, and
 // copies the counts into the base situation.
 void CountChildren();
+
+// The calculation date as the calculation uses it: Str40[10], or today's date ("ddmmyyyy") while it is empty,
+// as a new case starts with today's.
+[[nodiscard]] std::string CalculationDate();
 
 // Ages, life expectancies, capitalised pensions, pension reductions and fictitious acquisitions of both
 // parents, and the children who inherit at each death. Loads the case's tax year first.
@@ -95,7 +100,8 @@ bool ClampOprentRate();
 
 // The calculation date and the years that the case itself gives, into the base situation: Berekeningsdatum from
 // Str40[10], JarenTotOvl1 from this calendar year (the clock in use) to the year of the calculation date (0 for
-// an empty, invalid or past date) and JarenTussen from Getallen[18], both clamped to 0..120.
+// an empty or invalid date, negative for a past one; clamped to -120..120) and JarenTussen from Getallen[18],
+// clamped to 0..120.
 void SetBaseSituationYears();
 
 // The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the

@@ -383,8 +383,7 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     int k = 1;
     for (std::int32_t y = GrafiekMidden - 10; y <= GrafiekMidden + 10; ++y, ++k) {
         Getallen[2] = y;
-        CalcLifetimeGifts();
-        StoreChartPoint(k);
+        CalcChartPoint(k);
     }
     Getallen[2] = N;
     CalcLifetimeGifts();

@@ -4,9 +4,11 @@
 #include "base/numeric.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 struct TMvarsData;
+struct TGrafiekPunt;
 
 // The testament forms: the seven forms under both marriage regimes, the survivor's top-up legacy, the years
 // between the deaths and the second death, the chart run over the years between the deaths, the best forms,
@@ -94,6 +96,14 @@ void CalcFormsSecondDeathTaxes();
 
 // Chart point k (1..21) of every form: field 26 and field 153 / 100.
 void StoreChartPoint(int k);
+// The years between the deaths of Getallen[2] for chart point k (1..21) of every form, as CalcLifetimeGifts and
+// StoreChartPoint. A form whose amounts do not fit at these years gets the mark kChartPointTooLarge in place of a
+// point (all forms, when the shared gift figures do not fit); the form records are then left partial, so the
+// final pass at N must follow.
+void CalcChartPoint(int k);
+// Totaal of a chart point that could not be computed (its Percentage is 0); no real total is negative.
+inline constexpr std::int32_t kChartPointTooLarge = std::numeric_limits<std::int32_t>::min();
+[[nodiscard]] bool ChartPointTooLarge(const TGrafiekPunt& point);
 
 // Getallen[71..74]: the form with the lowest total tax and the lowest total with oprenting, under community of
 // property (71, 72) and under the prenuptial agreement (73, 74). Ties keep the lower form number.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 using namespace tmcalc_forms;
 
@@ -22,8 +23,9 @@ void CalcIkOpa()
     const std::int32_t Vk = year.childExemption;
     const std::int32_t limitPlusExemption = add32(L, Vk);
 
-    const std::int32_t childAge = WholeYearsBetween(Str40[32].view(), Str40[10].view());
-    const std::int32_t partnerAge = WholeYearsBetween(Str40[33].view(), Str40[10].view());
+    const std::string date = CalculationDate();
+    const std::int32_t childAge = WholeYearsBetween(Str40[32].view(), date);
+    const std::int32_t partnerAge = WholeYearsBetween(Str40[33].view(), date);
     Getallen[31] = childAge;
     Getallen[32] = partnerAge;
 

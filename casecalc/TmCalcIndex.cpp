@@ -7,6 +7,8 @@
 #include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/ZulCalc.h"
 
+#include <algorithm>
+
 std::int32_t TruncAmount(Ext x) { return truncToI32(x + 1e-6L); }
 
 void SetBaseSituationYears()
@@ -16,7 +18,9 @@ void SetBaseSituationYears()
     const std::string_view date = b.Berekeningsdatum.view();
     std::int32_t toFirst = 0;
     if (date.size() == 8 && IsValidDateStr(date))
-        toFirst = scenario_detail::ClampYears(StrToIntOrZero(date.substr(4, 4)) - localNow().year);
+        // A past date gives negative years: the second-death indexing then runs over fewer years.
+        toFirst =
+            std::clamp(StrToIntOrZero(date.substr(4, 4)) - localNow().year, -kScenarioMaxYears, kScenarioMaxYears);
     b.JarenTotOvl1 = toFirst;
     b.JarenTussen = scenario_detail::ClampYears(Getallen[18]);
 }

@@ -2,6 +2,7 @@
 
 #include "base/EditionTexts.h"
 #include "base/ExtFunc.h"
+#include "base/StrTypes.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
@@ -38,6 +39,8 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 }
 
 } // namespace
+
+std::string CalculationDate() { return Str40[10].empty() ? TodayLong() : std::string(Str40[10].view()); }
 
 void LoadCaseTaxYear()
 {
@@ -78,9 +81,10 @@ void CalcPersonData()
     const bool woman1 = Str40[4] == "v";
     const bool woman2 = Str40[27] == "v";
 
-    P(0)[3] = WholeYearsBetween(Str40[3].view(), Str40[10].view());
+    const std::string date = CalculationDate();
+    P(0)[3] = WholeYearsBetween(Str40[3].view(), date);
     LeeftijdOuder1 = P(0)[3];
-    P(1)[3] = WholeYearsBetween(Str40[9].view(), Str40[10].view());
+    P(1)[3] = WholeYearsBetween(Str40[9].view(), date);
     LeeftijdOuder2 = P(1)[3];
 
     LevensverwachtingOuder1 = LifeExpectancy(woman1 ? lvVrouw : lvMan, Str40[11].view(), P(0)[3].get());
@@ -236,7 +240,7 @@ void CalcTestamentFormsStart()
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
         } else {
-            child.LeeftijdOvl1 = WholeYearsBetween(child.GebDatum.view(), Str40[10].view());
+            child.LeeftijdOvl1 = WholeYearsBetween(child.GebDatum.view(), CalculationDate());
             child.LeeftijdOvl2 = add32(child.LeeftijdOvl1, n);
         }
     }

@@ -4,6 +4,8 @@
 
 #include "casecalc/TmCalcForms.h"
 
+#include "base/errors.h"
+
 #include "base/ExtFunc.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/TMvars.h"
@@ -112,7 +114,10 @@ std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, 
     return truncToI32(WettelijkeRenteBoven6 / 100 * base * years + 0.0001L);
 }
 
-void CalcLifetimeGifts()
+namespace {
+
+// The gifts and the consumption between the deaths (Getallen 19, 21..27 and 81), shared by every form.
+void calcGiftsAndConsumption()
 {
     const std::int32_t N = Getallen[2];
     if (N > kMaxYears)
@@ -133,68 +138,132 @@ void CalcLifetimeGifts()
     Getallen[26] = P(Langstlevende)[19].get();
     Getallen[81] = mul32(Getallen[26], N);
     Getallen[27] = AccumulateYearly(Getallen[26], N, WaardeOntwikkeling);
+}
 
+void formOprenting(int r, int f)
+{
+    TVormResultaat& v = Form(r, f);
+    // Without a partner there are no years between two deaths to grow the tax over.
+    v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
+                         ? s_taxGrowth[r][f].Growth(Getallen[2], v[vvBelastingOvl1], OprentPercentage)
+                         : 0;
+}
+
+void formSecondDeath(int r, int f)
+{
+    const std::int32_t N = Getallen[2];
+    const std::int32_t joint = GezamenlijkeKinderen;
+    const bool childrenPay = Kar1[17] == "j";
+    TVormResultaat& v = Form(r, f);
+    if (!HasSecondParent()) {
+        // One death only: no survivor's estate, no claim, nothing at a second death.
+        for (int field = vvKinderenOvl2; field <= vvVorderingNominaal; ++field)
+            v[field] = 0;
+        v[vvRenteVordering] = 0;
+        v[vvZesProcentRente] = 0;
+        v[vvBovenmatigeRente] = 0;
+        return;
+    }
+    survivorEstate(r, f);
+    v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
+    v[vvRenteVordering] = 0;
+    v[vvVorderingNominaal] = 0;
+    v[vvBovenmatigeRente] = 0;
+    if (f == 3 || f == 4) {
+        const std::int32_t less = childrenPay ? 0 : v[vvBelastingKinderenOvl1].get();
+        v[vvRenteVordering] = ClaimInterest(v[vvErfdeelPerErfgenaam], joint, less, N);
+        v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), less);
+        // The part of the claim interest above 6 % compound.
+        const std::int32_t claim = v[vvVorderingNominaal];
+        v[vvZesProcentRente] = sub32(truncToI32(Power(1.06L, N) * X(claim) + 0.0001L), claim);
+        v[vvBovenmatigeRente] = std::max(0, sub32(v[vvRenteVordering], v[vvZesProcentRente]));
+    } else if (f == 1) {
+        v[vvRenteVordering] = StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
+        v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), v[vvBelastingKinderenOvl1]);
+    }
+    std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
+    received = add32(received, v[vvBovenmatigeRente]);
+    received = sub32(sub32(received, Getallen[21]), Getallen[27]);
+    v[vvKinderenOvl2] = received;
+}
+
+void formSecondDeathTaxes(int r, int f);
+
+void storePoint(int r, int f, int k)
+{
+    TGrafiekPunt& point = Grafiekdata[r][f][k];
+    point.Totaal = Form(r, f)[vvTotaalMetOprenting].get();
+    point.Percentage = X(Form(r, f)[vvPercentageMetOprenting]) / 100;
+}
+
+void markPointTooLarge(int r, int f, int k)
+{
+    TGrafiekPunt& point = Grafiekdata[r][f][k];
+    point.Totaal = kChartPointTooLarge;
+    point.Percentage = 0.0L;
+}
+
+} // namespace
+
+void CalcLifetimeGifts()
+{
+    calcGiftsAndConsumption();
     CalcFormOprenting();
     CalcFormsSecondDeath();
     CalcFormsSecondDeathTaxes();
 }
 
-void CalcFormOprenting()
+void CalcChartPoint(int k)
 {
-    const std::int32_t N = Getallen[2];
+    // A point whose amounts pass the limit is marked and left out of the chart; the figures the pages show are
+    // those of the final pass at N, which still refuses an overflow.
+    try {
+        calcGiftsAndConsumption();
+    } catch (const IntOverflowError&) {
+        for (int r = 0; r <= 1; ++r)
+            for (int f = 1; f <= kForms; ++f)
+                markPointTooLarge(r, f, k);
+        return;
+    } catch (const RangeError&) {
+        for (int r = 0; r <= 1; ++r)
+            for (int f = 1; f <= kForms; ++f)
+                markPointTooLarge(r, f, k);
+        return;
+    }
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f) {
-            TVormResultaat& v = Form(r, f);
-            // Without a partner there are no years between two deaths to grow the tax over.
-            v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                                 ? s_taxGrowth[r][f].Growth(N, v[vvBelastingOvl1], OprentPercentage)
-                                 : 0;
+            try {
+                formOprenting(r, f);
+                formSecondDeath(r, f);
+                formSecondDeathTaxes(r, f);
+                storePoint(r, f, k);
+            } catch (const IntOverflowError&) {
+                markPointTooLarge(r, f, k);
+            } catch (const RangeError&) {
+                markPointTooLarge(r, f, k);
+            }
         }
+}
+
+bool ChartPointTooLarge(const TGrafiekPunt& point) { return point.Totaal == kChartPointTooLarge; }
+
+void CalcFormOprenting()
+{
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f)
+            formOprenting(r, f);
 }
 
 void CalcFormsSecondDeath()
 {
-    const std::int32_t N = Getallen[2];
-    const std::int32_t joint = GezamenlijkeKinderen;
-    const bool childrenPay = Kar1[17] == "j";
     for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= kForms; ++f) {
-            TVormResultaat& v = Form(r, f);
-            if (!HasSecondParent()) {
-                // One death only: no survivor's estate, no claim, nothing at a second death.
-                for (int field = vvKinderenOvl2; field <= vvVorderingNominaal; ++field)
-                    v[field] = 0;
-                v[vvRenteVordering] = 0;
-                v[vvZesProcentRente] = 0;
-                v[vvBovenmatigeRente] = 0;
-                continue;
-            }
-            survivorEstate(r, f);
-            v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
-            v[vvRenteVordering] = 0;
-            v[vvVorderingNominaal] = 0;
-            v[vvBovenmatigeRente] = 0;
-            if (f == 3 || f == 4) {
-                const std::int32_t less = childrenPay ? 0 : v[vvBelastingKinderenOvl1].get();
-                v[vvRenteVordering] = ClaimInterest(v[vvErfdeelPerErfgenaam], joint, less, N);
-                v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), less);
-                // The part of the claim interest above 6 % compound.
-                const std::int32_t claim = v[vvVorderingNominaal];
-                v[vvZesProcentRente] = sub32(truncToI32(Power(1.06L, N) * X(claim) + 0.0001L), claim);
-                v[vvBovenmatigeRente] = std::max(0, sub32(v[vvRenteVordering], v[vvZesProcentRente]));
-            } else if (f == 1) {
-                v[vvRenteVordering] =
-                    StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
-                v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), v[vvBelastingKinderenOvl1]);
-            }
-            std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
-            received = add32(received, v[vvBovenmatigeRente]);
-            received = sub32(sub32(received, Getallen[21]), Getallen[27]);
-            v[vvKinderenOvl2] = received;
-        }
+        for (int f = 1; f <= kForms; ++f)
+            formSecondDeath(r, f);
 }
 
-void CalcFormsSecondDeathTaxes()
+namespace {
+
+void formSecondDeathTaxes(int r, int f)
 {
     const std::int32_t N = Getallen[2];
     const std::int32_t heirs = KinderenTweedeOverlijden;
@@ -205,45 +274,48 @@ void CalcFormsSecondDeathTaxes()
     // The survivor's yearly gifts between the deaths; without a partner there is no survivor to give them.
     const std::int32_t giftTax = HasSecondParent() ? Getallen[23].get() : 0;
     const std::int32_t giftTaxOprenting = HasSecondParent() ? Getallen[22].get() : 0;
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= kForms; ++f) {
-            TVormResultaat& v = Form(r, f);
-            v[vvBelastingKinderenOvl2] = 0;
-            v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
-            v[vvHoogsteTariefKindOvl2] = 0;
-            for (int c = 1; c <= kChildren; ++c) {
-                v[KindVeld(vvBelastingKindOvl2, c)] = 0;
-                v[KindVeld(vvTariefKindOvl2, c)] = 0;
-                const TKindRecord& child = Kinderen[c];
-                const std::int32_t code = child.ErftVan;
-                if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
-                    std::int32_t marginal = 0;
-                    v[KindVeld(vvBelastingKindOvl2, c)] = ChildTaxForm(
-                        add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0, marginal);
-                    v[KindVeld(vvTariefKindOvl2, c)] = marginal;
-                    v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
-                }
-                v[vvBelastingKinderenOvl2] += v[KindVeld(vvBelastingKindOvl2, c)];
-            }
-            v[vvBelastingTotaal] = add32(add32(v[vvBelastingOvl1], v[vvBelastingKinderenOvl2]), giftTax);
-            v[vvPercentageTotaal] = 0;
-            v[vvPercentageMetOprenting] = 0;
-            v[vvTotaalMetOprenting] = add32(add32(v[vvBelastingTotaal], v[vvOprenting]), giftTaxOprenting);
-            if (base > 0) {
-                v[vvPercentageTotaal] = truncToI32(X(v[vvBelastingTotaal]) / base * 10000 + 0.5L);
-                v[vvPercentageMetOprenting] = truncToI32(X(v[vvTotaalMetOprenting]) / base * 10000 + 0.5L);
-            }
+    TVormResultaat& v = Form(r, f);
+    v[vvBelastingKinderenOvl2] = 0;
+    v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
+    v[vvHoogsteTariefKindOvl2] = 0;
+    for (int c = 1; c <= kChildren; ++c) {
+        v[KindVeld(vvBelastingKindOvl2, c)] = 0;
+        v[KindVeld(vvTariefKindOvl2, c)] = 0;
+        const TKindRecord& child = Kinderen[c];
+        const std::int32_t code = child.ErftVan;
+        if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
+            std::int32_t marginal = 0;
+            v[KindVeld(vvBelastingKindOvl2, c)] =
+                ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0, marginal);
+            v[KindVeld(vvTariefKindOvl2, c)] = marginal;
+            v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
         }
+        v[vvBelastingKinderenOvl2] += v[KindVeld(vvBelastingKindOvl2, c)];
+    }
+    v[vvBelastingTotaal] = add32(add32(v[vvBelastingOvl1], v[vvBelastingKinderenOvl2]), giftTax);
+    v[vvPercentageTotaal] = 0;
+    v[vvPercentageMetOprenting] = 0;
+    v[vvTotaalMetOprenting] = add32(add32(v[vvBelastingTotaal], v[vvOprenting]), giftTaxOprenting);
+    if (base > 0) {
+        v[vvPercentageTotaal] = truncToI32(X(v[vvBelastingTotaal]) / base * 10000 + 0.5L);
+        v[vvPercentageMetOprenting] = truncToI32(X(v[vvTotaalMetOprenting]) / base * 10000 + 0.5L);
+    }
+}
+
+} // namespace
+
+void CalcFormsSecondDeathTaxes()
+{
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= kForms; ++f)
+            formSecondDeathTaxes(r, f);
 }
 
 void StoreChartPoint(int k)
 {
     for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= kForms; ++f) {
-            TGrafiekPunt& point = Grafiekdata[r][f][k];
-            point.Totaal = Form(r, f)[vvTotaalMetOprenting].get();
-            point.Percentage = X(Form(r, f)[vvPercentageMetOprenting]) / 100;
-        }
+        for (int f = 1; f <= kForms; ++f)
+            storePoint(r, f, k);
 }
 
 void MarkBestForms()

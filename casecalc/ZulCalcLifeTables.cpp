@@ -4,6 +4,7 @@
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTableData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -385,6 +386,34 @@ void SetLifeTableOverrideDir(const std::filesystem::path& dir)
     const std::lock_guard lock(s_mutex);
     s_overrideDir = dir;
     s_overrides.clear();
+}
+
+std::vector<std::string> CheckLifeTableOverrides()
+{
+    const std::lock_guard lock(s_mutex);
+    std::vector<std::string> problems;
+    for (const char letter : {'q', 'p', 'c', 'b', 'a'})
+        for (const Entry& e : seriesFor(std::string_view(&letter, 1))) {
+            const std::string name = fileNameOf(e);
+            if (std::any_of(problems.begin(), problems.end(),
+                            [&](const std::string& p) { return p.find(name) != std::string::npos; }))
+                continue; // a table that serves two letters is checked once
+            try {
+                (void)overrideTable(name, e.rows);
+            } catch (const CalcError& error) {
+                problems.emplace_back(error.what());
+            }
+        }
+    return problems;
+}
+
+bool LifeTableIsApproximation(std::string_view letter, std::int32_t year)
+{
+    const LifeTableSource s = LifeTableSourceFor(letter, year);
+    if (!s.applies || s.fromOverride)
+        return false;
+    // A later table standing in, or a built-in table scaled through the published rows.
+    return s.usedFile != s.tableFile || s.usedFile == "levenstafel_a2022.csv" || s.usedFile == "levenstafel_c2022.csv";
 }
 
 std::filesystem::path LifeTableOverrideDir()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Remaining life expectancy from published Dutch life tables, by sex, table letter, year and age.
 // Letters (case-insensitive, first character): "q" AG cohort prognosis, "p" AG period prognosis, "c" national
@@ -38,6 +39,8 @@ inline constexpr int lvVrouw = 1;
 // The folder whose "levenstafel_*.csv" files replace the built-in tables; empty (the default) means none.
 void SetLifeTableOverrideDir(const std::filesystem::path& dir);
 [[nodiscard]] std::filesystem::path LifeTableOverrideDir();
+// Reads every table file of the override folder; the Dutch message (file and line) of each that cannot be used.
+[[nodiscard]] std::vector<std::string> CheckLifeTableOverrides();
 
 // Where the figures for a letter and year come from.
 struct LifeTableSource
@@ -49,3 +52,6 @@ struct LifeTableSource
     int rows = 0; // 100 or 121
 };
 [[nodiscard]] LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year);
+// Whether the figures for a letter and year are the program's approximation: a built-in table scaled through
+// the published rows ("a" and "c" 2022) or a later table standing in for one the program lacks.
+[[nodiscard]] bool LifeTableIsApproximation(std::string_view letter, std::int32_t year);

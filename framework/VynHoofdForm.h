@@ -99,6 +99,8 @@ public:
     [[nodiscard]] virtual bool WorkerRunning() const = 0;
     // The news dialog over `owner` with the matching items, modal, when there is at least one.
     virtual void ShowItems(QWidget* owner, const std::string& caption) = 0;
+    // The feed's address from the settings ("RSSFeed"); empty means the maker's feed.
+    virtual void SetFeedAddress(const std::string& /*address*/) {}
 };
 // Makes the reader of a main window: the callback takes (title, code) on any thread.
 using FeedReaderFactory =

@@ -59,6 +59,7 @@ std::string TVynHoofdForm::GetProductKeywords() const
 void TVynHoofdForm::ShowRSSProductService(bool mode, bool onlyNew)
 {
     StartupTrace("TVynHoofdForm.ShowRSSProductService");
+    m_feedReader->SetFeedAddress(m_ini != nullptr ? m_ini->ReadString(Section(), "RSSFeed", "") : std::string());
     if (!onlyNew) {
         m_feedReader->StartForProgram(mode ? 1 : 0, false, {}, {}, {});
         return;
@@ -73,6 +74,7 @@ void TVynHoofdForm::ShowRSSProductService(bool mode, bool onlyNew)
 void TVynHoofdForm::ShowRSSProductServicePlus(bool mode, bool onlyNew, const std::string& program)
 {
     StartupTrace("TVynHoofdForm.ShowRSSProductServicePlus");
+    m_feedReader->SetFeedAddress(m_ini != nullptr ? m_ini->ReadString(Section(), "RSSFeed", "") : std::string());
     const std::string keywords = m_rssMode == 2 ? GetProductKeywords() : std::string();
     if (!onlyNew) {
         m_feedReader->StartForProgram(mode ? 1 : 0, false, program, keywords, {});

@@ -478,10 +478,17 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
                 allMade = false;
                 continue;
             }
+            // A fresh install has no texts folder yet.
+            std::string error;
+            if (const std::string dir = ExtractDirPart(doc->FilePath);
+                !dir.empty() && !OKdir(dir, error, false, false)) {
+                ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+                allMade = false;
+                continue;
+            }
             std::string joined;
             for (const std::string& line : doc->Lines)
                 joined += line + "\r\n";
-            std::string error;
             if (!WriteFileAtomically(doc->FilePath, joined, &error)) {
                 ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
                 allMade = false;

@@ -179,7 +179,7 @@ void AddPersonaliaTop(bool scenarioForm)
 {
     SetDeathOrderTexts();
     AddHeading("Persoonlijke gegevens");
-    AddReportLine("Datum berekening       _" + ShadedField(DateText(Str40[10].view()), 10) +
+    AddReportLine("Datum berekening       _" + ShadedField(DateText(CalculationDate()), 10) +
                   "_ = datum eerste overlijden");
     AddEmptyLine();
     AddParentLines("Ouder 1                _", 1, 4, 3, 1);

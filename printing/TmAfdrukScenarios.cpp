@@ -730,7 +730,7 @@ void AddScenarioList()
 void AddBaseSituation()
 {
     const TUitgangssituatie& U = Uitgangssituatie;
-    const std::string yyyy = YearOf(Str40[10].view());
+    const std::string yyyy = YearOf(CalculationDate());
     const i64 year = StrToIntOrZero(yyyy);
     AddHeading("Uitgangssituatie");
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + ParentName(U.EersteStervende));
@@ -758,7 +758,14 @@ void AddBaseSituation()
     std::int32_t tableYear = LevenstafelJaar();
     if (tableYear == 0)
         tableYear = 2022;
-    AddReportLine("Levensverwachtingen obv tabel " + CaseText(LifeTableName(Str40[11].view(), tableYear)));
+    // The reader learns whether the figures come from the published table, the program's approximation of it or
+    // a table file of the user's.
+    std::string tableName = LifeTableName(Str40[11].view(), tableYear);
+    if (const LifeTableSource source = LifeTableSourceFor(Str40[11].view(), tableYear); source.fromOverride)
+        tableName += " (" + source.usedFile + ")";
+    else if (LifeTableIsApproximation(Str40[11].view(), tableYear))
+        tableName += " (benadering)";
+    AddReportLine("Levensverwachtingen obv tabel " + CaseText(tableName));
     AddEmptyLine();
     AddPensionBlock();
     AddHeading("Bezittingen");

@@ -1,6 +1,7 @@
 #include "app/charts/ChartData.h"
 
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 
@@ -37,9 +38,19 @@ std::vector<ChartPoint> TestamentFormPoints(int regime, int form)
         Ext x = static_cast<Ext>(k) + GrafiekMidden - 11;
         if (form == 1)
             x += 0.01L;
-        points.push_back({x, Grafiekdata[regime][form][k].Percentage.get()});
+        if (!ChartPointTooLarge(Grafiekdata[regime][form][k]))
+            points.push_back({x, Grafiekdata[regime][form][k].Percentage.get()});
     }
     return points;
+}
+
+std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form)
+{
+    std::vector<Ext> years;
+    for (int k = 1; k <= kChartFormPoints; ++k)
+        if (ChartPointTooLarge(Grafiekdata[regime][form][k]))
+            years.push_back(static_cast<Ext>(k) + GrafiekMidden - 11);
+    return years;
 }
 
 ChartRange TestamentFormRange(int regime)

@@ -38,8 +38,12 @@ inline constexpr int kChartForms = 7;
 inline constexpr int kChartFormPoints = 21;
 
 // The 21 points of form 1..7 under regime 0..1: x the years between the deaths (GrafiekMidden - 11 + k), y the
-// percentage of the estate; form 1 stands 0,01 to the right so its markers show beside equal values.
+// percentage of the estate; form 1 stands 0,01 to the right so its markers show beside equal values. Points
+// whose amounts did not fit are left out.
 [[nodiscard]] std::vector<ChartPoint> TestamentFormPoints(int regime, int form);
+// The years of the points of form 1..7 that were left out because their amounts did not fit.
+[[nodiscard]] std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form);
+inline constexpr const char* kPointsTooLargeCaption = "Buiten rekenbereik (bedrag te groot)";
 // Bottom 0, top the largest percentage of all seven forms (never below 0) rounded half to even, plus 2.
 [[nodiscard]] ChartRange TestamentFormRange(int regime);
 [[nodiscard]] std::string TestamentFormTitle(int regime);

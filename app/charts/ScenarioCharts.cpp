@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/wtAlg32.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
@@ -305,7 +306,9 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::spbSluitenClick()
         buffer.open(QIODevice::WriteOnly);
         Chart1->grab().toImage().save(&buffer, "BMP");
         std::string error;
-        if (!WriteFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        // A fresh install has no texts folder yet.
+        if ((!folder.empty() && !OKdir(folder, error, false, false)) ||
+            !WriteFileAtomically(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                  &error)) {
             ShowMessageBox("Fout bij opslaan van " + file + ": " + error, TMsgDlgType::mtError, mbOK, 0);
             return;

@@ -5,9 +5,11 @@
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
+#include "platform/QtText.h"
 
 #include <QChart>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 namespace {
@@ -102,6 +104,35 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
         if (ToonVorm[static_cast<std::size_t>(f)] == "j")
             AttachSeries(line);
     }
+    ShowPointsTooLarge(range);
+}
+
+void TfrmGrafiek::ShowPointsTooLarge(const ChartRange& range)
+{
+    // Points whose amounts passed the limit are left out of their lines and marked on the top edge; the legend
+    // entry says what the marks mean.
+    if (m_tooLarge == nullptr) {
+        m_tooLarge = new QScatterSeries(this);
+        m_tooLarge->setObjectName(QStringLiteral("PuntenTeGroot"));
+        m_tooLarge->setName(QtFromCp1252(kPointsTooLargeCaption));
+        const QColor red(200, 0, 0);
+        m_tooLarge->setMarkerSize(11);
+        m_tooLarge->setColor(red);
+        m_tooLarge->setBorderColor(red);
+        m_tooLarge->setLightMarker(MarkerImage(TMarker::DownTriangle, red, red, 11));
+    }
+    m_tooLarge->clear();
+    // Just inside the top edge, so the whole mark shows.
+    const ChartRange drawn = DrawnRange(range);
+    const qreal top = static_cast<qreal>(drawn.Top) - static_cast<qreal>(drawn.Top - drawn.Bottom) * 0.02;
+    for (int f = 1; f <= kChartForms; ++f) {
+        if (ToonVorm[static_cast<std::size_t>(f)] != "j")
+            continue;
+        for (const Ext x : TestamentFormPointsTooLarge(m_regime, f))
+            m_tooLarge->append(static_cast<qreal>(x), top);
+    }
+    if (m_tooLarge->count() > 0)
+        AttachSeries(m_tooLarge);
 }
 
 void TfrmGrafiek::PrintColours(bool on)

@@ -53,9 +53,10 @@ InterestChartData InterestChartPoints(std::int32_t years, Ext simple, Ext compou
         data.Simple.push_back(simpleFactor - 1);
         data.Compound.push_back(compoundFactor - 1);
     }
-    // The top in the unit of the values, just above the largest one of either line (a capped period can leave
-    // the simple line above the compound one).
-    const Ext last = std::max(std::pow(1 + compound / 100, static_cast<Ext>(n)) - 1, n * simple / 100);
+    // The top is the end factor rounded up (1,0414^14 = 1,77 gives 2), so it stays above the largest value the
+    // lines draw (factor - 1); the larger end factor of either line counts, as a capped period can leave the
+    // simple line above the compound one.
+    const Ext last = std::max(std::pow(1 + compound / 100, static_cast<Ext>(n)), 1 + n * simple / 100);
     const Ext top = std::trunc(last + 0.9999L);
     data.AxisTop = std::isfinite(top) && top < 2e9L ? static_cast<std::int32_t>(std::max<Ext>(top, 0)) : 0;
     return data;

@@ -32,7 +32,7 @@ extern Ext GrafiekSamengesteld;
 inline constexpr std::int32_t kMaxGrafiekJaren = 100;
 
 // The chart's points: k = 1..N with N = Trunc(1.2 x years) + 2, the simple line k x s / 100 and the compound line
-// (1 + c / 100)^k - 1, and the axis top: the largest value of either line at N rounded up.
+// (1 + c / 100)^k - 1, and the axis top: the larger end factor of the two lines at N (value + 1) rounded up.
 struct InterestChartData
 {
     std::vector<Ext> Simple;

@@ -308,13 +308,10 @@ TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
         std::int32_t y2;
     };
     const Case cases[] = {
-        {"this year", "01012022", 5, 0, 5},
-        {"past date", "01011990", 5, 0, 5},
-        {"empty date", "", 5, 0, 5},
-        {"invalid date", "31022030", 5, 0, 5},
-        {"not a date", "abcdefgh", 5, 0, 5},
-        {"far future", "01012522", 500, 120, 120},
-        {"negative years between", "01072032", -7, 10, 0},
+        {"this year", "01012022", 5, 0, 5},        {"past date", "01011990", 5, -32, 5}, // a first death in the past
+        {"far past", "01011800", 5, -120, 5},      {"empty date", "", 5, 0, 5},
+        {"invalid date", "31022030", 5, 0, 5},     {"not a date", "abcdefgh", 5, 0, 5},
+        {"far future", "01012522", 500, 120, 120}, {"negative years between", "01072032", -7, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1291,3 +1291,60 @@ TEST_F(MainStartTest, TheResetClearsTheWarningsTheirLevelsAndThePersistentOnes)
     EXPECT_EQ(m.Toc().TocList[0].WarningLevel, 0);
     EXPECT_EQ(m.Toc().TocList[0].PersistentWarningLevel, 0);
 }
+
+namespace {
+
+// The feed address comes from the main window's settings at every check.
+class AddressFeed final : public IFeedReader
+{
+public:
+    explicit AddressFeed(std::vector<std::string>& addresses) : m_addresses(addresses) {}
+    bool StartForProgram(int, bool, const std::string&, const std::string&, const std::string&) override
+    {
+        m_addresses.push_back("start:" + m_address);
+        return true;
+    }
+    [[nodiscard]] bool IsNewestVersion(const std::string&) const override { return true; }
+    [[nodiscard]] bool WorkerRunning() const override { return false; }
+    void ShowItems(QWidget*, const std::string&) override {}
+    void SetFeedAddress(const std::string& address) override { m_address = address; }
+
+private:
+    std::vector<std::string>& m_addresses;
+    std::string m_address = "none";
+};
+
+class FeedAddressTest : public MainStartTest
+{
+protected:
+    FeedAddressTest()
+    {
+        previous = SetFeedReaderFactory(
+            [this](std::function<void(const std::string&, int)>) { return std::make_unique<AddressFeed>(starts); });
+    }
+    ~FeedAddressTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        main = nullptr;
+        SetFeedReaderFactory(previous);
+    }
+    std::vector<std::string> starts;
+    FeedReaderFactory previous;
+    ScopedFakeShell shell;
+};
+
+} // namespace
+
+TEST_F(FeedAddressTest, TheSettingChoosesTheFeedAndItsAbsenceTheMakersFeed)
+{
+    DocMain& m = start();
+    m.ShowRSSProductService(true, false);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.back(), "start:") << "no setting: the reader's own default";
+    setKey("RSSFeed", "https://voorbeeld.nl/nieuws.xml");
+    m.ShowRSSProductService(true, false);
+    EXPECT_EQ(starts.back(), "start:https://voorbeeld.nl/nieuws.xml");
+    m.ShowRSSProductServicePlus(true, false, "Ander");
+    EXPECT_EQ(starts.back(), "start:https://voorbeeld.nl/nieuws.xml");
+}

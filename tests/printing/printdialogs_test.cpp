@@ -752,3 +752,18 @@ TEST_F(PrintSettingsDialogTest, HelpButtonOpensItsContextAndClosingWritesTheFile
 }
 
 } // namespace
+
+TEST_F(PrintDialogTest, ExternalEditorCreatesTheTextsFolderAFreshInstallLacks)
+{
+    fs::remove_all(texts);
+    Tick({8});
+    ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    const fs::path made = fs::path(texts) / "Jansen Samenvatting.rtf";
+    EXPECT_EQ(shell.Fake().opened, std::vector<std::string>{made.string()});
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(made.string(), bytes));
+    EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+    ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
+}

@@ -294,3 +294,21 @@ TEST_F(TimelineChartTest, AYearlyGiftBetweenTheDeathsNamesGiftTax)
 }
 
 } // namespace
+
+TEST_F(ScenarioChartsTest, ExportCreatesTheTextsFolderAFreshInstallLacks)
+{
+    InUse({1, 2});
+    const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / "hcharts_fresh";
+    std::filesystem::remove_all(home);
+    fakeMain.textsFolder = (home / "Documenten" / "Zorpa2022").string() + "/";
+    ScopedOverride<TReportBuilderState> report(ReportBuilder());
+    auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
+    Click(d->chkBoxPrinten);
+    Click(d->spbSluiten);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(ReportBuilder().ChartInConclusionsFlag);
+    EXPECT_TRUE(std::filesystem::exists(home / "Documenten" / "Zorpa2022" / "ChartExport.bmp"));
+    Close(d);
+    std::filesystem::remove_all(home);
+}

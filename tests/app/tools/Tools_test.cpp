@@ -351,7 +351,7 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
             EXPECT_NEAR(chart->CompoundSeries()->at(13).y(), 0.7641, 0.00005);
             EXPECT_EQ(chart->SimpleSeries()->name(), QStringLiteral("Enkelvoudige rente 5,00%"));
             EXPECT_EQ(chart->CompoundSeries()->name(), QStringLiteral("Samengestelde rente 4,14%"));
-            EXPECT_EQ(chart->AxisLeft->max(), 1.0); // the largest value rounded up, not the factor
+            EXPECT_EQ(chart->AxisLeft->max(), 2.0); // Trunc(1,0414^14 + 0,9999): the end factor rounded up
             // The last compound point is drawn where the chart places it, in the series' colour.
             const QImage image = chart->Chart1->grab().toImage();
             const QPointF p = chart->Chart->mapToPosition(chart->CompoundSeries()->at(13), chart->CompoundSeries());
@@ -385,11 +385,17 @@ TEST(InterestChart, PointsAndAxisTop)
     EXPECT_EQ(longest.Simple.size(), 122u);
     const InterestChartData capped = InterestChartPoints(8100, 5, 0.07L);
     EXPECT_EQ(capped.Simple.size(), 122u);
-    EXPECT_EQ(capped.AxisTop, 7); // the simple line's 6,1 is not cut off
+    EXPECT_EQ(capped.AxisTop, 8); // end factor 7,1 of the simple line: its 6,1 is not cut off
     const InterestChartData d = InterestChartPoints(2, 5, 5);
     ASSERT_EQ(d.Simple.size(), 4u);
     EXPECT_NEAR(static_cast<double>(d.Compound[3]), 0.21550625, 1e-12);
-    EXPECT_EQ(d.AxisTop, 1);
+    EXPECT_EQ(d.AxisTop, 2); // Trunc(1,05^4 + 0,9999)
+    // 5 % simple over 10 years is about 4,14 % compound: 14 points, top Trunc(1,0414^14 + 0,9999) = 2.
+    const InterestChartData tenYears = InterestChartPoints(10, 5, SimpleToCompoundRate(5, 10));
+    ASSERT_EQ(tenYears.Compound.size(), 14u);
+    EXPECT_EQ(tenYears.AxisTop, 2);
+    EXPECT_LT(tenYears.Compound.back(), tenYears.AxisTop);
+    EXPECT_LT(tenYears.Simple.back(), tenYears.AxisTop);
 }
 
 TEST_F(ToolsTest, HugeInterestGivesNoResult)

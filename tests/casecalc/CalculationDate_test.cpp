@@ -1,0 +1,104 @@
+// The calculation date: an empty date survives a save and reload and means today's; a past date gives negative
+// years to the first death, over which the second-death exemptions are indexed.
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulIO.h"
+#include "tests/casecalc/casefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+class CalcDate : public CaseTest
+{
+protected:
+    // Born 1 July 1950 and 1 March 1955, one child born 1 January 1980; today is 12 December 2022.
+    static void couple(const char* date)
+    {
+        Str40[1] = "Jan";
+        Str40[3] = "01071950";
+        Str40[4] = "m";
+        Str40[7] = "Marie";
+        Str40[9] = "01031955";
+        Str40[27] = "v";
+        Str40[10] = date;
+        Str40[11] = "b";
+        Kar1[1] = "g";
+        Kar1[4] = "1";
+        Kinderen[1].ErftVan = 0;
+        Kinderen[1].GebDatum = "01011980";
+        Bezit[bgGezamenlijk][9].Waarde = 1000000;
+        Getallen[18] = 10;
+    }
+};
+
+TEST_F(CalcDate, AnEmptyDateSurvivesSaveAndReloadAndMeansToday)
+{
+    const testsupport::TempDir dir;
+    couple("");
+    const std::string base = (dir.path() / "leeg").string();
+    SaveCase(base, "");
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    Str40[10] = "01011999"; // whatever the case held before
+    LoadCase(base, "", true);
+    EXPECT_TRUE(Str40[10].empty());
+    EXPECT_EQ(CalculationDate(), "12122022");
+
+    RecalcCase();
+    const auto fromEmpty = std::make_unique<TMvarsData>(Mvars);
+    Str40[10] = "12122022";
+    RecalcCase();
+    EXPECT_EQ(LeeftijdOuder1, 72);
+    EXPECT_EQ(LeeftijdOuder2, 67);
+    EXPECT_EQ(Kinderen[1].LeeftijdOvl1, 42);
+    EXPECT_EQ(fromEmpty->LeeftijdOuder1, 72);
+    EXPECT_EQ(fromEmpty->LeeftijdOuder2, 67);
+    EXPECT_EQ(fromEmpty->Getallen[2], Getallen[2]);
+    EXPECT_EQ(std::memcmp(&fromEmpty->VormResultaten, &VormResultaten, sizeof VormResultaten), 0);
+}
+
+TEST_F(CalcDate, APastFirstDeathIndexesTheSecondDeathOverFewerYears)
+{
+    couple("01072019");
+    OprentPercentage = 2.0L;
+    SetBaseSituationYears();
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, -3); // 2019 - 2022
+    EXPECT_EQ(Uitgangssituatie.JarenTussen, 10);
+    IndexExemptions();
+    // First death: no indexing for a date that is not ahead.
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 21559);
+    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645);
+    // Second death 10 years after a first death 3 years ago: 1,02^7 = 1,148685667...
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 24764); // 21 559 x 1,148685667 = 24 764,51
+    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 149817); // 130 425 x 1,148685667 = 149 817,33
+    EXPECT_EQ(GeindexeerdeBedragen[giOverigOvl2], 2612); // 2 274 x 1,148685667 = 2 612,11
+
+    // A date in this year and a date beyond the years a case can span.
+    Str40[10] = "01012022";
+    SetBaseSituationYears();
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
+    Str40[10] = "01011800";
+    SetBaseSituationYears();
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, -120);
+}
+
+TEST_F(CalcDate, APastDateRunsTheWholeEvaluation)
+{
+    couple("01072019");
+    OprentPercentage = 2.0L;
+    RecalcCase();
+    CalcScenarios();
+    CalcScenarios(); // the indexing reads the years of the evaluation before
+    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, -3);
+    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 24764);
+}
+
+} // namespace

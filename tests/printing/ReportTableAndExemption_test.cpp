@@ -1,0 +1,114 @@
+// The report names where its life expectancies come from, and labels the survivor's exemption of a testament
+// form "(na imputatie)" only where a pension was imputed on it.
+
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/VormVelden.h"
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class ReportTableAndExemption : public ReportBuilderTest
+{
+protected:
+    ~ReportTableAndExemption() override { SetLifeTableOverrideDir({}); }
+
+    std::string TableLine()
+    {
+        for (const std::string& line : Run(10))
+            if (line.find("Levensverwachtingen obv tabel") != std::string::npos)
+                return line.substr(line.find("Levensverwachtingen"));
+        return "(none)";
+    }
+};
+
+TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
+{
+    struct Case
+    {
+        const char* letter;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"b", "Levensverwachtingen obv tabel Belastingdienst 2022"},
+        {"q", "Levensverwachtingen obv tabel AG prognosetafel 2020 cohortlevensverwachting, prognosejaar 2022"},
+        {"a", "Levensverwachtingen obv tabel AG GBMV Periodetafel 2015-2020 (benadering)"},
+        {"c", "Levensverwachtingen obv tabel CBS 2020 (benadering)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        LoadRealisticCase("n");
+        Str40[11] = c.letter;
+        AddSampleScenarios(false);
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        EXPECT_EQ(TableLine(), c.line);
+    }
+
+    // A table of the user's: its file name.
+    const testsupport::TempDir dir;
+    {
+        std::ofstream out(dir.path() / "levenstafel_a2022.csv");
+        for (int age = 0; age <= 120; ++age)
+            out << age << ";10;11\n";
+    }
+    SetLifeTableOverrideDir(dir.path());
+    LoadRealisticCase("n");
+    Str40[11] = "a";
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    EXPECT_EQ(TableLine(), "Levensverwachtingen obv tabel AG GBMV Periodetafel 2015-2020 (levenstafel_a2022.csv)");
+}
+
+// The testament forms use the year's partner exemption; the indexing of a later first death belongs to the
+// scenarios. Without a pension nothing is imputed, whatever the indexed exemption is.
+TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationLabel)
+{
+    LoadRealisticCase("n");
+    OuderWaarden[1][4] = 0;
+    OuderWaarden[2][4] = 0;
+    Str40[10] = "01072030";
+    OprentPercentage = 2.0L;
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    CalcScenarios(); // the indexing reads the years of the evaluation before
+    ASSERT_GT(VrijstellingEchtgenoot(), FiscalParameters().partnerExemption);
+    ASSERT_EQ(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
+    const std::string text = RunText(1);
+    EXPECT_THAT(text, HasSubstr("Vrijstelling langstlevende"));
+    EXPECT_THAT(text, Not(HasSubstr("(na imputatie)")));
+
+    // With a pension the imputation shows.
+    OuderWaarden[2][4] = 9000;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    ASSERT_LT(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
+    EXPECT_THAT(RunText(1), HasSubstr("Vrijstelling langstlevende (na imputatie)"));
+}
+
+} // namespace
+
+namespace {
+
+// An empty calculation date is today's, in the figures and in the report alike.
+TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
+{
+    LoadRealisticCase("n");
+    Str40[10] = "";
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    EXPECT_THAT(RunText(1), HasSubstr("Datum berekening        12-12-2022"));
+    EXPECT_THAT(RunText(10), HasSubstr("in 2022 (levensverwachting"));
+}
+
+} // namespace
