@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QToolButton;
 class TInfoBar;
 class TNbTabset;
@@ -170,6 +171,7 @@ private:
     QWidget* m_tabBar = nullptr;
     QWidget* m_bottomBar = nullptr;
     QWidget* m_host = nullptr;
+    QScrollArea* m_pageScroll = nullptr; // holds the host and the page forms; scrolls when the window is narrow
     Splitter* m_splitter = nullptr;
     TVynTreeView* m_tree = nullptr;
     TNbTabset* m_tabSet = nullptr;

@@ -13,8 +13,8 @@ bool InstallDutchQtTranslations(const QString& folder)
     const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     // Owned by the application, so it lives exactly as long as the texts it translates.
     auto* translator = new QTranslator(app);
-    if (!translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), where)) {
+    if (!translator->load(QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          where)) {
         delete translator;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
@@ -20,6 +21,8 @@
 #include <QStackedBarSeries>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -170,7 +173,15 @@ void TScenarioBarForm::btnGrafiekClick()
         if (!bar.Survivor)
             labels.emplace_back(static_cast<qreal>(bar.X), bar.Label);
     }
-    SetLabels(m_labels, 0.5, 8.5, labels);
+    // The axis spans the scenarios drawn, so a few bars spread over the plot instead of keeping the places of
+    // all eight.
+    qreal low = 0.5;
+    qreal high = 8.5;
+    if (!labels.empty()) {
+        low = labels.front().first - 0.5;
+        high = labels.back().first + 0.5;
+    }
+    SetLabels(m_labels, low, high, labels);
     AttachSeries(Bars);
     if (SurvivorBars->count() > 0)
         AttachSeries(SurvivorBars);
@@ -228,10 +239,45 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     tbsOvl1en2 = new QBarSet(QStringLiteral("Ovl 1 + Ovl 2"));
     tbsOvl1en2->setColor(QColor(0, 0, 255));
     tbsOvl1en2->setBorderColor(Qt::black);
-    for (QBarSet* set : {tbsOvl1, tbsOvl2, tbsOvl1en2})
-        set->setLabelColor(Qt::black);
     Series->append({tbsOvl1, tbsOvl2, tbsOvl1en2});
     DepthBars = [this] { return BarRects(); };
+    UpdateValueLabels();
+    connect(chkBox3D, &QCheckBox::toggled, this, [this] {
+        UpdateValueLabels();
+        FitDepthIntoPlot();
+    });
+    // The depth of the last bar must stay inside the plot, off the right axis's labels.
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { FitDepthIntoPlot(); });
+}
+
+void TfrmStaafDiagramOvl1Ovl2enOvl12::UpdateValueLabels()
+{
+    // A label stands on the bar's top face with depth, on the white plot without.
+    const QColor faces[] = {QColor(0, 255, 255), tbsOvl2->color(), tbsOvl1en2->color()};
+    QBarSet* sets[] = {tbsOvl1, tbsOvl2, tbsOvl1en2};
+    for (int j = 0; j < 3; ++j)
+        sets[j]->setLabelColor(Is3D() ? ReadableTextColour(faces[j].darker(115)) : QColor(Qt::black));
+}
+
+void TfrmStaafDiagramOvl1Ovl2enOvl12::FitDepthIntoPlot()
+{
+    if (m_fitting || m_labels == nullptr)
+        return;
+    m_fitting = true;
+    ScopeExit done([this] { m_fitting = false; });
+    const qreal count = std::max<qreal>(static_cast<qreal>(m_bars.size()), 1);
+    const qreal plotWidth = Chart->plotArea().width();
+    const qreal depth = Is3D() ? DepthPixels(DepthPercent(), Chart->size().width()) + 2 : 0;
+    qreal pad = 0;
+    if (plotWidth > 0 && depth > 0 && depth < plotWidth) {
+        // The last bar ends 0,1 before the axis end; its side reaches `depth` pixels further, in axis units
+        // depth x (count + pad) / plotWidth.
+        const qreal share = depth / plotWidth;
+        pad = std::max<qreal>(0, (share * count - (0.5 - kCombinedBarWidth / 2)) / (1 - share));
+    }
+    const qreal high = count - 0.5 + pad;
+    if (std::abs(m_labels->max() - high) > 1e-6)
+        m_labels->setMax(high);
 }
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::ShowSetUp()
@@ -242,6 +288,7 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::ShowSetUp()
         chkBox3D->setChecked(true);
     }
     chkBox3DClick();
+    UpdateValueLabels();
 }
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::InitVarList() { TChartDlgForm::InitVarList(); }
@@ -270,6 +317,8 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::btnGrafiekClick()
     }
     SetLabels(m_labels, -0.5, std::max<qreal>(static_cast<qreal>(m_bars.size()) - 0.5, 0.5), labels);
     AttachSeries(Series);
+    UpdateValueLabels();
+    FitDepthIntoPlot();
 }
 
 std::vector<std::pair<QRectF, QColor>> TfrmStaafDiagramOvl1Ovl2enOvl12::BarRects() const
