@@ -228,7 +228,10 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     Series->setObjectName(QStringLiteral("Series"));
     Series->setBarWidth(kCombinedBarWidth);
     Series->setLabelsVisible(true);
-    Series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // Upright inside the bar's top: a label as wide as its figure would cross the neighbouring bars and the
+    // depth's top faces, and one colour cannot read on all of them.
+    Series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    Series->setLabelsAngle(-90);
     Series->setLabelsPrecision(15);
     tbsOvl1 = new QBarSet(QStringLiteral("Ovl 1"));
     tbsOvl1->setBrush(QBrush(QColor(0, 255, 255), Qt::DiagCrossPattern));
@@ -252,11 +255,15 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::UpdateValueLabels()
 {
-    // A label stands on the bar's top face with depth, on the white plot without.
+    // A label stands on its bar's front face (the first set's hatching is cyan on white).
     const QColor faces[] = {QColor(0, 255, 255), tbsOvl2->color(), tbsOvl1en2->color()};
     QBarSet* sets[] = {tbsOvl1, tbsOvl2, tbsOvl1en2};
-    for (int j = 0; j < 3; ++j)
-        sets[j]->setLabelColor(Is3D() ? ReadableTextColour(faces[j].darker(115)) : QColor(Qt::black));
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(9); // fits the figures of low bars too
+    for (int j = 0; j < 3; ++j) {
+        sets[j]->setLabelColor(ReadableTextColour(faces[j]));
+        sets[j]->setLabelFont(small);
+    }
 }
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::FitDepthIntoPlot()

@@ -79,14 +79,13 @@ protected:
     {
         std::vector<std::string> paths;
         TVynTree& tree = main->TreeView()->Items();
-        tree.ForEach(
-            nullptr, true, 0,
-            [&](TVynTreeNode*& node, int) {
-                if (!node->Key.empty())
-                    paths.push_back(node->Key);
-                return true;
-            },
-            {});
+        tree.ForEach(nullptr, true, 0,
+                     [&](TVynTreeNode*& node, int) {
+                         if (!node->Key.empty())
+                             paths.push_back(node->Key);
+                         return true;
+                     },
+                     {});
         return paths;
     }
 

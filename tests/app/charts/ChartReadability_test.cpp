@@ -50,8 +50,8 @@ TEST_F(ChartReadabilityTest, TheLegendListsTheBarsDrawnOnceEach)
     auto* d = Open<TfrmStaafDiagramOvl1>();
     // Three survivor's shares of 0: no bars, so no legend entries.
     EXPECT_EQ(d->SurvivorBars->count(), 3);
-    EXPECT_EQ(d->LegendTexts(), (QStringList{QStringLiteral("Scenario 1"), QStringLiteral("Scenario 2"),
-                                             QStringLiteral("Scenario 3")}));
+    EXPECT_EQ(d->LegendTexts(),
+              (QStringList{QStringLiteral("Scenario 1"), QStringLiteral("Scenario 2"), QStringLiteral("Scenario 3")}));
     Close(d);
 
     // Two shares drawn: one entry for them.
@@ -102,9 +102,9 @@ TEST_F(ChartReadabilityTest, ValueLabelsReadOnTheirBarsAndTheDepthStaysOffTheRig
         const auto rects = d->BarRects();
         ASSERT_FALSE(rects.empty());
         EXPECT_LE(rects.back().first.right() + depth, plot.right() + 0.5);
-        // Without depth the labels stand on white and the axis ends half a bar after the last.
+        // Without depth the labels keep their colours and the axis ends half a bar after the last.
         Click(d->chkBox3D);
-        EXPECT_EQ(d->tbsOvl1en2->labelColor(), QColor(Qt::black));
+        EXPECT_EQ(d->tbsOvl1en2->labelColor(), QColor(Qt::white));
         auto* labels = qobject_cast<QCategoryAxis*>(d->Chart->axes(Qt::Horizontal).front());
         ASSERT_NE(labels, nullptr);
         EXPECT_DOUBLE_EQ(labels->max(), static_cast<double>(inUse.size()) - 0.5);
