@@ -319,6 +319,9 @@ QToolButton* makeButton(QWidget* parent, const ButtonRow& row)
     return button;
 }
 
+// Set on the tree once the user dragged its width.
+constexpr char kTreeWidthByUser[] = "TreeWidthByUser";
+
 // The page area: scrolls the page when the window leaves it less room than the page needs. Keys are not its
 // business: one the page leaves alone goes on to the main window, as it did before there was a scroll area.
 class PageScroll final : public QScrollArea
@@ -638,6 +641,7 @@ void TfTmMain::layoutControls()
     m_toolBar->setGeometry(0, 0, w, kToolBarHeight);
     m_toolBarRight->move(std::max(w - m_toolBarRight->width(), 4 * (kButtonSize + 2) + 8), 0);
     m_tabBar->setGeometry(0, kToolBarHeight, w, kTabBarHeight);
+    fitTreeToCaptions(w - (ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth));
     const int treeWidth = m_tree->isHidden() ? 0 : m_tree->width();
     const int bodyTop = kToolBarHeight + kTabBarHeight;
     const int bodyHeight = std::max(h - bodyTop - kBottomBarHeight - kStatusHeight, pageHeight + 2 * kPageGap);
@@ -667,8 +671,34 @@ void TfTmMain::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+void TfTmMain::fitTreeToCaptions(int room)
+{
+    // Until the user sets the tree's width, it shows its captions whole where the page leaves room for them.
+    // A window too narrow for the default tree beside the page scrolls the page and leaves the tree alone.
+    if (m_tree->isHidden() || m_tree->property(kTreeWidthByUser).toBool() || TreeWidth <= 0 ||
+        room < ScreenMetrics.TreeWidth)
+        return;
+    const QFontMetrics metrics(m_tree->TreeFont);
+    int widest = 0;
+    m_tree->Items().ForEach(
+        nullptr, true, 0,
+        [&](TVynTreeNode*& node, int) {
+            const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
+            const int image =
+                d != nullptr && d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
+            const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
+            widest = std::max(widest, indent + image + metrics.horizontalAdvance(QtFromCp1252(node->Caption)) + 4);
+            return true;
+        },
+        {});
+    const int wanted = std::clamp(widest, ScreenMetrics.TreeWidth, room);
+    if (wanted != TreeWidth)
+        SetTreeWidth(wanted);
+}
+
 void TfTmMain::splitterMoved(int treeWidth)
 {
+    m_tree->setProperty(kTreeWidthByUser, true);
     SetTreeWidth(treeWidth);
     layoutControls();
 }

@@ -163,6 +163,7 @@ private:
     void treeViewNodeSelect(TVynTreeNode* node);
     void moveThroughHistory(int step);
     void splitterMoved(int treeWidth);
+    void fitTreeToCaptions(int room);
     [[nodiscard]] bool forwardKeyToPage(QObject* watched, QEvent* event);
 
     QWidget* m_client = nullptr;

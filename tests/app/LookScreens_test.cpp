@@ -160,11 +160,11 @@ TEST_F(LookScreensTest, ANarrowWindowScrollsThePageAndAWideTreeLeavesItWhole)
     ASSERT_NE(scroll, nullptr);
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
     save("narrow_700");
-    // Maximised: the extra width is the page area's, the tree as it was.
-    const int tree = main->TreeView()->width();
+    // Maximised: the tree takes no more than its captions need, the page is whole.
     main->showMaximized();
     apptest::settle();
-    EXPECT_EQ(main->TreeView()->width(), tree);
+    const int tree = main->TreeView()->width();
+    EXPECT_LE(tree, 260);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
     // A tree widened far in the maximised window: the page scrolls instead of being cut.
     main->SetTreeWidth(700);
