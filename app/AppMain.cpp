@@ -7,6 +7,7 @@
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
+#include "platform/QtTranslations.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -79,6 +80,7 @@ int RunProgram(int& argc, char** argv)
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallDutchQtTranslations();
     // First of all: a start that gives way to a running copy touches no settings and no document.
     TSingleInstance instance(kSingleInstanceName);
     if (!instance.Check(QCoreApplication::arguments().mid(1)))

@@ -292,7 +292,9 @@ bool TAboutDlg::eventFilter(QObject* watched, QEvent* event)
 
 void TAboutDlg::keyPressEvent(QKeyEvent* event)
 {
-    // The keyboard does not close the box (not even Escape).
+    // Escape closes the box as it closes every other window; the other keys do nothing here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        ReleaseAbout();
     event->accept();
 }
 

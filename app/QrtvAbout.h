@@ -17,7 +17,7 @@ class QWidget;
 
 // The about box, which also serves as the splash at start-up: the program's picture with its name, version and
 // the maker's notice; a click on the notice scrolls the credits through the box, a click on the picture closes
-// it. The splash stays on top and closes itself one second after it was shown. Tested in
+// it, and so does Escape. The splash stays on top and closes itself one second after it was shown. Tested in
 // tests/app/QrtvAbout_test.cpp.
 class TAboutDlg final : public QDialog
 {

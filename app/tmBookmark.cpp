@@ -527,6 +527,14 @@ void TfBookmarkDlg::BuildBookmarkMenu(QMenu* menu, int fixedItems)
 
 void TfBookmarkDlg::FormShown()
 {
+    // The lists, fields and buttons in the main window's font: the dialog's own start-up shrinks its buttons
+    // and leaves the lists in the platform's font, much smaller than the pages beside it.
+    if (TheMainWindow != nullptr && TheMainWindow->Window() != nullptr) {
+        const QFont font = TheMainWindow->Window()->font();
+        setFont(font);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setFont(font);
+    }
     LoadBookmarks();
     m_tree->expandAll();
     m_locations->expandAll();

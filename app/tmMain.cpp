@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 
@@ -317,6 +319,29 @@ QToolButton* makeButton(QWidget* parent, const ButtonRow& row)
     return button;
 }
 
+// Set on the tree once the user dragged its width.
+constexpr char kTreeWidthByUser[] = "TreeWidthByUser";
+
+// The page area: scrolls the page when the window leaves it less room than the page needs. Keys are not its
+// business: one the page leaves alone goes on to the main window, as it did before there was a scroll area.
+class PageScroll final : public QScrollArea
+{
+public:
+    explicit PageScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("pSubFormsScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(false);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setBackgroundRole(QPalette::NoRole);
+        viewport()->setAutoFillBackground(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
 } // namespace
 
 TfTmMain* TheTmMain() { return s_tmMain; }
@@ -458,10 +483,19 @@ void TfTmMain::buildControls()
     m_tree->resize(ScreenMetrics.TreeWidth, 300);
     m_tree->OnNodeClick = [this](TVynTreeNode* node, bool& cancel) { treeViewNodeClick(node, cancel); };
     m_tree->OnNodeSelect = [this](TVynTreeNode* node, bool&) { treeViewNodeSelect(node); };
+    m_tree->installEventFilter(this);
 
     m_splitter = new Splitter(*this, m_client);
 
-    m_host = new QWidget(m_client);
+    m_pageScroll = new PageScroll(m_client);
+    auto* pageArea = new QWidget;
+    pageArea->setObjectName(QStringLiteral("pSubFormsArea"));
+    pageArea->setAutoFillBackground(false);
+    m_pageScroll->setWidget(pageArea);
+    // The tab strip stays over the page as it scrolls sideways.
+    connect(m_pageScroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutControls(); });
+    // The page forms become children of the host's parent, so they scroll with it.
+    m_host = new QWidget(pageArea);
     m_host->setObjectName(QStringLiteral("pSubForms"));
 
     m_bottomBar = new QWidget(m_client);
@@ -607,14 +641,18 @@ void TfTmMain::layoutControls()
     m_toolBar->setGeometry(0, 0, w, kToolBarHeight);
     m_toolBarRight->move(std::max(w - m_toolBarRight->width(), 4 * (kButtonSize + 2) + 8), 0);
     m_tabBar->setGeometry(0, kToolBarHeight, w, kTabBarHeight);
+    fitTreeToCaptions(w - (ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth));
     const int treeWidth = m_tree->isHidden() ? 0 : m_tree->width();
     const int bodyTop = kToolBarHeight + kTabBarHeight;
     const int bodyHeight = std::max(h - bodyTop - kBottomBarHeight - kStatusHeight, pageHeight + 2 * kPageGap);
     m_tree->setGeometry(0, bodyTop, std::max(treeWidth, 1), bodyHeight);
     m_splitter->setGeometry(treeWidth, bodyTop, kSplitterWidth, bodyHeight);
     const int pageLeft = treeWidth + kSplitterWidth;
-    m_host->setGeometry(pageLeft, bodyTop + kPageGap, pageWidth, pageHeight);
-    m_tabSet->setGeometry(pageLeft, kTabBarHeight - 24, pageWidth, 24);
+    // The page keeps its size; the area right of the splitter is the page's, scrolled when narrower.
+    m_pageScroll->setGeometry(pageLeft, bodyTop, std::max(w - pageLeft, 1), bodyHeight);
+    m_pageScroll->widget()->resize(pageWidth, pageHeight + 2 * kPageGap);
+    m_host->setGeometry(0, kPageGap, pageWidth, pageHeight);
+    m_tabSet->setGeometry(pageLeft - m_pageScroll->horizontalScrollBar()->value(), kTabBarHeight - 24, pageWidth, 24);
     const int bottomTop = bodyTop + bodyHeight;
     m_bottomBar->setGeometry(0, bottomTop, w, kBottomBarHeight);
     auto* next = m_bottomBar->findChild<QToolButton*>(QStringLiteral("spbVolgendePagina"));
@@ -633,8 +671,34 @@ void TfTmMain::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
+void TfTmMain::fitTreeToCaptions(int room)
+{
+    // Until the user sets the tree's width, it shows its captions whole where the page leaves room for them.
+    // A window too narrow for the default tree beside the page scrolls the page and leaves the tree alone.
+    if (m_tree->isHidden() || m_tree->property(kTreeWidthByUser).toBool() || TreeWidth <= 0 ||
+        room < ScreenMetrics.TreeWidth)
+        return;
+    const QFontMetrics metrics(m_tree->TreeFont);
+    int widest = 0;
+    m_tree->Items().ForEach(
+        nullptr, true, 0,
+        [&](TVynTreeNode*& node, int) {
+            const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
+            const int image =
+                d != nullptr && d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
+            const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
+            widest = std::max(widest, indent + image + metrics.horizontalAdvance(QtFromCp1252(node->Caption)) + 4);
+            return true;
+        },
+        {});
+    const int wanted = std::clamp(widest, ScreenMetrics.TreeWidth, room);
+    if (wanted != TreeWidth)
+        SetTreeWidth(wanted);
+}
+
 void TfTmMain::splitterMoved(int treeWidth)
 {
+    m_tree->setProperty(kTreeWidthByUser, true);
     SetTreeWidth(treeWidth);
     layoutControls();
 }
@@ -642,6 +706,12 @@ void TfTmMain::splitterMoved(int treeWidth)
 bool TfTmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize) {
+        layoutControls();
+        return false;
+    }
+    // The tree's width is set from more than the splitter (the menu, a maximised window): the page area follows.
+    if (watched == m_tree &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         layoutControls();
         return false;
     }

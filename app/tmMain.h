@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QScrollArea;
 class QToolButton;
 class TInfoBar;
 class TNbTabset;
@@ -164,6 +165,7 @@ private:
     void treeViewNodeSelect(TVynTreeNode* node);
     void moveThroughHistory(int step);
     void splitterMoved(int treeWidth);
+    void fitTreeToCaptions(int room);
     [[nodiscard]] bool forwardKeyToPage(QObject* watched, QEvent* event);
 
     QWidget* m_client = nullptr;
@@ -172,6 +174,7 @@ private:
     QWidget* m_tabBar = nullptr;
     QWidget* m_bottomBar = nullptr;
     QWidget* m_host = nullptr;
+    QScrollArea* m_pageScroll = nullptr; // holds the host and the page forms; scrolls when the window is narrow
     Splitter* m_splitter = nullptr;
     TVynTreeView* m_tree = nullptr;
     TNbTabset* m_tabSet = nullptr;

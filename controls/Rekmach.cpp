@@ -560,7 +560,7 @@ void TRekenState::StartFromCell(char key, const std::string& text)
 TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("RekenMachine"));
-    setWindowTitle(QStringLiteral("Calculator"));
+    setWindowTitle(QStringLiteral("Rekenmachine"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -100,7 +100,7 @@ private:
     bool m_resultSet = false;
 };
 
-// The calculator dialog "Calculator" with key preview over TRekenState. The mode follows key "Wetenschappelijk"
+// The calculator dialog "Rekenmachine" with key preview over TRekenState. The mode follows key "Wetenschappelijk"
 // of section "RekenMachine" in the per-user settings file, and is written back when the dialog goes.
 class TRekenMachine : public QDialog
 {

@@ -85,6 +85,17 @@ void setInfoBarSpecial(std::string_view text)
         MainInfoBar->SetSpeciaal(text);
 }
 
+// A dialog that was destroyed before its closing reached the main window leaves no active dialog behind, but
+// its hint and the dimmed tab strip would stay: the window is free again.
+void releaseGoneDialog()
+{
+    if (MainInfoBar == nullptr || MainInfoBar->Speciaal() != kEscHint)
+        return;
+    if (MainTabSet != nullptr)
+        MainTabSet->setEnabled(true);
+    setInfoBarSpecial({});
+}
+
 } // namespace
 
 // A left-button press on any control of the main window, seen before the control gets it.
@@ -507,6 +518,8 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
     case UM_DIALOGCLOSED:
         if (!MainClosing && m_activeDialog != nullptr)
             ShowCurrent();
+        else if (!MainClosing)
+            releaseGoneDialog();
         return true;
     case UM_CREATEPAGEFORM: {
         const qintptr index = message.WParam();
@@ -600,6 +613,7 @@ void TVynHoofdForm::ShowCurrent()
         CloseActiveDialog();
         return;
     }
+    releaseGoneDialog();
     if (m_currentPageForm != nullptr) {
         m_currentPageForm->show();
         m_currentPageForm->FocusForm();

@@ -1,5 +1,6 @@
-// The main window's layout: the page forms keep their fixed size while the navigation tree grows and shrinks
-// with the window.
+// The main window's layout: the page forms keep their fixed size and the navigation tree keeps the width it was
+// given; what the window gains or loses is the page area's (the application lets it scroll when it is narrower
+// than the page).
 #include "framework/VynHoofdForm.h"
 
 #include "base/ScopeGuard.h"
@@ -9,6 +10,8 @@
 #include "platform/ScreenInfo.h"
 
 #include <QResizeEvent>
+
+#include <algorithm>
 
 QWidget* TVynHoofdForm::HostOfCurrentPage()
 {
@@ -48,9 +51,9 @@ void TVynHoofdForm::resizeEvent(QResizeEvent* event)
         return;
     }
     if (m.TreeWidth > 0) {
-        const int wanted = width() - m.MinWindowWidth + m.TreeWidth;
-        if (MainTreeView != nullptr && wanted != TreeWidth && !SettingTreeWidth) {
-            SetTreeWidth(wanted);
+        // The first resize gives the tree its default width; later ones leave it as the user set it.
+        if (MainTreeView != nullptr && TreeWidth < 0 && !SettingTreeWidth) {
+            SetTreeWidth(m.TreeWidth);
             return;
         }
     } else if (width() < m.MinWindowWidth) {
@@ -81,7 +84,8 @@ void TVynHoofdForm::SetTreeWidth(int width)
     }
     moveTabSetToHost();
     placePageForms();
-    if (windowState() == Qt::WindowNoState) {
+    // A normal window widens until tree and page fit (never beyond the screen); it never narrows here.
+    if (windowState() == Qt::WindowNoState && this->width() < TreeWidth + m.MinWindowWidth - m.TreeWidth) {
         int newWidth = TreeWidth + m.MinWindowWidth - m.TreeWidth;
         const int screenWidth = CurrentScreenInfo().width;
         if (screenWidth > 0 && newWidth > screenWidth) {

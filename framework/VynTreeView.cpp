@@ -587,17 +587,19 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
         p.setClipRect(QRect(0, RowAreaTop(), width(), RowAreaBottom() - RowAreaTop()));
     const QColor own = ToQColor(Color);
     const int bandTop = row.top() + d->ItemTopMargin;
-    if (d->NodeIndent > 0 && !FillFullItemWidth)
-        p.fillRect(QRect(0, bandTop, d->NodeIndent, d->ItemHeight), own);
-    if (d->ItemTopMargin > 0)
-        p.fillRect(QRect(0, row.top(), width(), d->ItemTopMargin), own);
-    if (d->ItemBottomMargin > 0)
-        p.fillRect(QRect(0, bandTop + d->ItemHeight, width(), d->ItemBottomMargin), own);
     const bool hot = node == m_hotNode && MouseOver;
     const TColor band = hot             ? d->MouseOverItemColor
                         : d->IsSelected ? d->SelectedBackgroundColor
                         : d->Expanded   ? d->ExpandedItemColor
                                         : d->BackgroundColor;
+    // The indent strip is always painted (in the band's colour when the band fills the full width): the control
+    // paints opaquely, so a strip left alone would keep the letters of the row that stood there before.
+    if (d->NodeIndent > 0)
+        p.fillRect(QRect(0, bandTop, d->NodeIndent, d->ItemHeight), FillFullItemWidth ? ToQColor(band) : own);
+    if (d->ItemTopMargin > 0)
+        p.fillRect(QRect(0, row.top(), width(), d->ItemTopMargin), own);
+    if (d->ItemBottomMargin > 0)
+        p.fillRect(QRect(0, bandTop + d->ItemHeight, width(), d->ItemBottomMargin), own);
     p.fillRect(QRect(d->NodeIndent, bandTop, width() - d->NodeIndent, d->ItemHeight), ToQColor(band));
     int textX = d->NodeIndent;
     if (const QPixmap* image = ImageFor(node)) {
@@ -609,7 +611,7 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
     const TColor textColour = hot ? d->MouseOverItemFontColor : d->IsSelected ? d->SelectedFontColor : d->FontColor;
     const int textY = bandTop + (d->ItemHeight - QFontMetrics(TreeFont).height()) / 2;
     p.setFont(f);
-    const QString caption = QtFromCp1252(node->Caption);
+    const QString caption = ShownCaption(node, f, width() - textX);
     const int baseline = textY + QFontMetrics(f).ascent();
     if (d->Font3D) {
         p.setPen(Qt::black);
@@ -618,6 +620,21 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
     p.setPen(ToQColor(textColour));
     p.drawText(textX, baseline, caption);
     p.restore();
+}
+
+QString TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int available) const
+{
+    const QString caption = QtFromCp1252(node->Caption);
+    // The hot row with tool tips keeps its whole caption: the window beside the control shows the rest.
+    if (ToolTips && node == m_hotNode)
+        return caption;
+    const QFontMetrics metrics(font);
+    const TVynTreeViewNodeData* d = DataOf(node);
+    const int room = available - d->TextMargin;
+    if (metrics.horizontalAdvance(caption) <= room)
+        return caption;
+    // Cut in the middle: captions that differ only at the end ("... ouder 1", "... ouder 2") stay apart.
+    return metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0));
 }
 
 void TVynTreeView::DrawScrollButtons(QPainter& p)

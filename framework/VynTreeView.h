@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +18,8 @@
 
 // The owner-drawn navigation tree at the left of the main window: coloured row bands, expand images, a hot row
 // under the mouse, two scroll buttons in place of a scroll bar, an accordion that opens only the path to the
-// selected node, and a small window beside the control that shows the cut-off tail of a long caption. Colours
+// selected node, and a small window beside the control that shows the cut-off tail of the hot row's long caption;
+// the other long captions are shortened in the middle, so that captions that differ at the end stay apart. Colours
 // are platform colours (00BBGGRR or system colours). Tested in tests/framework/vyntreeview_test.cpp.
 
 class TVynTreeView;
@@ -220,6 +222,9 @@ private:
     void ComputeButtonStates();
     void DrawNodeRow(QPainter& painter, TVynTreeNode* node, const QRect& row);
     void DrawScrollButtons(QPainter& painter);
+    // The caption as drawn in `available` pixels: whole when it fits (or on the hot row, whose overflow window
+    // shows the rest), else shortened in the middle.
+    [[nodiscard]] QString ShownCaption(TVynTreeNode* node, const QFont& font, int available) const;
     void UpdateOverflow();
     void HideOverflow();
     [[nodiscard]] int RowAreaTop() const { return m_vScrollBar ? m_topVSBHeight : 0; }

@@ -12,10 +12,7 @@ std::unique_ptr<FileDialogs> s_dialogs;
 
 QString filterOf(const FileDialogRequest& request)
 {
-    if (request.pattern.empty())
-        return {};
-    return QtFromCp1252(request.description) + QStringLiteral(" (") + QtFromCp1252(request.pattern) +
-           QStringLiteral(")");
+    return QtFromCp1252(FileDialogFilter(request.description, request.pattern));
 }
 
 QString startOf(const FileDialogRequest& request)
@@ -28,6 +25,18 @@ QString startOf(const FileDialogRequest& request)
 }
 
 } // namespace
+
+std::string FileDialogFilter(const std::string& description, const std::string& pattern)
+{
+    if (pattern.empty())
+        return {};
+    std::string text = description;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (text.find("(" + pattern + ")") != std::string::npos)
+        return text;
+    return text.empty() ? pattern : text + " (" + pattern + ")";
+}
 
 std::string QtFileDialogs::ChooseOpenFile(const FileDialogRequest& request)
 {

@@ -33,6 +33,10 @@ public:
     [[nodiscard]] std::string ChooseSaveFile(const FileDialogRequest& request) override;
 };
 
+// The filter line of a dialog: the description, followed by the pattern in brackets unless the description
+// already shows it ("Zorpa (*.S22V)" stays as it is); empty without a pattern.
+[[nodiscard]] std::string FileDialogFilter(const std::string& description, const std::string& pattern);
+
 // The dialogs in use; QtFileDialogs until others are installed.
 [[nodiscard]] FileDialogs& CurrentFileDialogs();
 // Installs dialogs and gives back the previous ones (null: back to the Qt dialogs).

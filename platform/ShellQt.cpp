@@ -1,5 +1,6 @@
 #include "platform/ShellQt.h"
 
+#include "platform/FileDialogs.h"
 #include "platform/QtText.h"
 
 #include <QDesktopServices>
@@ -45,8 +46,7 @@ int ShellQt::StartProgram(std::string_view program, const std::vector<std::strin
 
 std::string ShellQt::ChooseOpenFile(const OpenFileRequest& request)
 {
-    const QString filter =
-        QtFromCp1252(request.description) + QStringLiteral(" (") + QtFromCp1252(request.pattern) + QLatin1Char(')');
+    const QString filter = QtFromCp1252(FileDialogFilter(request.description, request.pattern));
     QFileDialog dialog(nullptr, QString(), QtFromCp1252(request.initialDir), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

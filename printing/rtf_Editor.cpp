@@ -95,6 +95,17 @@ private:
 
 namespace {
 
+// The last document stays open; its "Sluiten" is dimmed and says why instead of ignoring the click.
+void updateCloseButton(QWidget* editor, int tabCount)
+{
+    auto* close = editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1"));
+    if (close == nullptr)
+        return;
+    const bool canClose = tabCount > 1;
+    close->setEnabled(canClose);
+    close->setToolTip(canClose ? QString() : QStringLiteral("Het laatste document blijft open; sluit het venster."));
+}
+
 QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -338,7 +349,7 @@ void TRTFEdit::BuildForm()
         if (ok && CurrentEditor() && !CurrentEditor()->isReadOnly())
             CurrentEditor()->insertPlainText(text.left(8));
     });
-    symbol->setToolTip(QStringLiteral("Symbol"));
+    symbol->setToolTip(QStringLiteral("Symbool"));
     m_hiddenChar = button("HiddenChar", QStringLiteral("Verborgen teken"), [this] { HiddenCharClick(); });
     m_hiddenChar->setCheckable(true);
     auto* newDoc = button("NewDoc1", QStringLiteral("Nieuw"), [this] {
@@ -564,6 +575,7 @@ void TRTFEdit::ClearDocuments()
     ScopeExit done([this] { m_switching = false; });
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
+    updateCloseButton(this, 0);
     m_paged.reset();
     m_pagedOf = nullptr;
     Documents.clear();
@@ -598,6 +610,7 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     m_switching = true;
     m_tabs->addTab(Q(document.Title));
     m_switching = false;
+    updateCloseButton(this, m_tabs->count());
     setPalette(QApplication::palette());
 }
 
@@ -996,6 +1009,7 @@ void TRTFEdit::CloseDoc1Click()
     m_switching = true;
     m_tabs->removeTab(index);
     m_switching = false;
+    updateCloseButton(this, m_tabs->count());
     ShowTab(CurrentIndex());
 }
 

@@ -153,7 +153,7 @@ public:
                 m_entries.push_back({line->name(), line->pen().color(), QBrush(), line->lightMarker()});
             } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) {
                 for (QBarSet* set : bars->barSets())
-                    m_entries.push_back({set->label(), set->borderColor(), set->brush(), QImage()});
+                    AddBarEntry(*set);
             }
         }
         const QFontMetricsF titleMetrics(TitleFont);
@@ -185,6 +185,14 @@ public:
     }
 
     [[nodiscard]] QRectF boundingRect() const override { return QRectF(0, 0, m_width, m_height); }
+
+    [[nodiscard]] QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Entry& e : m_entries)
+            texts.append(e.Text);
+        return texts;
+    }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
@@ -225,6 +233,27 @@ private:
         QBrush Brush;
         QImage Marker;
     };
+
+    // A set without a bar (all values 0) gets no entry; sets of one name share an entry, drawn neutral when
+    // their colours differ (each bar then shows its scenario's colour).
+    void AddBarEntry(QBarSet& set)
+    {
+        bool drawn = false;
+        for (int i = 0; i < set.count() && !drawn; ++i)
+            drawn = set.at(i) != 0;
+        if (!drawn)
+            return;
+        for (Entry& e : m_entries) {
+            if (e.Text != set.label() || !e.Marker.isNull())
+                continue;
+            if (e.Brush != set.brush() || e.Colour != set.borderColor()) {
+                e.Brush = QBrush(Qt::white);
+                e.Colour = Qt::black;
+            }
+            return;
+        }
+        m_entries.push_back({set.label(), set.borderColor(), set.brush(), QImage()});
+    }
 
     static qreal EntryWidth(const QFontMetricsF& metrics, const Entry& e)
     {
@@ -319,6 +348,22 @@ qreal NiceTickInterval(qreal span)
 }
 
 qreal DepthPixels(int percent, qreal chartWidth) { return chartWidth * 0.5 * percent / 100.0; }
+
+QColor ReadableTextColour(const QColor& background)
+{
+    // Perceived brightness (ITU-R 601 weights); mid-grey and lighter take black.
+    const double luma = 0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
+    return luma < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QStringList TChartDlgForm::LegendTexts() const
+{
+    QStringList texts;
+    if (m_header)
+        for (const QString& text : m_header->Texts())
+            texts.append(text);
+    return texts;
+}
 
 // --- The window ---
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,8 @@ struct TLineLook
 [[nodiscard]] qreal NiceTickInterval(qreal span);
 // The depth of the 3D view in pixels: `percent` of half the chart's width.
 [[nodiscard]] qreal DepthPixels(int percent, qreal chartWidth);
+// Black or white, whichever reads on `background`.
+[[nodiscard]] QColor ReadableTextColour(const QColor& background);
 
 class TChartDlgForm : public TVynDlgForm
 {
@@ -86,6 +89,8 @@ public:
     [[nodiscard]] const std::vector<QLineSeries*>& Lines() const { return m_lines; }
     // The chart's title as drawn above the legend.
     [[nodiscard]] QString ChartTitle() const;
+    // The legend's entries, in the order drawn.
+    [[nodiscard]] QStringList LegendTexts() const;
     // "3D" ticked or unticked (also "Printen op conclusie"): the depth field shown and the chart drawn with depth
     // while ticked, the depth field set to its start value.
     void chkBox3DClick();

@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
@@ -21,6 +22,8 @@
 #include <QStackedBarSeries>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -171,7 +174,15 @@ void TScenarioBarForm::btnGrafiekClick()
         if (!bar.Survivor)
             labels.emplace_back(static_cast<qreal>(bar.X), bar.Label);
     }
-    SetLabels(m_labels, 0.5, 8.5, labels);
+    // The axis spans the scenarios drawn, so a few bars spread over the plot instead of keeping the places of
+    // all eight.
+    qreal low = 0.5;
+    qreal high = 8.5;
+    if (!labels.empty()) {
+        low = labels.front().first - 0.5;
+        high = labels.back().first + 0.5;
+    }
+    SetLabels(m_labels, low, high, labels);
     AttachSeries(Bars);
     if (SurvivorBars->count() > 0)
         AttachSeries(SurvivorBars);
@@ -218,7 +229,10 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     Series->setObjectName(QStringLiteral("Series"));
     Series->setBarWidth(kCombinedBarWidth);
     Series->setLabelsVisible(true);
-    Series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // Upright inside the bar's top: a label as wide as its figure would cross the neighbouring bars and the
+    // depth's top faces, and one colour cannot read on all of them.
+    Series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    Series->setLabelsAngle(-90);
     Series->setLabelsPrecision(15);
     tbsOvl1 = new QBarSet(QStringLiteral("Ovl 1"));
     tbsOvl1->setBrush(QBrush(QColor(0, 255, 255), Qt::DiagCrossPattern));
@@ -229,10 +243,49 @@ TfrmStaafDiagramOvl1Ovl2enOvl12::TfrmStaafDiagramOvl1Ovl2enOvl12(const TwoPhaseK
     tbsOvl1en2 = new QBarSet(QStringLiteral("Ovl 1 + Ovl 2"));
     tbsOvl1en2->setColor(QColor(0, 0, 255));
     tbsOvl1en2->setBorderColor(Qt::black);
-    for (QBarSet* set : {tbsOvl1, tbsOvl2, tbsOvl1en2})
-        set->setLabelColor(Qt::black);
     Series->append({tbsOvl1, tbsOvl2, tbsOvl1en2});
     DepthBars = [this] { return BarRects(); };
+    UpdateValueLabels();
+    connect(chkBox3D, &QCheckBox::toggled, this, [this] {
+        UpdateValueLabels();
+        FitDepthIntoPlot();
+    });
+    // The depth of the last bar must stay inside the plot, off the right axis's labels.
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { FitDepthIntoPlot(); });
+}
+
+void TfrmStaafDiagramOvl1Ovl2enOvl12::UpdateValueLabels()
+{
+    // A label stands on its bar's front face (the first set's hatching is cyan on white).
+    const QColor faces[] = {QColor(0, 255, 255), tbsOvl2->color(), tbsOvl1en2->color()};
+    QBarSet* sets[] = {tbsOvl1, tbsOvl2, tbsOvl1en2};
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(9); // fits the figures of low bars too
+    for (int j = 0; j < 3; ++j) {
+        sets[j]->setLabelColor(ReadableTextColour(faces[j]));
+        sets[j]->setLabelFont(small);
+    }
+}
+
+void TfrmStaafDiagramOvl1Ovl2enOvl12::FitDepthIntoPlot()
+{
+    if (m_fitting || m_labels == nullptr)
+        return;
+    m_fitting = true;
+    ScopeExit done([this] { m_fitting = false; });
+    const qreal count = std::max<qreal>(static_cast<qreal>(m_bars.size()), 1);
+    const qreal plotWidth = Chart->plotArea().width();
+    const qreal depth = Is3D() ? DepthPixels(DepthPercent(), Chart->size().width()) + 2 : 0;
+    qreal pad = 0;
+    if (plotWidth > 0 && depth > 0 && depth < plotWidth) {
+        // The last bar ends 0,1 before the axis end; its side reaches `depth` pixels further, in axis units
+        // depth x (count + pad) / plotWidth.
+        const qreal share = depth / plotWidth;
+        pad = std::max<qreal>(0, (share * count - (0.5 - kCombinedBarWidth / 2)) / (1 - share));
+    }
+    const qreal high = count - 0.5 + pad;
+    if (std::abs(m_labels->max() - high) > 1e-6)
+        m_labels->setMax(high);
 }
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::ShowSetUp()
@@ -243,6 +296,7 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::ShowSetUp()
         chkBox3D->setChecked(true);
     }
     chkBox3DClick();
+    UpdateValueLabels();
 }
 
 void TfrmStaafDiagramOvl1Ovl2enOvl12::InitVarList() { TChartDlgForm::InitVarList(); }
@@ -271,6 +325,8 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::btnGrafiekClick()
     }
     SetLabels(m_labels, -0.5, std::max<qreal>(static_cast<qreal>(m_bars.size()) - 0.5, 0.5), labels);
     AttachSeries(Series);
+    UpdateValueLabels();
+    FitDepthIntoPlot();
 }
 
 std::vector<std::pair<QRectF, QColor>> TfrmStaafDiagramOvl1Ovl2enOvl12::BarRects() const

@@ -100,8 +100,14 @@ protected:
     void ShowSetUp() override;
 
 private:
+    // The value labels in black or white, whichever reads on the face they stand on.
+    void UpdateValueLabels();
+    // Widens the axis on the right so that the depth of the last bar stays inside the plot.
+    void FitDepthIntoPlot();
+
     QCategoryAxis* m_labels = nullptr;
     std::vector<CombinedBar> m_bars;
+    bool m_fitting = false;
 };
 
 // The timeline: per scenario the total tax (in euros or as a percentage of the estate) over up to 40 points,

@@ -93,7 +93,7 @@ TEST_F(AboutTest, SplashFollowsTheWindowsIniKey)
     }
 }
 
-TEST_F(AboutTest, AboutBoxIsOwnedStaysUntilItsPictureIsClickedAndIgnoresTheKeyboard)
+TEST_F(AboutTest, AboutBoxIsOwnedStaysUntilItsPictureIsClickedAndIgnoresOtherKeys)
 {
     QWidget owner;
     owner.resize(300, 200);
@@ -107,13 +107,25 @@ TEST_F(AboutTest, AboutBoxIsOwnedStaysUntilItsPictureIsClickedAndIgnoresTheKeybo
     EXPECT_FALSE(box->isModal());
     EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("lblMetDankAan"))->isHidden());
 
-    QTest::keyClick(box.data(), Qt::Key_Escape);
     QTest::keyClick(box.data(), Qt::Key_Return);
+    QTest::keyClick(box.data(), Qt::Key_Space);
+    QTest::keyClick(box.data(), Qt::Key_Escape, Qt::ShiftModifier);
     QTest::qWait(1200);
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box->isVisible());
 
     QTest::mouseClick(box->findChild<QLabel*>(QStringLiteral("imAbout")), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(gone(box));
+}
+
+TEST_F(AboutTest, EscapeClosesTheAboutBox)
+{
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    const QPointer<TAboutDlg> box = ShowAboutBox(&owner);
+    ASSERT_FALSE(box.isNull());
+    QTest::keyClick(box.data(), Qt::Key_Escape);
     EXPECT_TRUE(gone(box));
 }
 

@@ -439,10 +439,11 @@ TEST_F(TmMainTest, TabsAndTheSplitterWorkByMouse)
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab + QPoint(40, 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(m.TreeView()->width(), treeBefore + 40);
-    EXPECT_EQ(m.SubFormHost()->x(), m.TreeView()->width() + splitter->width());
+    const auto left = [&m](QWidget* w) { return w->mapTo(m.centralWidget(), QPoint()).x(); };
+    EXPECT_EQ(left(m.SubFormHost()), m.TreeView()->width() + splitter->width());
     EXPECT_EQ(m.SubFormHost()->size(), QSize(660, 426));
     EXPECT_EQ(m.Personalia()->pos(), m.SubFormHost()->pos());
-    EXPECT_EQ(tabs->x(), m.SubFormHost()->x());
+    EXPECT_EQ(left(tabs), left(m.SubFormHost()));
 }
 
 // --- recent files and documents ---
@@ -824,8 +825,9 @@ TEST_F(TmMainTest, Screenshot)
     const QImage image = m.grab().toImage();
     image.save(QStringLiteral("/tmp/hmain_main.png"));
     // The page lies wholly inside the window, right of the tree, above the bottom bar.
-    const QRect page = m.Personalia()->geometry();
-    const QRect host = m.SubFormHost()->geometry();
+    const auto inClient = [&m](QWidget* w) { return QRect(w->mapTo(m.centralWidget(), QPoint()), w->size()); };
+    const QRect page = inClient(m.Personalia());
+    const QRect host = inClient(m.SubFormHost());
     EXPECT_EQ(host.size(), QSize(660, 426));
     EXPECT_GE(host.left(), m.TreeView()->geometry().right());
     EXPECT_LE(host.bottom(), control("pOnder")->geometry().top());

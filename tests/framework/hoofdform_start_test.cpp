@@ -655,26 +655,38 @@ TEST_F(MainStartTest, TheFontComesFromTheSettingsAndTheFontDialogStoresItsChoice
 
 // --- layout ---
 
-TEST_F(MainStartTest, TheTreeTakesUpWhatTheWindowGainsOrLoses)
+TEST_F(MainStartTest, ThePageAreaTakesUpWhatTheWindowGainsOrLosesAndTheTreeKeepsItsWidth)
 {
     DocMain& m = start();
     m.show();
     m.resize(900, 600);
     QCoreApplication::processEvents();
-    const int tree = m.tree->width();
     const QSize page = m.Page()->size();
-    EXPECT_EQ(tree, 900 - ScreenMetrics.MinWindowWidth + ScreenMetrics.TreeWidth);
+    EXPECT_EQ(m.tree->width(), ScreenMetrics.TreeWidth);
+    EXPECT_EQ(m.TreeWidth, ScreenMetrics.TreeWidth);
     m.resize(850, 600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(m.tree->width(), tree - 50);
+    EXPECT_EQ(m.tree->width(), ScreenMetrics.TreeWidth);
     EXPECT_EQ(m.Page()->size(), page);
     EXPECT_EQ(page, QSize(ScreenMetrics.PageFormWidth, ScreenMetrics.PageFormHeight));
+    // Maximised, the extra width is not the tree's either.
+    m.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.tree->width(), ScreenMetrics.TreeWidth);
+    m.showNormal();
+    m.resize(850, 600);
+    QCoreApplication::processEvents();
 
+    // Hiding the tree leaves the window as it is.
     m.SetTreeWidth(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m.tree->isHidden());
-    EXPECT_EQ(m.width(), ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth);
+    EXPECT_EQ(m.width(), 850);
 
+    // A wider tree widens a normal window until the page fits beside it, never beyond the screen.
+    m.SetTreeWidth(ScreenMetrics.TreeWidth + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m.width(), ScreenMetrics.MinWindowWidth + 200);
     m.SetTreeWidth(2000);
     QCoreApplication::processEvents();
     EXPECT_EQ(m.width(), 1280);

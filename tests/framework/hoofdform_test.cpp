@@ -363,6 +363,22 @@ TEST_F(HoofdFormTest, KeptDialogIsReusedAndAClickInTheWindowClosesIt)
     main->ActivateFromDialog();
 }
 
+TEST_F(HoofdFormTest, ADialogDestroyedAsItClosesLeavesNoHintBehind)
+{
+    QPointer<TestDialog> dialog;
+    ASSERT_TRUE(main->Activeerdialoog(dialog, false));
+    dialog->ActivateDialog(true);
+    EXPECT_EQ(main->infoBar->Speciaal(), kEscHint);
+    EXPECT_FALSE(main->tabs->isEnabled());
+    // Closed (the closing is posted to the main window), then destroyed before the main window hears of it.
+    dialog->reject();
+    DestroyTwoPhase(dialog.data());
+    ProcessPosted();
+    EXPECT_EQ(main->ActieveDialoog(), nullptr);
+    EXPECT_EQ(main->infoBar->Speciaal(), "");
+    EXPECT_TRUE(main->tabs->isEnabled());
+}
+
 TEST_F(HoofdFormTest, DialogThatRefusesToCloseStays)
 {
     QPointer<TestDialog> dialog;

@@ -271,3 +271,73 @@ TEST(VynTreeView, NodeAtMarginsAndIndent)
     EXPECT_TRUE(f.view->Items().DeleteNode(a1));
     EXPECT_EQ(f.view->Selected(), nullptr);
 }
+
+namespace {
+
+// Whether any pixel of the strip differs from `colour`.
+bool stripHasOtherThan(const QImage& image, const QRect& strip, const QColor& colour)
+{
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            if (image.pixelColor(x, y) != colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST(VynTreeView, OpeningABranchLeavesNoLettersOfTheFormerRowsInTheIndent)
+{
+    for (const bool fullWidth : {true, false}) {
+        SCOPED_TRACE(fullWidth);
+        TreeForm f(228, 160);
+        f.view->FillFullItemWidth = fullWidth;
+        f.view->Indent = 12;
+        f.view->BackgroundColor = 0xFFFFFF;
+        f.view->ExpandedItemColor = 0xFFFFFF;
+        f.view->FontColor = 0;
+        QFont big = f.view->font();
+        big.setPixelSize(16);
+        big.setBold(true);
+        f.view->TreeFont = big;
+        TVynTreeNode* a = f.add(nullptr, "Aanvang");
+        f.add(a, "Verwachtingen ouder 1");
+        f.add(a, "Verwachtingen ouder 2");
+        f.add(nullptr, "Bezit");
+        f.add(nullptr, "Testament");
+        QCoreApplication::processEvents();
+        f.view->grab(); // paints the collapsed rows into the backing store first
+        f.view->SetNodeExpanded(a, true);
+        QCoreApplication::processEvents();
+        const QImage after = f.view->grab().toImage();
+        // The children's indent strips hold nothing but their fill.
+        for (TVynTreeNode* child = a->FirstChild; child != nullptr; child = child->NextSibling) {
+            QRect row;
+            ASSERT_TRUE(f.view->GetRowRect(child, row));
+            const QColor fill = fullWidth ? QColor(Qt::white) : ToQColor(kColor);
+            EXPECT_FALSE(stripHasOtherThan(after, QRect(0, row.top(), 12, row.height()), fill)) << child->Caption;
+        }
+    }
+}
+
+TEST(VynTreeView, LongCaptionsAreShortenedInTheMiddleSoTheirEndsStayApart)
+{
+    TreeForm f(228, 110);
+    TVynTreeNode* one = f.add(nullptr, "Verwachtingen ouder 1");
+    TVynTreeNode* two = f.add(nullptr, "Verwachtingen ouder 2");
+    QCoreApplication::processEvents();
+    QRect rowOne;
+    QRect rowTwo;
+    ASSERT_TRUE(f.view->GetRowRect(one, rowOne));
+    ASSERT_TRUE(f.view->GetRowRect(two, rowTwo));
+    const QImage image = f.view->grab().toImage();
+    // The right ends of the two rows differ (their last characters are drawn), their left ends are alike.
+    const auto part = [&](const QRect& row, int x0, int x1) { return image.copy(QRect(x0, row.top(), x1 - x0, 20)); };
+    EXPECT_NE(part(rowOne, 70, 110), part(rowTwo, 70, 110));
+    EXPECT_EQ(part(rowOne, 0, 30), part(rowTwo, 0, 30));
+
+    // The hot row shows its caption whole, the rest in the window beside the control.
+    f.moveTo(QPoint(30, rowOne.center().y()));
+    ASSERT_NE(f.view->OverflowWindow(), nullptr);
+    EXPECT_TRUE(f.view->OverflowWindow()->isVisible());
+}

@@ -312,6 +312,22 @@ TEST_F(RtfEditorTest, ClosingTheOnlyDocumentDoesNothing)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+TEST_F(RtfEditorTest, CloseIsDimmedWithAReasonWhileOneDocumentIsLeft)
+{
+    editor->show();
+    auto* close = editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1"));
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_FALSE(close->toolTip().isEmpty());
+    Open(WriteFile("tweede.rtf", "tweede\\par"));
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_TRUE(close->isEnabled());
+    EXPECT_TRUE(close->toolTip().isEmpty());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_FALSE(close->isEnabled());
+}
+
 TEST_F(RtfEditorTest, TimerPrintsEveryDocumentWithItsDelays)
 {
     AddReport("Een", "een\\par");
