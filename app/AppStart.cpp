@@ -48,6 +48,9 @@ void InstallUserLifeTables()
 std::unique_ptr<QMainWindow> CreateMainWindow()
 {
     std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>());
-    static_cast<TfTmMain*>(window.get())->BouwVyn();
+    auto* main = static_cast<TfTmMain*>(window.get());
+    // The Testament and Scenarios pages are the costly ones: they are built after the first paint.
+    main->SetDeferredPageForms(true);
+    main->BouwVyn();
     return window;
 }

@@ -2,6 +2,7 @@
 #include "app/tmMain.h"
 
 #include "app/Pages.h"
+#include "app/TmScenarios.h"
 #include "app/TmTestament.h"
 #include "app/VynUpdate.h"
 #include "app/charts/ChartEntryPoints.h"
@@ -129,16 +130,15 @@ void TfTmMain::RegisterSubForms()
 {
     RegisterSubForm("Personalia", CreatePersonaliaPage, m_host);
     RegisterSubForm("Bezit", CreateBezitPage, m_host);
-    RegisterSubForm(
-        "Testament",
-        [this](QWidget* parent) {
-            TVynSubForm* page = CreateTestamentPage(parent);
-            if (auto* testament = dynamic_cast<TfTestament*>(page))
-                testament->SetGrafiekHandler([this] { ShowTestamentChart(*this); });
-            return page;
-        },
-        m_host);
-    RegisterSubForm("Scenarios", CreateScenariosPage, m_host);
+    RegisterSubForm("Testament",
+                    [this](QWidget* parent) {
+                        TVynSubForm* page = CreateTestamentPage(parent);
+                        if (auto* testament = dynamic_cast<TfTestament*>(page))
+                            testament->SetGrafiekHandler([this] { ShowTestamentChart(*this); });
+                        return page;
+                    },
+                    m_host, {TestamentTocRecs.begin(), TestamentTocRecs.end()});
+    RegisterSubForm("Scenarios", CreateScenariosPage, m_host, {ScenarioTocRecs.begin(), ScenarioTocRecs.end()});
     TVynHoofdForm::RegisterSubForms();
 }
 

@@ -209,9 +209,49 @@ int TVynHoofdForm::FontSize() const { return m_fontSize > 0 ? m_fontSize : Scree
 
 // --- registry ---
 
-void TVynHoofdForm::RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel)
+void TVynHoofdForm::RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel,
+                                    std::vector<TTocRec> tocRecords)
 {
-    m_registry.emplace_back(replaced(name, '_', ' '), TsfParamRec{hostPanel, std::move(formClass)});
+    m_registry.emplace_back(replaced(name, '_', ' '),
+                            TsfParamRec{hostPanel, std::move(formClass), std::move(tocRecords)});
+}
+
+bool TVynHoofdForm::TocPreregistered(int registryIndex) const
+{
+    return registryIndex >= 0 && static_cast<std::size_t>(registryIndex) < m_tocPreregistered.size() &&
+           m_tocPreregistered[static_cast<std::size_t>(registryIndex)];
+}
+
+void TVynHoofdForm::EnsurePageFormsUpTo(int registryIndex)
+{
+    // In registry order, so forms that register their contents entries as they are created keep their place.
+    const int last = std::min(registryIndex, RegistryCount() - 1);
+    for (int i = 0; i <= last; ++i)
+        if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
+            CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
+    m_lateFormsPending = !AllPageFormsCreated();
+}
+
+void TVynHoofdForm::scheduleIdleBuild()
+{
+    if (m_idleBuildScheduled || !m_lateFormsPending)
+        return;
+    m_idleBuildScheduled = true;
+    // One form per turn of the event loop, so keys and paints in between are not held up.
+    QTimer::singleShot(0, this, [this] {
+        m_idleBuildScheduled = false;
+        if (MainClosing || !m_lateFormsPending)
+            return;
+        RunGuarded("TVynHoofdForm.IdleBuild", [this] {
+            for (int i = 0; i < RegistryCount(); ++i)
+                if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr) {
+                    EnsurePageFormsUpTo(i);
+                    break;
+                }
+            m_lateFormsPending = !AllPageFormsCreated();
+        });
+        scheduleIdleBuild();
+    });
 }
 
 int TVynHoofdForm::RegistryIndexOf(std::string_view name) const
@@ -254,7 +294,15 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
     m_created.emplace_back(display, form);
     form->setObjectName(QtFromCp1252(replaced(display, ' ', '_')));
     form->Attach(host);
-    if (fontKey(FontName()) != fontKey("Arial") || FontSize() != 9)
+    if (m_started || m_lateFormsPending) {
+        // The host was laid out since start: a late form takes the place of the forms before it.
+        for (const auto& [otherName, other] : m_created)
+            if (other != form && other->HostControl == form->HostControl) {
+                form->setGeometry(other->geometry());
+                break;
+            }
+        applyLateFormState(*form);
+    } else if (fontKey(FontName()) != fontKey("Arial") || FontSize() != 9)
         ApplyFontToControls(form, FontSize(), FontName());
     return static_cast<int>(m_created.size()) - 1;
 }
@@ -281,9 +329,20 @@ void TVynHoofdForm::BuildPageForms()
         MainInfoBar = FindControlOfClass<TInfoBar>(this);
     if (MainTabSet == nullptr)
         MainTabSet = FindControlOfClass<TNbTabset>(this);
-    for (int i = 0; i < RegistryCount(); ++i)
-        if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
-            CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
+    m_tocPreregistered.assign(m_registry.size(), false);
+    for (int i = 0; i < RegistryCount(); ++i) {
+        const auto& [name, rec] = m_registry[static_cast<std::size_t>(i)];
+        if (FindCreatedPageForm(name) != nullptr)
+            continue;
+        if (m_deferPageForms && !rec.TocRecords.empty()) {
+            for (const TTocRec& entry : rec.TocRecords)
+                AddTocRec(entry, i);
+            m_tocPreregistered[static_cast<std::size_t>(i)] = true;
+            m_lateFormsPending = true;
+        } else {
+            CreateSubForm(name);
+        }
+    }
 }
 
 int TVynHoofdForm::CurrentRegistryIndex() const
@@ -299,7 +358,10 @@ bool TVynHoofdForm::StartSubForm(const std::string& name, const std::string& pag
             return false;
         TVynSubForm* form = FindCreatedPageForm(name);
         if (form == nullptr) {
-            CreateSubForm(name);
+            EnsurePageFormsUpTo(RegistryIndexOf(replaced(name, '_', ' ')));
+            form = FindCreatedPageForm(name);
+            if (form == nullptr)
+                CreateSubForm(name);
             form = FindCreatedPageForm(name);
         }
         int wanted = nr;
@@ -416,6 +478,9 @@ void TVynHoofdForm::OnTocNodeAdded(TVynTreeNode* node)
 
 void TVynHoofdForm::AddTocRec(const TTocRec& rec, int pageFormIndex)
 {
+    // A form built late finds its entries already in place.
+    if (TocPreregistered(pageFormIndex))
+        return;
     TVynTree* tree = MainTreeView != nullptr ? &MainTreeView->Items() : nullptr;
     m_toc.AddTocRec(rec, pageFormIndex, tree, [this](TVynTreeNode* node) { OnTocNodeAdded(node); });
 }
@@ -526,9 +591,7 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
         if (index < 0 || index >= RegistryCount()) {
             PostVynMessage(this, UM_PAGEFORMSCREATED, message.WParam(), message.LParam());
         } else {
-            const std::string& name = m_registry[static_cast<std::size_t>(index)].first;
-            if (FindCreatedPageForm(name) == nullptr)
-                CreateSubForm(name);
+            EnsurePageFormsUpTo(static_cast<int>(index));
             PostVynMessage(this, UM_CREATEPAGEFORM, index + 1, message.LParam());
         }
         return true;
@@ -560,6 +623,10 @@ bool TVynHoofdForm::event(QEvent* event)
     case QEvent::Show:
         if (m_currentPageForm != nullptr)
             SendVynMessage(m_currentPageForm.data(), UM_REFOCUS);
+        break;
+    case QEvent::Paint:
+        // The forms left for later are built once the window is on screen.
+        scheduleIdleBuild();
         break;
     default:
         break;

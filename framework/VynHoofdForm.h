@@ -55,6 +55,8 @@ struct TsfParamRec
 {
     QPointer<QWidget> HostPanel; // the panel the page form is placed on
     PageFormFactory FormClass;
+    // The form's contents entries when they are known without its widgets: such a form may be built late.
+    std::vector<TTocRec> TocRecords;
 };
 
 using TVynHoofdFormBase = VynForm<QMainWindow, TVynForm>;
@@ -159,7 +161,8 @@ public:
     virtual void RegisterSubForms() {}
     // Appends the name (underscores shown as blanks) with its factory and host panel; a second registration of
     // a name adds a second item, lookups find the first.
-    void RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel);
+    void RegisterSubForm(const std::string& name, PageFormFactory formClass, QWidget* hostPanel,
+                         std::vector<TTocRec> tocRecords = {});
     template <typename T>
     void RegisterSubForm(const std::string& name, QWidget* hostPanel)
     {
@@ -175,6 +178,16 @@ public:
     }
     // Creates, names and attaches the registered page form; its index among the created ones.
     int CreateSubForm(const std::string& name);
+    // With deferral on, BuildPageForms creates only the forms whose contents entries are not registered with
+    // them; the others get their entries at once and their widgets after the first paint, one per idle turn,
+    // or earlier when something needs them. Off (the default), every form is created at once.
+    void SetDeferredPageForms(bool on) { m_deferPageForms = on; }
+    // Creates the registered forms up to and including this index, in registry order.
+    void EnsurePageFormsUpTo(int registryIndex);
+    void EnsureAllPageForms() { EnsurePageFormsUpTo(RegistryCount() - 1); }
+    [[nodiscard]] bool AllPageFormsCreated() const { return static_cast<int>(m_created.size()) >= RegistryCount(); }
+    // True when the form's contents entries were put in the contents before the form was created.
+    [[nodiscard]] bool TocPreregistered(int registryIndex) const;
     // Registration and creation of the build sequence: looks up the tree, tab strip and status bar, runs
     // RegisterSubForms (tree hidden meanwhile), clears the contents position and creates every page form.
     void BuildPageForms();
@@ -444,6 +457,12 @@ private:
 
     std::vector<std::pair<std::string, TsfParamRec>> m_registry;
     std::vector<std::pair<std::string, TVynSubForm*>> m_created;
+    std::vector<bool> m_tocPreregistered;
+    bool m_deferPageForms = false;
+    bool m_lateFormsPending = false;
+    bool m_idleBuildScheduled = false;
+    void scheduleIdleBuild();
+    void applyLateFormState(TVynSubForm& form);
     QPointer<TVynSubForm> m_currentPageForm;
     QPointer<TVynDlgForm> m_activeDialog;
     TVynToc m_toc;

@@ -458,6 +458,18 @@ void setBackground(QWidget* widget, TColor colour)
 
 } // namespace
 
+void TVynHoofdForm::applyLateFormState(TVynSubForm& form)
+{
+    // What the settings and the document gave the forms created at start.
+    ApplyFontToControls(&form, FontSize(), FontName());
+    setBackground(&form, PaletteForm);
+    SetGridBorderStyleInTree(&form, m_gridBorders ? TGridBorderStyle::bsSingle : TGridBorderStyle::bsNone);
+    if (m_overstrike)
+        SetOverwriteModeInTree(&form, 1);
+    if (m_readOnlyDocument)
+        form.SetReadOnly(true);
+}
+
 void TVynHoofdForm::ApplySchemePalette()
 {
     const bool high = HasHighColour();

@@ -221,6 +221,8 @@ void TZoekDlgExt1::BuildIndex()
 
 void TZoekDlgExt1::addLabelItems(TVynHoofdForm& main)
 {
+    // Texts of forms not built yet are found too.
+    main.EnsureAllPageForms();
     for (const auto& [name, form] : main.CreatedPageForms()) {
         if (form == nullptr)
             continue;

@@ -1,0 +1,145 @@
+// The program's start-up on the offscreen platform, built as main() builds it: the time from creating the main
+// window to its first paint, and to all pages ready (the event queue drained, so work left for idle time is done),
+// with the resident memory after each. A plain Qt Widgets window started the same way is the floor to compare with.
+// The dynamic loader and the QApplication are outside these figures: they are the same for both.
+
+#include "app/AppStart.h"
+#include "base/FileUtils.h"
+#include "base/MessageBox.h"
+#include "base/wtAlg32Settings.h"
+#include "framework/VynHoofdForm.h"
+#include "platform/ScreenInfo.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Notes the first paint of any widget of the window.
+class PaintWatch final : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void DrainEvents()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 100000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
+// Runs one start: make, show, wait for the first paint, drain the queue. Times in milliseconds.
+template <typename Make>
+void MeasureStart(benchmark::State& state, Make make)
+{
+    double firstPaint = 0;
+    double allReady = 0;
+    double residentPaint = 0;
+    double residentReady = 0;
+    for (auto _ : state) {
+        PaintWatch watch;
+        qApp->installEventFilter(&watch);
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QMainWindow> window = make();
+        window->show();
+        for (int round = 0; round < 100000 && !watch.painted; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        firstPaint += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        residentPaint = ResidentMegabytes();
+        DrainEvents();
+        allReady += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        residentReady = ResidentMegabytes();
+        qApp->removeEventFilter(&watch);
+        state.PauseTiming();
+        window.reset();
+        DrainEvents();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_paint_ms"] = firstPaint / runs;
+    state.counters["all_ready_ms"] = allReady / runs;
+    state.counters["rss_paint_MB"] = residentPaint;
+    state.counters["rss_ready_MB"] = residentReady;
+}
+
+void BM_PlainQtWindow(benchmark::State& state)
+{
+    MeasureStart(state, [] {
+        auto window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QLabel(QStringLiteral("Personalia"), window.get()));
+        window->resize(1000, 700);
+        return window;
+    });
+}
+BENCHMARK(BM_PlainQtWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ProgramWindow(benchmark::State& state)
+{
+    MeasureStart(state, [] { return CreateMainWindow(); });
+}
+BENCHMARK(BM_ProgramWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The main window takes the process's arguments for a document: leave it only the program name.
+    int qtArgc = 1;
+    QTemporaryDir root;
+    qputenv("ZORPA_ROOT", root.path().toLocal8Bit());
+    qputenv("HOME", (root.path() + QStringLiteral("/home")).toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const std::string programDir = root.path().toStdString() + "/opt/zorpa/";
+    std::filesystem::create_directories(programDir + "help/Zorpa2022");
+    std::ofstream(programDir + "Zorpa2022.chm") << "help";
+    SetProgramFileName(programDir + "Zorpa2022");
+    ResetDataDirDiscovery();
+    QApplication app(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallProgramServices();
+    // No feed check over the network, and no box may wait for an answer.
+    SetFeedReaderFactory({});
+    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
+    const ScopedScreenInfo screen({1280, 1024, 96});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

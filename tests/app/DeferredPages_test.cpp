@@ -1,0 +1,163 @@
+// The program's start leaves the Testament and Scenarios forms for after the first paint. Whatever the user
+// reaches straight after start (contents entry, tab, bookmark path, warnings link, text search) must work as in a
+// window that built every form at once.
+
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "framework/NbTabset.h"
+#include "framework/VynTree.h"
+#include "framework/VynTreeView.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TocLine
+{
+    std::string caption;
+    int level = 0;
+    int page = 0;
+    int form = 0;
+    bool operator==(const TocLine&) const = default;
+};
+
+class DeferredPagesTest : public apptest::ProgramWindowTest
+{
+protected:
+    DeferredPagesTest() { ClearCase(); }
+    ~DeferredPagesTest() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents();
+        ClearCase();
+    }
+
+    TfTmMain& start(bool deferred)
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents();
+        if (deferred) {
+            window = CreateMainWindow();
+        } else {
+            window.reset(CreateTwoPhase<TfTmMain>());
+            static_cast<TfTmMain*>(window.get())->BouwVyn();
+        }
+        apptest::SetTwoParents("n");
+        return *static_cast<TfTmMain*>(window.get());
+    }
+
+    static std::vector<TocLine> toc(TfTmMain& m)
+    {
+        std::vector<TocLine> lines;
+        for (int i = 0; i < m.TocCount(); ++i) {
+            const TTocRec* e = m.TocEntry(i);
+            lines.push_back({e->Caption, e->Level, e->Page, e->PageFormIndex});
+        }
+        return lines;
+    }
+
+    // The tree's rows as "<depth>:<caption>", depth first.
+    static std::vector<std::string> treeRows(TfTmMain& m)
+    {
+        std::vector<std::string> rows;
+        const auto walk = [&rows](const auto& self, const TVynTreeNode* node, int depth) -> void {
+            for (; node != nullptr; node = node->NextSibling) {
+                rows.push_back(std::to_string(depth) + ":" + node->Caption);
+                self(self, node->FirstChild, depth + 1);
+            }
+        };
+        walk(walk, m.TreeView()->Items().Root, 0);
+        return rows;
+    }
+
+    static std::vector<std::string> created(TfTmMain& m)
+    {
+        std::vector<std::string> names;
+        for (const auto& [name, form] : m.CreatedPageForms())
+            names.push_back(name);
+        return names;
+    }
+
+    static std::vector<std::string> tabs(TfTmMain& m)
+    {
+        std::vector<std::string> texts;
+        ITabStrip* strip = m.TabStrip();
+        for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
+            texts.push_back(strip->TabText(i));
+        return texts;
+    }
+
+    std::unique_ptr<QMainWindow> window;
+};
+
+TEST_F(DeferredPagesTest, TheContentsAreCompleteBeforeTheLateFormsAreBuilt)
+{
+    const std::vector<TocLine> eager = toc(start(false));
+    const std::vector<std::string> eagerTree = treeRows(*static_cast<TfTmMain*>(window.get()));
+    TfTmMain& m = start(true);
+    EXPECT_EQ(created(m), (std::vector<std::string>{"Personalia", "Bezit"}));
+    EXPECT_EQ(toc(m), eager);
+    EXPECT_EQ(treeRows(m), eagerTree);
+}
+
+TEST_F(DeferredPagesTest, EveryContentsEntryReachedFirstShowsItsPageAndTabs)
+{
+    // What the eager window shows for each entry: the page and the tabs.
+    std::vector<std::pair<std::string, std::vector<std::string>>> expected;
+    {
+        TfTmMain& eager = start(false);
+        for (int i = 0; i < eager.TocCount(); ++i) {
+            eager.GotoTocNr(i);
+            expected.emplace_back(apptest::ShownPage(eager), tabs(eager));
+        }
+    }
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+        TfTmMain& m = start(true);
+        SCOPED_TRACE(m.TocEntry(i)->Caption);
+        m.GotoTocNr(i);
+        EXPECT_EQ(apptest::ShownPage(m), expected[static_cast<std::size_t>(i)].first);
+        EXPECT_EQ(tabs(m), expected[static_cast<std::size_t>(i)].second);
+        // Forms come in registry order, whichever was asked for first.
+        const std::vector<std::string> names = created(m);
+        const std::vector<std::string> order{"Personalia", "Bezit", "Testament", "Scenarios"};
+        EXPECT_TRUE(std::equal(names.begin(), names.end(), order.begin()));
+    }
+}
+
+TEST_F(DeferredPagesTest, ABookmarkPathAndAWarningsLinkReachALateForm)
+{
+    TfTmMain& m = start(true);
+    m.GotoPagePath("\\Scenarios\\" + m.TocEntry(m.TocCount() - 1)->Caption);
+    EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Scenarios");
+
+    TfTmMain& again = start(true);
+    again.GotoTocSubstring("Vruchtgebruik %");
+    EXPECT_EQ(apptest::ShownPage(again), "Testament/" + again.CurrentPageForm()->CurrentPageName());
+    EXPECT_EQ(again.CurrentPageForm()->DisplayName(), "Testament");
+}
+
+TEST_F(DeferredPagesTest, TheLateFormsAreBuiltAfterTheFirstPaintWithTheLookOfTheOthers)
+{
+    TfTmMain& m = start(true);
+    m.show();
+    QTRY_VERIFY(m.AllPageFormsCreated());
+    TVynSubForm* first = m.FindCreatedPageForm("Personalia");
+    for (const char* name : {"Testament", "Scenarios"}) {
+        SCOPED_TRACE(name);
+        TVynSubForm* late = m.FindCreatedPageForm(name);
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->geometry(), first->geometry());
+        EXPECT_EQ(late->palette().color(QPalette::Window), first->palette().color(QPalette::Window));
+        EXPECT_EQ(late->font(), first->font());
+    }
+}
+
+} // namespace
