@@ -89,8 +89,8 @@ void PlaceInWorkArea(QWidget* window, const QWidget* owner)
     // The frame the window system adds, as far as it is known already.
     const QRect frame = window->frameGeometry();
     const QSize margins(frame.width() - window->width(), frame.height() - window->height());
-    const QRect placed = PlacedFrame(window->size() + margins, owner != nullptr ? owner->frameGeometry() : QRect(),
-                                     work);
+    const QRect placed =
+        PlacedFrame(window->size() + margins, owner != nullptr ? owner->frameGeometry() : QRect(), work);
     const QSize inner = (placed.size() - margins)
                             .expandedTo(QSize(1, 1))
                             .boundedTo(window->maximumSize())
