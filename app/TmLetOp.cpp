@@ -12,15 +12,14 @@
 #include "controls/VynCheckList.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
+#include "platform/DialogPlacement.h"
 #include "platform/EventGuard.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -307,9 +306,7 @@ void TdlgTmLetOp::fitHeight()
     if (m_fitting)
         return;
     m_fitting = true;
-    int limit = 10000;
-    if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
-        limit = s->availableGeometry().height();
+    const int limit = WorkArea(this).height();
     // The list's content plus what the form holds besides the list (the button panel), from the layout rather
     // than from geometry a pending layout pass has not set yet.
     const QMargins margins = layout()->contentsMargins();
@@ -329,8 +326,7 @@ void TdlgTmLetOp::showEvent(QShowEvent* event)
     fitHeight();
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
+        PlaceInWorkArea(this);
     }
 }
 

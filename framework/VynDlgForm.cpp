@@ -176,7 +176,14 @@ bool TVynDlgForm::ReleaseChildDialogs()
         if (HideOnRelease) {
             m_releasing = true;
             ScopeExit done([this] { m_releasing = false; });
-            hide();
+            // A modal run ends with its window: a bare hide would leave its loop running with nothing on screen.
+            if (m_inModalRun) {
+                this->done(QDialog::Rejected);
+                if (isVisible())
+                    return false;
+            } else {
+                hide();
+            }
         }
         ChildDialog = nullptr;
     }
@@ -226,8 +233,9 @@ bool TVynDlgForm::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        // An activation that arrives after the dialog was hidden (queued by the platform) is stale.
-        if (isVisible())
+        // An activation that arrives after the dialog was hidden (queued by the platform) is stale; so is one that
+        // arrives while a modal child of this dialog is on screen, which blocks it.
+        if (isVisible() && !(ChildDialog && ChildDialog->m_inModalRun && ChildDialog->isVisible()))
             RunGuarded(FormName() + ".Activate", [this] { ActivateDialog(true); });
         return QDialog::event(event);
     case QEvent::Show:

@@ -1,6 +1,7 @@
 #include "platform/EventGuard.h"
 
 #include "base/wtAlg32.h"
+#include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ void ReportEscapedException(std::string_view where, const std::exception_ptr& er
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallFontSubstitutions();
+    InstallDialogPlacement();
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

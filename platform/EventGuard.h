@@ -41,7 +41,7 @@ auto Guarded(std::string where, F f)
 }
 
 // The application object of the program: notify() catches what a handler let through. It also installs the
-// font substitutions of platform/Fonts.h.
+// font substitutions of platform/Fonts.h and the placement of dialogs of platform/DialogPlacement.h.
 class GuardedApplication : public QApplication
 {
 public:

@@ -129,7 +129,7 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     bold.setBold(true);
     setFont(bold);
     BuildForm();
-    // The editor belongs to the main window, so it can go on printing after the dialog is gone.
+    // The editor belongs to the main window (it is a window of its own); it goes with the dialog.
     QWidget* main = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
     Editor = CreateTwoPhase<TRTFEdit>(main);
     m_running = false;
@@ -144,6 +144,7 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
 
 TAfdrukDlg::~TAfdrukDlg()
 {
+    // The documents still queued print now: the job ends with its window.
     if (Editor)
         Editor->ReleaseWhenPrinted();
 }
@@ -213,6 +214,9 @@ void TAfdrukDlg::BuildForm()
     button("spAllesSel", "Alles &selecteren", "Alles selecteren", [this] { spAllesSelClick(true); });
     button("sbVerwijderVinkjes", "Vinkjes &verwijderen    ", "Verwijdert alle aangebrachte vinkjes",
            [this] { spAllesSelClick(false); });
+    buttons->addSpacing(8);
+    // A way out that does not depend on the window's title bar.
+    button("sbSluiten", "S&luiten", "Venster sluiten", [this] { done(QDialog::Rejected); });
     buttons->addStretch();
     layout->addLayout(buttons, 1, 1);
 
@@ -293,7 +297,7 @@ void TAfdrukDlg::UseExtEditor1Click() { m_printer->setEnabled(!m_extEditor->isCh
 
 void TAfdrukDlg::spAllesSelClick(bool select)
 {
-    for (int s = 1; s <= 10; ++s)
+    for (int s = 1; s <= 11; ++s)
         m_boxes[static_cast<std::size_t>(s)]->setChecked(select);
 }
 
@@ -318,6 +322,14 @@ void TAfdrukDlg::sbOpMaakClick()
     WinPrinterLees();
     RunPrintSettingsDialog(this);
     WinPrinterCalc();
+}
+
+bool TAfdrukDlg::AnyBoxTicked() const
+{
+    for (int s = 1; s <= 11; ++s)
+        if (m_boxes[static_cast<std::size_t>(s)]->isChecked())
+            return true;
+    return false;
 }
 
 bool TAfdrukDlg::CollectSections()
@@ -361,8 +373,14 @@ void TAfdrukDlg::sbvoorbeeldClick()
 bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
 {
     if (Busy()) {
-        ShowMessageBox("De programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.",
+        ShowMessageBox("Het programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.",
                        TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    // No printer is a normal state: one message, and nothing is made for a printer that is not there.
+    if (!pdf && !editor && !external && AnyBoxTicked() &&
+        !CurrentPrinterService().DefaultPrinter(QPrinter::ScreenResolution)) {
+        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
     m_running = true;

@@ -50,7 +50,7 @@ public:
 
     TAfdrukContext Context;
     bool SavedModified = false;
-    // The editor that receives the RTF documents; it outlives the dialog while its timer still prints.
+    // The editor that receives the RTF documents; what it still has to print is printed when the dialog goes.
     QPointer<TRTFEdit> Editor;
 
     // A run is in progress, or the editor still prints the documents of an earlier one.
@@ -61,6 +61,7 @@ public:
     void SetHelpKeyword() override;
     void ShowHelp() override;
 
+    [[nodiscard]] bool AnyBoxTicked() const;
     // Fills SelectedSections from the tick boxes; false with the error box when none is ticked.
     bool CollectSections();
     // One run of every ticked section into the PDF files, the editor (shown, or printing from its timer) or the

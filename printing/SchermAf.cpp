@@ -1,6 +1,7 @@
 #include "printing/SchermAf.h"
 
 #include "base/ScopeGuard.h"
+#include "platform/DialogPlacement.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/TmAfdruk.h"
 #include "printing/WinPrInsOutput.h"
@@ -100,10 +101,13 @@ TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
     auto* zoom = new QHBoxLayout;
     zoom->setSpacing(2);
     auto* bigger = MakeToolButton(m_bottom, "spbVergroten", QStringLiteral("+"), QStringLiteral("Vergroten"));
-    auto* normal = MakeToolButton(m_bottom, "spbSchaal100", QStringLiteral("100"), QStringLiteral("Defaultgrootte"));
+    // The middle button shows the zoom; a click returns to 100 %.
+    auto* normal = MakeToolButton(m_bottom, "spbSchaal100", QStringLiteral("100 %"), QStringLiteral("Defaultgrootte"));
+    m_zoom = normal;
     auto* smaller = MakeToolButton(m_bottom, "spbVerkleinen", QStringLiteral("-"), QStringLiteral("Verkleinen"));
+    normal->setMinimumWidth(normal->fontMetrics().horizontalAdvance(QStringLiteral("1000 %")) + 12);
     for (QToolButton* b : {bigger, normal, smaller}) {
-        b->setMinimumSize(28, 24);
+        b->setMinimumSize(std::max(28, b->minimumWidth()), 24);
         b->setFocusPolicy(Qt::NoFocus);
         zoom->addWidget(b);
     }
@@ -210,6 +214,7 @@ void TfrmSchermAf::WritePagingState()
     m_next->setEnabled(engine.PreviewPage < engine.PageCountOfLastRun || HasNextDocument());
     m_currentNum->setText(QString::number(engine.PreviewPage));
     m_lastNum->setText(QString::number(engine.PageCountOfLastRun));
+    m_zoom->setText(QStringLiteral("%1 %").arg(engine.PreviewScaleInt));
 }
 
 void TfrmSchermAf::ShowPage()
@@ -377,10 +382,7 @@ bool TfrmSchermAf::WheelTurned(int delta)
 
 void TfrmSchermAf::FitToWorkArea()
 {
-    QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    const QRect work = screen->availableGeometry();
+    const QRect work = WorkArea(this);
     const QRect frame = frameGeometry();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int wantedW = frame.width() - width() + extent + m_background->width() + 2;

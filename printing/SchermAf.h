@@ -76,6 +76,7 @@ protected:
     QPushButton* m_back = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
+    QToolButton* m_zoom = nullptr;
 
 private:
     bool WheelTurned(int delta);

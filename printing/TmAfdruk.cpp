@@ -1,6 +1,7 @@
 #include "printing/TmAfdruk.h"
 
 #include "base/StrTypes.h"
+#include "base/errors.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -342,11 +344,32 @@ void FormSectionBody()
 
 namespace {
 
+// A section whose calculation goes beyond the amounts the program can hold says so in the report, where its figures
+// would have been; the case's results stay those of before the run, and the sections after it still print.
+void ReportCalculationOverflow(const TMvarsData& before)
+{
+    Mvars = before;
+    ClearPendingLines();
+    AddEmptyLine();
+    AddReportLine("Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.");
+    AddReportLine("Dit onderdeel kan daarom niet worden afgedrukt.");
+    FlushPendingLines();
+}
+
 bool RunPrepared(const std::function<void()>& body)
 {
     ApplyReportPrintSettings();
     BuildPageHeader();
-    return RunReport(body);
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    return RunReport([&body, &before] {
+        try {
+            body();
+        } catch (const IntOverflowError&) {
+            ReportCalculationOverflow(*before);
+        } catch (const RangeError&) {
+            ReportCalculationOverflow(*before);
+        }
+    });
 }
 
 } // namespace

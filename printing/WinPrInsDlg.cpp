@@ -257,7 +257,8 @@ void TfrmPrIns::BuildForm()
         sample->setObjectName(QStringLiteral("LVoorbeeld") + prefix);
         sample->setMinimumWidth(120);
         m_samples[i] = sample;
-        levels->addWidget(caption, levelRow, 0, 1, 4);
+        // The style boxes go under the size, so the dialog fits a screen of 1024 pixels.
+        levels->addWidget(caption, levelRow, 0, 1, 3);
         levels->addWidget(sizeLabel, levelRow + 1, 0);
         levels->addWidget(grid, levelRow + 1, 1);
         levels->addWidget(sample, levelRow + 1, 2);
@@ -271,11 +272,14 @@ void TfrmPrIns::BuildForm()
             widgets.push_back(box);
         }
         flagRow->addStretch();
-        levels->addLayout(flagRow, levelRow + 1, 3);
+        if (!level.flags.empty())
+            levels->addLayout(flagRow, levelRow + 2, 0, 1, 3);
+        else
+            delete flagRow;
         auto& list = groups[static_cast<std::size_t>(level.group)];
         list.insert(list.end(), widgets.begin(), widgets.end());
         sizeGrids.emplace_back(grid, level.size);
-        levelRow += 2;
+        levelRow += level.flags.empty() ? 2 : 3;
     }
     layout->addLayout(levels, 0, 2, 5, 1);
 

@@ -447,7 +447,9 @@ private:
         if (text.empty())
             return;
         const int grey = m_engine->ShadeLevel;
-        m_painter.setBackgroundMode(Qt::OpaqueMode);
+        // On the zoomed preview a font can be a pixel taller than the scaled line: an opaque text box would wipe the
+        // descenders of the line above. The white page and the shading are there already.
+        m_painter.setBackgroundMode(m_kind == OutputPreview ? Qt::TransparentMode : Qt::OpaqueMode);
         m_painter.setBackground(shaded ? QColor(grey, grey, grey) : QColor(Qt::white));
         m_painter.setPen(Qt::black);
         m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));

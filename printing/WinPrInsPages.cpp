@@ -358,8 +358,9 @@ void StuurNaarOutput(const std::string& line)
     try {
         if (e.Output && !e.OutputAborted)
             e.Output->RenderLine(line);
+        // The window stays painted, but takes no keys or clicks while the run draws.
         if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     } catch (const PrinterError&) {
         throw;
     } catch (const std::exception& ex) {

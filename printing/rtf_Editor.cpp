@@ -4,6 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/gui/PrintForm.h"
+#include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
@@ -652,12 +653,24 @@ void TRTFEdit::StartMultiDocPrint()
 
 bool TRTFEdit::MultiDocPrintBusy() const { return Printing || m_timer->isActive(); }
 
+void TRTFEdit::FinishMultiDocPrint()
+{
+    // Each tick prints one document and starts the timer again while more follow.
+    for (std::size_t ticks = 0; m_timer->isActive() && ticks <= Documents.size(); ++ticks) {
+        m_timer->stop();
+        RunGuarded("TRTFEdit.MultyDocPrint1Timer", [this] { MultyDocPrint1Timer(); });
+    }
+    m_timer->stop();
+}
+
 void TRTFEdit::ReleaseWhenPrinted()
 {
-    if (MultiDocPrintBusy())
+    if (Printing) {
         m_releaseWhenPrinted = true;
-    else
-        deleteLater();
+        return;
+    }
+    FinishMultiDocPrint();
+    deleteLater();
 }
 
 void TRTFEdit::showEvent(QShowEvent* event)
@@ -1050,14 +1063,20 @@ void TRTFEdit::SetA4Portrait()
 
 int TRTFEdit::SetTrueTypeOption(int /*value*/) { return -1; }
 
-void TRTFEdit::PrintPages(TRtfFileInfo& document, const std::set<int>& pages)
+bool TRTFEdit::EnsurePrinter()
 {
     if (!m_printer)
         m_printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
-    if (!m_printer) {
-        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+    if (m_printer)
+        return true;
+    ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+    return false;
+}
+
+void TRTFEdit::PrintPages(TRtfFileInfo& document, const std::set<int>& pages)
+{
+    if (!EnsurePrinter())
         return;
-    }
     m_printer->setDocName(Q(document.Title));
     const int printed = PrintRtfContent(document.Content, *m_printer, pages, document.HeaderOnAllPages);
     if (OnPrinted)
@@ -1110,6 +1129,15 @@ void TRTFEdit::MultyDocPrint1Timer()
         return;
     }
     m_timer->stop();
+    // Without a printer the queue ends at once: one message, not one per document.
+    if (!EnsurePrinter()) {
+        m_timer->setProperty("tag", 0);
+        m_timer->setInterval(100);
+        Q_EMIT MultiDocPrintFinished();
+        if (m_releaseWhenPrinted)
+            deleteLater();
+        return;
+    }
     int delay = 100;
     auto next = [this, &delay, tag, count] {
         if (tag < count - 1) {

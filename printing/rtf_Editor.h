@@ -86,7 +86,10 @@ public:
     void StartMultiDocPrint();
     // The timer still has documents to print.
     [[nodiscard]] bool MultiDocPrintBusy() const;
-    // Deletes the editor now, or once its timer has printed the last document.
+    // Prints the documents the timer still holds, now and without the delays.
+    void FinishMultiDocPrint();
+    // Prints what the queue still holds and deletes the editor: a print job never outlives the window that
+    // started it. While a document prints, the editor goes once that document is done.
     void ReleaseWhenPrinted();
 
     void CreateDocumentEditor(TRtfFileInfo& document);
@@ -136,6 +139,8 @@ private:
     void StoreLines(TRtfFileInfo& document);
     bool PrepareSaveTarget(const std::string& path);
     void PrintPages(TRtfFileInfo& document, const std::set<int>& pages);
+    // The printer to print on; false with the message when none is installed.
+    bool EnsurePrinter();
     void SetStatus(int panel, const QString& text);
     void UpdateToolbar();
 

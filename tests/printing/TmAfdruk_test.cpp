@@ -561,3 +561,30 @@ TEST_F(ReportSectionTest, AmountFieldsEndInTheirColumns)
         }
     }
 }
+
+// A calculation that goes beyond the amounts the program holds stops its own section with the Dutch message; the
+// report goes on with the next section, and the case's results stay as they were.
+TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
+{
+    LoadSample();
+    NameSample();
+    for (int i = 1; i <= 8; ++i) {
+        Scenarios[i].InkomenVoor = 2000000000; // a yearly income the scenarios' totals cannot hold
+        Scenarios[i].InkomenTussen = 2000000000;
+    }
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    EXPECT_THROW(CalcScenarios(), IntOverflowError); // the precondition
+    Mvars = *before;
+    const auto summaryBefore = Run(aoSamenvatting);
+    const std::string message =
+        "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.";
+    for (int section : {aoScenarios, aoScenarioConclusie}) {
+        SCOPED_TRACE(section);
+        const auto lines = Run(section);
+        EXPECT_TRUE(HasExactLine(lines, message));
+        EXPECT_TRUE(HasExactLine(lines, "Dit onderdeel kan daarom niet worden afgedrukt."));
+        EXPECT_EQ(Run(aoSamenvatting), summaryBefore) << "the results of before the run";
+    }
+    EXPECT_FALSE(HasExactLine(summaryBefore, message));
+    EXPECT_GT(summaryBefore.size(), 20u);
+}

@@ -317,3 +317,45 @@ TEST_F(Outputs, GraphicOnThePreviewPageOnly)
 }
 
 } // namespace
+
+namespace {
+
+int CountInk(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                ++count;
+    return count;
+}
+
+// Zoomed in, a font is taller than the scaled line: the line below must not wipe the descenders of g and j.
+TEST_F(Outputs, ZoomedPreviewKeepsTheDescendersOfTheLineAbove)
+{
+    e().PrintOutputKind = OutputPreview;
+    e().PreviewPage = 1;
+    const auto ink = [this](int zoom, const char* first, const char* second) {
+        e().PreviewScaleInt = zoom;
+        e().PreviewScale = zoom;
+        EXPECT_TRUE(RunReport([first, second] {
+            AddReportLine(first);
+            AddReportLine(second);
+            FlushPendingLines();
+        }));
+        return CountInk(preview.PreviewPicture());
+    };
+    for (int zoom : {111, 123, 137}) {
+        SCOPED_TRACE(zoom);
+        const std::string descenders = "gjgjgjgjgjgjgjgjgjgj";
+        const std::string below = "mmmmmmmmmmmmmmmmmmmm";
+        const std::string blank(descenders.size(), ' ');
+        const int upper = ink(zoom, descenders.c_str(), blank.c_str());
+        const int lower = ink(zoom, blank.c_str(), below.c_str());
+        const int both = ink(zoom, descenders.c_str(), below.c_str());
+        EXPECT_GT(upper, 0);
+        EXPECT_GE(both, upper + lower - 4) << "upper " << upper << " lower " << lower;
+    }
+}
+
+} // namespace

@@ -195,7 +195,7 @@ TEST_F(PrintDialogTest, NothingTickedIsRefusedOnEveryRoadWithoutATemporaryFile)
     EXPECT_FALSE(Dialog().Busy());
 }
 
-TEST_F(PrintDialogTest, SelectAllAndClearLeaveTheConclusionsBox)
+TEST_F(PrintDialogTest, SelectAllAndClearTakeEveryBox)
 {
     Tick({11});
     auto* all = Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel"));
@@ -203,17 +203,15 @@ TEST_F(PrintDialogTest, SelectAllAndClearLeaveTheConclusionsBox)
     ASSERT_NE(all, nullptr);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->text(), QStringLiteral("Vinkjes &verwijderen    "));
-    QTest::mouseClick(all, Qt::LeftButton);
-    for (int s = 1; s <= 10; ++s)
-        EXPECT_TRUE(Dialog().SectionBox(s)->isChecked()) << s;
     QTest::mouseClick(none, Qt::LeftButton);
-    for (int s = 1; s <= 10; ++s)
+    for (int s = 1; s <= 11; ++s)
         EXPECT_FALSE(Dialog().SectionBox(s)->isChecked()) << s;
-    EXPECT_TRUE(Dialog().SectionBox(11)->isChecked());
     QTest::mouseClick(all, Qt::LeftButton);
-    Dialog().SectionBox(11)->setChecked(false);
+    for (int s = 1; s <= 11; ++s)
+        EXPECT_TRUE(Dialog().SectionBox(s)->isChecked()) << s; // "Conclusie scenarios" too
     QTest::mouseClick(none, Qt::LeftButton);
-    EXPECT_FALSE(Dialog().SectionBox(11)->isChecked());
+    for (int s = 1; s <= 11; ++s)
+        EXPECT_FALSE(Dialog().SectionBox(s)->isChecked()) << s;
 }
 
 TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName)
@@ -298,7 +296,7 @@ TEST_F(PrintDialogTest, ShowingAndHidingKeepsTheModifiedFlag)
     }
 }
 
-TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndTheEditorOutlivesTheDialog)
+TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndEndsWithTheDialog)
 {
     ThePrintSettings.ValSymAfdruk = 1; // no euro sign: the editor's short delays
     PrintSettingsGroups.fill(true);
@@ -314,16 +312,58 @@ TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndTheEditorOut
     // A second run gets the busy message and leaves the queue alone.
     EXPECT_FALSE(Dialog().MakeDocuments(false, false, false));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "De programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.");
+    EXPECT_EQ(boxes.Last().text, "Het programma/printer is bezig. Wacht even voordat u opnieuw gaat printen.");
     ASSERT_EQ(Dialog().Editor->Documents.size(), 3u);
 
-    // Closing the dialog does not take the documents with it.
+    // Closing the dialog prints what is still queued at once; nothing of the job is left after its window.
     QPointer<TRTFEdit> editor = Dialog().Editor;
     dialog.reset();
-    ASSERT_FALSE(editor.isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(titles.size()), 3, 10000);
     EXPECT_EQ(titles, (std::vector<std::string>{"WetVerdel", "Samenvatting", "IkOpa"}));
-    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+// Ctrl+P, "Alles selecteren", "direct naar printer" on a computer without a printer: one message, and nothing
+// goes on printing afterwards.
+TEST_F(PrintDialogTest, WithoutAPrinterThePrinterRoadSaysSoOnceAndEnds)
+{
+    printers.Fake().pdfPath.clear();
+    dialog.reset(CreateTwoPhase<TAfdrukDlg>());
+    dialog->Context = {texts, "Jansen", ""};
+    dialog->show();
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
+    auto* printer = Dialog().findChild<QToolButton*>(QStringLiteral("sbPrinter"));
+    QTest::mouseClick(printer, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
+    EXPECT_FALSE(Dialog().Busy());
+    EXPECT_TRUE(Dialog().Editor->Documents.empty());
+
+    // Another try says the same once more, never that the program is busy.
+    QTest::mouseClick(printer, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
+    QPointer<TRTFEdit> editor = Dialog().Editor;
+    QTest::qWait(400);
+    dialog.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(400);
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_TRUE(editor.isNull());
+
+    // A queue that finds no printer when its first document is due ends there, with one message.
+    auto queue = TwoPhasePtr<TRTFEdit>(CreateTwoPhase<TRTFEdit>());
+    for (const char* title : {"Een", "Twee", "Drie"}) {
+        TRtfFileInfo* doc = queue->NewDocument();
+        doc->Title = title;
+        doc->Lines = {"{\\rtf1 tekst\\par}"};
+    }
+    queue->StartMultiDocPrint();
+    QTRY_VERIFY_WITH_TIMEOUT(!queue->MultiDocPrintBusy(), 5000);
+    QTest::qWait(400);
+    EXPECT_EQ(boxes.Count(), 3);
+    EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
 }
 
 // --- The preview ---
@@ -767,3 +807,83 @@ TEST_F(PrintDialogTest, ExternalEditorCreatesTheTextsFolderAFreshInstallLacks)
     EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
     ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
 }
+namespace {
+
+// Ten previews in one session of the print dialog, each closed with Escape: each run ends when its window goes,
+// and nothing of a closed preview (its window, its page picture) stays behind.
+TEST_F(PrintDialogTest, EveryPreviewEndsItsRunAndLetsGoOfItsPage)
+{
+    Tick({1, 8});
+    Dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog()));
+    auto* button = Dialog().findChild<QToolButton*>(QStringLiteral("sbvoorbeeld"));
+    bool stuck = false;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        bool shown = false;
+        WhenModal<TfrmTmSchermAf>([&shown](TfrmTmSchermAf* preview) {
+            shown = preview->isVisible() && !preview->PreviewPicture().isNull();
+            Key(preview, Qt::Key_Escape);
+        });
+        // A run whose window went without ending it would never come back: end it so the test can report it.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            for (auto* preview : QApplication::allWidgets())
+                if (auto* p = qobject_cast<TfrmTmSchermAf*>(preview)) {
+                    p->show();
+                    p->QDialog::done(QDialog::Rejected);
+                }
+        });
+        watchdog.start(20000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        watchdog.stop();
+        EXPECT_FALSE(stuck);
+        EXPECT_TRUE(shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int previews = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            previews += qobject_cast<TfrmTmSchermAf*>(w) != nullptr ? 1 : 0;
+        EXPECT_EQ(previews, 0);
+        EXPECT_EQ(PrintEngine().PreviewWindow, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(Dialog().isVisible());
+        if (stuck)
+            break;
+    }
+}
+
+// A preview's run ends also when its owner releases it while the first page is still being drawn.
+TEST_F(PrintDialogTest, APreviewReleasedWhileItsFirstPageIsDrawnEndsItsRun)
+{
+    Tick({1});
+    bool released = false;
+    // The first timer that runs while the preview draws: the owner is activated as if by a late platform event.
+    QTimer::singleShot(0, [this, &released] {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&Dialog(), &activate);
+        released = true;
+    });
+    QTimer watchdog;
+    bool stuck = false;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+        stuck = true;
+        for (auto* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<TfrmTmSchermAf*>(w)) {
+                p->show();
+                p->QDialog::done(QDialog::Rejected);
+            }
+    });
+    watchdog.start(20000);
+    WhenModal<TfrmTmSchermAf>([](TfrmTmSchermAf* preview) { Key(preview, Qt::Key_Escape); });
+    Dialog().sbvoorbeeldClick();
+    watchdog.stop();
+    EXPECT_TRUE(released);
+    EXPECT_FALSE(stuck);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PrintEngine().PreviewWindow, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+// Where dialogs open: every dialog of the program opens centred on the window that owns it, never larger than the
+// work area of its screen (the screen without its panels) and never partly off it. Tested in
+// tests/gui/dialogplacement_test.cpp.
+
+// The work area dialogs are kept in: that of the fixed screen of a test (ScreenInfo: the whole screen from 0, 0),
+// else the available geometry of the screen `near` is on (the primary screen when none).
+[[nodiscard]] QRect WorkArea(const QWidget* near = nullptr);
+
+// The frame of a window of `frameSize` centred on `ownerFrame` (on the work area when empty) within `work`: no
+// larger than the work area, moved inside it where centring would put it partly outside.
+[[nodiscard]] QRect PlacedFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& work);
+
+// Sizes and moves the top-level `window` so: centred on `owner`'s window (none: its parent's window, else the
+// active window), within the work area.
+void PlaceInWorkArea(QWidget* window, const QWidget* owner = nullptr);
+
+// Places every dialog of the application this way as it is shown. Idempotent.
+void InstallDialogPlacement();
+// Stops it again (tests that install it for themselves).
+void RemoveDialogPlacement();

@@ -1,0 +1,210 @@
+// Every dialog of the menus and of the print road opens centred on its owner and lies within the work area of a
+// 1024 x 768 screen (and of a 1280 x 1024 one); screenshots of each go to /tmp/hgeom_<width>_<name>.png.
+#include "app/tmMain.h"
+#include "base/ScopeGuard.h"
+#include "platform/DialogPlacement.h"
+#include "platform/ScreenInfo.h"
+#include "printing/WinPrIns.h"
+#include "printing/WinPrInsSettings.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/doubles/FakePrinterService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GeometryMain final : public TfTmMain
+{
+public:
+    explicit GeometryMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+};
+
+struct Seen
+{
+    std::string name;
+    QRect frame;
+    QRect ownerFrame;
+};
+
+// Watches for every dialog that comes on screen: records where it lies, does what `inside` says for its name
+// (opening the dialogs it leads to), then closes it.
+class DialogWatcher
+{
+public:
+    explicit DialogWatcher(int width) : m_width(width)
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { Look(); });
+        m_poll.start();
+    }
+
+    std::map<std::string, std::function<void(QWidget*)>> inside;
+    std::vector<Seen> seen;
+
+private:
+    void Look()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            if (dialog == nullptr || !dialog->isVisible() || m_handled.count(dialog) != 0)
+                continue;
+            m_handled.insert(dialog);
+            QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+            const std::string name = dialog->objectName().toStdString();
+            seen.push_back({name, dialog->frameGeometry(), owner != nullptr ? owner->frameGeometry() : QRect()});
+            dialog->grab().save(QStringLiteral("/tmp/hgeom_%1_%2.png").arg(m_width).arg(dialog->objectName()));
+            QPointer<QDialog> guard(dialog);
+            QTimer::singleShot(0, [this, guard, name] {
+                if (auto it = inside.find(name); it != inside.end() && guard)
+                    it->second(guard);
+                Close(guard, 0);
+            });
+        }
+    }
+
+    // A dialog busy drawing refuses to close: it is asked again a little later.
+    static void Close(QPointer<QDialog> dialog, int attempt)
+    {
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialog->reject();
+        if (dialog && dialog->isVisible() && attempt < 200)
+            QTimer::singleShot(50, [dialog, attempt] { Close(dialog, attempt + 1); });
+    }
+
+    int m_width;
+    QTimer m_poll;
+    std::set<QDialog*> m_handled;
+};
+
+class DialogGeometryTest : public apptest::ProgramWindowTest
+{
+protected:
+    DialogGeometryTest() { ClearCase(); }
+    ~DialogGeometryTest() override
+    {
+        if (main != nullptr)
+            DestroyTwoPhase(main);
+        QCoreApplication::sendPostedEvents();
+        ClearCase();
+    }
+
+    void Trigger(const char* action)
+    {
+        QAction* a = main->Action(action);
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+        apptest::settle();
+        QTest::qWait(60);
+    }
+
+    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedFakePrinterService printers;
+    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+    GeometryMain* main = nullptr;
+};
+
+TEST_F(DialogGeometryTest, EveryDialogOpensCentredOnItsOwnerWithinTheWorkArea)
+{
+    InstallDialogPlacement();
+    const ScopeExit removed([] { RemoveDialogPlacement(); });
+    for (const QSize screenSize : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screenSize.width());
+        ScopedScreenInfo fixed{{screenSize.width(), screenSize.height(), 96}};
+        const QRect work(QPoint(0, 0), screenSize);
+        main = CreateTwoPhase<GeometryMain>();
+        main->BouwVyn();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        apptest::settle();
+        main->grab().save(QStringLiteral("/tmp/hgeom_%1_main.png").arg(screenSize.width()));
+
+        DialogWatcher watcher(screenSize.width());
+        // The print road: the print dialog leads to the preview and to the print settings.
+        watcher.inside["AfdrukDlg"] = [](QWidget* dialog) {
+            for (const char* button : {"spAllesSel", "sbvoorbeeld", "sbOpMaak"})
+                if (auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(button)))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        };
+        for (const char* action : {"mPrinten", "mAfdrukInstellingen", "Converteren1", "sbFind1", "sbRekenMachine",
+                                   "sbWaarschuwingen", "sbKapitalisatie", "RenteEnkelvSameng", "Erfbelasting1",
+                                   "Addbookmark1", "Editbookmark1", "mVersie"})
+            Trigger(action);
+
+        std::set<std::string> names;
+        for (const Seen& s : watcher.seen) {
+            names.insert(s.name);
+            EXPECT_TRUE(work.contains(s.frame)) << s.name << " lies at " << s.frame.x() << "," << s.frame.y() << " "
+                                                << s.frame.width() << "x" << s.frame.height();
+            // Centred on its owner, unless the work area's edge pushed it aside.
+            if (s.ownerFrame.isValid() && s.frame.width() < work.width() && s.frame.height() < work.height()) {
+                const QPoint centre = s.ownerFrame.center();
+                const bool pushedX = s.frame.left() == work.left() || s.frame.right() == work.right();
+                const bool pushedY = s.frame.top() == work.top() || s.frame.bottom() == work.bottom();
+                if (!pushedX) {
+                    EXPECT_LE(std::abs(s.frame.center().x() - centre.x()), 1) << s.name;
+                }
+                if (!pushedY) {
+                    EXPECT_LE(std::abs(s.frame.center().y() - centre.y()), 1) << s.name;
+                }
+            }
+        }
+        for (const char* expected : {"AfdrukDlg", "frmTmSchermAf", "frmPrIns", "ConvertDlg", "dlgTmLetOp", "AboutDlg"})
+            EXPECT_EQ(names.count(expected), 1u) << expected;
+        std::string all;
+        for (const std::string& n : names)
+            all += n + " ";
+        std::printf("%dx%d: %s\n", screenSize.width(), screenSize.height(), all.c_str());
+        DestroyTwoPhase(main);
+        main = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Ctrl+P, "Alles selecteren", "direct naar printer" on a computer without a printer: one message, and when the
+// dialog has gone, nothing of the job is left to say more.
+TEST_F(DialogGeometryTest, ThePrinterRoadWithoutAPrinterSaysSoOnceAndEnds)
+{
+    main = CreateTwoPhase<GeometryMain>();
+    main->BouwVyn();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    apptest::settle();
+    DialogWatcher watcher(0);
+    bool clicked = false;
+    watcher.inside["AfdrukDlg"] = [&clicked](QWidget* dialog) {
+        for (const char* button : {"spAllesSel", "sbPrinter"})
+            if (auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(button)))
+                QTest::mouseClick(b, Qt::LeftButton);
+        clicked = true;
+    };
+    QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
+    apptest::settle();
+    ASSERT_TRUE(clicked);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == nullptr, 5000);
+    QTest::qWait(500);
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().back();
+    EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->inherits("TRTFEdit")) << "the editor of the job outlived its dialog";
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Dialogs open centred on their owner, within the work area and never larger than it.
+#include "base/ScopeGuard.h"
+#include "platform/DialogPlacement.h"
+#include "platform/ScreenInfo.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogPlacement, CentredOnTheOwnerAndKeptWithinTheWorkArea)
+{
+    const QRect work(0, 0, 1024, 768);
+    struct Case
+    {
+        QSize size;
+        QRect owner;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{400, 300}, {0, 0, 1024, 768}, {312, 234, 400, 300}}, // centred on a full-screen owner
+        {{400, 300}, {}, {312, 234, 400, 300}}, // no owner: the work area's centre
+        {{400, 300}, {800, 600, 200, 100}, {624, 468, 400, 300}}, // the owner's corner: pushed inside
+        {{400, 300}, {-300, -200, 200, 100}, {0, 0, 400, 300}},
+        {{1119, 700}, {100, 100, 500, 400}, {0, 0, 1024, 700}}, // wider than the screen: as wide as it
+        {{900, 900}, {0, 0, 1024, 768}, {62, 0, 900, 768}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlacedFrame(c.size, c.owner, work), c.expected) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(PlacedFrame({400, 300}, {}, QRect(0, 40, 1024, 728)), QRect(312, 254, 400, 300)); // a panel on top
+}
+
+TEST(DialogPlacement, AShownDialogLiesOnItsOwner)
+{
+    ScopedScreenInfo screen{{1024, 768, 96}};
+    InstallDialogPlacement();
+    const ScopeExit removed([] { RemoveDialogPlacement(); });
+    QWidget owner;
+    owner.setGeometry(800, 600, 200, 150);
+    owner.show();
+    QDialog dialog(&owner);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QPushButton(QStringLiteral("Sluiten")));
+    dialog.resize(500, 400);
+    dialog.move(900, 700); // where a size not yet known would have put it
+    dialog.show();
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frame));
+    EXPECT_EQ(frame.right(), 1023); // pushed back from the owner's centre to the edge
+    EXPECT_EQ(frame.bottom(), 767);
+    dialog.hide();
+    owner.setGeometry(100, 100, 600, 400);
+    dialog.show();
+    EXPECT_EQ(dialog.frameGeometry().center(), owner.frameGeometry().center());
+}
+
+} // namespace
