@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -219,10 +220,15 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
         cache.lines.clear();
         cache.signature = Signature{};
         if (result != ReadFileResult::Failed) {
-            // Said once until the file changes, and never read in full: a huge file or a FIFO would stall the
-            // program.
+            // Never read in full (a huge file or a FIFO would stall the program), and said once per process until
+            // the file changes, however many settings objects read it.
             cache.signature = now;
-            ReportFileError("Het instellingenbestand " + fileName + " wordt niet gelezen:\r\n" + error);
+            static std::map<std::string, Signature> reported;
+            const auto [it, added] = reported.try_emplace(fileName, now);
+            if (added || !(it->second == now)) {
+                it->second = now;
+                ReportFileError("Het instellingenbestand " + fileName + " wordt niet gelezen:\r\n" + error);
+            }
         }
     }
     return cache;

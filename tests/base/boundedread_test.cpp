@@ -24,7 +24,9 @@ namespace {
 // A sparse file of the given size: no disk space and no memory, as a hostile file may be.
 void makeSparse(const fs::path& p, off_t size)
 {
-    { std::ofstream(p, std::ios::binary) << 'x'; }
+    {
+        std::ofstream(p, std::ios::binary) << 'x';
+    }
     ASSERT_EQ(::truncate(p.c_str(), size), 0);
 }
 
@@ -32,9 +34,7 @@ void makeSparse(const fs::path& p, off_t size)
 class RecordedReports
 {
 public:
-    RecordedReports()
-        : m_previous(SetFileErrorReporter([this](std::string_view m) { texts.emplace_back(m); }))
-    {}
+    RecordedReports() : m_previous(SetFileErrorReporter([this](std::string_view m) { texts.emplace_back(m); })) {}
     ~RecordedReports() { SetFileErrorReporter(std::move(m_previous)); }
     RecordedReports(const RecordedReports&) = delete;
     RecordedReports& operator=(const RecordedReports&) = delete;
@@ -91,7 +91,9 @@ TEST(BoundedRead, SizeIsCheckedBeforeReading)
 
     // Exactly at the limit is read; one byte more is not.
     const fs::path edge = tmp.path() / "rand";
-    { std::ofstream(edge, std::ios::binary) << std::string(100, 'a'); }
+    {
+        std::ofstream(edge, std::ios::binary) << std::string(100, 'a');
+    }
     EXPECT_EQ(ReadFileLimited(edge.string(), 100, bytes, &error), ReadFileResult::Ok);
     EXPECT_EQ(bytes, std::string(100, 'a'));
     EXPECT_EQ(ReadFileLimited(edge.string(), 99, bytes, &error), ReadFileResult::TooLarge);
@@ -132,6 +134,7 @@ TEST(BoundedRead, HugeOrStrangeSettingsFileIsReportedOnceAndReadsAsEmpty)
     IniFile file(ini.string());
     EXPECT_EQ(file.ReadString("Algemeen", "Taal", "nl"), "nl");
     EXPECT_EQ(file.ReadInteger("Algemeen", "Getal", 7), 7);
+    EXPECT_EQ(IniFile(ini.string()).ReadString("Algemeen", "Taal", "nl"), "nl"); // another reader: no second message
     ASSERT_EQ(reports.texts.size(), 1u);
     EXPECT_EQ(reports.texts[0], "Het instellingenbestand " + ini.string() +
                                     " wordt niet gelezen:\r\nHet bestand is te groot (meer dan 1 MB)");
@@ -151,7 +154,9 @@ TEST(BoundedRead, ValueWithALoneCarriageReturnSurvivesARoundTrip)
 {
     testsupport::TempDir tmp;
     const fs::path ini = tmp.path() / "printer.prs";
-    { std::ofstream(ini, std::ios::binary) << "[Printer]\nRKopIB=Toelichting\rinkomen\r\nRKopVB=\rVermogen\r\r\n"; }
+    {
+        std::ofstream(ini, std::ios::binary) << "[Printer]\nRKopIB=Toelichting\rinkomen\r\nRKopVB=\rVermogen\r\r\n";
+    }
     IniFile file(ini.string());
     const std::string heading = file.ReadString("Printer", "RKopIB", "");
     const std::string assets = file.ReadString("Printer", "RKopVB", "");

@@ -23,11 +23,20 @@ TEST(SystemPath, NamesOutsideCp1252SurviveTheWayToTheFileSystem)
     };
     const Case cases[] = {
         {"/home/jan/caf\xC3\xA9 \xE2\x82\xAC.S22V", "/home/jan/caf\xE9 \x80.S22V"}, // all in cp1252: unchanged
-        {"/tmp/\xCE\xA9mega.S22V", "/tmp/\x8D" "CE\x8D" "A9mega.S22V"},
-        {"/tmp/\xFF.S22V", "/tmp/\x8D" "FF.S22V"}, // no UTF-8
-        {"/tmp/\xC2\x8D", "/tmp/\x8D" "C2\x8D" "8D"}, // the escape's own character is escaped too
-        {"/tmp/\xC0\xAF", "/tmp/\x8D" "C0\x8D" "AF"}, // an overlong "/" is no character
-        {"/tmp/\xE6\x96", "/tmp/\x8D" "E6\x8D" "96"}, // cut short
+        {"/tmp/\xCE\xA9mega.S22V", "/tmp/\x8D"
+                                   "CE\x8D"
+                                   "A9mega.S22V"},
+        {"/tmp/\xFF.S22V", "/tmp/\x8D"
+                           "FF.S22V"}, // no UTF-8
+        {"/tmp/\xC2\x8D", "/tmp/\x8D"
+                          "C2\x8D"
+                          "8D"}, // the escape's own character is escaped too
+        {"/tmp/\xC0\xAF", "/tmp/\x8D"
+                          "C0\x8D"
+                          "AF"}, // an overlong "/" is no character
+        {"/tmp/\xE6\x96", "/tmp/\x8D"
+                          "E6\x8D"
+                          "96"}, // cut short
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,7 @@
 // Case files that are no files: a FIFO, a device behind a link, a huge sparse file. Each is refused at once with
 // a Dutch message, without being read, and the case stays as it was.
-#include "casecalc/ZulIO.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/ZulIO.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
@@ -27,7 +27,9 @@ TEST(CaseFileHostile, FifoDeviceAndHugeFileAreRefusedAtOnce)
     const fs::path device = tmp.path() / "nul";
     fs::create_symlink("/dev/zero", device.string() + ".S22V");
     const fs::path huge = tmp.path() / "groot";
-    { std::ofstream(huge.string() + ".S22V", std::ios::binary) << 'x'; }
+    {
+        std::ofstream(huge.string() + ".S22V", std::ios::binary) << 'x';
+    }
     ASSERT_EQ(::truncate((huge.string() + ".S22V").c_str(), off_t{1} << 30), 0);
 
     struct Case
