@@ -16,12 +16,12 @@ constexpr const char* kHarness = "print_settings";
 
 auto fields(const PrintSettings& s)
 {
-    return std::tie(s.HetFont, s.RKopIB, s.RKopVB, s.Wysiwyg, s.Nihilprint, s.EuroSymbool, s.GuldenSymbool,
-                    s.RasterZ, s.LinkerM, s.BovenM, s.OnderM, s.StandaardGr, s.Kop1Gr, s.Kop2Gr, s.SubKopGr,
-                    s.PaginaKopGr, s.LijnSoort, s.LijnOnderGetal, s.Kop1Vet, s.Kop2Vet, s.SubKopVet, s.PaginaKopVet,
-                    s.Kop1Cursief, s.Kop2Cursief, s.SubKopCursief, s.PaginaKopCursief, s.Kop1Onderstreept,
-                    s.Kop2Onderstreept, s.SubKopOnderstreept, s.PaginaKopOnderstreept, s.SubKopRechts,
-                    s.SubKopKapitaal, s.ValSymAfdruk, s.NulAfdruk, s.KantNaamErboven);
+    return std::tie(s.HetFont, s.RKopIB, s.RKopVB, s.Wysiwyg, s.Nihilprint, s.EuroSymbool, s.GuldenSymbool, s.RasterZ,
+                    s.LinkerM, s.BovenM, s.OnderM, s.StandaardGr, s.Kop1Gr, s.Kop2Gr, s.SubKopGr, s.PaginaKopGr,
+                    s.LijnSoort, s.LijnOnderGetal, s.Kop1Vet, s.Kop2Vet, s.SubKopVet, s.PaginaKopVet, s.Kop1Cursief,
+                    s.Kop2Cursief, s.SubKopCursief, s.PaginaKopCursief, s.Kop1Onderstreept, s.Kop2Onderstreept,
+                    s.SubKopOnderstreept, s.PaginaKopOnderstreept, s.SubKopRechts, s.SubKopKapitaal, s.ValSymAfdruk,
+                    s.NulAfdruk, s.KantNaamErboven);
 }
 
 } // namespace

@@ -103,7 +103,9 @@ TEST_F(RtfEditorHostileFiles, NoRtfFilesAreRefusedAtOnce)
     const fs::path device = dir.path() / "nul.rtf";
     fs::create_symlink("/dev/zero", device);
     const fs::path huge = dir.path() / "groot.rtf";
-    { std::ofstream(huge, std::ios::binary) << "{\\rtf1 "; }
+    {
+        std::ofstream(huge, std::ios::binary) << "{\\rtf1 ";
+    }
     ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 30), 0);
     struct Case
     {
