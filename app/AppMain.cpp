@@ -31,7 +31,7 @@ void ConnectHandOver(TSingleInstance& instance, QWidget& window)
         std::vector<std::string> texts;
         texts.reserve(static_cast<std::size_t>(arguments.size()));
         for (const QString& argument : arguments)
-            texts.push_back(Cp1252FromQt(argument));
+            texts.push_back(Cp1252PathFromQt(argument));
         TakeHandOver(*main, texts);
     };
 }

@@ -10,7 +10,9 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <random>
@@ -35,7 +37,7 @@ std::string upperText(std::string_view s)
     return out;
 }
 
-std::string utf8(std::string_view cp1252Path) { return cp1252ToUtf8(cp1252Path); }
+std::string utf8(std::string_view cp1252Path) { return Cp1252PathToSystem(cp1252Path); }
 
 // A random number 0 .. 2147483646 for the names of test files.
 std::uint32_t randomNumber()
@@ -60,11 +62,41 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// How old a temporary file of a save must be before a later save of the same file takes it for the leftover of
+// a save that was killed (and not one that another copy of the program is writing right now).
+constexpr auto kStaleTempAge = std::chrono::minutes(1);
+
+// Removes the temporary files ".<name>.XXXXXX" that killed saves of the target left behind: our own regular
+// files, older than kStaleTempAge.
+void removeStaleTempFiles(const fs::path& target)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st
+        {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        if (now - modified >= kStaleTempAge)
+            (void)::unlink(entry.path().c_str());
+    }
+}
+
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
 template <class Fill>
 bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error)
 {
     const fs::path target(targetUtf8);
+    removeStaleTempFiles(target);
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     if (target.parent_path().empty())
         pattern = "." + target.filename().string() + ".XXXXXX";
@@ -94,15 +126,25 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
     return true;
 }
 
+// "64 kB", "32 MB": a size limit as the user reads it.
+std::string SizeText(std::size_t bytes)
+{
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes >> 10) + " kB";
+    return std::to_string(bytes) + " bytes";
+}
+
 bool statOf(std::string_view path, struct stat& st) { return ::stat(utf8(path).c_str(), &st) == 0; }
 
 } // namespace
 
 // --- Conversion ---
 
-fs::path FsPath(std::string_view cp1252Path) { return fs::path(cp1252ToUtf8(cp1252Path)); }
+fs::path FsPath(std::string_view cp1252Path) { return fs::path(Cp1252PathToSystem(cp1252Path)); }
 
-std::string FromFsPath(const fs::path& path) { return utf8ToCp1252(path.string()); }
+std::string FromFsPath(const fs::path& path) { return SystemPathToCp1252(path.native()); }
 
 namespace {
 
@@ -127,7 +169,63 @@ FileErrorReporter SetFileErrorReporter(FileErrorReporter reporter)
     return std::exchange(fileErrorReporter(), std::move(reporter));
 }
 
-std::string SysErrorMessage(int errorCode) { return utf8ToCp1252(std::generic_category().message(errorCode)); }
+void ReportFileError(std::string_view message) { reportFileError(std::string(message)); }
+
+std::string SysErrorMessage(int errorCode)
+{
+    // The errors a user can meet with files, in the program's language; any other keeps the system's text.
+    switch (errorCode) {
+    case EACCES:
+    case EPERM:
+        return "Geen toegang: onvoldoende rechten";
+    case ENOENT:
+        return "Het bestand of de map bestaat niet";
+    case ENOTDIR:
+        return "Een deel van het pad is geen map";
+    case EISDIR:
+        return "Dit is een map, geen bestand";
+    case ENOSPC:
+        return "De schijf is vol";
+    case EDQUOT:
+        return "De schijfruimte die u mag gebruiken (quotum) is op";
+    case EROFS:
+        return "Het bestandssysteem is alleen-lezen";
+    case ENAMETOOLONG:
+        return "De naam is te lang";
+    case EMFILE:
+    case ENFILE:
+        return "Er zijn te veel bestanden tegelijk geopend";
+    case EIO:
+        return "Lees- of schrijffout op het apparaat";
+    case EEXIST:
+        return "Het bestand bestaat al";
+    case EBUSY:
+    case ETXTBSY:
+        return "Het bestand is in gebruik";
+    case EFBIG:
+        return "Het bestand is te groot";
+    case ENOMEM:
+        return "Onvoldoende geheugen";
+    case ELOOP:
+        return "Te veel verwijzingen (symbolische koppelingen) in het pad";
+    case EXDEV:
+        return "Verplaatsen naar een ander bestandssysteem is niet mogelijk";
+    case ENXIO:
+    case ENODEV:
+        return "Het apparaat is niet beschikbaar";
+    case EAGAIN:
+        return "Het bestand is tijdelijk niet beschikbaar";
+    case ENOTEMPTY:
+        return "De map is niet leeg";
+    case ESTALE:
+        return "Het netwerkbestand is niet meer beschikbaar";
+    case EINVAL:
+        return "Ongeldige naam of bewerking";
+    default:
+        return "Systeemfout " + std::to_string(errorCode) + " (" +
+               utf8ToCp1252(std::generic_category().message(errorCode)) + ")";
+    }
+}
 
 // --- The running program ---
 
@@ -418,33 +516,70 @@ bool IsHiddenPath(std::string_view folder)
 
 // --- Files ---
 
-bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error)
+ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std::string& bytes, std::string* error)
 {
     bytes.clear();
-    const int fd = ::open(utf8(fileName).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const auto fail = [error](ReadFileResult result, std::string text) {
         if (error)
-            *error = SysErrorMessage(errno);
-        return false;
-    }
+            *error = std::move(text);
+        return result;
+    };
+    // Without O_NONBLOCK opening a FIFO waits for a writer; the type is checked on the open file, so it cannot be
+    // swapped between the check and the read.
+    const int fd = ::open(utf8(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return fail(ReadFileResult::Failed, SysErrorMessage(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0)
+        return fail(ReadFileResult::Failed, SysErrorMessage(errno));
+    if (S_ISDIR(st.st_mode))
+        return fail(ReadFileResult::NotRegularFile, SysErrorMessage(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return fail(ReadFileResult::NotRegularFile,
+                    "Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of pijp)");
+    const auto tooLarge = [&] {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return fail(ReadFileResult::TooLarge, "Het bestand is te groot (meer dan " + SizeText(limit) + ")");
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > limit)
+        return tooLarge();
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        // At most one byte beyond the limit, which tells a file that grew past it.
+        const std::size_t room = limit - std::min(limit, bytes.size()) + 1;
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int code = errno;
-            ::close(fd);
-            if (error)
-                *error = SysErrorMessage(code);
-            return false;
+            return fail(ReadFileResult::Failed, SysErrorMessage(errno));
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > limit)
+            return tooLarge();
     }
-    ::close(fd);
-    return true;
+    return ReadFileResult::Ok;
+}
+
+bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error, std::size_t limit)
+{
+    return ReadFileLimited(fileName, limit, bytes, error) == ReadFileResult::Ok;
+}
+
+bool IsRegularFile(std::string_view fileName)
+{
+    struct stat st
+    {};
+    return !fileName.empty() && statOf(fileName, st) && S_ISREG(st.st_mode);
 }
 
 bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error)
@@ -452,7 +587,14 @@ bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std:
     const std::string target = utf8(fileName);
     struct stat st
     {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // The rename would replace a file the user may not write.
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        if (error)
+            *error = SysErrorMessage(errno);
+        return false;
+    }
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
     return replaceFile(
         target, mode, [&](int fd, int& /*failure*/) { return writeAll(fd, bytes); }, error);
 }
@@ -536,7 +678,11 @@ bool IsReadOnlyFile(std::string_view fileName)
     {};
     if (!statOf(fileName, st) || S_ISDIR(st.st_mode))
         return false;
-    return (st.st_mode & 0222) == 0 || ::access(utf8(fileName).c_str(), W_OK) != 0;
+    // A file that cannot even be read is not called read-only: reading it reports what is wrong.
+    const std::string name = utf8(fileName);
+    if (::access(name.c_str(), R_OK) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0;
 }
 
 namespace {

@@ -22,6 +22,8 @@
 // the previous reporter. The file helpers never call the error log themselves: it builds on them.
 using FileErrorReporter = std::function<void(std::string_view message)>;
 FileErrorReporter SetFileErrorReporter(FileErrorReporter reporter);
+// Reports through the installed reporter (an error box without one).
+void ReportFileError(std::string_view message);
 
 // --- The running program ---
 
@@ -100,8 +102,20 @@ inline constexpr int DRIVE_REMOTE = 4;
 
 // --- Files ---
 
-// The whole file into `bytes`; false with the reason when it cannot be read.
-[[nodiscard]] bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error = nullptr);
+// How a bounded read ended.
+enum class ReadFileResult { Ok, Failed, NotRegularFile, TooLarge };
+// What a file read without a limit of its own may hold.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
+// The whole of a regular file of at most `limit` bytes into `bytes`. Never blocks and never reads more than
+// limit + 1 bytes: a FIFO, device or folder is refused before anything is read, a file whose size exceeds the limit
+// before it is read (and one that grows past it while being read). Otherwise the reason in Dutch in `error`.
+[[nodiscard]] ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std::string& bytes,
+                                             std::string* error = nullptr);
+// ReadFileLimited as a yes or no.
+[[nodiscard]] bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error = nullptr,
+                                 std::size_t limit = kDefaultReadLimit);
+// Whether the name is a regular file (following links); false for a FIFO, device, socket or folder.
+[[nodiscard]] bool IsRegularFile(std::string_view fileName);
 // Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
 // renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
 // permissions.

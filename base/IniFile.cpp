@@ -3,10 +3,12 @@
 #include "base/FileUtils.h"
 #include "base/cp1252.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -124,7 +126,10 @@ struct IniFile::Content
             return line;
         line.kind = Kind::Key;
         line.name = std::string(trimmed(t.substr(0, eq)));
-        line.value = std::string(trimmed(t.substr(eq + 1)));
+        // A lone CR inside a value reads as the blank the writer stores for it, so a value survives a round trip.
+        std::string value(t.substr(eq + 1));
+        std::replace(value.begin(), value.end(), '\r', ' ');
+        line.value = std::string(trimmed(value));
         return line;
     }
 
@@ -170,21 +175,21 @@ struct IniFile::Content
 
 namespace {
 
-// Reads and parses the file. A missing file is an empty one; false when it exists but cannot be read.
-bool loadContent(const std::string& fileName, IniFile::Content& content, std::string* error)
+// Reads and parses the file. A missing file is an empty one; not Ok when it exists but cannot be read.
+ReadFileResult loadContent(const std::string& fileName, IniFile::Content& content, std::string* error)
 {
-    const std::string utf8 = cp1252ToUtf8(fileName);
+    const std::string utf8 = Cp1252PathToSystem(fileName);
     content.signature = signatureOf(utf8);
     if (!content.signature.exists) {
         content.lines.clear();
         content.newline = "\r\n";
-        return true;
+        return ReadFileResult::Ok;
     }
     std::string bytes;
-    if (!ReadWholeFile(fileName, bytes, error))
-        return false;
-    content.parse(bytes);
-    return true;
+    const ReadFileResult result = ReadFileLimited(fileName, kMaxIniFileSize, bytes, error);
+    if (result == ReadFileResult::Ok)
+        content.parse(bytes);
+    return result;
 }
 
 void checkName(std::string_view what, std::string_view name, std::string_view forbidden)
@@ -206,11 +211,24 @@ namespace {
 // The cached content, refreshed when the file changed on disk; an unreadable file reads as empty.
 const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache)
 {
-    const Signature now = signatureOf(cp1252ToUtf8(fileName));
+    const Signature now = signatureOf(Cp1252PathToSystem(fileName));
     if (!(now == cache.signature) || !now.exists) {
-        if (!loadContent(fileName, cache, nullptr)) {
-            cache.lines.clear();
-            cache.signature = Signature{};
+        std::string error;
+        const ReadFileResult result = loadContent(fileName, cache, &error);
+        if (result == ReadFileResult::Ok)
+            return cache;
+        cache.lines.clear();
+        cache.signature = Signature{};
+        if (result != ReadFileResult::Failed) {
+            // Never read in full (a huge file or a FIFO would stall the program), and said once per process until
+            // the file changes, however many settings objects read it.
+            cache.signature = now;
+            static std::map<std::string, Signature> reported;
+            const auto [it, added] = reported.try_emplace(fileName, now);
+            if (added || !(it->second == now)) {
+                it->second = now;
+                ReportFileError("Het instellingenbestand " + fileName + " wordt niet gelezen:\r\n" + error);
+            }
         }
     }
     return cache;
@@ -222,13 +240,13 @@ void modify(const std::string& fileName, IniFile::Content& cache, Change change)
 {
     std::string error;
     IniFile::Content fresh;
-    if (!loadContent(fileName, fresh, &error))
+    if (loadContent(fileName, fresh, &error) != ReadFileResult::Ok)
         throw IniFileError("Kan instellingenbestand niet lezen: " + fileName + ": " + error);
     if (!change(fresh))
         return;
     if (!WriteFileAtomically(fileName, fresh.serialise(), &error))
         throw IniFileError("Kan niet schrijven naar " + fileName + ": " + error);
-    fresh.signature = signatureOf(cp1252ToUtf8(fileName));
+    fresh.signature = signatureOf(Cp1252PathToSystem(fileName));
     cache = std::move(fresh);
 }
 

@@ -19,6 +19,9 @@
 // The four virtual operations are the ones a layered settings object overrides; every other read or write is
 // built on them.
 
+// A settings file larger than this is refused with a message naming it (it would only stall the program).
+inline constexpr std::size_t kMaxIniFileSize = std::size_t{1} << 20;
+
 // A write that failed; the message names the file and the reason.
 class IniFileError final : public std::runtime_error
 {

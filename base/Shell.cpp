@@ -44,7 +44,7 @@ int SpawnShell::OpenDocument(std::string_view target)
 {
     if (target.empty())
         return ENOENT;
-    return spawnDetached("xdg-open", {cp1252ToUtf8(target)});
+    return spawnDetached("xdg-open", {Cp1252PathToSystem(target)});
 }
 
 int SpawnShell::StartProgram(std::string_view program, const std::vector<std::string>& arguments)
@@ -53,8 +53,8 @@ int SpawnShell::StartProgram(std::string_view program, const std::vector<std::st
         return ENOENT;
     std::vector<std::string> utf8Args;
     for (const std::string& a : arguments)
-        utf8Args.push_back(cp1252ToUtf8(a));
-    return spawnDetached(cp1252ToUtf8(program), utf8Args);
+        utf8Args.push_back(Cp1252PathToSystem(a));
+    return spawnDetached(Cp1252PathToSystem(program), utf8Args);
 }
 
 std::string SpawnShell::ChooseOpenFile(const OpenFileRequest& /*request*/) { return {}; }

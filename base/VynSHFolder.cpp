@@ -58,7 +58,7 @@ std::string xdgUserDir(const char* key, const char* fallback)
     const std::string home = homeDir();
     const std::string config = xdgBase("XDG_CONFIG_HOME", "/.config");
     if (!config.empty()) {
-        std::ifstream in(cp1252ToUtf8(RootedPath(utf8ToCp1252(config))) + "/user-dirs.dirs");
+        std::ifstream in(Cp1252PathToSystem(RootedPath(SystemPathToCp1252(config))) + "/user-dirs.dirs");
         std::string line;
         const std::string prefix = std::string(key) + "=";
         while (std::getline(in, line)) {
@@ -88,7 +88,7 @@ std::string ZorpaRoot()
     std::string root = envText("ZORPA_ROOT");
     while (!root.empty() && root.back() == '/')
         root.pop_back();
-    return utf8ToCp1252(root);
+    return SystemPathToCp1252(root);
 }
 
 std::string RootedPath(std::string_view absolutePath) { return ZorpaRoot() + std::string(absolutePath); }
@@ -120,7 +120,7 @@ std::string GetFolderPath(int csidl)
     }
     if (folder.empty())
         return {};
-    return RootedPath(utf8ToCp1252(folder));
+    return RootedPath(SystemPathToCp1252(folder));
 }
 
 std::string GetMyDocumentsDir() { return GetFolderPath(CSIDL_PERSONAL); }
@@ -134,7 +134,7 @@ std::string GetDesktopDir()
 std::string TempDir()
 {
     std::error_code ec;
-    std::string dir = utf8ToCp1252(std::filesystem::temp_directory_path(ec).string());
+    std::string dir = SystemPathToCp1252(std::filesystem::temp_directory_path(ec).string());
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     if (ec || dir.size() > 256)

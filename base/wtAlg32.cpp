@@ -77,7 +77,7 @@ void TLogFile::Open(bool rewrite)
     if (m_disabled || m_fd >= 0)
         return;
     const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (rewrite ? O_TRUNC : 0);
-    m_fd = ::open(cp1252ToUtf8(m_fileName).c_str(), flags, 0644);
+    m_fd = ::open(Cp1252PathToSystem(m_fileName).c_str(), flags, 0644);
     if (m_fd < 0)
         fail(SysErrorMessage(errno) + ": " + m_fileName);
 }

@@ -188,7 +188,7 @@ bool ReadIniNetwerk(IniFile& file, std::string& networkPath)
         networkPath = ToUNCPath(value);
         return FileExists(networkPath);
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("ReadIniNetwerk: ") + e.what(), false);
+        ShowErrorMessage(std::string("Kon het netwerkinstellingenbestand niet lezen:\r\n") + e.what(), false);
         return false;
     }
 }
@@ -201,7 +201,7 @@ bool ReadIniNetwerk(std::string_view fileName, std::string& networkPath)
         IniFile file{std::string(fileName)};
         return ReadIniNetwerk(file, networkPath);
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in ReadIniNetwerk:\r\n") + e.what(), false);
+        ShowErrorMessage(std::string("Kon het netwerkinstellingenbestand niet openen:\r\n") + e.what(), false);
         return false;
     }
 }
@@ -255,7 +255,7 @@ bool SetKorvadinNetwerkIniNaam(std::string_view path)
             WriteNetwerkIniPath(GetProgramIniName(), unc);
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in SetKorvadinNetwerkIniNaam: \r\n") + e.what(), false);
+        ShowErrorMessage(std::string("Kon het netwerkinstellingenbestand niet instellen:\r\n") + e.what(), false);
         return false;
     }
 }
@@ -308,8 +308,9 @@ std::string TKorvadinINI::ReadString(std::string_view section, std::string_view 
             value = m_windows->ReadString(section, key, "");
         return value.empty() ? std::string(defaultValue) : value;
     } catch (const std::exception& e) {
-        ShowMessageBox("ReadString(" + std::string(section) + ", " + std::string(key) + ", " +
-                           std::string(defaultValue) + "): \r\n" + e.what(),
+        ShowMessageBox("Kon instelling \"" + std::string(key) + "\" (sectie \"" + std::string(section) +
+                           "\") niet lezen; de standaardwaarde \"" + std::string(defaultValue) + "\" geldt:\r\n" +
+                           e.what(),
                        TMsgDlgType::mtError, mbOK, 0);
         return std::string(defaultValue);
     }
@@ -323,8 +324,8 @@ void TKorvadinINI::WriteString(std::string_view section, std::string_view key, s
         else
             IniFile::WriteString(section, key, value);
     } catch (const std::exception& e) {
-        ShowErrorMessage("wtAlg32 - WriteString()\r\nKon \"" + std::string(value) +
-                             "\" niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" + e.what(),
+        ShowErrorMessage("Kon \"" + std::string(value) + "\" niet schrijven naar instellingenbestand:\r\n" +
+                             FileName() + "\r\n" + e.what(),
                          false);
     }
 }
@@ -339,7 +340,8 @@ std::vector<std::string> TKorvadinINI::ReadSection(std::string_view section)
             layers.push_back(m_windows->ReadSection(section));
         return mergeNames(layers);
     } catch (const std::exception& e) {
-        ShowMessageBox("ReadSection(" + std::string(section) + "): \r\n" + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox("Kon sectie \"" + std::string(section) + "\" van de instellingen niet lezen:\r\n" + e.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
         return {};
     }
 }
@@ -354,7 +356,8 @@ std::vector<std::string> TKorvadinINI::ReadSections()
             layers.push_back(m_windows->ReadSections());
         return mergeNames(layers);
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("ReadSections: \r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(std::string("Kon de secties van de instellingen niet lezen:\r\n") + e.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
         return {};
     }
 }
@@ -369,7 +372,7 @@ std::string TKorvadinINI::ReadDirectory(std::string_view section, std::string_vi
             folder = CheckedDir(m_windows->ReadString(section, key, ""));
         return folder;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in ReadDirectory: ") + e.what(), false);
+        ShowErrorMessage(std::string("Kon een map niet uit de instellingen lezen:\r\n") + e.what(), false);
         return {};
     }
 }
@@ -384,7 +387,7 @@ void TKorvadinINI::WriteDirectory(std::string_view section, std::string_view key
         else
             IniFile::WriteString(section, key, ToUNCPath(folder));
     } catch (const std::exception& e) {
-        ShowErrorMessage("wtAlg32 - WriteDirectory()\r\nKon opslaggebied niet schrijven naar "
+        ShowErrorMessage("Kon opslaggebied niet schrijven naar "
                          "instellingenbestand:\r\n" +
                              FileName() + "\r\n" + std::string(folder) + "\r\n" + e.what(),
                          false);

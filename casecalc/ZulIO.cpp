@@ -285,10 +285,14 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     const std::string fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(fileName, bytes, &error))
-        throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
-    if (bytes.size() > kMaxCaseFileSize)
+    switch (ReadFileLimited(fileName, kMaxCaseFileSize, bytes, &error)) {
+    case ReadFileResult::Ok:
+        break;
+    case ReadFileResult::TooLarge:
         throw CaseFileError("Het bestand is te groot voor een dossier.");
+    default:
+        throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
+    }
 
     // Read into a scratch copy of the case and take it over only when the whole file was good.
     auto scratch = std::make_unique<TMvarsData>(Mvars);
@@ -305,7 +309,8 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
 
 int FileExistsOnDrive(std::string_view /*drive*/, std::string_view name)
 {
-    const int fd = ::open(FsPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO would block the open until someone writes to it.
+    const int fd = ::open(FsPath(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return errno;
     ::close(fd);

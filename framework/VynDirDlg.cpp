@@ -119,7 +119,7 @@ void TDirDlg::SetDefaultDir(const std::string& folder)
 std::string TDirDlg::TreeDirectory() const
 {
     const QModelIndex current = m_tree->currentIndex();
-    return current.isValid() ? Cp1252FromQt(m_model->filePath(current)) : std::string();
+    return current.isValid() ? Cp1252PathFromQt(m_model->filePath(current)) : std::string();
 }
 
 bool TDirDlg::ShowsHidden() const { return m_model->filter().testFlag(QDir::Hidden); }

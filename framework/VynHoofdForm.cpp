@@ -156,7 +156,7 @@ TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoof
     connect(m_autosaveTimer, &QTimer::timeout, this, [this] { PostVynMessage(this, UM_AUTOSAVE); });
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        CommandLineArguments.push_back(Cp1252FromQt(arguments[i]));
+        CommandLineArguments.push_back(Cp1252PathFromQt(arguments[i]));
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             RunGuarded("TVynHoofdForm.OldApplicationActivate", [this] { OldApplicationActivate(); });

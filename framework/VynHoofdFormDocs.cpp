@@ -215,9 +215,7 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
         return true;
     } catch (const std::exception& e) {
         DocumentReleased(CurrentDocument);
-        ShowErrorMessage("Fout bij openen van " + CurrentDocument + "\n\r" + e.what() + "\n\r" +
-                             "Let op: Gegevens kunnen onjuist zijn.",
-                         false);
+        ShowErrorMessage("Fout bij openen van " + CurrentDocument + "\n\r" + e.what(), false);
         ResetAlles();
         VulCaption();
         forgetClosedDocument();

@@ -42,7 +42,7 @@ std::string QtFileDialogs::ChooseOpenFile(const FileDialogRequest& request)
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QtFromCp1252(request.caption),
                                                       startOf(request), filterOf(request));
-    return Cp1252FromQt(path);
+    return Cp1252PathFromQt(path);
 }
 
 std::string QtFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
@@ -53,7 +53,7 @@ std::string QtFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
     dialog.setDefaultSuffix(QtFromCp1252(request.defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return Cp1252FromQt(dialog.selectedFiles().constFirst());
+    return Cp1252PathFromQt(dialog.selectedFiles().constFirst());
 }
 
 FileDialogs& CurrentFileDialogs()

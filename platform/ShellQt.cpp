@@ -53,5 +53,5 @@ std::string ShellQt::ChooseOpenFile(const OpenFileRequest& request)
     dialog.setDefaultSuffix(QtFromCp1252(request.defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return Cp1252FromQt(dialog.selectedFiles().constFirst());
+    return Cp1252PathFromQt(dialog.selectedFiles().constFirst());
 }

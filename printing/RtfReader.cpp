@@ -39,6 +39,7 @@ struct CharState
     int color = 0;
     int back = 0;
     bool pageField = false;
+    bool operator==(const CharState&) const = default;
 };
 
 struct ParaState
@@ -70,6 +71,7 @@ struct Flow
     QTextCursor cursor;
     QString buffer;
     QTextCharFormat bufferFormat;
+    std::uint64_t bufferFormatId = 0; // the reader's number of bufferFormat: the same number, the same format
     bool needBlock = false; // a \par ended the last block; the next text opens one
     bool pageBreak = false; // the next paragraph starts a page
     bool hasText = false; // the current block holds text
@@ -89,13 +91,17 @@ struct Flow
             hasText = false;
         }
     }
-    void Append(const QString& text, const QTextCharFormat& format)
+    void Append(QChar ch, const QTextCharFormat& format, std::uint64_t formatId)
     {
         OpenBlock();
-        if (!buffer.isEmpty() && format != bufferFormat)
-            Flush();
-        bufferFormat = format;
-        buffer += text;
+        // Comparing formats is dear; most characters come in the format of the one before.
+        if (formatId != bufferFormatId) {
+            if (!buffer.isEmpty() && format != bufferFormat)
+                Flush();
+            bufferFormat = format;
+            bufferFormatId = formatId;
+        }
+        buffer += ch;
         hasText = true;
     }
     void EndParagraph(const QTextBlockFormat& format)
@@ -492,6 +498,7 @@ private:
         case Dest::Skip:
             return;
         case Dest::FontTable:
+            m_formatValid = false;
             if (byte == ';') {
                 std::string& name = m_fonts[m_fontNumber];
                 while (!name.empty() && name.back() == ' ')
@@ -502,6 +509,7 @@ private:
             }
             return;
         case Dest::ColorTable:
+            m_formatValid = false;
             if (byte == ';' && m_colors.size() < 4096) {
                 m_colors.push_back(m_colorPending ? m_color : QColor());
                 m_color = QColor(0, 0, 0);
@@ -516,7 +524,8 @@ private:
         case Dest::Header:
             if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
                 return; // control characters are no text
-            CurrentFlow().Append(QString(ch), Format());
+            const QTextCharFormat& format = Format(); // before m_formatId is read: it may renumber
+            CurrentFlow().Append(ch, format, m_formatId);
             return;
         }
     }
@@ -531,15 +540,29 @@ private:
     [[nodiscard]] QString FontName(int number) const
     {
         const auto it = m_fonts.find(number);
-        if (it == m_fonts.end() || it->second.empty())
+        // Trailing blanks go also when the entry lacks its ";", as the written table would lose them.
+        const std::size_t end = it == m_fonts.end() ? std::string::npos : it->second.find_last_not_of(' ');
+        if (end == std::string::npos)
             return QStringLiteral("Times New Roman");
         QString name;
-        for (char ch : it->second)
+        for (char ch : std::string_view(it->second).substr(0, end + 1))
             name += QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch)));
         return name;
     }
 
-    [[nodiscard]] QTextCharFormat Format() const
+    // The format of the character state, built again only when the state (or the font or colour table) changed.
+    [[nodiscard]] const QTextCharFormat& Format()
+    {
+        if (m_formatValid && m_formatState == m_state.c)
+            return m_format;
+        m_format = BuildFormat();
+        m_formatState = m_state.c;
+        m_formatValid = true;
+        ++m_formatId;
+        return m_format;
+    }
+
+    [[nodiscard]] QTextCharFormat BuildFormat() const
     {
         const CharState& c = m_state.c;
         QTextCharFormat f;
@@ -594,6 +617,10 @@ private:
 
     std::string_view m_in;
     std::size_t m_pos = 0;
+    QTextCharFormat m_format;
+    CharState m_formatState;
+    bool m_formatValid = false;
+    std::uint64_t m_formatId = 1;
     State m_state;
     std::vector<State> m_stack;
     RtfContent m_out;

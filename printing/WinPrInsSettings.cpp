@@ -74,8 +74,12 @@ const IntKey kIntKeys[] = {
 
 std::string Cut(std::string text, std::size_t length)
 {
-    if (text.size() > length)
+    if (text.size() > length) {
         text.resize(length);
+        // A cut after a blank would end in blanks that the file does not keep.
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.pop_back();
+    }
     return text;
 }
 
@@ -96,7 +100,12 @@ int EffectiveShading(const PrintSettings& s)
     return static_cast<int>(std::min<std::int64_t>(magnitude, 3));
 }
 
-int EffectiveSize(std::int32_t size, std::int32_t levelDefault) { return size > 0 ? size : levelDefault; }
+int EffectiveSize(std::int32_t size, std::int32_t levelDefault)
+{
+    // A hand-edited file may hold any 32-bit number; sizes beyond kMaxFontSize would overflow the half points and
+    // the "+ 2" of the bold sub-heading.
+    return std::min<std::int32_t>(size > 0 ? size : levelDefault, kMaxFontSize);
+}
 
 std::string PrintSettingsPath() { return IncludeTrailingSlash(PrintSettingsFolder) + PrintSettingsFileName; }
 
@@ -216,7 +225,7 @@ void WinPrinterCalc()
         const int sub = EffectiveSize(s.SubKopGr, 12);
         e.ConfiguredFont = s.HetFont;
         e.StandardFont = MakeFont(s.HetFont, standard, 0, 0, 0);
-        e.BoldSubHeadingFont = MakeFont(s.HetFont, sub + 2, 1, 0, 0);
+        e.BoldSubHeadingFont = MakeFont(s.HetFont, sub + kBoldSubHeadingExtra, 1, 0, 0);
         e.Heading1Font = MakeFont(s.HetFont, EffectiveSize(s.Kop1Gr, 10), s.Kop1Vet, s.Kop1Cursief, s.Kop1Onderstreept);
         e.Heading2Font = MakeFont(s.HetFont, EffectiveSize(s.Kop2Gr, 10), s.Kop2Vet, s.Kop2Cursief, s.Kop2Onderstreept);
         e.SubHeadingFont = MakeFont(s.HetFont, sub, s.SubKopVet, s.SubKopCursief, s.SubKopOnderstreept);

@@ -51,7 +51,10 @@ struct PrintSettings
 // Clamped views of the record, as every user of it reads them.
 [[nodiscard]] int EffectiveLeftMargin(const PrintSettings& s); // 0..15
 [[nodiscard]] int EffectiveShading(const PrintSettings& s); // min(|RasterZ|, 3)
-// A size of 0 or below counts as the level's default.
+// A size of 0 or below counts as the level's default; a size above kMaxFontSize counts as kMaxFontSize.
+inline constexpr std::int32_t kMaxFontSize = 72;
+// The bold sub-heading is this many points larger than the sub-heading.
+inline constexpr std::int32_t kBoldSubHeadingExtra = 2;
 [[nodiscard]] int EffectiveSize(std::int32_t size, std::int32_t levelDefault);
 
 // Which settings the settings dialog shows and the writer writes.

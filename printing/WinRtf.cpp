@@ -18,6 +18,9 @@ std::string TrimBlanks(std::string_view t)
 
 bool HoldsRun(std::string_view t, char c, std::size_t n) { return t.find(std::string(n, c)) != std::string_view::npos; }
 
+// RTF sizes are half points; computed wide so that no size can overflow.
+std::int64_t HalfPoints(std::int64_t points) { return 2 * points; }
+
 } // namespace
 
 std::string RtfEscape(std::string_view text)
@@ -63,9 +66,8 @@ void TWinRtf::Write(const std::string& line)
 
 std::string TWinRtf::FontSizeTag(int halfPoints) const
 {
-    if (halfPoints == 0)
-        halfPoints = 2 * EffectiveSize(m_settings.StandaardGr, 10);
-    return "\\fs" + std::to_string(halfPoints);
+    const std::int64_t size = halfPoints != 0 ? halfPoints : HalfPoints(EffectiveSize(m_settings.StandaardGr, 10));
+    return "\\fs" + std::to_string(size);
 }
 
 std::string TWinRtf::DashRun(int n, bool underlined) const
@@ -80,7 +82,7 @@ std::string TWinRtf::DashRun(int n, bool underlined) const
 
 std::string TWinRtf::LevelCode(int size, std::int32_t bold, std::int32_t italic, std::int32_t underline) const
 {
-    std::string code = "\\fs" + std::to_string(2 * size);
+    std::string code = "\\fs" + std::to_string(HalfPoints(size));
     if (bold != 0)
         code += "\\b";
     if (italic != 0)
@@ -198,7 +200,8 @@ void TWinRtf::AddStyleCode(char code)
     std::string rtf;
     switch (code) {
     case 1:
-        rtf = "\\fs" + std::to_string(2 * EffectiveSize(s.SubKopGr, 12) + 4) + "\\b ";
+        rtf = "\\fs" + std::to_string(HalfPoints(EffectiveSize(s.SubKopGr, 12) + std::int64_t{kBoldSubHeadingExtra})) +
+              "\\b ";
         break;
     case 6:
         rtf = LevelCode(EffectiveSize(s.Kop2Gr, 10), s.Kop2Vet, s.Kop2Cursief, s.Kop2Onderstreept);
@@ -338,7 +341,8 @@ void TWinRtf::EndLine()
 
 void TWinRtf::SpacingLine()
 {
-    Write("\\fs" + std::to_string((2 * EffectiveSize(m_settings.StandaardGr, 10)) / 3) + "  \\par" + FontSizeTag());
+    Write("\\fs" + std::to_string(HalfPoints(EffectiveSize(m_settings.StandaardGr, 10)) / 3) + "  \\par" +
+          FontSizeTag());
 }
 
 void TWinRtf::PageBreak() { Write("\\page"); }
@@ -346,7 +350,7 @@ void TWinRtf::PageBreak() { Write("\\page"); }
 void TWinRtf::WriteHeader(const std::vector<std::string>& header, int topLines)
 {
     const PrintSettings& s = m_settings;
-    std::string head = "{\\header\\f0\\fs" + std::to_string(2 * EffectiveSize(s.PaginaKopGr, 10));
+    std::string head = "{\\header\\f0\\fs" + std::to_string(HalfPoints(EffectiveSize(s.PaginaKopGr, 10)));
     if (s.PaginaKopVet != 0)
         head += "\\b";
     if (s.PaginaKopCursief != 0)

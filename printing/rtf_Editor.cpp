@@ -930,7 +930,7 @@ void TRTFEdit::OpenDoc1Click()
     std::string bytes;
     std::string error;
     RtfContent content;
-    if (!ReadWholeFile(path, bytes, &error) || !ReadRtf(bytes, content, &error)) {
+    if (!ReadWholeFile(path, bytes, &error, RtfMaxBytes) || !ReadRtf(bytes, content, &error)) {
         ShowMessageBox("Fout bij openen van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
         return;
     }

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Fuzzes one harness (or all, one after another) with libFuzzer for the given minutes (default 10).
 #   tools/fuzz.sh [harness|all] [minutes]
-# Harnesses: case_file ini texts lifetable calc qmt. The build is clang with the address and undefined-behaviour
-# sanitizers in build/fuzz. New corpus entries go to build/fuzz/corpus/<harness>/ (kept between runs; the seed
-# corpus fuzz/corpus/<harness>/ is only read); crashes, hangs and leaks go to build/fuzz/crashes/<harness>/.
+# Harnesses of the Qt-free layers (case_file ini texts lifetable calc qmt) are built core-only in build/fuzz; those
+# of the Qt layers (rtf_reader feed_parser contents_tree bookmarks handover print_settings) in build/fuzz-qt. Both
+# builds are clang with the address and undefined-behaviour sanitizers. New corpus entries go to
+# build/fuzz/corpus/<harness>/ (kept between runs; the seed corpus is only read); crashes, hangs and leaks go to
+# build/fuzz/crashes/<harness>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-harnesses=(case_file ini texts lifetable calc qmt)
+core_harnesses=(case_file ini texts lifetable calc qmt)
+qt_harnesses=(rtf_reader feed_parser contents_tree bookmarks handover print_settings)
+harnesses=("${core_harnesses[@]}" "${qt_harnesses[@]}")
 which=${1:-all}
 minutes=${2:-10}
 if [ "$which" = all ]; then
@@ -23,29 +27,63 @@ if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
     exit 2
 fi
 
+is_qt() { [[ " ${qt_harnesses[*]} " == *" $1 "* ]]; }
+
+# Where a harness's program and seed corpus are.
+binary_of() {
+    case "$1" in
+    rtf_reader) echo build/fuzz-qt/tests/printing/fuzz_rtf_reader ;;
+    feed_parser) echo build/fuzz-qt/tests/app/fuzz_feed_parser ;;
+    *) if is_qt "$1"; then echo "build/fuzz-qt/fuzz/fuzz_$1"; else echo "build/fuzz/fuzz/fuzz_$1"; fi ;;
+    esac
+}
+seeds_of() {
+    case "$1" in
+    rtf_reader) echo tests/printing/fuzz/corpus ;;
+    feed_parser) echo tests/app/fuzz/corpus ;;
+    *) echo "fuzz/corpus/$1" ;;
+    esac
+}
+
 ./tools/ensure-deps.sh --fuzz
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zorpa-ccache}"
+core_targets=()
+qt_targets=()
+for h in "${selected[@]}"; do
+    if is_qt "$h"; then qt_targets+=("fuzz_$h"); else core_targets+=("fuzz_$h"); fi
+done
 mkdir -p build/fuzz
 # Several runs may start at once (one harness each): one of them builds at a time.
 (
     flock 9
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-        -DZORPA_FUZZ=ON -DZORPA_CORE_ONLY=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
-    cmake --build build/fuzz --parallel 3 --target "${selected[@]/#/fuzz_}"
+    if [ ${#core_targets[@]} -gt 0 ]; then
+        CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+            -DZORPA_FUZZ=ON -DZORPA_CORE_ONLY=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
+        cmake --build build/fuzz --parallel 3 --target "${core_targets[@]}"
+    fi
+    if [ ${#qt_targets[@]} -gt 0 ]; then
+        CC=clang CXX=clang++ cmake -S . -B build/fuzz-qt -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+            -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DZORPA_FUZZ=ON -DZORPA_BENCHMARKS=OFF -DZORPA_WARNINGS_AS_ERRORS=ON >/dev/null
+        cmake --build build/fuzz-qt --parallel 3 --target "${qt_targets[@]}"
+    fi
 ) 9>build/fuzz/.build-lock
 
 # The calculation harness checks its own 2 s on the program's path and then runs the slow literal reference path
-# as well, so its input as a whole gets more time.
+# as well, so its input as a whole gets more time. A harness without an entry takes libFuzzer's defaults.
 declare -A extra=([case_file]="-max_len=32768 -timeout=2" [calc]="-max_len=32768 -dict=fuzz/calc.dict -timeout=20"
-                  [ini]="-max_len=4096 -timeout=2" [texts]="-max_len=256 -timeout=2" [lifetable]="-max_len=8192 -timeout=2")
+                  [ini]="-max_len=4096 -timeout=2" [texts]="-max_len=256 -timeout=2" [lifetable]="-max_len=8192 -timeout=2"
+                  [qmt]="-max_len=16384 -timeout=2" [rtf_reader]="-max_len=65536 -timeout=10"
+                  [feed_parser]="-max_len=65536 -timeout=5" [contents_tree]="-max_len=16384 -timeout=2"
+                  [bookmarks]="-max_len=16384 -timeout=2" [handover]="-max_len=4096 -timeout=2"
+                  [print_settings]="-max_len=4096 -timeout=5")
 status=0
 for h in "${selected[@]}"; do
     mkdir -p "build/fuzz/corpus/$h" "build/fuzz/crashes/$h"
     echo "== $h: $minutes minute(s)"
     # shellcheck disable=SC2086
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "build/fuzz/fuzz/fuzz_$h" ${extra[$h]} -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "$(binary_of "$h")" ${extra[$h]:-} -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
         -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$h/" \
-        "build/fuzz/corpus/$h" "fuzz/corpus/$h" || status=$?
+        "build/fuzz/corpus/$h" "$(seeds_of "$h")" || status=$?
 done
 exit $status

@@ -244,7 +244,7 @@ TEST_F(SettingsEnv, FailedWriteIsReportedAndLogged)
     fs::create_directory(localIni()); // the settings file cannot be written now
     ini.WriteString("S", "k", "waarde");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - WriteString()\r\nKon \"waarde\" niet schrijven naar "
+    EXPECT_THAT(boxes[0].text, StartsWith("Kon \"waarde\" niet schrijven naar "
                                           "instellingenbestand:\r\n" +
                                           localIni() + "\r\n"));
     EXPECT_EQ(boxes[0].type, TMsgDlgType::mtError);

@@ -97,6 +97,25 @@ TEST_F(PrintSettingsFile, OutOfRangeValuesAreClampedWhereUsed)
     EXPECT_EQ(file.ReadInteger("Printer", "RasterZ", 0), 9);
 }
 
+// Hostile sizes in a hand-edited file: the largest 32-bit numbers give the largest font, never an overflow.
+TEST_F(PrintSettingsFile, HugeFontSizesAreClampedWhereUsed)
+{
+    WriteFile("[Printer]\r\nStandaardGr=1073741824\r\nKop1Gr=2147483647\r\nKop2Gr=73\r\nSubKopGr=2147483647\r\n"
+              "PaginaKopGr=72\r\n");
+    const TPrintEngine& e = Apply();
+    EXPECT_EQ(e.StandardFont.size, kMaxFontSize);
+    EXPECT_EQ(e.Heading1Font.size, kMaxFontSize);
+    EXPECT_EQ(e.Heading2Font.size, kMaxFontSize);
+    EXPECT_EQ(e.SubHeadingFont.size, kMaxFontSize);
+    EXPECT_EQ(e.BoldSubHeadingFont.size, kMaxFontSize + 2);
+    EXPECT_EQ(e.PageHeadingFont.size, 72);
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // The file keeps what it held.
+    WritePrintSettingsFile();
+    EXPECT_EQ(IniFile(PrintSettingsPath()).ReadInteger("Printer", "SubKopGr", 0), 2147483647);
+}
+
 TEST_F(PrintSettingsFile, ShadingAndRules)
 {
     struct Case

@@ -138,4 +138,35 @@ TEST_F(WinRtfGolden, LeftMarginIsClamped)
     EXPECT_NE(out[3].find("\\fs20"), std::string::npos);
 }
 
+// Sizes beyond any font (a hand-edited file) are written as the largest size, never as an overflowed number.
+TEST_F(WinRtfGolden, HugeFontSizesAreClamped)
+{
+    settings.StandaardGr = 1 << 30;
+    settings.SubKopGr = 2147483647;
+    settings.Kop1Gr = 2147483647;
+    settings.Kop2Gr = 2147483647;
+    settings.PaginaKopGr = 2147483647;
+    Apply(settings);
+    EXPECT_EQ(rtf.FontSizeTag(), "\\fs144");
+    out.clear();
+    rtf.SpacingLine();
+    rtf.AddStyleCode(1);
+    rtf.AddStyleCode(6);
+    rtf.AddStyleCode(29);
+    rtf.AddStyleCode(30);
+    rtf.AddStyleCode(31);
+    rtf.WriteHeader({"Kop"}, 4);
+    std::string all;
+    for (const std::string& line : out)
+        all += line;
+    EXPECT_NE(all.find("\\fs48  \\par\\fs144"), std::string::npos) << all;
+    EXPECT_NE(all.find("{\\header\\f0\\fs144"), std::string::npos) << all;
+    EXPECT_EQ(all.find('-'), std::string::npos) << all;
+    rtf.BeginLine();
+    rtf.AddStyleCode(1);
+    rtf.AddField("Kop", false, 0, 10, 1);
+    rtf.EndLine();
+    EXPECT_NE(out.back().find("\\fs148\\b "), std::string::npos) << out.back();
+}
+
 } // namespace

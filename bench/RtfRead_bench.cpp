@@ -1,0 +1,57 @@
+// The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
+// a coloured word in each, as long reports are. Goal: a file at the reader's limit (32 MiB) within a few seconds.
+
+#include "printing/RtfReader.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// An RTF text of about `bytes` bytes.
+std::string LargeRtf(std::size_t bytes)
+{
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;}\\paperw11909\\paperh16834\\margl1200\\margr1200\n";
+    const std::string paragraph = "\\pard\\tx5040\\tqr\\tx6240 Vrijstelling kind {\\b vet} en {\\cf1 rood}\\tab "
+                                  "\\'80\\tab 1.234 tekst van een lange regel in het rapport\\par\n";
+    rtf.reserve(bytes + paragraph.size() + 2);
+    while (rtf.size() + paragraph.size() + 1 < bytes)
+        rtf += paragraph;
+    rtf += "}";
+    return rtf;
+}
+
+void ReadLargeRtf(benchmark::State& state)
+{
+    const std::string rtf = LargeRtf(static_cast<std::size_t>(state.range(0)) << 20);
+    for (auto _ : state) {
+        RtfContent content;
+        std::string error;
+        if (!ReadRtf(rtf, content, &error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(content.body.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
+}
+BENCHMARK(ReadLargeRtf)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
