@@ -161,6 +161,8 @@ private:
     void layoutControls();
     void updateOptionsMenu();
     void updateSaveItem();
+    // The first page after a document was emptied or read.
+    void gotoFirstPageOfDocument();
     void treeViewNodeClick(TVynTreeNode* node, bool& cancel);
     void treeViewNodeSelect(TVynTreeNode* node);
     void moveThroughHistory(int step);

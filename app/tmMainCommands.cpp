@@ -266,11 +266,24 @@ void TfTmMain::OpenCaseFile(const std::string& file)
     DocumentModified = false;
     ReportBuilder().ChartInConclusionsFlag = false;
     OpenByName(file);
-    GotoPagePath({});
+    gotoFirstPageOfDocument();
     updateSaveItem();
 }
 
 void TfTmMain::GotoPagePath(const std::string& path) { GotoTocPath(path.empty() ? kDefaultPagePath : path); }
+
+void TfTmMain::gotoFirstPageOfDocument()
+{
+    // The page shows a case just emptied or read, not the user's input: it is not being left by the user, so its
+    // rules for leaving (parent 1's sex and birth date on Personen) do not apply.
+    TVynSubForm* page = CurrentPageForm();
+    if (page != nullptr && !DocumentModified)
+        page->UpdateStatus = usAccepted;
+    GotoPagePath({});
+    // A jump that went nowhere must not let the next leave skip those rules.
+    if (page != nullptr && page == CurrentPageForm() && page->UpdateStatus == usAccepted)
+        page->ResetStatus();
+}
 
 void TfTmMain::WelkeTabSet(const std::string& name) { StartSubForm(name, {}, -1); }
 
@@ -347,7 +360,7 @@ bool TfTmMain::ValidateAndAskSave()
 void TfTmMain::mNieuwClick()
 {
     if (NewDocument())
-        GotoPagePath({});
+        gotoFirstPageOfDocument();
     updateSaveItem();
 }
 
@@ -390,7 +403,7 @@ void TfTmMain::mBestand1Click(int tag)
         OpenByName(file);
     }
     // Also after a cancelled save question.
-    GotoPagePath({});
+    gotoFirstPageOfDocument();
     updateSaveItem();
 }
 

@@ -2,12 +2,14 @@
 // and the end of the program when the main window closes.
 
 #include "app/AppMain.h"
+#include "app/TmPersonalia.h"
 #include "app/VynEnkelInst.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "tests/app/AppTestSupport.h"
@@ -175,4 +177,64 @@ TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)
     EXPECT_EQ(ended, 1);
     main.reset();
     SetHelpViewer(std::move(fake));
+}
+
+TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
+{
+    const std::string complete = caseFile("Eerder", "Piet");
+    const std::string incomplete = caseFile("Jansen", "Jan", false);
+    TfTmMain& m = start();
+    auto* form = dynamic_cast<TfPersonalia*>(m.FindCreatedPageForm("Personalia"));
+    ASSERT_NE(form, nullptr);
+    auto* name = m.findChild<TKolomGrid*>(QStringLiteral("kgNaamMan"));
+    ASSERT_NE(name, nullptr);
+    // The road is repeated with the focus, the timing and the case before it varied.
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        boxes.Clear();
+        m.OpenCaseFile(round % 2 == 0 ? complete : incomplete);
+        if (round % 4 >= 2) {
+            name->setFocus(Qt::MouseFocusReason);
+            apptest::processEvents(2);
+        }
+        QTest::qWait(round % 3 * 5);
+        trigger("mNieuw");
+        apptest::processEvents(4);
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
+        EXPECT_EQ(CurrentDocument, "");
+        EXPECT_FALSE(DocumentModified);
+        EXPECT_TRUE(Str40[1].empty());
+        EXPECT_EQ(m.CurrentPageForm(), form);
+        EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
+        // The recent file opens over the empty case, without a word.
+        trigger("mBestand1");
+        apptest::processEvents(4);
+        EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
+        EXPECT_EQ(CurrentDocument, round % 2 == 0 ? complete : incomplete);
+    }
+
+    // A user who has typed something may still not leave Personen without parent 1's sex and birth date.
+    trigger("mNieuw");
+    name->setFocus(Qt::TabFocusReason);
+    apptest::processEvents(4);
+    QWidget* editor = name->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Kees"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    apptest::processEvents(4);
+    ASSERT_TRUE(DocumentModified);
+    boxes.Clear();
+    form->NextPage();
+    apptest::processEvents(4);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Vul geslacht \xE9n geboortedatum ouder1 in!"});
+    EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
+    // Nieuw over those edits asks only whether to save them.
+    boxes.Clear();
+    boxes.Answer(mrNo);
+    trigger("mNieuw");
+    apptest::processEvents(4);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts().front(), HasSubstr("U heeft gegevens gewijzigd"));
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_TRUE(Str40[1].empty());
 }
