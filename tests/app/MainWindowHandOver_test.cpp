@@ -158,10 +158,10 @@ TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)
     int ended = 0;
     EndProgramWithWindow(m, [&ended] { ++ended; });
     CurrentHelpViewer().ShowKeyword(HelpFileName, "Inhoud");
-    QTextBrowser* helpWindow = nullptr;
+    QWidget* helpWindow = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* browser = qobject_cast<QTextBrowser*>(w); browser != nullptr && browser->isVisible())
-            helpWindow = browser;
+        if (w != &m && w->isVisible() && w->findChild<QTextBrowser*>() != nullptr)
+            helpWindow = w;
     ASSERT_NE(helpWindow, nullptr);
 
     // A close that is refused ends nothing.
