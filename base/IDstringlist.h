@@ -13,6 +13,7 @@ struct TIDobj
 
 // A list of texts, each item owning a TIDobj with an integer id. The ids go with their items: Delete, Clear and
 // destruction release them. Indexes are 0-based. Tested in tests/base/StrTypesText_test.cpp.
+// No part of the program uses the list yet; kept on purpose, built and tested, until a list with ids needs it.
 class TIDstringlist
 {
 public:

@@ -8,6 +8,8 @@
 #include <string_view>
 
 // Texts on a byte stream, and a memory stream of typed records. Tested in tests/base/VynIOStream_test.cpp.
+// No part of the program reads or writes these streams yet; kept on purpose, built and tested, for the stored
+// formats that use them.
 
 // --- NUL-terminated texts on a stream ---
 

@@ -13,7 +13,8 @@
 #include <vector>
 
 // The card box: a borderless panel with a typed grid that pages through a store of cards, 19 hidden
-// computed-value labels and 19 hidden separator lines. No form places one yet.
+// computed-value labels and 19 hidden separator lines. No form places one yet: kept on purpose, built and tested in
+// tests/controls/Doos_test.cpp, for the card pages that use it.
 
 // One card: a record of 412 bytes.
 struct TCode

@@ -11,6 +11,7 @@
 
 // An arrow in one of twelve shapes: the first word is the shaft's first leg, the second the head's direction.
 // Takes no focus. Tested in tests/controls/graphics_test.cpp.
+// No page or dialog places an arrow yet; kept on purpose, built and tested, for the pages that draw one.
 enum TArrowStyle : std::uint8_t {
     arDownRight,
     arDownLeft,

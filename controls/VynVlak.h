@@ -6,7 +6,8 @@
 #include <QWidget>
 
 // A filled rectangle behind other controls: a coloured area of a page. The colour scheme gives it the fill
-// colour while AutoColor is on. Takes no focus.
+// colour while AutoColor is on. Takes no focus. Tested in tests/controls/graphics_test.cpp.
+// No page places one yet; kept on purpose, built and tested, for the pages that colour an area.
 class TVynVlak : public QWidget, public IFontColourStyled
 {
     Q_OBJECT

@@ -12,8 +12,8 @@ class TVynToc;
 
 // The warning levels of the main window's contents entries: every update pass of the page on screen gathers the
 // warnings that belong to entries and keeps, per entry, the highest code (numbered warnings in the second level);
-// the entries of pages the page form reports unavailable get level 10. Tested in
-// tests/framework/vyntocwarnings_test.cpp.
+// the entries of pages the page form reports unavailable get level 10. Tested through the main window in
+// tests/framework/hoofdform_test.cpp and tests/app/TmBezit_test.cpp.
 inline constexpr int kUnavailablePageLevel = 10;
 
 class TTocWarnings
