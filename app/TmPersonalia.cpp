@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -68,6 +69,10 @@ TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubFor
     setObjectName(QStringLiteral("Personalia"));
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("nbPersonalia"));
+    // The notebook fills the form, at whatever size the screen gives it.
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(notebook);
     buildPersonen(notebook->AddPage("Personen"));
     buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 2"), kVerwachtingenOuder2);
     buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 1"), kVerwachtingenOuder1);

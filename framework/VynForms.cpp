@@ -252,6 +252,11 @@ void ScaleFormBy(QWidget* form, int num, int den)
         if (layout != nullptr && layout->indexOf(child) >= 0)
             continue;
         const QRect g = child->geometry();
+        // A child never given a size takes its natural one when shown: fixing its default size would shrink it.
+        if (!child->testAttribute(Qt::WA_Resized)) {
+            child->move(mulDiv(g.x(), num, den), mulDiv(g.y(), num, den));
+            continue;
+        }
         child->setGeometry(mulDiv(g.x(), num, den), mulDiv(g.y(), num, den), mulDiv(g.width(), num, den),
                            mulDiv(g.height(), num, den));
     }

@@ -2,10 +2,12 @@
 // caret after a message box and after the window was left; each click of the mouse committing or closing the
 // embedded dialog; the text search; grids on a small screen; menu items that cannot work here.
 #include "app/tmMain.h"
+#include "base/StrTypes.h"
 #include "base/clock.h"
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
 #include "framework/VynZoek.h"
 #include "platform/PageBuilder.h"
@@ -384,6 +386,36 @@ TEST_F(MainWindowFocusTest, GridsFollowTheSmallerPagesOfASmallScreen)
     }
 }
 
+TEST_F(MainWindowFocusTest, OnASmallScreenEveryPageFillsItsPlace)
+{
+    ScopedScreenInfo small{{640, 480, 96}};
+    ScopedOverride<std::uint8_t> screenClass{ScreenClass};
+    ScreenClass = 0;
+    start();
+    const char* const paths[][2] = {{"\\Personalia\\Personen", "Personalia/Personen"},
+                                    {"\\Bezit\\Gezamenlijk vermogen", "Bezit/Gezamenlijk vermogen"},
+                                    {"\\Testament\\Varianten en totaal", "Testament/Varianten"},
+                                    {"\\Scenarios\\Resultaten", "Scenarios/Resultaten"}};
+    for (const auto& [path, page] : paths) {
+        SCOPED_TRACE(page);
+        gotoPage(path, page);
+        TVynSubForm* form = main->CurrentPageForm();
+        ASSERT_NE(form, nullptr);
+        snapshot(main, QStringLiteral("klein_scherm_") + form->objectName());
+        EXPECT_EQ(form->size(), QSize(ScreenMetrics.PageFormWidth, ScreenMetrics.PageFormHeight));
+        ASSERT_NE(form->Notebook, nullptr);
+        EXPECT_EQ(form->Notebook->geometry(), form->rect());
+        QWidget* shownPage = form->Notebook->currentWidget();
+        ASSERT_NE(shownPage, nullptr);
+        EXPECT_EQ(shownPage->size(), form->Notebook->size());
+    }
+    // The first page's two parents side by side take most of its width, not a corner.
+    gotoPage("\\Personalia\\Personen", "Personalia/Personen");
+    auto* parents = apptest::FindChild<QWidget>(main, "pnlOuders");
+    ASSERT_NE(parents, nullptr);
+    EXPECT_GT(parents->width(), ScreenMetrics.PageFormWidth / 2);
+}
+
 TEST_F(MainWindowFocusTest, MenuItemsThatCannotWorkHereSaySo)
 {
     start();
@@ -400,3 +432,60 @@ TEST_F(MainWindowFocusTest, MenuItemsThatCannotWorkHereSaySo)
 }
 
 } // namespace
+
+// What the page shows of the joint total against what the case holds; a value typed and committed on leaving the
+// window must show in the total at once, and still after coming back.
+// Still failing: the value typed reaches neither the case nor the total on leaving the window.
+TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindowIsLeft)
+{
+    start();
+    gotoPage("\\Bezit\\Gezamenlijk vermogen", "Bezit/Gezamenlijk vermogen");
+    auto* total = apptest::FindChild<TVynCustomLabel>(main, "clTotGez");
+    ASSERT_NE(total, nullptr);
+    const auto shownTotal = [total] {
+        std::string text = Trim(total->Caption());
+        std::erase(text, '.');
+        return text;
+    };
+    const auto caseTotal = [] { return std::to_string(Getallen[8].get()); };
+
+    // A message box over a field being typed in: what the page shows still agrees with the case.
+    ASSERT_NE(typeInGrid("kgWaardeGez", QStringLiteral("12345")), nullptr);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Melding"), QStringLiteral("Even iets anders"),
+                    QMessageBox::Ok, main);
+    QTimer::singleShot(0, &box, [&box] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
+    });
+    box.exec();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    settle();
+    EXPECT_EQ(shownTotal(), caseTotal());
+
+    // Left for another program and back, soon (no refresh on return) and a minute later.
+    int moment = 31;
+    for (const char* typed : {"23456", "34567"}) {
+        SCOPED_TRACE(typed);
+        const bool soon = moment == 31;
+        ASSERT_NE(typeInGrid("kgWaardeGez", QString::fromLatin1(typed)), nullptr);
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        settle();
+        EXPECT_NE(Getallen[8].get(), 0);
+        EXPECT_EQ(shownTotal(), caseTotal()) << "while away";
+        other.hide();
+        ScopedClock later(LocalDateTime{2022, 12, 12, 10, soon ? 30 : moment, 0, 0});
+        ++moment;
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        settle();
+        snapshot(main, QStringLiteral("totaal_na_alttab_") + QString::fromLatin1(typed));
+        EXPECT_EQ(shownTotal(), caseTotal()) << "back";
+    }
+}
