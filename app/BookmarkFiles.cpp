@@ -109,7 +109,8 @@ bool ParseBookmarkLines(const std::vector<std::string>& treeLines, const std::ve
         // Only the first line is the top: the root folder holds everything else.
         if (i > 0)
             node.Level = std::max(node.Level, 1);
-        node.Caption = line.substr(indent);
+        // A tab inside a caption is written as a blank: read it as one, so that a save keeps what was read.
+        node.Caption = CleanBookmarkCaption(line.substr(indent));
         node.Folder = !targetLines[i].empty() && targetLines[i][0] == 'F';
         node.Path = targetLines[i].empty() ? std::string() : targetLines[i].substr(1);
         previous = node.Level;

@@ -247,6 +247,13 @@ TEST(BookmarkFiles, ParseAndFormat)
     EXPECT_EQ(treeText, "R\r\n\tF\r\n\t\tB\r\n\tX\r\n");
     EXPECT_EQ(targetText, "F\r\nF\r\nB\\P\r\nBq\r\n");
     EXPECT_EQ(CleanBookmarkCaption(" \t a\tb\r\nc"), "a b  c");
+    // Tabs inside a caption read as the blanks a save writes, so the pair saved reads back alike.
+    ASSERT_TRUE(ParseBookmarkLines({"R", "\ta\t\tb\x01"}, {"F", "B\\X"}, nodes));
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[1].Level, 1);
+    EXPECT_EQ(nodes[1].Caption, "a  b\x01");
+    FormatBookmarkLines(nodes, treeText, targetText);
+    EXPECT_EQ(treeText, "R\r\n\ta  b\x01\r\n");
 }
 
 // A save killed between its steps: the pair read afterwards is always one that was saved in full.
