@@ -277,8 +277,12 @@ TEST_F(MainWindowKeysTest, ARefusedValueWarnsOnce)
     EXPECT_EQ(Str40[3].str(), "01011955");
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-    shownBoxes.texts.clear();
+}
 
+TEST_F(MainWindowKeysTest, ARefusedGrowthWarnsOnce)
+{
+    Start();
+    mainkit::FocusTakingBoxes shownBoxes;
     ShowPage("Bezit/Gezamenlijk vermogen");
     ClickCell(Grid("kgWaardeGez"), 1, 4);
     Type(QStringLiteral("99999"));
