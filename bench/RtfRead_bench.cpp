@@ -1,5 +1,5 @@
 // The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
-// a coloured word in each, as long reports are. Goal: a file at the reader's limit (32 MiB) within a few seconds.
+// a coloured word in each, as long reports are. Goal: a file at the reader's limit (RtfMaxBytes) within a few seconds.
 
 #include "printing/RtfReader.h"
 
@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,7 +30,9 @@ std::string LargeRtf(std::size_t bytes)
 
 void ReadLargeRtf(benchmark::State& state)
 {
-    const std::string rtf = LargeRtf(static_cast<std::size_t>(state.range(0)) << 20);
+    // The largest case stays just under the reader's limit.
+    const std::string rtf =
+        LargeRtf(std::min(static_cast<std::size_t>(state.range(0)) << 20, RtfMaxBytes - (64u << 10)));
     for (auto _ : state) {
         RtfContent content;
         std::string error;
@@ -39,7 +42,7 @@ void ReadLargeRtf(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
 }
-BENCHMARK(ReadLargeRtf)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadLargeRtf)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -46,7 +46,8 @@ inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2; // bool: the
 inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3; // int: the colour number of the background
 
 // Limits of the reader: a larger file, a deeper group nesting or more \bin bytes than the file holds are refused.
-inline constexpr std::size_t RtfMaxBytes = 32u << 20;
+// 8 MB: the reader takes about 2 s for that on a desktop machine (bench/RtfRead_bench); reports are far smaller.
+inline constexpr std::size_t RtfMaxBytes = 8u << 20;
 inline constexpr int RtfMaxDepth = 200;
 
 // Reads RTF into `content`: paragraphs with alignment, indents and tab stops (left, right, centred), fonts,

@@ -114,7 +114,7 @@ TEST_F(RtfEditorHostileFiles, NoRtfFilesAreRefusedAtOnce)
     };
     const Case cases[] = {{fifo, "Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of pijp)"},
                           {device, "Dit is geen gewoon bestand (maar bijvoorbeeld een apparaat of pijp)"},
-                          {huge, "Het bestand is te groot (meer dan 32 MB)"}};
+                          {huge, "Het bestand is te groot (meer dan 8 MB)"}};
     const std::size_t before = editor->Documents.size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
