@@ -16,7 +16,8 @@
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/ReportHostQt.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <QMainWindow>
 
@@ -33,6 +34,7 @@ void InstallProgramServices()
     const PrintSettingsLink print = RealPrintSettingsLink();
     InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
     InstallPrintSettingsDialogHook();
+    InstallReportHost();
     InstallAppFeedReader();
     InstallUserLifeTables();
 }

@@ -25,7 +25,7 @@
 #include "framework/VynZoek.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,9 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
-#include "printing/TmAfdruk.h"
-#include "printing/WinPrIns.h"
+#include "printing/ReportHostQt.h"
+#include "printing/core/TmAfdruk.h"
+#include "printing/core/WinPrIns.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The PDF runs go to the program's own output.
+    InstallReportHost();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,9 +2,9 @@
 // record written to a new file reads back as the same record, and the RTF writer takes it.
 
 #include "fuzz/FuzzSupport.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
-#include "printing/WinRtf.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
+#include "printing/core/WinRtf.h"
 
 #include <filesystem>
 #include <memory>

@@ -14,10 +14,10 @@
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "printing/SchermAf.h"
-#include "printing/TmAfdruk.h"
-#include "printing/WinPrIns.h"
 #include "printing/WinPrInsDlg.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/TmAfdruk.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "base/ScopeGuard.h"
 #include "platform/DialogPlacement.h"
 #include "printing/AfdrukDlg.h"
-#include "printing/TmAfdruk.h"
 #include "printing/WinPrInsOutput.h"
+#include "printing/core/TmAfdruk.h"
 
 #include <QApplication>
 #include <QCloseEvent>

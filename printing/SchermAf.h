@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/VynDlgForm.h"
-#include "printing/WinPrIns.h"
+#include "printing/core/WinPrIns.h"
 
 #include <QImage>
 

@@ -16,9 +16,9 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
-#include "printing/WinPrIns.h"
 #include "printing/WinPrInsOutput.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

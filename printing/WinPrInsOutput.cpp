@@ -8,7 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
-#include "printing/WinRtf.h"
+#include "printing/core/WinRtf.h"
 #include "printing/vynPdfWriter.h"
 
 #include <QCursor>

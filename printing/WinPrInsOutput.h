@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/WinPrIns.h"
+#include "printing/core/WinPrIns.h"
 
 #include <QStringList>
 
@@ -69,3 +69,7 @@ bool FontFallback(QStringList list, std::string& name);
 // Applies a report font to the preview: the size scaled by the zoom (5 to 16 points); the zoom becomes the scale
 // of the size actually used. Gives the size used.
 int ApplyPreviewFontSize(TPrintEngine& engine, int size);
+
+// The standard output of engine.PrintOutputKind (preview, printer, RTF, PDF); null for an unknown kind. The report
+// core reaches it through the report host (printing/ReportHostQt.h).
+[[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);

@@ -10,7 +10,7 @@
 #include "controls/VynKoppel.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 
 #include <QBarSeries>
 #include <QBarSet>

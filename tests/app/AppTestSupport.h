@@ -13,7 +13,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"

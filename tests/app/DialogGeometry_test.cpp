@@ -8,8 +8,8 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "platform/ScreenInfo.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakePrinterService.h"
 

@@ -7,7 +7,7 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 

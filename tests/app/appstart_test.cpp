@@ -1,6 +1,6 @@
 #include "app/AppStart.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"

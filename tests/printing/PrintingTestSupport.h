@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/ScopedOverride.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/cp1252.h"
-#include "printing/WinPrIns.h"
+#include "printing/core/WinPrIns.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/printing/ReportText.h"
 #include "tests/support/testsupport.h"

@@ -2,7 +2,7 @@
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
 #include "printing/WinPrInsOutput.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "printing/vynPdfWriter.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"

@@ -3,7 +3,7 @@
 #include "base/FileUtils.h"
 #include "platform/PrinterService.h"
 #include "printing/RtfReader.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"

@@ -9,7 +9,7 @@
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QBarSeries>

@@ -1,4 +1,4 @@
-#include "printing/WinPrIns.h"
+#include "printing/core/WinPrIns.h"
 
 #include "base/StrTypes.h"
 

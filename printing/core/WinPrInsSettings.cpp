@@ -1,12 +1,12 @@
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include "base/EditionTexts.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinRtf.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinRtf.h"
 
 #include <algorithm>
 #include <cstdlib>

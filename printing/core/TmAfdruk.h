@@ -7,7 +7,7 @@
 // The report builder: the eleven report sections of the open case. Each entry point is one complete report run
 // on the engine's current output; the bodies only compose report lines from the case and its results and write
 // the same lines on every run (the preview runs a section again for every page it shows).
-// Tested in tests/printing/TmAfdruk*_test.cpp.
+// Tested in tests/printing/core/TmAfdruk*_test.cpp.
 
 // The eleven report sections.
 enum TAfdrukOnderdeel : int {

@@ -1,4 +1,4 @@
-#include "printing/WinRtf.h"
+#include "printing/core/WinRtf.h"
 #include "tests/printing/PrintingTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // The print settings: one program-wide record kept in an INI file of its own (section "Printer"), and the step
 // that turns it into the print engine's fonts and options. Values read from the file are kept as they stand and
 // written back unchanged; out-of-range values are brought into range where they are used (left margin 0..15,
-// shading 0..3, a size of 0 or below counts as its level's default). Tested in tests/printing.
+// shading 0..3, a size of 0 or below counts as its level's default). Tested in tests/printing/core.
 
 struct PrintSettings
 {

@@ -1,13 +1,13 @@
 // The testament-form sections, the summary and the Ik-opa section.
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 
 #include "base/StrTypes.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
-#include "printing/TmAfdrukInternal.h"
-#include "printing/WinPrIns.h"
+#include "printing/core/TmAfdrukInternal.h"
+#include "printing/core/WinPrIns.h"
 
 #include <algorithm>
 #include <climits>

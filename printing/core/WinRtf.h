@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +17,7 @@ inline constexpr std::string_view RtfPageField =
 
 // Writes report lines as an RTF document: every field a piece of a paragraph placed by a tab stop at its column,
 // rules as struck-through tab gaps, shading as highlighting. Each piece goes to the sink as one line (the sink adds
-// CR LF). Tested in tests/printing (golden bytes).
+// CR LF). Tested in tests/printing/core (golden bytes).
 class TWinRtf
 {
 public:

@@ -1,4 +1,4 @@
-#include "printing/WinRtf.h"
+#include "printing/core/WinRtf.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,11 +1,10 @@
-#include "printing/WinPrIns.h"
+#include "printing/core/WinPrIns.h"
 
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
-#include "printing/WinRtf.h"
-
-#include <QCoreApplication>
+#include "printing/core/ReportHost.h"
+#include "printing/core/WinRtf.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -312,7 +311,12 @@ bool OpenOutput()
     TPrintEngine& e = PrintEngine();
     e.OutputAborted = false;
     e.Outputopen = true;
-    e.Output = e.MakeOutput ? e.MakeOutput(e) : MakeStandardOutput(e);
+    if (e.MakeOutput)
+        e.Output = e.MakeOutput(e);
+    else if (const ReportHost& host = CurrentReportHost(); host.MakeStandardOutput)
+        e.Output = host.MakeStandardOutput(e);
+    else
+        e.Output = nullptr;
     bool opened = false;
     if (e.Output)
         opened = e.Output->Open(e);
@@ -358,9 +362,8 @@ void StuurNaarOutput(const std::string& line)
     try {
         if (e.Output && !e.OutputAborted)
             e.Output->RenderLine(line);
-        // The window stays painted, but takes no keys or clicks while the run draws.
-        if (QCoreApplication::instance() != nullptr)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (const ReportHost& host = CurrentReportHost(); host.LineSent)
+            host.LineSent();
     } catch (const PrinterError&) {
         throw;
     } catch (const std::exception& ex) {

@@ -1,4 +1,4 @@
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 
 #include "base/StrTypes.h"
 #include "base/errors.h"
@@ -6,9 +6,9 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
-#include "printing/TmAfdrukInternal.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/TmAfdrukInternal.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <cstdint>
 #include <functional>

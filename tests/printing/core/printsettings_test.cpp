@@ -1,6 +1,6 @@
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/testsupport.h"

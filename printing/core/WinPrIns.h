@@ -14,8 +14,9 @@
 // A report line is a cp1252 text in which every byte of 32 and above takes one character column and bytes below 32
 // are control codes (fields, alignment, shading, fonts). The builder composes lines through the operations below;
 // the page assembly places them on pages and sends them to one ReportOutput (preview, printer, RTF file, PDF file).
-// Tested in tests/printing.
+// Tested in tests/printing/core.
 
+// Only named: a picture passes through the engine to a canvas output of the ui, which alone looks inside.
 class QImage;
 class TWinRtf;
 class ReportOutput;
@@ -272,8 +273,6 @@ void StuurNaarOutput(const std::string& line);
 // Draws a picture on the canvas of the current output (nothing on RTF). y -1: after a spacing line, at the current
 // line; the preview draws it only on the page it shows. Scale 0 counts as 1.
 void DrawGraphic(int percentage, int y, const QImage& picture, double scale);
-// The standard output of a kind (defined with the outputs); null for an unknown kind.
-[[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
 
 // A walk of a rendered line, shared by every output: spacing line, fields with their columns, style codes.
 struct LineWalker

@@ -6,8 +6,6 @@
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 
-#include <QImage>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -394,54 +392,6 @@ TEST_F(ReportSectionTest, NoHeirAtTheSecondDeathFallsToTheState)
 
     Uitgangssituatie.DerdeVerkrijgers = 2;
     EXPECT_EQ(Count(Run(10), "Totaal verschuldigd door 2 derde verkrijgers"), 8);
-}
-
-namespace {
-
-// Records pictures besides lines.
-class PictureOutput final : public ReportOutput
-{
-public:
-    explicit PictureOutput(std::vector<int>& pictures) : m_pictures(pictures) {}
-    bool Open(TPrintEngine& engine) override
-    {
-        engine.LinesPerPage = 60;
-        return true;
-    }
-    void RenderLine(const std::string& /*line*/) override {}
-    bool Close() override { return true; }
-    void DrawPicture(int percentage, int /*y*/, const QImage& /*picture*/, double /*scale*/) override
-    {
-        m_pictures.push_back(percentage);
-    }
-
-private:
-    std::vector<int>& m_pictures;
-};
-
-} // namespace
-
-TEST_F(ReportSectionTest, ChartPictureInTheConclusions)
-{
-    LoadSample();
-    testsupport::TempDir dir;
-    std::vector<int> pictures;
-    m_engine.Engine().MakeOutput = [&pictures](TPrintEngine&) { return std::make_unique<PictureOutput>(pictures); };
-    TReportBuilderState& b = ReportBuilder();
-    b.TextsFolder = dir.path().string() + "/";
-    b.ChartInConclusionsFlag = true;
-    EXPECT_TRUE(RunScenarioSection(true));
-    EXPECT_TRUE(pictures.empty());
-
-    QImage image(20, 10, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ASSERT_TRUE(image.save(QString::fromStdString(b.TextsFolder + "ChartExport.bmp"), "BMP"));
-    EXPECT_TRUE(RunScenarioSection(true));
-    EXPECT_EQ(pictures, std::vector<int>{10});
-
-    b.ChartInConclusionsFlag = false;
-    EXPECT_TRUE(RunScenarioSection(true));
-    EXPECT_EQ(pictures.size(), 1u);
 }
 
 TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)

@@ -1,10 +1,9 @@
 // The scenario sections: the general blocks, one page per scenario and the conclusions.
-#include "printing/TmAfdruk.h"
+#include "printing/core/TmAfdruk.h"
 
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
-#include "base/cp1252.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -13,16 +12,15 @@
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
-#include "printing/TmAfdrukInternal.h"
-#include "printing/WinPrIns.h"
-
-#include <QImage>
-#include <QString>
+#include "printing/core/ReportHost.h"
+#include "printing/core/TmAfdrukInternal.h"
+#include "printing/core/WinPrIns.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 using namespace afdruk;
@@ -796,11 +794,13 @@ void AddScenarioConclusions()
     if (!b.ChartInConclusionsFlag)
         return;
     const std::string path = b.TextsFolder + b.ChartExportFileName;
-    const QString file = QString::fromStdString(cp1252ToUtf8(path));
-    QImage picture;
-    if (!FileExists(path) || !picture.load(file))
+    const ReportHost& host = CurrentReportHost();
+    if (!FileExists(path) || !host.LoadPicture)
         return;
-    DrawGraphic(10, -1, picture, 1.0);
+    const std::shared_ptr<const QImage> picture = host.LoadPicture(path);
+    if (!picture)
+        return;
+    DrawGraphic(10, -1, *picture, 1.0);
     FlushPendingLines();
 }
 

@@ -1,0 +1,28 @@
+#include "printing/ReportHostQt.h"
+
+#include "base/cp1252.h"
+#include "printing/WinPrInsOutput.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QString>
+
+ReportHost QtReportHost()
+{
+    ReportHost host;
+    host.MakeStandardOutput = [](TPrintEngine& engine) { return MakeStandardOutput(engine); };
+    host.LoadPicture = [](const std::string& path) -> std::shared_ptr<const QImage> {
+        auto picture = std::make_shared<QImage>();
+        if (!picture->load(QString::fromStdString(cp1252ToUtf8(path))))
+            return nullptr;
+        return picture;
+    };
+    host.LineSent = [] {
+        // The window stays painted, but takes no keys or clicks while the run draws.
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    return host;
+}
+
+void InstallReportHost() { static_cast<void>(SetReportHost(QtReportHost())); }
