@@ -1,6 +1,7 @@
 #include "app/CaseRecalc.h"
 
 #include "base/numeric.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -9,5 +10,6 @@ void RecalcForPages()
 {
     RecalcCase(ClaimRates::Derive);
     for (int p = 1; p <= 2; ++p)
-        OuderWaarden[p][20].set(sub32(VrijstellingEchtgenoot(), OuderWaarden[p][18].get()));
+        OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie].set(
+            sub32(VrijstellingEchtgenoot(), OuderWaarden[p][ouderwaarde::Imputatie].get()));
 }

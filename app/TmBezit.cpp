@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
 #include "base/ScopeGuard.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -228,9 +229,9 @@ void TfBezit::buildJointPage(QWidget* page)
     b.AddStretch();
     grid->SetSizeGridGoed();
 
-    b.Bind([total] { KoppelCalcLabelInt(total, Getallen[8]); });
+    b.Bind([total] { KoppelCalcLabelInt(total, Getallen[getal::WaardeGezamenlijk]); });
     b.Bind([average] { KoppelCalcLabelExt(average, GemWaardeOntwikkelingPerc); });
-    b.Bind([grid] { bindAssetGrid(grid, 1); });
+    b.Bind([grid] { bindAssetGrid(grid, bgGezamenlijk); });
 }
 
 void TfBezit::buildParentPage(QWidget* page, int parent)
@@ -257,19 +258,19 @@ void TfBezit::buildParentPage(QWidget* page, int parent)
     always->SetSizeGridGoed();
 
     b.Bind([total, prive, parent] {
-        KoppelCalcLabelInt(total, OuderWaarden[parent][7]);
-        KoppelCalcLabelInt(prive, OuderWaarden[parent][21]);
+        KoppelCalcLabelInt(total, OuderWaarden[parent][ouderwaarde::WaardeGroep]);
+        KoppelCalcLabelInt(prive, OuderWaarden[parent][ouderwaarde::WaardePrive]);
     });
     b.Bind([average] { KoppelCalcLabelExt(average, GemWaardeOntwikkelingPerc); });
     // The group of the page's parent (2 or 3), then that parent's always-private group (4 or 5).
-    b.Bind([own, parent] { bindAssetGrid(own, parent + 1); });
-    b.Bind([always, parent] { bindAssetGrid(always, parent + 3); });
+    b.Bind([own, parent] { bindAssetGrid(own, BezitGroepOuder(parent)); });
+    b.Bind([always, parent] { bindAssetGrid(always, BezitGroepPrive(parent)); });
 }
 
 std::string TfBezit::PageHeading(int page)
 {
     if (page == 1 || page == 2) {
-        const std::string name = Str40[page == 1 ? 1 : 7].str();
+        const std::string name = Str40[page == 1 ? str40::NaamOuder1 : str40::NaamOuder2].str();
         return "Bezit   Vermogen " + (name.empty() ? "ouder " + std::to_string(page) : name);
     }
     return "Bezit   Gezamenlijk vermogen";

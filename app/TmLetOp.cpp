@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "base/gui/StrTypesPrint.h"
 #include "base/numeric.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -199,7 +200,7 @@ void TdlgTmLetOp::CollectWarnings()
 
     if (AantalKinderenOvl1 == 0 && AantalKinderenOvl2 == 0)
         AddWarning(kBlocking, "Nog geen kinderen ingevuld ?", "Personalia\\Personen");
-    if (Kar1[4].empty())
+    if (Kar1[kar1::WieEerst].empty())
         AddWarning(kBlocking, "Wie overlijdt \"op papier\" als eerste? ?", "Testament\\Varianten");
     if (OprentingsPerc > 3)
         AddWarning(kUnusual, "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",

@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -209,17 +210,17 @@ void TfPersonalia::buildPersonen(QWidget* page)
         KoppelCalcLabelExt(m_levensverwOuder2, LevensverwachtingOuder2);
     });
     b.Bind([=] {
-        KoppelGridCelStr(0, 0, datBerek, Str40[10]);
-        KoppelGridCelStr(0, 0, lvTabel, Str40[11]);
-        KoppelGridCelStr(0, 0, naamMan, Str40[1]);
-        KoppelGridCelStr(0, 0, geslachtP1, Str40[4]);
-        KoppelGridCelStr(0, 0, gebDatMan, Str40[3]);
-        KoppelGridCelStr(0, 0, naamVrouw, Str40[7]);
-        KoppelGridCelStr(0, 0, geslachtP2, Str40[27]);
-        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[9]);
-        KoppelRadioGroupStr(regime, Kar1[1]);
-        KoppelGridCelStr(0, 0, adres, Str40[5]);
-        KoppelGridCelStr(0, 1, adres, Str40[6]);
+        KoppelGridCelStr(0, 0, datBerek, Str40[str40::Berekeningsdatum]);
+        KoppelGridCelStr(0, 0, lvTabel, Str40[str40::Sterftetafel]);
+        KoppelGridCelStr(0, 0, naamMan, Str40[str40::NaamOuder1]);
+        KoppelGridCelStr(0, 0, geslachtP1, Str40[str40::GeslachtOuder1]);
+        KoppelGridCelStr(0, 0, gebDatMan, Str40[str40::GebDatumOuder1]);
+        KoppelGridCelStr(0, 0, naamVrouw, Str40[str40::NaamOuder2]);
+        KoppelGridCelStr(0, 0, geslachtP2, Str40[str40::GeslachtOuder2]);
+        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[str40::GebDatumOuder2]);
+        KoppelRadioGroupStr(regime, Kar1[kar1::Huwelijksregime]);
+        KoppelGridCelStr(0, 0, adres, Str40[str40::Adres]);
+        KoppelGridCelStr(0, 1, adres, Str40[str40::PostcodePlaats]);
     });
     b.Bind([this] {
         for (int r = 0; r < kChildren; ++r)
@@ -240,7 +241,7 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
 {
     // Page 1 holds parent 2's values after parent 1 died first; page 2 the mirror image.
     const bool ouder2 = pageNr == kVerwachtingenOuder2;
-    const int p = ouder2 ? 2 : 1;
+    const int p = ouder2 ? ouder::Ouder2 : ouder::Ouder1;
     const std::string self = ouder2 ? "ouder 2" : "ouder 1";
     const std::string other = ouder2 ? "ouder 1" : "ouder 2";
     const std::string s = ouder2 ? "V" : "M";
@@ -291,22 +292,22 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     b.Layout()->setColumnStretch(5, 1);
     b.AddStretch();
 
-    const int premies = ouder2 ? 3 : 2;
+    const int premies = ouder2 ? kar1::PremiesBetaaldOuder2 : kar1::PremiesBetaaldOuder1;
     b.Bind([&v, p] {
-        KoppelCalcLabelInt(v.kapWaarde, OuderWaarden[p][16]);
-        KoppelCalcLabelInt(v.factor, OuderWaarden[p][17]);
-        KoppelCalcLabelInt(v.imputatie, OuderWaarden[p][18]);
-        KoppelCalcLabelInt(v.vrijNaImputatie, OuderWaarden[p][20]);
-        KoppelCalcLabelInt(v.fictGemGoed, OuderWaarden[p][14]);
-        KoppelCalcLabelInt(v.fictHuw, OuderWaarden[p][15]);
+        KoppelCalcLabelInt(v.kapWaarde, OuderWaarden[p][ouderwaarde::PensioenKapitaal]);
+        KoppelCalcLabelInt(v.factor, OuderWaarden[p][ouderwaarde::PensioenFactor]);
+        KoppelCalcLabelInt(v.imputatie, OuderWaarden[p][ouderwaarde::Imputatie]);
+        KoppelCalcLabelInt(v.vrijNaImputatie, OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie]);
+        KoppelCalcLabelInt(v.fictGemGoed, OuderWaarden[p][ouderwaarde::FictieveVerkrijgingG]);
+        KoppelCalcLabelInt(v.fictHuw, OuderWaarden[p][ouderwaarde::FictieveVerkrijgingH]);
     });
     b.Bind([&v, p, premies] {
-        KoppelGridCelInt(0, 0, v.pensioen, OuderWaarden[p][4]);
-        KoppelGridCelStr(0, 0, v.maximeren, Kar1[12]);
-        KoppelGridCelInt(0, 0, v.levensVerz, OuderWaarden[p][5]);
-        KoppelGridCelInt(0, 0, v.kapLijfr, OuderWaarden[p][12]);
+        KoppelGridCelInt(0, 0, v.pensioen, OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+        KoppelGridCelStr(0, 0, v.maximeren, Kar1[kar1::PensioenMaximeren]);
+        KoppelGridCelInt(0, 0, v.levensVerz, OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        KoppelGridCelInt(0, 0, v.kapLijfr, OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
         KoppelGridCelStr(0, 0, v.premiesBetaald, Kar1[premies]);
-        KoppelGridCelInt(0, 0, v.nodigVermogen, OuderWaarden[p][19]);
+        KoppelGridCelInt(0, 0, v.nodigVermogen, OuderWaarden[p][ouderwaarde::NodigVermogen]);
     });
 }
 
@@ -354,7 +355,7 @@ void TfPersonalia::UpdateTekst()
     case kVerwachtingenOuder2:
     case kVerwachtingenOuder1: {
         const bool ouder2 = PagNr == kVerwachtingenOuder2;
-        const auto& otherName = ouder2 ? Str40[1] : Str40[7];
+        const auto& otherName = ouder2 ? Str40[str40::NaamOuder1] : Str40[str40::NaamOuder2];
         const std::string text =
             "Bij vooroverlijden " + (otherName.empty() ? std::string(ouder2 ? "ouder 1" : "ouder 2") : otherName.str());
         QWidget* heading = m_verwachtingen[static_cast<std::size_t>(PagNr)].heading;
@@ -378,7 +379,7 @@ void TfPersonalia::ResetPage()
 
 bool TfPersonalia::PageMayBeLeft()
 {
-    if (PagNr != kPersonen || (!Str40[3].empty() && !Str40[4].empty()))
+    if (PagNr != kPersonen || (!Str40[str40::GebDatumOuder1].empty() && !Str40[str40::GeslachtOuder1].empty()))
         return true;
     ShowMessageBox(kLeaveMessage, TMsgDlgType::mtInformation, mbOK, 0);
     return false;

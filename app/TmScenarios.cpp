@@ -6,6 +6,7 @@
 #include "base/MessageBox.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -690,9 +691,9 @@ void TfScenarios::BindScenarioGrids()
     const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
     switch (PagNr) {
     case 0:
-        KoppelGridCelStr(0, 0, c.kgDatBerek, Str40[10]);
-        KoppelGridCelStr(0, 0, c.kgWieEerst, Kar1[4]);
-        KoppelGridCelInt(0, 0, c.kgTweedeNa, Getallen[18]);
+        KoppelGridCelStr(0, 0, c.kgDatBerek, Str40[str40::Berekeningsdatum]);
+        KoppelGridCelStr(0, 0, c.kgWieEerst, Kar1[kar1::WieEerst]);
+        KoppelGridCelInt(0, 0, c.kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
         KoppelGridCelExt(0, 0, c.KGwettelijkeRente, WettelijkeRentePerc);
         KoppelGridCelExt(0, 0, c.kgOprentP, OprentingsPerc);
         break;

@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -352,22 +353,22 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     b.Layout()->setColumnStretch(1, 1);
 
     b.Bind([=] {
-        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[4]);
-        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[18]);
+        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[kar1::WieEerst]);
+        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
         KoppelGridCelExt(0, 0, kgWettelijkeRente, WettelijkeRentePerc);
         KoppelGridCelExt(0, 0, kgRentePer, RentePercVordering);
-        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[16]);
+        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[kar1::RenteSoort]);
         KoppelGridCelExt(0, 0, kgDeelLangstLev, DeelLangstlevendePerc);
         KoppelGridCelExt(0, 0, kgOprentP, OprentingsPerc);
-        KoppelGridCelInt(0, 0, kgTussen, Getallen[20]);
-        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[17]);
-        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[83]);
-        KoppelRadioGroupStr(rgOptimalisatie, Kar1[15]);
+        KoppelGridCelInt(0, 0, kgTussen, Getallen[getal::SchenkingPerKind]);
+        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[kar1::ErfbelDoorKinderen]);
+        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[getal::AfvulBedrag]);
+        KoppelRadioGroupStr(rgOptimalisatie, Kar1[kar1::AfvulOptimalisatie]);
         KoppelCalcLabelExt(clTweedeOverl, JarenTotTweedeOverlijden);
         KoppelCalcLabelExt(clVordSamengesteld, RentePercAndereVorm);
         KoppelCalcLabelExt(clVermijd, RentePercZonderFictief);
-        KoppelCalcLabelInt(clTussenSch, Getallen[19]);
-        KoppelCalcLabelInt(clVerschSch, Getallen[23]);
+        KoppelCalcLabelInt(clTussenSch, Getallen[getal::TotaalSchenkingen]);
+        KoppelCalcLabelInt(clVerschSch, Getallen[getal::TotaalSchenkbelasting]);
         for (int regime : {kRegime1, kRegime0}) {
             TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
             for (int f = 1; f <= 7; ++f) {
@@ -481,7 +482,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         for (const auto& [column, suffix] : cells) {
             TCalcLabel* label = calcLabel();
             b.Place("clTotSch" + G + suffix, label, row, column);
-            giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[19]) : TVarAddress(Getallen[23]));
+            giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[getal::TotaalSchenkingen])
+                                                          : TVarAddress(Getallen[getal::TotaalSchenkbelasting]));
             (suffix[0] == '1' ? fp.gifts : fp.giftsRegime0).push_back(label);
         }
         ++row;
@@ -489,7 +491,7 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
             TCalcLabel* label = calcLabel();
             b.Place("clInter" + G + suffix, label, row, column);
-            giftBind.emplace_back(label, TVarAddress(Getallen[81]));
+            giftBind.emplace_back(label, TVarAddress(Getallen[getal::TotaalIntering]));
             fp.giftsRegime0.push_back(label);
         }
         ++row;
@@ -501,8 +503,9 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     });
     both("OprSuc", "Oprenting erfbelasting",
          [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSuc" + K, 1, element(r, k, vvOprenting)); });
-    both("OprSch", "Oprenting schenkbelasting",
-         [&](int r, const std::string& h) { amount(r, "cl" + h + "OprSch" + K, 1, Getallen[22]); });
+    both("OprSch", "Oprenting schenkbelasting", [&](int r, const std::string& h) {
+        amount(r, "cl" + h + "OprSch" + K, 1, Getallen[getal::OprentingSchenkbelasting]);
+    });
     both("TotMetOpr", "Totaal met oprenting", [&](int r, const std::string& h) {
         amount(r, "cl" + h + "TotMetOpr" + K, 1, element(r, k, vvTotaalMetOprenting));
     });
@@ -524,7 +527,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         TCalcLabel* huwV = calcLabel();
         b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
         fp.regime0.push_back(huwV);
-        blootBind = {{main, TVarAddress(Getallen[30])}, {huwV, TVarAddress(Getallen[29])}};
+        blootBind = {{main, TVarAddress(Getallen[getal::BlootEigendomVorm7G])},
+                     {huwV, TVarAddress(Getallen[getal::BlootEigendomVorm7H])}};
         ++row;
     }
     b.Layout()->setRowStretch(row, 1);
@@ -606,21 +610,21 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
     b.Layout()->setColumnStretch(4, 1);
 
     b.Bind([=] {
-        KoppelGridCelInt(0, 0, kgBezitGrootouder, Getallen[34]);
-        KoppelGridCelStr(0, 0, kgGebDatKind, Str40[32]);
-        KoppelGridCelStr(0, 0, kgGebDatEcht, Str40[33]);
-        KoppelGridCelInt(0, 0, kgAantalKlein, Getallen[33]);
-        KoppelCalcLabelInt(clLeeftijdKind, Getallen[31]);
-        KoppelCalcLabelInt(clLeeftijdEcht, Getallen[32]);
+        KoppelGridCelInt(0, 0, kgBezitGrootouder, Getallen[getal::IkOpaBezitGrootouder]);
+        KoppelGridCelStr(0, 0, kgGebDatKind, Str40[str40::GebDatumKind]);
+        KoppelGridCelStr(0, 0, kgGebDatEcht, Str40[str40::GebDatumPartnerKind]);
+        KoppelGridCelInt(0, 0, kgAantalKlein, Getallen[getal::IkOpaAantalKleinkinderen]);
+        KoppelCalcLabelInt(clLeeftijdKind, Getallen[getal::IkOpaLeeftijdKind]);
+        KoppelCalcLabelInt(clLeeftijdEcht, Getallen[getal::IkOpaLeeftijdPartner]);
         KoppelCalcLabelInt(clFactUitv, FactorUitvoeringsbesluit);
-        KoppelCalcLabelInt(clVerkrKind, Getallen[36]);
-        KoppelCalcLabelInt(clVerkrKindR, Getallen[45]);
-        KoppelCalcLabelInt(clContVord, Getallen[35]);
-        KoppelCalcLabelInt(clContVordR, Getallen[46]);
-        KoppelCalcLabelInt(clSucKlein, Getallen[62]);
-        KoppelCalcLabelInt(clRechtOverlOuder, Getallen[48]);
-        KoppelCalcLabelInt(clNomWPerK, Getallen[63]);
-        KoppelCalcLabelInt(clNomWK, Getallen[64]);
+        KoppelCalcLabelInt(clVerkrKind, Getallen[getal::IkOpaVerkrijgingKind]);
+        KoppelCalcLabelInt(clVerkrKindR, Getallen[getal::IkOpaBelastingKind]);
+        KoppelCalcLabelInt(clContVord, Getallen[getal::IkOpaVerkrijgingKleinkind]);
+        KoppelCalcLabelInt(clContVordR, Getallen[getal::IkOpaBelastingKleinkind]);
+        KoppelCalcLabelInt(clSucKlein, Getallen[getal::IkOpaBelastingKleinkinderen]);
+        KoppelCalcLabelInt(clRechtOverlOuder, Getallen[getal::IkOpaBelastingTotaal]);
+        KoppelCalcLabelInt(clNomWPerK, Getallen[getal::IkOpaLegaatKleinkind]);
+        KoppelCalcLabelInt(clNomWK, Getallen[getal::IkOpaLegatenKleinkinderen]);
     });
 }
 
@@ -635,8 +639,8 @@ void TfTestament::CalcPagina()
 {
     TVynSubForm::CalcPagina();
     // Without a second parent, parent 1 dies first on paper.
-    if (Str40[9].empty())
-        Kar1[4] = "1";
+    if (Str40[str40::GebDatumOuder2].empty())
+        Kar1[kar1::WieEerst] = "1";
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation.
     RecalcForPages();
     for (std::size_t r = 0; r < 2; ++r)
@@ -647,7 +651,7 @@ void TfTestament::CalcPagina()
             KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
                 sub32(element(regime, f, vvNalatenschap).get(), element(regime, f, vvErfdeelPartner).get());
         }
-    setText(m_newLabel5, LowerCaseAscii(Kar1[16].view()) == "s" ? "enkelvoudig" : "samengesteld");
+    setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 
 void TfTestament::formTexts(int k)
@@ -668,7 +672,7 @@ void TfTestament::UpdateTekst()
 {
     TVynSubForm::UpdateTekst();
     const bool huwV = HuwVoorwaardenKolom != 0;
-    const bool gifts = Getallen[19].get() != 0;
+    const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
         for (QWidget* w : m_regime0Varianten)
             w->setVisible(huwV);
@@ -698,8 +702,9 @@ void TfTestament::UpdateTekst()
         formTexts(PagNr);
         break;
     case 8:
-        setText(m_lVerkrKindM, FormatFloatComma(Getallen[41].get(), 3, 1) + "%");
-        setText(m_lContVordM, FormatFloatComma(static_cast<Ext>(Getallen[42].get()) / 10, 3, 1) + "%");
+        setText(m_lVerkrKindM, FormatFloatComma(Getallen[getal::IkOpaTariefKind].get(), 3, 1) + "%");
+        setText(m_lContVordM,
+                FormatFloatComma(static_cast<Ext>(Getallen[getal::IkOpaTariefKleinkind].get()) / 10, 3, 1) + "%");
         break;
     default:
         if (PagNr >= 1 && PagNr <= 7)
@@ -740,7 +745,7 @@ bool TfTestament::PageMayBeLeft()
 {
     if (!TVynSubForm::PageMayBeLeft())
         return false;
-    if (PagNr == 0 && Kar1[4].empty()) {
+    if (PagNr == 0 && Kar1[kar1::WieEerst].empty()) {
         ShowMessageBox("Vul in wie \"op papier\" als eerste overlijdt !", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
@@ -749,8 +754,8 @@ bool TfTestament::PageMayBeLeft()
 
 void TfTestament::AfterPageChange()
 {
-    if (Str40[9].empty())
-        Kar1[4] = "1";
+    if (Str40[str40::GebDatumOuder2].empty())
+        Kar1[kar1::WieEerst] = "1";
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
     CalcScenarios();

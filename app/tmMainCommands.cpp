@@ -16,6 +16,7 @@
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
@@ -194,8 +195,8 @@ void TfTmMain::VulCaption()
 {
     TVynHoofdForm::VulCaption();
     const std::string document = CurrentDocument.empty() ? std::string("(naamloos)") : CurrentDocument;
-    setWindowTitle(
-        QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " + Str40[1].str() + "   " + document));
+    setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " +
+                                Str40[str40::NaamOuder1].str() + "   " + document));
 }
 
 void TfTmMain::WijzigBestandsMenu()

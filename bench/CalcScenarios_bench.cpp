@@ -3,6 +3,7 @@
 // update pass of the Scenarios page.
 
 #include "base/clock.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -22,8 +23,8 @@ namespace {
 void LoadCase(const char* calculationDate, std::int32_t yearsBetween, bool interestSearch, const char* topUp = "n")
 {
     LoadRealisticCase(topUp);
-    Str40[10] = calculationDate;
-    Getallen[18] = yearsBetween;
+    Str40[str40::Berekeningsdatum] = calculationDate;
+    Getallen[getal::JarenTussenIngevoerd] = yearsBetween;
     AddSampleScenarios(interestSearch);
     CalcTestamentFormsStart();
 }

@@ -1,6 +1,7 @@
 #include "casecalc/TMvars.h"
 
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 
 #include <cstring>
 
@@ -51,8 +52,8 @@ void ClearCase(TMvarsData& d)
     zero(d.Kar1);
     zero(d.Bezit);
     zero(d.Kinderen);
-    d.Str40[10] = TodayLong();
-    d.Getallen[12] = 600;
+    d.Str40[str40::Berekeningsdatum] = TodayLong();
+    d.Getallen[getal::VorderingsRente] = 600;
     d.VorderingsRente = 6.0L;
     d.WettelijkeRente = 2.0L;
     InitCaseDefaults(d);

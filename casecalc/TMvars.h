@@ -24,7 +24,7 @@ struct TKindRecord
     ShortStr<20> Naam; //
     ShortStr<8> GebDatum; // "ddmmyyyy" or "ddmmyy"
     I32 LeeftijdOvl1; // whole years at the calculation date; -1 without a birth date
-    I32 LeeftijdOvl2; // LeeftijdOvl1 + Getallen[2]; -1 without a birth date
+    I32 LeeftijdOvl2; // LeeftijdOvl1 + Getallen[getal::JarenTussen]; -1 without a birth date
     std::uint8_t Reserve[10]; //
     I32 Kleinkinderen; // grandchildren through this child
 };
@@ -213,10 +213,10 @@ struct TGrafiekPunt
 struct TMvarsData
 {
     // Calculation scalars.
-    Ext VorderingsRente; // claim interest as entered; stored as Getallen[12]
+    Ext VorderingsRente; // claim interest as entered; stored as Getallen[getal::VorderingsRente]
     Ext VorderingsRenteEnkelv; // as a simple rate
     Ext VorderingsRenteSameng; // as a compound rate
-    Ext WettelijkeRente; // statutory interest; stored as Getallen[82]
+    Ext WettelijkeRente; // statutory interest; stored as Getallen[getal::WettelijkeRente]
     Ext WettelijkeRenteBoven6; // max(0, WettelijkeRente - 6)
     std::uint8_t VermogenGroeit; // 1 when a parent's group value is not 0
     std::int32_t Rekenjaar; // tax year of the calculation
@@ -226,8 +226,8 @@ struct TMvarsData
     Ext RenteTekort;
     Ext LageRenteKorting;
     Ext FactorMaalZes;
-    Ext DeelLangstlevende; // survivor's share in full ownership, percent; stored as Getallen[11]
-    Ext OprentPercentage; // stored as Getallen[13]
+    Ext DeelLangstlevende; // survivor's share in full ownership, percent; stored as Getallen[getal::DeelLangstlevende]
+    Ext OprentPercentage; // stored as Getallen[getal::OprentPercentage]
     Ext VermijdRente;
     Ext WaardeOntwikkeling;
     Ext Ongebruikt1;
@@ -367,10 +367,10 @@ inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
 void InitCaseDefaults();
 void InitCaseDefaults(TMvarsData& data);
 
-// Makes the empty case: zeroes Str40, Str79, Getallen, OuderWaarden, VormResultaten, Kar1, Bezit and Kinderen;
-// the calculation date (Str40[10]) becomes today; claim interest 6 % (Getallen[12] = 600), statutory interest
-// 2 %; then InitCaseDefaults. The scenarios, their results, the timelines, the top-up legacies, the chart data
-// and the base situation keep their values.
+// Makes the empty case: zeroes Str40, Str79, Getallen, OuderWaarden, VormResultaten, Kar1, Bezit and Kinderen; the
+// calculation date (Str40[str40::Berekeningsdatum]) becomes today; claim interest 6 % (Getallen[getal::VorderingsRente]
+// = 600), statutory interest 2 %; then InitCaseDefaults. The scenarios, their results, the timelines, the top-up
+// legacies, the chart data and the base situation keep their values.
 void ClearCase();
 void ClearCase(TMvarsData& data);
 

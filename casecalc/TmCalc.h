@@ -16,12 +16,12 @@
 // runs it first, so no result depends on a year another caller loaded.
 void LoadCaseTaxYear();
 
-// Counts the children that exist into AantalKinderen, Getallen[1], Getallen[84] and GezamenlijkeKinderen, and
-// copies the counts into the base situation.
+// Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1], Getallen[getal::KinderenOuder2]
+// and GezamenlijkeKinderen, and copies the counts into the base situation.
 void CountChildren();
 
-// The calculation date as the calculation uses it: Str40[10], or today's date ("ddmmyyyy") while it is empty,
-// as a new case starts with today's.
+// The calculation date as the calculation uses it: Str40[str40::Berekeningsdatum], or today's date ("ddmmyyyy") while
+// it is empty, as a new case starts with today's.
 [[nodiscard]] std::string CalculationDate();
 
 // Ages, life expectancies, capitalised pensions, pension reductions and fictitious acquisitions of both
@@ -32,9 +32,9 @@ void CalcPersonData();
 // A growth percentage beyond 25 % either way on an asset row (4..10) is set to 0 in the case.
 void CalcAssetGroup(std::int32_t g);
 
-// The opening steps of every recalculation of the testament forms: person data, tax year, order of the deaths,
-// the years between them (Getallen[2]), the asset groups and totals, the children's ages and the survivor's
-// pension. The testament forms continue from here.
+// The opening steps of every recalculation of the testament forms: person data, tax year, order of the deaths, the
+// years between them (Getallen[getal::JarenTussen]), the asset groups and totals, the children's ages and the
+// survivor's pension. The testament forms continue from here.
 void CalcTestamentFormsStart();
 
 // count times: amount += Trunc(amount x percentage / 100 + 0.5). Throws IntOverflowError when the amount
@@ -82,8 +82,8 @@ std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maxi
 // The case has a partner: the birth date of parent 2 is not empty.
 [[nodiscard]] bool HasSecondParent();
 
-// Who dies first: Kar1[4] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"
-// whatever Kar1[4] holds (a leftover "2", an empty value).
+// Who dies first: Kar1[kar1::WieEerst] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"
+// whatever Kar1[kar1::WieEerst] holds (a leftover "2", an empty value).
 [[nodiscard]] std::string_view FirstToDie();
 
 // Some scenario has testament code 9 (Ik-opa).
@@ -99,9 +99,9 @@ bool ClampOprentRate();
 // --- Scenario helpers ---
 
 // The calculation date and the years that the case itself gives, into the base situation: Berekeningsdatum from
-// Str40[10], JarenTotOvl1 from this calendar year (the clock in use) to the year of the calculation date (0 for
-// an empty or invalid date, negative for a past one; clamped to -120..120) and JarenTussen from Getallen[18],
-// clamped to 0..120.
+// Str40[str40::Berekeningsdatum], JarenTotOvl1 from this calendar year (the clock in use) to the year of the
+// calculation date (0 for an empty or invalid date, negative for a past one; clamped to -120..120) and JarenTussen from
+// Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
 void SetBaseSituationYears();
 
 // The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the

@@ -2,6 +2,7 @@
 
 #include "base/ExtFunc.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
@@ -56,7 +57,7 @@ std::int32_t nextStep(std::int32_t step) { return truncToI32(X(step) / 10 + 1e-5
 // bracket; below the bare-ownership value the partner keeps the usufruct of everything.
 void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, std::int32_t H, std::int32_t F)
 {
-    const int bareIndex = r == 0 ? 29 : 30;
+    const int bareIndex = r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G;
     if (C == 0) {
         v[vvErfdeelPartner] = E;
         v[vvPerKindOvl1] = 0;
@@ -64,7 +65,7 @@ void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, s
         Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
         return;
     }
-    const std::int32_t exemption = Getallen[28];
+    const std::int32_t exemption = Getallen[getal::PartnervrijstellingVorm7];
     const std::int32_t U = truncToI32(X(E) / 100 * F * 6 + 0.01L);
     const std::int32_t B = truncToI32(X(sub32(E, U)) / C + 0.01L);
     Getallen[bareIndex] = B;
@@ -105,7 +106,7 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
 {
     TVormResultaat& v = Form(r, f);
     const std::int32_t A = Afvullegaten[r][f];
-    const std::int32_t H = Getallen[3];
+    const std::int32_t H = Getallen[getal::ErfgenamenOvl1];
     const std::int32_t C = KinderenEersteOverlijden;
     const std::int32_t F = FactorLangstlevende;
     const Ext p = DeelLangstlevende;
@@ -122,7 +123,7 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
         if (f == 7) {
             for (int field = vvIkVaderDeel; field <= vvIkVaderRestPartner; ++field)
                 v[field] = 0;
-            Getallen[r == 0 ? 29 : 30] = 0;
+            Getallen[r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G] = 0;
         }
         return;
     }
@@ -183,12 +184,13 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
 // The estate of the first to die under regime r, the same for every form.
 std::int32_t estateOfRegime(int r)
 {
-    const std::int32_t first = P(EersteStervende)[7];
-    const std::int32_t surv = P(Langstlevende)[7];
+    const std::int32_t first = P(EersteStervende)[ouderwaarde::WaardeGroep];
+    const std::int32_t surv = P(Langstlevende)[ouderwaarde::WaardeGroep];
     // Without a partner there is no community to halve: the joint assets are the testator's own.
     if (!HasSecondParent())
-        return add32(first, Getallen[8]);
-    return r == 0 ? add32(first, div32(Getallen[8], 2)) : div32(add32(add32(first, Getallen[8]), surv), 2);
+        return add32(first, Getallen[getal::WaardeGezamenlijk]);
+    return r == 0 ? add32(first, div32(Getallen[getal::WaardeGezamenlijk], 2))
+                  : div32(add32(add32(first, Getallen[getal::WaardeGezamenlijk]), surv), 2);
 }
 
 // One step of a top-up search recomputes the first death (and, with totals, the taxes): literally every form
@@ -352,7 +354,7 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
         DeriveClaimRates();
 
     ClearFormResults();
-    Getallen[10] = 0;
+    Getallen[getal::LaagsteBelastingOvl1] = 0;
 
     if (CompoundClaimInterest())
         VorderingsRenteGebruikt = VorderingsRenteSameng;
@@ -375,17 +377,17 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     CalcTopUpLegacies(path);
 
     // The years between the deaths, the second death and the chart run over 21 values of N around N.
-    const std::int32_t N = Getallen[2];
+    const std::int32_t N = Getallen[getal::JarenTussen];
     if (N > kMaxYears)
         throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
                         std::to_string(kMaxYears));
     GrafiekMidden = std::max(N, 11);
     int k = 1;
     for (std::int32_t y = GrafiekMidden - 10; y <= GrafiekMidden + 10; ++y, ++k) {
-        Getallen[2] = y;
+        Getallen[getal::JarenTussen] = y;
         CalcChartPoint(k);
     }
-    Getallen[2] = N;
+    Getallen[getal::JarenTussen] = N;
     CalcLifetimeGifts();
     MarkBestForms();
 }
@@ -402,10 +404,12 @@ void CalcFormsFirstDeath()
     const bool partner = HasSecondParent();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
-            Form(r, f)[vvFictiefPartner] = partner ? P(surv)[r == 1 ? 14 : 15].get() : 0;
+            Form(r, f)[vvFictiefPartner] =
+                partner ? P(surv)[r == 1 ? ouderwaarde::FictieveVerkrijgingG : ouderwaarde::FictieveVerkrijgingH].get()
+                        : 0;
 
     // The reduced partner exemption of form 7.
-    Getallen[28] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
+    Getallen[getal::PartnervrijstellingVorm7] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
 
     for (int r = 0; r <= 1; ++r) {
         const std::int32_t E = estateOfRegime(r);
@@ -453,8 +457,9 @@ void CalcFormTotals(int r, int f)
     v[vvNalatenschapMetFictief] = add32(v[vvNalatenschap], v[vvFictiefPartner]);
 
     if (r == 0 && f == 1)
-        Getallen[10] = v[vvBelastingOvl1].get();
-    Getallen[10] = std::min(Getallen[10].get(), v[vvBelastingOvl1].get());
+        Getallen[getal::LaagsteBelastingOvl1] = v[vvBelastingOvl1].get();
+    Getallen[getal::LaagsteBelastingOvl1] =
+        std::min(Getallen[getal::LaagsteBelastingOvl1].get(), v[vvBelastingOvl1].get());
 }
 
 void CalcAllFormTotals()
@@ -477,7 +482,7 @@ void CalcTopUpLegacies(TopUpSearchPath path)
 {
     if (!HasSecondParent())
         return; // no survivor to leave a top-up legacy to
-    const std::int32_t fixed = Getallen[83];
+    const std::int32_t fixed = Getallen[getal::AfvulBedrag];
     if (fixed > 0) {
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= kTopUpForms; ++f)
@@ -488,8 +493,8 @@ void CalcTopUpLegacies(TopUpSearchPath path)
     }
     if (KinderenEersteOverlijden <= 0)
         return;
-    const bool tariff = Kar1[15] == "t";
-    const bool exemption = Kar1[15] == "v";
+    const bool tariff = Kar1[kar1::AfvulOptimalisatie] == "t";
+    const bool exemption = Kar1[kar1::AfvulOptimalisatie] == "v";
     if (!tariff && !exemption)
         return;
     for (int r = 0; r <= 1; ++r)

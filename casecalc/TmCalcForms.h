@@ -42,11 +42,11 @@ void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path
 void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life
-// expectancy as it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[16]): VorderingsRenteSameng =
+// The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life expectancy as
+// it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[kar1::RenteSoort]): VorderingsRenteSameng =
 // VorderingsRente and VorderingsRenteEnkelv = ((1 + r / 100)^n - 1) / n x 100; otherwise VorderingsRenteEnkelv =
-// VorderingsRente and VorderingsRenteSameng = the equal compound rate rounded to 0.001. VorderingsRenteTonen
-// gets the rate in the form not chosen. Changes nothing else.
+// VorderingsRente and VorderingsRenteSameng = the equal compound rate rounded to 0.001. VorderingsRenteTonen gets the
+// rate in the form not chosen. Changes nothing else.
 void DeriveClaimRates();
 
 // The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
@@ -56,22 +56,23 @@ void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchP
 // stand; no taxes. Runs the four input clamps first.
 void CalcFormsFirstDeath();
 
-// The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax Getallen[10].
+// The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax
+// Getallen[getal::LaagsteBelastingOvl1].
 void CalcFormTotals(int r, int f);
 // CalcFormTotals for regime 0 then 1, forms 1..7.
 void CalcAllFormTotals();
 
-// The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[83], or the search of Kar1[15]
-// ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the form can pay out. A search that
-// does not end within its step limit throws CalcError.
+// The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[getal::AfvulBedrag], or the search of
+// Kar1[kar1::AfvulOptimalisatie] ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the form can
+// pay out. A search that does not end within its step limit throws CalcError.
 void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
 // field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevende / 100 + 0.01) + field 4.
 [[nodiscard]] std::int32_t TopUpCap(int r, int f);
 
-// Gifts and consumption over the N = Getallen[2] years between the deaths, the oprenting of the first-death
-// taxes, the second death and the totals of every form.
+// Gifts and consumption over the N = Getallen[getal::JarenTussen] years between the deaths, the oprenting of the
+// first-death taxes, the second death and the totals of every form.
 void CalcLifetimeGifts();
 
 // Future value of a yearly amount: each year total = Trunc((total + amount) x (1 + percentage / 100) + 0.01).
@@ -79,7 +80,7 @@ void CalcLifetimeGifts();
 [[nodiscard]] std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext percentage);
 
 // Interest on the children's claim over the years, on max(0, share x children - less), simple or compound by
-// Kar1[16].
+// Kar1[kar1::RenteSoort].
 [[nodiscard]] std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less,
                                          std::int32_t years);
 
@@ -96,21 +97,21 @@ void CalcFormsSecondDeathTaxes();
 
 // Chart point k (1..21) of every form: field 26 and field 153 / 100.
 void StoreChartPoint(int k);
-// The years between the deaths of Getallen[2] for chart point k (1..21) of every form, as CalcLifetimeGifts and
-// StoreChartPoint. A form whose amounts do not fit at these years gets the mark kChartPointTooLarge in place of a
-// point (all forms, when the shared gift figures do not fit); the form records are then left partial, so the
-// final pass at N must follow.
+// The years between the deaths of Getallen[getal::JarenTussen] for chart point k (1..21) of every form, as
+// CalcLifetimeGifts and StoreChartPoint. A form whose amounts do not fit at these years gets the mark
+// kChartPointTooLarge in place of a point (all forms, when the shared gift figures do not fit); the form records are
+// then left partial, so the final pass at N must follow.
 void CalcChartPoint(int k);
 // Totaal of a chart point that could not be computed (its Percentage is 0); no real total is negative.
 inline constexpr std::int32_t kChartPointTooLarge = std::numeric_limits<std::int32_t>::min();
 [[nodiscard]] bool ChartPointTooLarge(const TGrafiekPunt& point);
 
-// Getallen[71..74]: the form with the lowest total tax and the lowest total with oprenting, under community of
-// property (71, 72) and under the prenuptial agreement (73, 74). Ties keep the lower form number.
+// getal::BesteVormG .. BesteVormHOprenting: the form with the lowest total tax and the lowest total with
+// oprenting, under community of property and under the prenuptial agreement. Ties keep the lower form number.
 void MarkBestForms();
 
 // The Ik-opa testament: a grandparent's estate split between a child (up to the first bracket) and the
-// grandchildren (Getallen[31..64], IkOpaFactor, IkOpaKleinkinderen).
+// grandchildren (the getal::IkOpa* fields of Getallen, IkOpaFactor, IkOpaKleinkinderen).
 void CalcIkOpa();
 
 // The short name of testament form f (1..7) used for its report file; RangeError otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 
@@ -15,20 +16,20 @@ inline constexpr int kChildren = 8;
 inline constexpr std::int32_t kMaxYears = 1000;
 
 // OuderWaarden of parent index 0 or 1.
-inline auto& P(int parentIndex) { return OuderWaarden[parentIndex + 1]; }
+inline auto& P(int parentIndex) { return OuderWaarden[OuderNr(parentIndex)]; }
 
 inline TVormResultaat& Form(int r, int f) { return VormResultaten[r][f]; }
 
 inline Ext X(std::int32_t value) { return static_cast<Ext>(value); }
 
-// Kar1[16] "s" in either case: the claim bears compound interest.
+// Kar1[kar1::RenteSoort] "s" in either case: the claim bears compound interest.
 inline bool CompoundClaimInterest()
 {
-    const auto v = Kar1[16].view();
+    const auto v = Kar1[kar1::RenteSoort].view();
     return v == "s" || v == "S";
 }
 
-// The number of who dies first (Kar1[4]; 1 without a partner), 0 when it is not a number.
+// The number of who dies first (Kar1[kar1::WieEerst]; 1 without a partner), 0 when it is not a number.
 inline int FirstToDieNumber()
 {
     const auto v = FirstToDie();

@@ -3,6 +3,7 @@
 
 #include "casecalc/TmCalcForms.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
@@ -24,10 +25,10 @@ void CalcIkOpa()
     const std::int32_t limitPlusExemption = add32(L, Vk);
 
     const std::string date = CalculationDate();
-    const std::int32_t childAge = WholeYearsBetween(Str40[32].view(), date);
-    const std::int32_t partnerAge = WholeYearsBetween(Str40[33].view(), date);
-    Getallen[31] = childAge;
-    Getallen[32] = partnerAge;
+    const std::int32_t childAge = WholeYearsBetween(Str40[str40::GebDatumKind].view(), date);
+    const std::int32_t partnerAge = WholeYearsBetween(Str40[str40::GebDatumPartnerKind].view(), date);
+    Getallen[getal::IkOpaLeeftijdKind] = childAge;
+    Getallen[getal::IkOpaLeeftijdPartner] = partnerAge;
 
     // The usufruct lasts for the longer living of the child and its partner: the younger age less 5 years
     // (Uitvoeringsbesluit Successiewet 1956, art. 6). With one age unknown (0) the other age counts as it is.
@@ -37,49 +38,56 @@ void CalcIkOpa()
     IkOpaFactor = CapFactorByAge(usufructAge);
 
     // At least one grandchild; a count below 1 (none entered, or negative from a file) counts as 1.
-    const std::int32_t n = Getallen[33] >= 1 ? Getallen[33].get() : 1;
+    const std::int32_t n =
+        Getallen[getal::IkOpaAantalKleinkinderen] >= 1 ? Getallen[getal::IkOpaAantalKleinkinderen].get() : 1;
     IkOpaKleinkinderen = n;
 
-    Getallen[50] = 0;
-    Getallen[51] = limitPlusExemption;
-    Getallen[52] = mul32(limitPlusExemption, add32(n, 1));
-    Getallen[53] = std::numeric_limits<std::int32_t>::max();
+    Getallen[getal::IkOpaDrempel0] = 0;
+    Getallen[getal::IkOpaDrempel1] = limitPlusExemption;
+    Getallen[getal::IkOpaDrempel2] = mul32(limitPlusExemption, add32(n, 1));
+    Getallen[getal::IkOpaDrempel3] = std::numeric_limits<std::int32_t>::max();
 
-    const std::int32_t estate = Getallen[34];
-    int bracket = 51;
-    for (int t = 53; t >= 51; --t)
+    const std::int32_t estate = Getallen[getal::IkOpaBezitGrootouder];
+    int bracket = getal::IkOpaDrempel1;
+    for (int t = getal::IkOpaDrempel3; t >= getal::IkOpaDrempel1; --t)
         if (Getallen[t] < estate) {
             bracket = t + 1;
             break;
         }
-    Getallen[61] = bracket;
+    Getallen[getal::IkOpaSchijf] = bracket;
     const std::int32_t rest = sub32(estate, Getallen[bracket - 1]);
 
     switch (bracket) {
-    case 51:
-        Getallen[36] = rest;
+    case getal::IkOpaDrempel1:
+        Getallen[getal::IkOpaVerkrijgingKind] = rest;
         break;
-    case 52:
-        Getallen[36] = add32(limitPlusExemption, 1);
+    case getal::IkOpaDrempel2:
+        Getallen[getal::IkOpaVerkrijgingKind] = add32(limitPlusExemption, 1);
         break;
     default:
-        Getallen[36] = add32(limitPlusExemption, rest);
+        Getallen[getal::IkOpaVerkrijgingKind] = add32(limitPlusExemption, rest);
         break;
     }
-    Getallen[35] = truncToI32(X(sub32(estate, Getallen[36])) / n + 0.01L);
+    Getallen[getal::IkOpaVerkrijgingKleinkind] =
+        truncToI32(X(sub32(estate, Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L);
 
     std::int32_t marginal = 0;
     const std::int32_t taxAge = bothAges ? std::min(childAge, partnerAge) : childAge;
-    Getallen[45] = ChildTaxForm(taxAge, 0, Getallen[36], PensioenMaximeren != 0, marginal);
-    Getallen[41] = marginal;
+    Getallen[getal::IkOpaBelastingKind] =
+        ChildTaxForm(taxAge, 0, Getallen[getal::IkOpaVerkrijgingKind], PensioenMaximeren != 0, marginal);
+    Getallen[getal::IkOpaTariefKind] = marginal;
 
     // Grandchildren: the child exemption and tariff group 1, times 1.8 (Successiewet 1956, art. 24 lid 2).
-    const std::int32_t grandchildTaxable = std::max(0, sub32(Getallen[35], Vk));
-    Getallen[46] = truncToI32(X(TaxInBracketsTotal(grandchildTaxable, 1, marginal)) * 1.8L + 0.01L);
-    Getallen[62] = mul32(n, Getallen[46]);
-    Getallen[42] = truncToI32(X(MarginalTaxRate(Getallen[35], 1)) * 1.8L * 10 + 0.01L);
-    Getallen[48] = add32(Getallen[45], Getallen[62]);
+    const std::int32_t grandchildTaxable = std::max(0, sub32(Getallen[getal::IkOpaVerkrijgingKleinkind], Vk));
+    Getallen[getal::IkOpaBelastingKleinkind] =
+        truncToI32(X(TaxInBracketsTotal(grandchildTaxable, 1, marginal)) * 1.8L + 0.01L);
+    Getallen[getal::IkOpaBelastingKleinkinderen] = mul32(n, Getallen[getal::IkOpaBelastingKleinkind]);
+    Getallen[getal::IkOpaTariefKleinkind] =
+        truncToI32(X(MarginalTaxRate(Getallen[getal::IkOpaVerkrijgingKleinkind], 1)) * 1.8L * 10 + 0.01L);
+    Getallen[getal::IkOpaBelastingTotaal] =
+        add32(Getallen[getal::IkOpaBelastingKind], Getallen[getal::IkOpaBelastingKleinkinderen]);
 
-    Getallen[63] = truncToI32(X(Getallen[35]) / (100 - 6 * IkOpaFactor) * 100 + 0.01L);
-    Getallen[64] = mul32(Getallen[63], n);
+    Getallen[getal::IkOpaLegaatKleinkind] =
+        truncToI32(X(Getallen[getal::IkOpaVerkrijgingKleinkind]) / (100 - 6 * IkOpaFactor) * 100 + 0.01L);
+    Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(Getallen[getal::IkOpaLegaatKleinkind], n);
 }

@@ -3,6 +3,7 @@
 #include "base/ExtFunc.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/ZulCalc.h"
@@ -14,7 +15,7 @@ std::int32_t TruncAmount(Ext x) { return truncToI32(x + 1e-6L); }
 void SetBaseSituationYears()
 {
     TUitgangssituatie& b = Uitgangssituatie;
-    b.Berekeningsdatum = Str40[10].view().substr(0, 8);
+    b.Berekeningsdatum = Str40[str40::Berekeningsdatum].view().substr(0, 8);
     const std::string_view date = b.Berekeningsdatum.view();
     std::int32_t toFirst = 0;
     if (date.size() == 8 && IsValidDateStr(date))
@@ -22,7 +23,7 @@ void SetBaseSituationYears()
         toFirst =
             std::clamp(StrToIntOrZero(date.substr(4, 4)) - localNow().year, -kScenarioMaxYears, kScenarioMaxYears);
     b.JarenTotOvl1 = toFirst;
-    b.JarenTussen = scenario_detail::ClampYears(Getallen[18]);
+    b.JarenTussen = scenario_detail::ClampYears(Getallen[getal::JarenTussenIngevoerd]);
 }
 
 void IndexExemptions()

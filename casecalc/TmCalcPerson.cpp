@@ -3,6 +3,7 @@
 #include "base/EditionTexts.h"
 #include "base/ExtFunc.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
@@ -19,7 +20,7 @@ constexpr std::int32_t kMaxYears = 1000;
 constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
 
 // OuderWaarden of parent index 0 or 1.
-auto& P(int parentIndex) { return OuderWaarden[parentIndex + 1]; }
+auto& P(int parentIndex) { return OuderWaarden[OuderNr(parentIndex)]; }
 
 bool childExists(int i) { return !Kinderen[i].GebDatum.empty(); }
 
@@ -40,7 +41,10 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 
 } // namespace
 
-std::string CalculationDate() { return Str40[10].empty() ? TodayLong() : std::string(Str40[10].view()); }
+std::string CalculationDate()
+{
+    return Str40[str40::Berekeningsdatum].empty() ? TodayLong() : std::string(Str40[str40::Berekeningsdatum].view());
+}
 
 void LoadCaseTaxYear()
 {
@@ -64,8 +68,8 @@ void CountChildren()
             ++joint;
     }
     AantalKinderen = all;
-    Getallen[1] = ofParent1;
-    Getallen[84] = ofParent2;
+    Getallen[getal::KinderenOuder1] = ofParent1;
+    Getallen[getal::KinderenOuder2] = ofParent2;
     GezamenlijkeKinderen = joint;
     Uitgangssituatie.Ouders[0].Kinderen = ofParent1;
     Uitgangssituatie.Ouders[1].Kinderen = ofParent2;
@@ -78,31 +82,33 @@ void CalcPersonData()
     // The life tables follow the fiscal year, so the case's year is loaded before anything is looked up.
     LoadCaseTaxYear();
 
-    const bool woman1 = Str40[4] == "v";
-    const bool woman2 = Str40[27] == "v";
+    const bool woman1 = Str40[str40::GeslachtOuder1] == "v";
+    const bool woman2 = Str40[str40::GeslachtOuder2] == "v";
 
     const std::string date = CalculationDate();
-    P(0)[3] = WholeYearsBetween(Str40[3].view(), date);
-    LeeftijdOuder1 = P(0)[3];
-    P(1)[3] = WholeYearsBetween(Str40[9].view(), date);
-    LeeftijdOuder2 = P(1)[3];
+    P(0)[ouderwaarde::Leeftijd] = WholeYearsBetween(Str40[str40::GebDatumOuder1].view(), date);
+    LeeftijdOuder1 = P(0)[ouderwaarde::Leeftijd];
+    P(1)[ouderwaarde::Leeftijd] = WholeYearsBetween(Str40[str40::GebDatumOuder2].view(), date);
+    LeeftijdOuder2 = P(1)[ouderwaarde::Leeftijd];
 
-    LevensverwachtingOuder1 = LifeExpectancy(woman1 ? lvVrouw : lvMan, Str40[11].view(), P(0)[3].get());
-    P(0)[2] = truncToI32(LevensverwachtingOuder1 + 0.5L);
-    LevensverwachtingOuder2 = LifeExpectancy(woman2 ? lvVrouw : lvMan, Str40[11].view(), P(1)[3].get());
-    P(1)[2] = truncToI32(LevensverwachtingOuder2 + 0.5L);
+    LevensverwachtingOuder1 =
+        LifeExpectancy(woman1 ? lvVrouw : lvMan, Str40[str40::Sterftetafel].view(), P(0)[ouderwaarde::Leeftijd].get());
+    P(0)[ouderwaarde::Levensverwachting] = truncToI32(LevensverwachtingOuder1 + 0.5L);
+    LevensverwachtingOuder2 =
+        LifeExpectancy(woman2 ? lvVrouw : lvMan, Str40[str40::Sterftetafel].view(), P(1)[ouderwaarde::Leeftijd].get());
+    P(1)[ouderwaarde::Levensverwachting] = truncToI32(LevensverwachtingOuder2 + 0.5L);
 
-    PensioenMaximeren = Kar1[12] != "n" ? 1 : 0;
-    personDataOf(0, Kar1[2]);
-    personDataOf(1, Kar1[3]);
+    PensioenMaximeren = Kar1[kar1::PensioenMaximeren] != "n" ? 1 : 0;
+    personDataOf(0, Kar1[kar1::PremiesBetaaldOuder1]);
+    personDataOf(1, Kar1[kar1::PremiesBetaaldOuder2]);
 
     CountChildren();
 
     EersteKindOvl1 = 0;
     EersteKindOvl2 = 0;
     const bool parent1First = FirstToDie() == "1";
-    KinderenEersteOverlijden = parent1First ? Getallen[1] : Getallen[84];
-    KinderenTweedeOverlijden = parent1First ? Getallen[84] : Getallen[1];
+    KinderenEersteOverlijden = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
+    KinderenTweedeOverlijden = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
     for (int i = 8; i >= 1; --i) {
         if (!childExists(i))
             continue;
@@ -114,8 +120,8 @@ void CalcPersonData()
         if (parent1First ? heirOfParent1 : heirOfParent2)
             EersteKindOvl1 = i;
     }
-    Getallen[3] = add32(KinderenEersteOverlijden, 1);
-    Getallen[85] = add32(KinderenTweedeOverlijden, 1);
+    Getallen[getal::ErfgenamenOvl1] = add32(KinderenEersteOverlijden, 1);
+    Getallen[getal::ErfgenamenOvl2] = add32(KinderenTweedeOverlijden, 1);
 }
 
 std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
@@ -173,18 +179,18 @@ void CalcAssetGroup(std::int32_t g)
     }
     switch (g) {
     case bgGezamenlijk:
-        Getallen[8] = present;
-        Getallen[9] = grown;
-        Getallen[15] = third;
+        Getallen[getal::WaardeGezamenlijk] = present;
+        Getallen[getal::WaardeGezamenlijkNaGroei] = grown;
+        Getallen[getal::DerdeTotaalGezamenlijk] = third;
         break;
     case bgOuder1:
     case bgOuder2:
-        P(g - 2)[7] = present;
-        P(g - 2)[8] = grown;
-        P(g - 2)[11] = third;
+        P(g - bgOuder1)[ouderwaarde::WaardeGroep] = present;
+        P(g - bgOuder1)[ouderwaarde::WaardeGroepNaGroei] = grown;
+        P(g - bgOuder1)[ouderwaarde::DerdeTotaalGroep] = third;
         break;
     default: // bgOuder1Prive, bgOuder2Prive
-        P(g - 4)[21] = present;
+        P(g - bgOuder1Prive)[ouderwaarde::WaardePrive] = present;
         break;
     }
 }
@@ -193,7 +199,7 @@ void CalcTestamentFormsStart()
 {
     CalcPersonData();
     LoadCaseTaxYear();
-    Kar1[5] = "";
+    Kar1[kar1::Gewist5] = "";
 
     const std::string_view firstToDie = FirstToDie();
     if (firstToDie == "2") {
@@ -214,16 +220,22 @@ void CalcTestamentFormsStart()
     }
     const int surv = Langstlevende;
 
-    Getallen[17] = std::max(0, add32(P(surv)[2], P(surv)[1]));
-    Getallen[2] = Getallen[18] != 0 ? Getallen[18].get() : Getallen[17].get();
-    const std::int32_t n = Getallen[2];
+    Getallen[getal::LevensverwachtingLangstlevende] =
+        std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie]));
+    Getallen[getal::JarenTussen] = Getallen[getal::JarenTussenIngevoerd] != 0
+                                       ? Getallen[getal::JarenTussenIngevoerd].get()
+                                       : Getallen[getal::LevensverwachtingLangstlevende].get();
+    const std::int32_t n = Getallen[getal::JarenTussen];
 
     for (std::int32_t g = 1; g <= 5; ++g)
         CalcAssetGroup(g);
 
-    TotaalBezitNu = add32(add32(Getallen[8], P(0)[7]), P(1)[7]);
-    TotaalBezitLater = add32(add32(Getallen[9], P(0)[8]), P(1)[8]);
-    TotaalBezitDerde = add32(add32(Getallen[15], P(0)[11]), P(1)[11]);
+    TotaalBezitNu = add32(add32(Getallen[getal::WaardeGezamenlijk], P(0)[ouderwaarde::WaardeGroep]),
+                          P(1)[ouderwaarde::WaardeGroep]);
+    TotaalBezitLater = add32(add32(Getallen[getal::WaardeGezamenlijkNaGroei], P(0)[ouderwaarde::WaardeGroepNaGroei]),
+                             P(1)[ouderwaarde::WaardeGroepNaGroei]);
+    TotaalBezitDerde = add32(add32(Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
+                             P(1)[ouderwaarde::DerdeTotaalGroep]);
 
     WaardeOntwikkeling = 0.0L;
     PercentageDerdeTotaal = 0.0L;
@@ -232,7 +244,7 @@ void CalcTestamentFormsStart()
         WaardeOntwikkeling = cutToCents((TotaalBezitLater / now - 1) * 100);
         PercentageDerdeTotaal = cutToCents(TotaalBezitDerde / now * 100);
     }
-    VermogenGroeit = (P(0)[7] != 0 || P(1)[7] != 0) ? 1 : 0;
+    VermogenGroeit = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
 
     for (int i = 1; i <= 8; ++i) {
         TKindRecord& child = Kinderen[i];
@@ -245,8 +257,8 @@ void CalcTestamentFormsStart()
         }
     }
 
-    PensioenLangstlevende = P(surv)[16];
-    FactorLangstlevende = P(surv)[17];
+    PensioenLangstlevende = P(surv)[ouderwaarde::PensioenKapitaal];
+    FactorLangstlevende = P(surv)[ouderwaarde::PensioenFactor];
 }
 
 std::int32_t PensionImputation(std::int32_t pension)
@@ -307,9 +319,9 @@ std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maxi
 
 std::int32_t TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
 
-bool HasSecondParent() { return !Str40[9].empty(); }
+bool HasSecondParent() { return !Str40[str40::GebDatumOuder2].empty(); }
 
-std::string_view FirstToDie() { return HasSecondParent() ? Kar1[4].view() : std::string_view("1"); }
+std::string_view FirstToDie() { return HasSecondParent() ? Kar1[kar1::WieEerst].view() : std::string_view("1"); }
 
 bool AnyScenarioIkOpa()
 {

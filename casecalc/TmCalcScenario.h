@@ -43,11 +43,11 @@ extern std::uint8_t SweepRunning;
 
 // --- Driver and base situation ---
 
-// Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen,
-// the base situation and the working fields of the scenario records. The timeline is not touched. Years to
-// the first death come from the calculation date (Str40[10]) and today's date of the clock; an empty or
-// invalid date gives 0, a past one a negative number (-120..120). Years between the deaths are Getallen[18],
-// clamped to 0..120.
+// Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen, the base
+// situation and the working fields of the scenario records. The timeline is not touched. Years to the first death come
+// from the calculation date (Str40[str40::Berekeningsdatum]) and today's date of the clock; an empty or invalid date
+// gives 0, a past one a negative number (-120..120). Years between the deaths are
+// Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
 void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
 
 // One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.

@@ -5,6 +5,7 @@
 #include "base/ScopeGuard.h"
 #include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -74,7 +75,8 @@ void ExemptionSearch(int s)
     bool retry = false;
     S.AfvulGebruikt = 0;
     const int survivor = Uitgangssituatie.Langstlevende;
-    const std::int32_t t = sub32(GeindexeerdeBedragen[giPartnerOvl1], OuderWaarden[survivor + 1][18]);
+    const std::int32_t t =
+        sub32(GeindexeerdeBedragen[giPartnerOvl1], OuderWaarden[OuderNr(survivor)][ouderwaarde::Imputatie]);
     const std::int32_t childExemption = FiscalParameters().childExemption;
     ScenarioFirstDeath(s);
     int steps = 0;

@@ -3,6 +3,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -210,7 +211,7 @@ BeforeFirstDeathState StartBeforeFirstDeath(int s)
     if (HasSecondParent()) {
         const int a = b.EersteStervende == 0 ? 2 : 3;
         const int o = 5 - a;
-        if (Kar1[1] == "h" && !(S.HuwVoorwOpheffen == "j")) {
+        if (Kar1[kar1::Huwelijksregime] == "h" && !(S.HuwVoorwOpheffen == "j")) {
             st.joint = t(1);
             st.own = add32(t(a), t(a + 2));
             st.survivor = add32(t(o), t(o + 2));

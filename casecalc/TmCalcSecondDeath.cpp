@@ -8,6 +8,7 @@
 
 #include "base/ExtFunc.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
@@ -41,16 +42,17 @@ void survivorEstate(int r, int f)
     TVormResultaat& v = Form(r, f);
     const int first = EersteStervende;
     const int surv = Langstlevende;
-    const std::int32_t T = add32(add32(P(first)[7], Getallen[8]), P(surv)[7]); // the whole community
-    const std::int32_t I = P(surv)[5]; // survivor's life insurance
+    const std::int32_t T = add32(add32(P(first)[ouderwaarde::WaardeGroep], Getallen[getal::WaardeGezamenlijk]),
+                                 P(surv)[ouderwaarde::WaardeGroep]); // the whole community
+    const std::int32_t I = P(surv)[ouderwaarde::LevensVerzekering]; // survivor's life insurance
     const std::int32_t A = Afvullegaten[r][f];
     const std::int32_t C = KinderenEersteOverlijden;
-    const std::int32_t halfJ = truncToI32(X(Getallen[8]) / 2 + 0.01L);
+    const std::int32_t halfJ = truncToI32(X(Getallen[getal::WaardeGezamenlijk]) / 2 + 0.01L);
     const std::int32_t halfT = truncToI32(X(T) / 2 + 0.01L);
     // "j": the children pay their own tax.
-    const std::int32_t childrensTax = Kar1[17] == "j" ? 0 : v[vvBelastingKinderenOvl1].get();
+    const std::int32_t childrensTax = Kar1[kar1::ErfbelDoorKinderen] == "j" ? 0 : v[vvBelastingKinderenOvl1].get();
     // The survivor's own part of the estate.
-    const std::int32_t own = r == 0 ? add32(halfJ, P(surv)[7]) : halfT;
+    const std::int32_t own = r == 0 ? add32(halfJ, P(surv)[ouderwaarde::WaardeGroep]) : halfT;
 
     switch (f) {
     case 1: // the survivor pays the children's tax under the legal distribution
@@ -119,25 +121,28 @@ namespace {
 // The gifts and the consumption between the deaths (Getallen 19, 21..27 and 81), shared by every form.
 void calcGiftsAndConsumption()
 {
-    const std::int32_t N = Getallen[2];
+    const std::int32_t N = Getallen[getal::JarenTussen];
     if (N > kMaxYears)
         throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
                         std::to_string(kMaxYears));
     const std::int32_t children = AantalKinderen;
 
-    Getallen[24] = mul32(children, Getallen[20]);
-    Getallen[19] = mul32(N, Getallen[24]);
-    Getallen[21] = AccumulateYearly(Getallen[24], N, WaardeOntwikkeling);
+    Getallen[getal::SchenkingenPerJaar] = mul32(children, Getallen[getal::SchenkingPerKind]);
+    Getallen[getal::TotaalSchenkingen] = mul32(N, Getallen[getal::SchenkingenPerJaar]);
+    Getallen[getal::SchenkingenMetGroei] = AccumulateYearly(Getallen[getal::SchenkingenPerJaar], N, WaardeOntwikkeling);
 
     std::int32_t marginal = 0;
-    const std::int32_t giftTaxable = std::max(0, sub32(Getallen[20], FiscalParameters().giftChildYearly));
-    Getallen[25] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
-    Getallen[23] = mul32(Getallen[25], N);
-    Getallen[22] = sub32(AccumulateYearly(Getallen[25], N, OprentPercentage), Getallen[23]);
+    const std::int32_t giftTaxable =
+        std::max(0, sub32(Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
+    Getallen[getal::SchenkbelastingPerJaar] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
+    Getallen[getal::TotaalSchenkbelasting] = mul32(Getallen[getal::SchenkbelastingPerJaar], N);
+    Getallen[getal::OprentingSchenkbelasting] =
+        sub32(AccumulateYearly(Getallen[getal::SchenkbelastingPerJaar], N, OprentPercentage),
+              Getallen[getal::TotaalSchenkbelasting]);
 
-    Getallen[26] = P(Langstlevende)[19].get();
-    Getallen[81] = mul32(Getallen[26], N);
-    Getallen[27] = AccumulateYearly(Getallen[26], N, WaardeOntwikkeling);
+    Getallen[getal::InteringPerJaar] = P(Langstlevende)[ouderwaarde::NodigVermogen].get();
+    Getallen[getal::TotaalIntering] = mul32(Getallen[getal::InteringPerJaar], N);
+    Getallen[getal::InteringMetGroei] = AccumulateYearly(Getallen[getal::InteringPerJaar], N, WaardeOntwikkeling);
 }
 
 void formOprenting(int r, int f)
@@ -145,15 +150,15 @@ void formOprenting(int r, int f)
     TVormResultaat& v = Form(r, f);
     // Without a partner there are no years between two deaths to grow the tax over.
     v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                         ? s_taxGrowth[r][f].Growth(Getallen[2], v[vvBelastingOvl1], OprentPercentage)
+                         ? s_taxGrowth[r][f].Growth(Getallen[getal::JarenTussen], v[vvBelastingOvl1], OprentPercentage)
                          : 0;
 }
 
 void formSecondDeath(int r, int f)
 {
-    const std::int32_t N = Getallen[2];
+    const std::int32_t N = Getallen[getal::JarenTussen];
     const std::int32_t joint = GezamenlijkeKinderen;
-    const bool childrenPay = Kar1[17] == "j";
+    const bool childrenPay = Kar1[kar1::ErfbelDoorKinderen] == "j";
     TVormResultaat& v = Form(r, f);
     if (!HasSecondParent()) {
         // One death only: no survivor's estate, no claim, nothing at a second death.
@@ -183,7 +188,7 @@ void formSecondDeath(int r, int f)
     }
     std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
     received = add32(received, v[vvBovenmatigeRente]);
-    received = sub32(sub32(received, Getallen[21]), Getallen[27]);
+    received = sub32(sub32(received, Getallen[getal::SchenkingenMetGroei]), Getallen[getal::InteringMetGroei]);
     v[vvKinderenOvl2] = received;
 }
 
@@ -265,15 +270,15 @@ namespace {
 
 void formSecondDeathTaxes(int r, int f)
 {
-    const std::int32_t N = Getallen[2];
+    const std::int32_t N = Getallen[getal::JarenTussen];
     const std::int32_t heirs = KinderenTweedeOverlijden;
     const int survivorNumber = 3 - FirstToDieNumber();
     // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
     // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.
     const std::int32_t base = TotaalBezitNu;
     // The survivor's yearly gifts between the deaths; without a partner there is no survivor to give them.
-    const std::int32_t giftTax = HasSecondParent() ? Getallen[23].get() : 0;
-    const std::int32_t giftTaxOprenting = HasSecondParent() ? Getallen[22].get() : 0;
+    const std::int32_t giftTax = HasSecondParent() ? Getallen[getal::TotaalSchenkbelasting].get() : 0;
+    const std::int32_t giftTaxOprenting = HasSecondParent() ? Getallen[getal::OprentingSchenkbelasting].get() : 0;
     TVormResultaat& v = Form(r, f);
     v[vvBelastingKinderenOvl2] = 0;
     v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
@@ -320,10 +325,10 @@ void StoreChartPoint(int k)
 
 void MarkBestForms()
 {
-    // Regime 1 (community of property) into 71 and 72, regime 0 into 73 and 74.
+    // Regime 1 (community of property) first, then regime 0.
     for (int r = 1; r >= 0; --r) {
-        const int totalIndex = r == 1 ? 71 : 73;
-        const int withOprentingIndex = totalIndex + 1;
+        const int totalIndex = r == 1 ? getal::BesteVormG : getal::BesteVormH;
+        const int withOprentingIndex = r == 1 ? getal::BesteVormGOprenting : getal::BesteVormHOprenting;
         Getallen[totalIndex] = 1;
         Getallen[withOprentingIndex] = 1;
         std::int32_t bestTotal = Form(r, 1)[vvBelastingTotaal];

@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -154,10 +155,10 @@ void sanitizeRawBlocks(TMvarsData& d)
     }
     // Years between the deaths as entered, the life-expectancy corrections and the grandchildren of the
     // grandparent testament bound loops of the calculation.
-    clampI32(d.Getallen[18], 0, 120);
-    clampI32(d.Getallen[33], 0, 9999);
+    clampI32(d.Getallen[getal::JarenTussenIngevoerd], 0, 120);
+    clampI32(d.Getallen[getal::IkOpaAantalKleinkinderen], 0, 9999);
     for (int p = 1; p <= 2; ++p)
-        clampI32(d.OuderWaarden[p][1], -120, 120);
+        clampI32(d.OuderWaarden[p][ouderwaarde::Correctie], -120, 120);
 }
 
 // Rounded away from zero by the same margin on both sides, so a negative value survives save and load.
@@ -198,8 +199,8 @@ std::string CaseFileBytes(const TMvarsData& data)
     appendRaw(out, data.Bezit);
     appendRaw(out, getallen);
     for (int i = 1; i <= 100; ++i) {
-        appendRaw(out, data.OuderWaarden[1][i]);
-        appendRaw(out, data.OuderWaarden[2][i]);
+        appendRaw(out, data.OuderWaarden[ouder::Ouder1][i]);
+        appendRaw(out, data.OuderWaarden[ouder::Ouder2][i]);
     }
     appendRaw(out, data.Kinderen);
     appendRaw(out, data.Uitgangssituatie);
@@ -217,8 +218,8 @@ void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data)
     in.raw(&data.Bezit, sizeof data.Bezit, "4");
     in.raw(&data.Getallen, sizeof data.Getallen, "5");
     for (int i = 1; i <= 100; ++i) {
-        in.raw(&data.OuderWaarden[1][i], sizeof(I32), "6");
-        in.raw(&data.OuderWaarden[2][i], sizeof(I32), "6");
+        in.raw(&data.OuderWaarden[ouder::Ouder1][i], sizeof(I32), "6");
+        in.raw(&data.OuderWaarden[ouder::Ouder2][i], sizeof(I32), "6");
     }
     in.raw(&data.Kinderen, sizeof data.Kinderen, "7");
     in.raw(&data.Uitgangssituatie, sizeof data.Uitgangssituatie, "8");
@@ -298,10 +299,10 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     auto scratch = std::make_unique<TMvarsData>(Mvars);
     ClearCase(*scratch);
     ReadCaseFileBytes(bytes, current, *scratch);
-    scratch->VorderingsRente = static_cast<Ext>(scratch->Getallen[12]) / 100;
-    scratch->OprentPercentage = static_cast<Ext>(scratch->Getallen[13]) / 100;
-    scratch->WettelijkeRente = static_cast<Ext>(scratch->Getallen[82]) / 100;
-    scratch->DeelLangstlevende = static_cast<Ext>(scratch->Getallen[11]) / 1000;
+    scratch->VorderingsRente = static_cast<Ext>(scratch->Getallen[getal::VorderingsRente]) / 100;
+    scratch->OprentPercentage = static_cast<Ext>(scratch->Getallen[getal::OprentPercentage]) / 100;
+    scratch->WettelijkeRente = static_cast<Ext>(scratch->Getallen[getal::WettelijkeRente]) / 100;
+    scratch->DeelLangstlevende = static_cast<Ext>(scratch->Getallen[getal::DeelLangstlevende]) / 1000;
     if (!current)
         scratch->WettelijkeRente = 2.0L;
     Mvars = *scratch;

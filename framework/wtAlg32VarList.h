@@ -78,8 +78,8 @@ concept PackedExt10 = std::is_trivially_copyable_v<T> && sizeof(T) == 10 && requ
 };
 
 // The address of a bound variable with its storage (and a short string's capacity). Built implicitly from the
-// variable, so a binding call reads KoppelGridCelInt(0, 0, grid, Getallen[3]). Values are read and written
-// with memcpy, so any alignment is safe.
+// variable, so a binding call reads KoppelGridCelInt(0, 0, grid, Getallen[getal::ErfgenamenOvl1]). Values are
+// read and written with memcpy, so any alignment is safe.
 struct TVarAddress
 {
     void* Address = nullptr;

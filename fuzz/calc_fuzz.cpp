@@ -7,6 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -110,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!load(bytes, true) && !load(bytes, false))
         return 0;
     if (std::getenv("ZORPA_FUZZ_VERBOSE"))
-        std::fprintf(stderr, "loaded; years between the deaths %d\n", static_cast<int>(Getallen[18]));
+        std::fprintf(stderr, "loaded; years between the deaths %d\n",
+                     static_cast<int>(Getallen[getal::JarenTussenIngevoerd]));
 
     // As the testament page recalculates: the claim rates derived with this recalculation's life expectancy.
     (void)run("RecalcCase", [] { RecalcCase(ClaimRates::Derive); });

@@ -2,6 +2,7 @@
 // variants, one case per testament letter, a single parent, an empty case and a previous-edition file.
 // Usage: fuzz_seed_cases <folder>
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
 
     ClearCase();
-    Str40[10].clear();
+    Str40[str40::Berekeningsdatum].clear();
     write(dir, "empty.S22V", CaseFileBytes(Mvars));
 
     for (const char* mode : {"t", "v", "n"}) {
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
         write(dir, std::string("realistic_") + mode + ".S22V", CaseFileBytes(Mvars));
     }
     realistic("t", true);
-    Str40[10] = "01072032";
+    Str40[str40::Berekeningsdatum] = "01072032";
     write(dir, "future_interest_search.S22V", CaseFileBytes(Mvars));
 
     for (const char* letter : {"W", "Z", "G", "O", "V", "T", "A", "I", "P"}) {
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
     }
 
     realistic("t", false);
-    Str40[7].clear(); // parent 2: name and birth date
-    Str40[9].clear();
+    Str40[str40::NaamOuder2].clear(); // parent 2: name and birth date
+    Str40[str40::GebDatumOuder2].clear();
     Kinderen[3].ErftVan = 0;
     write(dir, "single_parent.S22V", CaseFileBytes(Mvars));
 

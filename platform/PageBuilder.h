@@ -28,7 +28,7 @@ class QWidget;
 //   t.RowCaptions("lblRij", {"Liquidatiewaarde OV", ...});
 //   const int totals = t.Row("lblTotaal", "Totaal");
 //   auto* total = t.ColumnLabel(totals, "clTotGez", new TCalcLabel(...), grid, 0);
-//   b.Bind([=] { KoppelCalcLabelInt(total, Getallen[8]); });     // bound first: item 1
+//   b.Bind([=] { KoppelCalcLabelInt(total, Getallen[getal::WaardeGezamenlijk]); });     // bound first: item 1
 //   b.Bind([=] { ... grid cells ... });
 //
 // The caption rows of the simple pages (caption | control) remain: AddRow binds in row order.

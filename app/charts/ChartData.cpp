@@ -1,5 +1,6 @@
 #include "app/charts/ChartData.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -66,10 +67,10 @@ std::string TestamentFormTitle(int regime)
 {
     std::string title = regime == 0 ? "Totaal te betalen recht: bij huwelijksvoorwaarden"
                                     : "Totaal te betalen recht: bij gemeenschap van goederen";
-    if (!Str40[1].empty())
-        title += ": " + First20(Str40[1]);
-    if (!Str40[7].empty())
-        title += "/" + First20(Str40[7]);
+    if (!Str40[str40::NaamOuder1].empty())
+        title += ": " + First20(Str40[str40::NaamOuder1]);
+    if (!Str40[str40::NaamOuder2].empty())
+        title += "/" + First20(Str40[str40::NaamOuder2]);
     return title;
 }
 
@@ -110,19 +111,21 @@ ChartRange BarRange(TBarChart chart)
 std::string FirstDeathTitle()
 {
     std::string title = "Totaal te betalen belasting bij eerste overlijden";
-    const std::string_view date = Str40[10].view();
+    const std::string_view date = Str40[str40::Berekeningsdatum].view();
     const std::string year(date.size() > 4 ? date.substr(4, 4) : std::string_view());
     if (year != "2022")
         title += " in " + year;
     title += ", van ";
-    title += Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[7], "Ouder 2") : NameOr(Str40[1], "Ouder 1");
+    title += Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[str40::NaamOuder2], "Ouder 2")
+                                                    : NameOr(Str40[str40::NaamOuder1], "Ouder 1");
     return title;
 }
 
 std::string SecondDeathTitle()
 {
-    return "Te betalen belasting bij tweede overlijden, van " +
-           (Ouder2OverlijdtEerst(Uitgangssituatie) ? NameOr(Str40[1], "Ouder 1") : NameOr(Str40[7], "Ouder 2"));
+    return "Te betalen belasting bij tweede overlijden, van " + (Ouder2OverlijdtEerst(Uitgangssituatie)
+                                                                     ? NameOr(Str40[str40::NaamOuder1], "Ouder 1")
+                                                                     : NameOr(Str40[str40::NaamOuder2], "Ouder 2"));
 }
 
 namespace {
@@ -180,10 +183,10 @@ std::string TaxWord()
 std::string TimelineTitle()
 {
     std::string title = "Totaal te betalen " + TaxWord();
-    if (!Str40[1].empty())
-        title += ": " + First20(Str40[1]);
-    if (!Str40[7].empty())
-        title += " / " + First20(Str40[7]);
+    if (!Str40[str40::NaamOuder1].empty())
+        title += ": " + First20(Str40[str40::NaamOuder1]);
+    if (!Str40[str40::NaamOuder2].empty())
+        title += " / " + First20(Str40[str40::NaamOuder2]);
     return title;
 }
 

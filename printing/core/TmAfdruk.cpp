@@ -2,6 +2,7 @@
 
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -92,11 +93,15 @@ std::string CaseText(std::string_view text) { return LiteralText(text); }
 
 std::string DateText(std::string_view date) { return FormatDateStr(date, '-'); }
 
-int Survivor() { return LangstlevendeIndex + 1 == 2 ? 2 : 1; }
+int Survivor() { return OuderNr(LangstlevendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
 
-int FirstDying() { return EersteStervendeIndex + 1 == 2 ? 2 : 1; }
+int FirstDying() { return OuderNr(EersteStervendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
 
-bool HasPrivateUnderAgreement() { return OuderWaarden[FirstDying()][7] != 0 || OuderWaarden[Survivor()][7] != 0; }
+bool HasPrivateUnderAgreement()
+{
+    return OuderWaarden[FirstDying()][ouderwaarde::WaardeGroep] != 0 ||
+           OuderWaarden[Survivor()][ouderwaarde::WaardeGroep] != 0;
+}
 
 std::int32_t FormValue(int regime, int form, int element)
 {
@@ -126,24 +131,24 @@ void BuildPageHeader()
     ClearPageHeader();
     AddHeaderLine("Quilvaart 2022");
     AddHeaderLine("");
-    std::string names = CaseText(Str40[1].view());
-    if (!Str40[7].empty())
-        names += "  /  " + CaseText(Str40[7].view());
+    std::string names = CaseText(Str40[str40::NaamOuder1].view());
+    if (!Str40[str40::NaamOuder2].empty())
+        names += "  /  " + CaseText(Str40[str40::NaamOuder2].view());
     AddHeaderLine(names);
-    AddHeaderLine(CaseText(Str40[5].view()));
-    AddHeaderLine(LeftField(CaseText(Str40[6].view()), e.LineWidth));
+    AddHeaderLine(CaseText(Str40[str40::Adres].view()));
+    AddHeaderLine(LeftField(CaseText(Str40[str40::PostcodePlaats].view()), e.LineWidth));
     AddHeaderLine(FullWidthRule());
 }
 
 void SetDeathOrderTexts()
 {
     TReportBuilderState& b = ReportBuilder();
-    if (Kar1[4] == "2") {
-        b.FirstDyingText = Str40[27] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
-        b.SurvivorTerm = Str40[4] == "v" ? "weduwe" : "weduwnaar";
-    } else if (Kar1[4] == "1") {
-        b.FirstDyingText = Str40[4] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
-        b.SurvivorTerm = Str40[27] == "v" ? "weduwe" : "weduwnaar";
+    if (Kar1[kar1::WieEerst] == "2") {
+        b.FirstDyingText = Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
+        b.SurvivorTerm = Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
+    } else if (Kar1[kar1::WieEerst] == "1") {
+        b.FirstDyingText = Str40[str40::GeslachtOuder1] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
+        b.SurvivorTerm = Str40[str40::GeslachtOuder2] == "v" ? "weduwe" : "weduwnaar";
     } else {
         b.FirstDyingText = " ? ";
         b.SurvivorTerm = " ? ";
@@ -152,7 +157,7 @@ void SetDeathOrderTexts()
 
 void SuppressCurrencyForLargeEstate()
 {
-    if (Getallen[8] > 9999999)
+    if (Getallen[getal::WaardeGezamenlijk] > 9999999)
         PrintEngine().CurrencySigns = false;
 }
 
@@ -163,7 +168,7 @@ void AddParentLines(const char* caption, int nameIndex, int sexIndex, int birthI
     AddReportLine(std::string(caption) + ShadedField(CaseText(Str40[nameIndex].view()), 40));
     AddReportLine("Geslacht               _" + ShadedField(CaseText(Str40[sexIndex].view()), 1));
     AddReportLine("Geboortedatum          _" + ShadedField(DateText(Str40[birthIndex].view()), 10) + " _Leeftijd " +
-                  "_" + ShadedField(" " + IntToText(OuderWaarden[parent][3]), 3));
+                  "_" + ShadedField(" " + IntToText(OuderWaarden[parent][ouderwaarde::Leeftijd]), 3));
 }
 
 std::string GrandchildRemark(int child)
@@ -184,10 +189,12 @@ void AddPersonaliaTop(bool scenarioForm)
     AddReportLine("Datum berekening       _" + ShadedField(DateText(CalculationDate()), 10) +
                   "_ = datum eerste overlijden");
     AddEmptyLine();
-    AddParentLines("Ouder 1                _", 1, 4, 3, 1);
+    AddParentLines("Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
+                   ouder::Ouder1);
     AddEmptyLine();
-    if (!scenarioForm || !Str40[9].empty())
-        AddParentLines("Ouder 2                _", 7, 27, 9, 2);
+    if (!scenarioForm || !Str40[str40::GebDatumOuder2].empty())
+        AddParentLines("Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
+                       ouder::Ouder2);
     else
         AddReportLine("Geen tweede ouder opgegeven");
     AddEmptyLine();
@@ -203,7 +210,9 @@ void AddPersonaliaTop(bool scenarioForm)
         } else if (!allJoint) {
             if (k.ErftVan == 1 || k.ErftVan == 2)
                 remark =
-                    " (kind van alleen " + CaseText(Trim(k.ErftVan == 1 ? Str40[1].view() : Str40[7].view())) + ")";
+                    " (kind van alleen " +
+                    CaseText(Trim(k.ErftVan == 1 ? Str40[str40::NaamOuder1].view() : Str40[str40::NaamOuder2].view())) +
+                    ")";
             else
                 remark = " (gezamenlijk kind)";
         }
@@ -221,17 +230,20 @@ void AddPersonaliaSection()
     AddPersonaliaTop(false);
     AddEmptyLine();
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + b.FirstDyingText);
-    AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Getallen[2]), 4) + " jaar.");
+    AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Getallen[getal::JarenTussen]), 4) +
+                  " jaar.");
     AddReportLine("(levensverwachting  =  _" + ShadedField(" " + FormatFloatComma(JarenTotTweedeOverlijden, 6, 3), 6) +
                   " jaar)");
     AddEmptyLine();
-    AddLabelAmount("Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(), OuderWaarden[p][4]);
-    if (OuderWaarden[p][4] != 0)
-        AddLabelAmount("Imputatie op vrijstelling", AC2(), OuderWaarden[p][18]);
-    AddLabelAmountNonZero("Levensverzekering", AC2(), OuderWaarden[p][5]);
-    AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", AC2(), OuderWaarden[p][12]);
+    AddLabelAmount("Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(),
+                   OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
+        AddLabelAmount("Imputatie op vrijstelling", AC2(), OuderWaarden[p][ouderwaarde::Imputatie]);
+    AddLabelAmountNonZero("Levensverzekering", AC2(), OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+    AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", AC2(),
+                          OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     AddReportLine("Factor kapitalisatie              _:_" + FormatFloatComma(FactorKapitalisatie, 5, 0) + "  (" +
-                  IntToText(OuderWaarden[p][3]) + " jaar)");
+                  IntToText(OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
     AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(OprentPercentage, 5, 3) + "%");
     AddEmptyLine();
     AddReportLine("Wettelijke verdeling");
@@ -240,21 +252,25 @@ void AddPersonaliaSection()
     AddEmptyLine();
     AddReportLine("Ouderlijke boedelverdeling/wettelijke verdeling en afwijkend percentage:");
     AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(VorderingsRente, 5, 2) + "% " +
-                  (Kar1[16] == "s" ? "samengesteld" : "enkelvoudig"));
-    if (!(Kar1[16] == "s"))
+                  (Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
+    if (!(Kar1[kar1::RenteSoort] == "s"))
         AddReportLine("Is als samengestelde rente        _:_" + FormatFloatComma(RentePercSamengesteldKopie, 5, 2) +
                       "%");
     AddReportLine("Percentage fictief vruchtgebr.    _:_" + FormatFloatComma(FictiefVruchtgebruikPerc, 5, 2) + "%");
     AddReportLine("Deel vruchtgebruik                _:_" + FormatFloatComma(DeelVruchtgebruikPerc, 5, 2) + "%");
     AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(VermijdRente, 5, 3) + "%");
-    AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Kar1[17] == "j"));
+    AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Kar1[kar1::ErfbelDoorKinderen] == "j"));
     FlushPendingLines();
 }
 
 void AddAssetGroups()
 {
-    const std::int32_t totals[6] = {
-        0, Getallen[8], OuderWaarden[1][7], OuderWaarden[2][7], OuderWaarden[1][21], OuderWaarden[2][21]};
+    const std::int32_t totals[6] = {0,
+                                    Getallen[getal::WaardeGezamenlijk],
+                                    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep],
+                                    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
+                                    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
+                                    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
     const int ac1 = AC1();
     for (int g = 1; g <= 5; ++g) {
         if ((g == 1 || g == 3 || g == 5) && !HasSecondParent())
@@ -291,12 +307,12 @@ void AddAssetSummary()
 {
     const int ac2 = AC2();
     AddHeading("Bezittingen");
-    AddLabelAmount("Gezamenlijk vermogen", ac2, Getallen[8]);
+    AddLabelAmount("Gezamenlijk vermogen", ac2, Getallen[getal::WaardeGezamenlijk]);
     if (!HasPrivateUnderAgreement()) {
         AddLabelShadedAmount("Waarde erfenis bij eerste overlijden", ac2, FormValue(1, 1, vvNalatenschap));
     } else {
-        AddLabelAmount("Bezittingen ouder 1", ac2, OuderWaarden[1][7]);
-        AddLabelAmount("Bezittingen ouder 2", ac2, OuderWaarden[2][7]);
+        AddLabelAmount("Bezittingen ouder 1", ac2, OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
+        AddLabelAmount("Bezittingen ouder 2", ac2, OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
         AddReportLine("Waarde erfenis bij eerste overlijden van " + ReportBuilder().FirstDyingText);
         AddLabelShadedAmount(" _bij huwelijksvoorwaarden", ac2, FormValue(0, 1, vvNalatenschap));
         AddLabelShadedAmount(" _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(1, 1, vvNalatenschap));
@@ -307,24 +323,27 @@ void AddAssetSummary()
                       "%");
     }
     FlushPendingLines();
-    if (Getallen[19] != 0) {
+    if (Getallen[getal::TotaalSchenkingen] != 0) {
         AddHeading("Schenkingen");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2, Getallen[19]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[20], 5) + " per kind per jaar)");
-        if (Getallen[21] != Getallen[19])
-            AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2, Getallen[21]);
-        AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Getallen[23]);
+        AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2, Getallen[getal::TotaalSchenkingen]);
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[getal::SchenkingPerKind], 5) +
+                      " per kind per jaar)");
+        if (Getallen[getal::SchenkingenMetGroei] != Getallen[getal::TotaalSchenkingen])
+            AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
+                           Getallen[getal::SchenkingenMetGroei]);
+        AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Getallen[getal::TotaalSchenkbelasting]);
         AddLabelAmountNonZero("Oprenting " + FormatFloatComma(OprentPercentage, 5, 3) + "% hierover", ac2,
-                              Getallen[22]);
+                              Getallen[getal::OprentingSchenkbelasting]);
         FlushPendingLines();
     }
-    if (Getallen[81] != 0) {
+    if (Getallen[getal::TotaalIntering] != 0) {
         AddHeading("Intering");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Getallen[81]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[26], 5) + " per jaar)");
-        AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2, Getallen[27]);
+        AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Getallen[getal::TotaalIntering]);
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[getal::InteringPerJaar], 5) +
+                      " per jaar)");
+        AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2, Getallen[getal::InteringMetGroei]);
         FlushPendingLines();
     }
 }
@@ -336,7 +355,7 @@ void FormSectionBody()
     AddPersonaliaSection();
     AddAssetGroups();
     AddAssetSummary();
-    if (!Str40[9].empty() && !Str40[3].empty())
+    if (!Str40[str40::GebDatumOuder2].empty() && !Str40[str40::GebDatumOuder1].empty())
         AddFormCalculation(1, form);
     if (HasPrivateUnderAgreement())
         AddFormCalculation(0, form);

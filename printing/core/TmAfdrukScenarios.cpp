@@ -4,6 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -61,13 +62,16 @@ std::string ScenarioTestamentName(int code)
 std::string ParentName(int index)
 {
     if (index == 0)
-        return CaseText(Str40[1].view());
+        return CaseText(Str40[str40::NaamOuder1].view());
     if (index == 1)
-        return CaseText(Str40[7].view());
+        return CaseText(Str40[str40::NaamOuder2].view());
     return "?";
 }
 
-std::string RegimeName() { return Kar1[1] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen"; }
+std::string RegimeName()
+{
+    return Kar1[kar1::Huwelijksregime] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen";
+}
 
 std::string InterestTypeName(const ShortStr<1>& type) { return type == "e" ? "enkelvoudig" : "samengesteld"; }
 
@@ -114,7 +118,7 @@ std::string Year() { return YearOf(Uitgangssituatie.Berekeningsdatum.view()); }
 
 int YearNumber() { return StrToIntOrZero(Year()); }
 
-bool HasPartner() { return !Str40[9].empty(); }
+bool HasPartner() { return !Str40[str40::GebDatumOuder2].empty(); }
 
 // One scenario's page, on a copy of its results: completing the two-stage figures never reaches the shared
 // results that the Scenarios page and the charts show.
@@ -176,8 +180,8 @@ void ScenarioPage::Header()
         AddPercent("Waarde overbedeling", 2, LowInterestDiscount(S.RenteSoort.view(), rate));
     } else if (code == 5 || code == 8) {
         AddLabelText("Factor kapitalisatie UBSW art. 5",
-                     FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" + IntToText(OuderWaarden[Survivor()][3]) +
-                         " jaar)",
+                     FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" +
+                         IntToText(OuderWaarden[Survivor()][ouderwaarde::Leeftijd]) + " jaar)",
                      AC2());
         AddPercent("Waarde vruchtgebruik", 2, 6.0L * FactorKapitalisatie);
     }
@@ -233,7 +237,7 @@ void ScenarioPage::Header()
         AddSpacingLine();
         if (HasPartner())
             AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(S.BelastingKindBetaler.view()), AC2());
-        if (Kar1[1] == "h")
+        if (Kar1[kar1::Huwelijksregime] == "h")
             AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(S.HuwVoorwOpheffen.view()), AC2());
     }
     FlushPendingLines();
@@ -266,7 +270,7 @@ void ScenarioPage::FirstDeathAssets()
         if (R1.Groei > 0)
             AddLabelAmount("Bij: vermogen door waarde-ontwikkeling ", ac1, R1.Groei);
     }
-    if (!(Kar1[1] == "h")) {
+    if (!(Kar1[kar1::Huwelijksregime] == "h")) {
         AddLabelAmount("Bezit bij eerste overlijden", ac1, S.BezitOvl1);
     } else {
         const i64 joint = GroupTotal(bgGezamenlijk);
@@ -693,23 +697,27 @@ void AddPensionBlock()
 {
     const int p = Survivor();
     const int ac1 = AC1();
-    if (OuderWaarden[p][4] == 0 && OuderWaarden[p][5] == 0 && OuderWaarden[p][12] == 0)
+    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 && OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
+        OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)
         return;
     AddHeading("Pensioenen, lijfrente, levensverzekeringen");
-    if (OuderWaarden[p][4] != 0) {
+    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
         AddEmptyLine();
-        AddLabelAmount("Pensioen/lijfrente per jaar_" + ReportBuilder().SurvivorTerm, ac1, OuderWaarden[p][4]);
-        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][18]);
+        AddLabelAmount("Pensioen/lijfrente per jaar_" + ReportBuilder().SurvivorTerm, ac1,
+                       OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][ouderwaarde::Imputatie]);
         AddSpacingLine();
         AddLabelAmount("Vrijstelling echtgenoot", ac1, VrijstellingEchtgenoot());
-        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][18]);
+        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][ouderwaarde::Imputatie]);
         AddMinusRule(ac1);
-        AddLabelAmount("Vrijstelling na imputatie", ac1, i64{VrijstellingEchtgenoot()} - OuderWaarden[p][18]);
+        AddLabelAmount("Vrijstelling na imputatie", ac1,
+                       i64{VrijstellingEchtgenoot()} - OuderWaarden[p][ouderwaarde::Imputatie]);
     }
-    if (OuderWaarden[p][5] != 0 || OuderWaarden[p][12] != 0) {
+    if (OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 || OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
         AddSpacingLine();
-        AddLabelAmountNonZero("Levensverzekering", ac1, OuderWaarden[p][5]);
-        AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", ac1, OuderWaarden[p][12]);
+        AddLabelAmountNonZero("Levensverzekering", ac1, OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", ac1,
+                              OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     }
 }
 
@@ -758,10 +766,11 @@ void AddBaseSituation()
         tableYear = 2022;
     // The reader learns whether the figures come from the published table, the program's approximation of it or
     // a table file of the user's.
-    std::string tableName = LifeTableName(Str40[11].view(), tableYear);
-    if (const LifeTableSource source = LifeTableSourceFor(Str40[11].view(), tableYear); source.fromOverride)
+    std::string tableName = LifeTableName(Str40[str40::Sterftetafel].view(), tableYear);
+    if (const LifeTableSource source = LifeTableSourceFor(Str40[str40::Sterftetafel].view(), tableYear);
+        source.fromOverride)
         tableName += " (" + source.usedFile + ")";
-    else if (LifeTableIsApproximation(Str40[11].view(), tableYear))
+    else if (LifeTableIsApproximation(Str40[str40::Sterftetafel].view(), tableYear))
         tableName += " (benadering)";
     AddReportLine("Levensverwachtingen obv tabel " + CaseText(tableName));
     AddEmptyLine();

@@ -2,6 +2,7 @@
 #include "printing/core/TmAfdruk.h"
 
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -79,7 +80,8 @@ void AddFormCalculation(int regime, int form)
         AddLabelAmount("& na verhoging tot einde schijf", ac1, e(vvIkVaderDeel) + e(vvIkVaderExtra));
         AddLabelAmount("Verkrijging langstlevende na correctie", ac1, e(vvIkVaderRestPartner));
         AddReportLine("Als gehele vermogen in vruchtgebruik is,");
-        AddLabelAmount("is blote eigendom per kind", ac1 - 12, regime == 0 ? Getallen[29] : Getallen[30]);
+        AddLabelAmount("is blote eigendom per kind", ac1 - 12,
+                       regime == 0 ? Getallen[getal::BlootEigendomVorm7H] : Getallen[getal::BlootEigendomVorm7G]);
         AddLabelAmount("Blote eigendom per kind", ac1, e(vvIkVaderBlootEigendom));
         AddLabelAmount("Volle eigendom per kind", ac1, e(vvIkVaderVolEigendom));
         AddPlusRule(ac1);
@@ -104,9 +106,9 @@ void AddFormCalculation(int regime, int form)
     std::string suffix;
     if (t > 0) {
         AddLabelAmount(" _incl. afvullegaat van", ac1, t);
-        const char* purpose = Kar1[15] == "v"   ? "tbv vrijstellingsoptimalisatie"
-                              : Kar1[15] == "t" ? "tbv tariefsoptimalisatie"
-                                                : "";
+        const char* purpose = Kar1[kar1::AfvulOptimalisatie] == "v"   ? "tbv vrijstellingsoptimalisatie"
+                              : Kar1[kar1::AfvulOptimalisatie] == "t" ? "tbv tariefsoptimalisatie"
+                                                                      : "";
         AddReportLine(std::string(" _(legaat ") + purpose + " bij eerste overlijden)");
         suffix = " na legaat";
     }
@@ -147,9 +149,10 @@ void AddFormCalculation(int regime, int form)
     AddLabelAmountNonZero("Af: Nominale waarde vorderingen", ac1, e(vvVorderingNominaal));
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, e(vvRenteVordering));
     AddLabelAmountNonZero("Bij: Fictie bovenmatige rente (art. 9 SW)", ac1, e(vvBovenmatigeRente));
-    AddLabelAmountNonZero("Af: Schenkingen " + ix, ac1, Getallen[21]);
-    AddLabelAmountNonZero("Af: Intering " + ix, ac1, Getallen[27]);
-    AddLabelAmount("Erfenis bij tweede overlijden (na " + IntToText(Getallen[2]) + " jr)", ac1, e(vvKinderenOvl2));
+    AddLabelAmountNonZero("Af: Schenkingen " + ix, ac1, Getallen[getal::SchenkingenMetGroei]);
+    AddLabelAmountNonZero("Af: Intering " + ix, ac1, Getallen[getal::InteringMetGroei]);
+    AddLabelAmount("Erfenis bij tweede overlijden (na " + IntToText(Getallen[getal::JarenTussen]) + " jr)", ac1,
+                   e(vvKinderenOvl2));
 
     if (R[vvKinderenOvl2] < 1) {
         AddLabelAmountOrNihil("Verschuldigde belasting bij tweede overlijden", ac3, 0);
@@ -160,17 +163,18 @@ void AddFormCalculation(int regime, int form)
         AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(KinderenTweedeOverlijden) + ")", ac2,
                            e(KindVeld(vvBelastingKindOvl2, k)), e(vvBelastingKinderenOvl2));
     }
-    if (Getallen[23] != 0)
-        AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, Getallen[23]);
+    if (Getallen[getal::TotaalSchenkbelasting] != 0)
+        AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, Getallen[getal::TotaalSchenkbelasting]);
     AddPlusRule(ac3);
     AddLabelShadedAmount("Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)", ac3,
                          e(vvBelastingTotaal));
     if (R[vvOprenting] != 0 || OprentPercentage != 0) {
         AddLabelAmount("Oprenting erfbelasting bij tweede overlijden", ac3, e(vvOprenting));
-        AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Getallen[22]);
+        AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Getallen[getal::OprentingSchenkbelasting]);
         AddPlusRule(ac3);
-        AddLabelShadedAmount(Getallen[22] != 0 ? "Totaal inclusief oprenting erf-/schenkbelasting"
-                                               : "Totaal inclusief oprenting erfbelasting",
+        AddLabelShadedAmount(Getallen[getal::OprentingSchenkbelasting] != 0
+                                 ? "Totaal inclusief oprenting erf-/schenkbelasting"
+                                 : "Totaal inclusief oprenting erfbelasting",
                              ac3, e(vvTotaalMetOprenting));
         AddReportLine(" (" + PercentText(R[vvPercentageMetOprenting]) + "% van bezit)");
     }
@@ -247,8 +251,9 @@ void AddSummaryTable(int regime)
     for (int f = 1; f <= 7; ++f) {
         const TVormResultaat& R = VormResultaten[regime][f];
         const std::string pct = PercentText(R[vvPercentageTotaal]);
-        const std::int64_t secondDeath = static_cast<std::int64_t>(R[vvBelastingKinderenOvl2]) + Getallen[23];
-        if (static_cast<std::int64_t>(Getallen[22]) + R[vvOprenting] != 0) {
+        const std::int64_t secondDeath =
+            static_cast<std::int64_t>(R[vvBelastingKinderenOvl2]) + Getallen[getal::TotaalSchenkbelasting];
+        if (static_cast<std::int64_t>(Getallen[getal::OprentingSchenkbelasting]) + R[vvOprenting] != 0) {
             if (f == 1)
                 AddColumnsLine("Testamentvorm~% bezit~1e overl.~2e overl.~totaal~+ oprenting",
                                ColumnSpecLeft(1, 21) + ColumnSpecRight(ac1 - 20, 7) + ColumnSpecRight(ac1 - 12, w) +
@@ -268,12 +273,15 @@ void AddSummaryTable(int regime)
     AddEmptyLine();
     // A form number of 0 (no most favourable form) or one out of range has no record: the oprenting line is left
     // out rather than read.
-    const std::int32_t best = regime == 1 ? Getallen[71] : Getallen[73];
-    const std::int32_t bestOprenting = regime == 1 ? Getallen[72] : Getallen[74];
+    const std::int32_t best = regime == 1 ? Getallen[getal::BesteVormG] : Getallen[getal::BesteVormH];
+    const std::int32_t bestOprenting =
+        regime == 1 ? Getallen[getal::BesteVormGOprenting] : Getallen[getal::BesteVormHOprenting];
     const std::int32_t tested = regime == 1 ? best : bestOprenting;
     AddReportLine("Gunstigste variant              _" + FormShortName(best));
     if (tested >= 1 && tested <= 7 &&
-        static_cast<std::int64_t>(VormResultaten[regime][tested][vvOprenting]) + Getallen[22] != 0 &&
+        static_cast<std::int64_t>(VormResultaten[regime][tested][vvOprenting]) +
+                Getallen[getal::OprentingSchenkbelasting] !=
+            0 &&
         bestOprenting != best)
         AddReportLine("Gunstigste variant bij oprenting_" + FormShortName(bestOprenting));
     FlushPendingLines();
@@ -286,31 +294,36 @@ void AddIkOpaSection()
     std::int32_t marginal = 0;
     AddSubHeading("Ik-opa-testament");
     AddEmptyLine();
-    AddLabelAmount("Waarde bezit grootouder", ac2, Getallen[34]);
-    AddReportLine("Geboortedatum kind                        _" + DateText(Str40[32].view()));
-    if (!Str40[33].empty())
-        AddReportLine("Geboortedatum echtgenoot van kind         _" + DateText(Str40[33].view()));
+    AddLabelAmount("Waarde bezit grootouder", ac2, Getallen[getal::IkOpaBezitGrootouder]);
+    AddReportLine("Geboortedatum kind                        _" + DateText(Str40[str40::GebDatumKind].view()));
+    if (!Str40[str40::GebDatumPartnerKind].empty())
+        AddReportLine("Geboortedatum echtgenoot van kind         _" +
+                      DateText(Str40[str40::GebDatumPartnerKind].view()));
     AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(IkOpaFactor));
-    AddReportLine("Aantal kleinkinderen                      _" + IntToText(Getallen[33]));
+    AddReportLine("Aantal kleinkinderen                      _" + IntToText(Getallen[getal::IkOpaAantalKleinkinderen]));
     AddEmptyLine();
     AddLabelTwoTexts("Bij optimale verdeling", "Verkrijging", ac2, "Belasting");
-    AddLabelTwoAmounts("Verkrijging kind", ac2, Getallen[36], Getallen[45]);
-    AddLabelTwoAmounts("Contante waarde verkrijging per kleinkind", ac2, Getallen[35], Getallen[46]);
-    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, Getallen[63]);
-    AddLabelAmount("Totaal verschuldigde belasting bij overlijden grootouder", ac3, Getallen[48]);
+    AddLabelTwoAmounts("Verkrijging kind", ac2, Getallen[getal::IkOpaVerkrijgingKind],
+                       Getallen[getal::IkOpaBelastingKind]);
+    AddLabelTwoAmounts("Contante waarde verkrijging per kleinkind", ac2, Getallen[getal::IkOpaVerkrijgingKleinkind],
+                       Getallen[getal::IkOpaBelastingKleinkind]);
+    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, Getallen[getal::IkOpaLegaatKleinkind]);
+    AddLabelAmount("Totaal verschuldigde belasting bij overlijden grootouder", ac3,
+                   Getallen[getal::IkOpaBelastingTotaal]);
     AddEmptyLine();
-    AddReportLine("Marginale tarieven zijn resp. " + FormatFloatComma(Getallen[41], 3, 1) + "% en " +
-                  FormatFloatComma(Getallen[42] / 10.0L, 3, 1) + "%");
+    AddReportLine("Marginale tarieven zijn resp. " + FormatFloatComma(Getallen[getal::IkOpaTariefKind], 3, 1) +
+                  "% en " + FormatFloatComma(Getallen[getal::IkOpaTariefKleinkind] / 10.0L, 3, 1) + "%");
     AddEmptyLine();
     FlushPendingLines();
 
-    const std::int64_t n = Getallen[33] == 0 ? 1 : std::int64_t{Getallen[33]};
-    const std::int64_t claim = Getallen[63];
+    const std::int64_t n =
+        Getallen[getal::IkOpaAantalKleinkinderen] == 0 ? 1 : std::int64_t{Getallen[getal::IkOpaAantalKleinkinderen]};
+    const std::int64_t claim = Getallen[getal::IkOpaLegaatKleinkind];
     AddReportLine("OVERLIJDEN KIND");
-    AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Getallen[34]);
+    AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Getallen[getal::IkOpaBezitGrootouder]);
     AddLabelAmount("Af: schuld aan kleinkinderen", ac2, claim * n);
     AddMinusRule(ac2);
-    const std::int64_t net = Getallen[34] - claim * n;
+    const std::int64_t net = Getallen[getal::IkOpaBezitGrootouder] - claim * n;
     AddLabelAmount("Netto nalatenschap", ac2, net);
     const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(net) / static_cast<Ext>(n) + 0.001L));
     AddEmptyLine();

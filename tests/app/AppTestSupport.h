@@ -4,6 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
@@ -57,21 +58,21 @@ inline void processEvents(int rounds)
 }
 
 // Two parents under community of property, Jan (m, 1-1-1955) and Marie (v, 15-3-1960), the calculation date
-// 1-7-2032; `claimInterest` is the kind of interest on the claim (Kar1[16]).
+// 1-7-2032; `claimInterest` is the kind of interest on the claim (Kar1[kar1::RenteSoort]).
 inline void SetTwoParents(const char* claimInterest)
 {
-    Str40[1] = "Jan";
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072032";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[16] = claimInterest;
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = "01011955";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Marie";
+    Str40[str40::GebDatumOuder2] = "15031960";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072032";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::PensioenMaximeren] = "n";
+    Kar1[kar1::RenteSoort] = claimInterest;
 }
 
 // Three joint children Anna (1-1-1985), Bert (1-1-1988) and Carla (1-1-1992), each with `grandchildren`

@@ -2,6 +2,7 @@
 // 1024 x 768 screen (and of a 1280 x 1024 one); screenshots of each go to /tmp/hgeom_<width>_<name>.png.
 #include "app/tmMain.h"
 #include "base/ScopeGuard.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/Rekmach.h"
@@ -237,7 +238,7 @@ TEST_F(DialogGeometryTest, TheToolsOfACaseOpenCentredWithinTheWorkArea)
     apptest::settle();
     main->OpenCaseFile(file);
     apptest::settle();
-    ASSERT_EQ(Str40[1].str(), "Jan");
+    ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     boxes.Clear();
 
     DialogWatcher watcher(1024);

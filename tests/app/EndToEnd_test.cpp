@@ -7,6 +7,7 @@
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "controls/KolSGrid32.h"
@@ -223,15 +224,15 @@ protected:
             std::vector<std::pair<const char*, TWaardeRec>> labels;
         } bezit[] = {
             {"Bezit/Gezamenlijk vermogen",
-             {{"clTotGez", TWaardeRec::OfInt(valInt, calc->Getallen[8])},
+             {{"clTotGez", TWaardeRec::OfInt(valInt, calc->Getallen[getal::WaardeGezamenlijk])},
               {"clWaardeOntwGez", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
             {"Bezit/Vermogen ouder 1",
-             {{"clTotM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[1][7])},
-              {"clPriveM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[1][21])},
+             {{"clTotM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep])},
+              {"clPriveM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive])},
               {"clWaardeOntwM", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
             {"Bezit/Vermogen ouder 2",
-             {{"clTotV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[2][7])},
-              {"clPriveV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[2][21])},
+             {{"clTotV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep])},
+              {"clPriveV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive])},
               {"clWaardeOntwV", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
         };
         for (const auto& page : bezit) {
@@ -279,8 +280,8 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
         // Down, not Tab: Tab from the last column into the next row leaves the editor on the old cell.
         typeInCell(3, r, QString::fromLatin1(c.kinderen), Qt::Key_Down);
     }
-    EXPECT_EQ(Str40[1].str(), "Jan");
-    EXPECT_EQ(Str40[9].str(), "02061958");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+    EXPECT_EQ(Str40[str40::GebDatumOuder2].str(), "02061958");
     EXPECT_EQ(Kinderen[2].Naam.str(), "Klaas");
 
     // The assets of the three Bezit pages, reached with PgDn.
@@ -334,7 +335,7 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     // "&Nieuw" (Ctrl+N) empties the pages.
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(CurrentDocument, "");
-    EXPECT_EQ(Str40[1].str(), "");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "");
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 0);
     pageTo("Personalia/Personen", Qt::Key_PageUp);
     EXPECT_EQ(Trim(control<TKolomGrid>("kgNaamMan")->Cells(0, 0)), "");

@@ -3,6 +3,7 @@
 
 #include "app/AppStart.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
@@ -46,12 +47,12 @@ protected:
     {
         Mvars = TMvarsData{};
         InitCaseDefaults();
-        Str40[3] = "01071950";
-        Str40[4] = "m";
-        Str40[9] = "01031955";
-        Str40[27] = "v";
-        Str40[10] = "01072022";
-        Str40[11] = "b";
+        Str40[str40::GebDatumOuder1] = "01071950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::GebDatumOuder2] = "01031955";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
     }
 
     testsupport::TempDir root;

@@ -4,6 +4,7 @@
 #include "app/tmMain.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
@@ -300,7 +301,7 @@ TEST_F(MainWindowFocusTest, EveryClickCommitsTheFieldOrClosesTheEmbeddedDialog)
     for (const char* more : {"", "B", "C"}) {
         QTest::keyClicks(editor, QString::fromLatin1(more));
         clickStatusBar();
-        committed.push_back(Str40[1].str());
+        committed.push_back(Str40[str40::NaamOuder1].str());
     }
     EXPECT_EQ(committed, (std::vector<std::string>{"A", "AB", "ABC"}));
 
@@ -317,7 +318,7 @@ TEST_F(MainWindowFocusTest, EveryClickCommitsTheFieldOrClosesTheEmbeddedDialog)
         QTest::keyClicks(editor, QString::fromLatin1(more));
         pressAt(static_cast<quint64>(1000 + committed.size()));
         settle();
-        committed.push_back(Str40[1].str());
+        committed.push_back(Str40[str40::NaamOuder1].str());
     }
     EXPECT_EQ(committed, (std::vector<std::string>{"ABCD", "ABCDE", "ABCDEF"}));
 
@@ -447,7 +448,7 @@ TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindow
         std::erase(text, '.');
         return text;
     };
-    const auto caseTotal = [] { return std::to_string(Getallen[8].get()); };
+    const auto caseTotal = [] { return std::to_string(Getallen[getal::WaardeGezamenlijk].get()); };
 
     // A message box over a field being typed in: what the page shows still agrees with the case.
     ASSERT_NE(typeInGrid("kgWaardeGez", QStringLiteral("12345")), nullptr);
@@ -476,7 +477,7 @@ TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindow
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
         settle();
-        EXPECT_NE(Getallen[8].get(), 0);
+        EXPECT_NE(Getallen[getal::WaardeGezamenlijk].get(), 0);
         EXPECT_EQ(shownTotal(), caseTotal()) << "while away";
         other.hide();
         ScopedClock later(LocalDateTime{2022, 12, 12, 10, soon ? 30 : moment, 0, 0});

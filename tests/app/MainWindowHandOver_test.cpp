@@ -7,6 +7,7 @@
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
@@ -57,10 +58,10 @@ protected:
     std::string caseFile(const std::string& file, const std::string& name, bool complete = true)
     {
         ClearCase();
-        Str40[1] = name;
+        Str40[str40::NaamOuder1] = name;
         if (complete) {
-            Str40[3] = "01011955";
-            Str40[4] = "m";
+            Str40[str40::GebDatumOuder1] = "01011955";
+            Str40[str40::GeslachtOuder1] = "m";
         }
         SaveCase(docs() + file, "");
         ClearCase();
@@ -119,7 +120,7 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     QTest::qWait(100);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
     EXPECT_EQ(CurrentDocument, file);
-    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
 
 TEST_F(RealMainTest, AFailedOpenOverAnOpenCaseOffersThatCaseAgain)
@@ -146,7 +147,7 @@ TEST_F(RealMainTest, AFailedOpenOverAnOpenCaseOffersThatCaseAgain)
     main->Action("mBestand1")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(CurrentDocument, file);
-    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
 
 TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)
@@ -203,7 +204,7 @@ TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
         EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
         EXPECT_EQ(CurrentDocument, "");
         EXPECT_FALSE(DocumentModified);
-        EXPECT_TRUE(Str40[1].empty());
+        EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
         EXPECT_EQ(m.CurrentPageForm(), form);
         EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
         // The recent file opens over the empty case, without a word.
@@ -236,5 +237,5 @@ TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("U heeft gegevens gewijzigd"));
     EXPECT_FALSE(DocumentModified);
-    EXPECT_TRUE(Str40[1].empty());
+    EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
 }

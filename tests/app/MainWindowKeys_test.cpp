@@ -2,6 +2,7 @@
 // focused grid's operations, the Edit menu does the same, and no control makes them crash or go astray.
 #include "base/StrTypes.h"
 #include "base/wtAlgAllCheck.h"
+#include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"
 #include "controls/KolSGrid32Popup.h"
 #include "controls/VynLabel.h"
@@ -191,7 +192,7 @@ TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
     EXPECT_EQ(born->InplaceEditor()->selectedText(), EditorText(born));
     Type(QStringLiteral("02021956"));
     Press(Qt::Key_Tab);
-    EXPECT_EQ(Str40[3].str(), "02021956");
+    EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "02021956");
     EXPECT_EQ(boxes.Count(), 0);
 
     // A second click puts the caret in the full field: a digit more is refused with a message, Ctrl+A selects.
@@ -247,7 +248,7 @@ TEST_F(MainWindowKeysTest, UndoWorksFromKeysMenuAndPopup)
         else
             RunMenu("mHerstel");
         EXPECT_EQ(Trim(name->Cells(0, 0)), "Jan");
-        EXPECT_EQ(Str40[1].str(), "Jan");
+        EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     }
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 
@@ -274,7 +275,7 @@ TEST_F(MainWindowKeysTest, ARefusedValueWarnsOnce)
     Type(QStringLiteral("31022020"));
     Press(Qt::Key_Tab);
     EXPECT_EQ(shownBoxes.texts.size(), 1u) << ::testing::PrintToString(shownBoxes.texts);
-    EXPECT_EQ(Str40[3].str(), "01011955");
+    EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "01011955");
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
 }
@@ -307,5 +308,5 @@ TEST_F(MainWindowKeysTest, APasteThatCannotBeTakenIsRefusedAndSaid)
     apptest::settle();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(boxes.Texts().front().find(std::string(CheckMessages[1])), std::string::npos);
-    EXPECT_EQ(Str40[3].str(), "01011955");
+    EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "01011955");
 }

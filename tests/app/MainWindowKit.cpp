@@ -1,5 +1,6 @@
 #include "tests/app/MainWindowKit.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
@@ -82,7 +83,7 @@ void MainWindowKit::Start()
     apptest::settle();
     m_main->OpenCaseFile(CaseFile());
     apptest::settle();
-    ASSERT_EQ(Str40[1].str(), "Jan");
+    ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     ASSERT_EQ(Shown(), "Personalia/Personen");
     boxes.Clear();
 }

@@ -5,6 +5,7 @@
 #include "app/TmBezit.h"
 #include "app/TmMainLink.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/InfoBar.h"
@@ -55,13 +56,13 @@ std::string textOf(const QWidget* widget)
 void setUpCase(bool partner)
 {
     ClearCase();
-    Str40[1] = "";
-    Str40[3] = "01011960";
-    Str40[4] = "m";
-    Str40[7] = "";
-    Str40[9] = partner ? "01061962" : "";
-    Str40[27] = partner ? "v" : "";
-    Str40[11] = "A";
+    Str40[str40::NaamOuder1] = "";
+    Str40[str40::GebDatumOuder1] = "01011960";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = partner ? "01061962" : "";
+    Str40[str40::GeslachtOuder2] = partner ? "v" : "";
+    Str40[str40::Sterftetafel] = "A";
 }
 
 class BezitTest : public ::testing::Test
@@ -282,7 +283,7 @@ TEST_F(BezitTest, WithoutAPartnerOnlyVermogenOuder1RemainsAndStartsTheForm)
     EXPECT_FALSE(treeShows("Vermogen ouder 2"));
 
     // A birth date of parent 2 brings the pages back at the next update of the page.
-    Str40[9] = "01061962";
+    Str40[str40::GebDatumOuder2] = "01061962";
     typeInCell(find<TKolomGrid>("kgWaardeM"), 0, 0, QStringLiteral("5"));
     EXPECT_EQ(tabs(), (std::vector<std::string>{"Gezamenlijk vermogen", "Vermogen ouder 1", "Vermogen ouder 2"}));
     EXPECT_EQ(main->tabs->TabIndex(), 1);
@@ -312,15 +313,15 @@ TEST_F(BezitTest, TabRunsThroughEachGridAndOnToTheAlwaysPrivateGrid)
 
 TEST_F(BezitTest, HeadingsCarryTheParentsNames)
 {
-    Str40[1] = "Jan";
+    Str40[str40::NaamOuder1] = "Jan";
     start();
     ASSERT_TRUE(gotoPage("Vermogen ouder 1"));
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen Jan");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen ouder 2");
     EXPECT_EQ(textOf(find("lblBezit_Gezamenlijk")), "Bezit   Gezamenlijk vermogen");
     const int updates = fakeMain.pageButtons;
-    Str40[1] = "";
-    Str40[7] = "Marie";
+    Str40[str40::NaamOuder1] = "";
+    Str40[str40::NaamOuder2] = "Marie";
     ASSERT_TRUE(gotoPage("Vermogen ouder 2"));
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen ouder 1");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen Marie");
@@ -399,19 +400,19 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
               (std::vector<std::string>{"250.000", "2,94%", "80.000", "20.000", "2,94%", "10.000", "-4.000", "2,94%"}));
 
     RecalcForPages();
-    EXPECT_EQ(Getallen[8].get(), 250000);
-    EXPECT_EQ(OuderWaarden[1][7].get(), 80000);
-    EXPECT_EQ(OuderWaarden[1][21].get(), 20000);
-    EXPECT_EQ(OuderWaarden[2][7].get(), 10000);
-    EXPECT_EQ(OuderWaarden[2][21].get(), -4000);
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk].get(), 250000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep].get(), 80000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive].get(), 20000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep].get(), 10000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive].get(), -4000);
     EXPECT_EQ(GemWaardeOntwikkelingPerc, 2.94L);
 }
 
 // With ZORPA_SCREENSHOT_DIR set, the three pages with some figures are saved there as bezit_<page>.png.
 TEST_F(BezitTest, PagesAsShown)
 {
-    Str40[1] = "Jan";
-    Str40[7] = "Marie";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::NaamOuder2] = "Marie";
     start();
     const QString folder = qEnvironmentVariable("ZORPA_SCREENSHOT_DIR");
     const struct

@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
@@ -108,8 +109,8 @@ protected:
     void writeOldCase(const std::string& file, std::size_t cut = 0)
     {
         ClearCase();
-        Str40[1] = "Jan";
-        Getallen[5] = 12345;
+        Str40[str40::NaamOuder1] = "Jan";
+        Getallen[getal::Reserve5] = 12345;
         std::string bytes = CaseFileBytes(Mvars);
         bytes.resize(bytes.size() - sizeof Mvars.VormResultaten - cut);
         ASSERT_TRUE(WriteFileAtomically(file, bytes));
@@ -184,8 +185,8 @@ TEST_F(ConvertTest, ConvertsOpensAndRemembersTheFolder)
     EXPECT_EQ(main->opened, nieuw() + "jansen");
     EXPECT_EQ(CurrentDocument, nieuw() + "jansen");
     EXPECT_EQ(main->CurrentPageForm()->CurrentPageName(), "Personen");
-    EXPECT_EQ(Str40[1].str(), "Jan");
-    EXPECT_EQ(Getallen[5], 12345);
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+    EXPECT_EQ(Getallen[getal::Reserve5], 12345);
     // The figures equal a fresh read of the source.
     const std::string converted = CaseFileBytes(Mvars);
     LoadCase(oud() + "jansen", "", false);

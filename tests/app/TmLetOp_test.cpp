@@ -3,6 +3,7 @@
 #include "app/Pages.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -66,7 +67,7 @@ protected:
     static void quietCase()
     {
         AantalKinderenOvl1 = 2;
-        Kar1[4] = "1";
+        Kar1[kar1::WieEerst] = "1";
     }
     // Liquid assets: 1000 jointly, 2000 of parent 1, 4000 of parent 2 (who does not die first).
     static void liquidAssets()
@@ -353,7 +354,7 @@ void LoadFamily()
     }
     Bezit[1][1].Waarde = 450000;
     Bezit[1][9].Waarde = 120000;
-    Getallen[18] = 20;
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     ClearScenarios();
     Scenarios[1].Omschrijving = "Schenken";
     Scenarios[1].TestamentLetter = "W";
@@ -440,8 +441,8 @@ TEST_F(LetOpTest, ClickingPersonaliaPersonenClosesTheDialogAndShowsThatPage)
     settle();
     boxes.Clear(); // the window without settings reports that at its start
     // Parent 1 as the page needs him before it may be left.
-    Str40[3] = "15031955";
-    Str40[4] = "m";
+    Str40[str40::GebDatumOuder1] = "15031955";
+    Str40[str40::GeslachtOuder1] = "m";
     ASSERT_TRUE(main->GotoTocPath("\\Bezit\\Vermogen ouder 1"));
     settle();
     ASSERT_EQ(apptest::ShownPage(*main), "Bezit/Vermogen ouder 1");

@@ -5,6 +5,7 @@
 #include "app/TmPersonalia.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulIO.h"
@@ -159,8 +160,8 @@ TEST_F(PersonaliaTest, StartsOnAnEmptyCaseWithOnlyPersonen)
     EXPECT_EQ(main->Toc().TocList.Count(), 4);
     EXPECT_EQ(main->TocEntry(1)->TocPath, "\\Personalia\\Personen");
     EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
-    EXPECT_TRUE(Str40[1].empty());
-    EXPECT_EQ(Str40[10].view(), "12122022"); // the calculation date is today
+    EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
+    EXPECT_EQ(Str40[str40::Berekeningsdatum].view(), "12122022"); // the calculation date is today
     EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});
     EXPECT_TRUE(treeShows("Personen"));
     EXPECT_FALSE(treeShows("Verwachtingen ouder 2"));
@@ -178,7 +179,7 @@ TEST_F(PersonaliaTest, BirthDateOfParent2OpensTheExpectationPagesAndShowsTheirAg
     EXPECT_EQ(form->PagNr, TfPersonalia::kPersonen);
 
     type("kgGebDatVrouw", QStringLiteral("02061958"));
-    EXPECT_FALSE(Str40[9].empty());
+    EXPECT_FALSE(Str40[str40::GebDatumOuder2].empty());
     EXPECT_EQ(tabTexts(), (std::vector<std::string>{"Personen", "Verwachtingen ouder 2", "Verwachtingen ouder 1"}));
     EXPECT_TRUE(treeShows("Verwachtingen ouder 2"));
     EXPECT_TRUE(treeShows("Verwachtingen ouder 1"));
@@ -208,7 +209,8 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
     // The same inputs on an empty case, calculated afresh.
     const TMvarsData typed = Mvars;
     ClearCase();
-    for (int i : {1, 3, 4, 7, 9, 10, 11, 27})
+    for (int i : {str40::NaamOuder1, str40::GebDatumOuder1, str40::GeslachtOuder1, str40::NaamOuder2,
+                  str40::GebDatumOuder2, str40::Berekeningsdatum, str40::Sterftetafel, str40::GeslachtOuder2})
         Str40[i] = typed.Str40[i].view();
     Kinderen[1].Naam = "Piet";
     Kinderen[1].GebDatum = "10101985";
@@ -290,8 +292,8 @@ TEST_P(PersonaliaCellRules, GridAcceptsOrRefuses)
     QTest::keyClicks(grid->InplaceEditor(), QString::fromLatin1(rule.typed));
     const bool accepted = form->ValidateActiveInput();
     settle();
-    const std::string stored = name == "kgGeslachtP1" ? Str40[4].str()
-                               : name == "kgLvTabel"  ? Str40[11].str()
+    const std::string stored = name == "kgGeslachtP1" ? Str40[str40::GeslachtOuder1].str()
+                               : name == "kgLvTabel"  ? Str40[str40::Sterftetafel].str()
                                                       : std::to_string(Kinderen[1].ErftVan.get());
     EXPECT_EQ(stored, rule.stored);
     EXPECT_EQ(boxes.Count() > 0, rule.message);
@@ -313,13 +315,13 @@ TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
     typeParents(true);
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     type("kgMaximPensVrouw", QStringLiteral("j"));
-    EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "j");
+    EXPECT_EQ(LowerCaseAscii(Kar1[kar1::PensioenMaximeren].str()), "j");
     // The other page shows the same answer, refreshed from the case.
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"));
     EXPECT_EQ(cell("kgMaximPensMan"), "Ja");
     type("kgMaximPensMan", QStringLiteral("n"));
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
-    EXPECT_EQ(LowerCaseAscii(Kar1[12].str()), "n");
+    EXPECT_EQ(LowerCaseAscii(Kar1[kar1::PensioenMaximeren].str()), "n");
     EXPECT_EQ(cell("kgMaximPensVrouw"), "Nee");
 }
 
@@ -329,9 +331,10 @@ TEST_F(PersonaliaTest, ImputationAboveThePartnerExemptionLeavesANegativeRemainde
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     type("kgPensioenLijfrV", QStringLiteral("250000"));
     ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
-    EXPECT_GT(OuderWaarden[2][18].get(), VrijstellingEchtgenoot());
-    EXPECT_EQ(OuderWaarden[2][20].get(), VrijstellingEchtgenoot() - OuderWaarden[2][18].get());
-    EXPECT_LT(OuderWaarden[2][20].get(), 0);
+    EXPECT_GT(OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie].get(), VrijstellingEchtgenoot());
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::VrijstellingNaImputatie].get(),
+              VrijstellingEchtgenoot() - OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie].get());
+    EXPECT_LT(OuderWaarden[ouder::Ouder2][ouderwaarde::VrijstellingNaImputatie].get(), 0);
     // The heading names parent 1.
     EXPECT_EQ(Cp1252FromQt(find<QLabel>("lblVooroverlijdenOuder1")->text()), "Bij vooroverlijden Jan");
     const std::string remainder = label("clVrijNaImpOuder2");
@@ -344,7 +347,7 @@ TEST_F(PersonaliaTest, Page0MayNotBeLeftWithoutSexAndBirthDateOfParent1)
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Personen"));
     type("kgGeslachtP1", QString());
-    ASSERT_TRUE(Str40[4].empty());
+    ASSERT_TRUE(Str40[str40::GeslachtOuder1].empty());
 
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"tree", [this] { main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"); }},
@@ -381,9 +384,9 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     const TMvarsData saved = Mvars;
     ClearCase();
     form->ReadDocument();
-    EXPECT_EQ(Str40[1].view(), "Jan");
-    EXPECT_EQ(Str40[7].view(), "Marie");
-    EXPECT_EQ(Str40[9].view(), saved.Str40[9].view());
+    EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder2].view(), "Marie");
+    EXPECT_EQ(Str40[str40::GebDatumOuder2].view(), saved.Str40[str40::GebDatumOuder2].view());
     EXPECT_EQ(Kinderen[1].Naam.view(), "Piet");
     EXPECT_EQ(LeeftijdOuder1, saved.LeeftijdOuder1);
 
@@ -394,7 +397,7 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     }
     CurrentDocument = (dir.path() / "Kapot").string();
     EXPECT_THROW(form->ReadDocument(), EOpenFout);
-    EXPECT_EQ(Str40[1].view(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     // A folder that does not exist cannot be written either.
     CurrentDocument = (dir.path() / "geen" / "Jansen").string();
     EXPECT_THROW(form->WriteDocument(), EOpenFout);
@@ -408,8 +411,8 @@ TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)
     main->ResetAlles();
     form->UpdateDispatch();
     settle();
-    EXPECT_TRUE(Str40[1].empty());
-    EXPECT_TRUE(Str40[9].empty());
+    EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
+    EXPECT_TRUE(Str40[str40::GebDatumOuder2].empty());
     EXPECT_EQ(cell("kgNaamMan"), "");
     EXPECT_EQ(cell("kgGebDatVrouw"), "/  /"); // an empty date
     EXPECT_EQ(tabTexts(), std::vector<std::string>{"Personen"});

@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "app/TmScenarios.h"
 #include "base/MessageBox.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -64,9 +65,9 @@ void LoadCase()
     row(3, 2, 90000, 1.0L);
     row(4, 3, 60000, 0.0L);
     row(5, 4, 40000, 0.0L);
-    OuderWaarden[1][4] = 12000;
-    OuderWaarden[2][4] = 8000;
-    Getallen[18] = 20;
+    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     VorderingsRente = 6.0L;
     CalcTestamentFormsStart();
 }
@@ -465,8 +466,8 @@ TEST_F(ScenariosPageTest, WindowStopsAtScenarioSix)
 
 TEST_F(ScenariosPageTest, WithoutPartnerThePagesOfTheSecondDeathAreUnavailable)
 {
-    Str40[7] = "";
-    Str40[9] = "";
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
     Open("Uitgangssituatie");
     EXPECT_FALSE(Find("clTweedeOverl")->isVisible());
     EXPECT_FALSE(Find("kgTweedeNa")->isVisible());
@@ -525,7 +526,7 @@ TEST_F(ScenariosPageTest, InterestOptimisationMakesTheRateCellReadOnly)
 
 TEST_F(ScenariosPageTest, NoYearsToTheFirstDeath)
 {
-    Str40[10] = "";
+    Str40[str40::Berekeningsdatum] = "";
     Open("Voor eerste overlijden");
     EXPECT_EQ(Caption("lblTitelVoorOvl1"), "Voor eerste overlijden (n.v.t.)");
     for (const char* name : {"lbl_VoorOvl1Huidigbezit", "clVoorOvl1_HuidigBezit1", "clVoorOvl1_TotSchenkingen2",

@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "app/TmTestament.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -70,17 +71,17 @@ std::int64_t amountOf(const std::string& text)
 // joint assets 4 000 000, parent 1 1 000 000 private under the agreement, parent 2 200 000.
 void family(bool privateAssets = true)
 {
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072022";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[15] = "n";
-    Kar1[16] = "e";
+    Str40[str40::GebDatumOuder1] = "01011955";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::GebDatumOuder2] = "15031960";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::PensioenMaximeren] = "n";
+    Kar1[kar1::AfvulOptimalisatie] = "n";
+    Kar1[kar1::RenteSoort] = "e";
     for (int c = 1; c <= 3; ++c) {
         Kinderen[c].ErftVan = 0;
         Kinderen[c].GebDatum = c == 1 ? "01011985" : c == 2 ? "01011988" : "01011990";
@@ -88,8 +89,8 @@ void family(bool privateAssets = true)
     Bezit[bgGezamenlijk][9].Waarde = 4000000;
     Bezit[privateAssets ? bgOuder1 : bgOuder1Prive][6].Waarde = 1000000;
     Bezit[privateAssets ? bgOuder2 : bgOuder2Prive][8].Waarde = 200000;
-    OuderWaarden[2][5] = 100000;
-    Getallen[18] = 10;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::LevensVerzekering] = 100000;
+    Getallen[getal::JarenTussenIngevoerd] = 10;
 }
 
 class TestamentPageTest : public CaseTest
@@ -248,8 +249,8 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
     type("kgRentePer", QStringLiteral("5"));
     type("kgTussen", QStringLiteral("4000"));
     type("kgEnkelSamenrente", QStringLiteral("S"));
-    EXPECT_EQ(LowerCaseAscii(Kar1[16].view()), "s");
-    EXPECT_EQ(Getallen[20].get(), 4000);
+    EXPECT_EQ(LowerCaseAscii(Kar1[kar1::RenteSoort].view()), "s");
+    EXPECT_EQ(Getallen[getal::SchenkingPerKind].get(), 4000);
     EXPECT_EQ(static_cast<double>(RentePercVordering), 5.0);
     EXPECT_GT(tmMain.pageButtons, buttonsBefore);
 
@@ -259,8 +260,8 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
     InitCaseDefaults();
     family();
     RentePercVordering = 5.0L;
-    Getallen[20] = 4000;
-    Kar1[16] = shownCase.Kar1[16].view();
+    Getallen[getal::SchenkingPerKind] = 4000;
+    Kar1[kar1::RenteSoort] = shownCase.Kar1[kar1::RenteSoort].view();
     inputs = Mvars;
     Mvars = shownCase;
     const TMvarsData expected = fresh(inputs);
@@ -277,9 +278,9 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
         EXPECT_EQ(Trim(suc1->Cells(1, f - 1)),
                   Trim(FormatFloatComma(expected.VormResultaten[1][f][vvPercentageMetOprenting].get() / 100.0L, 5, 2)));
     }
-    EXPECT_EQ(figure("clTussenSch"), expected.Getallen[19].get());
-    EXPECT_EQ(figure("clVerschSch"), expected.Getallen[23].get());
-    EXPECT_GT(expected.Getallen[19].get(), 0);
+    EXPECT_EQ(figure("clTussenSch"), expected.Getallen[getal::TotaalSchenkingen].get());
+    EXPECT_EQ(figure("clVerschSch"), expected.Getallen[getal::TotaalSchenkbelasting].get());
+    EXPECT_GT(expected.Getallen[getal::TotaalSchenkingen].get(), 0);
     // A compound rate of 5 %: its simple equal over the survivor's years is shown, with "enkelvoudig".
     const Ext n = expected.LevensverwachtingLangstlevende;
     EXPECT_NEAR(static_cast<double>(RentePercAndereVorm), static_cast<double>((std::pow(1.05L, n) - 1) / n * 100),
@@ -301,7 +302,7 @@ TEST_F(TestamentPageTest, CompoundSixPercentOverTenYears)
         SCOPED_TRACE(letter);
         Mvars = TMvarsData{};
         InitCaseDefaults();
-        Kar1[16] = letter;
+        Kar1[kar1::RenteSoort] = letter;
         RentePercVordering = 6.0L;
         Mvars.LevensverwachtingLangstlevende = 10.0L;
         DeriveClaimRates();
@@ -313,14 +314,14 @@ TEST_F(TestamentPageTest, CompoundSixPercentOverTenYears)
 TEST_F(TestamentPageTest, NoPartnerFillsWhoDiesFirst)
 {
     family();
-    Str40[9] = "";
-    Kar1[4] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Kar1[kar1::WieEerst] = "";
     open();
-    EXPECT_EQ(Kar1[4].str(), "1");
+    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "1");
     EXPECT_EQ(find<TKolomGrid>("kgWieEerst")->Cells(0, 0), "1");
     type("kgWieEerst", QStringLiteral(" "));
     type("kgTussen", QStringLiteral("10"));
-    EXPECT_EQ(Kar1[4].str(), "1");
+    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "1");
     key(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 1);
     EXPECT_EQ(boxes.Count(), 0);
@@ -329,9 +330,9 @@ TEST_F(TestamentPageTest, NoPartnerFillsWhoDiesFirst)
 TEST_F(TestamentPageTest, PageZeroIsNotLeftWithoutWhoDiesFirst)
 {
     family();
-    Kar1[4] = "";
+    Kar1[kar1::WieEerst] = "";
     open();
-    EXPECT_EQ(Kar1[4].str(), "");
+    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "");
     find<TKolomGrid>("kgTussen")->setFocus();
     settle();
     key(Qt::Key_PageDown);
@@ -340,7 +341,7 @@ TEST_F(TestamentPageTest, PageZeroIsNotLeftWithoutWhoDiesFirst)
     EXPECT_EQ(boxes.Last().text, "Vul in wie \"op papier\" als eerste overlijdt !");
 
     type("kgWieEerst", QStringLiteral("2"));
-    EXPECT_EQ(Kar1[4].str(), "2");
+    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "2");
     key(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 1);
     EXPECT_EQ(boxes.Count(), 1);
@@ -350,11 +351,11 @@ TEST_F(TestamentPageTest, PageZeroIsNotLeftWithoutWhoDiesFirst)
 TEST_F(TestamentPageTest, FormPagesShowTheirFormUnderBothRegimes)
 {
     family();
-    Getallen[20] = 3000; // gifts, so the gift and consumption rows show
+    Getallen[getal::SchenkingPerKind] = 3000; // gifts, so the gift and consumption rows show
     open();
     const TMvarsData expected = fresh(Mvars);
     ASSERT_NE(expected.VermogenGroeit, 0);
-    ASSERT_NE(expected.Getallen[19].get(), 0);
+    ASSERT_NE(expected.Getallen[getal::TotaalSchenkingen].get(), 0);
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
         gotoPage(k);
@@ -379,17 +380,17 @@ TEST_F(TestamentPageTest, FormPagesShowTheirFormUnderBothRegimes)
         EXPECT_EQ(figure("clHuwVTotMetOpr" + K), e0[vvTotaalMetOprenting].get());
         EXPECT_EQ(text(("lOorspBez" + K).c_str()),
                   Trim(FormatFloatComma(e1[vvPercentageTotaal].get() / 100.0L, 3, 2)) + "%");
-        EXPECT_EQ(figure("clTotSch" + G + "11"), expected.Getallen[19].get());
-        EXPECT_EQ(figure("clTotSch" + G + "22"), expected.Getallen[23].get());
-        EXPECT_EQ(figure("clInter" + G + "1"), expected.Getallen[81].get());
+        EXPECT_EQ(figure("clTotSch" + G + "11"), expected.Getallen[getal::TotaalSchenkingen].get());
+        EXPECT_EQ(figure("clTotSch" + G + "22"), expected.Getallen[getal::TotaalSchenkbelasting].get());
+        EXPECT_EQ(figure("clInter" + G + "1"), expected.Getallen[getal::TotaalIntering].get());
         EXPECT_TRUE(shown(("lbInter" + G + "1").c_str()));
         EXPECT_TRUE(shown(("clHuwVEchtVerk" + K).c_str()));
         if (k == 1 || k == 3 || k == 4) {
             EXPECT_EQ(figure((k == 1 ? "ClNomVord" : "clNomVord") + K), e1[vvVorderingNominaal].get());
         }
     }
-    EXPECT_EQ(figure("clBlootEigen"), expected.Getallen[30].get());
-    EXPECT_EQ(figure("clHuwVBlootEigen"), expected.Getallen[29].get());
+    EXPECT_EQ(figure("clBlootEigen"), expected.Getallen[getal::BlootEigendomVorm7G].get());
+    EXPECT_EQ(figure("clHuwVBlootEigen"), expected.Getallen[getal::BlootEigendomVorm7H].get());
     grab("vorm7");
     gotoPage(1);
     grab("vorm1");
@@ -455,7 +456,7 @@ TEST_F(TestamentPageTest, BindingOrderOfTheVariantenPage)
 TEST_F(TestamentPageTest, EveryPageFitsThePageArea)
 {
     family();
-    Getallen[20] = 3000;
+    Getallen[getal::SchenkingPerKind] = 3000;
     open();
     EXPECT_EQ(form->size(), QSize(660, 426));
     for (int p = 0; p <= 8; ++p) {
@@ -486,7 +487,7 @@ TEST_F(TestamentPageTest, HeadersOfTheSharePages)
 
 TEST_F(TestamentPageTest, ZeroResultsShowZero)
 {
-    Str40[10] = "01072022";
+    Str40[str40::Berekeningsdatum] = "01072022";
     open();
     auto* suc1 = find<TKolomGrid>("kgSuc1");
     for (int f = 0; f < 7; ++f) {
@@ -503,24 +504,25 @@ TEST_F(TestamentPageTest, IkOpaPageByKeys)
     type("kgGebDatKind", QStringLiteral("01011970"));
     type("kgGebDatEcht", QStringLiteral("01011972"));
     type("kgAantalKlein", QStringLiteral("3"));
-    EXPECT_EQ(Getallen[34].get(), 2000000);
-    EXPECT_EQ(Str40[32].str(), "01011970");
-    EXPECT_EQ(Getallen[33].get(), 3);
+    EXPECT_EQ(Getallen[getal::IkOpaBezitGrootouder].get(), 2000000);
+    EXPECT_EQ(Str40[str40::GebDatumKind].str(), "01011970");
+    EXPECT_EQ(Getallen[getal::IkOpaAantalKleinkinderen].get(), 3);
     const TMvarsData expected = fresh(Mvars);
-    ASSERT_GT(expected.Getallen[36].get(), 0);
-    EXPECT_EQ(figure("clLeeftijdKind"), expected.Getallen[31].get());
-    EXPECT_EQ(figure("clLeeftijdEcht"), expected.Getallen[32].get());
+    ASSERT_GT(expected.Getallen[getal::IkOpaVerkrijgingKind].get(), 0);
+    EXPECT_EQ(figure("clLeeftijdKind"), expected.Getallen[getal::IkOpaLeeftijdKind].get());
+    EXPECT_EQ(figure("clLeeftijdEcht"), expected.Getallen[getal::IkOpaLeeftijdPartner].get());
     EXPECT_EQ(figure("clFactUitv"), expected.IkOpaFactor);
-    EXPECT_EQ(figure("clVerkrKind"), expected.Getallen[36].get());
-    EXPECT_EQ(figure("clVerkrKindR"), expected.Getallen[45].get());
-    EXPECT_EQ(figure("clContVord"), expected.Getallen[35].get());
-    EXPECT_EQ(figure("clContVordR"), expected.Getallen[46].get());
-    EXPECT_EQ(figure("clSucKlein"), expected.Getallen[62].get());
-    EXPECT_EQ(figure("clRechtOverlOuder"), expected.Getallen[48].get());
-    EXPECT_EQ(figure("clNomWPerK"), expected.Getallen[63].get());
-    EXPECT_EQ(figure("clNomWK"), expected.Getallen[64].get());
-    EXPECT_EQ(text("lVerkrKindM"), Trim(FormatFloatComma(expected.Getallen[41].get(), 3, 1)) + "%");
-    EXPECT_EQ(text("lContVordM"), Trim(FormatFloatComma(expected.Getallen[42].get() / 10.0L, 3, 1)) + "%");
+    EXPECT_EQ(figure("clVerkrKind"), expected.Getallen[getal::IkOpaVerkrijgingKind].get());
+    EXPECT_EQ(figure("clVerkrKindR"), expected.Getallen[getal::IkOpaBelastingKind].get());
+    EXPECT_EQ(figure("clContVord"), expected.Getallen[getal::IkOpaVerkrijgingKleinkind].get());
+    EXPECT_EQ(figure("clContVordR"), expected.Getallen[getal::IkOpaBelastingKleinkind].get());
+    EXPECT_EQ(figure("clSucKlein"), expected.Getallen[getal::IkOpaBelastingKleinkinderen].get());
+    EXPECT_EQ(figure("clRechtOverlOuder"), expected.Getallen[getal::IkOpaBelastingTotaal].get());
+    EXPECT_EQ(figure("clNomWPerK"), expected.Getallen[getal::IkOpaLegaatKleinkind].get());
+    EXPECT_EQ(figure("clNomWK"), expected.Getallen[getal::IkOpaLegatenKleinkinderen].get());
+    EXPECT_EQ(text("lVerkrKindM"), Trim(FormatFloatComma(expected.Getallen[getal::IkOpaTariefKind].get(), 3, 1)) + "%");
+    EXPECT_EQ(text("lContVordM"),
+              Trim(FormatFloatComma(expected.Getallen[getal::IkOpaTariefKleinkind].get() / 10.0L, 3, 1)) + "%");
     grab("ikopa");
     EXPECT_EQ(boxes.Count(), 0);
 }

@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/GraphBtn.h"
@@ -68,7 +69,7 @@ public:
                 edit->setObjectName(QStringLiteral("edNaam"));
                 edit->setGeometry(10, 10, 200, 22);
                 QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
-                    Str40[1] = Cp1252FromQt(text);
+                    Str40[str40::NaamOuder1] = Cp1252FromQt(text);
                     DocumentModified = true;
                     PostVynMessage(TheMainWindow->Window(), UM_RECALC);
                 });
@@ -82,7 +83,7 @@ public:
         } catch (const CaseFileError& e) {
             throw EOpenFout(e.what());
         }
-        edit->setText(QtFromCp1252(Str40[1].str()));
+        edit->setText(QtFromCp1252(Str40[str40::NaamOuder1].str()));
     }
     void WriteDocument() override { SaveCase(CurrentDocument, ""); }
     void ResetPage() override
@@ -164,7 +165,7 @@ protected:
     std::string caseFile(const std::string& file, const std::string& name)
     {
         ClearCase();
-        Str40[1] = name;
+        Str40[str40::NaamOuder1] = name;
         SaveCase(docs() + file, "");
         ClearCase();
         return docs() + file;
@@ -503,14 +504,14 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
 
     // "&Nieuw" empties the pages; the recent file reopens the case.
     m.Action("mNieuw")->trigger();
-    EXPECT_EQ(Str40[1].str(), "");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "");
     EXPECT_EQ(edit->text(), QString());
     EXPECT_EQ(CurrentDocument, "");
     ASSERT_GE(m.RecentFiles().size(), 2u);
     EXPECT_TRUE(m.Action("mBestand1")->isVisible());
     m.Action("mBestand1")->trigger();
     EXPECT_EQ(CurrentDocument, docs() + "Jansen");
-    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     EXPECT_EQ(edit->text(), QStringLiteral("Jan"));
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -533,7 +534,7 @@ TEST_F(TmMainTest, TheRealPersonaliaPageEnablesSaveOnAnEditAndCtrlSSavesTheCase)
     QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Str40[1].str(), "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     EXPECT_TRUE(m->Action("mOpslaan")->isEnabled());
 
     dialogs.Fake().answers.push_back(docs() + "Jan.S22V");
@@ -589,7 +590,7 @@ TEST_F(TmMainTest, OpenCaseFileSkipsTheSaveQuestionAndShowsPersonen)
     m.OpenCaseFile(file);
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(CurrentDocument, file);
-    EXPECT_EQ(Str40[1].str(), "Piet");
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Piet");
     EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
 }

@@ -3,6 +3,7 @@
 
 #include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -22,14 +23,14 @@ namespace {
 struct Config
 {
     const char* name;
-    const char* topUpMode; // Kar1[15]: "t", "v" or "n"
+    const char* topUpMode; // Kar1[kar1::AfvulOptimalisatie]: "t", "v" or "n"
     const char* calculationDate; // the first death; today is 12-12-2022
-    std::int32_t yearsBetween; // Getallen[18]
+    std::int32_t yearsBetween; // Getallen[getal::JarenTussenIngevoerd]
     bool interestSearch;
     bool representedChild;
     Ext statutoryRate;
     bool partner = true;
-    const char* firstToDie = "1"; // Kar1[4]
+    const char* firstToDie = "1"; // Kar1[kar1::WieEerst]
 };
 
 // The realistic case with eight scenarios over the letters Z, T, P, W, G, O, V and I (T with a survivor's share
@@ -38,15 +39,15 @@ void LoadConfig(const Config& c)
 {
     Mvars = TMvarsData{};
     LoadRealisticCase(c.topUpMode);
-    Str40[10] = c.calculationDate;
-    Getallen[18] = c.yearsBetween;
+    Str40[str40::Berekeningsdatum] = c.calculationDate;
+    Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
     WettelijkeRente = c.statutoryRate;
     if (!c.partner) {
-        Str40[7] = "";
-        Str40[9] = "";
-        Str40[27] = "";
+        Str40[str40::NaamOuder2] = "";
+        Str40[str40::GebDatumOuder2] = "";
+        Str40[str40::GeslachtOuder2] = "";
     }
-    Kar1[4] = c.firstToDie;
+    Kar1[kar1::WieEerst] = c.firstToDie;
     AddSampleScenarios(c.interestSearch);
     const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
     for (int s = 1; s <= 8; ++s)
@@ -127,7 +128,7 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
         const char* name;
         const char* mode;
         Ext share; // DeelLangstlevende
-        std::int32_t fixed; // Getallen[83]
+        std::int32_t fixed; // Getallen[getal::AfvulBedrag]
         int limit; // step limit of a search
     };
     const Case kCases[] = {
@@ -144,7 +145,7 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
         Mvars = TMvarsData{};
         LoadRealisticCase(c.mode);
         DeelLangstlevende = c.share;
-        Getallen[83] = c.fixed;
+        Getallen[getal::AfvulBedrag] = c.fixed;
         const auto input = std::make_unique<TMvarsData>(Mvars);
         const ScopedTopUpSearchLimit limit(c.limit);
         std::string literalError;
@@ -227,7 +228,7 @@ TEST_F(CalcPaths, WithoutPartnerParent1DiesWhateverWhoDiesFirstHolds)
             std::int32_t otherHorizon = 0;
             RunAll(literal, otherHorizon);
             EXPECT_EQ(otherHorizon, horizon);
-            Kar1[4] = "1";
+            Kar1[kar1::WieEerst] = "1";
             EXPECT_TRUE(SameRecord(Mvars, *parent1));
         }
     }

@@ -1,6 +1,7 @@
 // The calculation date: an empty date survives a save and reload and means today's; a past date gives negative
 // years to the first death, over which the second-death exemptions are indexed.
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -22,20 +23,20 @@ protected:
     // Born 1 July 1950 and 1 March 1955, one child born 1 January 1980; today is 12 December 2022.
     static void couple(const char* date)
     {
-        Str40[1] = "Jan";
-        Str40[3] = "01071950";
-        Str40[4] = "m";
-        Str40[7] = "Marie";
-        Str40[9] = "01031955";
-        Str40[27] = "v";
-        Str40[10] = date;
-        Str40[11] = "b";
-        Kar1[1] = "g";
-        Kar1[4] = "1";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::GebDatumOuder1] = "01071950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::GebDatumOuder2] = "01031955";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = date;
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
         Kinderen[1].ErftVan = 0;
         Kinderen[1].GebDatum = "01011980";
         Bezit[bgGezamenlijk][9].Waarde = 1000000;
-        Getallen[18] = 10;
+        Getallen[getal::JarenTussenIngevoerd] = 10;
     }
 };
 
@@ -47,21 +48,21 @@ TEST_F(CalcDate, AnEmptyDateSurvivesSaveAndReloadAndMeansToday)
     SaveCase(base, "");
     Mvars = TMvarsData{};
     InitCaseDefaults();
-    Str40[10] = "01011999"; // whatever the case held before
+    Str40[str40::Berekeningsdatum] = "01011999"; // whatever the case held before
     LoadCase(base, "", true);
-    EXPECT_TRUE(Str40[10].empty());
+    EXPECT_TRUE(Str40[str40::Berekeningsdatum].empty());
     EXPECT_EQ(CalculationDate(), "12122022");
 
     RecalcCase();
     const auto fromEmpty = std::make_unique<TMvarsData>(Mvars);
-    Str40[10] = "12122022";
+    Str40[str40::Berekeningsdatum] = "12122022";
     RecalcCase();
     EXPECT_EQ(LeeftijdOuder1, 72);
     EXPECT_EQ(LeeftijdOuder2, 67);
     EXPECT_EQ(Kinderen[1].LeeftijdOvl1, 42);
     EXPECT_EQ(fromEmpty->LeeftijdOuder1, 72);
     EXPECT_EQ(fromEmpty->LeeftijdOuder2, 67);
-    EXPECT_EQ(fromEmpty->Getallen[2], Getallen[2]);
+    EXPECT_EQ(fromEmpty->Getallen[getal::JarenTussen], Getallen[getal::JarenTussen]);
     EXPECT_EQ(std::memcmp(&fromEmpty->VormResultaten, &VormResultaten, sizeof VormResultaten), 0);
 }
 
@@ -82,10 +83,10 @@ TEST_F(CalcDate, APastFirstDeathIndexesTheSecondDeathOverFewerYears)
     EXPECT_EQ(GeindexeerdeBedragen[giOverigOvl2], 2612); // 2 274 x 1,148685667 = 2 612,11
 
     // A date in this year and a date beyond the years a case can span.
-    Str40[10] = "01012022";
+    Str40[str40::Berekeningsdatum] = "01012022";
     SetBaseSituationYears();
     EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
-    Str40[10] = "01011800";
+    Str40[str40::Berekeningsdatum] = "01011800";
     SetBaseSituationYears();
     EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, -120);
 }

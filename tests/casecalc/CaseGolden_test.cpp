@@ -2,6 +2,7 @@
 // the recorded fields, a field missing on either side reading as zero. Set ZORPA_UPDATE_GOLDEN=1 to record a
 // deliberate change.
 #include "base/FileUtils.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -31,12 +33,12 @@ std::string dumpAfterRoundTrip(const GoldenCase& c)
     testsupport::TempDir dir;
     LoadRealisticCase(c.topUpMode);
     if (*c.calculationDate != '\0')
-        Str40[10] = c.calculationDate;
+        Str40[str40::Berekeningsdatum] = c.calculationDate;
     if (!c.partner) {
         // Parent 1 alone: the partner's name, birth date and sex are gone, the rest of the case stays.
-        Str40[7] = "";
-        Str40[9] = "";
-        Str40[27] = "";
+        Str40[str40::NaamOuder2] = "";
+        Str40[str40::GebDatumOuder2] = "";
+        Str40[str40::GeslachtOuder2] = "";
     }
     AddSampleScenarios(c.interestSearch);
     const std::string base = FromFsPath(dir.path() / "gouden");
@@ -120,6 +122,6 @@ TEST_F(CaseGoldenTest, DumpLeavesOutZeroFieldsUnlessAskedForAll)
     }
     EXPECT_GT(count, 100);
     EXPECT_NE(all.str().find("\nVormResultaten[0][8][1]=0\n"), std::string::npos);
-    EXPECT_NE(all.str().find("\nStr40[2]=\"\"\n"), std::string::npos);
+    EXPECT_NE(all.str().find("\nStr40[" + std::to_string(str40::Reserve2) + "]=\"\"\n"), std::string::npos);
     EXPECT_EQ(NonZeroDumpFields(brief.str()), NonZeroDumpFields(all.str()));
 }

@@ -2,6 +2,7 @@
 // passes the amount limit is marked instead of blocking the case.
 
 #include "base/errors.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -23,25 +24,25 @@ protected:
     // growing `growth` % a year.
     static void couple(std::int32_t home, Ext growth)
     {
-        Str40[1] = "Jan";
-        Str40[3] = "01011950";
-        Str40[4] = "m";
-        Str40[7] = "Marie";
-        Str40[9] = "01011952";
-        Str40[27] = "v";
-        Str40[10] = "01012022";
-        Str40[11] = "b";
-        Kar1[1] = "g";
-        Kar1[4] = "1";
-        Kar1[15] = "n";
-        Kar1[16] = "e";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::GebDatumOuder1] = "01011950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::GebDatumOuder2] = "01011952";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "01012022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::AfvulOptimalisatie] = "n";
+        Kar1[kar1::RenteSoort] = "e";
         Kinderen[1].ErftVan = 0;
         Kinderen[1].GebDatum = "01011980";
         Kinderen[2].ErftVan = 0;
         Kinderen[2].GebDatum = "01011982";
         Bezit[bgGezamenlijk][5].Waarde = home;
         Bezit[bgGezamenlijk][5].Groei = growth;
-        Getallen[18] = 18;
+        Getallen[getal::JarenTussenIngevoerd] = 18;
     }
 };
 
@@ -66,9 +67,9 @@ TEST_F(LargeEstate, FiguresAtNStandAndChartPointsPastTheLimitAreMarked)
     for (const Case c : {Case{15, 0, 0}, Case{16, 1, 0}, Case{18, 3, 0}, Case{25, 10, 3}}) {
         SCOPED_TRACE(c.n);
         couple(100000000, 10.0L);
-        Getallen[18] = c.n;
+        Getallen[getal::JarenTussenIngevoerd] = c.n;
         RecalcCase();
-        ASSERT_EQ(Getallen[2], c.n);
+        ASSERT_EQ(Getallen[getal::JarenTussen], c.n);
         for (int r = 0; r <= 1; ++r) {
             const TVormResultaat& v = VormResultaten[r][1];
             EXPECT_EQ(v[vvBezitNaBelasting], 90183883);
@@ -93,7 +94,7 @@ TEST_F(LargeEstate, AFigureThePagesShowThatOverflowsIsStillRefused)
     couple(100000000, 10.0L);
     RecalcCase();
     const std::int32_t before = VormResultaten[0][1][vvBezitNaGroei];
-    Getallen[18] = 26;
+    Getallen[getal::JarenTussenIngevoerd] = 26;
     EXPECT_THROW(RecalcCase(), IntOverflowError);
     EXPECT_EQ(VormResultaten[0][1][vvBezitNaGroei], before);
 }
@@ -105,7 +106,7 @@ TEST_F(LargeEstate, AdvisersCasesCalculateWithTheirScenarios)
         couple(home, growth);
         RecalcCase();
         CalcScenarios();
-        EXPECT_EQ(Getallen[2], 18);
+        EXPECT_EQ(Getallen[getal::JarenTussen], 18);
         EXPECT_GT(markedPoints(0, 1), 0);
         EXPECT_GT(VormResultaten[0][1][vvBelastingTotaal], 0);
     }

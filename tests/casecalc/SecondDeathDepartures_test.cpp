@@ -1,6 +1,7 @@
 // The survivor's estate at the second death where the children of the two deaths differ: what the children of
 // the first death took leaves the estate, and without children at the first death the survivor has it all.
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -20,21 +21,21 @@ protected:
     // a life insurance of 100 000; 15 years between the deaths.
     static void couple()
     {
-        Str40[3] = "01071950";
-        Str40[4] = "m";
-        Str40[9] = "01031955";
-        Str40[27] = "v";
-        Str40[10] = "01072022";
-        Str40[11] = "b";
-        Kar1[1] = "g";
-        Kar1[4] = "1";
-        Kar1[15] = "n";
-        Kar1[16] = "e";
+        Str40[str40::GebDatumOuder1] = "01071950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::GebDatumOuder2] = "01031955";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::AfvulOptimalisatie] = "n";
+        Kar1[kar1::RenteSoort] = "e";
         Bezit[bgGezamenlijk][9].Waarde = 2000000;
         Bezit[bgOuder1][9].Waarde = 1000000;
         Bezit[bgOuder2][9].Waarde = 300000;
-        OuderWaarden[2][5] = 100000;
-        Getallen[18] = 15;
+        OuderWaarden[ouder::Ouder2][ouderwaarde::LevensVerzekering] = 100000;
+        Getallen[getal::JarenTussenIngevoerd] = 15;
     }
     static void child(int i, int code)
     {

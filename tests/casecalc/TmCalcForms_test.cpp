@@ -1,6 +1,7 @@
 #include "casecalc/TmCalcForms.h"
 
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalc.h"
@@ -34,9 +35,9 @@ protected:
     {
         std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
         InitCaseDefaults();
-        Str40[10] = "01072022";
-        Str40[11] = "b";
-        Kar1[12] = "n";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::PensioenMaximeren] = "n";
         VorderingsRente = 6.0L;
         VorderingsRenteEnkelv = 6.0L;
         VorderingsRenteSameng = 6.0L;
@@ -52,29 +53,29 @@ protected:
         Bezit[group][row].Waarde = value;
         Bezit[group][row].Groei = growth;
     }
-    static auto& parent(int index) { return OuderWaarden[index + 1]; }
+    static auto& parent(int index) { return OuderWaarden[OuderNr(index)]; }
     static TVormResultaat& form(int r, int f) { return VormResultaten[r][f]; }
 
     // Parent 1 (67) dies first, parent 2 (62: life-long factor 10) survives with a life insurance of 100000;
     // three joint children; joint assets 4 000 000, parent 1 1 000 000, parent 2 200 000; N = 10 years.
     static void family()
     {
-        Str40[3] = "01011955";
-        Str40[4] = "m";
-        Str40[9] = "15031960";
-        Str40[27] = "v";
-        Kar1[1] = "g";
-        Kar1[4] = "1";
-        Kar1[15] = "n";
-        Kar1[16] = "e";
+        Str40[str40::GebDatumOuder1] = "01011955";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::GebDatumOuder2] = "15031960";
+        Str40[str40::GeslachtOuder2] = "v";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::AfvulOptimalisatie] = "n";
+        Kar1[kar1::RenteSoort] = "e";
         child(1, 0, "01011985");
         child(2, 0, "01011988");
         child(3, 0, "01011990");
         asset(bgGezamenlijk, 9, 4000000);
         asset(bgOuder1, 6, 1000000);
         asset(bgOuder2, 8, 200000);
-        parent(1)[5] = 100000;
-        Getallen[18] = 10;
+        parent(1)[ouderwaarde::LevensVerzekering] = 100000;
+        Getallen[getal::JarenTussenIngevoerd] = 10;
     }
 
     // The records a recalculation writes, as bytes (they hold no padding).
@@ -185,9 +186,9 @@ TEST_F(TestamentForms, FamilyWorkedByHand)
         EXPECT_EQ(v[27], row.f27);
         EXPECT_EQ(v[153], row.f27);
     }
-    EXPECT_EQ(Getallen[29], 400000); // form 7 bare ownership per child, regime 0
-    EXPECT_EQ(Getallen[30], 346666);
-    EXPECT_EQ(Getallen[28], 680645);
+    EXPECT_EQ(Getallen[getal::BlootEigendomVorm7H], 400000); // form 7 bare ownership per child, regime 0
+    EXPECT_EQ(Getallen[getal::BlootEigendomVorm7G], 346666);
+    EXPECT_EQ(Getallen[getal::PartnervrijstellingVorm7], 680645);
     EXPECT_EQ(form(0, 7)[32], 1351790); // Trunc(811 074 / 60 x 100 + 0.01)
     EXPECT_EQ(form(0, 7)[33], 180238); // Trunc((1 351 790 - 811 074) / 3 + 0.01)
     EXPECT_EQ(form(0, 7)[34], 549404);
@@ -228,7 +229,7 @@ TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Kar1[4] = c.firstToDie;
+        Kar1[kar1::WieEerst] = c.firstToDie;
         RecalcCase();
         for (int r = 0; r <= 1; ++r) {
             const TVormResultaat& v = form(r, 1);
@@ -248,7 +249,7 @@ TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
     family();
     for (int i = 1; i <= 3; ++i)
         Kinderen[i].GebDatum.clear();
-    Kar1[15] = "t";
+    Kar1[kar1::AfvulOptimalisatie] = "t";
     RecalcCase();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 7; ++f) {
@@ -267,8 +268,8 @@ TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
 TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
 {
     family();
-    Kar1[15] = "t";
-    Getallen[83] = 50000;
+    Kar1[kar1::AfvulOptimalisatie] = "t";
+    Getallen[getal::AfvulBedrag] = 50000;
     RecalcCase();
     for (int r = 0; r <= 1; ++r) {
         for (int f = 1; f <= 6; ++f)
@@ -279,7 +280,7 @@ TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
 
     // A fixed amount above what a form can pay is cut to the estate (forms 4 and 6: less the survivor's
     // share in full ownership), never leaving the children a negative share.
-    Getallen[83] = 10000000;
+    Getallen[getal::AfvulBedrag] = 10000000;
     DeelLangstlevende = 20.0L;
     RecalcCase();
     for (int r = 0; r <= 1; ++r)
@@ -300,7 +301,7 @@ TEST_F(TestamentForms, TariffSearchStopsWhereThePartnersRateReachesTheChildren)
     asset(bgGezamenlijk, 9, 1200000);
     asset(bgOuder1, 6, 300000);
     asset(bgOuder2, 8, 100000);
-    Kar1[15] = "t";
+    Kar1[kar1::AfvulOptimalisatie] = "t";
     RecalcCase();
     // Form 5, regime 0: field 3 = Trunc((900 000 - A) x 0.6 + 0.001) + A; at A = 351 614 that is 329 031 +
     // 351 614 = 680 645, exactly the exemption (marginal rate 0); one euro more gives 680 646 and 10 %.
@@ -347,7 +348,7 @@ TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
         family();
         asset(bgGezamenlijk, 9, c.joint);
         asset(bgOuder1, 6, c.own);
-        Kar1[15] = "v";
+        Kar1[kar1::AfvulOptimalisatie] = "v";
         RecalcCase();
         const TVormResultaat& v = form(0, 2);
         ASSERT_EQ(v[2], c.E);
@@ -361,11 +362,11 @@ TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
 TEST_F(TestamentForms, ExemptionSearchNeverGoesBelowZero)
 {
     family();
-    Kar1[15] = "v";
+    Kar1[kar1::AfvulOptimalisatie] = "v";
     // The survivor's fictitious acquisition alone (premiums paid on a 1 000 000 life insurance) exceeds the
     // partner exemption under the prenuptial agreement: no legacy can help, and none goes negative.
-    Kar1[3] = "j";
-    parent(1)[5] = 1000000;
+    Kar1[kar1::PremiesBetaaldOuder2] = "j";
+    parent(1)[ouderwaarde::LevensVerzekering] = 1000000;
     RecalcCase();
     for (int f = 1; f <= 6; ++f) {
         SCOPED_TRACE("form " + std::to_string(f));
@@ -415,8 +416,8 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
         SCOPED_TRACE(c.name);
         resetCase();
         family();
-        Kar1[16] = "s";
-        Kar1[17] = c.childrenPay;
+        Kar1[kar1::RenteSoort] = "s";
+        Kar1[kar1::ErfbelDoorKinderen] = c.childrenPay;
         VorderingsRente = 8.0L;
         RecalcCase(ClaimRates::Derive);
         ASSERT_EQ(VorderingsRenteSameng, 8.0L);
@@ -434,8 +435,9 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
 TEST_F(TestamentForms, FormSevenNeverGivesThePartnerANegativeShare)
 {
     family();
-    Kar1[3] = "j";
-    parent(1)[5] = 3000000; // survivor's fictitious acquisition above exemption and bracket together
+    Kar1[kar1::PremiesBetaaldOuder2] = "j";
+    parent(1)[ouderwaarde::LevensVerzekering] =
+        3000000; // survivor's fictitious acquisition above exemption and bracket together
     RecalcCase();
     for (int r = 0; r <= 1; ++r) {
         SCOPED_TRACE("regime " + std::to_string(r));
@@ -458,15 +460,15 @@ TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
         resetCase();
         family();
         asset(bgGezamenlijk, 9, 4000000, 3.0L);
-        Getallen[20] = 8000; // gifts, so every year differs
+        Getallen[getal::SchenkingPerKind] = 8000; // gifts, so every year differs
         OprentPercentage = 2.0L;
-        Getallen[18] = c.n;
+        Getallen[getal::JarenTussenIngevoerd] = c.n;
         RecalcCase();
         EXPECT_EQ(GrafiekMidden, c.centre);
-        EXPECT_EQ(Getallen[2], c.n);
+        EXPECT_EQ(Getallen[getal::JarenTussen], c.n);
         const auto chart = Grafiekdata;
         for (int k = 1; k <= 21; ++k) {
-            Getallen[18] = c.firstYear + k - 1;
+            Getallen[getal::JarenTussenIngevoerd] = c.firstYear + k - 1;
             RecalcCase();
             for (int r = 0; r <= 1; ++r)
                 for (int f = 1; f <= 7; ++f) {
@@ -499,14 +501,14 @@ TEST_F(TestamentForms, MarkBestFormsKeepsTheLowerFormOnATie)
             form(0, f)[26] = 1000;
         }
         MarkBestForms();
-        EXPECT_EQ(Getallen[71], c.best);
-        EXPECT_EQ(Getallen[72], c.best);
-        EXPECT_EQ(Getallen[74], 1);
+        EXPECT_EQ(Getallen[getal::BesteVormG], c.best);
+        EXPECT_EQ(Getallen[getal::BesteVormGOprenting], c.best);
+        EXPECT_EQ(Getallen[getal::BesteVormHOprenting], 1);
     }
     form(0, 1)[19] = 5;
     form(0, 6)[19] = 5;
     MarkBestForms();
-    EXPECT_EQ(Getallen[73], 1);
+    EXPECT_EQ(Getallen[getal::BesteVormH], 1);
 }
 
 TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
@@ -524,10 +526,10 @@ TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
 
     VorderingsRenteEnkelv = 6.0L;
     VorderingsRenteSameng = 5.0L;
-    Kar1[16] = "e";
+    Kar1[kar1::RenteSoort] = "e";
     EXPECT_EQ(ClaimInterest(100000, 2, 50000, 10), 90000); // 6 % of 150 000 for 10 years
     EXPECT_EQ(ClaimInterest(100, 1, 500, 10), 0); // base below 0 counts as 0
-    Kar1[16] = "S";
+    Kar1[kar1::RenteSoort] = "S";
     EXPECT_EQ(ClaimInterest(100000, 1, 0, 2), 10250); // 1.05^2 x 100 000 - 100 000
     WettelijkeRenteBoven6 = 2.0L;
     EXPECT_EQ(StatutoryInterestExcess(100000, 2, 50000, 10), 30000);
@@ -536,17 +538,17 @@ TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
 TEST_F(TestamentForms, GiftsAndConsumptionBetweenTheDeaths)
 {
     family();
-    Getallen[20] = 10000; // per child per year; 2022 exemption 5 677
-    parent(1)[19] = 20000; // survivor's consumption
+    Getallen[getal::SchenkingPerKind] = 10000; // per child per year; 2022 exemption 5 677
+    parent(1)[ouderwaarde::NodigVermogen] = 20000; // survivor's consumption
     RecalcCase();
-    EXPECT_EQ(Getallen[24], 30000);
-    EXPECT_EQ(Getallen[19], 300000);
-    EXPECT_EQ(Getallen[21], 300000); // no growth
-    EXPECT_EQ(Getallen[25], 3 * 432); // Trunc(4 323 x 10 %) per child
-    EXPECT_EQ(Getallen[23], 12960);
-    EXPECT_EQ(Getallen[22], 0); // no oprenting
-    EXPECT_EQ(Getallen[81], 200000);
-    EXPECT_EQ(Getallen[27], 200000);
+    EXPECT_EQ(Getallen[getal::SchenkingenPerJaar], 30000);
+    EXPECT_EQ(Getallen[getal::TotaalSchenkingen], 300000);
+    EXPECT_EQ(Getallen[getal::SchenkingenMetGroei], 300000); // no growth
+    EXPECT_EQ(Getallen[getal::SchenkbelastingPerJaar], 3 * 432); // Trunc(4 323 x 10 %) per child
+    EXPECT_EQ(Getallen[getal::TotaalSchenkbelasting], 12960);
+    EXPECT_EQ(Getallen[getal::OprentingSchenkbelasting], 0); // no oprenting
+    EXPECT_EQ(Getallen[getal::TotaalIntering], 200000);
+    EXPECT_EQ(Getallen[getal::InteringMetGroei], 200000);
     // Form 5, regime 0: 2 300 000 - 300 000 gifts - 200 000 consumption.
     EXPECT_EQ(form(0, 5)[9], 1800000);
     EXPECT_EQ(form(0, 5)[19], form(0, 5)[18] + form(0, 5)[17] + 12960);
@@ -571,7 +573,7 @@ TEST_F(TestamentForms, SearchStepLimitRaisesTheCalculationError)
     family();
     RecalcCase();
     const Snapshot before = snapshot();
-    Kar1[15] = "t";
+    Kar1[kar1::AfvulOptimalisatie] = "t";
     const Snapshot withInput = snapshot();
     ScopedTopUpSearchLimit limit(3);
     try {
@@ -587,14 +589,14 @@ TEST_F(TestamentForms, SearchStepLimitRaisesTheCalculationError)
 TEST_F(TestamentForms, YearsBetweenTheDeathsBeyondReason)
 {
     family();
-    Getallen[18] = 5000; // only a damaged case file can hold this
+    Getallen[getal::JarenTussenIngevoerd] = 5000; // only a damaged case file can hold this
     try {
         RecalcCase();
         FAIL() << "no error";
     } catch (const CalcError& e) {
         EXPECT_THAT(e.what(), HasSubstr("5000 jaar tussen de overlijdens"));
     }
-    EXPECT_EQ(Getallen[2], 0); // nothing of the failed recalculation remains
+    EXPECT_EQ(Getallen[getal::JarenTussen], 0); // nothing of the failed recalculation remains
 }
 
 TEST_F(TestamentForms, LoadsTheTaxYearItself)
@@ -622,13 +624,13 @@ TEST_F(TestamentForms, ClaimRatesFromTheEnteredRate)
 {
     LevensverwachtingLangstlevende = 10.0L;
     VorderingsRente = 6.0L;
-    Kar1[16] = "e";
+    Kar1[kar1::RenteSoort] = "e";
     DeriveClaimRates();
     EXPECT_EQ(VorderingsRenteEnkelv, 6.0L);
     EXPECT_EQ(VorderingsRenteSameng, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
     EXPECT_EQ(VorderingsRenteTonen, VorderingsRenteSameng);
 
-    Kar1[16] = "S";
+    Kar1[kar1::RenteSoort] = "S";
     DeriveClaimRates();
     EXPECT_EQ(VorderingsRenteSameng, 6.0L);
     EXPECT_TRUE(testsupport::isClose(VorderingsRenteEnkelv, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
@@ -645,7 +647,7 @@ TEST_F(TestamentForms, DerivedClaimRatesFollowTheSurvivorOfThisRecalculation)
     RecalcCase(ClaimRates::Derive);
     const Ext first = VorderingsRenteSameng;
     // A younger survivor: the rates follow at once, not one recalculation later.
-    Str40[9] = "15031980";
+    Str40[str40::GebDatumOuder2] = "15031980";
     RecalcCase(ClaimRates::Derive);
     const Ext derived = VorderingsRenteSameng;
     EXPECT_NE(derived, first);
@@ -685,10 +687,10 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
     for (int caseNo = 1; caseNo <= 60; ++caseNo) {
         SCOPED_TRACE("generated case " + std::to_string(caseNo));
         resetCase();
-        Str40[3] = year(g, 1940, 1975);
-        Str40[9] = year(g, 1940, 1980);
-        Str40[27] = "v";
-        Kar1[4] = g.chance(50) ? "1" : "2";
+        Str40[str40::GebDatumOuder1] = year(g, 1940, 1975);
+        Str40[str40::GebDatumOuder2] = year(g, 1940, 1980);
+        Str40[str40::GeslachtOuder2] = "v";
+        Kar1[kar1::WieEerst] = g.chance(50) ? "1" : "2";
         const int children = g.range(0, 5);
         for (int c = 1; c <= children; ++c)
             child(c, g.chance(70) ? 0 : g.range(1, 2), year(g, 1960, 2012).c_str());
@@ -698,20 +700,20 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
         asset(bgOuder1, 6, g.range(0, 1000000), g.range(-3, 5));
         asset(bgOuder2, 8, g.range(0, 1000000), g.range(-3, 5));
         for (int p = 0; p <= 1; ++p) {
-            parent(p)[4] = g.chance(40) ? g.range(0, 30000) : 0;
-            parent(p)[5] = g.chance(40) ? g.range(0, 400000) : 0;
-            parent(p)[12] = g.chance(20) ? g.range(0, 200000) : 0;
-            parent(p)[19] = g.range(0, 20000);
+            parent(p)[ouderwaarde::PensioenLijfrente] = g.chance(40) ? g.range(0, 30000) : 0;
+            parent(p)[ouderwaarde::LevensVerzekering] = g.chance(40) ? g.range(0, 400000) : 0;
+            parent(p)[ouderwaarde::KapitaalLijfrente] = g.chance(20) ? g.range(0, 200000) : 0;
+            parent(p)[ouderwaarde::NodigVermogen] = g.range(0, 20000);
         }
-        Kar1[2] = g.chance(30) ? "j" : "n";
-        Kar1[3] = g.chance(30) ? "j" : "n";
-        Kar1[12] = g.chance(50) ? "n" : "";
-        Kar1[15] = modes[g.range(0, 2)];
-        Kar1[16] = g.chance(50) ? "e" : "s";
-        Kar1[17] = g.chance(30) ? "j" : "n";
-        Getallen[83] = g.chance(20) ? g.range(0, 500000) : 0;
-        Getallen[18] = g.chance(50) ? 0 : g.range(1, 40);
-        Getallen[20] = g.chance(50) ? g.range(0, 10000) : 0;
+        Kar1[kar1::PremiesBetaaldOuder1] = g.chance(30) ? "j" : "n";
+        Kar1[kar1::PremiesBetaaldOuder2] = g.chance(30) ? "j" : "n";
+        Kar1[kar1::PensioenMaximeren] = g.chance(50) ? "n" : "";
+        Kar1[kar1::AfvulOptimalisatie] = modes[g.range(0, 2)];
+        Kar1[kar1::RenteSoort] = g.chance(50) ? "e" : "s";
+        Kar1[kar1::ErfbelDoorKinderen] = g.chance(30) ? "j" : "n";
+        Getallen[getal::AfvulBedrag] = g.chance(20) ? g.range(0, 500000) : 0;
+        Getallen[getal::JarenTussenIngevoerd] = g.chance(50) ? 0 : g.range(1, 40);
+        Getallen[getal::SchenkingPerKind] = g.chance(50) ? g.range(0, 10000) : 0;
         VorderingsRente = g.range(0, 10);
         WettelijkeRente = g.range(2, 8);
         DeelLangstlevende = g.range(0, 100);
@@ -723,7 +725,7 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
         EXPECT_TRUE(same(snapshot(), once)) << "a second recalculation changed the results";
 
         const std::int32_t C = KinderenEersteOverlijden;
-        const bool searched = C > 0 && Getallen[83] <= 0;
+        const bool searched = C > 0 && Getallen[getal::AfvulBedrag] <= 0;
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= 7; ++f) {
                 SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
@@ -742,11 +744,13 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
                 }
                 EXPECT_LE(A, TopUpCap(r, f));
                 if (A > 0)
-                    ++(Getallen[83] > 0 ? fixedLegacies : Kar1[15] == "t" ? tariffLegacies : exemptionLegacies);
-                if (searched && Kar1[15] == "t") {
+                    ++(Getallen[getal::AfvulBedrag] > 0        ? fixedLegacies
+                       : Kar1[kar1::AfvulOptimalisatie] == "t" ? tariffLegacies
+                                                               : exemptionLegacies);
+                if (searched && Kar1[kar1::AfvulOptimalisatie] == "t") {
                     EXPECT_TRUE(v[25] >= v[28] || A == TopUpCap(r, f)) << "A " << A;
                 }
-                if (searched && Kar1[15] == "v") {
+                if (searched && Kar1[kar1::AfvulOptimalisatie] == "v") {
                     EXPECT_TRUE(v[3] + v[4] <= v[5] || A == 0) << "A " << A;
                 }
             }

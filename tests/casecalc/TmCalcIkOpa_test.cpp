@@ -1,5 +1,6 @@
 #include "casecalc/TmCalcForms.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 
@@ -22,7 +23,7 @@ protected:
         m_saved = std::make_unique<TMvarsData>(Mvars);
         std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
         InitCaseDefaults();
-        Str40[10] = "01072022";
+        Str40[str40::Berekeningsdatum] = "01072022";
         SetFiscalYear(2022);
     }
     void TearDown() override { Mvars = *m_saved; }
@@ -33,7 +34,7 @@ private:
 
 TEST_F(IkOpa, EstateBrackets)
 {
-    Getallen[33] = 2; // threshold 52 = 151 984 x 3 = 455 952
+    Getallen[getal::IkOpaAantalKleinkinderen] = 2; // threshold 52 = 151 984 x 3 = 455 952
     struct Case
     {
         const char* name;
@@ -49,14 +50,14 @@ TEST_F(IkOpa, EstateBrackets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Getallen[34] = c.estate;
+        Getallen[getal::IkOpaBezitGrootouder] = c.estate;
         CalcIkOpa();
-        EXPECT_EQ(Getallen[61], c.bracket);
-        EXPECT_EQ(Getallen[36], c.child);
-        EXPECT_EQ(Getallen[35], c.perGrandchild);
-        EXPECT_EQ(Getallen[51], kLimitPlusExemption);
-        EXPECT_EQ(Getallen[52], 455952);
-        EXPECT_EQ(Getallen[53], 2147483647);
+        EXPECT_EQ(Getallen[getal::IkOpaSchijf], c.bracket);
+        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], c.child);
+        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], c.perGrandchild);
+        EXPECT_EQ(Getallen[getal::IkOpaDrempel1], kLimitPlusExemption);
+        EXPECT_EQ(Getallen[getal::IkOpaDrempel2], 455952);
+        EXPECT_EQ(Getallen[getal::IkOpaDrempel3], 2147483647);
     }
 }
 
@@ -69,30 +70,30 @@ TEST_F(IkOpa, EstateBrackets)
 // Legacy before the usufruct: Trunc(151 984 / (100 - 84) x 100 + 0.01) = 949 900; both 1 899 800.
 TEST_F(IkOpa, WorkedCase)
 {
-    Str40[32] = "01071980";
-    Str40[33] = "15011983";
-    Getallen[33] = 2;
-    Getallen[34] = 1000000;
+    Str40[str40::GebDatumKind] = "01071980";
+    Str40[str40::GebDatumPartnerKind] = "15011983";
+    Getallen[getal::IkOpaAantalKleinkinderen] = 2;
+    Getallen[getal::IkOpaBezitGrootouder] = 1000000;
     CalcIkOpa();
-    EXPECT_EQ(Getallen[31], 41); // on the birthday itself one year less
-    EXPECT_EQ(Getallen[32], 39);
+    EXPECT_EQ(Getallen[getal::IkOpaLeeftijdKind], 41); // on the birthday itself one year less
+    EXPECT_EQ(Getallen[getal::IkOpaLeeftijdPartner], 39);
     EXPECT_EQ(IkOpaFactor, 14);
     EXPECT_EQ(IkOpaKleinkinderen, 2);
-    EXPECT_EQ(Getallen[36], 696032);
-    EXPECT_EQ(Getallen[35], 151984);
-    EXPECT_EQ(Getallen[45], 121851);
-    EXPECT_EQ(Getallen[41], 20);
-    EXPECT_EQ(Getallen[46], 23475);
-    EXPECT_EQ(Getallen[62], 46950);
-    EXPECT_EQ(Getallen[42], 360);
-    EXPECT_EQ(Getallen[48], 168801);
-    EXPECT_EQ(Getallen[63], 949900);
-    EXPECT_EQ(Getallen[64], 1899800);
+    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], 696032);
+    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], 151984);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingKind], 121851);
+    EXPECT_EQ(Getallen[getal::IkOpaTariefKind], 20);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkind], 23475);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkinderen], 46950);
+    EXPECT_EQ(Getallen[getal::IkOpaTariefKleinkind], 360);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingTotaal], 168801);
+    EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], 949900);
+    EXPECT_EQ(Getallen[getal::IkOpaLegatenKleinkinderen], 1899800);
 }
 
 TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
 {
-    Getallen[34] = 1000000;
+    Getallen[getal::IkOpaBezitGrootouder] = 1000000;
     struct Case
     {
         const char* name;
@@ -111,15 +112,16 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Str40[32] = c.childBirth;
-        Str40[33] = c.partnerBirth;
-        Getallen[33] = c.grandchildren;
+        Str40[str40::GebDatumKind] = c.childBirth;
+        Str40[str40::GebDatumPartnerKind] = c.partnerBirth;
+        Getallen[getal::IkOpaAantalKleinkinderen] = c.grandchildren;
         CalcIkOpa();
         EXPECT_EQ(IkOpaFactor, c.factor);
         EXPECT_EQ(IkOpaKleinkinderen, c.count);
-        const auto expected =
-            static_cast<std::int32_t>(static_cast<Ext>(Getallen[35]) / c.divisorTimes100OfPerGrandchild * 100 + 0.01L);
-        EXPECT_EQ(Getallen[63], expected);
+        const auto expected = static_cast<std::int32_t>(static_cast<Ext>(Getallen[getal::IkOpaVerkrijgingKleinkind]) /
+                                                            c.divisorTimes100OfPerGrandchild * 100 +
+                                                        0.01L);
+        EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], expected);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/ExtFunc.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -22,18 +23,18 @@ namespace {
 // a calculation date ten years after today (12-12-2022) and 20 years between the deaths.
 void LoadScenarioCase(int grandchildren = 2)
 {
-    Str40[1] = "Jan";
-    Str40[3] = "01011955";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "15031960";
-    Str40[27] = "v";
-    Str40[10] = "01072032";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "n";
-    Kar1[16] = "e";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = "01011955";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Marie";
+    Str40[str40::GebDatumOuder2] = "15031960";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072032";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::PensioenMaximeren] = "n";
+    Kar1[kar1::RenteSoort] = "e";
     const char* names[] = {"Anna", "Bert", "Carla"};
     const char* births[] = {"01011985", "01011988", "01011992"};
     for (int i = 1; i <= 3; ++i) {
@@ -53,9 +54,9 @@ void LoadScenarioCase(int grandchildren = 2)
     row(3, 2, 90000, 1.0L);
     row(4, 3, 60000, 0.0L);
     row(5, 4, 40000, 0.0L);
-    OuderWaarden[1][4] = 12000;
-    OuderWaarden[2][4] = 8000;
-    Getallen[18] = 20;
+    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     VorderingsRente = 6.0L;
     CalcTestamentFormsStart();
 }
@@ -290,7 +291,7 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     EXPECT_EQ(h1(1).Bezitswaarden[4][3], 60000); // private groups do not grow by row
 
     // Without a partner only parent 1's groups count.
-    Str40[9] = "";
+    Str40[str40::GebDatumOuder2] = "";
     CalcScenarios();
     EXPECT_EQ(b.TotaalBezit, 150000 + 60000);
 }
@@ -315,8 +316,8 @@ TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Str40[10] = c.date;
-        Getallen[18] = c.between;
+        Str40[str40::Berekeningsdatum] = c.date;
+        Getallen[getal::JarenTussenIngevoerd] = c.between;
         CalcScenarios();
         EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, c.y1);
         EXPECT_EQ(Uitgangssituatie.JarenTussen, c.y2);
@@ -504,8 +505,8 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
         EXPECT_EQ(Tijdlijn[1][j].Gevuld, j <= 30 ? 1 : 0) << j;
 
     // Horizon 0: no life expectancy and no years fill no point.
-    Str40[10] = "01012022";
-    Getallen[18] = 0;
+    Str40[str40::Berekeningsdatum] = "01012022";
+    Getallen[getal::JarenTussenIngevoerd] = 0;
     CalcScenarios();
     LevensverwachtingLangstlevende = 0.0L;
     SweepDeathSplit(horizon);
@@ -515,8 +516,8 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
             ASSERT_EQ(Tijdlijn[s][j].Gevuld, 0);
 
     // An error inside a sweep leaves neither the flag set nor half a timeline.
-    Str40[10] = "01072032";
-    Getallen[18] = 20;
+    Str40[str40::Berekeningsdatum] = "01072032";
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     CalcScenarios();
     Scenarios[1].InkomenTussen = 2000000000;
     EXPECT_THROW(SweepYearsBetweenDeaths(), IntOverflowError);
@@ -657,7 +658,7 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
 {
     LoadScenarioCase();
     LoadEightScenarios();
-    Getallen[18] = 10;
+    Getallen[getal::JarenTussenIngevoerd] = 10;
     Scenarios[1].RentePercVordering = 8.0L; // "Wettelijke verdeling", compound
     WettelijkeRenteBoven6 = 0.0L; // statutory interest 2 %: code 2 pays none
     CalcScenarios();
@@ -682,7 +683,7 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     EXPECT_EQ(Z.RenteVordering, 0);
 
     // Zero years between the deaths: no growth, gifts or savings, no interest; the claim is still paid.
-    Getallen[18] = 0;
+    Getallen[getal::JarenTussenIngevoerd] = 0;
     CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
@@ -700,7 +701,7 @@ TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
 {
     LoadScenarioCase();
     LoadEightScenarios();
-    Str40[9] = "";
+    Str40[str40::GebDatumOuder2] = "";
     CalcTestamentFormsStart();
     CalcScenarios();
     for (int s = 1; s <= 8; ++s) {

@@ -3,6 +3,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -29,20 +30,20 @@ struct Setup
 // exact. Every scenario gets letter `letter`.
 void LoadCase(const Setup& c, const char* letter)
 {
-    Str40[1] = "Jan";
-    Str40[3] = "12041952";
-    Str40[4] = "m";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = "12041952";
+    Str40[str40::GeslachtOuder1] = "m";
     if (c.partner) {
-        Str40[7] = "Marie";
-        Str40[9] = "03091956";
-        Str40[27] = "v";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::GebDatumOuder2] = "03091956";
+        Str40[str40::GeslachtOuder2] = "v";
     }
-    Str40[10] = "01072022";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "j";
-    Kar1[16] = "e";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::PensioenMaximeren] = "j";
+    Kar1[kar1::RenteSoort] = "e";
     const char* births[] = {"05061980", "17021983"};
     for (int i = 1; i <= 2; ++i) {
         Kinderen[i].ErftVan = 0;
@@ -53,7 +54,7 @@ void LoadCase(const Setup& c, const char* letter)
         Bezit[bgGezamenlijk][9].Waarde = 840000;
     else
         Bezit[bgOuder1][9].Waarde = 300000;
-    Getallen[18] = 20;
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     VorderingsRente = 6.0L;
     for (int s = 1; s <= 8; ++s) {
         TScenarioRecord& S = Scenarios[s];
@@ -150,7 +151,7 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
         Mvars = TMvarsData{};
         InitCaseDefaults();
         LoadCase({false, false, 0}, letter);
-        Kar1[15] = "t"; // a top-up search would have no survivor to fill
+        Kar1[kar1::AfvulOptimalisatie] = "t"; // a top-up search would have no survivor to fill
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
         EXPECT_EQ(H(1).VerkrijgingPerKind, 150000);

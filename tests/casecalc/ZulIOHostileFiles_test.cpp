@@ -1,5 +1,6 @@
 // Case files that are no files: a FIFO, a device behind a link, a huge sparse file. Each is refused at once with
 // a Dutch message, without being read, and the case stays as it was.
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "tests/support/testsupport.h"
@@ -40,7 +41,7 @@ TEST(CaseFileHostile, FifoDeviceAndHugeFileAreRefusedAtOnce)
     const Case cases[] = {{fifo, "Het bestand kon niet worden gelezen: Dit is geen gewoon bestand"},
                           {device, "Het bestand kon niet worden gelezen: Dit is geen gewoon bestand"},
                           {huge, "Het bestand is te groot voor een dossier."}};
-    Mvars.Str40[1] = "blijft";
+    Mvars.Str40[str40::NaamOuder1] = "blijft";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base.string());
         // Opening the FIFO for reading must not wait for a writer.
@@ -51,9 +52,9 @@ TEST(CaseFileHostile, FifoDeviceAndHugeFileAreRefusedAtOnce)
         } catch (const CaseFileError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
-        EXPECT_EQ(Mvars.Str40[1].str(), "blijft");
+        EXPECT_EQ(Mvars.Str40[str40::NaamOuder1].str(), "blijft");
     }
-    Mvars.Str40[1].clear();
+    Mvars.Str40[str40::NaamOuder1].clear();
 }
 
 } // namespace

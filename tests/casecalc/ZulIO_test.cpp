@@ -1,6 +1,7 @@
 // The case file: layout byte for byte, round trips, the previous edition, and damaged or unwritable files.
 #include "base/FileUtils.h"
 #include "base/ext10.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
 #include "tests/support/testsupport.h"
 
@@ -51,20 +52,20 @@ GoldenFile goldenFile()
 {
     GoldenFile g;
     std::string& b = g.bytes;
-    // Block 1, Str40[1..50]: [1] "Jan", [10] "15032022", the rest empty.
+    // Block 1, the 50 texts of Str40: NaamOuder1 "Jan", Berekeningsdatum "15032022", the rest empty.
     for (int i = 1; i <= 50; ++i) {
-        if (i == 1)
+        if (i == str40::NaamOuder1)
             b += std::string("\x03\x03Jan", 5);
-        else if (i == 10)
+        else if (i == str40::Berekeningsdatum)
             b += std::string("\x08\x08"
                              "15032022",
                              10);
         else
             b += '\0';
     }
-    // Block 2, Str79[1..20]: [20] "x".
+    // Block 2, the 20 texts of Str79: the last "x".
     b += std::string(19, '\0') + std::string("\x01\x01x", 3);
-    // Block 3, Kar1[1..40]: [1] "g", [4] "1".
+    // Block 3, the 40 choices of Kar1: Huwelijksregime "g", WieEerst "1".
     b += std::string("\x01\x01g", 3) + std::string(2, '\0') +
          std::string("\x01\x01"
                      "1",
@@ -147,12 +148,12 @@ TEST_F(CaseFileTest, EmptyCaseLayout)
 {
     const std::string bytes = CaseFileBytes(Mvars);
     ClearCase();
-    Str40[10].clear();
+    Str40[str40::Berekeningsdatum].clear();
     EXPECT_EQ(CaseFileBytes(Mvars).size(), kEmptyCaseSize);
     EXPECT_EQ(bytes.size(), kEmptyCaseSize + 9); // the calculation date "12122022" of a new case
 
-    Str40[2] = std::string(40, 'a');
-    Kar1[3] = "j";
+    Str40[str40::Reserve2] = std::string(40, 'a');
+    Kar1[kar1::PremiesBetaaldOuder2] = "j";
     const std::string withTexts = CaseFileBytes(Mvars);
     EXPECT_EQ(withTexts.size(), kEmptyCaseSize + 41 + 2); // 42 bytes for 40 characters, 3 for "j"
     EXPECT_EQ(withTexts.substr(1, 2), std::string("\x28\x28", 2));
@@ -167,12 +168,12 @@ TEST_F(CaseFileTest, ScaledPercentagesAreTruncatedIntoTheFileOnly)
         std::int32_t storedDeel, storedClaim;
     };
     const Case cases[] = {{0.5L, 6.25L, 500, 625}, {1.0L, 6.255L, 1000, 625}, {33.333L, 0.0L, 33333, 0}};
-    const std::size_t getallen = 50 + 20 + 40 + 3200 + 1; // Str40[10] holds 8 characters
+    const std::size_t getallen = 50 + 20 + 40 + 3200 + 1; // Str40[str40::Berekeningsdatum] holds 8 characters
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedClaim);
         DeelLangstlevende = c.deel;
         VorderingsRente = c.claim;
-        Getallen[12] = 1;
+        Getallen[getal::VorderingsRente] = 1;
         const std::string bytes = CaseFileBytes(Mvars);
         std::int32_t deel = 0;
         std::int32_t claim = 0;
@@ -180,7 +181,7 @@ TEST_F(CaseFileTest, ScaledPercentagesAreTruncatedIntoTheFileOnly)
         std::memcpy(&claim, bytes.data() + getallen + 8 + 11 * 4, 4);
         EXPECT_EQ(deel, c.storedDeel);
         EXPECT_EQ(claim, c.storedClaim);
-        EXPECT_EQ(Getallen[12], 1); // saving leaves the case as it is
+        EXPECT_EQ(Getallen[getal::VorderingsRente], 1); // saving leaves the case as it is
     }
 }
 
@@ -193,7 +194,7 @@ TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
     };
     const Case cases[] = {{-6.0L, -600, -6000}, {-25.0L, -2500, -25000},   {-5.99L, -599, -5990},
                           {-0.01L, -1, -10},    {-33.333L, -3333, -33333}, {6.0L, 600, 6000}};
-    const std::size_t getallen = 50 + 20 + 40 + 3200 + 1 + 8; // Str40[10] holds 8 characters
+    const std::size_t getallen = 50 + 20 + 40 + 3200 + 1 + 8; // Str40[str40::Berekeningsdatum] holds 8 characters
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));
         VorderingsRente = c.value;
@@ -244,19 +245,19 @@ TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
 
     LoadCase(base(), "", true);
-    EXPECT_EQ(Str40[1], "Jan");
-    EXPECT_EQ(Str40[10], "15032022");
-    EXPECT_EQ(Str79[20], "x");
-    EXPECT_EQ(Kar1[1], "g");
-    EXPECT_EQ(Kar1[4], "1");
+    EXPECT_EQ(Str40[str40::NaamOuder1], "Jan");
+    EXPECT_EQ(Str40[str40::Berekeningsdatum], "15032022");
+    EXPECT_EQ(Str79[str79::Laatste], "x");
+    EXPECT_EQ(Kar1[kar1::Huwelijksregime], "g");
+    EXPECT_EQ(Kar1[kar1::WieEerst], "1");
     EXPECT_EQ(Bezit[1][1].Waarde, 250000);
     EXPECT_EQ(Bezit[1][1].Groei, 2.5L);
     EXPECT_EQ(Bezit[5][20].Waarde, 7);
-    EXPECT_EQ(Getallen[18], 12);
-    EXPECT_EQ(Getallen[150], -1);
-    EXPECT_EQ(OuderWaarden[1][4], 12000);
-    EXPECT_EQ(OuderWaarden[2][4], 8000);
-    EXPECT_EQ(OuderWaarden[2][100], 3);
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd], 12);
+    EXPECT_EQ(Getallen[getal::Laatste], -1);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente], 12000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente], 8000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::Laatste], 3);
     EXPECT_EQ(Kinderen[2].Naam, "Piet");
     EXPECT_EQ(Kinderen[2].GebDatum, "01012000");
     EXPECT_EQ(Kinderen[2].Kleinkinderen, 2);
@@ -292,10 +293,10 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     }
     for (int i = 1; i <= 150; ++i)
         Getallen[i] = amount();
-    Getallen[18] = 30;
-    Getallen[33] = 4;
+    Getallen[getal::JarenTussenIngevoerd] = 30;
+    Getallen[getal::IkOpaAantalKleinkinderen] = 4;
     for (int p = 1; p <= 2; ++p) {
-        for (int i = 2; i <= 100; ++i)
+        for (int i = ouderwaarde::Correctie + 1; i <= 100; ++i)
             OuderWaarden[p][i] = amount();
     }
     for (int k = 1; k <= 8; ++k) {
@@ -318,7 +319,7 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     EXPECT_EQ(CaseFileBytes(Mvars), first);
     EXPECT_EQ(std::memcmp(&Mvars.Kinderen, &before->Kinderen, sizeof Mvars.Kinderen), 0);
     EXPECT_EQ(std::memcmp(&Mvars.Bezit, &before->Bezit, sizeof Mvars.Bezit), 0);
-    EXPECT_EQ(Str79[3], before->Str79[3]);
+    EXPECT_EQ(Str79[str79::Derde], before->Str79[str79::Derde]);
     EXPECT_EQ(WettelijkeRente, 8.0L);
     EXPECT_EQ(DeelLangstlevende, 2.5L);
 }
@@ -396,7 +397,7 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     damages.push_back({"NaN statutory interest", patched(g.uitgang + 4927, nan), "geen eindig getal"});
     damages.push_back({"NaN scenario rate", patched(g.scenarios + 217, nan), "geen eindig getal"});
 
-    Str40[1] = "Huidige klant";
+    Str40[str40::NaamOuder1] = "Huidige klant";
     VormResultaten[1][2][3] = 42;
     const std::string before = mvarsImage();
     for (const Damage& d : damages) {
@@ -427,7 +428,7 @@ TEST_F(CaseFileTest, ClampsValuesThatBoundLoopsAndTexts)
     g.bytes[g.scenarios + 114] = 77; // testament code
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
     LoadCase(base(), "", true);
-    EXPECT_EQ(Getallen[18], 120);
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd], 120);
     EXPECT_EQ(Kinderen[2].Kleinkinderen, 0);
     EXPECT_EQ(Kinderen[2].Naam.len, 20);
     EXPECT_EQ(Scenarios[1].TestamentCode, 9);
@@ -467,11 +468,11 @@ TEST_F(CaseFileTest, RandomCorruptionNeverCrashes)
 
 TEST_F(CaseFileTest, FailedSaveKeepsTheOldFile)
 {
-    Str40[1] = "Eerste versie";
+    Str40[str40::NaamOuder1] = "Eerste versie";
     SaveCase(base(), "");
     const std::string old = readFile(m_dir.path() / "dossier.S22V");
 
-    Str40[1] = "Tweede versie";
+    Str40[str40::NaamOuder1] = "Tweede versie";
     const std::string before = mvarsImage();
     // A full disk: the process may write no more than 1000 bytes into any file.
     struct sigaction ignore
@@ -499,14 +500,14 @@ TEST_F(CaseFileTest, ExtensionFoundWithoutRegardToCase)
     writeFile(m_dir.path() / "Klant.s22v", goldenFile().bytes);
     EXPECT_EQ(CaseFileName(base("Klant"), "S22V"), FromFsPath(m_dir.path() / "Klant.s22v"));
     LoadCase(base("Klant"), "", true);
-    EXPECT_EQ(Str40[1], "Jan");
+    EXPECT_EQ(Str40[str40::NaamOuder1], "Jan");
     EXPECT_EQ(FileExistsOnDrive("", FromFsPath(m_dir.path() / "Klant.s22v")), 0);
     EXPECT_EQ(FileExistsOnDrive("C", FromFsPath(m_dir.path() / "nee.S22V")), ENOENT);
 
     // Saved back into the file it came from, not beside it.
-    Str40[1] = "Piet";
+    Str40[str40::NaamOuder1] = "Piet";
     SaveCase(base("Klant"), "");
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Klant.S22V"));
     LoadCase(base("Klant"), "", true);
-    EXPECT_EQ(Str40[1], "Piet");
+    EXPECT_EQ(Str40[str40::NaamOuder1], "Piet");
 }

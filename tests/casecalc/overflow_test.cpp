@@ -1,6 +1,7 @@
 // Every amount that no longer fits in 32 bits stops the calculation with the run-time's overflow or range
 // error, as the original did with its overflow and range checks on; nothing wraps or turns into 0.
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulKap.h"
@@ -35,10 +36,10 @@ protected:
         ClearCase();
         Uitgangssituatie = TUitgangssituatie{};
         ClearKapWaarden();
-        Str40[3] = "15031950";
-        Str40[9] = "01011955";
-        Str40[10] = "15032022";
-        Kar1[4] = "1";
+        Str40[str40::GebDatumOuder1] = "15031950";
+        Str40[str40::GebDatumOuder2] = "01011955";
+        Str40[str40::Berekeningsdatum] = "15032022";
+        Kar1[kar1::WieEerst] = "1";
     }
 };
 
@@ -101,19 +102,19 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
          }},
         {"life expectancy correction", Kind::Overflow, "+ 2147483647",
          [] {
-             OuderWaarden[2][1] = kMax;
+             OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = kMax;
              CalcTestamentFormsStart();
          }},
         {"child's age at the second death", Kind::Overflow, "+ 2147483647",
          [] {
              Kinderen[1].GebDatum = "01011990";
-             Getallen[18] = kMax;
+             Getallen[getal::JarenTussenIngevoerd] = kMax;
              CalcTestamentFormsStart();
          }},
         {"packed amount", Kind::Overflow, "2147483647 + 1",
          [] {
-             Getallen[9] = kMax;
-             Getallen[9] += 1;
+             Getallen[getal::WaardeGezamenlijkNaGroei] = kMax;
+             Getallen[getal::WaardeGezamenlijkNaGroei] += 1;
          }},
     };
     for (const Case& c : kCases) {

@@ -1,5 +1,6 @@
 #include "casecalc/TmCalc.h"
 
+#include "casecalc/CaseFields.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <limits>
@@ -16,13 +17,13 @@ protected:
     PersonData()
     {
         ClearCase();
-        Str40[3] = "15031950";
-        Str40[4] = "m";
-        Str40[9] = "01011955";
-        Str40[27] = "v";
-        Str40[10] = "15032022";
-        Str40[11] = "b";
-        Kar1[4] = "1";
+        Str40[str40::GebDatumOuder1] = "15031950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::GebDatumOuder2] = "01011955";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "15032022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::WieEerst] = "1";
     }
 
     static void addChild(int i, std::int32_t code, const char* birth)
@@ -40,34 +41,34 @@ using Indexing = PersonData;
 
 TEST_F(PersonData, AgesLifeExpectanciesAndPensions)
 {
-    OuderWaarden[1][4] = 10000; // yearly pension of parent 1
-    OuderWaarden[1][5] = 10001; // life insurance
-    OuderWaarden[1][12] = 1; // capital annuity insurance
-    OuderWaarden[2][12] = 100000;
-    Kar1[3] = "j";
+    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 10000; // yearly pension of parent 1
+    OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekering] = 10001; // life insurance
+    OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrente] = 1; // capital annuity insurance
+    OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrente] = 100000;
+    Kar1[kar1::PremiesBetaaldOuder2] = "j";
     CalcPersonData();
 
-    EXPECT_EQ(OuderWaarden[1][3], 71) << "the anniversary counts one less";
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Leeftijd], 71) << "the anniversary counts one less";
     EXPECT_EQ(LeeftijdOuder1, 71);
-    EXPECT_EQ(OuderWaarden[2][3], 67);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::Leeftijd], 67);
     EXPECT_EQ(LevensverwachtingOuder1, 14.37L); // tax office 2022, man 71
     EXPECT_EQ(LevensverwachtingOuder2, 19.91L); // woman 67
-    EXPECT_EQ(OuderWaarden[1][2], 14);
-    EXPECT_EQ(OuderWaarden[2][2], 20);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Levensverwachting], 14);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::Levensverwachting], 20);
 
-    EXPECT_EQ(OuderWaarden[1][16], 70000); // factor 7 at 71
-    EXPECT_EQ(OuderWaarden[1][17], 7);
-    // half 35000; maximised (Kar1[12] empty): Trunc(10500 + 0.99999) = 10500
-    EXPECT_EQ(OuderWaarden[1][18], 24500);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenKapitaal], 70000); // factor 7 at 71
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenFactor], 7);
+    // half 35000; maximised (Kar1[kar1::PensioenMaximeren] empty): Trunc(10500 + 0.99999) = 10500
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Imputatie], 24500);
     EXPECT_EQ(PensioenMaximeren, 1);
 
-    EXPECT_EQ(OuderWaarden[1][13], 0) << "Trunc(0.71)";
-    EXPECT_EQ(OuderWaarden[1][10], 10001);
-    EXPECT_EQ(OuderWaarden[1][14], 5000) << "Trunc(5000.5 + 0.001)";
-    EXPECT_EQ(OuderWaarden[1][15], 0);
-    EXPECT_EQ(OuderWaarden[2][13], 70000);
-    EXPECT_EQ(OuderWaarden[2][14], 70000);
-    EXPECT_EQ(OuderWaarden[2][15], 70000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrenteDeel], 0) << "Trunc(0.71)";
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekeringKopie], 10001);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingG], 5000) << "Trunc(5000.5 + 0.001)";
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingH], 0);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrenteDeel], 70000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingG], 70000);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingH], 70000);
 }
 
 TEST_F(PersonData, TaxYearLeftByAnotherCallerDoesNotChangeTheResult)
@@ -99,12 +100,12 @@ TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
     // situation (from an earlier evaluation or a case file).
     OprentPercentage = 2.0L;
     PensioenMaximeren = 1;
-    Str40[10] = "01072022"; // this year: no years to the first death
+    Str40[str40::Berekeningsdatum] = "01072022"; // this year: no years to the first death
     Uitgangssituatie.JarenTotOvl1 = 30;
     const std::int32_t fromTheCase = PensionImputation(2000000);
     EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
     EXPECT_EQ(fromTheCase, 1000000 - 151443);
-    Str40[10] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
+    Str40[str40::Berekeningsdatum] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
     EXPECT_LT(PensionImputation(2000000), fromTheCase);
     EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 10);
 }
@@ -120,26 +121,26 @@ TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
 
     CalcPersonData();
     EXPECT_EQ(AantalKinderen, 4);
-    EXPECT_EQ(Getallen[1], 3);
-    EXPECT_EQ(Getallen[84], 3);
+    EXPECT_EQ(Getallen[getal::KinderenOuder1], 3);
+    EXPECT_EQ(Getallen[getal::KinderenOuder2], 3);
     EXPECT_EQ(GezamenlijkeKinderen, 2);
     EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen, 3);
     EXPECT_EQ(Uitgangssituatie.Ouders[1].Kinderen, 3);
     EXPECT_EQ(Uitgangssituatie.Ouders[1].GezamenlijkeKinderen, 2);
     EXPECT_EQ(EersteKindOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
     EXPECT_EQ(EersteKindOvl2, 1) << "lowest child with code other than 1";
-    EXPECT_EQ(Getallen[3], 4);
-    EXPECT_EQ(Getallen[85], 4);
+    EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 4);
+    EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
 
-    Kar1[4] = "2";
+    Kar1[kar1::WieEerst] = "2";
     addChild(2, 1, "01011985");
     CalcPersonData();
-    EXPECT_EQ(KinderenEersteOverlijden, 2); // Getallen[84]: children 1 and 6
-    EXPECT_EQ(KinderenTweedeOverlijden, 3); // Getallen[1]: children 2, 3 and 6
+    EXPECT_EQ(KinderenEersteOverlijden, 2); // Getallen[getal::KinderenOuder2]: children 1 and 6
+    EXPECT_EQ(KinderenTweedeOverlijden, 3); // Getallen[getal::KinderenOuder1]: children 2, 3 and 6
     EXPECT_EQ(EersteKindOvl1, 1);
     EXPECT_EQ(EersteKindOvl2, 2);
-    EXPECT_EQ(Getallen[3], 3);
-    EXPECT_EQ(Getallen[85], 4);
+    EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 3);
+    EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
 }
 
 TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
@@ -166,18 +167,18 @@ TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
     EXPECT_EQ(g[8].WaardeNaGroei, 75001) << "100000 + Trunc(-25000 + 0.5), toward zero";
     EXPECT_EQ(g[9].WaardeNaGroei, 10251) << "10001 + Trunc(250.025 + 0.5)";
     EXPECT_EQ(g[11].WaardeNaGroei, 75000);
-    EXPECT_EQ(Getallen[8], 400000 + 100000 + 10001 - 50000 - 1000);
-    EXPECT_EQ(Getallen[9], 400000 + 75001 + 10251 - 75000 - 1000);
-    EXPECT_EQ(Getallen[15], -100);
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk], 400000 + 100000 + 10001 - 50000 - 1000);
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijkNaGroei], 400000 + 75001 + 10251 - 75000 - 1000);
+    EXPECT_EQ(Getallen[getal::DerdeTotaalGezamenlijk], -100);
 
     Bezit[bgOuder2][4].Waarde = 5;
     CalcAssetGroup(bgOuder2);
-    EXPECT_EQ(OuderWaarden[2][7], 5);
-    EXPECT_EQ(OuderWaarden[2][8], 5);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep], 5);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroepNaGroei], 5);
     Bezit[bgOuder1Prive][10].Waarde = 8;
     CalcAssetGroup(bgOuder1Prive);
-    EXPECT_EQ(OuderWaarden[1][21], 8);
-    EXPECT_EQ(OuderWaarden[1][7], 0);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive], 8);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep], 0);
     EXPECT_THROW(CalcAssetGroup(6), RangeError);
 }
 
@@ -196,7 +197,7 @@ TEST_F(AssetGroups, GrowAmount)
 
 TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
 {
-    OuderWaarden[2][4] = 12000; // parent 2's pension: factor 8 at 67
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 12000; // parent 2's pension: factor 8 at 67
     Bezit[bgGezamenlijk][9].Waarde = 200000;
     Bezit[bgGezamenlijk][9].Groei = 3.0L;
     Bezit[bgOuder1][6].Waarde = 100000;
@@ -206,8 +207,8 @@ TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
     EXPECT_EQ(EersteStervende, 0);
     EXPECT_EQ(Langstlevende, 1);
     EXPECT_EQ(LevensverwachtingLangstlevende, 19.91L);
-    EXPECT_EQ(Getallen[17], 20);
-    EXPECT_EQ(Getallen[2], 20);
+    EXPECT_EQ(Getallen[getal::LevensverwachtingLangstlevende], 20);
+    EXPECT_EQ(Getallen[getal::JarenTussen], 20);
     EXPECT_EQ(TotaalBezitNu, 300000);
     EXPECT_EQ(TotaalBezitLater, 306000);
     EXPECT_EQ(WaardeOntwikkeling, 2.0L);
@@ -218,34 +219,34 @@ TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
     EXPECT_EQ(Kinderen[2].LeeftijdOvl2, -1);
     EXPECT_EQ(PensioenLangstlevende, 96000);
     EXPECT_EQ(FactorLangstlevende, 8);
-    EXPECT_TRUE(Kar1[5].empty());
+    EXPECT_TRUE(Kar1[kar1::Gewist5].empty());
 
     // Years between the deaths as entered win; a correction in years is added to the survivor's expectancy.
-    Getallen[18] = 12;
-    OuderWaarden[2][1] = 3;
+    Getallen[getal::JarenTussenIngevoerd] = 12;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = 3;
     CalcTestamentFormsStart();
-    EXPECT_EQ(Getallen[17], 23);
-    EXPECT_EQ(Getallen[2], 12);
+    EXPECT_EQ(Getallen[getal::LevensverwachtingLangstlevende], 23);
+    EXPECT_EQ(Getallen[getal::JarenTussen], 12);
     EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 43);
 
-    Kar1[4] = "2";
-    Getallen[18] = 0;
+    Kar1[kar1::WieEerst] = "2";
+    Getallen[getal::JarenTussenIngevoerd] = 0;
     CalcTestamentFormsStart();
     EXPECT_EQ(EersteStervende, 1);
     EXPECT_EQ(Langstlevende, 0);
     EXPECT_EQ(LevensverwachtingEerste, 19.91L);
-    EXPECT_EQ(Getallen[2], 14);
+    EXPECT_EQ(Getallen[getal::JarenTussen], 14);
 }
 
 TEST_F(TestamentFormsStart, NoOrderOfDeathsChosen)
 {
-    Kar1[4] = "";
+    Kar1[kar1::WieEerst] = "";
     CalcTestamentFormsStart();
     EXPECT_EQ(EersteStervende, 0);
     EXPECT_EQ(Langstlevende, 1);
     EXPECT_EQ(LevensverwachtingEerste, 1.0L);
     EXPECT_EQ(LevensverwachtingLangstlevende, 1.0L);
-    EXPECT_EQ(Getallen[2], 20) << "N still from the survivor's whole-years expectancy";
+    EXPECT_EQ(Getallen[getal::JarenTussen], 20) << "N still from the survivor's whole-years expectancy";
     EXPECT_EQ(TotaalBezitNu, 0);
     EXPECT_EQ(WaardeOntwikkeling, 0.0L);
 }
@@ -263,7 +264,7 @@ TEST_F(TestamentFormsStart, HelpersOfTheForms)
     EXPECT_EQ(TariffBracketOf(130424), 1);
     EXPECT_EQ(TariffBracketOf(130425), 2);
     EXPECT_TRUE(HasSecondParent());
-    Str40[9] = "";
+    Str40[str40::GebDatumOuder2] = "";
     EXPECT_FALSE(HasSecondParent());
     EXPECT_FALSE(AnyScenarioIkOpa());
     Scenarios[8].TestamentCode = 9;

@@ -1,5 +1,6 @@
 #include "casecalc/TMvars.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/VormVelden.h"
 #include "tests/casecalc/casefixture.h"
 
@@ -35,39 +36,41 @@ TEST_F(CaseRecords, NestedRowsLieAtTheCaseFileOffsets)
     EXPECT_EQ(offsetIn(&Kinderen, &Kinderen[3].Kleinkinderen), 2 * 56 + 52);
     EXPECT_EQ(offsetIn(&Bezit, &Bezit[2][1].Groei), 20 * 32 + 12);
     EXPECT_EQ(offsetIn(&VormResultaten, &VormResultaten[1][2][154]), (10 + 1) * 616 + 153 * 4);
-    EXPECT_EQ(offsetIn(&OuderWaarden, &OuderWaarden[2][1]), 400);
-    EXPECT_EQ(offsetIn(&Str40, &Str40[10]), 9 * 41);
+    EXPECT_EQ(offsetIn(&OuderWaarden, &OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie]), 400);
+    EXPECT_EQ(offsetIn(&Str40, &Str40[str40::Berekeningsdatum]), 9 * 41);
 }
 
 TEST_F(CaseRecords, PackedScalarsStoreLittleEndianAndCheckTheirArithmetic)
 {
-    Getallen[8] = 0x01020304;
-    EXPECT_EQ(Getallen[8].bytes[0], 0x04);
-    EXPECT_EQ(Getallen[8].bytes[3], 0x01);
-    Getallen[8] = 2147483640;
-    Getallen[8] += 7;
-    EXPECT_EQ(Getallen[8], 2147483647);
-    EXPECT_THAT(messageOf<IntOverflowError>([] { Getallen[8] += 1; }), HasSubstr("2147483647 + 1"));
-    Getallen[9] = std::numeric_limits<std::int32_t>::min();
-    EXPECT_THROW(Getallen[9] -= 1, IntOverflowError);
-    EXPECT_EQ(Getallen[9], std::numeric_limits<std::int32_t>::min()) << "unchanged after the failure";
+    Getallen[getal::WaardeGezamenlijk] = 0x01020304;
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk].bytes[0], 0x04);
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk].bytes[3], 0x01);
+    Getallen[getal::WaardeGezamenlijk] = 2147483640;
+    Getallen[getal::WaardeGezamenlijk] += 7;
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk], 2147483647);
+    EXPECT_THAT(messageOf<IntOverflowError>([] { Getallen[getal::WaardeGezamenlijk] += 1; }),
+                HasSubstr("2147483647 + 1"));
+    Getallen[getal::WaardeGezamenlijkNaGroei] = std::numeric_limits<std::int32_t>::min();
+    EXPECT_THROW(Getallen[getal::WaardeGezamenlijkNaGroei] -= 1, IntOverflowError);
+    EXPECT_EQ(Getallen[getal::WaardeGezamenlijkNaGroei], std::numeric_limits<std::int32_t>::min())
+        << "unchanged after the failure";
 
     Bezit[1][5].Groei = 2.5L;
     EXPECT_EQ(static_cast<Ext>(Bezit[1][5].Groei), 2.5L);
     EXPECT_THROW(Bezit[1][5].Groei = std::numeric_limits<Ext>::quiet_NaN(), RangeError);
     std::memset(Bezit[1][6].Groei.bytes, 0xFF, 10); // NaN from a damaged file
     EXPECT_THROW((void)Bezit[1][6].Groei.get(), RangeError);
-    EXPECT_THROW((void)Getallen[151], RangeError);
-    EXPECT_THROW((void)OuderWaarden[0][1], RangeError);
+    EXPECT_THROW((void)Getallen[getal::Laatste + 1], RangeError);
+    EXPECT_THROW((void)OuderWaarden[ouder::Ouder1 - 1][ouderwaarde::Correctie], RangeError);
 }
 
 TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
 {
-    Str40[1] = "Jansen";
-    Str79[20] = "lange tekst";
-    Kar1[1] = "g";
-    Getallen[18] = 12;
-    OuderWaarden[2][4] = 5000;
+    Str40[str40::NaamOuder1] = "Jansen";
+    Str79[str79::Laatste] = "lange tekst";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Getallen[getal::JarenTussenIngevoerd] = 12;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 5000;
     Bezit[5][20].Waarde = 99;
     Kinderen[8].Naam = "Piet";
     VormResultaten[1][10][154] = 7;
@@ -85,13 +88,13 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
 
     ClearCase();
 
-    EXPECT_TRUE(Str40[1].empty());
-    EXPECT_EQ(Str40[10], "12122022") << "today, from the clock in use";
-    EXPECT_TRUE(Str79[20].empty());
-    EXPECT_TRUE(Kar1[1].empty());
-    EXPECT_EQ(Getallen[18], 0);
-    EXPECT_EQ(Getallen[12], 600);
-    EXPECT_EQ(OuderWaarden[2][4], 0);
+    EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
+    EXPECT_EQ(Str40[str40::Berekeningsdatum], "12122022") << "today, from the clock in use";
+    EXPECT_TRUE(Str79[str79::Laatste].empty());
+    EXPECT_TRUE(Kar1[kar1::Huwelijksregime].empty());
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd], 0);
+    EXPECT_EQ(Getallen[getal::VorderingsRente], 600);
+    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente], 0);
     EXPECT_EQ(Bezit[5][20].Waarde, 0);
     EXPECT_TRUE(Kinderen[8].Naam.empty());
     EXPECT_EQ(VormResultaten[1][10][154], 0);

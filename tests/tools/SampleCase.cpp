@@ -1,5 +1,6 @@
 #include "tests/tools/SampleCase.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 
 #include <cstdint>
@@ -26,21 +27,21 @@ void LoadRealisticCase(const char* topUpMode)
 {
     std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
     InitCaseDefaults();
-    Str40[1] = "Jan";
-    Str40[3] = "12041952";
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = "03091956";
-    Str40[27] = "v";
-    Str40[10] = "01072022";
-    Str40[11] = "b";
-    Str40[32] = "01071980";
-    Str40[33] = "15011983";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[12] = "j";
-    Kar1[15] = topUpMode;
-    Kar1[16] = "e";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = "12041952";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Marie";
+    Str40[str40::GebDatumOuder2] = "03091956";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Str40[str40::GebDatumKind] = "01071980";
+    Str40[str40::GebDatumPartnerKind] = "15011983";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::PensioenMaximeren] = "j";
+    Kar1[kar1::AfvulOptimalisatie] = topUpMode;
+    Kar1[kar1::RenteSoort] = "e";
     child(1, 0, "05061980", 2);
     child(2, 0, "17021983", 3);
     child(3, 1, "30111978", 1);
@@ -54,14 +55,14 @@ void LoadRealisticCase(const char* topUpMode)
     asset(bgOuder2, 10, 30000, 0.0L);
     asset(bgOuder1Prive, 9, 25000, 0.0L);
     asset(bgOuder2Prive, 9, 15000, 0.0L);
-    OuderWaarden[1][4] = 18000; // pension
-    OuderWaarden[2][4] = 9000;
-    OuderWaarden[1][5] = 150000; // life insurance
-    OuderWaarden[2][19] = 30000; // survivor's consumption
-    Getallen[18] = 20; // N
-    Getallen[20] = 5677; // yearly gift per child
-    Getallen[33] = 2;
-    Getallen[34] = 600000;
+    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 18000; // pension
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
+    OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekering] = 150000; // life insurance
+    OuderWaarden[ouder::Ouder2][ouderwaarde::NodigVermogen] = 30000; // survivor's consumption
+    Getallen[getal::JarenTussenIngevoerd] = 20; // N
+    Getallen[getal::SchenkingPerKind] = 5677; // yearly gift per child
+    Getallen[getal::IkOpaAantalKleinkinderen] = 2;
+    Getallen[getal::IkOpaBezitGrootouder] = 600000;
     VorderingsRente = 6.0L;
     WettelijkeRente = 2.0L;
     DeelLangstlevende = 25.0L;

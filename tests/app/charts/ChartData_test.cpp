@@ -2,6 +2,7 @@
 
 #include "app/charts/ChartData.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -85,10 +86,10 @@ TEST_F(ChartDataTest, FormTitleNamesTheRegimeAndTheFirstTwentyCharactersOfEachNa
 {
     EXPECT_EQ(TestamentFormTitle(0), "Totaal te betalen recht: bij huwelijksvoorwaarden");
     EXPECT_EQ(TestamentFormTitle(1), "Totaal te betalen recht: bij gemeenschap van goederen");
-    Str40[1] = "Jan";
-    Str40[7] = "Marie-Louise van den Berg-Zonneveld"; // 35 characters
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::NaamOuder2] = "Marie-Louise van den Berg-Zonneveld"; // 35 characters
     EXPECT_EQ(TestamentFormTitle(0), "Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie-Louise van den");
-    Str40[1] = "";
+    Str40[str40::NaamOuder1] = "";
     EXPECT_EQ(TestamentFormTitle(1), "Totaal te betalen recht: bij gemeenschap van goederen/Marie-Louise van den");
 }
 
@@ -141,17 +142,17 @@ TEST_F(ChartDataTest, SurvivorBarsOnlyWhileScenarioFiveIsNotShown)
 
 TEST_F(ChartDataTest, DeathTitlesNameTheYearAndTheParentWhoDies)
 {
-    Str40[1] = "Jan";
-    Str40[10] = "01012023";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::Berekeningsdatum] = "01012023";
     EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden in 2023, van Jan");
-    Str40[10] = "";
+    Str40[str40::Berekeningsdatum] = "";
     EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden in , van Jan");
-    Str40[10] = "15062022";
+    Str40[str40::Berekeningsdatum] = "15062022";
     EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden, van Jan");
     EXPECT_EQ(SecondDeathTitle(), "Te betalen belasting bij tweede overlijden, van Ouder 2");
 
-    Str40[1] = "";
-    Str40[7] = "Marie";
+    Str40[str40::NaamOuder1] = "";
+    Str40[str40::NaamOuder2] = "Marie";
     Uitgangssituatie.EersteStervende = 1; // parent 2 dies first
     EXPECT_EQ(SecondDeathTitle(), "Te betalen belasting bij tweede overlijden, van Ouder 1");
     EXPECT_EQ(FirstDeathTitle(), "Totaal te betalen belasting bij eerste overlijden, van Marie");
@@ -250,8 +251,8 @@ TEST_F(ChartDataTest, TimelineRangeFromTheFilledPointsOfScenariosInUse)
 TEST_F(ChartDataTest, TaxWordTurnsToGiftTaxWithAYearlyGiftOfAScenarioInUse)
 {
     Use(2);
-    Str40[1] = "Jan";
-    Str40[7] = "Marie";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::NaamOuder2] = "Marie";
     JaarSchenkingVoorOvl1(Scenarios[5]) = 5000; // scenario 5 not in use
     EXPECT_EQ(TaxWord(), "erfbelasting");
     EXPECT_EQ(TimelineTitle(), "Totaal te betalen erfbelasting: Jan / Marie");

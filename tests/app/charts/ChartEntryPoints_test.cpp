@@ -7,6 +7,7 @@
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
 #include "base/ProgramState.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -52,7 +53,7 @@ void LoadCase()
     Bezit[2][1].Waarde = 150000;
     Bezit[3][2].Waarde = 90000;
     Bezit[4][3].Waarde = 60000;
-    Getallen[18] = 20;
+    Getallen[getal::JarenTussenIngevoerd] = 20;
     VorderingsRente = 6.0L;
     CalcTestamentFormsStart();
     const char* letters[] = {"W", "Z", "V", "T"};

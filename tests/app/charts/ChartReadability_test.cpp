@@ -4,6 +4,7 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ScenarioCharts.h"
 #include "base/ProgramState.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynComps.h"
@@ -23,9 +24,9 @@ class ChartReadabilityTest : public ChartWindowTest
 protected:
     ChartReadabilityTest()
     {
-        Str40[1] = "Jan";
-        Str40[7] = "Marie";
-        Str40[10] = "01012023";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::Berekeningsdatum] = "01012023";
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             Ovl1(r).Erfbelasting = 10000 * s;

@@ -5,6 +5,7 @@
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
 #include "base/ProgramState.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/GraphBtn.h"
@@ -32,9 +33,9 @@ class ScenarioChartsTest : public ChartWindowTest
 protected:
     ScenarioChartsTest()
     {
-        Str40[1] = "Jan";
-        Str40[7] = "Marie";
-        Str40[10] = "01012023";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::Berekeningsdatum] = "01012023";
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             Ovl1(r).Erfbelasting = 10000 * s;

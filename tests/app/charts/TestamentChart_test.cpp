@@ -5,6 +5,7 @@
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
 #include "base/ProgramState.h"
+#include "casecalc/CaseFields.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "tests/app/charts/ChartTestSupport.h"
@@ -26,8 +27,8 @@ protected:
     TestamentChartTest()
     {
         GrafiekMidden = 25;
-        Str40[1] = "Jan";
-        Str40[7] = "Marie";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::NaamOuder2] = "Marie";
         // Parallel lines 4 % apart under huwelijksvoorwaarden; flat lines under gemeenschap van goederen.
         for (int f = 1; f <= 7; ++f)
             for (int k = 1; k <= 21; ++k) {

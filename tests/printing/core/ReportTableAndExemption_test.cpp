@@ -1,6 +1,7 @@
 // The report names where its life expectancies come from, and labels the survivor's exemption of a testament
 // form "(na imputatie)" only where a pension was imputed on it.
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 #include "tests/printing/TmAfdrukFixture.h"
@@ -45,7 +46,7 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
         LoadRealisticCase("n");
-        Str40[11] = c.letter;
+        Str40[str40::Sterftetafel] = c.letter;
         AddSampleScenarios(false);
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
@@ -61,7 +62,7 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
     }
     SetLifeTableOverrideDir(dir.path());
     LoadRealisticCase("n");
-    Str40[11] = "a";
+    Str40[str40::Sterftetafel] = "a";
     AddSampleScenarios(false);
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
@@ -73,9 +74,9 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
 TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationLabel)
 {
     LoadRealisticCase("n");
-    OuderWaarden[1][4] = 0;
-    OuderWaarden[2][4] = 0;
-    Str40[10] = "01072030";
+    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 0;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 0;
+    Str40[str40::Berekeningsdatum] = "01072030";
     OprentPercentage = 2.0L;
     AddSampleScenarios(false);
     RecalcCase(ClaimRates::Derive);
@@ -88,7 +89,7 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
     EXPECT_THAT(text, Not(HasSubstr("(na imputatie)")));
 
     // With a pension the imputation shows.
-    OuderWaarden[2][4] = 9000;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
     ASSERT_LT(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
@@ -103,7 +104,7 @@ namespace {
 TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
 {
     LoadRealisticCase("n");
-    Str40[10] = "";
+    Str40[str40::Berekeningsdatum] = "";
     AddSampleScenarios(false);
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();

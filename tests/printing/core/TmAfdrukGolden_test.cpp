@@ -1,5 +1,6 @@
 // Golden plain-text renderings of the eleven report sections of the realistic sample cases: text in its columns,
 // pages marked. Set ZORPA_UPDATE_GOLDEN=1 to record a deliberate change, then review the difference.
+#include "casecalc/CaseFields.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include <cstdlib>
@@ -32,9 +33,9 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
     for (const GoldenCase& c : cases) {
         LoadRealisticCase(c.topUpMode);
         if (!c.partner) {
-            Str40[7] = "";
-            Str40[9] = "";
-            Str40[27] = "";
+            Str40[str40::NaamOuder2] = "";
+            Str40[str40::GebDatumOuder2] = "";
+            Str40[str40::GeslachtOuder2] = "";
         }
         AddSampleScenarios(false);
         NameSample();

@@ -2,6 +2,7 @@
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -76,9 +77,9 @@ TEST_F(ReportSectionTest, LayoutConstantsAndSectionNames)
 TEST_F(ReportSectionTest, CaseWithoutSecondParent)
 {
     LoadRealisticCase("t");
-    Str40[7] = "";
-    Str40[9] = "";
-    Str40[27] = "";
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
     RecalcCase(ClaimRates::Derive);
     const auto lines = Run(1);
     EXPECT_EQ(Trimmed(prtest::PlainLine(m_engine.Engine().PageHeaderLines[2])), "Jan");
@@ -92,20 +93,20 @@ TEST_F(ReportSectionTest, CaseWithoutSecondParent)
 TEST_F(ReportSectionTest, LargeJointAssetsPrintWithoutCurrency)
 {
     LoadSample();
-    Getallen[8] = 10000000;
+    Getallen[getal::WaardeGezamenlijk] = 10000000;
     for (int section : {1, 8}) {
         const auto lines = Run(section);
         EXPECT_EQ(LineWith(lines, "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
         EXPECT_EQ(LineWith(lines, "Totaal verschuldigd").find("\xE2\x82\xAC"), std::string::npos) << section;
     }
-    Getallen[8] = 9999999;
+    Getallen[getal::WaardeGezamenlijk] = 9999999;
     EXPECT_NE(LineWith(Run(1), "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
 }
 
 TEST_F(ReportSectionTest, UnknownFirstDyingParent)
 {
     LoadSample();
-    Kar1[4] = "3";
+    Kar1[kar1::WieEerst] = "3";
     const auto lines = Run(1);
     EXPECT_TRUE(HasExactLine(lines, "Berekening bij verondersteld eerste overlijden van  ?"));
     EXPECT_TRUE(Has(lines, "Pensioen/lijfrente per jaar  ? "));
@@ -129,9 +130,9 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         {"", "m", "v", " ? ", " ? "},
     };
     for (const Case& c : cases) {
-        Kar1[4] = c.who;
-        Str40[4] = c.sex1;
-        Str40[27] = c.sex2;
+        Kar1[kar1::WieEerst] = c.who;
+        Str40[str40::GeslachtOuder1] = c.sex1;
+        Str40[str40::GeslachtOuder2] = c.sex2;
         SetDeathOrderTexts();
         EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
         EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
@@ -191,7 +192,7 @@ TEST_F(ReportSectionTest, PerChildExtraNotForFormsTwoAndSeven)
 TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
 {
     LoadSample();
-    Kar1[15] = "n";
+    Kar1[kar1::AfvulOptimalisatie] = "n";
     for (int form : {4, 6}) {
         Afvullegaten[1][form] = 5000;
         const auto lines = Run(form);
@@ -221,7 +222,7 @@ TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
 {
     LoadSample();
     OprentPercentage = 0;
-    Str40[9] = "";
+    Str40[str40::GebDatumOuder2] = "";
     VormResultaten[0][5][vvOprenting] = 0;
     VormResultaten[0][5][vvFictiefPartner] = 12345;
     const auto lines = Run(5);
@@ -253,9 +254,9 @@ TEST_F(ReportSectionTest, FormAmountsAreTheResultElements)
 TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
 {
     LoadSample();
-    OuderWaarden[1][7] = 0;
-    OuderWaarden[2][7] = 0;
-    Getallen[22] = 0;
+    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep] = 0;
+    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep] = 0;
+    Getallen[getal::OprentingSchenkbelasting] = 0;
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 7; ++f)
             VormResultaten[r][f][vvOprenting] = 0;
@@ -269,7 +270,7 @@ TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
     EXPECT_EQ(Count(lines, "Gunstigste variant"), 1);
 
     LoadSample();
-    Getallen[22] = 100;
+    Getallen[getal::OprentingSchenkbelasting] = 100;
     lines = Run(8);
     EXPECT_EQ(Count(lines, "+ oprenting"), 2);
     AmountEnds ends;
@@ -301,9 +302,10 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
             ASSERT_EQ(found.size(), 2u);
             const std::string& row = found[regime == 1 ? 0 : 1];
             const TVormResultaat& R = VormResultaten[regime][f];
-            std::string expected = amount(R[vvBelastingOvl1]) + " \xE2\x82\xAC " +
-                                   amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[23]) + " \xE2\x82\xAC " +
-                                   amount(R[vvBelastingTotaal]);
+            std::string expected =
+                amount(R[vvBelastingOvl1]) + " \xE2\x82\xAC " +
+                amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[getal::TotaalSchenkbelasting]) +
+                " \xE2\x82\xAC " + amount(R[vvBelastingTotaal]);
             EXPECT_NE(row.find(expected), std::string::npos) << row;
             EXPECT_NE(row.find(amount(R[vvTotaalMetOprenting])), std::string::npos) << row;
         }
@@ -313,14 +315,14 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
 TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
 {
     LoadSample();
-    Getallen[72] = 3;
+    Getallen[getal::BesteVormGOprenting] = 3;
     for (int best : {0, 12, -1}) {
-        Getallen[71] = best;
+        Getallen[getal::BesteVormG] = best;
         const auto lines = Run(8);
         EXPECT_TRUE(HasExactLine(lines, "Gunstigste variant")) << best;
         EXPECT_FALSE(Has(lines, "Gunstigste variant bij oprenting")) << best;
     }
-    Getallen[71] = 5;
+    Getallen[getal::BesteVormG] = 5;
     VormResultaten[1][5][vvOprenting] = 10;
     EXPECT_TRUE(Has(Run(8), "Gunstigste variant bij oprenting Ouderlijke boedelverdeling (kindsdeel)"));
     EXPECT_EQ(FormShortName(4), "Ouderlijke boedelverdeling met % langstl.");
@@ -329,9 +331,9 @@ TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
 TEST_F(ReportSectionTest, IkOpaWithoutGrandchildrenAndANegativeShare)
 {
     LoadSample();
-    Getallen[33] = 0;
-    Getallen[34] = 100000;
-    Getallen[63] = 150000;
+    Getallen[getal::IkOpaAantalKleinkinderen] = 0;
+    Getallen[getal::IkOpaBezitGrootouder] = 100000;
+    Getallen[getal::IkOpaLegaatKleinkind] = 150000;
     const auto lines = Run(9);
     EXPECT_TRUE(Has(lines, "Aantal kleinkinderen                       0"));
     EXPECT_NE(LineWith(lines, "Af: schuld aan kleinkinderen").find("150.000"), std::string::npos);
@@ -369,9 +371,9 @@ TEST_F(ReportSectionTest, UnusedScenariosAndACaseWithoutPartner)
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     Scenarios[3].TestamentLetter = "";
-    Str40[7] = "";
-    Str40[9] = "";
-    Str40[27] = "";
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
     const auto lines = Run(10);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 7);
     EXPECT_FALSE(Has(lines, "S C E N A R I O    3"));
@@ -429,7 +431,7 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
 {
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    Kar1[4] = "2";
+    Kar1[kar1::WieEerst] = "2";
     for (int c = 1; c <= 3; ++c)
         Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
     for (int s = 1; s <= 8; ++s)
@@ -463,8 +465,8 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
 {
     LoadSample();
-    Str40[10] = "01";
-    Str40[3] = "";
+    Str40[str40::Berekeningsdatum] = "01";
+    Str40[str40::GebDatumOuder1] = "";
     Uitgangssituatie.Berekeningsdatum = "";
     Kinderen[2].GebDatum = "1";
     for (int section = 1; section <= 11; ++section)
