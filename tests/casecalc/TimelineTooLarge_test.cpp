@@ -132,8 +132,7 @@ bool SameResults(const TMvarsData& a, const TMvarsData& b, int s)
 // Every point of the sweep against the same point on its own: a point that fits alone carries exactly its
 // figures, one that does not is marked; points past the horizon stay empty. A point that did not fit leaves
 // nothing behind: the sweep ends with the results of the last point that fitted.
-void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon,
-                         const std::function<void(int j)>& yearsOfPoint)
+void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon, const std::function<void(int j)>& yearsOfPoint)
 {
     const auto swept = std::make_unique<TMvarsData>(Mvars);
     for (int s = 1; s <= 8; ++s) {
@@ -166,8 +165,7 @@ void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon,
 }
 
 class TimelineTooLarge : public CaseTest
-{
-};
+{};
 
 // Around the limit: form 1 of the testament page keeps 90 183 883 of a 100 000 000 home growing 10 %, which fits
 // over the case's 18 years; the scenarios pass 2^31 after 34 years. The younger couple's survivor has a life
