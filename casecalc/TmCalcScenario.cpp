@@ -3,6 +3,7 @@
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
+#include "base/errors.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -11,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 using namespace scenario_detail;
 
@@ -24,6 +26,52 @@ void StoreTimelinePoint(int s, int j)
     p.Gevuld = 1;
     p.Totaal = H2(s).TotaalBeide;
     p.Percentage = H2(s).PercentageTotaal;
+}
+
+void MarkTimelinePointsTooLarge(int s, int from, int to)
+{
+    for (int j = from; j <= to; ++j) {
+        TTijdlijnPunt& p = Tijdlijn[s][j];
+        p.Gevuld = 1;
+        p.Totaal = kTimelinePointTooLarge;
+        p.Percentage = 0.0L;
+    }
+}
+
+// Everything an evaluation of scenario s writes.
+struct ScenarioState
+{
+    explicit ScenarioState(int s)
+        : scenario(Sc(s)), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
+    {}
+    void restore(int s) const
+    {
+        Sc(s) = scenario;
+        ScenarioResultaten[s] = results;
+        IkOpaRegels[s] = ikOpa;
+        Uitgangssituatie = base;
+    }
+
+    TScenarioRecord scenario;
+    TScenarioResultaat results;
+    std::remove_cvref_t<decltype(IkOpaRegels[1])> ikOpa;
+    TUitgangssituatie base;
+};
+
+// Runs `step` of scenario s for one sweep point. Amounts that do not fit give false and leave the scenario as the
+// step found it, so the next point computes exactly as it would without this one.
+template <typename Step>
+bool PointFits(int s, Step step)
+{
+    const ScenarioState before(s);
+    try {
+        step();
+        return true;
+    } catch (const IntOverflowError&) {
+    } catch (const RangeError&) {
+    }
+    before.restore(s);
+    return false;
 }
 
 } // namespace
@@ -152,6 +200,11 @@ void CalcScenarios(ScenarioPath path)
     transaction.commit();
 }
 
+bool TimelinePointTooLarge(const TTijdlijnPunt& point)
+{
+    return point.Gevuld != 0 && point.Totaal == kTimelinePointTooLarge;
+}
+
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
     CaseTransaction transaction;
@@ -166,10 +219,20 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
         const bool once = path == ScenarioPath::Fast;
         for (int j = 1; j <= 40; ++j) {
             Uitgangssituatie.JarenTussen = j;
-            if (!once || j == 1)
-                CalcScenarioToFirstDeath(s);
-            CalcScenarioFromFirstDeath(s);
-            StoreTimelinePoint(s, j);
+            if (once && j == 1 && !PointFits(s, [s] { CalcScenarioToFirstDeath(s); })) {
+                // It does not fit at any number of years.
+                MarkTimelinePointsTooLarge(s, 1, 40);
+                break;
+            }
+            const bool fits = PointFits(s, [s, once] {
+                if (!once)
+                    CalcScenarioToFirstDeath(s);
+                CalcScenarioFromFirstDeath(s);
+            });
+            if (fits)
+                StoreTimelinePoint(s, j);
+            else
+                MarkTimelinePointsTooLarge(s, j, j);
         }
         Uitgangssituatie.JarenTussen = kept;
     }
@@ -193,26 +256,41 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
             for (int j = 1; j <= h; ++j) {
                 Uitgangssituatie.JarenTotOvl1 = j;
                 Uitgangssituatie.JarenTussen = h - j;
-                CalcScenario(s);
-                StoreTimelinePoint(s, j);
+                if (PointFits(s, [s] { CalcScenario(s); }))
+                    StoreTimelinePoint(s, j);
+                else
+                    MarkTimelinePointsTooLarge(s, j, j);
             }
             continue;
         }
         // The years before the first death of point j are those of point j - 1 and one more.
         if (h < 1)
             continue;
-        BeforeFirstDeathState st = StartBeforeFirstDeath(s);
+        BeforeFirstDeathState st;
+        if (!PointFits(s, [s, &st] { st = StartBeforeFirstDeath(s); })) {
+            MarkTimelinePointsTooLarge(s, 1, h);
+            continue;
+        }
         for (int j = 1; j <= h; ++j) {
             Uitgangssituatie.JarenTotOvl1 = j;
             Uitgangssituatie.JarenTussen = h - j;
-            AdvanceBeforeFirstDeath(s, st);
-            FinishBeforeFirstDeath(s, st);
-            Sc(s).AfvulGebruikt = 0;
-            ScenarioFirstDeath(s);
-            OptimiseTopUpLegacy(s);
-            OptimisePercentage(s);
-            CalcScenarioFromFirstDeath(s);
-            StoreTimelinePoint(s, j);
+            // A year that does not fit comes back in every later point, which runs through it again.
+            if (!PointFits(s, [s, &st] { AdvanceBeforeFirstDeath(s, st); })) {
+                MarkTimelinePointsTooLarge(s, j, h);
+                break;
+            }
+            const bool fits = PointFits(s, [s, &st] {
+                FinishBeforeFirstDeath(s, st);
+                Sc(s).AfvulGebruikt = 0;
+                ScenarioFirstDeath(s);
+                OptimiseTopUpLegacy(s);
+                OptimisePercentage(s);
+                CalcScenarioFromFirstDeath(s);
+            });
+            if (fits)
+                StoreTimelinePoint(s, j);
+            else
+                MarkTimelinePointsTooLarge(s, j, j);
         }
     }
     Uitgangssituatie.JarenTotOvl1 = y1;

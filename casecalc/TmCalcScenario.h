@@ -4,7 +4,10 @@
 #include "base/numeric.h"
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
+
+struct TTijdlijnPunt;
 
 // The eight death-order scenarios: the base situation, the years before the first death, the first death under
 // the scenario's testament letter, the years between the deaths, the second death, the totals, the top-up and
@@ -127,6 +130,14 @@ void OptimisePercentage(int s);
 void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
 // Timeline points 1..horizon for every split of the horizon into years to the first and to the second death.
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path = ScenarioPath::Fast);
+// A point of either sweep whose amounts do not fit (IntOverflowError or RangeError) is filled with the mark
+// kTimelinePointTooLarge in Totaal and a Percentage of 0, and the scenario's records are put back as they were
+// before that point, so the other points hold exactly the figures they have alone. Other errors still undo the
+// whole sweep.
+
+// Totaal of a timeline point that could not be computed: the testament chart's mark; no real total is negative.
+inline constexpr std::int32_t kTimelinePointTooLarge = std::numeric_limits<std::int32_t>::min();
+[[nodiscard]] bool TimelinePointTooLarge(const TTijdlijnPunt& point);
 
 // Euclid; b = 0 gives a. The remainder takes the sign of a.
 [[nodiscard]] std::int32_t Gcd(std::int32_t a, std::int32_t b);

@@ -10,6 +10,9 @@
 
 ShortStr<94> GrafiekTitel;
 
+// Both charts mark a point that did not fit alike.
+static_assert(kTimelinePointTooLarge == kChartPointTooLarge);
+
 namespace {
 
 // The first 20 characters of a name.
@@ -217,7 +220,7 @@ ChartRange TimelineRange(bool amounts)
         if (!ScenarioInGebruik(s))
             continue;
         for (int j = 1; j <= kTimelinePoints; ++j) {
-            if (Tijdlijn[s][j].Gevuld == 0)
+            if (Tijdlijn[s][j].Gevuld == 0 || TimelinePointTooLarge(Tijdlijn[s][j]))
                 continue;
             const Ext v = TimelineValue(s, j, amounts);
             high = std::max(high, v);
@@ -248,8 +251,19 @@ std::vector<ChartPoint> TimelinePoints(int s, bool amounts)
     std::vector<ChartPoint> points;
     points.reserve(static_cast<std::size_t>(count));
     for (int j = 1; j <= count; ++j)
-        points.push_back({static_cast<Ext>(j), TimelineValue(s, j, amounts)});
+        if (!TimelinePointTooLarge(Tijdlijn[s][j]))
+            points.push_back({static_cast<Ext>(j), TimelineValue(s, j, amounts)});
     return points;
+}
+
+std::vector<Ext> TimelinePointsTooLarge(int s)
+{
+    std::vector<Ext> xs;
+    const int count = TimelineCount();
+    for (int j = 1; j <= count; ++j)
+        if (TimelinePointTooLarge(Tijdlijn[s][j]))
+            xs.push_back(static_cast<Ext>(j));
+    return xs;
 }
 
 // --- The Scenarios page's chart titles ---

@@ -103,13 +103,15 @@ inline constexpr int kTimelinePoints = 40;
 [[nodiscard]] std::string TaxWord();
 [[nodiscard]] std::string TimelineTitle();
 [[nodiscard]] std::string TimelineLeftTitle(bool amounts);
-// The value range over the filled points of the scenarios in use, with a margin (1 in percentages, 5 % in euros);
-// the bottom never below 0.
+// The value range over the filled points of the scenarios in use (not those whose amounts did not fit), with a
+// margin (1 in percentages, 5 % in euros); the bottom never below 0.
 [[nodiscard]] ChartRange TimelineRange(bool amounts);
 // The highest point filled in any scenario (in use or not), at least 1.
 [[nodiscard]] int TimelineCount();
-// Points 1..TimelineCount() of scenario s, filled or not.
+// Points 1..TimelineCount() of scenario s, filled or not; points whose amounts did not fit are left out.
 [[nodiscard]] std::vector<ChartPoint> TimelinePoints(int s, bool amounts);
+// The x of the points 1..TimelineCount() of scenario s that were left out because their amounts did not fit.
+[[nodiscard]] std::vector<Ext> TimelinePointsTooLarge(int s);
 
 // --- The Scenarios page's chart titles ---
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -354,6 +355,25 @@ QColor ReadableTextColour(const QColor& background)
     // Perceived brightness (ITU-R 601 weights); mid-grey and lighter take black.
     const double luma = 0.299 * background.red() + 0.587 * background.green() + 0.114 * background.blue();
     return luma < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QScatterSeries* NewPointsTooLargeSeries(QObject* parent)
+{
+    auto* marks = new QScatterSeries(parent);
+    marks->setObjectName(QStringLiteral("PuntenTeGroot"));
+    marks->setName(QtFromCp1252(kPointsTooLargeCaption));
+    const QColor red(200, 0, 0);
+    marks->setMarkerSize(11);
+    marks->setColor(red);
+    marks->setBorderColor(red);
+    marks->setLightMarker(MarkerImage(TMarker::DownTriangle, red, red, 11));
+    return marks;
+}
+
+qreal PointsTooLargeHeight(std::int64_t bottom, std::int64_t top)
+{
+    const ChartRange drawn = DrawnRange({bottom, top});
+    return static_cast<qreal>(drawn.Top) - static_cast<qreal>(drawn.Top - drawn.Bottom) * 0.02;
 }
 
 QStringList TChartDlgForm::LegendTexts() const

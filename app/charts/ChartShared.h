@@ -17,6 +17,8 @@ class QChart;
 class QChartView;
 class QGraphicsItem;
 class QLineSeries;
+class QObject;
+class QScatterSeries;
 class QValueAxis;
 class QWidget;
 class TChartHeader;
@@ -54,6 +56,11 @@ struct TLineLook
 [[nodiscard]] qreal DepthPixels(int percent, qreal chartWidth);
 // Black or white, whichever reads on `background`.
 [[nodiscard]] QColor ReadableTextColour(const QColor& background);
+// The marks of the points left out because their amounts did not fit: red down triangles whose legend entry is
+// "Buiten rekenbereik (bedrag te groot)".
+[[nodiscard]] QScatterSeries* NewPointsTooLargeSeries(QObject* parent);
+// The height of those marks: just inside the top edge of the drawn range, so the whole mark shows.
+[[nodiscard]] qreal PointsTooLargeHeight(std::int64_t bottom, std::int64_t top);
 
 class TChartDlgForm : public TVynDlgForm
 {

@@ -19,6 +19,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QTimer>
 
@@ -459,6 +460,25 @@ void TfrmGrafisch::btnGrafiekClick(const QObject* sender)
         if (ToonScenario[Idx(s)] == "j")
             AttachSeries(line);
     }
+    ShowPointsTooLarge(range);
+}
+
+void TfrmGrafisch::ShowPointsTooLarge(const ChartRange& range)
+{
+    // As in the testament chart: a point whose amounts passed the limit leaves its line and is marked on the top
+    // edge, with its own legend entry.
+    if (m_tooLarge == nullptr)
+        m_tooLarge = NewPointsTooLargeSeries(this);
+    m_tooLarge->clear();
+    const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
+    for (int s = 1; s <= 8; ++s) {
+        if (ToonScenario[Idx(s)] != "j")
+            continue;
+        for (const Ext x : TimelinePointsTooLarge(s))
+            m_tooLarge->append(static_cast<qreal>(x), top);
+    }
+    if (m_tooLarge->count() > 0)
+        AttachSeries(m_tooLarge);
 }
 
 void TfrmGrafisch::PrintColours(bool on)

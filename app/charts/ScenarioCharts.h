@@ -12,6 +12,7 @@ class QBarSeries;
 class QBarSet;
 class QCategoryAxis;
 class QObject;
+class QScatterSeries;
 class QStackedBarSeries;
 
 // The charts the Scenarios page opens modally: the bar charts of the first death, of the second death and of
@@ -125,6 +126,8 @@ public:
 
     [[nodiscard]] int Regime() const { return m_regime; }
     [[nodiscard]] bool Amounts() const { return ToonBedrag == "j"; }
+    // The marks of the points left out because their amounts did not fit (null before the first build).
+    [[nodiscard]] QScatterSeries* PointsTooLarge() const { return m_tooLarge; }
 
     std::array<ShortStr<255>, 9> ToonScenario{};
     ShortStr<255> ToonBedrag;
@@ -136,5 +139,8 @@ protected:
     void PrintColours(bool on) override;
 
 private:
+    void ShowPointsTooLarge(const ChartRange& range);
+
     int m_regime = 1;
+    QScatterSeries* m_tooLarge = nullptr;
 };

@@ -111,20 +111,10 @@ void TfrmGrafiek::ShowPointsTooLarge(const ChartRange& range)
 {
     // Points whose amounts passed the limit are left out of their lines and marked on the top edge; the legend
     // entry says what the marks mean.
-    if (m_tooLarge == nullptr) {
-        m_tooLarge = new QScatterSeries(this);
-        m_tooLarge->setObjectName(QStringLiteral("PuntenTeGroot"));
-        m_tooLarge->setName(QtFromCp1252(kPointsTooLargeCaption));
-        const QColor red(200, 0, 0);
-        m_tooLarge->setMarkerSize(11);
-        m_tooLarge->setColor(red);
-        m_tooLarge->setBorderColor(red);
-        m_tooLarge->setLightMarker(MarkerImage(TMarker::DownTriangle, red, red, 11));
-    }
+    if (m_tooLarge == nullptr)
+        m_tooLarge = NewPointsTooLargeSeries(this);
     m_tooLarge->clear();
-    // Just inside the top edge, so the whole mark shows.
-    const ChartRange drawn = DrawnRange(range);
-    const qreal top = static_cast<qreal>(drawn.Top) - static_cast<qreal>(drawn.Top - drawn.Bottom) * 0.02;
+    const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
     for (int f = 1; f <= kChartForms; ++f) {
         if (ToonVorm[static_cast<std::size_t>(f)] != "j")
             continue;

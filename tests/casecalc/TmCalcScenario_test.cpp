@@ -515,12 +515,16 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
         for (int j = 1; j <= 40; ++j)
             ASSERT_EQ(Tijdlijn[s][j].Gevuld, 0);
 
-    // An error inside a sweep leaves neither the flag set nor half a timeline.
+    // An error inside a sweep leaves neither the flag set nor half a timeline (amounts that do not fit only mark
+    // their points: TimelineTooLarge_test.cpp).
     Str40[str40::Berekeningsdatum] = "01072032";
     Getallen[getal::JarenTussenIngevoerd] = 20;
+    Scenarios[1].AfvulModus = "t";
     CalcScenarios();
-    Scenarios[1].InkomenTussen = 2000000000;
-    EXPECT_THROW(SweepYearsBetweenDeaths(), IntOverflowError);
+    {
+        const ScopedScenarioSearchLimit limit(2);
+        EXPECT_THROW(SweepYearsBetweenDeaths(), CalcError);
+    }
     EXPECT_EQ(SweepRunning, 0);
     EXPECT_EQ(Tijdlijn[1][1].Gevuld, 0);
 }

@@ -1,0 +1,241 @@
+// The timeline sweeps of a large estate: a point whose amounts pass the limit is marked instead of stopping the
+// sweep, and every other point, and the figures at the case's own years, are exactly those of a run without it.
+
+#include "base/ScopedOverride.h"
+#include "base/errors.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioInternal.h"
+#include "tests/casecalc/casefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Row
+{
+    const char* name;
+    std::int32_t home; // the joint home
+    Ext growth; // its growth in % a year
+    const char* born1;
+    const char* born2;
+    std::int32_t incomeBetween; // of scenario 1, a year between the deaths
+    std::int32_t oneTimeGift; // of scenario 1, to each child before the first death
+    // What should come of it: whether the case's own figures fit, and the marked points of scenario 1 in the
+    // sweep over the years between the deaths and of scenario 3 in the sweep over the split.
+    bool ownFits;
+    int markedBetween1;
+    int markedSplit3;
+};
+
+// A couple, calculation date 01-01-2022 (no years before the first death), 18 years between the deaths, two
+// joint children, a joint home and some savings, and four scenarios; scenario 1's extra amounts come after the
+// case's own evaluation `own`.
+void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
+{
+    Str40[1] = "Jan";
+    Str40[3] = row.born1;
+    Str40[4] = "m";
+    Str40[7] = "Marie";
+    Str40[9] = row.born2;
+    Str40[27] = "v";
+    Str40[10] = "01012022";
+    Str40[11] = "b";
+    Kar1[1] = "g";
+    Kar1[4] = "1";
+    Kar1[15] = "n";
+    Kar1[16] = "e";
+    Kinderen[1].ErftVan = 0;
+    Kinderen[1].GebDatum = "01011980";
+    Kinderen[2].ErftVan = 0;
+    Kinderen[2].GebDatum = "01011982";
+    Bezit[bgGezamenlijk][5].Waarde = row.home;
+    Bezit[bgGezamenlijk][5].Groei = row.growth;
+    Bezit[bgGezamenlijk][1].Waarde = 250000;
+    Getallen[18] = 18;
+    RecalcCase();
+    const char* letters[] = {"W", "Z", "V", "T"};
+    for (int s = 1; s <= 4; ++s) {
+        TScenarioRecord& S = Scenarios[s];
+        S = TScenarioRecord{};
+        S.TestamentLetter = letters[s - 1];
+        S.RentePercVordering = 4.0L;
+        S.RenteSoort = "s";
+        S.InkomenTussen = 20000;
+        S.UitgavenTussen = 30000;
+    }
+    Scenarios[2].SchenkingTussen = 4000;
+    CalcScenarios();
+    own = std::make_unique<TMvarsData>(Mvars);
+    if (row.incomeBetween != 0)
+        Scenarios[1].InkomenTussen = row.incomeBetween;
+    Scenarios[1].EenmaligeSchenking = row.oneTimeGift;
+}
+
+// Point j of scenario s evaluated on its own from the sweep's input `input`; nothing when its amounts do not fit.
+std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const std::function<void()>& years)
+{
+    Mvars = input;
+    const ScopedOverride<std::uint8_t> sweep(SweepRunning, 1);
+    const ScopedOverride<bool> keep(scenario_detail::g_keepInputs, true);
+    years();
+    try {
+        CalcScenario(s);
+    } catch (const IntOverflowError&) {
+        return std::nullopt;
+    } catch (const RangeError&) {
+        return std::nullopt;
+    }
+    TTijdlijnPunt p{};
+    p.Gevuld = 1;
+    p.Totaal = ScenarioResultaten[s].Helft[1].TotaalBeide;
+    p.Percentage = ScenarioResultaten[s].Helft[1].PercentageTotaal;
+    return p;
+}
+
+template <typename T>
+bool SameBytes(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameScenarioRecords(const TMvarsData& a, const TMvarsData& b)
+{
+    return SameBytes(a.Scenarios, b.Scenarios) && SameBytes(a.ScenarioResultaten, b.ScenarioResultaten) &&
+           SameBytes(a.IkOpaRegels, b.IkOpaRegels) && SameBytes(a.Uitgangssituatie, b.Uitgangssituatie);
+}
+
+int MarkedPoints(int s)
+{
+    int marked = 0;
+    for (int j = 1; j <= 40; ++j)
+        marked += TimelinePointTooLarge(Tijdlijn[s][j]) ? 1 : 0;
+    return marked;
+}
+
+// The results of scenario s (its record also holds working fields a point without years between the deaths
+// leaves as the point before wrote them).
+bool SameResults(const TMvarsData& a, const TMvarsData& b, int s)
+{
+    return SameBytes(a.ScenarioResultaten[s], b.ScenarioResultaten[s]) && SameBytes(a.IkOpaRegels[s], b.IkOpaRegels[s]);
+}
+
+// Every point of the sweep against the same point on its own: a point that fits alone carries exactly its
+// figures, one that does not is marked; points past the horizon stay empty. A point that did not fit leaves
+// nothing behind: the sweep ends with the results of the last point that fitted.
+void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon, const std::function<void(int j)>& yearsOfPoint)
+{
+    const auto swept = std::make_unique<TMvarsData>(Mvars);
+    for (int s = 1; s <= 8; ++s) {
+        std::unique_ptr<TMvarsData> lastFitting;
+        for (int j = 1; j <= 40; ++j) {
+            SCOPED_TRACE(testing::Message() << "scenario " << s << " point " << j);
+            const TTijdlijnPunt& p = swept->Tijdlijn[s][j];
+            if (j > horizon) {
+                EXPECT_EQ(p.Gevuld, 0);
+                continue;
+            }
+            const std::optional<TTijdlijnPunt> alone = PointAlone(input, s, [&] { yearsOfPoint(j); });
+            ASSERT_EQ(p.Gevuld, 1);
+            if (alone) {
+                EXPECT_FALSE(TimelinePointTooLarge(p));
+                EXPECT_EQ(p.Totaal, alone->Totaal);
+                EXPECT_EQ(static_cast<Ext>(p.Percentage), static_cast<Ext>(alone->Percentage));
+                lastFitting = std::make_unique<TMvarsData>(Mvars);
+            } else {
+                EXPECT_TRUE(TimelinePointTooLarge(p));
+                EXPECT_EQ(p.Totaal, kTimelinePointTooLarge);
+                EXPECT_EQ(static_cast<Ext>(p.Percentage), 0.0L);
+            }
+        }
+        if (lastFitting) {
+            EXPECT_TRUE(SameResults(*swept, *lastFitting, s)) << "scenario " << s;
+        }
+    }
+    Mvars = *swept;
+}
+
+class TimelineTooLarge : public CaseTest
+{};
+
+// Around the limit: form 1 of the testament page keeps 90 183 883 of a 100 000 000 home growing 10 %, which fits
+// over the case's 18 years; the scenarios pass 2^31 after 34 years. The younger couple's survivor has a life
+// expectancy of 36 years, which sets the horizon of the split.
+const Row kRows[] = {
+    {"gewone zaak", 500000, 2.0L, "01011950", "01011952", 0, 0, true, 0, 0},
+    {"groot vermogen", 100000000, 10.0L, "01011950", "01011952", 0, 0, true, 7, 0},
+    {"groot vermogen, jong", 100000000, 10.0L, "01011970", "01011972", 0, 0, true, 7, 4},
+    {"inkomen past een jaar", 500000, 2.0L, "01011950", "01011952", 2000000000, 0, false, 39, 0},
+    {"schenking past nooit", 500000, 2.0L, "01011950", "01011952", 0, 1500000000, false, 40, 0},
+};
+
+TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures)
+{
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        std::unique_ptr<TMvarsData> own;
+        LoadCase(row, own);
+        const auto input = std::make_unique<TMvarsData>(Mvars);
+        const std::int32_t n = input->Uitgangssituatie.JarenTussen;
+        ASSERT_EQ(n, 18);
+        ASSERT_EQ(input->Uitgangssituatie.JarenTotOvl1, 0);
+
+        ASSERT_NO_THROW(SweepYearsBetweenDeaths());
+        EXPECT_EQ(SweepRunning, 0);
+        EXPECT_EQ(MarkedPoints(1), row.markedBetween1);
+        if (row.ownFits)
+            // The point at the case's own years is the figure the page shows.
+            for (int s = 1; s <= 8; ++s) {
+                EXPECT_EQ(Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Helft[1].TotaalBeide) << s;
+                EXPECT_FALSE(TimelinePointTooLarge(Tijdlijn[s][n])) << s;
+            }
+        ExpectPointsAsAlone(*input, 40, [](int j) { Uitgangssituatie.JarenTussen = j; });
+        const auto betweenFast = std::make_unique<TMvarsData>(Mvars);
+
+        std::int32_t horizon = 0;
+        Mvars = *input;
+        ASSERT_NO_THROW(SweepDeathSplit(horizon));
+        EXPECT_EQ(MarkedPoints(3), row.markedSplit3);
+        ExpectPointsAsAlone(*input, horizon, [horizon](int j) {
+            Uitgangssituatie.JarenTotOvl1 = j;
+            Uitgangssituatie.JarenTussen = horizon - j;
+        });
+        EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
+        EXPECT_EQ(Uitgangssituatie.JarenTussen, n);
+        const auto splitFast = std::make_unique<TMvarsData>(Mvars);
+
+        // The literal evaluation leaves the same records byte for byte.
+        Mvars = *input;
+        SweepYearsBetweenDeaths(ScenarioPath::Literal);
+        EXPECT_TRUE(SameBytes(Mvars, *betweenFast));
+        Mvars = *input;
+        std::int32_t literalHorizon = 0;
+        SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
+        EXPECT_EQ(literalHorizon, horizon);
+        EXPECT_TRUE(SameBytes(Mvars, *splitFast));
+
+        // Afterwards the case's own evaluation is what it was; one that does not fit is still refused and
+        // changes nothing.
+        const auto before = std::make_unique<TMvarsData>(Mvars);
+        if (row.ownFits) {
+            CalcScenarios();
+            EXPECT_TRUE(SameScenarioRecords(Mvars, *own));
+        } else {
+            EXPECT_THROW(CalcScenarios(), IntOverflowError);
+            EXPECT_TRUE(SameBytes(Mvars, *before));
+        }
+    }
+}
+
+} // namespace
