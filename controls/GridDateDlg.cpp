@@ -8,11 +8,11 @@
 #include "base/gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllFormat.h"
+#include "controls/GridDialogsInternal.h"
 #include "controls/KolSGrid32.h"
 #include "controls/KolSGrid32Rules.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/QtText.h"
-#include "controls/GridDialogsInternal.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
