@@ -1,4 +1,4 @@
-#include "controls/GridDialogs.h"
+#include "controls/GridCopyDlg.h"
 
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"

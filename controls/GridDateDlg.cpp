@@ -1,4 +1,4 @@
-#include "controls/GridDialogs.h"
+#include "controls/GridDateDlg.h"
 
 #include "base/MessageBox.h"
 #include "base/ProgramState.h"

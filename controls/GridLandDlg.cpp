@@ -1,4 +1,4 @@
-#include "controls/GridDialogs.h"
+#include "controls/GridLandDlg.h"
 
 #include "base/MessageBox.h"
 #include "base/ProgramState.h"

@@ -27,8 +27,6 @@ constexpr char kScientificKey[] = "Wetenschappelijk";
 
 } // namespace
 
-// --- Dialog ---
-
 TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("RekenMachine"));

@@ -12,7 +12,8 @@ class QCheckBox;
 class QLabel;
 
 // The calculator dialog "Rekenmachine" with key preview over TRekenState. The mode follows key "Wetenschappelijk"
-// of section "RekenMachine" in the per-user settings file, and is written back when the dialog goes.
+// of section "RekenMachine" in the per-user settings file, and is written back when the dialog goes. Tested in
+// tests/controls/Rekmach_test.cpp.
 class TRekenMachine : public QDialog
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// No Qt here: the key logic is tested on its own and stays free of the dialog.
+// Kept free of Qt, so the key logic is tested without a window. Tested in tests/controls/RekmachState_test.cpp.
 // The pocket calculator: texts of up to ten characters with a decimal comma, simple (left to right) or scientific
 // (x and / before + and -) evaluation, guilder/euro conversion, one memory, rounding to whole numbers.
 
