@@ -8,26 +8,43 @@ cd "$(dirname "$0")/.."
 if [ "$#" -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(git ls-files '*.h' '*.cpp' | grep -v '^build/')
+    mapfile -t files < <(git ls-files '*.h' '*.cpp')
 fi
 
-known=$(git ls-files --cached --others --exclude-standard | grep -v '^build/')
+declare -A known=() base=()
+while IFS= read -r path; do
+    known[$path]=1
+    base[${path##*/}]=1
+done < <(git ls-files --cached --others --exclude-standard | grep -v '^build/')
+
+name_re='[A-Za-z_][A-Za-z0-9_/*-]*(\.[A-Za-z0-9_]+)*\.(cpp|h)\b'
 status=0
-for f in "${files[@]}"; do
-    # Only the comment part of a line; #include lines are checked by the compiler.
-    while IFS=: read -r line name; do
-        # A name with * is a pattern; a bare file name may sit in any folder.
-        pattern=$(sed 's/[.]/\\./g; s/[*]/[^\/]*/g' <<<"$name")
-        if [[ "$name" == */* ]]; then
-            grep -qx "$pattern" <<<"$known" && continue
+# Only the comment part of a line counts; #include lines are the compiler's business.
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    comment=${rest#*:}
+    comment=${comment#*//}
+    while IFS= read -r name; do
+        [ -n "$name" ] || continue
+        if [[ $name == *'*'* ]]; then
+            # A pattern: some file must match it.
+            found=0
+            for path in "${!known[@]}"; do
+                if [[ $path == $name || ${path##*/} == $name ]]; then
+                    found=1
+                    break
+                fi
+            done
+            [ $found = 1 ] && continue
+        elif [[ $name == */* ]]; then
+            [ -n "${known[$name]:-}" ] && continue
         else
-            grep -q "\(^\|/\)$pattern\$" <<<"$known" && continue
+            [ -n "${base[$name]:-}" ] && continue
         fi
-        echo "$f:$line: names $name, which does not exist"
+        echo "$file:$line: names $name, which does not exist"
         status=1
-    done < <(grep -n '//' "$f" | grep -v '^[0-9]*:[[:space:]]*#include' |
-             sed -n 's|^\([0-9]*\):.*//\(.*\)$|\1:\2|p' |
-             grep -oE '^[0-9]+:|[A-Za-z_][A-Za-z0-9_/*-]*(\.[A-Za-z0-9_]+)*\.(cpp|h)\b' |
-             awk '/^[0-9]+:$/ {ln=substr($0,1,length($0)-1); next} {print ln ":" $0}')
-done
+    done < <(grep -oE "$name_re" <<<"$comment" || true)
+done < <(grep -nHE "//.*$name_re" "${files[@]}" | grep -vE '^[^:]+:[0-9]+:[[:space:]]*#include' || true)
 exit $status
