@@ -190,6 +190,233 @@ void GrandchildLegacyAtChildren(int s, int death)
     }
 }
 
+namespace {
+
+// The distribution at the first death, one member per testament code; the members carry the names the
+// calculation uses.
+struct FirstDeathDistribution
+{
+    int s;
+    TScenarioRecord& S;
+    TScenarioHelft& H;
+    int code;
+    std::int32_t n1;
+    std::int32_t a;
+    std::int32_t e1;
+    bool second;
+    bool charged;
+    std::int32_t e;
+    Ext f;
+    Ext pve;
+
+    void grandchildrenCheck() const
+    {
+        if (S.LegaatKleinkindOvl1 >= 1 && charged) {
+            H.PerKindBerekend = 1;
+            GrandchildLegacyAtChildren(s, 1);
+        }
+    }
+    [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
+    [[nodiscard]] Ext lowInterest() const
+    {
+        return g_knownDiscount ? *g_knownDiscount : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
+    }
+
+    void WithoutPartner() const;
+    void Wettelijk() const;
+    void GeenTestament() const;
+    void GelijkeErfdelen() const;
+    void OBV() const;
+    void Vruchtgebruik() const;
+    void Tweetraps() const;
+    void NietStandaard() const;
+    void IkVader() const;
+    void IkOpa() const;
+};
+
+void FirstDeathDistribution::WithoutPartner() const
+{
+    if (code == stOnbekend || code > stIkOpa)
+        return;
+    H.AandeelLL = 0;
+    H.VerkrijgingLL = 0;
+    S.ErfdeelLL = 0;
+    H.VorderingenKinderen = 0;
+    H.VruchtgebruikWaarde = 0;
+    H.IkVaderBedrag = 0;
+    H.IkVaderRest = 0;
+    H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e) / n1);
+    H.VerkrijgingPerKind = H.AandeelPerKind;
+    if (code == stIkOpa) {
+        if (n1 >= 1)
+            IkOpaLines(s);
+    } else {
+        grandchildrenCheck();
+    }
+}
+
+void FirstDeathDistribution::Wettelijk() const
+{
+    if (n1 >= 1) {
+        const Ext lid = lowInterest();
+        S.VolEigendomLL = fullOwnership();
+        H.AandeelLL = add32(a, S.VolEigendomLL);
+        S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
+        std::int32_t claims = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+        if (charged && a >= 1)
+            claims = sub32(claims, a);
+        H.VorderingenKinderen = claims;
+        H.VorderingKorting = PercentOfAmount(claims, lid);
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(claims) / n1);
+        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
+        H.VerkrijgingLL = add32(add32(add32(S.VolEigendomLL, S.ErfdeelLL), H.VorderingKorting), a);
+        grandchildrenCheck();
+    }
+}
+
+void FirstDeathDistribution::GeenTestament() const
+{
+    if (second) {
+        H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
+        H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
+        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FactorMaalZes);
+        H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+    } else {
+        H.AandeelLL = 0;
+        H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e1) / n1);
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+        H.VerkrijgingLL = 0;
+    }
+}
+
+void FirstDeathDistribution::GelijkeErfdelen() const
+{
+    H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
+    H.VerkrijgingLL = add32(H.AandeelLL, a);
+    if (n1 < 1) {
+        H.AandeelPerKind = 0;
+    } else {
+        H.AandeelPerKind = H.AandeelLL;
+        ChargeTopUpToChildren(s);
+    }
+    H.VerkrijgingPerKind = H.AandeelPerKind;
+    grandchildrenCheck();
+}
+
+void FirstDeathDistribution::OBV() const
+{
+    if (n1 < 1) {
+        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingPerKind = 0;
+    } else {
+        const Ext lid = lowInterest();
+        S.VolEigendomLL = fullOwnership();
+        H.AandeelLL = add32(a, S.VolEigendomLL);
+        S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
+        H.VorderingenKinderen = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+        H.VorderingKorting = PercentOfAmount(H.VorderingenKinderen, lid);
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(H.VorderingenKinderen) / n1);
+        ChargeTopUpToChildren(s);
+        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
+        H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+        grandchildrenCheck();
+    }
+}
+
+void FirstDeathDistribution::Vruchtgebruik() const
+{
+    if (n1 < 1) {
+        H.VerkrijgingLL = add32(e, a);
+        H.AandeelPerKind = 0;
+        H.VerkrijgingPerKind = 0;
+    } else {
+        H.AandeelLL = 0;
+        S.VolEigendomLL = fullOwnership();
+        std::int32_t r = sub32(e, S.VolEigendomLL);
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
+        ChargeTopUpToChildren(s);
+        if (a >= 1)
+            r = mul32(n1, H.AandeelPerKind);
+        H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorLangstlevende) * 6) / 100);
+        H.VerkrijgingLL = add32(add32(S.VolEigendomLL, a), H.VruchtgebruikWaarde);
+        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(r, H.VruchtgebruikWaarde)) / n1);
+    }
+    grandchildrenCheck();
+}
+
+void FirstDeathDistribution::Tweetraps() const
+{
+    if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1 || n1 < 1) {
+        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingPerKind = 0;
+    } else {
+        const std::int32_t whole = add32(e, a);
+        H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer * whole);
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(sub32(whole, H.VerkrijgingLL)) / n1);
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+    }
+}
+
+void FirstDeathDistribution::NietStandaard() const
+{
+    S.ErfdeelLL = TruncAmount(e * f);
+    if (n1 < 1) {
+        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingPerKind = 0;
+    } else {
+        S.VolEigendomLL = fullOwnership();
+        const std::int32_t r = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
+        H.AandeelLL = add32(add32(S.ErfdeelLL, S.VolEigendomLL), a);
+        H.VerkrijgingLL = H.AandeelLL;
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
+        ChargeTopUpToChildren(s);
+        H.VerkrijgingPerKind = H.AandeelPerKind;
+        grandchildrenCheck();
+    }
+}
+
+void FirstDeathDistribution::IkVader() const
+{
+    if (n1 < 1) {
+        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingPerKind = 0;
+    } else {
+        H.AandeelLL = 0;
+        S.VolEigendomLL = fullOwnership();
+        std::int32_t half, reduction, imputed;
+        H.VrijstellingLL = IndexedExemptionByRelation(1, "p", PensioenLangstlevende, half, reduction, imputed, true);
+        const std::int32_t rest = sub32(e, S.VolEigendomLL);
+        const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorLangstlevende);
+        H.IkVaderBedrag = v;
+        H.VerkrijgingLL =
+            add32(add32(TruncAmount(v * (static_cast<Ext>(FactorLangstlevende) * 6) / 100), S.VolEigendomLL), a);
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
+        ChargeTopUpToChildren(s);
+        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
+        H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
+    }
+}
+
+void FirstDeathDistribution::IkOpa() const
+{
+    if (n1 < 1)
+        return;
+    if (second) {
+        H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
+        H.VerkrijgingLL = add32(H.AandeelLL, a);
+        H.AandeelPerKind = H.AandeelLL;
+        ChargeTopUpToChildren(s);
+    } else {
+        H.AandeelLL = 0;
+        H.VerkrijgingLL = 0;
+        H.AandeelPerKind = TruncAmount(static_cast<Ext>(e) / n1);
+    }
+    H.VerkrijgingPerKind = H.AandeelPerKind;
+    IkOpaLines(s);
+}
+
+} // namespace
+
 void DistributeFirstDeath(int s)
 {
     TScenarioRecord& S = Sc(s);
@@ -203,227 +430,60 @@ void DistributeFirstDeath(int s)
     const std::int32_t e = DistributableEstate(S, a);
     const Ext f = SurvivorFraction(S, n1);
     const Ext pve = S.PercVolEigendomLL;
+    const FirstDeathDistribution d{s, S, H, code, n1, a, e1, second, charged, e, f, pve};
 
     S.VolEigendomLL = 0;
     H.PerKindBerekend = 0;
     H.VorderingKorting = 0;
 
-    const auto grandchildrenCheck = [&] {
-        if (S.LegaatKleinkindOvl1 >= 1 && charged) {
-            H.PerKindBerekend = 1;
-            GrandchildLegacyAtChildren(s, 1);
-        }
-    };
-    const auto fullOwnership = [&] { return TruncAmount(e * pve / 100); };
-    const auto lowInterest = [&] {
-        return g_knownDiscount ? *g_knownDiscount : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
-    };
-
     if (!second) {
         // Without a partner there is one death and no survivor: whatever the testament letter, the children who
         // inherit share the estate equally, with no partner share, claim or usufruct; the grandchildren's
         // legacies and the Ik-opa lines still come out of the children's shares.
-        if (code == stOnbekend || code > stIkOpa)
-            return;
-        H.AandeelLL = 0;
-        H.VerkrijgingLL = 0;
-        S.ErfdeelLL = 0;
-        H.VorderingenKinderen = 0;
-        H.VruchtgebruikWaarde = 0;
-        H.IkVaderBedrag = 0;
-        H.IkVaderRest = 0;
-        H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e) / n1);
-        H.VerkrijgingPerKind = H.AandeelPerKind;
-        if (code == stIkOpa) {
-            if (n1 >= 1)
-                IkOpaLines(s);
-        } else {
-            grandchildrenCheck();
-        }
+        d.WithoutPartner();
         return;
     }
 
     switch (code) {
     case stWettelijk:
-        if (n1 >= 1) {
-            const Ext lid = lowInterest();
-            S.VolEigendomLL = fullOwnership();
-            H.AandeelLL = add32(a, S.VolEigendomLL);
-            S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
-            std::int32_t claims = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
-            if (charged && a >= 1)
-                claims = sub32(claims, a);
-            H.VorderingenKinderen = claims;
-            H.VorderingKorting = PercentOfAmount(claims, lid);
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(claims) / n1);
-            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
-            H.VerkrijgingLL = add32(add32(add32(S.VolEigendomLL, S.ErfdeelLL), H.VorderingKorting), a);
-            grandchildrenCheck();
-        }
+        d.Wettelijk();
         break;
     case stGeenTestament:
-        if (second) {
-            H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
-            H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
-            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FactorMaalZes);
-            H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
-        } else {
-            H.AandeelLL = 0;
-            H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e1) / n1);
-            H.VerkrijgingPerKind = H.AandeelPerKind;
-            H.VerkrijgingLL = 0;
-        }
+        d.GeenTestament();
         break;
     case stGelijkeErfdelen:
-        H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
-        H.VerkrijgingLL = add32(H.AandeelLL, a);
-        if (n1 < 1) {
-            H.AandeelPerKind = 0;
-        } else {
-            H.AandeelPerKind = H.AandeelLL;
-            ChargeTopUpToChildren(s);
-        }
-        H.VerkrijgingPerKind = H.AandeelPerKind;
-        grandchildrenCheck();
+        d.GelijkeErfdelen();
         break;
     case stOBV:
-        if (n1 < 1) {
-            H.VerkrijgingLL = add32(e, a);
-            H.VerkrijgingPerKind = 0;
-        } else {
-            const Ext lid = lowInterest();
-            S.VolEigendomLL = fullOwnership();
-            H.AandeelLL = add32(a, S.VolEigendomLL);
-            S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
-            H.VorderingenKinderen = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
-            H.VorderingKorting = PercentOfAmount(H.VorderingenKinderen, lid);
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(H.VorderingenKinderen) / n1);
-            ChargeTopUpToChildren(s);
-            H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
-            H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
-            grandchildrenCheck();
-        }
+        d.OBV();
         break;
     case stVruchtgebruik:
-        if (n1 < 1) {
-            H.VerkrijgingLL = add32(e, a);
-            H.AandeelPerKind = 0;
-            H.VerkrijgingPerKind = 0;
-        } else {
-            H.AandeelLL = 0;
-            S.VolEigendomLL = fullOwnership();
-            std::int32_t r = sub32(e, S.VolEigendomLL);
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
-            ChargeTopUpToChildren(s);
-            if (a >= 1)
-                r = mul32(n1, H.AandeelPerKind);
-            H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorLangstlevende) * 6) / 100);
-            H.VerkrijgingLL = add32(add32(S.VolEigendomLL, a), H.VruchtgebruikWaarde);
-            H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(r, H.VruchtgebruikWaarde)) / n1);
-        }
-        grandchildrenCheck();
+        d.Vruchtgebruik();
         break;
     case stTweetraps:
-        if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1 || n1 < 1) {
-            H.VerkrijgingLL = add32(e, a);
-            H.VerkrijgingPerKind = 0;
-        } else {
-            const std::int32_t whole = add32(e, a);
-            H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer * whole);
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(sub32(whole, H.VerkrijgingLL)) / n1);
-            H.VerkrijgingPerKind = H.AandeelPerKind;
-        }
+        d.Tweetraps();
         break;
     case stNietStandaard:
-        S.ErfdeelLL = TruncAmount(e * f);
-        if (n1 < 1) {
-            H.VerkrijgingLL = add32(e, a);
-            H.VerkrijgingPerKind = 0;
-        } else {
-            S.VolEigendomLL = fullOwnership();
-            const std::int32_t r = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
-            H.AandeelLL = add32(add32(S.ErfdeelLL, S.VolEigendomLL), a);
-            H.VerkrijgingLL = H.AandeelLL;
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
-            ChargeTopUpToChildren(s);
-            H.VerkrijgingPerKind = H.AandeelPerKind;
-            grandchildrenCheck();
-        }
+        d.NietStandaard();
         break;
     case stIkVader:
-        if (n1 < 1) {
-            H.VerkrijgingLL = add32(e, a);
-            H.VerkrijgingPerKind = 0;
-        } else {
-            H.AandeelLL = 0;
-            S.VolEigendomLL = fullOwnership();
-            std::int32_t half, reduction, imputed;
-            H.VrijstellingLL =
-                IndexedExemptionByRelation(1, "p", PensioenLangstlevende, half, reduction, imputed, true);
-            const std::int32_t rest = sub32(e, S.VolEigendomLL);
-            const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorLangstlevende);
-            H.IkVaderBedrag = v;
-            H.VerkrijgingLL =
-                add32(add32(TruncAmount(v * (static_cast<Ext>(FactorLangstlevende) * 6) / 100), S.VolEigendomLL), a);
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
-            ChargeTopUpToChildren(s);
-            H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
-            H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
-        }
+        d.IkVader();
         break;
     case stIkOpa:
-        if (n1 < 1)
-            break;
-        if (second) {
-            H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
-            H.VerkrijgingLL = add32(H.AandeelLL, a);
-            H.AandeelPerKind = H.AandeelLL;
-            ChargeTopUpToChildren(s);
-        } else {
-            H.AandeelLL = 0;
-            H.VerkrijgingLL = 0;
-            H.AandeelPerKind = TruncAmount(static_cast<Ext>(e) / n1);
-        }
-        H.VerkrijgingPerKind = H.AandeelPerKind;
-        IkOpaLines(s);
+        d.IkOpa();
         break;
     default:
         break;
     }
 }
 
-void ScenarioFirstDeath(int s)
+namespace {
+
+// The partner's, the children's and the grandchildren's tax at the first death, and its share of the estate.
+void FirstDeathTaxes(int s, int code, std::int32_t n1)
 {
-    ++g_counters.firstDeaths;
     TScenarioRecord& S = Sc(s);
     TScenarioHelft& H = H1(s);
-    H.BelastingKleinkind = 0;
-    H.BelastingKleinkinderen = 0;
-    S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
-    const int code = S.TestamentCode;
-    const std::int32_t n1 = ChildrenFirstDeath();
-    const std::int32_t gl = S.LegaatKleinkindOvl1;
-    const std::int32_t gc = GrandchildCount(0);
-    const std::int32_t e8 = S.BezitOvl1;
-    const std::int32_t e1 = S.ErfenisOvl1;
-
-    if (code == stGeenTestament || !HasSecondParent()) {
-        S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
-    } else if (S.AfvulBedrag > 0) {
-        const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
-        if (!g_keepInputs)
-            S.AfvulBedrag = limited;
-        S.AfvulGebruikt = limited;
-    }
-    const std::int32_t a = S.AfvulGebruikt;
-
-    if (gl > 0) {
-        H.BelastingKleinkind = GrandchildTax(1, gl);
-        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
-    }
-    DistributeFirstDeath(s);
-    GiftOnPaper(s);
-
     {
         std::int32_t taxable, exemption, marginal;
         H.BelastingLL = PartnerTaxIndexed(PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
@@ -480,7 +540,14 @@ void ScenarioFirstDeath(int s)
     H.Erfbelasting = add32(add32(H.BelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
     const std::int32_t total = Uitgangssituatie.TotaalBezit;
     H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
+}
 
+// The survivor's estate after the first death and its taxes, and what is owed to the children.
+void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc, std::int32_t e8,
+                                   std::int32_t e1, std::int32_t a)
+{
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
     const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
     // When the estate bears the legacy, the distribution already took it off what it divided.
     const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
@@ -588,4 +655,42 @@ void ScenarioFirstDeath(int s)
         H.PercentageBezit = Ext{0};
         break;
     }
+}
+
+} // namespace
+
+void ScenarioFirstDeath(int s)
+{
+    ++g_counters.firstDeaths;
+    TScenarioRecord& S = Sc(s);
+    TScenarioHelft& H = H1(s);
+    H.BelastingKleinkind = 0;
+    H.BelastingKleinkinderen = 0;
+    S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
+    const int code = S.TestamentCode;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    const std::int32_t gl = S.LegaatKleinkindOvl1;
+    const std::int32_t gc = GrandchildCount(0);
+    const std::int32_t e8 = S.BezitOvl1;
+    const std::int32_t e1 = S.ErfenisOvl1;
+
+    if (code == stGeenTestament || !HasSecondParent()) {
+        S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
+    } else if (S.AfvulBedrag > 0) {
+        const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
+        if (!g_keepInputs)
+            S.AfvulBedrag = limited;
+        S.AfvulGebruikt = limited;
+    }
+    const std::int32_t a = S.AfvulGebruikt;
+
+    if (gl > 0) {
+        H.BelastingKleinkind = GrandchildTax(1, gl);
+        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
+    }
+    DistributeFirstDeath(s);
+    GiftOnPaper(s);
+
+    FirstDeathTaxes(s, code, n1);
+    SurvivorEstateAfterFirstDeath(s, code, n1, gl, gc, e8, e1, a);
 }

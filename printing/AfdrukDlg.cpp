@@ -416,64 +416,12 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         nothingSelected = false;
         ClearPendingLines();
         if (pdf) {
-            const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
-            if (FileExists(target) && IsReadOnlyFile(target)) {
-                ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
+            if (!MakePdfSection(s, folder))
                 allMade = false;
-                continue;
-            }
-            // The old file stays until the new one is complete.
-            const std::string side = SideName(target);
-            engine.PrintOutputKind = OutputPdf;
-            engine.OutputFileName = side;
-            bool made = false;
-            try {
-                made = RunSection(s) && FileExists(side);
-            } catch (...) {
-                RemoveFile(side);
-                throw;
-            }
-            if (made && std::rename(FsPath(side).c_str(), FsPath(target).c_str()) != 0) {
-                ShowMessageBox("Bestand niet aangemaakt: \r\n" + target, TMsgDlgType::mtError, mbOK, 0);
-                made = false;
-            }
-            if (!made) {
-                RemoveFile(side);
-                allMade = false;
-            }
-            QCoreApplication::processEvents();
             continue;
         }
-        engine.PrintOutputKind = OutputRtf;
-        engine.OutputFileName = tempFile;
-        RemoveFile(tempFile);
-        const bool made = RunSection(s);
-        QCoreApplication::processEvents();
-        std::string bytes;
-        if (!made || !ReadWholeFile(tempFile, bytes)) {
+        if (!MakeRtfSection(s, folder, tempFile))
             allMade = false;
-            continue;
-        }
-        if (!Editor)
-            continue;
-        TRtfFileInfo* doc = Editor->NewDocument();
-        doc->Title = SectionRtfTitle(s);
-        doc->HeaderOnAllPages = true;
-        doc->FilePath = folder + Context.CaseName + " " + doc->Title + ".rtf";
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            std::size_t end = bytes.find('\n', start);
-            if (end == std::string::npos)
-                end = bytes.size();
-            std::string line = bytes.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        doc->Lines = std::move(lines);
-        RemoveFile(tempFile);
     }
     if (nothingSelected) {
         ShowMessageBox("Er is niets geselecteerd om te printen", TMsgDlgType::mtWarning, mbOK, 0);
@@ -489,32 +437,8 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     if (!Editor)
         return false;
     if (external) {
-        for (const auto& doc : Editor->Documents) {
-            if (FileExists(doc->FilePath) && IsReadOnlyFile(doc->FilePath)) {
-                ShowMessageBox("Het bestand " + doc->FilePath + " is schrijfbeveiligd.", TMsgDlgType::mtInformation,
-                               mbOK, 0);
-                allMade = false;
-                continue;
-            }
-            // A fresh install has no texts folder yet.
-            std::string error;
-            if (const std::string dir = ExtractDirPart(doc->FilePath);
-                !dir.empty() && !OKdir(dir, error, false, false)) {
-                ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
-                allMade = false;
-                continue;
-            }
-            std::string joined;
-            for (const std::string& line : doc->Lines)
-                joined += line + "\r\n";
-            if (!WriteFileAtomically(doc->FilePath, joined, &error)) {
-                ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
-                allMade = false;
-                continue;
-            }
-            (void)CurrentShell().OpenDocument(doc->FilePath);
-        }
-        return allMade;
+        const bool saved = SaveForExternalEditor();
+        return saved && allMade;
     }
     if (Editor->Documents.empty())
         return false;
@@ -524,6 +448,99 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         Editor->ShowEditor();
     } else {
         Editor->StartMultiDocPrint();
+    }
+    return allMade;
+}
+
+bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder)
+{
+    TPrintEngine& engine = PrintEngine();
+    const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
+    if (FileExists(target) && IsReadOnlyFile(target)) {
+        ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
+        return false;
+    }
+    // The old file stays until the new one is complete.
+    const std::string side = SideName(target);
+    engine.PrintOutputKind = OutputPdf;
+    engine.OutputFileName = side;
+    bool made = false;
+    try {
+        made = RunSection(s) && FileExists(side);
+    } catch (...) {
+        RemoveFile(side);
+        throw;
+    }
+    if (made && std::rename(FsPath(side).c_str(), FsPath(target).c_str()) != 0) {
+        ShowMessageBox("Bestand niet aangemaakt: \r\n" + target, TMsgDlgType::mtError, mbOK, 0);
+        made = false;
+    }
+    if (!made)
+        RemoveFile(side);
+    QCoreApplication::processEvents();
+    return made;
+}
+
+bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::string& tempFile)
+{
+    TPrintEngine& engine = PrintEngine();
+    engine.PrintOutputKind = OutputRtf;
+    engine.OutputFileName = tempFile;
+    RemoveFile(tempFile);
+    const bool made = RunSection(s);
+    QCoreApplication::processEvents();
+    std::string bytes;
+    if (!made || !ReadWholeFile(tempFile, bytes))
+        return false;
+    if (!Editor)
+        return true;
+    TRtfFileInfo* doc = Editor->NewDocument();
+    doc->Title = SectionRtfTitle(s);
+    doc->HeaderOnAllPages = true;
+    doc->FilePath = folder + Context.CaseName + " " + doc->Title + ".rtf";
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    doc->Lines = std::move(lines);
+    RemoveFile(tempFile);
+    return true;
+}
+
+bool TAfdrukDlg::SaveForExternalEditor()
+{
+    bool allMade = true;
+    for (const auto& doc : Editor->Documents) {
+        if (FileExists(doc->FilePath) && IsReadOnlyFile(doc->FilePath)) {
+            ShowMessageBox("Het bestand " + doc->FilePath + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK,
+                           0);
+            allMade = false;
+            continue;
+        }
+        // A fresh install has no texts folder yet.
+        std::string error;
+        if (const std::string dir = ExtractDirPart(doc->FilePath); !dir.empty() && !OKdir(dir, error, false, false)) {
+            ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+            allMade = false;
+            continue;
+        }
+        std::string joined;
+        for (const std::string& line : doc->Lines)
+            joined += line + "\r\n";
+        if (!WriteFileAtomically(doc->FilePath, joined, &error)) {
+            ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+            allMade = false;
+            continue;
+        }
+        (void)CurrentShell().OpenDocument(doc->FilePath);
     }
     return allMade;
 }

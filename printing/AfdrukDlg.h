@@ -91,6 +91,11 @@ protected:
 private:
     void BuildForm();
     [[nodiscard]] std::string ScenarioCellText();
+    // The steps of MakeDocuments: one section into a PDF file or into an editor document (false when not made),
+    // and the editor's documents saved for the outside editor (false when one failed).
+    bool MakePdfSection(int s, const std::string& folder);
+    bool MakeRtfSection(int s, const std::string& folder, const std::string& tempFile);
+    bool SaveForExternalEditor();
 
     std::array<QCheckBox*, 12> m_boxes{};
     TKolomGrid* m_grid = nullptr;

@@ -84,6 +84,15 @@ void SetStyle(QLabel* label, bool attention)
     label->setPalette(p);
 }
 
+// Adds widgets to a group's list: a group is shown, hidden or enabled as one.
+auto groupAdder(std::array<std::vector<QWidget*>, 17>& groups)
+{
+    return [&groups](G group, std::initializer_list<QWidget*> widgets) {
+        auto& list = groups[static_cast<std::size_t>(group)];
+        list.insert(list.end(), widgets);
+    };
+}
+
 } // namespace
 
 TfrmPrIns::TfrmPrIns(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
@@ -95,17 +104,37 @@ TfrmPrIns::TfrmPrIns(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, 
     TextsFromRecord();
 }
 
+// The controls the bindings reach, filled in by the builders.
+struct TfrmPrIns::BoundControls
+{
+    TVynCheckBox* wysiwyg = nullptr;
+    std::vector<std::pair<TKolomGrid*, std::int32_t*>> marginGrids;
+    TVynCheckBox* zero = nullptr;
+    TVynCheckBox* office = nullptr;
+    TVynCheckBox* nihil = nullptr;
+    std::pair<QGroupBox*, TVynRadioGroup*> lines{};
+    std::pair<QGroupBox*, TVynRadioGroup*> totals{};
+    std::pair<QGroupBox*, TVynRadioGroup*> shading{};
+    std::vector<std::pair<TKolomGrid*, std::int32_t*>> sizeGrids;
+    std::vector<std::pair<TVynCheckBox*, std::int32_t*>> flagBoxes;
+};
+
 void TfrmPrIns::BuildForm()
 {
-    auto& groups = m_groups;
-    auto add = [&groups](G group, std::initializer_list<QWidget*> widgets) {
-        auto& list = groups[static_cast<std::size_t>(group)];
-        list.insert(list.end(), widgets);
-    };
     auto* layout = new QGridLayout(this);
     layout->setHorizontalSpacing(12);
+    BoundControls bound;
+    BuildGeneral(layout, bound);
+    BuildLineStyles(layout, bound);
+    BuildLevels(layout, bound);
+    BuildStorageAndButtons(layout);
+    BindControls(bound);
+}
 
-    // Font and general settings.
+// Font, margins, currency sign and the three check boxes.
+void TfrmPrIns::BuildGeneral(QGridLayout* layout, BoundControls& bound)
+{
+    const auto add = groupAdder(m_groups);
     auto* fontLabel = new QLabel(QStringLiteral("Lettertype"), this);
     fontLabel->setObjectName(QStringLiteral("LLettertype"));
     m_fontBox = new TVynComboBox(this);
@@ -121,7 +150,7 @@ void TfrmPrIns::BuildForm()
     auto* general = new QGroupBox(QStringLiteral("Algemeen"), this);
     general->setObjectName(QStringLiteral("gbAlgemeen"));
     auto* generalLayout = new QGridLayout(general);
-    auto* wysiwyg = Check(general, "cbWysiwyg", "De papierafmetingen van de printer gebruiken");
+    auto* wysiwyg = bound.wysiwyg = Check(general, "cbWysiwyg", "De papierafmetingen van de printer gebruiken");
     generalLayout->addWidget(wysiwyg, 0, 0, 1, 2);
     struct Margin
     {
@@ -134,7 +163,7 @@ void TfrmPrIns::BuildForm()
     const Margin margins[] = {{"kgLinkerM", "Linkermarge", 15, G::LeftMargin, &ThePrintSettings.LinkerM},
                               {"kgBovenM", "Bovenmarge", 10, G::TopMargin, &ThePrintSettings.BovenM},
                               {"kgOnderM", "Ondermarge", 10, G::BottomMargin, &ThePrintSettings.OnderM}};
-    std::vector<std::pair<TKolomGrid*, std::int32_t*>> marginGrids;
+    auto& marginGrids = bound.marginGrids;
     int row = 1;
     for (const Margin& m : margins) {
         auto* label = new QLabel(Q(m.caption), general);
@@ -154,9 +183,9 @@ void TfrmPrIns::BuildForm()
     m_currency = Radio(currencyBox, "ergValuta", {"&Niet", "&Letter", "&Symbool"});
     currencyLayout->addWidget(m_currency);
     add(G::Currency, {currencyBox});
-    auto* zero = Check(this, "cbNulAfdruk", "Druk nul af");
-    auto* office = Check(this, "cbKantNaam", "Kantoornaam boven rapport");
-    auto* nihil = Check(this, "cbNihilPrint", "Tekst \"NIHIL\" afdrukken");
+    auto* zero = bound.zero = Check(this, "cbNulAfdruk", "Druk nul af");
+    auto* office = bound.office = Check(this, "cbKantNaam", "Kantoornaam boven rapport");
+    auto* nihil = bound.nihil = Check(this, "cbNihilPrint", "Tekst \"NIHIL\" afdrukken");
     add(G::ZeroAmounts, {zero});
     add(G::OfficeName, {office});
     add(G::NilText, {nihil});
@@ -167,7 +196,12 @@ void TfrmPrIns::BuildForm()
     checks->addWidget(nihil);
     checks->addStretch();
     layout->addLayout(checks, 1, 1);
+}
 
+// The three line and shading groups and the report headings.
+void TfrmPrIns::BuildLineStyles(QGridLayout* layout, BoundControls& bound)
+{
+    const auto add = groupAdder(m_groups);
     auto radioBox = [&](const char* caption, const char* name, const std::vector<std::string>& items, G group) {
         auto* box = new QGroupBox(Q(caption), this);
         box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
@@ -177,9 +211,10 @@ void TfrmPrIns::BuildForm()
         add(group, {box});
         return std::make_pair(box, radio);
     };
-    auto lines = radioBox("Lijnen", "ergLijnen", {"&Geen", "&Dun", "&Vet"}, G::Lines);
-    auto totals = radioBox("Lijnen onder totalen", "ErgAfln", {"Geen", "Dun", "Vet"}, G::LinesUnderTotals);
-    auto shading =
+    auto lines = bound.lines = radioBox("Lijnen", "ergLijnen", {"&Geen", "&Dun", "&Vet"}, G::Lines);
+    auto totals = bound.totals =
+        radioBox("Lijnen onder totalen", "ErgAfln", {"Geen", "Dun", "Vet"}, G::LinesUnderTotals);
+    auto shading = bound.shading =
         radioBox("Raster op aangiftebiljet", "ergRaster", {"Geen", "Licht", "Normaal", "Donker"}, G::Shading);
     auto* radios = new QHBoxLayout;
     radios->addWidget(lines.first);
@@ -199,8 +234,12 @@ void TfrmPrIns::BuildForm()
     layout->addWidget(headingLabel, 3, 0, 1, 2);
     layout->addWidget(m_headings, 4, 0, 1, 2, Qt::AlignLeft);
     add(G::ReportHeadings, {headingLabel, m_headings});
+}
 
-    // The levels: caption, size, sample and style boxes.
+// The levels: caption, size, sample and style boxes.
+void TfrmPrIns::BuildLevels(QGridLayout* layout, BoundControls& bound)
+{
+    auto& groups = m_groups;
     auto* levels = new QGridLayout;
     levels->setHorizontalSpacing(8);
     struct Level
@@ -239,8 +278,8 @@ void TfrmPrIns::BuildForm()
          &s.PaginaKopGr,
          {{"Vet", &s.PaginaKopVet}, {"Cursief", &s.PaginaKopCursief}, {"Onderstreept", &s.PaginaKopOnderstreept}}},
     };
-    std::vector<std::pair<TKolomGrid*, std::int32_t*>> sizeGrids;
-    std::vector<std::pair<TVynCheckBox*, std::int32_t*>> flagBoxes;
+    auto& sizeGrids = bound.sizeGrids;
+    auto& flagBoxes = bound.flagBoxes;
     int levelRow = 0;
     for (std::size_t i = 0; i < levelList.size(); ++i) {
         const Level& level = levelList[i];
@@ -282,8 +321,11 @@ void TfrmPrIns::BuildForm()
         levelRow += level.flags.empty() ? 2 : 3;
     }
     layout->addLayout(levels, 0, 2, 5, 1);
+}
 
-    // Storage.
+// Storage folder, the open button, close and help.
+void TfrmPrIns::BuildStorageAndButtons(QGridLayout* layout)
+{
     m_storageCaption = new QLabel(this);
     m_storageCaption->setObjectName(QStringLiteral("LKopOpslaggebied"));
     m_storageFolder = new QLabel(this);
@@ -315,25 +357,28 @@ void TfrmPrIns::BuildForm()
     buttons->addWidget(close);
     buttons->addWidget(help);
     layout->addLayout(buttons, 5, 2, Qt::AlignBottom);
+}
 
+void TfrmPrIns::BindControls(const BoundControls& bound)
+{
     // The bindings, in the order of the form.
-    m_bindings = [=, this] {
+    m_bindings = [bound, this] {
         KoppelComboBox(m_fontBox, m_font);
-        KoppelCheckBoxInt(wysiwyg, ThePrintSettings.Wysiwyg);
-        for (const auto& [grid, field] : marginGrids)
+        KoppelCheckBoxInt(bound.wysiwyg, ThePrintSettings.Wysiwyg);
+        for (const auto& [grid, field] : bound.marginGrids)
             KoppelGridCelInt(0, 0, grid, *field);
         KoppelRadioGroupInt(m_currency, ThePrintSettings.ValSymAfdruk);
-        KoppelCheckBoxInt(zero, ThePrintSettings.NulAfdruk);
-        KoppelCheckBoxInt(office, ThePrintSettings.KantNaamErboven);
-        KoppelCheckBoxInt(nihil, ThePrintSettings.Nihilprint);
-        KoppelRadioGroupInt(lines.second, ThePrintSettings.LijnSoort);
-        KoppelRadioGroupInt(totals.second, ThePrintSettings.LijnOnderGetal);
-        KoppelRadioGroupInt(shading.second, ThePrintSettings.RasterZ);
+        KoppelCheckBoxInt(bound.zero, ThePrintSettings.NulAfdruk);
+        KoppelCheckBoxInt(bound.office, ThePrintSettings.KantNaamErboven);
+        KoppelCheckBoxInt(bound.nihil, ThePrintSettings.Nihilprint);
+        KoppelRadioGroupInt(bound.lines.second, ThePrintSettings.LijnSoort);
+        KoppelRadioGroupInt(bound.totals.second, ThePrintSettings.LijnOnderGetal);
+        KoppelRadioGroupInt(bound.shading.second, ThePrintSettings.RasterZ);
         KoppelGridCelStr(0, 0, m_headings, m_headingIB);
         KoppelGridCelStr(0, 1, m_headings, m_headingVB);
-        for (const auto& [grid, field] : sizeGrids)
+        for (const auto& [grid, field] : bound.sizeGrids)
             KoppelGridCelInt(0, 0, grid, *field);
-        for (const auto& [box, field] : flagBoxes)
+        for (const auto& [box, field] : bound.flagBoxes)
             KoppelCheckBoxInt(box, *field);
     };
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -51,6 +52,12 @@ protected:
 
 private:
     void BuildForm();
+    struct BoundControls;
+    void BuildGeneral(QGridLayout* layout, BoundControls& bound);
+    void BuildLineStyles(QGridLayout* layout, BoundControls& bound);
+    void BuildLevels(QGridLayout* layout, BoundControls& bound);
+    void BuildStorageAndButtons(QGridLayout* layout);
+    void BindControls(const BoundControls& bound);
     // The record's texts into the bound copies, and back.
     void TextsFromRecord();
     void TextsToRecord();

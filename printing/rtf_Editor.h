@@ -25,6 +25,7 @@ class QTextDocument;
 class QTextEdit;
 class QTimer;
 class QToolBar;
+class QVBoxLayout;
 class TRtfRuler;
 
 // One document of the editor. Texts are cp1252.
@@ -133,6 +134,12 @@ protected:
 
 private:
     void BuildForm();
+    // The builders of BuildForm, in the order the controls are made (rtf_EditorForm.cpp).
+    QWidget* BuildButtonRow();
+    void BuildFormatBar(QWidget* top);
+    QWidget* BuildEditBar(QWidget* top);
+    void BuildEditorArea(QVBoxLayout* layout);
+    void BuildPopupMenu();
     bool FormCloseQueryRtf();
     void ShowTab(int index);
     void LoadInto(TRtfFileInfo& document, const std::string& rtf);
