@@ -105,9 +105,9 @@ TEST_F(ContentsSearchTest, TheMenuItemAndShiftF3OpenItAndTheChosenEntryIsShown)
     const QList<QAction*> extra = Main().findChild<QMenu*>(QStringLiteral("mExtra"))->actions();
     ASSERT_GE(extra.indexOf(item), 1);
     EXPECT_EQ(extra[extra.indexOf(item) - 1]->objectName(), QStringLiteral("sbFind1"));
-    EXPECT_EQ(Open([this] { RunMenu("mZoekenInhoud"); },
-                   [](QDialog* d) { Choose(d, QStringLiteral("Vermogen ouder 2")); }),
-              "dlgZoeken");
+    EXPECT_EQ(
+        Open([this] { RunMenu("mZoekenInhoud"); }, [](QDialog* d) { Choose(d, QStringLiteral("Vermogen ouder 2")); }),
+        "dlgZoeken");
     EXPECT_EQ(Shown(), "Bezit/Vermogen ouder 2");
 
     // By the key, wherever the focus is in the window: the tree, the tab strip, a button, no control, a grid's

@@ -78,7 +78,8 @@ private:
             seen.push_back({name, dialog->frameGeometry(), owner != nullptr ? owner->frameGeometry() : QRect()});
             dialog->grab().save(QStringLiteral("/tmp/hgeom_%1_%2.png").arg(m_width).arg(dialog->objectName()));
             QPointer<QDialog> guard(dialog);
-            QTimer::singleShot(0, [this, guard, name] {
+            // Bound to the watcher's timer: a dialog left when the watcher has gone is not looked at.
+            QTimer::singleShot(0, &m_poll, [this, guard, name] {
                 if (auto it = inside.find(name); it != inside.end() && guard)
                     it->second(guard);
                 Close(guard, 0);
@@ -120,6 +121,19 @@ protected:
         a->trigger();
         apptest::settle();
         QTest::qWait(60);
+        // What the item opened has gone before the next runs: a dialog left embedded in the window makes it
+        // refuse the next command.
+        for (int i = 0; i < 250 && DialogShown(); ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(DialogShown()) << action;
+    }
+
+    static bool DialogShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return qobject_cast<const QDialog*>(w) != nullptr && w->isVisible();
+        });
     }
 
     // Every dialog seen lies within the work area, centred on its owner unless the work area's edge pushed it
