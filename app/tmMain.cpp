@@ -5,6 +5,7 @@
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
 #include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
@@ -32,6 +33,7 @@
 namespace {
 
 TfTmMain* s_tmMain = nullptr;
+const QEvent* s_forwardedKey = nullptr; // the copy of a function key on its way to the page form
 
 enum : unsigned {
     kDisabled = 1, // disabled at start
@@ -137,6 +139,8 @@ const MenuRow kMenuRows[] = {
      [](TfTmMain& m) { m.mRSSberichtenClick(1); }, kFeed | kChecked, nullptr},
 
     {"mExtra", "sbFind1", "Zoeken ...", "F3", KeyKind::Shown, [](TfTmMain& m) { m.sbFind1Click(); }, 0, nullptr},
+    {"mExtra", "mZoekenInhoud", "Zoeken in &inhoudsopgave ...", "Shift+F3", KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mZoekenInhoudClick(); }, 0, nullptr},
     {"mExtra", "sbRekenMachine", "&Rekenmachine", "F5", KeyKind::Shown, [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0,
      nullptr},
     {"mExtra", "sbWaarschuwingen", "Waarschuwingen", "F7", KeyKind::Shown,
@@ -767,8 +771,14 @@ bool TfTmMain::forwardKeyToPage(QObject* watched, QEvent* event)
     }
     if (widget == page || page->isAncestorOf(widget))
         return false;
+    // The copy the page ignores (a key release) comes back up to the window: it goes no further.
+    if (event == s_forwardedKey)
+        return true;
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                    static_cast<quint16>(key->count()));
+    const QEvent* outer = s_forwardedKey;
+    s_forwardedKey = &copy;
+    const ScopeExit forwarded([outer] { s_forwardedKey = outer; });
     QApplication::sendEvent(page, &copy);
     return true;
 }

@@ -113,6 +113,7 @@ public:
     void mAutoOpslagClick();
     void mRSSberichtenClick(int mode);
     void sbFind1Click();
+    void mZoekenInhoudClick();
     void sbRekenMachineClick();
     void sbWaarschuwingenClick();
     void mHelpditschermClick();

@@ -461,6 +461,8 @@ void TfTmMain::mRSSberichtenClick(int mode)
 
 void TfTmMain::sbFind1Click() { StartSearch(*this, 1); }
 
+void TfTmMain::mZoekenInhoudClick() { StartSearch(*this, 0); }
+
 void TfTmMain::sbRekenMachineClick() { CalculatorCommand(); }
 
 void TfTmMain::sbWaarschuwingenClick()

@@ -20,7 +20,8 @@ class QWidget;
 // active window), within the work area.
 void PlaceInWorkArea(QWidget* window, const QWidget* owner = nullptr);
 
-// Places every dialog of the application this way as it is shown. Idempotent.
+// Places every dialog of the application this way as it is shown, and again when it takes another size before it
+// is moved (a dialog that fills its texts as it is shown settles on its size only afterwards). Idempotent.
 void InstallDialogPlacement();
 // Stops it again (tests that install it for themselves).
 void RemoveDialogPlacement();

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -64,17 +65,22 @@ public:
 private:
     void Look()
     {
+        // A dialog kept for reuse (the bookmark dialog) is seen again on its next showing: left open, it would
+        // stay embedded in the window, which then refuses to print.
+        std::erase_if(m_handled, [](const QPointer<QDialog>& d) { return d.isNull() || !d->isVisible(); });
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QDialog*>(w);
-            if (dialog == nullptr || !dialog->isVisible() || m_handled.count(dialog) != 0)
+            if (dialog == nullptr || !dialog->isVisible() ||
+                std::find(m_handled.begin(), m_handled.end(), dialog) != m_handled.end())
                 continue;
-            m_handled.insert(dialog);
+            m_handled.emplace_back(dialog);
             QWidget* owner = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
             const std::string name = dialog->objectName().toStdString();
             seen.push_back({name, dialog->frameGeometry(), owner != nullptr ? owner->frameGeometry() : QRect()});
             dialog->grab().save(QStringLiteral("/tmp/hgeom_%1_%2.png").arg(m_width).arg(dialog->objectName()));
             QPointer<QDialog> guard(dialog);
-            QTimer::singleShot(0, [this, guard, name] {
+            // Bound to the watcher's timer: a dialog left when the watcher has gone is not looked at.
+            QTimer::singleShot(0, &m_poll, [this, guard, name] {
                 if (auto it = inside.find(name); it != inside.end() && guard)
                     it->second(guard);
                 Close(guard, 0);
@@ -94,7 +100,7 @@ private:
 
     int m_width;
     QTimer m_poll;
-    std::set<QDialog*> m_handled;
+    std::vector<QPointer<QDialog>> m_handled;
 };
 
 class DialogGeometryTest : public apptest::ProgramWindowTest
@@ -116,6 +122,47 @@ protected:
         a->trigger();
         apptest::settle();
         QTest::qWait(60);
+        // What the item opened has gone before the next runs: a dialog left embedded in the window makes it
+        // refuse the next command.
+        for (int i = 0; i < 250 && DialogShown(); ++i)
+            QTest::qWait(20);
+        EXPECT_FALSE(DialogShown()) << action;
+    }
+
+    static bool DialogShown()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return qobject_cast<const QDialog*>(w) != nullptr && w->isVisible();
+        });
+    }
+
+    // Every dialog seen lies within the work area, centred on its owner unless the work area's edge pushed it
+    // aside; the names seen.
+    static std::set<std::string> CheckPlaced(const std::vector<Seen>& seen, const QRect& work)
+    {
+        std::set<std::string> names;
+        for (const Seen& s : seen) {
+            names.insert(s.name);
+            EXPECT_TRUE(work.contains(s.frame)) << s.name << " lies at " << s.frame.x() << "," << s.frame.y() << " "
+                                                << s.frame.width() << "x" << s.frame.height();
+            if (!s.ownerFrame.isValid() || s.frame.width() >= work.width() || s.frame.height() >= work.height())
+                continue;
+            const QPoint centre = s.ownerFrame.center();
+            const bool pushedX = s.frame.left() == work.left() || s.frame.right() == work.right();
+            const bool pushedY = s.frame.top() == work.top() || s.frame.bottom() == work.bottom();
+            if (!pushedX) {
+                EXPECT_LE(std::abs(s.frame.center().x() - centre.x()), 1) << s.name;
+            }
+            if (!pushedY) {
+                EXPECT_LE(std::abs(s.frame.center().y() - centre.y()), 1) << s.name;
+            }
+        }
+        std::string all;
+        for (const std::string& n : names)
+            all += n + " ";
+        std::printf("%dx%d: %s\n", work.width(), work.height(), all.c_str());
+        return names;
     }
 
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
@@ -141,41 +188,21 @@ TEST_F(DialogGeometryTest, EveryDialogOpensCentredOnItsOwnerWithinTheWorkArea)
         main->grab().save(QStringLiteral("/tmp/hgeom_%1_main.png").arg(screenSize.width()));
 
         DialogWatcher watcher(screenSize.width());
-        // The print road: the print dialog leads to the preview and to the print settings.
+        // The print road: the print dialog leads to the preview, the print settings and the RTF editor.
         watcher.inside["AfdrukDlg"] = [](QWidget* dialog) {
-            for (const char* button : {"spAllesSel", "sbvoorbeeld", "sbOpMaak"})
+            for (const char* button : {"spAllesSel", "sbvoorbeeld", "sbOpMaak", "sbBestand"})
                 if (auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(button)))
                     QTest::mouseClick(b, Qt::LeftButton);
         };
-        for (const char* action :
-             {"mPrinten", "mAfdrukInstellingen", "Converteren1", "sbFind1", "sbRekenMachine", "sbWaarschuwingen",
-              "sbKapitalisatie", "RenteEnkelvSameng", "Erfbelasting1", "Addbookmark1", "Editbookmark1", "mVersie"})
+        for (const char* action : {"mPrinten", "mAfdrukInstellingen", "Converteren1", "sbFind1", "mZoekenInhoud",
+                                   "sbRekenMachine", "sbWaarschuwingen", "sbKapitalisatie", "RenteEnkelvSameng",
+                                   "Erfbelasting1", "Addbookmark1", "Editbookmark1", "mVersie"})
             Trigger(action);
 
-        std::set<std::string> names;
-        for (const Seen& s : watcher.seen) {
-            names.insert(s.name);
-            EXPECT_TRUE(work.contains(s.frame)) << s.name << " lies at " << s.frame.x() << "," << s.frame.y() << " "
-                                                << s.frame.width() << "x" << s.frame.height();
-            // Centred on its owner, unless the work area's edge pushed it aside.
-            if (s.ownerFrame.isValid() && s.frame.width() < work.width() && s.frame.height() < work.height()) {
-                const QPoint centre = s.ownerFrame.center();
-                const bool pushedX = s.frame.left() == work.left() || s.frame.right() == work.right();
-                const bool pushedY = s.frame.top() == work.top() || s.frame.bottom() == work.bottom();
-                if (!pushedX) {
-                    EXPECT_LE(std::abs(s.frame.center().x() - centre.x()), 1) << s.name;
-                }
-                if (!pushedY) {
-                    EXPECT_LE(std::abs(s.frame.center().y() - centre.y()), 1) << s.name;
-                }
-            }
-        }
-        for (const char* expected : {"AfdrukDlg", "frmTmSchermAf", "frmPrIns", "ConvertDlg", "dlgTmLetOp", "AboutDlg"})
+        const std::set<std::string> names = CheckPlaced(watcher.seen, work);
+        for (const char* expected :
+             {"AfdrukDlg", "frmTmSchermAf", "frmPrIns", "RTFEdit", "ConvertDlg", "dlgZoeken", "dlgTmLetOp", "AboutDlg"})
             EXPECT_EQ(names.count(expected), 1u) << expected;
-        std::string all;
-        for (const std::string& n : names)
-            all += n + " ";
-        std::printf("%dx%d: %s\n", screenSize.width(), screenSize.height(), all.c_str());
         DestroyTwoPhase(main);
         main = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -213,8 +240,9 @@ TEST_F(DialogGeometryTest, ThePrinterRoadWithoutAPrinterSaysSoOnceAndEnds)
         EXPECT_FALSE(w->inherits("TRTFEdit")) << "the editor of the job outlived its dialog";
 }
 
-// With a case loaded: the text search, the calculator, the three calculation tools, the bookmark dialogs and the
-// RTF editor (from the print dialog's "afdruk naar editor") open centred on their owner within 1024 x 768.
+// With a case loaded: the text search, the contents search, the calculator, the three calculation tools, the
+// bookmark dialogs, the print dialog and the RTF editor (from its "afdruk naar editor") open centred on their owner
+// within the work area, at both sizes. The inheritance-tax tool widens itself as it is shown: it is still centred.
 TEST_F(DialogGeometryTest, TheToolsOfACaseOpenCentredWithinTheWorkArea)
 {
     InstallDialogPlacement();
@@ -228,60 +256,52 @@ TEST_F(DialogGeometryTest, TheToolsOfACaseOpenCentredWithinTheWorkArea)
     SaveCase(file, "");
     ClearCase();
 
-    ScopedScreenInfo fixed{{1024, 768, 96}};
-    const QRect work(0, 0, 1024, 768);
-    main = CreateTwoPhase<GeometryMain>();
-    main->BouwVyn();
-    main->show();
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    apptest::settle();
-    main->OpenCaseFile(file);
-    apptest::settle();
-    ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
-    boxes.Clear();
+    for (const QSize screenSize : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screenSize.width());
+        ScopedScreenInfo fixed{{screenSize.width(), screenSize.height(), 96}};
+        const QRect work(QPoint(0, 0), screenSize);
+        main = CreateTwoPhase<GeometryMain>();
+        main->BouwVyn();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        apptest::settle();
+        main->OpenCaseFile(file);
+        apptest::settle();
+        ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+        boxes.Clear();
 
-    DialogWatcher watcher(1024);
-    // The calculation tools close by their own button, as the user does.
-    for (const char* tool : {"fKapitaliseren", "fRenteEnkelvSameng", "fErfbelasting"})
-        watcher.inside[tool] = [](QWidget* dialog) {
-            if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("spbTerug")))
-                b->click();
+        DialogWatcher watcher(screenSize.width());
+        // The calculation tools close by their own button, as the user does.
+        for (const char* tool : {"fKapitaliseren", "fRenteEnkelvSameng", "fErfbelasting"})
+            watcher.inside[tool] = [](QWidget* dialog) {
+                if (auto* b = dialog->findChild<QPushButton*>(QStringLiteral("spbTerug")))
+                    b->click();
+            };
+        watcher.inside["AfdrukDlg"] = [](QWidget* dialog) {
+            for (const char* button : {"spAllesSel", "sbBestand"})
+                if (auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(button)))
+                    QTest::mouseClick(b, Qt::LeftButton);
         };
-    watcher.inside["AfdrukDlg"] = [](QWidget* dialog) {
-        for (const char* button : {"spAllesSel", "sbBestand"})
-            if (auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(button)))
-                QTest::mouseClick(b, Qt::LeftButton);
-    };
-    for (const char* action : {"sbFind1", "sbRekenMachine", "sbKapitalisatie", "RenteEnkelvSameng", "Erfbelasting1",
-                               "Addbookmark1", "Editbookmark1", "mPrinten"})
-        Trigger(action);
+        for (const char* action : {"sbFind1", "mZoekenInhoud", "sbRekenMachine", "sbKapitalisatie", "RenteEnkelvSameng",
+                                   "Erfbelasting1", "Addbookmark1", "Editbookmark1"})
+            Trigger(action);
+        // Ctrl+P, with the window active again as a window manager makes it when the dialogs have gone.
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
+        apptest::settle();
+        QTest::qWait(60);
 
-    std::set<std::string> names;
-    for (const Seen& s : watcher.seen) {
-        names.insert(s.name);
-        EXPECT_TRUE(work.contains(s.frame)) << s.name << " lies at " << s.frame.x() << "," << s.frame.y() << " "
-                                            << s.frame.width() << "x" << s.frame.height();
-        // The inheritance tax tool still widens itself after it is placed (a few pixels off centre): it is only
-        // checked for lying within the work area until that is mended.
-        if (s.name == "fErfbelasting")
-            continue;
-        const QPoint centre = s.ownerFrame.center();
-        const bool pushedX = s.frame.left() == work.left() || s.frame.right() == work.right();
-        const bool pushedY = s.frame.top() == work.top() || s.frame.bottom() == work.bottom();
-        if (s.ownerFrame.isValid() && !pushedX) {
-            EXPECT_LE(std::abs(s.frame.center().x() - centre.x()), 1) << s.name;
-        }
-        if (s.ownerFrame.isValid() && !pushedY) {
-            EXPECT_LE(std::abs(s.frame.center().y() - centre.y()), 1) << s.name;
-        }
+        const std::set<std::string> names = CheckPlaced(watcher.seen, work);
+        for (const char* expected : {"dlgZoeken", "RekenMachine", "fKapitaliseren", "fRenteEnkelvSameng",
+                                     "fErfbelasting", "fBookmarkDlg", "AfdrukDlg", "RTFEdit"})
+            EXPECT_EQ(names.count(expected), 1u) << expected;
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        DestroyTwoPhase(main);
+        main = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::string all;
-    for (const std::string& n : names)
-        all += n + " ";
-    std::printf("tools: %s\n", all.c_str());
-    for (const char* expected : {"fKapitaliseren", "fRenteEnkelvSameng", "fErfbelasting"})
-        EXPECT_EQ(names.count(expected), 1u) << expected;
 }
 
 } // namespace

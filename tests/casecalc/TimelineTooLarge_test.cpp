@@ -3,6 +3,7 @@
 
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -42,18 +43,18 @@ struct Row
 // case's own evaluation `own`.
 void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
 {
-    Str40[1] = "Jan";
-    Str40[3] = row.born1;
-    Str40[4] = "m";
-    Str40[7] = "Marie";
-    Str40[9] = row.born2;
-    Str40[27] = "v";
-    Str40[10] = "01012022";
-    Str40[11] = "b";
-    Kar1[1] = "g";
-    Kar1[4] = "1";
-    Kar1[15] = "n";
-    Kar1[16] = "e";
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = row.born1;
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Marie";
+    Str40[str40::GebDatumOuder2] = row.born2;
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01012022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::AfvulOptimalisatie] = "n";
+    Kar1[kar1::RenteSoort] = "e";
     Kinderen[1].ErftVan = 0;
     Kinderen[1].GebDatum = "01011980";
     Kinderen[2].ErftVan = 0;
@@ -61,7 +62,7 @@ void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
     Bezit[bgGezamenlijk][5].Waarde = row.home;
     Bezit[bgGezamenlijk][5].Groei = row.growth;
     Bezit[bgGezamenlijk][1].Waarde = 250000;
-    Getallen[18] = 18;
+    Getallen[getal::JarenTussenIngevoerd] = 18;
     RecalcCase();
     const char* letters[] = {"W", "Z", "V", "T"};
     for (int s = 1; s <= 4; ++s) {

@@ -3,12 +3,16 @@
 #include "platform/DialogPlacement.h"
 #include "platform/ScreenInfo.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +60,55 @@ TEST(DialogPlacement, AShownDialogLiesOnItsOwner)
     owner.setGeometry(100, 100, 600, 400);
     dialog.show();
     EXPECT_EQ(dialog.frameGeometry().center(), owner.frameGeometry().center());
+}
+
+// A dialog that fills its texts as it is shown: it takes its size only when its layout runs, after the show.
+class WideningDialog final : public QDialog
+{
+public:
+    explicit WideningDialog(QWidget* owner) : QDialog(owner), label(new QLabel(QStringLiteral("kort"), this))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(label);
+    }
+    QLabel* label;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        label->setText(QString(30, QLatin1Char('m')));
+    }
+};
+
+TEST(DialogPlacement, ADialogThatSizesItselfAfterItsShowOpensCentred)
+{
+    ScopedScreenInfo screen{{1024, 768, 96}};
+    InstallDialogPlacement();
+    const ScopeExit removed([] { RemoveDialogPlacement(); });
+    QWidget owner;
+    owner.setGeometry(100, 100, 700, 500);
+    owner.show();
+    WideningDialog dialog(&owner);
+    dialog.show();
+    const int shownWidth = dialog.width();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GT(dialog.width(), shownWidth + 100);
+    ASSERT_LT(dialog.width(), owner.width());
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().x() - owner.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().y() - owner.frameGeometry().center().y()), 1);
+
+    // Moved away (by the user or by itself), it stays where it was put when it grows again.
+    dialog.move(20, 30);
+    dialog.label->setText(QString(40, QLatin1Char('m')));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dialog.pos(), QPoint(20, 30));
+
+    // Shown again, it is centred again.
+    dialog.hide();
+    dialog.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(std::abs(dialog.frameGeometry().center().x() - owner.frameGeometry().center().x()), 1);
 }
 
 } // namespace

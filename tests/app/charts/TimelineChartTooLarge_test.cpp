@@ -4,6 +4,7 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ChartEntryPoints.h"
 #include "app/charts/ScenarioCharts.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "controls/VynComps.h"
@@ -37,8 +38,8 @@ class TimelineChartTooLargeTest : public ChartWindowTest
 protected:
     TimelineChartTooLargeTest()
     {
-        Str40[1] = "Jan";
-        Str40[7] = "Marie";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::NaamOuder2] = "Marie";
         GrafiekTitel = kYearsBetweenAxisTitle;
         Uitgangssituatie.Bezit[1][20].Waarde = 1000000;
         for (int s = 1; s <= 3; ++s)
@@ -146,25 +147,25 @@ protected:
     // 100 000 000 growing 10 %: the case's own figures fit, the scenarios pass the limit after 33 years.
     LargeEstateTimelineTest()
     {
-        Str40[1] = "Jan";
-        Str40[3] = "01011950";
-        Str40[4] = "m";
-        Str40[7] = "Marie";
-        Str40[9] = "01011952";
-        Str40[27] = "v";
-        Str40[10] = "01012022";
-        Str40[11] = "b";
-        Kar1[1] = "g";
-        Kar1[4] = "1";
-        Kar1[15] = "n";
-        Kar1[16] = "e";
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::GebDatumOuder1] = "01011950";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::GebDatumOuder2] = "01011952";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "01012022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::AfvulOptimalisatie] = "n";
+        Kar1[kar1::RenteSoort] = "e";
         Kinderen[1].ErftVan = 0;
         Kinderen[1].GebDatum = "01011980";
         Kinderen[2].ErftVan = 0;
         Kinderen[2].GebDatum = "01011982";
         Bezit[bgGezamenlijk][5].Waarde = 100000000;
         Bezit[bgGezamenlijk][5].Groei = 10.0L;
-        Getallen[18] = 18;
+        Getallen[getal::JarenTussenIngevoerd] = 18;
         RecalcCase();
         const char* letters[] = {"W", "Z", "V"};
         for (int s = 1; s <= 3; ++s) {
