@@ -74,8 +74,24 @@ void EndProgramWithWindow(QWidget& window, std::function<void()> end)
     new EndWithWindow(window, std::move(end));
 }
 
+std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow)
+{
+    const QPointer<TAboutDlg> splash = PrepareSplash();
+    auto window = CreateMainWindow();
+    if (beforeShow)
+        beforeShow(*window);
+    window->show();
+    // The window's first paint is asked for now; the splash painted before it would only hold it up.
+    if (!splash.isNull()) {
+        splash->ShowPrepared();
+        window->activateWindow();
+    }
+    return window;
+}
+
 int RunProgram(int& argc, char** argv)
 {
+    ReturnLargeBlocksWhenFreed();
     GuardedApplication app(argc, argv);
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");
@@ -86,12 +102,11 @@ int RunProgram(int& argc, char** argv)
     if (!instance.Check(QCoreApplication::arguments().mid(1)))
         return 0;
     InstallProgramServices();
-    ShowSplash();
-    const auto window = CreateMainWindow();
-    ConnectHandOver(instance, *window);
-    // Not the last window closed: an open help or tool window must not keep a program without its main window.
-    EndProgramWithWindow(*window);
-    window->show();
+    const auto window = OpenMainWindow([&instance](QMainWindow& main) {
+        ConnectHandOver(instance, main);
+        // Not the last window closed: an open help or tool window must not keep a program without its main window.
+        EndProgramWithWindow(main);
+    });
     const int code = QApplication::exec();
     // The help window goes while the application still exists.
     SetHelpViewer(nullptr);

@@ -3,7 +3,9 @@
 // with the resident memory after each. A plain Qt Widgets window started the same way is the floor to compare with.
 // The dynamic loader and the QApplication are outside these figures: they are the same for both.
 
+#include "app/AppMain.h"
 #include "app/AppStart.h"
+#include "app/QrtvAbout.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,20 +40,32 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Notes the first paint of any widget of the window.
+// Notes the first paint of any widget of the window (the splash's paints do not count).
 class PaintWatch final : public QObject
 {
 public:
     bool painted = false;
+    QWidget* window = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        if (event->type() == QEvent::Paint) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->window() == window)
+                painted = true;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
+
+// CPU time of this thread: on a loaded machine it shows the work, where the wall clock also shows the waiting.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void DrainEvents()
 {
@@ -70,29 +85,53 @@ void MeasureStart(benchmark::State& state, Make make)
     double allReady = 0;
     double residentPaint = 0;
     double residentReady = 0;
+    double firstPaintCpu = 0;
+    double allReadyCpu = 0;
+    // The first start of the process pays for loading fonts, styles and code, as the program's one start does: run
+    // a benchmark alone (--benchmark_filter) to read these as a real start.
+    double firstPaintCold = 0;
+    double firstPaintColdCpu = 0;
+    double allReadyCold = 0;
+    bool first = true;
     for (auto _ : state) {
         PaintWatch watch;
         qApp->installEventFilter(&watch);
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = ThreadCpuMs();
         std::unique_ptr<QMainWindow> window = make();
+        watch.window = window.get();
         window->show();
         for (int round = 0; round < 100000 && !watch.painted; ++round)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         firstPaint += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        firstPaintCpu += ThreadCpuMs() - cpuStart;
         residentPaint = ResidentMegabytes();
         DrainEvents();
         allReady += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        allReadyCpu += ThreadCpuMs() - cpuStart;
         residentReady = ResidentMegabytes();
+        if (first) {
+            firstPaintCold = firstPaint;
+            firstPaintColdCpu = firstPaintCpu;
+            allReadyCold = allReady;
+            first = false;
+        }
         qApp->removeEventFilter(&watch);
         state.PauseTiming();
         window.reset();
+        delete AboutDlg.data(); // a splash would close only after its second
         DrainEvents();
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["first_paint_ms"] = firstPaint / runs;
     state.counters["all_ready_ms"] = allReady / runs;
+    state.counters["first_paint_cpu_ms"] = firstPaintCpu / runs;
+    state.counters["all_ready_cpu_ms"] = allReadyCpu / runs;
+    state.counters["cold_first_paint_ms"] = firstPaintCold;
+    state.counters["cold_first_paint_cpu_ms"] = firstPaintColdCpu;
+    state.counters["cold_all_ready_ms"] = allReadyCold;
     state.counters["rss_paint_MB"] = residentPaint;
     state.counters["rss_ready_MB"] = residentReady;
 }
@@ -114,11 +153,19 @@ void BM_ProgramWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ProgramWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// As the program starts with the splash on (no "Korvadin.ini": the default): made first, shown over the window.
+void BM_ProgramWindowWithSplash(benchmark::State& state)
+{
+    MeasureStart(state, [] { return OpenMainWindow(); });
+}
+BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    ReturnLargeBlocksWhenFreed(); // as the program's main() does
     // The main window takes the process's arguments for a document: leave it only the program name.
     int qtArgc = 1;
     QTemporaryDir root;
