@@ -12,6 +12,8 @@
 
 class QWidget;
 
+// Shared by the Scenarios form (app/TmScenarios.cpp) and its page builders (app/TmScenariosPages.cpp).
+
 // The controls of the six pages; arrays are indexed by column j - 1.
 struct TfScenarios::Private
 {

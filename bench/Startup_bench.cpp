@@ -40,19 +40,19 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Notes the first paint of any widget of the window (the splash's paints do not count).
+// Notes the first paint of any widget of a main window; the splash's paints do not count. The first paint may come
+// while the window is still being opened (showing the splash lets the events through), so any main window counts.
 class PaintWatch final : public QObject
 {
 public:
     bool painted = false;
-    QWidget* window = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && widget->window() == window)
+            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr)
                 painted = true;
         }
         return QObject::eventFilter(watched, event);
@@ -100,7 +100,6 @@ void MeasureStart(benchmark::State& state, Make make)
         clock.start();
         const double cpuStart = ThreadCpuMs();
         std::unique_ptr<QMainWindow> window = make();
-        watch.window = window.get();
         window->show();
         for (int round = 0; round < 100000 && !watch.painted; ++round)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
