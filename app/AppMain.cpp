@@ -91,7 +91,6 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow
 
 int RunProgram(int& argc, char** argv)
 {
-    ReturnLargeBlocksWhenFreed();
     GuardedApplication app(argc, argv);
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");

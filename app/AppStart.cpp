@@ -20,18 +20,6 @@
 
 #include <QMainWindow>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-void ReturnLargeBlocksWhenFreed()
-{
-#if defined(__GLIBC__)
-    // A fixed threshold switches the rising one off: blocks of 128 KB and more are mapped and unmapped.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-}
-
 void InstallProgramServices()
 {
     InstallQtMessageBoxes();

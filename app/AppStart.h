@@ -7,9 +7,6 @@ class QMainWindow;
 // The program's start-up, in the app library so tests of the pages and the main window can link it; the
 // executable holds only main().
 
-// Large blocks (page images, pixmaps) go back to the system when they are freed. With glibc's rising threshold a
-// freed page image of one preview stays in the heap and the next preview's lands beside it. Called first of all.
-void ReturnLargeBlocksWhenFreed();
 // Installs the program's services: Qt message boxes, the desktop shell, the screen class, the variable list, the
 // calculator.
 void InstallProgramServices();

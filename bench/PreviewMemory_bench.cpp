@@ -2,7 +2,6 @@
 // user does: the resident memory after the first preview and after the tenth. Goal: the tenth within 5 MB of the
 // first, so a closed preview gives back its pages and its modal run.
 
-#include "app/AppStart.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "casecalc/TMvars.h"
@@ -123,7 +122,6 @@ BENCHMARK(BM_TenPreviews)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    ReturnLargeBlocksWhenFreed(); // as the program's main() does
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");

@@ -164,7 +164,6 @@ BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    ReturnLargeBlocksWhenFreed(); // as the program's main() does
     // The main window takes the process's arguments for a document: leave it only the program name.
     int qtArgc = 1;
     QTemporaryDir root;
