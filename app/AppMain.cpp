@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <QEvent>
 
@@ -65,6 +66,38 @@ private:
     bool m_ended = false;
 };
 
+// Shows the prepared splash in the turn after the main window's first paint, so that paint never waits for the
+// splash's window, fonts and picture. The window keeps the keys.
+class SplashAfterFirstPaint final : public QObject
+{
+public:
+    SplashAfterFirstPaint(QWidget& window, TAboutDlg* splash) : QObject(&window), m_window(&window), m_splash(splash)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_splash.isNull()) {
+                    m_splash->ShowPrepared();
+                    m_window->activateWindow();
+                }
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<TAboutDlg> m_splash;
+    bool m_scheduled = false;
+};
+
 } // namespace
 
 void EndProgramWithWindow(QWidget& window, std::function<void()> end)
@@ -80,12 +113,9 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow
     auto window = CreateMainWindow();
     if (beforeShow)
         beforeShow(*window);
+    if (!splash.isNull())
+        new SplashAfterFirstPaint(*window, splash);
     window->show();
-    // The window's first paint is asked for now; the splash painted before it would only hold it up.
-    if (!splash.isNull()) {
-        splash->ShowPrepared();
-        window->activateWindow();
-    }
     return window;
 }
 

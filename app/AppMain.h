@@ -13,7 +13,7 @@ class TSingleInstance;
 int RunProgram(int& argc, char** argv);
 
 // The main window as the program opens it: the splash (unless switched off) is made first, then the window is built,
-// `beforeShow` runs on it and it is shown; the splash comes up over it once the window's first paint is under way,
+// `beforeShow` runs on it and it is shown; the splash comes up over it in the turn after the window's first paint,
 // so that paint does not wait for the splash. The window keeps the keys.
 std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow = {});
 

@@ -101,7 +101,6 @@ TAboutDlg::TAboutDlg(QWidget* owner)
     m_panel->setGeometry(0, 0, kWidth, kHeight);
     m_imAbout = new QLabel(m_panel);
     m_imAbout->setObjectName(QStringLiteral("imAbout"));
-    m_imAbout->setPixmap(aboutPicture());
     m_imAbout->setScaledContents(true);
     m_imAbout->setAlignment(Qt::AlignCenter);
     m_imAbout->setGeometry(m_panel->rect());
@@ -162,6 +161,10 @@ void TAboutDlg::Prepare(const std::string& name, const std::string& version, boo
 
 void TAboutDlg::ShowPrepared()
 {
+    // Drawn here, not when the box is made: the splash is made before the main window, whose first paint must not
+    // wait for the first drawing of the program (which sets up the painter) on this picture.
+    if (m_imAbout->pixmap().isNull())
+        m_imAbout->setPixmap(aboutPicture());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     show();

@@ -87,7 +87,7 @@ extern QPointer<TAboutDlg> AboutDlg;
 // The splash, unless "SplashScreen" is 0: shown at once, closes itself after a second. None when not shown.
 TAboutDlg* ShowSplash();
 // The splash made and filled but not yet shown (ShowPrepared shows it); none when "SplashScreen" is 0. The start
-// makes it before the main window and shows it over that window once the window's first paint is under way.
+// makes it before the main window and shows it over that window after the window's first paint.
 TAboutDlg* PrepareSplash();
 
 // The Help menu's "In&fo": a new about box owned by `owner`, modeless, until its picture is clicked.

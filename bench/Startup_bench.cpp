@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -40,25 +41,6 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Notes the first paint of any widget of a main window; the splash's paints do not count. The first paint may come
-// while the window is still being opened (showing the splash lets the events through), so any main window counts.
-class PaintWatch final : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr)
-                painted = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // CPU time of this thread: on a loaded machine it shows the work, where the wall clock also shows the waiting.
 double ThreadCpuMs()
 {
@@ -66,6 +48,39 @@ double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// Notes when the first paint of a main window is done: a zero timer started at that paint's first event runs once
+// the paint is over, before anything queued behind it (the splash, the idle build). The splash's paints do not count.
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch(const QElapsedTimer& clock, double cpuStart) : m_clock(clock), m_cpuStart(cpuStart) {}
+    bool painted = false;
+    double paintedMs = 0;
+    double paintedCpuMs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr) {
+                m_seen = true;
+                QTimer::singleShot(0, this, [this] {
+                    paintedMs = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+                    paintedCpuMs = ThreadCpuMs() - m_cpuStart;
+                    painted = true;
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    double m_cpuStart;
+    bool m_seen = false;
+};
 
 void DrainEvents()
 {
@@ -94,25 +109,25 @@ void MeasureStart(benchmark::State& state, Make make)
     double allReadyCold = 0;
     bool first = true;
     for (auto _ : state) {
-        PaintWatch watch;
-        qApp->installEventFilter(&watch);
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = ThreadCpuMs();
+        PaintWatch watch(clock, cpuStart);
+        qApp->installEventFilter(&watch);
         std::unique_ptr<QMainWindow> window = make();
         window->show();
         for (int round = 0; round < 100000 && !watch.painted; ++round)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        firstPaint += static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        firstPaintCpu += ThreadCpuMs() - cpuStart;
+        firstPaint += watch.paintedMs;
+        firstPaintCpu += watch.paintedCpuMs;
         residentPaint = ResidentMegabytes();
         DrainEvents();
         allReady += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         allReadyCpu += ThreadCpuMs() - cpuStart;
         residentReady = ResidentMegabytes();
         if (first) {
-            firstPaintCold = firstPaint;
-            firstPaintColdCpu = firstPaintCpu;
+            firstPaintCold = watch.paintedMs;
+            firstPaintColdCpu = watch.paintedCpuMs;
             allReadyCold = allReady;
             first = false;
         }

@@ -21,6 +21,27 @@
 
 namespace {
 
+// Notes a paint of the window or any of its widgets.
+class PaintSeen final : public QObject
+{
+public:
+    PaintSeen(QWidget& window, bool& seen) : m_window(window), m_seen(seen) { qApp->installEventFilter(this); }
+    ~PaintSeen() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == &m_window)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    bool& m_seen;
+};
+
 class StartSplashTest : public apptest::ProgramWindowTest
 {
 protected:
@@ -58,7 +79,13 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     ASSERT_FALSE(AboutDlg.isNull());
     const QPointer<TAboutDlg> box = AboutDlg.data();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(box->isVisible());
+    // The window paints first; the splash follows in the next turn.
+    bool windowPainted = false;
+    PaintSeen seen(*window, windowPainted);
+    EXPECT_FALSE(box->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&box] { return box.isNull() || box->isVisible(); }, 3000));
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(windowPainted);
     EXPECT_TRUE(box->Splash());
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(box->Timer1()->isActive());
