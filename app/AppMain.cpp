@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <QEvent>
 
@@ -65,6 +66,38 @@ private:
     bool m_ended = false;
 };
 
+// Shows the prepared splash in the turn after the main window's first paint, so that paint never waits for the
+// splash's window, fonts and picture. The window keeps the keys.
+class SplashAfterFirstPaint final : public QObject
+{
+public:
+    SplashAfterFirstPaint(QWidget& window, TAboutDlg* splash) : QObject(&window), m_window(&window), m_splash(splash)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint && !m_scheduled) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                if (!m_splash.isNull()) {
+                    m_splash->ShowPrepared();
+                    m_window->activateWindow();
+                }
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<TAboutDlg> m_splash;
+    bool m_scheduled = false;
+};
+
 } // namespace
 
 void EndProgramWithWindow(QWidget& window, std::function<void()> end)
@@ -72,6 +105,18 @@ void EndProgramWithWindow(QWidget& window, std::function<void()> end)
     if (!end)
         end = [] { QCoreApplication::exit(0); };
     new EndWithWindow(window, std::move(end));
+}
+
+std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow)
+{
+    const QPointer<TAboutDlg> splash = PrepareSplash();
+    auto window = CreateMainWindow();
+    if (beforeShow)
+        beforeShow(*window);
+    if (!splash.isNull())
+        new SplashAfterFirstPaint(*window, splash);
+    window->show();
+    return window;
 }
 
 int RunProgram(int& argc, char** argv)
@@ -86,12 +131,11 @@ int RunProgram(int& argc, char** argv)
     if (!instance.Check(QCoreApplication::arguments().mid(1)))
         return 0;
     InstallProgramServices();
-    ShowSplash();
-    const auto window = CreateMainWindow();
-    ConnectHandOver(instance, *window);
-    // Not the last window closed: an open help or tool window must not keep a program without its main window.
-    EndProgramWithWindow(*window);
-    window->show();
+    const auto window = OpenMainWindow([&instance](QMainWindow& main) {
+        ConnectHandOver(instance, main);
+        // Not the last window closed: an open help or tool window must not keep a program without its main window.
+        EndProgramWithWindow(main);
+    });
     const int code = QApplication::exec();
     // The help window goes while the application still exists.
     SetHelpViewer(nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+class QMainWindow;
 class QWidget;
 class TSingleInstance;
 
@@ -9,6 +11,11 @@ class TSingleInstance;
 // the running copy and ends with 0, unseen), the program's services, the splash unless switched off, the main
 // window, the message loop. The executable's main() only calls RunProgram.
 int RunProgram(int& argc, char** argv);
+
+// The main window as the program opens it: the splash (unless switched off) is made first, then the window is built,
+// `beforeShow` runs on it and it is shown; the splash comes up over it in the turn after the window's first paint,
+// so that paint does not wait for the splash. The window keeps the keys.
+std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow = {});
 
 // Restores and raises `window` at every hand-over and, when it is the framework's main window, hands it the
 // arguments (TakeHandOver: a document is opened by name, the save question first).

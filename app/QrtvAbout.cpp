@@ -101,7 +101,6 @@ TAboutDlg::TAboutDlg(QWidget* owner)
     m_panel->setGeometry(0, 0, kWidth, kHeight);
     m_imAbout = new QLabel(m_panel);
     m_imAbout->setObjectName(QStringLiteral("imAbout"));
-    m_imAbout->setPixmap(aboutPicture());
     m_imAbout->setScaledContents(true);
     m_imAbout->setAlignment(Qt::AlignCenter);
     m_imAbout->setGeometry(m_panel->rect());
@@ -142,19 +141,36 @@ TAboutDlg::~TAboutDlg() { qApp->removeEventFilter(this); }
 
 void TAboutDlg::ShowAbout(const std::string& name, const std::string& version, bool splash)
 {
+    Prepare(name, version, splash);
+    ShowPrepared();
+}
+
+void TAboutDlg::Prepare(const std::string& name, const std::string& version, bool splash)
+{
     m_lbAppName->setText(QtFromCp1252(name));
     m_LVersie->setText(QtFromCp1252("Versie " + version));
     m_notice->setText(QtFromCp1252(AboutNoticeText()));
     m_lblMetDankAan->setText(QStringLiteral("Met dank aan:"));
-    if (splash)
+    if (splash) {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        // The splash comes up over the main window that was just shown; the keys stay with that window.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    m_splash = splash;
+}
+
+void TAboutDlg::ShowPrepared()
+{
+    // Drawn here, not when the box is made: the splash is made before the main window, whose first paint must not
+    // wait for the first drawing of the program (which sets up the painter) on this picture.
+    if (m_imAbout->pixmap().isNull())
+        m_imAbout->setPixmap(aboutPicture());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     show();
     raise();
     repaint();
-    m_splash = splash;
-    if (splash)
+    if (m_splash)
         m_timer1->start();
 }
 
@@ -311,13 +327,21 @@ int SplashScreenEnabled()
     }
 }
 
-TAboutDlg* ShowSplash()
+TAboutDlg* PrepareSplash()
 {
     if (SplashScreenEnabled() == 0)
         return nullptr;
     AboutDlg = new TAboutDlg(nullptr);
-    AboutDlg->ShowAbout("Quilvaart", aboutVersion(), true);
+    AboutDlg->Prepare("Quilvaart", aboutVersion(), true);
     return AboutDlg.data();
+}
+
+TAboutDlg* ShowSplash()
+{
+    TAboutDlg* box = PrepareSplash();
+    if (box != nullptr)
+        box->ShowPrepared();
+    return box;
 }
 
 TAboutDlg* ShowAboutBox(QWidget* owner)

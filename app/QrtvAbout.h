@@ -36,6 +36,9 @@ public:
 
     // Fills and shows the box, modeless; the splash stays on top and closes after kSplashMs.
     void ShowAbout(const std::string& name, const std::string& version, bool splash);
+    // ShowAbout in two steps: the box filled but not yet on screen, then shown (the splash's second starts here).
+    void Prepare(const std::string& name, const std::string& version, bool splash);
+    void ShowPrepared();
     // Closes the box; it is destroyed after the current event.
     void ReleaseAbout();
     // Scrolls the credits (cp1252) through the box; input to the box waits until they end.
@@ -83,6 +86,9 @@ extern QPointer<TAboutDlg> AboutDlg;
 
 // The splash, unless "SplashScreen" is 0: shown at once, closes itself after a second. None when not shown.
 TAboutDlg* ShowSplash();
+// The splash made and filled but not yet shown (ShowPrepared shows it); none when "SplashScreen" is 0. The start
+// makes it before the main window and shows it over that window after the window's first paint.
+TAboutDlg* PrepareSplash();
 
 // The Help menu's "In&fo": a new about box owned by `owner`, modeless, until its picture is clicked.
 TAboutDlg* ShowAboutBox(QWidget* owner);

@@ -52,6 +52,13 @@ public:
     void spbGrafiekClick(int button);
 
 private:
+    // One builder per page, in the order of the tabs.
+    void buildStartPage(QWidget* page);
+    void buildBeforeFirstDeathPage(QWidget* page);
+    void buildFirstDeathPage(QWidget* page);
+    void buildBeforeSecondDeathPage(QWidget* page);
+    void buildSecondDeathPage(QWidget* page);
+    void buildResultsPage(QWidget* page);
     void BindScenarioGrids();
     void BindScenarioLabels();
     void UpdateControlStates();

@@ -3,7 +3,9 @@
 // with the resident memory after each. A plain Qt Widgets window started the same way is the floor to compare with.
 // The dynamic loader and the QApplication are outside these figures: they are the same for both.
 
+#include "app/AppMain.h"
 #include "app/AppStart.h"
+#include "app/QrtvAbout.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"
@@ -16,10 +18,12 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,19 +41,45 @@ double ResidentMegabytes()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Notes the first paint of any widget of the window.
+// CPU time of this thread: on a loaded machine it shows the work, where the wall clock also shows the waiting.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Notes when the first paint of a main window is done: a zero timer started at that paint's first event runs once
+// the paint is over, before anything queued behind it (the splash, the idle build). The splash's paints do not count.
 class PaintWatch final : public QObject
 {
 public:
+    PaintWatch(const QElapsedTimer& clock, double cpuStart) : m_clock(clock), m_cpuStart(cpuStart) {}
     bool painted = false;
+    double paintedMs = 0;
+    double paintedCpuMs = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
+        if (event->type() == QEvent::Paint && !m_seen) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && qobject_cast<QMainWindow*>(widget->window()) != nullptr) {
+                m_seen = true;
+                QTimer::singleShot(0, this, [this] {
+                    paintedMs = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+                    paintedCpuMs = ThreadCpuMs() - m_cpuStart;
+                    painted = true;
+                });
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    const QElapsedTimer& m_clock;
+    double m_cpuStart;
+    bool m_seen = false;
 };
 
 void DrainEvents()
@@ -70,29 +100,52 @@ void MeasureStart(benchmark::State& state, Make make)
     double allReady = 0;
     double residentPaint = 0;
     double residentReady = 0;
+    double firstPaintCpu = 0;
+    double allReadyCpu = 0;
+    // The first start of the process pays for loading fonts, styles and code, as the program's one start does: run
+    // a benchmark alone (--benchmark_filter) to read these as a real start.
+    double firstPaintCold = 0;
+    double firstPaintColdCpu = 0;
+    double allReadyCold = 0;
+    bool first = true;
     for (auto _ : state) {
-        PaintWatch watch;
-        qApp->installEventFilter(&watch);
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = ThreadCpuMs();
+        PaintWatch watch(clock, cpuStart);
+        qApp->installEventFilter(&watch);
         std::unique_ptr<QMainWindow> window = make();
         window->show();
         for (int round = 0; round < 100000 && !watch.painted; ++round)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-        firstPaint += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        firstPaint += watch.paintedMs;
+        firstPaintCpu += watch.paintedCpuMs;
         residentPaint = ResidentMegabytes();
         DrainEvents();
         allReady += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        allReadyCpu += ThreadCpuMs() - cpuStart;
         residentReady = ResidentMegabytes();
+        if (first) {
+            firstPaintCold = watch.paintedMs;
+            firstPaintColdCpu = watch.paintedCpuMs;
+            allReadyCold = allReady;
+            first = false;
+        }
         qApp->removeEventFilter(&watch);
         state.PauseTiming();
         window.reset();
+        delete AboutDlg.data(); // a splash would close only after its second
         DrainEvents();
         state.ResumeTiming();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["first_paint_ms"] = firstPaint / runs;
     state.counters["all_ready_ms"] = allReady / runs;
+    state.counters["first_paint_cpu_ms"] = firstPaintCpu / runs;
+    state.counters["all_ready_cpu_ms"] = allReadyCpu / runs;
+    state.counters["cold_first_paint_ms"] = firstPaintCold;
+    state.counters["cold_first_paint_cpu_ms"] = firstPaintColdCpu;
+    state.counters["cold_all_ready_ms"] = allReadyCold;
     state.counters["rss_paint_MB"] = residentPaint;
     state.counters["rss_ready_MB"] = residentReady;
 }
@@ -113,6 +166,13 @@ void BM_ProgramWindow(benchmark::State& state)
     MeasureStart(state, [] { return CreateMainWindow(); });
 }
 BENCHMARK(BM_ProgramWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// As the program starts with the splash on (no "Korvadin.ini": the default): made first, shown over the window.
+void BM_ProgramWindowWithSplash(benchmark::State& state)
+{
+    MeasureStart(state, [] { return OpenMainWindow(); });
+}
+BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

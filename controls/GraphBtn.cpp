@@ -177,14 +177,14 @@ void TCustomGraphBtn::paintEvent(QPaintEvent*)
 
 // --- TSpecBtn ---
 
-TSpecBtn::TSpecBtn(QWidget* parent) : TCustomGraphBtn(parent) { BuildBitmap(); }
+TSpecBtn::TSpecBtn(QWidget* parent) : TCustomGraphBtn(parent) { invalidateStrip(); }
 
 void TSpecBtn::SetCaption(std::string_view caption)
 {
     if (caption == m_caption)
         return;
     m_caption = std::string(caption);
-    BuildBitmap();
+    invalidateStrip();
 }
 
 void TSpecBtn::SetColours(TColor button, TColor buttonDown, TColor moveOverText, TColor text, TColor grayText)
@@ -194,7 +194,7 @@ void TSpecBtn::SetColours(TColor button, TColor buttonDown, TColor moveOverText,
     m_moveOverTextColor = moveOverText;
     m_textColor = text;
     m_grayTextColor = grayText;
-    BuildBitmap();
+    invalidateStrip();
 }
 
 void TSpecBtn::SetBorderSize(int size)
@@ -202,7 +202,7 @@ void TSpecBtn::SetBorderSize(int size)
     if (size == m_borderSize)
         return;
     m_borderSize = size;
-    BuildBitmap();
+    invalidateStrip();
 }
 
 void TSpecBtn::SetRoundNess(int roundness)
@@ -210,7 +210,7 @@ void TSpecBtn::SetRoundNess(int roundness)
     if (roundness == m_roundNess)
         return;
     m_roundNess = roundness;
-    BuildBitmap();
+    invalidateStrip();
 }
 
 void TSpecBtn::SetTightness(int tightness)
@@ -218,7 +218,7 @@ void TSpecBtn::SetTightness(int tightness)
     if (tightness == m_tightness)
         return;
     m_tightness = tightness;
-    BuildBitmap();
+    invalidateStrip();
 }
 
 void TSpecBtn::BuildBitmap()
@@ -257,7 +257,29 @@ void TSpecBtn::BuildBitmap()
         }
     }
     SetBitmap(strip);
+    m_stripStale = false;
     m_building = false;
+}
+
+void TSpecBtn::invalidateStrip()
+{
+    // Built when it is next painted or read: a page sets caption, size, font and colours one after the other.
+    m_stripStale = true;
+    update();
+}
+
+const QImage& TSpecBtn::Strip()
+{
+    if (m_stripStale)
+        BuildBitmap();
+    return TCustomGraphBtn::Strip();
+}
+
+void TSpecBtn::paintEvent(QPaintEvent* event)
+{
+    if (m_stripStale)
+        BuildBitmap();
+    TCustomGraphBtn::paintEvent(event);
 }
 
 void TSpecBtn::ApplyFontAndColours(int, const std::string& fontName)
@@ -275,12 +297,13 @@ void TSpecBtn::changeEvent(QEvent* event)
 {
     TCustomGraphBtn::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
-        BuildBitmap();
+        invalidateStrip();
 }
 
 void TSpecBtn::resizeEvent(QResizeEvent* event)
 {
     TCustomGraphBtn::resizeEvent(event);
-    if (Strip().width() != width() || Strip().height() != 5 * height())
-        BuildBitmap();
+    const QImage& strip = TCustomGraphBtn::Strip();
+    if (strip.width() != width() || strip.height() != 5 * height())
+        invalidateStrip();
 }

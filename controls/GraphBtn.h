@@ -80,7 +80,7 @@ public:
     [[nodiscard]] std::string Caption() const { return m_caption; }
     void SetCaption(std::string_view caption);
     bool CanChangeColors = true;
-    // Colours and shape; each change rebuilds the strip.
+    // Colours and shape; each change leaves the strip to be rebuilt.
     void SetColours(TColor button, TColor buttonDown, TColor moveOverText, TColor text, TColor grayText);
     [[nodiscard]] TColor ButtonColor() const { return m_buttonColor; }
     [[nodiscard]] TColor ButtonDownColor() const { return m_buttonDownColor; }
@@ -90,6 +90,8 @@ public:
     void SetTightness(int tightness);
     // Builds the strip for the current size: five frames stacked, each a rounded rectangle with the caption.
     void BuildBitmap();
+    // The strip, built first when a change left it out of date.
+    [[nodiscard]] const QImage& Strip();
 
     void ApplyFontAndColours(int size, const std::string& fontName) override;
 
@@ -97,8 +99,11 @@ protected:
     void changeEvent(QEvent* event) override;
     // Pages are built in code, so the strip follows the size the page gives (there is no end of loading).
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void invalidateStrip();
+
     std::string m_caption;
     TColor m_buttonColor = clBtnFace;
     TColor m_buttonDownColor = clWindow;
@@ -110,4 +115,5 @@ private:
     int m_roundNess = 0;
     int m_tightness = 1;
     bool m_building = false;
+    bool m_stripStale = false;
 };

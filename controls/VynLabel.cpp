@@ -265,9 +265,13 @@ TNewLabel::TNewLabel(std::string_view caption, QWidget* parent) : TVynCustomLabe
 
 TNewLabel* NewCaptionLabel(TLabelOpmaak preset, std::string_view text, QWidget* parent)
 {
-    auto* label = new TNewLabel(text, parent);
-    label->ApplyLabelStyle(preset, label->BaseFontSize(), Cp1252FromQt(label->font().family()));
-    label->SetLabelOpmaak(preset);
+    // The look first and the text last, each once: a label measures its text at every change of either.
+    auto* label = new TNewLabel(parent);
+    if (preset == label->LabelOpmaak())
+        label->ApplyLabelStyle(preset, label->BaseFontSize(), Cp1252FromQt(label->font().family()));
+    else
+        label->SetLabelOpmaak(preset);
+    label->SetCaption(text);
     return label;
 }
 

@@ -6,6 +6,10 @@
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -160,6 +164,14 @@ TfrmSchermAf::~TfrmSchermAf()
 {
     if (PrintEngine().PreviewWindow == this)
         PrintEngine().PreviewWindow = nullptr;
+    // The page images are the largest blocks of a run. Freed, they would stay in the heap and the next preview's
+    // would land beside them: free them now and give the free pages back to the system.
+    m_picture = QImage();
+    if (m_pictureLabel != nullptr)
+        m_pictureLabel->clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void TfrmSchermAf::showEvent(QShowEvent* event)

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/TmScenarios.h"
+#include "controls/GraphBtn.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynComps.h"
+#include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
+
+#include <array>
+#include <vector>
+
+class QWidget;
+
+// Shared by the Scenarios form (app/TmScenarios.cpp) and its page builders (app/TmScenariosPages.cpp).
+
+// The controls of the six pages; arrays are indexed by column j - 1.
+struct TfScenarios::Private
+{
+    template <typename T>
+    using Columns = std::array<T*, 3>;
+
+    // Page 0.
+    TKolomGrid* kgDatBerek = nullptr;
+    TKolomGrid* kgWieEerst = nullptr;
+    TCalcLabel* clTweedeOverl = nullptr;
+    TKolomGrid* kgTweedeNa = nullptr;
+    TKolomGrid* KGwettelijkeRente = nullptr;
+    TKolomGrid* kgOprentP = nullptr;
+    std::vector<QWidget*> secondDeathLine; // shown with a second parent
+
+    // Page 1.
+    TNewLabel* lblTitelVoorOvl1 = nullptr;
+    TCalcLabel* clAantalKinderen1 = nullptr;
+    Columns<TNewLabel> lblScenario{};
+    Columns<TKolomGrid> kgVoorOvl1_Oms{}, kgVoorOvl1_Oms2_{}, kgOvl1Testament{}, kgVoorOverlijden{};
+    Columns<TKolomGrid> kgSchenking1x{}, kgSchenking1xVrijstelling{}, kgSchBedragOpPapier{}, kgSchMethodeOpPapier{};
+    Columns<TCalcLabel> clVoorOvl1_HuidigBezit{}, clVoorOvl1_TotSchenkingen{}, clVoorOvl1_TotSchbel{};
+    Columns<TCalcLabel> clVoorOvl1_TotIntering{}, clOvl1_Erfenis{};
+    QWidget* lbl_VoorOvl1Huidigbezit = nullptr;
+
+    // Page 2.
+    TNewLabel* lblTitelOvl1 = nullptr;
+    TCalcLabel* clAantalKinderen2 = nullptr;
+    Columns<TNewLabel> lblOvl1Scenario{};
+    Columns<TCalcLabel> clOvl1Oms{};
+    Columns<TVynRadioGroup> ergOvl1AfvullegaatTv_{};
+    Columns<TKolomGrid> kgOvl1BedragAfvulLegaat{}, kgOvl1BedragLegaatKk{}, kgOvl1LegaatTlv{}, kgOvl1PercVolEigLL{};
+    Columns<TKolomGrid> kgOvl1OpheffenHuwV{}, kgOvl1TellerErfdeelLL{}, kgOvl1NoemerErfdeelLL{};
+    Columns<TKolomGrid> kgOvl1TellerErfdeelKind{}, kgOvl1NoemerErfdeelKind{}, kgOvl1RenteOptim{};
+    Columns<TKolomGrid> kgOvl1PercVordKkopLL{}, kgOvl1RenteSE{}, kgOvl1LLbetaaltErfbel{}, kgOvl1Resultaten{};
+
+    // Page 3.
+    TNewLabel* lbTitelVoorOvl2 = nullptr;
+    TCalcLabel* clAantalKinderen3 = nullptr;
+    Columns<TNewLabel> lblVoorOvl2_S{};
+    Columns<TCalcLabel> clVoorOvl2_Oms{};
+    Columns<TKolomGrid> kgVoorOvl2_{};
+    Columns<TCalcLabel> clVoorOvl2_TotSchenkingen{}, clVoorOvl2_TotSchbel{}, clVoorOvl2_TotIntering{};
+
+    // Page 4.
+    TNewLabel* lblTitelOvl2 = nullptr;
+    TCalcLabel* clAantalKinderen4Ovl2 = nullptr;
+    Columns<TNewLabel> lblOvl2Scenario{};
+    Columns<TCalcLabel> clOvl2Oms{};
+    Columns<TKolomGrid> kgOvl2LegaatKleinkk_{}, kgOvl2LegaatTlv_{}, kgOvl2Resultaten{}, kgOvl2ResultaatPerc{};
+
+    // Page 5.
+    TCalcLabel* clAantKkResultOvl1 = nullptr;
+    TCalcLabel* clAantKkResultOvl2 = nullptr;
+    TKolomGrid* kgResultaten = nullptr;
+    std::array<TSpecBtn*, 9> specBtn{}; // by number; 5 and 7 unused
+};

@@ -1,0 +1,117 @@
+// The start with the splash: made before the main window, shown over it once the window is shown, so the window's
+// first paint does not wait for it; the window keeps the keys and the splash still closes itself after its second.
+
+#include "app/AppMain.h"
+#include "app/QrtvAbout.h"
+#include "app/tmMain.h"
+#include "casecalc/TMvars.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+// Notes a paint of the window or any of its widgets.
+class PaintSeen final : public QObject
+{
+public:
+    PaintSeen(QWidget& window, bool& seen) : m_window(window), m_seen(seen) { qApp->installEventFilter(this); }
+    ~PaintSeen() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == &m_window)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    bool& m_seen;
+};
+
+class StartSplashTest : public apptest::ProgramWindowTest
+{
+protected:
+    StartSplashTest() { ClearCase(); }
+    ~StartSplashTest() override
+    {
+        delete AboutDlg.data();
+        window.reset();
+        QCoreApplication::sendPostedEvents();
+        ClearCase();
+    }
+    void switchSplash(bool on)
+    {
+        std::filesystem::create_directories(root + "/etc");
+        std::ofstream(root + "/etc/Korvadin.ini", std::ios::binary)
+            << (on ? "[Zorpa2022]\r\nSplashScreen=1\r\n" : "[Zorpa2022]\r\nSplashScreen=0\r\n");
+    }
+
+    std::unique_ptr<QMainWindow> window;
+};
+
+TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
+{
+    switchSplash(true);
+    AboutDlg = nullptr;
+    bool checkedBeforeShow = false;
+    window = OpenMainWindow([&checkedBeforeShow](QMainWindow& main) {
+        // Made before the window, not yet on screen.
+        ASSERT_FALSE(AboutDlg.isNull());
+        EXPECT_FALSE(AboutDlg->isVisible());
+        EXPECT_FALSE(main.isVisible());
+        checkedBeforeShow = true;
+    });
+    EXPECT_TRUE(checkedBeforeShow);
+    ASSERT_FALSE(AboutDlg.isNull());
+    const QPointer<TAboutDlg> box = AboutDlg.data();
+    EXPECT_TRUE(window->isVisible());
+    // The window paints first; the splash follows in the next turn.
+    bool windowPainted = false;
+    PaintSeen seen(*window, windowPainted);
+    EXPECT_FALSE(box->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&box] { return box.isNull() || box->isVisible(); }, 3000));
+    ASSERT_FALSE(box.isNull());
+    EXPECT_TRUE(windowPainted);
+    EXPECT_TRUE(box->Splash());
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(box->Timer1()->isActive());
+    // On screen before the forms left for idle time are built.
+    EXPECT_FALSE(static_cast<TfTmMain&>(*window).AllPageFormsCreated());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+    // Typing goes to the main window while the splash is up.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->window(), window.get());
+    QTest::qWait(300);
+    EXPECT_FALSE(box.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return box.isNull(); }, 3000));
+    EXPECT_EQ(QApplication::activeWindow(), window.get());
+}
+
+TEST_F(StartSplashTest, SwitchedOffNoSplashIsMade)
+{
+    switchSplash(false);
+    AboutDlg = nullptr;
+    window = OpenMainWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(AboutDlg.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TAboutDlg*>(w), nullptr);
+}
+
+} // namespace
