@@ -11,10 +11,11 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
-#include "printing/TmAfdruk.h"
-#include "printing/WinPrIns.h"
-#include "printing/WinPrInsSettings.h"
+#include "printing/core/TmAfdruk.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/tools/SampleCase.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    InstallReportHost();
     // No box may wait for an answer.
     SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
     const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
