@@ -126,9 +126,9 @@ public:
     virtual void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) = 0;
 
     // Validation, commit and focus. ValidateCell: 0 when the current cell was accepted. CommitCell validates the
-    // current cell without moving; the framework reads InputAccepted afterwards.
+    // current cell without moving and answers whether it was accepted.
     virtual int ValidateCell() = 0;
-    virtual void CommitCell() = 0;
+    virtual bool CommitCell() = 0;
     // The grid can take the focus, is active, and not every editable column is read-only. No side effect.
     [[nodiscard]] virtual bool CanEnter() const = 0;
     // Makes the cell current (the column raised to the first data column).

@@ -52,17 +52,16 @@ public:
         cells[{column, row}] = value;
     }
 
-    // Answers validateResult and sets InputAccepted like a grid that calls the binding layer.
+    // Answers validateResult; a commit is accepted when it is 0.
     int ValidateCell() override
     {
         ++validateCalls;
-        InputAccepted = validateResult == 0;
         return validateResult;
     }
-    void CommitCell() override
+    bool CommitCell() override
     {
         ++commitCalls;
-        ValidateCell();
+        return ValidateCell() == 0;
     }
     [[nodiscard]] bool CanEnter() const override { return canEnter; }
     void GotoCell(std::int32_t column, std::int32_t row) override
