@@ -329,7 +329,7 @@ std::string TKolomGrid::displayText(const TColObject& column, std::string_view r
 void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value)
 {
     const TColObject& c = Column(column);
-    if (!CellValueFitsColumn(value.ValType, c.Validatie()))
+    if (!ValueFitsType(value.ValType, c.Validatie()))
         throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
     SetCells(column, row + FixedRows(), displayText(c, MaakTypeToStr(value, c.Decs())));
     if (HasGridFocus())

@@ -18,22 +18,29 @@
 
 namespace {
 
-// The storage a value kind needs; None for the obsolete types, which never carry a value.
+// The value kind a variable's storage holds; the value kind must be that one (KindOf is the one table).
+TWaardeKind kindOfStorage(TVarStorage storage)
+{
+    switch (storage) {
+    case TVarStorage::ShortString:
+        return TWaardeKind::Tekst;
+    case TVarStorage::Int32:
+        return TWaardeKind::Int32;
+    case TVarStorage::Extended10:
+    case TVarStorage::ExtNative:
+        return TWaardeKind::Extended;
+    case TVarStorage::Int64:
+        return TWaardeKind::Int64;
+    case TVarStorage::None:
+        break;
+    }
+    return TWaardeKind::None;
+}
+
+// The obsolete types carry no value, so any storage takes them.
 bool storageFits(TWaardeKind kind, TVarStorage storage)
 {
-    switch (kind) {
-    case TWaardeKind::Tekst:
-        return storage == TVarStorage::ShortString;
-    case TWaardeKind::Int32:
-        return storage == TVarStorage::Int32;
-    case TWaardeKind::Extended:
-        return storage == TVarStorage::Extended10 || storage == TVarStorage::ExtNative;
-    case TWaardeKind::Int64:
-        return storage == TVarStorage::Int64;
-    case TWaardeKind::None:
-        return true;
-    }
-    return false;
+    return kind == TWaardeKind::None || kind == kindOfStorage(storage);
 }
 
 std::string controlName(const QWidget* control)

@@ -47,7 +47,7 @@ public:
     }
     void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override
     {
-        if (!CellValueFitsColumn(value.ValType, GetColumnType(column)))
+        if (!ValueFitsType(value.ValType, GetColumnType(column)))
             throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
         cells[{column, row}] = value;
     }
