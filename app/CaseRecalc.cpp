@@ -7,7 +7,7 @@
 
 void RecalcForPages()
 {
-    RecalcCase(ClaimRates::Derive);
+    RecalcCase(Mvars, ClaimRates::Derive);
     for (int p = 1; p <= 2; ++p)
         OuderWaarden[p][20].set(sub32(VrijstellingEchtgenoot(), OuderWaarden[p][18].get()));
 }
