@@ -14,7 +14,6 @@
 #include "controls/Rekmach.h"
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
-#include "framework/wtAlg32VarList.h"
 #include "platform/ShellQt.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/WinPrInsSettings.h"
@@ -26,8 +25,6 @@ void InstallProgramServices()
     InstallQtMessageBoxes();
     SetShell(std::make_unique<ShellQt>());
     InitScreenClass();
-    InstallVarListCreator();
-    CreateProgramVarList();
     InstallLabelCaptions();
     InstallCalculator();
     // The main window reads the print settings at start through the printing subsystem.

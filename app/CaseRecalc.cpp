@@ -8,7 +8,7 @@
 
 void RecalcForPages()
 {
-    RecalcCase(ClaimRates::Derive);
+    RecalcCase(Mvars, ClaimRates::Derive);
     for (int p = 1; p <= 2; ++p)
         OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie].set(
             sub32(VrijstellingEchtgenoot(), OuderWaarden[p][ouderwaarde::Imputatie].get()));

@@ -434,8 +434,7 @@ void TfScenarios::esbVOvl1VorigScenarioClick()
     if (FirstVisibleScenario > 1) {
         --FirstVisibleScenario;
         InitVarList();
-        if (TVarList* list = VarList())
-            list->SetBoundTabOrder();
+        Bindings().SetBoundTabOrder();
     }
     TVynSubForm::UpdateDispatch();
 }
@@ -447,8 +446,7 @@ void TfScenarios::esbVOvl1VolgendScenarioClick()
     if (FirstVisibleScenario < 6 && testamentCode(FirstVisibleScenario + 2) != stOnbekend) {
         ++FirstVisibleScenario;
         InitVarList();
-        if (TVarList* list = VarList())
-            list->SetBoundTabOrder();
+        Bindings().SetBoundTabOrder();
     }
     TVynSubForm::UpdateDispatch();
 }

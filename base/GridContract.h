@@ -36,35 +36,6 @@ enum class TGridBorderStyle : std::uint8_t { bsNone, bsSingle };
     return add32(add32(mul32(row, kolomCount), itemOffset), column);
 }
 
-// Whether SetCellValue accepts a record of `recordType` in a column of `columnType`. The records the binding layer
-// builds fit these columns: val1KarStr in val1KarStr and valJN; valTekst or valTekstMetAcc in valTekst..valJaarStr
-// and valTekstMetAcc; valInt in valJaarInt..valInt; valExt in the decimal types; valInt64 in the 64-bit types.
-// A record of another type (one read with GetCellValue) fits a column with the same storage. Any other pairing
-// is "Type fout bij het brengen van waarden naar scherm.".
-[[nodiscard]] constexpr bool CellValueFitsColumn(TvalType recordType, TvalType columnType)
-{
-    const auto storage = [](TvalType t) {
-        if ((t >= val1KarStr && t <= valJaarStr) || t == valTekstMetAcc)
-            return 1;
-        if (t >= valJaarInt && t <= valInt)
-            return 2;
-        if (t == valPercExt || t == valPosExt || t == valExt)
-            return 3;
-        if (t == valPosInt64 || t == valInt64)
-            return 4;
-        return 0; // obsolete: no value
-    };
-    switch (recordType) {
-    case val1KarStr:
-        return columnType == val1KarStr || columnType == valJN;
-    case valTekst:
-    case valTekstMetAcc:
-        return storage(columnType) == 1 && columnType != val1KarStr && columnType != valJN;
-    default:
-        return storage(recordType) != 0 && storage(recordType) == storage(columnType);
-    }
-}
-
 // A rejected cell as the grid reports it to the binding layer, laid out like a window message: WParam the
 // grid's component index (kNoValidCell without a valid current cell); LParam byte 0 the column, byte 1 the row,
 // the high 16 bits the item number.
@@ -126,9 +97,9 @@ public:
     virtual void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) = 0;
 
     // Validation, commit and focus. ValidateCell: 0 when the current cell was accepted. CommitCell validates the
-    // current cell without moving; the framework reads InputAccepted afterwards.
+    // current cell without moving and answers whether it was accepted.
     virtual int ValidateCell() = 0;
-    virtual void CommitCell() = 0;
+    virtual bool CommitCell() = 0;
     // The grid can take the focus, is active, and not every editable column is read-only. No side effect.
     [[nodiscard]] virtual bool CanEnter() const = 0;
     // Makes the cell current (the column raised to the first data column).

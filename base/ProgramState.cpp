@@ -8,7 +8,6 @@
 
 bool AutoRecalc = true;
 bool DocumentModified = false;
-bool InputAccepted = true;
 std::uint8_t FocusDirection = kFocusNone;
 std::uint8_t ScreenClass = 5;
 std::string CurrencyText = "e";
@@ -67,20 +66,4 @@ std::string GuldenToEuro(std::string_view amount, int decimals)
 
 void DebugMessage(std::string_view) {}
 
-namespace {
-
-VarListCreator& varListCreator()
-{
-    static VarListCreator creator;
-    return creator;
-}
-
-} // namespace
-
-VarListCreator SetVarListCreator(VarListCreator creator) { return std::exchange(varListCreator(), std::move(creator)); }
-
-void CreateProgramVarList()
-{
-    if (const VarListCreator& creator = varListCreator())
-        creator();
-}
+void SetDocumentModified(bool modified) { DocumentModified = modified; }

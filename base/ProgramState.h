@@ -4,20 +4,18 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 // Program-wide state through which the framework, the controls and the grids cooperate. Used from the
-// user-interface thread only. The form that receives recalculation requests (ActiveDataForm) and RequestRecalc
-// live with the forms in base/gui. Tested in tests/base/ProgramState_test.cpp.
+// user-interface thread only. Tested in tests/base/ProgramState_test.cpp.
 
-// While false, RequestRecalc sends nothing (a multi-cell paste turns it off and asks for one recalculation).
+// While false, a commit writes its values without recalculating (a block edit turns it off and recalculates
+// once).
 extern bool AutoRecalc;
-// The open case differs from its file.
+// The open case differs from its file; an edit marks it through SetDocumentModified.
 extern bool DocumentModified;
-// The last finished input of a bound control was accepted.
-extern bool InputAccepted;
+void SetDocumentModified(bool modified);
 
 // How the focus last moved between bound controls.
 inline constexpr std::uint8_t kFocusNone = 0;
@@ -56,19 +54,11 @@ void DebugMessage(std::string_view text);
 // A platform colour: 00BBGGRR plain, 02BBGGRR palette-relative, FF0000nn a system colour.
 using TColor = std::uint32_t;
 
-// Start-up creates the program-wide variable list through this hook, which the binding layer installs.
-using VarListCreator = std::function<void()>;
-// Installs the creator; returns the previous one.
-VarListCreator SetVarListCreator(VarListCreator creator);
-// Runs the installed creator; nothing when none is installed.
-void CreateProgramVarList();
-
 // Saves the variables above and puts them back when it goes (tests change them).
 struct ProgramStateSaver
 {
     ScopedOverride<bool> autoRecalc{AutoRecalc};
     ScopedOverride<bool> documentModified{DocumentModified};
-    ScopedOverride<bool> inputAccepted{InputAccepted};
     ScopedOverride<std::uint8_t> focusDirection{FocusDirection};
     ScopedOverride<std::uint8_t> screenClass{ScreenClass};
     ScopedOverride<std::string> currencyText{CurrencyText};

@@ -4,8 +4,8 @@
 
 // Runs an action when the block ends, however it ends (a flag reset, a cursor restored, an object destroyed):
 //
-//   Transferring = true;
-//   ScopeExit done([] { Transferring = false; });
+//   busy = true;
+//   ScopeExit done([&busy] { busy = false; });
 template <typename F>
 class [[nodiscard]] ScopeExit
 {

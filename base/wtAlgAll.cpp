@@ -131,38 +131,6 @@ void reportConversionError(std::string_view filtered)
 
 } // namespace
 
-TWaardeKind KindOf(TvalType type)
-{
-    switch (type) {
-    case val1KarStr:
-    case valJN:
-    case valTekst:
-    case valPeriode:
-    case valDatum:
-    case valDatumEE:
-    case valJaarStr:
-    case valTekstMetAcc:
-        return TWaardeKind::Tekst;
-    case valJaarInt:
-    case valPosInt:
-    case valInt:
-        return TWaardeKind::Int32;
-    case valPercExt:
-    case valPosExt:
-    case valExt:
-        return TWaardeKind::Extended;
-    case valPosInt64:
-    case valInt64:
-        return TWaardeKind::Int64;
-    case valPercReal_:
-    case valPosReal_:
-    case valReal_:
-    case valPerc_:
-        break;
-    }
-    return TWaardeKind::None;
-}
-
 bool IsTextType(TvalType type)
 {
     return type == val1KarStr || type == valJN || type == valTekst || type == valTekstMetAcc;

@@ -21,7 +21,56 @@ enum TValutaDisp : std::uint8_t {
 // Which part of a TWaardeRec holds the value of a type.
 enum class TWaardeKind : std::uint8_t { None, Tekst, Int32, Extended, Int64 };
 
-[[nodiscard]] TWaardeKind KindOf(TvalType type);
+// The one table of value types: the storage kind each type's value has (None for the obsolete types, which never
+// carry a value).
+[[nodiscard]] constexpr TWaardeKind KindOf(TvalType type)
+{
+    switch (type) {
+    case val1KarStr:
+    case valJN:
+    case valTekst:
+    case valPeriode:
+    case valDatum:
+    case valDatumEE:
+    case valJaarStr:
+    case valTekstMetAcc:
+        return TWaardeKind::Tekst;
+    case valJaarInt:
+    case valPosInt:
+    case valInt:
+        return TWaardeKind::Int32;
+    case valPercExt:
+    case valPosExt:
+    case valExt:
+        return TWaardeKind::Extended;
+    case valPosInt64:
+    case valInt64:
+        return TWaardeKind::Int64;
+    case valPercReal_:
+    case valPosReal_:
+    case valReal_:
+    case valPerc_:
+        break;
+    }
+    return TWaardeKind::None;
+}
+
+// The one rule for whether a value of `valueType` fits a field (a grid column, a computed-value label) of
+// `fieldType`: the same storage kind, except that a one-character text (val1KarStr) fits only the
+// one-character types val1KarStr and valJN, and a plain text (valTekst, valTekstMetAcc) every other text type.
+// An obsolete type carries no value and fits nothing. A binding's variable follows KindOf the same way.
+[[nodiscard]] constexpr bool ValueFitsType(TvalType valueType, TvalType fieldType)
+{
+    switch (valueType) {
+    case val1KarStr:
+        return fieldType == val1KarStr || fieldType == valJN;
+    case valTekst:
+    case valTekstMetAcc:
+        return KindOf(fieldType) == TWaardeKind::Tekst && fieldType != val1KarStr && fieldType != valJN;
+    default:
+        return KindOf(valueType) != TWaardeKind::None && KindOf(valueType) == KindOf(fieldType);
+    }
+}
 
 // Type groups.
 [[nodiscard]] bool IsTextType(TvalType type); // val1KarStr, valJN, valTekst, valTekstMetAcc

@@ -8,7 +8,6 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
-#include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"
@@ -130,7 +129,6 @@ int main(int argc, char** argv)
     // No box may wait for an answer.
     SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
     const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
-    CreateVarList().Reset();
     Mvars = TMvarsData{};
     InitCaseDefaults();
     SetFiscalYear(2022);
@@ -140,6 +138,5 @@ int main(int argc, char** argv)
     CalcScenarios();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DestroyVarList();
     return 0;
 }

@@ -208,26 +208,27 @@ bool RunGridCopyDialog(TKolomGrid& grid)
         former += "\r\n";
     }
     bool changed = false;
-    {
-        const ScopedOverride<bool> noRecalc(AutoRecalc, false);
-        for (int row = block.top(); row <= block.bottom(); ++row) {
-            for (int column = block.left(); column <= block.right() && column < grid.ColumnListCount(); ++column) {
-                if (grid.IsColumnReadOnly(column) || grid.Cells(column, row).empty())
-                    continue;
-                grid.SetCells(column, row, "");
-                changed = true;
-                try {
-                    ControlChanged(grid.CellItemNr(column, row - grid.FixedRows()), &grid);
-                } catch (const std::exception& error) {
-                    ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
-                }
+    // The cleared cells are committed together: one recalculation.
+    std::vector<TBindingValue> values;
+    for (int row = block.top(); row <= block.bottom(); ++row) {
+        for (int column = block.left(); column <= block.right() && column < grid.ColumnListCount(); ++column) {
+            if (grid.IsColumnReadOnly(column) || grid.Cells(column, row).empty())
+                continue;
+            grid.SetCells(column, row, "");
+            changed = true;
+            if (const TBinding binding = CellBinding(&grid, column, row - grid.FixedRows())) {
+                TBindingValue value{binding, {}};
+                grid.GetCellValue(column, row - grid.FixedRows(), value.Value);
+                values.push_back(std::move(value));
             }
         }
     }
     if (!changed)
         return false;
-    if (TVarList* list = VarList())
+    TVarList* list = BindingListOf(&grid);
+    if (list != nullptr)
         list->UndoList().Add(TUndoRec{&grid, block.left(), block.top(), former});
-    RequestRecalc(static_cast<std::uint16_t>(grid.CellItemNr(current.X, current.Y - grid.FixedRows())));
+    if (!Commit(values) && AutoRecalc && list != nullptr)
+        RecalcBindings(*list);
     return true;
 }

@@ -149,7 +149,7 @@ public:
     {}
     virtual bool IsColumnReadOnly(int /*column*/) const { return false; }
     virtual bool IsNumericColumn(TvalType& /*type*/) const { return false; }
-    virtual void CommitCell() {}
+    virtual bool CommitCell() { return true; }
     virtual void SetSizeGridGoed() {}
     virtual std::string GetEditText(int /*column*/, int /*row*/) { return {}; }
     virtual void SetEditText(int /*column*/, int /*row*/, const std::string& /*text*/) {}

@@ -329,7 +329,7 @@ std::string TKolomGrid::displayText(const TColObject& column, std::string_view r
 void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value)
 {
     const TColObject& c = Column(column);
-    if (!CellValueFitsColumn(value.ValType, c.Validatie()))
+    if (!ValueFitsType(value.ValType, c.Validatie()))
         throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
     SetCells(column, row + FixedRows(), displayText(c, MaakTypeToStr(value, c.Decs())));
     if (HasGridFocus())
@@ -415,10 +415,15 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
     // The binding reads the cell: it holds the raw text, so 12,345 with two decimals binds 12,34.
     if (Cells(e.X, e.Y) != raw)
         SetCells(e.X, e.Y, raw);
-    // The binding call recalculates the page: an overflow there rejects the cell, any other failure is shown
-    // and the cell counts as accepted.
+    // The commit recalculates the page: an overflow there rejects the cell (the commit put the variable back),
+    // any other failure is shown and the cell counts as accepted.
     try {
-        ControlChanged(CellItemNr(e.X, e.Y - FixedRows()), this);
+        const int dataRow = e.Y - FixedRows();
+        if (const TBinding binding = CellBinding(this, e.X, dataRow)) {
+            TWaardeRec value;
+            GetCellValue(e.X, dataRow, value);
+            Commit(binding, value);
+        }
     } catch (const IntOverflowError&) {
         if (!m_overflowNoted)
             ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
@@ -442,12 +447,14 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
     return result;
 }
 
-void TKolomGrid::CommitCell()
+bool TKolomGrid::CommitCell()
 {
-    ValidateCell(-1, -1);
+    // A grid that cannot be entered never holds the user back.
+    const bool accepted = ValidateCell(-1, -1) == 0 || !CanEnterGrid();
     const TGridCoord c = Current();
     if (c.X >= 0 && c.X < static_cast<int>(m_columns.size()) && c.Y >= 0)
         SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+    return accepted;
 }
 
 bool TKolomGrid::IgnoreMouseDown(int x, int y)
@@ -583,7 +590,7 @@ void TKolomGrid::PushPendingUndo()
 {
     if (!m_pendingValid || !(m_pendingCell == Current()))
         return;
-    if (TVarList* list = VarList())
+    if (TVarList* list = BindingListOf(this))
         list->UndoList().Add(TUndoRec{this, m_pendingCell.X, m_pendingCell.Y, m_pendingText});
     m_pendingValid = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wtAlg32VarList.h"
+
 #include "base/GridContract.h"
 #include "base/wtAlgAll.h"
 #include "controls/KolBGrid32.h"
@@ -89,7 +91,7 @@ public:
     void GetCellValue(std::int32_t column, std::int32_t row, TWaardeRec& value) override;
     void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override;
     int ValidateCell() override { return ValidateCell(-1, -1); }
-    void CommitCell() override;
+    bool CommitCell() override;
     [[nodiscard]] bool CanEnter() const override { return CanEnterGrid(); }
     void GotoCell(std::int32_t column, std::int32_t row) override { GotoCellData(column, row); }
     void GetCurrentCell(std::int32_t& column, std::int32_t& row) const override;
@@ -175,8 +177,9 @@ protected:
 
 private:
     void columnReadonlyChanged(TColObject& column);
-    // The one recalculation after a paste; false when it overflowed.
-    [[nodiscard]] bool recalcAfterPaste();
+    // Commits the pasted values with one recalculation (the recalculation alone when none changed); false when
+    // it overflowed and the values were put back.
+    [[nodiscard]] bool commitPaste(const std::vector<TBindingValue>& values);
     void unbindAlignedControls();
     [[nodiscard]] std::string displayText(const TColObject& column, std::string_view raw) const;
 

@@ -118,20 +118,20 @@ bool TKolomGrid::IsRowEmpty(int row) const
 
 bool TKolomGrid::CanUndo() const
 {
-    TVarList* list = VarList();
+    TVarList* list = BindingListOf(this);
     return list != nullptr && list->UndoList().Count() > 0;
 }
 
 bool TKolomGrid::UndoRunnable() const
 {
-    TVarList* list = VarList();
+    TVarList* list = BindingListOf(this);
     const TUndoRec* last = list != nullptr ? list->UndoList().Last() : nullptr;
     return last != nullptr && ControlEnabledAndVisible(last->Grid.data());
 }
 
 void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string& text)
 {
-    TVarList* list = VarList();
+    TVarList* list = BindingListOf(this);
     if (list == nullptr)
         return;
     // The block of every line, not only the first: undo restores each cell the paste may change.
@@ -156,7 +156,7 @@ void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string&
 
 bool TKolomGrid::DoUndo()
 {
-    TVarList* list = VarList();
+    TVarList* list = BindingListOf(this);
     const TUndoRec* last = list != nullptr ? list->UndoList().Last() : nullptr;
     if (last == nullptr || !ControlEnabledAndVisible(last->Grid.data())) {
         MessageBeep();
@@ -241,9 +241,10 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
-    const ScopedOverride<bool> noRecalc(AutoRecalc, false);
     // The former texts of the cells written, for when the recalculation cannot take the pasted values.
     std::vector<std::pair<TGridCoord, std::string>> former;
+    // The pasted values, committed together: one recalculation, and one rollback when it overflows.
+    std::vector<TBindingValue> values;
     if (text.find_first_of("\t\r\n") == std::string::npos) {
         former.emplace_back(Current(), Cells(Current().X, Current().Y));
         PasteIntoEditor(text);
@@ -275,10 +276,10 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
                 }
                 former.emplace_back(TGridCoord{column, row}, Cells(column, row));
                 SetCells(column, row, displayText(col, piece));
-                try {
-                    ControlChanged(CellItemNr(column, row - FixedRows()), this);
-                } catch (const std::exception& error) {
-                    ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
+                if (const TBinding binding = CellBinding(this, column, row - FixedRows())) {
+                    TBindingValue value{binding, {}};
+                    GetCellValue(column, row - FixedRows(), value.Value);
+                    values.push_back(std::move(value));
                 }
             }
         }
@@ -290,25 +291,14 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
         if (c.X >= 0 && c.X < ColumnListCount())
             SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
     }
-    AutoRecalc = true;
     m_overflowNoted = false;
-    if (!recalcAfterPaste()) {
-        // The pasted values make the figures overflow: the cells get their former values back, so that the case
-        // and the page's figures agree again.
+    if (!commitPaste(values)) {
+        // The pasted values make the figures overflow: the commit put the variables back; the cells get their
+        // former texts and the page is recalculated with them, so that the case and the page's figures agree.
         ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
-        {
-            const ScopedOverride<bool> quiet(AutoRecalc, false);
-            for (auto it = former.rbegin(); it != former.rend(); ++it) {
-                const auto& [cell, was] = *it;
-                SetCells(cell.X, cell.Y, was);
-                try {
-                    ControlChanged(CellItemNr(cell.X, cell.Y - FixedRows()), this);
-                } catch (const std::exception& error) {
-                    ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
-                }
-            }
-        }
-        (void)recalcAfterPaste();
+        for (auto it = former.rbegin(); it != former.rend(); ++it)
+            SetCells(it->first.X, it->first.Y, it->second);
+        (void)commitPaste({});
         const TGridCoord c = Current();
         if (c.X >= 0 && c.X < ColumnListCount())
             SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
@@ -316,13 +306,14 @@ bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw
     return true;
 }
 
-bool TKolomGrid::recalcAfterPaste()
+bool TKolomGrid::commitPaste(const std::vector<TBindingValue>& values)
 {
     const TGridCoord c = Current();
-    if (c.X < 0 || c.X >= ColumnListCount() || c.Y < FixedRows())
-        return true;
     try {
-        RequestRecalc(static_cast<std::uint16_t>(CellItemNr(c.X, c.Y - FixedRows())));
+        // Without a changed value the page is still recalculated, as after any paste.
+        if (!Commit(values) && AutoRecalc && c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows())
+            if (TVarList* list = BindingListOf(this))
+                RecalcBindings(*list);
     } catch (const IntOverflowError&) {
         return false;
     } catch (const RangeError&) {

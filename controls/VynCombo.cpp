@@ -335,7 +335,7 @@ void TVynComboBox::ApplyFontAndColours(int size, const std::string& fontName)
 // Runs from the control's events: a failure of the write or the recalculation is reported here.
 void TVynComboBox::report()
 {
-    RunGuarded("TVynComboBox.Change", [this] { ControlChanged(m_itemNr, this); });
+    RunGuarded("TVynComboBox.Change", [this] { CommitControl(this); });
 }
 
 void TVynComboBox::parkPointer()

@@ -381,7 +381,7 @@ void TVynCheckBox::setByUser(bool checked)
 // Runs from the control's events: a failure of the write or the recalculation is reported here.
 void TVynCheckBox::report()
 {
-    RunGuarded("TVynCheckBox.Change", [this] { ControlChanged(m_itemNr, this); });
+    RunGuarded("TVynCheckBox.Change", [this] { CommitControl(this); });
 }
 
 // --- List box ---
@@ -502,7 +502,7 @@ void TVynMemo::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     const std::string text = Text();
     if (text != m_saved) {
-        RunGuarded("TVynMemo.Exit", [this] { ControlChanged(m_itemNr, this); });
+        RunGuarded("TVynMemo.Exit", [this] { CommitControl(this); });
         m_saved = text;
     }
 }

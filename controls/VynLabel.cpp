@@ -311,30 +311,8 @@ void TCalcLabel::SetValue(const TWaardeRec& value)
 {
     if (m_itemNr == 29999)
         return;
-    const TvalType kind = value.ValType;
     const TvalType type = m_hetType;
-    bool fits = false;
-    switch (kind) {
-    case val1KarStr:
-        fits = type == val1KarStr || type == valJN;
-        break;
-    case valTekst:
-    case valTekstMetAcc:
-        fits = (type >= valTekst && type <= valJaarStr) || type == valTekstMetAcc;
-        break;
-    case valInt:
-        fits = type == valJaarInt || type == valPosInt || type == valInt;
-        break;
-    case valExt:
-        fits = type == valPercExt || type == valPosExt || type == valExt;
-        break;
-    case valInt64:
-        fits = type == valPosInt64 || type == valInt64;
-        break;
-    default:
-        fits = kind == type;
-        break;
-    }
+    const bool fits = ValueFitsType(value.ValType, type);
     if (!fits)
         throw EvalFout("Type fout bij het brengen van berekende waarden naar scherm.");
     std::string raw = MaakTypeToStr(value, m_decimalen);

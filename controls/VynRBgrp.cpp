@@ -321,7 +321,7 @@ void TVynRadioGroup::SetItemIndexQuiet(int index)
 void TVynRadioGroup::DataModified()
 {
     if (m_itemNr != 0) {
-        ControlChanged(m_itemNr, this);
+        CommitControl(this);
         return;
     }
     if (OnDataModify)

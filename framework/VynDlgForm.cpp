@@ -92,12 +92,8 @@ bool TVynDlgForm::OwnerIsMainWindow() const
 bool TVynDlgForm::ChildInputAccepted()
 {
     for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
-        if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
-            // Only this commit decides; a stale refusal must not keep the dialog open.
-            InputAccepted = true;
-            grid->CommitCell();
-            return InputAccepted;
-        }
+        if (auto* grid = dynamic_cast<IKolomGrid*>(w))
+            return grid->CommitCell();
     }
     return true;
 }

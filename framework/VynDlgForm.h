@@ -36,7 +36,7 @@ public:
     // Esc: closes the dialog when its input is accepted.
     void EscapeKey() override;
 
-    // Commits the grid that has the focus: InputAccepted; true without a grid.
+    // Commits the grid that has the focus: whether its cell was accepted; true without a grid.
     bool ChildInputAccepted();
     void ActivateDialog(bool activatedItself);
     void RegisterWithOwners();

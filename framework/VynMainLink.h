@@ -118,8 +118,10 @@ class IVynMainWindow : public IPageNavigation, public IMainCommands, public IDia
 {
 public:
     [[nodiscard]] virtual QWidget* Window() = 0;
-    // The main window as the form that receives recalculation requests while a page is shown.
+    // The main window as the form that hears which control of the page was entered.
     [[nodiscard]] virtual IDataForm* DataForm() = 0;
+    // An edit was committed on a page or dialog (the document may now be modified).
+    virtual void EditCommitted() = 0;
 };
 
 // The main window; none before it exists (and in most tests).

@@ -330,10 +330,12 @@ void TVynSubForm::UpdateDispatch()
     TVynChildForm::UpdateDispatch();
 }
 
-void TVynSubForm::InitVarList()
+void TVynSubForm::InitVarList() { Bindings().Reset(); }
+
+void TVynSubForm::ControlEnteredMessage(QWidget* control)
 {
-    ActiveDataForm = TheMainWindow != nullptr ? TheMainWindow->DataForm() : nullptr;
-    CreateVarList().Reset();
+    if (IDataForm* mainWindow = TheMainWindow != nullptr ? TheMainWindow->DataForm() : nullptr)
+        mainWindow->ControlEnteredMessage(control);
 }
 
 QWidget* TVynSubForm::ContentParent()
@@ -546,8 +548,7 @@ void TVynSubForm::DoApplicationActivate()
         int selectionStart = -1;
         int selectionLength = 0;
         step("Fout in DoApplicationActivate - initzelfstandig: ", [&] {
-            if (TheMainWindow != nullptr && ActiveDataForm == TheMainWindow->DataForm() &&
-                TheMainWindow->ActieveDialoog() == nullptr) {
+            if (TheMainWindow != nullptr && TheMainWindow->ActieveDialoog() == nullptr) {
                 remembered = ActiveControl();
                 if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
                     grid->GetCurrentCell(column, row);

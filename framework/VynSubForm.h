@@ -129,7 +129,9 @@ public:
     virtual bool CloseQuery() { return FormCloseQuery(true); } // the main window closes: may this form go
 
     // Basis overrides.
-    void InitVarList() override; // the main window becomes ActiveDataForm; the list reset
+    void InitVarList() override; // the list reset
+    // A control of the page was entered: the main window hears it.
+    void ControlEnteredMessage(QWidget* control) override;
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;

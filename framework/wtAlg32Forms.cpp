@@ -38,12 +38,7 @@ void TDummyButton::focusInEvent(QFocusEvent*)
 
 TVynForm::TVynForm(QWidget* self) : m_self(self) {}
 
-TVynForm::~TVynForm()
-{
-    // Cleared here, before the derived parts are gone, and only when it is this form.
-    if (ActiveDataForm == this)
-        ActiveDataForm = nullptr;
-}
+TVynForm::~TVynForm() = default;
 
 void TVynForm::AfterConstruction() { ConstructSteps(); }
 
@@ -55,11 +50,9 @@ void TVynForm::ConstructSteps()
     Initialised = false;
     InitParam = 0;
     InitDataFormFlag();
-    if (IsDataForm)
-        ActiveDataForm = this;
 }
 
-void TVynForm::RecalcMessage(std::uint16_t)
+void TVynForm::RecalcMessage()
 {
     if (RecalcBusy) {
         PostVynMessage(m_self, UM_RECALC, 0, 0);
@@ -72,11 +65,7 @@ void TVynForm::RecalcMessage(std::uint16_t)
 
 std::string TVynForm::MacroText(char letter) const { return std::string("###") + letter; }
 
-void TVynForm::FormActivated()
-{
-    if (IsDataForm)
-        ActiveDataForm = this;
-}
+void TVynForm::FormActivated() {}
 
 void TVynForm::FormShown()
 {
@@ -103,7 +92,7 @@ std::string TVynForm::FormName() const
 bool TVynForm::HandleFormMessage(TVynMessage& message)
 {
     if (message.Msg() == UM_RECALC) {
-        RecalcMessage(static_cast<std::uint16_t>((static_cast<quintptr>(message.LParam()) >> 16) & 0xFFFF));
+        RecalcMessage();
         return true;
     }
     return false;
@@ -157,10 +146,17 @@ void TVynBasisForm::Recalculate()
         UpdateDispatch();
 }
 
-void TVynBasisForm::InitVarList()
+void TVynBasisForm::InitVarList() { m_bindings.Reset(); }
+
+void TVynBasisForm::RecalcAfterCommit()
 {
-    ActiveDataForm = this;
-    CreateVarList().Reset();
+    if (RecalcBusy) {
+        PostVynMessage(FormWidget(), UM_RECALC, 0, 0);
+        return;
+    }
+    RecalcBusy = true;
+    ScopeExit clear([this] { RecalcBusy = false; });
+    UpdateDispatch();
 }
 
 void TVynBasisForm::SetHelpKeyword() { HelpKeyword.clear(); }
@@ -171,8 +167,7 @@ void TVynBasisForm::FullUpdate()
 {
     try {
         InitVarList();
-        if (TVarList* list = VarList())
-            list->SetBoundTabOrder();
+        m_bindings.SetBoundTabOrder();
         FlushPage();
     } catch (...) {
         UpdatePass();
@@ -259,7 +254,7 @@ void TVynBasisForm::UpdateControls()
 {
     if (UpdateStatus < usLeaveRefused || UpdateStatus > usAfterRecalc)
         DebugMessage("Verkeerde UpdateStatus in UpdateControls:" + std::to_string(UpdateStatus));
-    VarsNaarControls();
+    ::VarsNaarControls(m_bindings);
 }
 
 QWidget* TVynBasisForm::ActiveControl() const
@@ -279,13 +274,12 @@ QWidget* TVynBasisForm::ActiveControl() const
 
 void TVynBasisForm::PlaceFocus()
 {
-    TVarList* list = VarList();
-    if (Closing || list == nullptr || !FocusPending)
+    if (Closing || !FocusPending)
         return;
     QWidget* target = FocusTarget.data();
     QWidget* focusable = nullptr;
     if (target == nullptr || target == m_dummyButton || !CanTakeFocus(target, focusable)) {
-        target = list->FirstFocusableControl();
+        target = m_bindings.FirstFocusableControl();
         if (target == nullptr)
             target = m_dummyButton.data();
     }
@@ -308,10 +302,10 @@ void TVynBasisForm::PlaceFocus()
 
 bool TVynBasisForm::DummyButtonFocused()
 {
-    TVarList* list = VarList();
-    if (list == nullptr || list->UsedCount() <= 1)
+    if (m_bindings.UsedCount() <= 1)
         return false;
-    QWidget* control = FocusDirection == kFocusBackward ? list->LastFocusableControl() : list->FirstFocusableControl();
+    QWidget* control =
+        FocusDirection == kFocusBackward ? m_bindings.LastFocusableControl() : m_bindings.FirstFocusableControl();
     QWidget* focusable = nullptr;
     QWidget* form = FormWidget();
     if (control == nullptr || !form->isVisible() || !form->isEnabled() || !CanTakeFocus(control, focusable))
@@ -320,32 +314,29 @@ bool TVynBasisForm::DummyButtonFocused()
     return true;
 }
 
-void TVynBasisForm::CommitActiveEditor()
+bool TVynBasisForm::CommitActiveEditor()
 {
     // The grid's cell editor is a child of the grid: the grid is the first grid among the focus and its parents.
     QWidget* active = ActiveControl();
     for (QWidget* w = active; w != nullptr && w != FormWidget()->parentWidget(); w = w->parentWidget()) {
-        if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
-            grid->CommitCell();
-            return;
-        }
+        if (auto* grid = dynamic_cast<IKolomGrid*>(w))
+            return grid->CommitCell();
     }
     if (auto* memo = dynamic_cast<IBindable*>(active); memo != nullptr && memo->BindKind() == TBindKind::Memo)
-        ControlChanged(memo->ItemNr(), active);
+        CommitControl(active);
+    return true;
 }
 
 bool TVynBasisForm::ValidateActiveInput()
 {
     UpdateStatus = usValidating;
-    // A stale refusal from an earlier input must not block: only this commit decides.
-    InputAccepted = true;
+    bool accepted = true;
     try {
-        CommitActiveEditor();
+        accepted = CommitActiveEditor();
     } catch (...) {
         UpdateStatus = usIdle;
         throw;
     }
-    const bool accepted = InputAccepted;
     UpdateStatus = accepted ? usAccepted : usIdle;
     return accepted;
 }
@@ -402,6 +393,9 @@ void TVynBasisForm::ShowCalculator()
 bool TVynBasisForm::HandleFormMessage(TVynMessage& message)
 {
     switch (message.Msg()) {
+    case UM_RECALC:
+        RecalcAfterCommit();
+        return true;
     case UM_REFOCUS:
         PlaceFocus();
         return true;

@@ -2,6 +2,7 @@
 
 #include "base/ControlWalk.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "framework/wtAlg32VarList.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -61,13 +62,13 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
-    // Set while Recalculate runs; a request arriving meanwhile is posted again.
+    // Set while a recalculation runs; a request arriving meanwhile is posted again.
     bool RecalcBusy = false;
     // The first show ran Initialiseer.
     bool Initialised = false;
     // Handed to Initialiseer on the first show (a number or an address chosen by whoever starts the form).
     std::intptr_t InitParam = 0;
-    // The form takes part as ActiveDataForm.
+    // The form recalculates itself (Recalculate runs its update dispatch); page forms and dialogs do not.
     bool IsDataForm = false;
 
     virtual void InitDataFormFlag() { IsDataForm = true; }
@@ -76,9 +77,9 @@ public:
     virtual void AfterCreate() {}
     virtual void BeforeDestroy() {}
 
-    // UM_RECALC: recalculate, or post the request again (without its item) while one is running. RecalcBusy is
-    // cleared also when Recalculate throws; the exception goes on to the caller.
-    void RecalcMessage(std::uint16_t item) override;
+    // UM_RECALC: recalculate, or post the request again while one is running. RecalcBusy is cleared also when
+    // Recalculate throws; the exception goes on to the caller.
+    virtual void RecalcMessage();
     void ControlEnteredMessage(QWidget* /*control*/) override {}
     // "###" + letter: the placeholder stays as it is.
     [[nodiscard]] std::string MacroText(char letter) const override;
@@ -107,7 +108,7 @@ private:
     QWidget* m_self;
 };
 
-class TVynBasisForm : public TVynForm
+class TVynBasisForm : public TVynForm, public IBindingOwner
 {
 public:
     explicit TVynBasisForm(QWidget* self);
@@ -126,7 +127,7 @@ public:
     void Recalculate() override; // UpdateDispatch when IsDataForm
     [[nodiscard]] virtual QWidget* ContentParent() { return FormWidget(); }
     virtual void FullUpdate();
-    virtual void InitVarList(); // ActiveDataForm := this; the list reset
+    virtual void InitVarList(); // the form's list reset
     virtual void CalcPagina() {}
     virtual void UpdateWarnings() {}
     virtual void UpdatePageState() {}
@@ -136,7 +137,8 @@ public:
     virtual void SetPageTopicKey(); // clears PageTopicKey
     virtual void AfterUpdate() {}
     virtual void ResetPage() {}
-    virtual void CommitActiveEditor();
+    // True when the focused input was accepted (or there was none).
+    virtual bool CommitActiveEditor();
     virtual void UpdateDispatch();
     virtual void FlushPage() {}
     virtual void ShowHelp();
@@ -158,6 +160,13 @@ public:
     // WM_HELP: the help context of the active control or its first parent that has one.
     bool HelpRequest(); // false: no control up from the focus names a help context
 
+    // The form's bindings; the binding calls of its controls fill them in InitVarList.
+    [[nodiscard]] TVarList& Bindings() override { return m_bindings; }
+    // A commit on one of the form's controls: the update dispatch, or the request posted again while one runs.
+    void RecalcAfterCommit() override;
+    // Copies every bound variable of this form into its control.
+    void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
+
     // The control of this form that has (or last had) the focus; null when none.
     [[nodiscard]] virtual QWidget* ActiveControl() const;
     // The dummy button got the focus; true when it was passed on.
@@ -171,6 +180,7 @@ protected:
 
 private:
     QPointer<TDummyButton> m_dummyButton;
+    TVarList m_bindings{this};
 };
 
 // Hands the message (WParam 0, LParam 0) to every control of the form in child order, depth first, without

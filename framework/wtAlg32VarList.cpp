@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/ext10.h"
 #include "base/gui/wtAlgAllForms.h"
+#include "framework/VynMainLink.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -15,28 +16,31 @@
 #include <cstring>
 #include <map>
 
-bool Transferring = false;
-
 namespace {
 
-std::unique_ptr<TVarList> s_varList;
+// The value kind a variable's storage holds; the value kind must be that one (KindOf is the one table).
+TWaardeKind kindOfStorage(TVarStorage storage)
+{
+    switch (storage) {
+    case TVarStorage::ShortString:
+        return TWaardeKind::Tekst;
+    case TVarStorage::Int32:
+        return TWaardeKind::Int32;
+    case TVarStorage::Extended10:
+    case TVarStorage::ExtNative:
+        return TWaardeKind::Extended;
+    case TVarStorage::Int64:
+        return TWaardeKind::Int64;
+    case TVarStorage::None:
+        break;
+    }
+    return TWaardeKind::None;
+}
 
-// The storage a value kind needs; None for the obsolete types, which never carry a value.
+// The obsolete types carry no value, so any storage takes them.
 bool storageFits(TWaardeKind kind, TVarStorage storage)
 {
-    switch (kind) {
-    case TWaardeKind::Tekst:
-        return storage == TVarStorage::ShortString;
-    case TWaardeKind::Int32:
-        return storage == TVarStorage::Int32;
-    case TWaardeKind::Extended:
-        return storage == TVarStorage::Extended10 || storage == TVarStorage::ExtNative;
-    case TWaardeKind::Int64:
-        return storage == TVarStorage::Int64;
-    case TWaardeKind::None:
-        return true;
-    }
-    return false;
+    return kind == TWaardeKind::None || kind == kindOfStorage(storage);
 }
 
 std::string controlName(const QWidget* control)
@@ -52,11 +56,12 @@ void checkFits(TvalType type, const TVarAddress& variable, const QWidget* contro
                          std::to_string(static_cast<int>(type)));
 }
 
-TVarList& list()
+TVarList& listOf(const QWidget* control)
 {
-    if (!s_varList)
+    TVarList* list = BindingListOf(control);
+    if (list == nullptr)
         throw EVynFouten("Er is geen variabelenlijst");
-    return *s_varList;
+    return *list;
 }
 
 IBindable* bindableOf(QWidget* control) { return dynamic_cast<IBindable*>(control); }
@@ -81,7 +86,7 @@ IKolomGrid& requireGrid(QWidget* grid)
 void koppelGridCel(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
 {
     IKolomGrid& kolomGrid = requireGrid(grid);
-    TVarList& varList = list();
+    TVarList& varList = listOf(grid);
     const TvalType type = kolomGrid.GetColumnType(column);
     checkFits(type, variable, grid);
     if (column == 0 && row == 0)
@@ -92,11 +97,23 @@ void koppelGridCel(std::int32_t column, std::int32_t row, QWidget* grid, TVarAdd
 void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress variable)
 {
     IBindable& bindable = requireBindable(control, kind);
-    TVarList& varList = list();
+    TVarList& varList = listOf(control);
     checkFits(type, variable, control);
     const int index = varList.UsedCount();
     varList.KoppelVar(type, variable, 0, 0, index, control);
     bindable.SetItemNr(index);
+}
+
+// A computed-value label stores the type it shows, whichever call bound it.
+void koppelCalcLabel(QWidget* label, TVarAddress variable)
+{
+    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
+}
+
+// A radio group bound to an integer stores its item index.
+void koppelRadioGroupInt(QWidget* group, TVarAddress variable)
+{
+    koppelSingle(group, TBindKind::RadioGroup, valInt, variable);
 }
 
 // Runs the write with the control enabled when it was switched off on its own (not through a parent).
@@ -201,7 +218,7 @@ bool TUndoList::Pop(TUndoRec& rec)
 
 // --- The list ---
 
-TVarList::TVarList()
+TVarList::TVarList(IBindingOwner* owner) : m_owner(owner)
 {
     m_entries.emplace_back(); // entry 0: never a binding
     Reset();
@@ -238,6 +255,16 @@ int TVarList::FindBinding(std::int32_t itemNr) const
     for (int i = 1; i < m_usedCount; ++i)
         if (m_entries[static_cast<std::size_t>(i)].ItemNr == itemNr)
             return i;
+    return -1;
+}
+
+int TVarList::FindCell(const QWidget* grid, std::int32_t column, std::int32_t row) const
+{
+    for (int i = 1; i < m_usedCount; ++i) {
+        const TTransClass& entry = m_entries[static_cast<std::size_t>(i)];
+        if (entry.Control.data() == grid && entry.Column == column && entry.Row == row)
+            return i;
+    }
     return -1;
 }
 
@@ -295,24 +322,18 @@ const TTransClass& TVarList::Entry(int index) const
     return m_entries[static_cast<std::size_t>(index)];
 }
 
-TVarList* VarList() { return s_varList.get(); }
-
-TVarList& CreateVarList()
+TVarList* BindingListOf(const QWidget* control)
 {
-    if (!s_varList)
-        s_varList = std::make_unique<TVarList>();
-    return *s_varList;
-}
-
-void DestroyVarList() { s_varList.reset(); }
-
-void InstallVarListCreator()
-{
-    SetVarListCreator([] { CreateVarList(); });
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget())
+        if (auto* owner = dynamic_cast<IBindingOwner*>(const_cast<QWidget*>(w)))
+            return &owner->Bindings();
+    return nullptr;
 }
 
 // --- Binding calls ---
 
+// The three grid calls, the three label calls and the two integer radio-group calls are names of one binding
+// each; the names stay because the pages read by them.
 void KoppelGridCelStr(std::int32_t column, std::int32_t row, QWidget* grid, TVarAddress variable)
 {
     koppelGridCel(column, row, grid, variable);
@@ -333,15 +354,9 @@ void KoppelRadioGroupStr(QWidget* group, TVarAddress variable)
     koppelSingle(group, TBindKind::RadioGroup, val1KarStr, variable);
 }
 
-void KoppelRadioGroupInt(QWidget* group, TVarAddress variable)
-{
-    koppelSingle(group, TBindKind::RadioGroup, valInt, variable);
-}
+void KoppelRadioGroupInt(QWidget* group, TVarAddress variable) { koppelRadioGroupInt(group, variable); }
 
-void KoppelRadioGroupExtInt(QWidget* group, TVarAddress variable)
-{
-    koppelSingle(group, TBindKind::RadioGroup, valInt, variable);
-}
+void KoppelRadioGroupExtInt(QWidget* group, TVarAddress variable) { koppelRadioGroupInt(group, variable); }
 
 void KoppelCheckBoxStr(QWidget* checkBox, TVarAddress variable)
 {
@@ -353,20 +368,11 @@ void KoppelCheckBoxInt(QWidget* checkBox, TVarAddress variable)
     koppelSingle(checkBox, TBindKind::CheckBox, valInt, variable);
 }
 
-void KoppelCalcLabelInt(QWidget* label, TVarAddress variable)
-{
-    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
-}
+void KoppelCalcLabelInt(QWidget* label, TVarAddress variable) { koppelCalcLabel(label, variable); }
 
-void KoppelCalcLabelExt(QWidget* label, TVarAddress variable)
-{
-    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
-}
+void KoppelCalcLabelExt(QWidget* label, TVarAddress variable) { koppelCalcLabel(label, variable); }
 
-void KoppelCalcLabelStr(QWidget* label, TVarAddress variable)
-{
-    koppelSingle(label, TBindKind::CalcLabel, requireBindable(label, TBindKind::CalcLabel).HetType(), variable);
-}
+void KoppelCalcLabelStr(QWidget* label, TVarAddress variable) { koppelCalcLabel(label, variable); }
 
 void KoppelComboBox(QWidget* comboBox, TVarAddress variable)
 {
@@ -375,7 +381,7 @@ void KoppelComboBox(QWidget* comboBox, TVarAddress variable)
 
 void KoppelControl(QWidget* control)
 {
-    TVarList& varList = list();
+    TVarList& varList = listOf(control);
     varList.KoppelVar(valInt, TVarAddress(), 0, 0, varList.UsedCount(), control);
 }
 
@@ -437,147 +443,179 @@ void VarNaarControl(const TTransClass& entry, std::uint8_t)
         withControlEnabled(control, [&] { bindable->SetWaarde(rec); });
 }
 
-void VarsNaarControls(std::uint8_t mode)
+void VarsNaarControls(TVarList& list, std::uint8_t mode)
 {
-    TVarList* varList = VarList();
-    if (varList == nullptr)
-        return;
-    Transferring = true;
-    ScopeExit done([] { Transferring = false; });
-    for (int i = 1; i < varList->UsedCount(); ++i)
-        VarNaarControl(varList->Entry(i), mode);
+    list.m_transferring = true;
+    ScopeExit done([&list] { list.m_transferring = false; });
+    for (int i = 1; i < list.UsedCount(); ++i)
+        VarNaarControl(list.Entry(i), mode);
 }
 
-bool ControlNaarVar(const TTransClass& entry)
+bool ControlNaarVar(const TTransClass& entry, const TWaardeRec& value)
 {
-    QWidget* control = entry.Control.data();
-    if (!entry.Active || control == nullptr || !control->isEnabled())
-        return false;
-
-    TWaardeRec rec;
-    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
-        grid->GetCellValue(entry.Column, entry.Row, rec);
-    } else if (IBindable* bindable = bindableOf(control); bindable && bindable->BindKind() != TBindKind::CalcLabel) {
-        bindable->GetWaarde(rec);
-    } else {
-        return false;
-    }
-
-    const TWaardeKind kind = KindOf(rec.ValType);
+    const TWaardeKind kind = KindOf(value.ValType);
     if (kind == TWaardeKind::None)
         return false;
     if (!storageFits(kind, entry.Variable.Storage))
-        throw EVynFouten("Type fout bij het overnemen van " + controlName(control) + " in zijn variabele.");
-
-    // The variable as it was: an overflow in the recalculation rejects the cell, so the variable goes back and
-    // the next leave finds the change again.
-    std::size_t size = 0;
-    switch (entry.Variable.Storage) {
-    case TVarStorage::ShortString:
-        size = static_cast<std::size_t>(entry.Variable.Capacity) + 1;
-        break;
-    case TVarStorage::Int32:
-        size = 4;
-        break;
-    case TVarStorage::Extended10:
-        size = 10;
-        break;
-    case TVarStorage::ExtNative:
-        size = sizeof(Ext);
-        break;
-    case TVarStorage::Int64:
-        size = 8;
-        break;
-    case TVarStorage::None:
-        break;
-    }
-    std::vector<unsigned char> saved(size);
-    if (size > 0)
-        std::memcpy(saved.data(), entry.Variable.Address, size);
-
-    bool written = false;
+        throw EVynFouten("Type fout bij het overnemen van " + controlName(entry.Control.data()) +
+                         " in zijn variabele.");
     switch (kind) {
     case TWaardeKind::Tekst: {
         // Compared as it would be stored: a text longer than the variable keeps its first Capacity characters.
-        const std::string_view text = rec.Tekst.view().substr(
-            0, std::min<std::size_t>(rec.Tekst.view().size(), static_cast<std::size_t>(entry.Variable.Capacity)));
-        if (ReadShortString(entry.Variable) != text) {
-            WriteShortString(entry.Variable, text);
-            written = true;
-        }
-        break;
+        const std::string_view text = value.Tekst.view().substr(
+            0, std::min<std::size_t>(value.Tekst.view().size(), static_cast<std::size_t>(entry.Variable.Capacity)));
+        if (ReadShortString(entry.Variable) == text)
+            return false;
+        WriteShortString(entry.Variable, text);
+        return true;
     }
     case TWaardeKind::Int32:
-        if (ReadInt32(entry.Variable) != rec.IntWaarde) {
-            WriteInt32(entry.Variable, rec.IntWaarde);
-            written = true;
-        }
-        break;
+        if (ReadInt32(entry.Variable) == value.IntWaarde)
+            return false;
+        WriteInt32(entry.Variable, value.IntWaarde);
+        return true;
     case TWaardeKind::Extended:
-        if (!(std::fabs(ReadExtended(entry.Variable) - rec.ExtWaarde) <= 1e-8L)) {
-            WriteExtended(entry.Variable, rec.ExtWaarde);
-            written = true;
-        }
-        break;
+        if (std::fabs(ReadExtended(entry.Variable) - value.ExtWaarde) <= 1e-8L)
+            return false;
+        WriteExtended(entry.Variable, value.ExtWaarde);
+        return true;
     case TWaardeKind::Int64:
-        if (ReadInt64(entry.Variable) != rec.Int64Waarde) {
-            WriteInt64(entry.Variable, rec.Int64Waarde);
-            written = true;
-        }
-        break;
+        if (ReadInt64(entry.Variable) == value.Int64Waarde)
+            return false;
+        WriteInt64(entry.Variable, value.Int64Waarde);
+        return true;
     case TWaardeKind::None:
         break;
     }
-    if (!written)
+    return false;
+}
+
+// --- The commit of an edit ---
+
+namespace {
+
+// The bytes a variable occupies, so a failed recalculation can put them back.
+std::size_t storageSize(const TVarAddress& var)
+{
+    switch (var.Storage) {
+    case TVarStorage::ShortString:
+        return static_cast<std::size_t>(var.Capacity) + 1;
+    case TVarStorage::Int32:
+        return 4;
+    case TVarStorage::Extended10:
+        return 10;
+    case TVarStorage::ExtNative:
+        return sizeof(Ext);
+    case TVarStorage::Int64:
+        return 8;
+    case TVarStorage::None:
+        break;
+    }
+    return 0;
+}
+
+struct SavedVariable
+{
+    void* Address;
+    std::vector<unsigned char> Bytes;
+};
+
+} // namespace
+
+TBinding BindingOf(QWidget* control)
+{
+    const IBindable* bindable = bindableOf(control);
+    TVarList* list = BindingListOf(control);
+    if (bindable == nullptr || list == nullptr)
+        return {};
+    const int index = bindable->ItemNr();
+    if (index < 1 || index >= list->UsedCount() || list->Entry(index).Control.data() != control)
+        return {};
+    return {list, index};
+}
+
+TBinding CellBinding(QWidget* grid, std::int32_t column, std::int32_t row)
+{
+    TVarList* list = BindingListOf(grid);
+    if (list == nullptr)
+        return {};
+    const int index = list->FindCell(grid, column, row);
+    return index > 0 ? TBinding{list, index} : TBinding{};
+}
+
+bool Commit(const TBinding& binding, const TWaardeRec& value) { return Commit({TBindingValue{binding, value}}); }
+
+bool Commit(const std::vector<TBindingValue>& values)
+{
+    TVarList* list = nullptr;
+    std::vector<SavedVariable> saved;
+    for (const TBindingValue& item : values) {
+        if (!item.Binding || item.Binding.List->Transferring())
+            continue;
+        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+        const QWidget* control = entry.Control.data();
+        if (!entry.Active || control == nullptr || !control->isEnabled())
+            continue;
+        SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
+        if (!before.Bytes.empty())
+            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
+        if (ControlNaarVar(entry, item.Value)) {
+            saved.push_back(std::move(before));
+            list = item.Binding.List;
+        }
+    }
+    if (list == nullptr)
         return false;
     const bool wasModified = DocumentModified;
-    DocumentModified = true;
-    const auto restore = [&] {
-        if (size > 0)
-            std::memcpy(entry.Variable.Address, saved.data(), size);
-        DocumentModified = wasModified;
-    };
-    try {
-        CheckRange("item number", entry.ItemNr, 0, 0xFFFF);
-        RequestRecalc(static_cast<std::uint16_t>(entry.ItemNr));
-    } catch (const IntOverflowError&) {
-        restore();
-        throw;
-    } catch (const RangeError&) {
-        restore();
-        throw;
+    SetDocumentModified(true);
+    if (AutoRecalc) {
+        try {
+            RecalcBindings(*list);
+        } catch (const IntOverflowError&) {
+            // The figures overflow with the new values: the variables go back, so the next leave finds the change
+            // again, and so does the modified flag.
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+                std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
+            SetDocumentModified(wasModified);
+            throw;
+        } catch (const RangeError&) {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+                std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
+            SetDocumentModified(wasModified);
+            throw;
+        }
     }
+    if (TheMainWindow != nullptr)
+        TheMainWindow->EditCommitted();
     return true;
 }
 
-void ControlChanged(std::int32_t itemNr, QWidget* control)
+bool CommitControl(QWidget* control)
 {
-    InputAccepted = true;
-    if (Transferring || itemNr >= kFirstUnboundItem)
-        return;
-    TVarList* varList = VarList();
-    if (varList == nullptr)
-        return;
-    const int index = varList->FindBinding(itemNr);
-    if (index < 0)
-        return;
-    const TTransClass& entry = varList->Entry(index);
-    if (control == nullptr || entry.Control.data() != control)
-        return;
-    ControlNaarVar(entry);
+    const TBinding binding = BindingOf(control);
+    IBindable* bindable = bindableOf(control);
+    if (!binding || bindable == nullptr || bindable->BindKind() == TBindKind::CalcLabel || binding.List->Transferring())
+        return false;
+    TWaardeRec value;
+    bindable->GetWaarde(value);
+    return Commit(binding, value);
+}
+
+void RecalcBindings(TVarList& list)
+{
+    if (IBindingOwner* owner = list.Owner())
+        owner->RecalcAfterCommit();
 }
 
 void FocusBoundCell(QWidget* grid, const TGridCellRef& ref)
 {
     auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
-    if (Transferring || kolomGrid == nullptr || !kolomGrid->CanEnter() || ref.WParam == TGridCellRef::kNoValidCell)
+    TVarList* list = BindingListOf(grid);
+    if (kolomGrid == nullptr || list == nullptr || list->Transferring() || !kolomGrid->CanEnter() ||
+        ref.WParam == TGridCellRef::kNoValidCell)
         return;
-    InputAccepted = false;
-    TVarList* varList = VarList();
-    if (varList == nullptr)
-        return;
-    const int index = varList->FindBinding(ref.ItemNr());
-    if (index < 1 || index >= varList->UsedCount() || varList->Entry(index).Control.data() != grid)
+    const int index = list->FindBinding(ref.ItemNr());
+    if (index < 1 || index >= list->UsedCount() || list->Entry(index).Control.data() != grid)
         return;
     grid->setFocus();
     PostVynMessage(grid, UM_GOTOCELL, ref.WParam, static_cast<qintptr>(ref.LParam));

@@ -18,11 +18,12 @@
 #include <type_traits>
 #include <vector>
 
-// The variable list: the program-wide list of bindings between the controls of the form that registered last
-// and the case variables they show and edit. A form registers its bindings in InitVarList with the Koppel*
-// calls; the update pass copies every variable into its control (VarsNaarControls); a control that the user
-// changed reports its item number to ControlChanged, which copies the value back and, only when it really
-// changed, marks the document modified and asks for a recalculation. Tested in tests/framework/varlist_test.cpp.
+// The variable list: each form's bindings between its controls and the case variables they show and edit. A
+// form registers its bindings in InitVarList with the Koppel* calls, which find the form through the control;
+// the update pass copies every variable into its control (VarsNaarControls); a control that the user changed
+// commits its value through its binding (Commit), which writes it back and, only when it really changed, marks
+// the document modified and recalculates the form. Tested in tests/framework/varlist_test.cpp and
+// tests/framework/commit_test.cpp.
 
 // --- Bindable controls ---
 
@@ -41,7 +42,7 @@ public:
     virtual void SetWaarde(const TWaardeRec& value) = 0;
     // The control's value as a record of its own type. Labels are never read.
     virtual void GetWaarde(TWaardeRec& value) = 0;
-    // The item number the binding wrote into the control; the control reports changes with it.
+    // The item number the binding wrote into the control: its binding's index in its form's list.
     virtual void SetItemNr(std::int32_t item) = 0;
     [[nodiscard]] virtual std::int32_t ItemNr() const = 0;
     // The value type a label or combo box stores in its binding; other controls answer their fixed type.
@@ -146,6 +147,8 @@ private:
 
 // --- The list ---
 
+class TVarList;
+
 // One binding.
 struct TTransClass
 {
@@ -158,13 +161,26 @@ struct TTransClass
     bool Active = false; // Variable is set
 };
 
+// The form that owns a binding list: the page form or dialog whose controls the list binds. A bound control
+// reaches its list through the nearest owner among itself and its parents.
+class IBindingOwner
+{
+public:
+    virtual ~IBindingOwner() = default;
+    [[nodiscard]] virtual TVarList& Bindings() = 0;
+    // The one recalculation after a commit: the owner's update pass (its calculation, then its controls).
+    // An overflow thrown here makes the commit roll back.
+    virtual void RecalcAfterCommit() = 0;
+};
+
 class TVarList
 {
 public:
-    TVarList();
+    explicit TVarList(IBindingOwner* owner = nullptr);
     TVarList(const TVarList&) = delete;
     TVarList& operator=(const TVarList&) = delete;
 
+    [[nodiscard]] IBindingOwner* Owner() const { return m_owner; }
     // UsedCount := 1 and the undo list emptied; the entries stay for reuse.
     void Reset();
     // Fills the entry at UsedCount (appending one when all are in use) and counts it.
@@ -173,6 +189,8 @@ public:
     // The index of the binding with that item number, or -1: the entry at the item number's own index first,
     // else the first match of entries 1 .. UsedCount - 1.
     [[nodiscard]] int FindBinding(std::int32_t itemNr) const;
+    // The index of the binding of a grid cell, or -1.
+    [[nodiscard]] int FindCell(const QWidget* grid, std::int32_t column, std::int32_t row) const;
     [[nodiscard]] QWidget* FirstFocusableControl() const;
     [[nodiscard]] QWidget* LastFocusableControl() const;
     // Gives each bound window control a tab order in binding order (labels get none).
@@ -185,28 +203,26 @@ public:
     [[nodiscard]] TTransClass& Entry(int index);
     [[nodiscard]] const TTransClass& Entry(int index) const;
     [[nodiscard]] TUndoList& UndoList() { return m_undoList; }
+    // Set while VarsNaarControls writes the controls; commits meanwhile are ignored.
+    [[nodiscard]] bool Transferring() const { return m_transferring; }
 
 private:
+    friend void VarsNaarControls(TVarList& list, std::uint8_t mode);
     std::vector<TTransClass> m_entries; // [0] is the empty slot
     int m_usedCount = 1;
     TUndoList m_undoList;
+    IBindingOwner* m_owner = nullptr;
+    bool m_transferring = false;
 };
 
-// The program-wide list; null before start-up created it.
-[[nodiscard]] TVarList* VarList();
-// Creates the list when there is none; destroys it.
-TVarList& CreateVarList();
-void DestroyVarList();
-// Installs CreateVarList as start-up's creator (SetVarListCreator of base/ProgramState.h).
-void InstallVarListCreator();
-
-// Set while VarsNaarControls writes the controls; changes reported meanwhile are ignored.
-extern bool Transferring;
+// The list of the form that owns the control (the nearest owner among the control and its parents); null when
+// the control is on no such form.
+[[nodiscard]] TVarList* BindingListOf(const QWidget* control);
 
 // Item numbers from here on are never bound (labels use 29999 while they ignore values).
 inline constexpr std::int32_t kFirstUnboundItem = 25000;
 
-// --- Binding calls (each appends one entry to the program-wide list) ---
+// --- Binding calls (each appends one entry to the list of the form that owns the control) ---
 
 // A grid cell: value type the column's, item number the cell's CellItemNr; cell (0,0) first sets the grid's
 // ItemOffset to the index this entry receives. `grid` must implement IKolomGrid.
@@ -233,14 +249,45 @@ void KoppelControl(QWidget* control);
 // Copies one bound variable into its control (a disabled grid, check box, memo or combo box is enabled for the
 // write). The mode byte has no effect.
 void VarNaarControl(const TTransClass& entry, std::uint8_t mode = 0);
-// Every binding in order, with Transferring set.
-void VarsNaarControls(std::uint8_t mode = 0);
-// Copies a control's value into its variable when it differs (extended values within 1e-8 count as equal);
-// then DocumentModified and RequestRecalc with the item number. True when the variable was written.
-bool ControlNaarVar(const TTransClass& entry);
-// A bound control changed: InputAccepted := true, then ControlNaarVar for its binding (not while Transferring,
-// not for item numbers from 25000, not for a control that is not the bound one).
-void ControlChanged(std::int32_t itemNr, QWidget* control);
-// A grid rejected a cell: InputAccepted := false and, when the cell's item is bound to this grid, the focus
-// back to the grid and UM_GOTOCELL posted to it.
+// Every binding of the list in order, with the list's Transferring set.
+void VarsNaarControls(TVarList& list, std::uint8_t mode = 0);
+// Copies a value into the binding's variable when it differs (extended values within 1e-8 count as equal; a
+// text is compared as it would be stored). True when the variable was written. EVynFouten when the value's kind
+// does not fit the variable.
+bool ControlNaarVar(const TTransClass& entry, const TWaardeRec& value);
+
+// --- The commit of an edit ---
+
+// One binding of one list; empty when the control or cell is bound nowhere.
+struct TBinding
+{
+    TVarList* List = nullptr;
+    int Index = 0;
+    explicit operator bool() const { return List != nullptr && Index > 0; }
+};
+// The binding a single control serves (by the index its binding wrote into it) and the binding of a grid cell.
+[[nodiscard]] TBinding BindingOf(QWidget* control);
+[[nodiscard]] TBinding CellBinding(QWidget* grid, std::int32_t column, std::int32_t row);
+
+// A value for a binding, for a commit of several at once (a paste, a cleared block).
+struct TBindingValue
+{
+    TBinding Binding;
+    TWaardeRec Value;
+};
+
+// The one door of an edit. Writes the values (ControlNaarVar); when one changed, marks the document modified,
+// runs the owner's recalculation once (not while AutoRecalc is off) and tells the main window. When the
+// recalculation overflows (IntOverflowError, RangeError) every written variable and the modified flag are put
+// back and the exception goes on; any other failure keeps the values. Ignored while the list writes its
+// controls, and for a control that is disabled. True when a variable was written.
+bool Commit(const TBinding& binding, const TWaardeRec& value);
+bool Commit(const std::vector<TBindingValue>& values);
+// A single control's value, read once from the control, through Commit.
+bool CommitControl(QWidget* control);
+// The recalculation a commit runs, on its own (a paste that was rolled back recalculates the former values).
+void RecalcBindings(TVarList& list);
+
+// A grid rejected a cell: when the cell is bound to this grid, the focus back to the grid and UM_GOTOCELL
+// posted to it.
 void FocusBoundCell(QWidget* grid, const TGridCellRef& ref);

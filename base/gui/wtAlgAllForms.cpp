@@ -7,24 +7,14 @@
 #include <QApplication>
 #include <QStyle>
 
-IDataForm* ActiveDataForm = nullptr;
-
-IDataForm::~IDataForm()
-{
-    if (ActiveDataForm == this)
-        ActiveDataForm = nullptr;
-}
-
-void RequestRecalc(std::uint16_t item)
-{
-    if (AutoRecalc && ActiveDataForm != nullptr)
-        ActiveDataForm->RecalcMessage(item);
-}
-
 void SendControlEntered(QWidget* control)
 {
-    if (ActiveDataForm != nullptr)
-        ActiveDataForm->ControlEnteredMessage(control);
+    for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        if (auto* form = dynamic_cast<IDataForm*>(w)) {
+            form->ControlEnteredMessage(control);
+            return;
+        }
+    }
 }
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-// The form that receives recalculation requests, the screen-update lock of one form, and the focus helpers of
-// the bound controls. User-interface thread only.
+// The control-entered message, the screen-update lock of one form, and the focus helpers of the bound controls.
+// User-interface thread only.
 
-// A form that takes part as ActiveDataForm. The window messages of the original are direct calls here, so an
-// exception of a recalculation comes back to the control that asked for it.
+// A form that hears which of its data-entry controls was entered. The window message of the original is a
+// direct call here.
 class IDataForm
 {
 public:
@@ -18,24 +18,15 @@ public:
     IDataForm(const IDataForm&) = delete;
     IDataForm& operator=(const IDataForm&) = delete;
 
-    // UM_RECALC (WM_USER + 404): recalculate after a change of `item`, or post the request again when a
-    // recalculation is running.
-    virtual void RecalcMessage(std::uint16_t item) = 0;
     // UM_CONTROLENTERED (WM_USER + 418): a data-entry control got the focus.
     virtual void ControlEnteredMessage(QWidget* control) = 0;
 
 protected:
-    // A form that goes clears ActiveDataForm when it is that form.
-    virtual ~IDataForm();
+    virtual ~IDataForm() = default;
 };
 
-// The form that receives recalculation requests and the control-entered message; none at start.
-extern IDataForm* ActiveDataForm;
-
-// While AutoRecalc is on, asks ActiveDataForm to recalculate after a change of the item and returns when that
-// is done; nothing while AutoRecalc is off or no data form is active.
-void RequestRecalc(std::uint16_t item);
-// Tells ActiveDataForm, when there is one, that the control was entered.
+// Tells the form that holds the control (the nearest IDataForm among the control and its parents), when there is
+// one, that the control was entered.
 void SendControlEntered(QWidget* control);
 
 // A nested lock of the screen updates of one form's window; only one window is locked at a time. Begin on

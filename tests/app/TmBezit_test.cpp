@@ -226,7 +226,7 @@ TEST_F(BezitTest, ThreePagesInTheContentsEachATableOfTheTwelveAssetRows)
         }
 
         // Bound in order: the totals, the growth, then each grid column by column.
-        TVarList* list = VarList();
+        TVarList* list = &form->Bindings();
         ASSERT_NE(list, nullptr);
         const std::size_t labels = p.labels.size();
         ASSERT_EQ(list->UsedCount(), static_cast<int>(1 + labels + 24 * p.grids.size()));

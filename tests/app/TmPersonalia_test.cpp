@@ -421,7 +421,7 @@ TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)
 
 TEST_F(PersonaliaTest, BindingsFollowThePageOrder)
 {
-    TVarList* list = VarList();
+    TVarList* list = &form->Bindings();
     ASSERT_NE(list, nullptr);
     // Labels first, then the grids and the radio group from top to bottom, the children column by column.
     EXPECT_EQ(list->Entry(1).Control.data(), find<TCalcLabel>("clLeeftijdMan"));

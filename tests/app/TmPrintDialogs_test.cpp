@@ -46,7 +46,6 @@ class TmPrintDialogsTest : public ::testing::Test
 protected:
     TmPrintDialogsTest()
     {
-        CreateVarList().Reset();
         PrintSettingsFolder = dir.path().string() + "/";
         main.reset(CreateTwoPhase<PrintMain>());
         main->show();
@@ -55,7 +54,6 @@ protected:
     {
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DestroyVarList();
     }
 
     ProgramStateSaver saver;

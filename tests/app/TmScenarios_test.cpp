@@ -361,7 +361,7 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
 TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
 {
     Open("Voor eerste overlijden");
-    TVarList* list = VarList();
+    TVarList* list = &form->Bindings();
     ASSERT_NE(list, nullptr);
     // Ten cells per column, the child count, then five labels in each of the three columns.
     ASSERT_EQ(list->UsedCount(), 1 + 3 * 10 + 1 + 5 * 3);
@@ -396,7 +396,7 @@ TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
 
     // Page 5 binds all eight rows of the results and the two child counts.
     ASSERT_TRUE(Goto("Resultaten"));
-    EXPECT_EQ(VarList()->UsedCount(), 1 + 8 * 5 + 2);
+    EXPECT_EQ(form->Bindings().UsedCount(), 1 + 8 * 5 + 2);
 }
 
 TEST_F(ScenariosPageTest, WindowOfThreeMovesOnlyPastScenariosWithATestament)

@@ -1,5 +1,6 @@
 #include "base/GridContract.h"
 #include "base/VynErrors.h"
+#include "base/wtAlgAll.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -79,10 +80,19 @@ TEST(GridContract, CellValueMustFitTheColumnByStorage)
         {valPosInt, valExt, false},
         {valPerc_, valPerc_, false},
         {valExt, valPerc_, false},
+        // The same rule serves the computed-value label.
+        {val1KarStr, valJN, true},
+        {valTekstMetAcc, valTekst, true},
+        {valPosInt, valInt, true},
+        {valPosInt64, valInt, false},
     };
+    // Every value kind is its type's storage: KindOf is the one table behind the rule.
+    static_assert(KindOf(valJaarStr) == TWaardeKind::Tekst && KindOf(valJaarInt) == TWaardeKind::Int32);
+    static_assert(KindOf(valPercExt) == TWaardeKind::Extended && KindOf(valPosInt64) == TWaardeKind::Int64);
+    static_assert(KindOf(valReal_) == TWaardeKind::None);
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(int(c.record)) + " into " + std::to_string(int(c.column)));
-        EXPECT_EQ(CellValueFitsColumn(c.record, c.column), c.fits);
+        EXPECT_EQ(ValueFitsType(c.record, c.column), c.fits);
     }
 }
 

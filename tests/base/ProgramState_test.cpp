@@ -8,7 +8,6 @@ TEST(ProgramState, InitialValues)
 {
     EXPECT_TRUE(AutoRecalc);
     EXPECT_FALSE(DocumentModified);
-    EXPECT_TRUE(InputAccepted);
     EXPECT_EQ(FocusDirection, kFocusNone);
     EXPECT_EQ(CurrencyText, "e");
 }
@@ -58,16 +57,13 @@ TEST(ProgramState, SaverRestores)
     EXPECT_EQ(CurrencyText, "e");
 }
 
-TEST(ProgramState, VarListCreatorHook)
+TEST(ProgramState, DocumentModifiedSetter)
 {
-    CreateProgramVarList(); // none installed: nothing happens
-    int created = 0;
-    const VarListCreator previous = SetVarListCreator([&created] { ++created; });
-    CreateProgramVarList();
-    EXPECT_EQ(created, 1);
-    SetVarListCreator(previous);
-    CreateProgramVarList();
-    EXPECT_EQ(created, 1);
+    ProgramStateSaver saver;
+    SetDocumentModified(true);
+    EXPECT_TRUE(DocumentModified);
+    SetDocumentModified(false);
+    EXPECT_FALSE(DocumentModified);
 }
 
 } // namespace

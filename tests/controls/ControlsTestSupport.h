@@ -42,10 +42,10 @@ public:
         if (bindings)
             bindings();
     }
-    void RecalcMessage(std::uint16_t item) override
+    void RecalcAfterCommit() override
     {
         ++recalcs;
-        TVynBasisForm::RecalcMessage(item);
+        TVynBasisForm::RecalcAfterCommit();
     }
 };
 
@@ -56,8 +56,7 @@ struct FormHolder
     // The test's variables are gone by now: a control that reports while the form goes must find no binding.
     ~FormHolder()
     {
-        if (VarList() != nullptr)
-            VarList()->Reset();
+        form->Bindings().Reset();
         DestroyTwoPhase(form);
     }
     RecordingForm* operator->() const { return form; }

@@ -98,8 +98,8 @@ TEST_F(GridDialogsTest, DeleteInTheBlockDialogClearsTheSelectionWithOneUndoEntry
     EXPECT_EQ(grid->Cells(2, f), "c0"); // read-only column kept
     EXPECT_EQ(grid->Cells(0, f + 2), "a2");
     EXPECT_EQ(dataForm.recalcs - before, 1);
-    ASSERT_EQ(VarList()->UndoList().Count(), 1);
-    const TUndoRec* undo = VarList()->UndoList().Last();
+    ASSERT_EQ(host.Bindings().UndoList().Count(), 1);
+    const TUndoRec* undo = host.Bindings().UndoList().Last();
     EXPECT_EQ(undo->Column, 0);
     EXPECT_EQ(undo->Row, f);
     EXPECT_EQ(undo->Texts, "a0\tb0\tc0\r\na1\tb1\tc1\r\n");
@@ -114,7 +114,7 @@ TEST_F(GridDialogsTest, CancelledBlockDialogAndOneCellGridChangeNothing)
     WhenModal([](QWidget* dialog) { Click(dialog, "bbCancel"); });
     EXPECT_FALSE(RunGridCopyDialog(*grid));
     EXPECT_EQ(grid->Cells(0, grid->FixedRows()), "x");
-    EXPECT_EQ(VarList()->UndoList().Count(), 0);
+    EXPECT_EQ(host.Bindings().UndoList().Count(), 0);
 
     TKolomGrid* single = textGrid(1, 1);
     EXPECT_FALSE(RunGridCopyDialog(*single)); // no dialog opens: nothing to answer it

@@ -32,11 +32,46 @@ inline void Settle()
         QCoreApplication::processEvents();
 }
 
-// A form that moves the focus on WM_NEXTDLGCTL as the program's forms do.
-class HostForm final : public QWidget
+// Receives the recalculations of the host's commits; throws an overflow while told so.
+class RecordingDataForm final
+{
+public:
+    void Recalc()
+    {
+        ++recalcs;
+        if (overflow)
+            throw IntOverflowError("Integer overflow");
+        if (otherFailure)
+            throw EVynFouten("Iets anders ging mis");
+    }
+    int recalcs = 0;
+    bool overflow = false;
+    bool otherFailure = false;
+    std::vector<QWidget*> entered;
+};
+
+// A form that owns the bindings of its grids, reports their recalculations and entered controls to the
+// recorder, and moves the focus on WM_NEXTDLGCTL as the program's forms do.
+class HostForm final : public QWidget, public IBindingOwner, public IDataForm
 {
 public:
     HostForm() { setObjectName(QStringLiteral("HostForm")); }
+    ~HostForm() override = default;
+
+    TVarList& Bindings() override { return bindings; }
+    void RecalcAfterCommit() override
+    {
+        if (recorder != nullptr)
+            recorder->Recalc();
+    }
+    void ControlEnteredMessage(QWidget* control) override
+    {
+        if (recorder != nullptr)
+            recorder->entered.push_back(control);
+    }
+
+    RecordingDataForm* recorder = nullptr;
+    TVarList bindings{this};
 
 protected:
     bool event(QEvent* e) override
@@ -65,35 +100,12 @@ protected:
     }
 };
 
-// Receives the recalculation requests; throws an overflow while told so.
-class RecordingDataForm final : public IDataForm
-{
-public:
-    RecordingDataForm() { ActiveDataForm = this; }
-    ~RecordingDataForm() override = default;
-    void RecalcMessage(std::uint16_t item) override
-    {
-        ++recalcs;
-        lastItem = item;
-        if (overflow)
-            throw IntOverflowError("Integer overflow");
-        if (otherFailure)
-            throw EVynFouten("Iets anders ging mis");
-    }
-    void ControlEnteredMessage(QWidget* control) override { entered.push_back(control); }
-    int recalcs = 0;
-    std::uint16_t lastItem = 0;
-    bool overflow = false;
-    bool otherFailure = false;
-    std::vector<QWidget*> entered;
-};
-
 class GridFixture : public ::testing::Test
 {
 protected:
     GridFixture()
     {
-        CreateVarList().Reset();
+        host.recorder = &dataForm;
         AutoRecalc = true;
         FocusDirection = kFocusNone;
         layout = new QVBoxLayout(&host);
@@ -102,8 +114,7 @@ protected:
     {
         host.hide();
         QCoreApplication::sendPostedEvents();
-        DestroyVarList();
-        ActiveDataForm = nullptr;
+        host.recorder = nullptr;
     }
 
     // A grid on the host form, configured by `setUp` before Loaded.

@@ -249,11 +249,11 @@ TEST_F(KolomGridTest, EditOfANonEmptyCellLeavesOneUndoEntry)
     showHost();
     focus(grid);
     type(grid, "xy");
-    ASSERT_EQ(VarList()->UndoList().Count(), 1);
-    EXPECT_EQ(VarList()->UndoList().Last()->Texts, "oud\r\n");
+    ASSERT_EQ(host.Bindings().UndoList().Count(), 1);
+    EXPECT_EQ(host.Bindings().UndoList().Last()->Texts, "oud\r\n");
     key(grid, Qt::Key_Tab);
     type(grid, "n"); // an empty cell leaves no entry
-    EXPECT_EQ(VarList()->UndoList().Count(), 1);
+    EXPECT_EQ(host.Bindings().UndoList().Count(), 1);
 }
 
 } // namespace

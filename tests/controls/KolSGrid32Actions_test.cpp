@@ -42,7 +42,7 @@ protected:
             out.push_back(grid->Cells(c, r));
         return out;
     }
-    int undoCount() { return VarList()->UndoList().Count(); }
+    int undoCount() { return host.Bindings().UndoList().Count(); }
 };
 
 using Rows = std::vector<std::string>;
@@ -55,7 +55,6 @@ TEST_F(ActionsTest, PasteFillsRowsDropsTheRestAndRecalculatesOnce)
     EXPECT_EQ(column(grid, 0), (Rows{"a", "c", "e"}));
     EXPECT_EQ(column(grid, 1), (Rows{"b", "d", "f"}));
     EXPECT_EQ(dataForm.recalcs, 1);
-    EXPECT_EQ(dataForm.lastItem, grid->CellItemNr(0, 0));
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(AutoRecalc);
     EXPECT_EQ(grid->Current(), (TGridCoord{0, 0}));

@@ -51,7 +51,6 @@ class GridFormTest : public ::testing::Test
 protected:
     GridFormTest()
     {
-        CreateVarList().Reset();
         AutoRecalc = true;
         FocusDirection = kFocusNone;
         form = CreateTwoPhase<GridForm>();
@@ -65,8 +64,6 @@ protected:
     {
         DestroyTwoPhase(form);
         QCoreApplication::sendPostedEvents();
-        DestroyVarList();
-        ActiveDataForm = nullptr;
     }
 
     ProgramStateSaver saver;

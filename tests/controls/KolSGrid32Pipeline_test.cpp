@@ -35,7 +35,6 @@ TEST_F(PipelineTest, AcceptedCellBindsTruncatedAndShowsFormattedNextCellRaw)
     EXPECT_EQ(grid->Current(), (TGridCoord{1, 0}));
     EXPECT_EQ(dataForm.recalcs, 1);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_TRUE(InputAccepted);
 }
 
 TEST_F(PipelineTest, OneDayPeriodAsksOnceAndNoKeepsTheFocus)
@@ -58,7 +57,6 @@ TEST_F(PipelineTest, OneDayPeriodAsksOnceAndNoKeepsTheFocus)
     EXPECT_NE(boxes.Last().text.find("maar 1 dag"), std::string::npos);
     EXPECT_EQ(boxes.Last().buttons, mbYes | mbNo);
     EXPECT_EQ(grid->Current(), (TGridCoord{0, 0})); // back on the cell
-    EXPECT_FALSE(InputAccepted);
     EXPECT_EQ(period.view(), "");
 
     // With slashes the raw text keeps them: no question.

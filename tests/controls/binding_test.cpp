@@ -74,13 +74,13 @@ TEST_F(BindingTest, OneChangeOneWriteOneRecalculation)
         {"combo box, integer",
          [&] {
              comboInt->setCurrentIndex(2);
-             ControlChanged(comboInt->ItemNr(), comboInt);
+             CommitControl(comboInt);
          },
          [&] { return v.choice == 2; }},
         {"combo box, text",
          [&] {
              comboText->setCurrentIndex(0);
-             ControlChanged(comboText->ItemNr(), comboText);
+             CommitControl(comboText);
          },
          [&] { return v.city.view() == "Amsterdam"; }},
     };

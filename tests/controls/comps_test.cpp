@@ -165,10 +165,10 @@ TEST_F(FocusTest, MemoReportsWhenLeftChangedAndLimitsItsInput)
     holder->bindings = [&] { KoppelControl(memo); };
     holder->FullRefresh();
     // No binding call exists for a memo: bind it by hand as the pages do.
-    TVarList& list = *VarList();
+    TVarList& list = holder->Bindings();
     list.KoppelVar(valTekst, text, 0, 0, list.UsedCount(), memo);
     memo->SetItemNr(list.UsedCount() - 1);
-    VarsNaarControls();
+    holder->VarsNaarControls();
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("eerste\ntweede"));
     showForm();
     focus(memo);

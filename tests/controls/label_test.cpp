@@ -23,7 +23,7 @@ protected:
     StateGuard state;
     PaletteSaver palette;
     ScopedScreenInfo screen{ScreenInfo{1280, 1024, 96}};
-    QWidget form;
+    BindingHost form;
 };
 
 TEST_F(LabelTest, PresetSizesAndFonts)
@@ -267,9 +267,9 @@ TEST_F(CalcLabelTest, BoundLabelShowsItsVariableAndNeverReports)
     TCalcLabel label(&form);
     KoppelCalcLabelInt(&label, amount);
     EXPECT_EQ(label.ItemNr(), 1);
-    VarsNaarControls();
+    form.VarsNaarControls();
     EXPECT_EQ(TrimSpaces(label.Caption()), "250.000");
-    EXPECT_FALSE(ControlNaarVar(VarList()->Entry(1)));
+    EXPECT_FALSE(CommitControl(&label));
 }
 
 } // namespace

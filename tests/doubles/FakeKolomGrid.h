@@ -47,22 +47,21 @@ public:
     }
     void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override
     {
-        if (!CellValueFitsColumn(value.ValType, GetColumnType(column)))
+        if (!ValueFitsType(value.ValType, GetColumnType(column)))
             throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
         cells[{column, row}] = value;
     }
 
-    // Answers validateResult and sets InputAccepted like a grid that calls the binding layer.
+    // Answers validateResult; a commit is accepted when it is 0.
     int ValidateCell() override
     {
         ++validateCalls;
-        InputAccepted = validateResult == 0;
         return validateResult;
     }
-    void CommitCell() override
+    bool CommitCell() override
     {
         ++commitCalls;
-        ValidateCell();
+        return ValidateCell() == 0;
     }
     [[nodiscard]] bool CanEnter() const override { return canEnter; }
     void GotoCell(std::int32_t column, std::int32_t row) override

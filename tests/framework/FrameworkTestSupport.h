@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
         value = v;
         ++sets;
         if (reportWhileSet)
-            ControlChanged(m_item, this);
+            CommitControl(this);
     }
     void GetWaarde(TWaardeRec& v) override { v = value; }
     void SetItemNr(std::int32_t item) override { m_item = item; }
@@ -51,26 +52,39 @@ private:
     std::int32_t m_item = 0;
 };
 
-// Gives every test a fresh variable list and puts every program-wide value it touches back.
+// A plain widget that owns bindings as a form does: counts the recalculations its commits run, and runs
+// `onRecalc` in each (a test throws from it).
+class BindingHost : public QWidget, public IBindingOwner
+{
+public:
+    explicit BindingHost(QWidget* parent = nullptr) : QWidget(parent) {}
+    TVarList& Bindings() override { return bindings; }
+    void RecalcAfterCommit() override
+    {
+        ++recalcs;
+        if (onRecalc)
+            onRecalc();
+    }
+    void VarsNaarControls() { ::VarsNaarControls(bindings); }
+
+    TVarList bindings{this};
+    int recalcs = 0;
+    std::function<void()> onRecalc;
+};
+
+// Puts every program-wide value a test touches back.
 class StateGuard
 {
 public:
-    StateGuard() { CreateVarList().Reset(); }
-    ~StateGuard()
-    {
-        QCoreApplication::sendPostedEvents();
-        DestroyVarList();
-    }
+    StateGuard() = default;
+    ~StateGuard() { QCoreApplication::sendPostedEvents(); }
     StateGuard(const StateGuard&) = delete;
     StateGuard& operator=(const StateGuard&) = delete;
 
 private:
     ProgramStateSaver m_saver;
-    ScopedOverride<IDataForm*> m_activeDataForm{ActiveDataForm, nullptr};
     ScopedOverride<bool> m_autoRecalc{AutoRecalc, true};
     ScopedOverride<bool> m_documentModified{DocumentModified, false};
-    ScopedOverride<bool> m_inputAccepted{InputAccepted, true};
-    ScopedOverride<bool> m_transferring{Transferring, false};
     ScopedOverride<std::string> m_helpKeyword{HelpKeyword, {}};
     ScopedOverride<std::string> m_pageTopicKey{PageTopicKey, {}};
     ScopedOverride<std::string> m_currentDocument{CurrentDocument};
@@ -123,7 +137,7 @@ public:
     std::string hint;
 };
 
-// A main window that routes recalculations to its current page form and records navigation.
+// A main window that records navigation and the edits committed.
 class FakeMainWindow final : public TestMainWindowBase, public IDataForm
 {
 public:
@@ -160,11 +174,10 @@ public:
     void SetActieveDialoog(TVynDlgForm* d) override { activeDialog = d; }
     void ActivateFromDialog() override { ++activations; }
 
-    void RecalcMessage(std::uint16_t) override
+    void EditCommitted() override
     {
         ++recalcs;
-        if (current != nullptr)
-            current->UpdateDispatch();
+        TestMainWindowBase::EditCommitted();
     }
     void ControlEnteredMessage(QWidget*) override {}
 
@@ -178,7 +191,7 @@ public:
     bool hasPreviousForm = false;
     int nextFormCalls = 0;
     int previousFormCalls = 0;
-    int recalcs = 0;
+    int recalcs = 0; // edits committed
     std::vector<std::string> commands; // the main window's commands, in order
     int activations = 0;
     TVynDlgForm* activeDialog = nullptr;

@@ -41,7 +41,7 @@ public:
         if (throwInCalc)
             throw std::runtime_error("kapot");
         for (int i = 0; i < nestedRequests; ++i)
-            RequestRecalc(0);
+            RecalcAfterCommit();
     }
     void SetHelpKeyword() override { log.push_back("SetHelpKeyword"); }
     void SetPageTopicKey() override { log.push_back("SetPageTopicKey"); }
@@ -70,13 +70,11 @@ protected:
 TEST_F(FormsTest, ConstructionOfADataFormRegistersItAndRunsAFullRefresh)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
-    EXPECT_EQ(ActiveDataForm, form);
     EXPECT_EQ(form->UpdateStatus, 0);
     ASSERT_NE(form->DummyButton(), nullptr);
     EXPECT_EQ(form->DummyButton()->objectName(), QStringLiteral("Dummyknop"));
     EXPECT_EQ(form->log.front(), "InitVarList");
     DestroyTwoPhase(form);
-    EXPECT_EQ(ActiveDataForm, nullptr);
 }
 
 TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
@@ -174,7 +172,7 @@ TEST_F(FormsTest, TwoRequestsDuringOneRecalculationRunTwiceLater)
     ProcessPosted();
     form->nestedRequests = 2;
     form->log.clear();
-    RequestRecalc(5);
+    form->RecalcAfterCommit();
     EXPECT_EQ(count(form->log, "CalcPagina"), 1);
     EXPECT_FALSE(form->RecalcBusy);
     form->nestedRequests = 0;
@@ -190,7 +188,7 @@ TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
     form->throwInCalc = true;
     MessageCounter messages(form);
     try {
-        RequestRecalc(3);
+        form->RecalcAfterCommit();
         FAIL() << "the recalculation's exception must reach the requester";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "kapot");
@@ -219,7 +217,6 @@ TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
 TEST_F(FormsTest, ValidateActiveInputIgnoresAStaleRefusal)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
-    InputAccepted = false; // left over from an earlier rejected cell
     EXPECT_TRUE(form->ValidateActiveInput());
     EXPECT_EQ(form->UpdateStatus, 2);
     DestroyTwoPhase(form);
@@ -251,7 +248,7 @@ TEST_F(FormsTest, FocusGoesToTheFirstBoundGridAtItsFirstCellOrElseToTheDummyButt
 
     auto* grid = new TestGrid(form);
     grid->show();
-    CreateVarList().Reset();
+    form->Bindings().Reset();
     KoppelControl(grid);
     form->FocusPending = true;
     form->FocusTarget = nullptr;
@@ -276,15 +273,6 @@ TEST_F(FormsTest, GridEditorCountsAsItsGridSoARefreshKeepingTheFocusReentersTheG
     form->BepaalTeFocussenControl();
     EXPECT_EQ(form->FocusTarget.data(), grid);
     DestroyTwoPhase(form);
-}
-
-TEST_F(FormsTest, ActiveDataFormClearsItselfWhenADialogLikeFormGoes)
-{
-    auto* form = CreateTwoPhase<RecForm>();
-    ActiveDataForm = form;
-    DestroyTwoPhase(form);
-    EXPECT_EQ(ActiveDataForm, nullptr);
-    RequestRecalc(1); // nothing to do: no target
 }
 
 TEST_F(FormsTest, BroadcastReachesNestedControlsAndStopsAtAnAnswer)

@@ -275,7 +275,7 @@ TEST_F(PageBuilderTest, GridsStandSideBySideUnderHeadingsWithCaptionsBesideTheRo
 
 TEST_F(PageBuilderTest, BindingListGivesItemNumbersAndTabOrderApartFromTheLayout)
 {
-    TVarList* list = VarList();
+    TVarList* list = &form->Bindings();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->UsedCount(), 1 + 3 + 2 * 24);
     // The labels, laid out under the grids, are bound first.

@@ -313,7 +313,7 @@ TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
     KoppelCheckBoxInt(box, amount);
     MessageCounter messages(form);
     box->value = TWaardeRec::OfInt(valInt, 6);
-    ControlChanged(box->ItemNr(), box);
+    CommitControl(box);
     EXPECT_EQ(amount, 6);
     EXPECT_EQ(main.recalcs, 1);
     EXPECT_EQ(form->UpdateStatus, 0);

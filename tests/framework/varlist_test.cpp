@@ -35,27 +35,22 @@ struct PackedExt
     }
 };
 
-class RecalcCounter final : public IDataForm
-{
-public:
-    RecalcCounter() { ActiveDataForm = this; }
-    ~RecalcCounter() override = default;
-    void RecalcMessage(std::uint16_t item) override
-    {
-        ++count;
-        lastItem = item;
-    }
-    void ControlEnteredMessage(QWidget*) override {}
-    int count = 0;
-    std::uint16_t lastItem = 0;
-};
-
 class VarListTest : public ::testing::Test
 {
 protected:
+    // The change a grid cell commits: read from the grid, as the grid does.
+    static bool commitCell(TestGrid& grid, std::int32_t column, std::int32_t row)
+    {
+        const TBinding binding = CellBinding(&grid, column, row);
+        if (!binding)
+            return false;
+        TWaardeRec value;
+        grid.GetCellValue(column, row, value);
+        return Commit(binding, value);
+    }
+
     StateGuard state;
-    QWidget form;
-    RecalcCounter recalcs;
+    BindingHost form;
 };
 
 TEST_F(VarListTest, ChangedValueIsWrittenOnlyWhenItDiffers)
@@ -112,8 +107,8 @@ TEST_F(VarListTest, ChangedValueIsWrittenOnlyWhenItDiffers)
         Variables vars{};
         c.init(vars);
         DocumentModified = false;
-        recalcs.count = 0;
-        VarList()->Reset();
+        form.recalcs = 0;
+        form.bindings.Reset();
         TestGrid grid(&form, {c.type});
         TestGrid first(&form, {valTekst});
         KoppelGridCelStr(0, 0, &first, TVarAddress(vars.text)); // a first binding, so the cell's item is 2
@@ -126,13 +121,9 @@ TEST_F(VarListTest, ChangedValueIsWrittenOnlyWhenItDiffers)
             KoppelGridCelExt(0, 0, &grid, var);
         ASSERT_EQ(grid.ItemOffset(), 2);
         grid.cells[{0, 0}] = c.cell;
-        ControlChanged(2, &grid);
+        EXPECT_EQ(commitCell(grid, 0, 0), c.changes);
         EXPECT_EQ(DocumentModified, c.changes);
-        EXPECT_EQ(recalcs.count, c.changes ? 1 : 0);
-        if (c.changes) {
-            EXPECT_EQ(recalcs.lastItem, 2);
-        }
-        EXPECT_TRUE(InputAccepted);
+        EXPECT_EQ(form.recalcs, c.changes ? 1 : 0);
     }
 }
 
@@ -147,13 +138,13 @@ TEST_F(VarListTest, TextLongerThanItsVariableKeepsToTheCapacity)
     TestGrid grid(&form, {valTekst});
     KoppelGridCelStr(0, 0, &grid, record.name);
     grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "abcdefghij");
-    ControlChanged(1, &grid);
+    commitCell(grid, 0, 0);
     EXPECT_EQ(record.name.view(), "abcde");
     EXPECT_EQ(record.sentinel, 'S');
-    EXPECT_EQ(recalcs.count, 1);
+    EXPECT_EQ(form.recalcs, 1);
     // The same long text again is no change: it compares as it would be stored.
-    ControlChanged(1, &grid);
-    EXPECT_EQ(recalcs.count, 1);
+    commitCell(grid, 0, 0);
+    EXPECT_EQ(form.recalcs, 1);
 }
 
 TEST_F(VarListTest, ChangesThatCannotBeBoundAreIgnored)
@@ -161,37 +152,35 @@ TEST_F(VarListTest, ChangesThatCannotBeBoundAreIgnored)
     std::int32_t pageValue = 1;
     std::int32_t dialogValue = 1;
     TestBindable pageCombo(&form, TBindKind::CheckBox, valInt);
-    TestBindable dialogBox(&form, TBindKind::CheckBox, valInt);
+    BindingHost dialog(&form);
+    TestBindable dialogBox(&dialog, TBindKind::CheckBox, valInt);
     KoppelCheckBoxInt(&pageCombo, pageValue);
     EXPECT_EQ(pageCombo.ItemNr(), 1);
     pageCombo.value = TWaardeRec::OfInt(valInt, 2);
 
-    // While the controls are being written.
-    Transferring = true;
-    InputAccepted = false;
-    ControlChanged(1, &pageCombo);
-    Transferring = false;
-    EXPECT_TRUE(InputAccepted);
-    EXPECT_EQ(pageValue, 1);
+    // A control on no form has no binding.
+    TestBindable loose(nullptr, TBindKind::CheckBox, valInt);
+    loose.SetItemNr(1);
+    EXPECT_FALSE(CommitControl(&loose));
 
-    // Item numbers from 25000 on are never bound.
-    ControlChanged(25000, &pageCombo);
-    EXPECT_EQ(pageValue, 1);
-
-    // A dialog registered its bindings: the page's stale item number now names another control.
-    VarList()->Reset();
+    // A dialog registered its bindings in its own list: the page's binding stays the page's.
     KoppelCheckBoxInt(&dialogBox, dialogValue);
-    ControlChanged(1, &pageCombo);
+    EXPECT_EQ(dialogBox.ItemNr(), 1);
+    EXPECT_EQ(dialog.bindings.UsedCount(), 2);
+    EXPECT_EQ(form.bindings.UsedCount(), 2);
+
+    // The page registered anew without the control: its stale item number names nothing.
+    form.bindings.Reset();
+    EXPECT_FALSE(CommitControl(&pageCombo));
     EXPECT_EQ(pageValue, 1);
     EXPECT_EQ(dialogValue, 1);
-    EXPECT_EQ(recalcs.count, 0);
+    EXPECT_EQ(form.recalcs, 0);
     EXPECT_FALSE(DocumentModified);
 
     // A disabled control is not read.
-    VarList()->Reset();
     KoppelCheckBoxInt(&pageCombo, pageValue);
     pageCombo.setEnabled(false);
-    ControlChanged(1, &pageCombo);
+    CommitControl(&pageCombo);
     EXPECT_EQ(pageValue, 1);
 }
 
@@ -201,11 +190,11 @@ TEST_F(VarListTest, ChangeReportedWhileTheControlsAreWrittenIsIgnored)
     TestBindable box(&form, TBindKind::ComboBox, val1KarStr);
     box.reportWhileSet = true;
     KoppelComboBox(&box, choice);
-    VarsNaarControls();
+    form.VarsNaarControls();
     EXPECT_EQ(box.sets, 1);
     EXPECT_EQ(box.value.Tekst.view(), "j");
-    EXPECT_EQ(recalcs.count, 0);
-    EXPECT_FALSE(Transferring);
+    EXPECT_EQ(form.recalcs, 0);
+    EXPECT_FALSE(form.bindings.Transferring());
 }
 
 TEST_F(VarListTest, GridCellsNumberedRowByRowAndFoundWhenBoundPartly)
@@ -215,7 +204,7 @@ TEST_F(VarListTest, GridCellsNumberedRowByRowAndFoundWhenBoundPartly)
     KoppelControl(&form);
     KoppelGridCelInt(0, 0, &grid, v[0]);
     KoppelGridCelInt(1, 1, &grid, v[3]); // cell (1,0) and (0,1) left out
-    TVarList& list = *VarList();
+    TVarList& list = form.bindings;
     EXPECT_EQ(grid.ItemOffset(), 2);
     EXPECT_EQ(list.UsedCount(), 4);
     EXPECT_EQ(list.FindBinding(2), 2);
@@ -239,7 +228,7 @@ TEST_F(VarListTest, VariablesReachTheirControlsAndADisabledGridStaysDisabled)
     KoppelGridCelStr(0, 0, &grid, name);
     KoppelGridCelExt(1, 0, &grid, rate);
     KoppelCalcLabelExt(&label, rate);
-    VarsNaarControls();
+    form.VarsNaarControls();
     EXPECT_EQ((grid.cells[{0, 0}].Tekst.view()), "Pietersen");
     EXPECT_EQ((grid.cells[{0, 0}].ValType), valTekst);
     EXPECT_EQ((grid.cells[{1, 0}].ExtWaarde), 4.5L);
@@ -268,12 +257,11 @@ TEST_F(VarListTest, RejectedCellTakesTheFocusBackUnlessThereIsNoCell)
     KoppelGridCelStr(0, 0, &grid, name);
     MessageCounter messages(&grid);
 
-    InputAccepted = true;
     FocusBoundCell(&grid, TGridCellRef::Make(TGridCellRef::kNoValidCell, 0, 0, 1));
-    EXPECT_TRUE(InputAccepted);
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_GOTOCELL), 0);
 
     FocusBoundCell(&grid, TGridCellRef::Make(3, 0, 0, 1));
-    EXPECT_FALSE(InputAccepted);
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_GOTOCELL), 1);
 }
@@ -282,19 +270,12 @@ TEST_F(VarListTest, RejectedCellTakesTheFocusBackUnlessThereIsNoCell)
 // again; any other failure keeps the value written.
 TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
 {
-    class Failing final : public IDataForm
-    {
-    public:
-        Failing() { ActiveDataForm = this; }
-        void RecalcMessage(std::uint16_t) override
-        {
-            if (overflow)
-                throw IntOverflowError("Integer overflow");
-            throw EVynFouten("iets anders");
-        }
-        void ControlEnteredMessage(QWidget*) override {}
-        bool overflow = true;
-    } failing;
+    bool overflow = true;
+    form.onRecalc = [&overflow] {
+        if (overflow)
+            throw IntOverflowError("Integer overflow");
+        throw EVynFouten("iets anders");
+    };
     ShortStr<40> name;
     name = "Jansen";
     PackedExt amount;
@@ -305,14 +286,14 @@ TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
     grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
     grid.cells[{1, 0}] = TWaardeRec::OfExt(valExt, 99.25L);
 
-    EXPECT_THROW(ControlChanged(grid.CellItemNr(0, 0), &grid), IntOverflowError);
+    EXPECT_THROW(commitCell(grid, 0, 0), IntOverflowError);
     EXPECT_EQ(name.view(), "Jansen");
-    EXPECT_THROW(ControlChanged(grid.CellItemNr(1, 0), &grid), IntOverflowError);
+    EXPECT_THROW(commitCell(grid, 1, 0), IntOverflowError);
     EXPECT_EQ(amount.get(), 1.5L);
     EXPECT_FALSE(DocumentModified);
 
-    failing.overflow = false;
-    EXPECT_THROW(ControlChanged(grid.CellItemNr(0, 0), &grid), EVynFouten);
+    overflow = false;
+    EXPECT_THROW(commitCell(grid, 0, 0), EVynFouten);
     EXPECT_EQ(name.view(), "Pietersen");
     EXPECT_TRUE(DocumentModified);
 }
@@ -324,9 +305,9 @@ TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)
         undo.Add({nullptr, i, 0, {}});
     EXPECT_EQ(undo.Count(), 20);
     EXPECT_EQ(undo.Last()->Column, 24);
-    VarList()->UndoList().Add({});
-    VarList()->Reset();
-    EXPECT_EQ(VarList()->UndoList().Count(), 0);
+    form.bindings.UndoList().Add({});
+    form.bindings.Reset();
+    EXPECT_EQ(form.bindings.UndoList().Count(), 0);
 }
 
 } // namespace

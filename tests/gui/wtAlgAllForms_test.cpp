@@ -17,21 +17,14 @@
 
 namespace {
 
-class RecordingForm final : public IDataForm
+class RecordingForm final : public QWidget, public IDataForm
 {
 public:
+    explicit RecordingForm(QWidget* parent = nullptr) : QWidget(parent) {}
     ~RecordingForm() override = default;
-    void RecalcMessage(std::uint16_t item) override
-    {
-        items.push_back(item);
-        if (fail)
-            throw std::runtime_error("Integer overflow");
-    }
     void ControlEnteredMessage(QWidget* control) override { entered.push_back(control); }
 
-    std::vector<std::uint16_t> items;
     std::vector<QWidget*> entered;
-    bool fail = false;
 };
 
 class TestGrid final : public QWidget, public FakeKolomGrid
@@ -40,41 +33,19 @@ public:
     explicit TestGrid(QWidget* parent) : QWidget(parent), FakeKolomGrid({valInt}, 3) {}
 };
 
-TEST(RequestRecalc, ReachesTheActiveDataFormWhileAutoRecalcIsOn)
+TEST(SendControlEntered, ReachesTheNearestFormOfTheControl)
 {
-    ProgramStateSaver saver;
-    RequestRecalc(7); // no data form: nothing happens
-    {
-        RecordingForm form;
-        ActiveDataForm = &form;
-        RequestRecalc(7);
-        AutoRecalc = false;
-        RequestRecalc(8);
-        AutoRecalc = true;
-        RequestRecalc(24999);
-        EXPECT_EQ(form.items, (std::vector<std::uint16_t>{7, 24999}));
-
-        // A failing recalculation comes back to the caller.
-        form.fail = true;
-        EXPECT_THROW(RequestRecalc(9), std::runtime_error);
-
-        QWidget control;
-        SendControlEntered(&control);
-        EXPECT_EQ(form.entered, (std::vector<QWidget*>{&control}));
-    }
-    // The form cleared the reference when it went.
-    EXPECT_EQ(ActiveDataForm, nullptr);
-}
-
-TEST(RequestRecalc, AnotherFormGoingLeavesTheReference)
-{
-    RecordingForm active;
-    ActiveDataForm = &active;
-    {
-        RecordingForm other;
-    }
-    EXPECT_EQ(ActiveDataForm, &active);
-    ActiveDataForm = nullptr;
+    QWidget loose;
+    SendControlEntered(&loose); // on no form: nothing happens
+    RecordingForm outer;
+    RecordingForm inner(&outer);
+    auto* onOuter = new QWidget(&outer);
+    auto* panel = new QWidget(&inner);
+    auto* onInner = new QWidget(panel);
+    SendControlEntered(onOuter);
+    SendControlEntered(onInner);
+    EXPECT_EQ(outer.entered, (std::vector<QWidget*>{onOuter}));
+    EXPECT_EQ(inner.entered, (std::vector<QWidget*>{onInner}));
 }
 
 TEST(FormUpdate, NestedLockOfOneWindow)

@@ -99,7 +99,6 @@ class PrintDialogTest : public ReportBuilderTest
 protected:
     PrintDialogTest()
     {
-        CreateVarList().Reset();
         LoadSample();
         NameSample();
         m_engine.Engine().MakeOutput = {};
@@ -119,7 +118,6 @@ protected:
         dialog.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        DestroyVarList();
     }
 
     testsupport::ScopedEnv tmpEnv;
