@@ -3,7 +3,6 @@
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
-#include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -79,24 +78,13 @@ public:
     }
 };
 
-// Makes the one caption of a table row a wrapping caption (the page builder makes captions with the installed
-// factory; this one swaps it for the call).
+// A table row with a wrapping caption, as wide as the captions `beside` + 1..12 of the asset rows.
 int wrappedRow(GridTableBuilder& t, const std::string& name, std::string_view text, const std::string& beside)
 {
-    TWrapCaption* made = nullptr;
-    int row = 0;
-    {
-        CaptionFactory previous = SetCaptionFactory([&made](TCaptionRole, std::string_view caption, QWidget* parent) {
-            made = new TWrapCaption(caption, parent);
-            return made;
-        });
-        const ScopeExit restore([&previous] { SetCaptionFactory(std::move(previous)); });
-        row = t.Row(name, text);
-    }
-    if (made != nullptr)
-        for (int r = 1; r <= TfBezit::kAssetRows; ++r)
-            made->besides.emplace_back(t.Panel()->findChild<QWidget*>(QtFromCp1252(beside + std::to_string(r))));
-    return row;
+    auto* caption = new TWrapCaption(text, t.Panel());
+    for (int r = 1; r <= TfBezit::kAssetRows; ++r)
+        caption->besides.emplace_back(t.Panel()->findChild<QWidget*>(QtFromCp1252(beside + std::to_string(r))));
+    return t.Row(name, caption);
 }
 
 void setCaptionText(QWidget* widget, const std::string& text)

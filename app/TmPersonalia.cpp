@@ -88,6 +88,15 @@ void TfPersonalia::buildPersonen(QWidget* page)
     b.Layout()->setVerticalSpacing(2);
     b.Layout()->setHorizontalSpacing(6);
 
+    // Labels first, then grids and the radio group in the order of the page; the children column by column.
+    // Each part of the page appends the bindings of its own cells.
+    b.Bind([this] {
+        KoppelCalcLabelInt(m_leeftijdOuder1, LeeftijdOuder1);
+        KoppelCalcLabelExt(m_levensverwOuder1, LevensverwachtingOuder1);
+        KoppelCalcLabelInt(m_leeftijdOuder2, LeeftijdOuder2);
+        KoppelCalcLabelExt(m_levensverwOuder2, LevensverwachtingOuder2);
+    });
+
     // Calculation date and life table, each with its note beside it.
     b.Text("lblDatBerek", "Berekeningsdatum", 0, 0);
     auto* datBerek = b.At("kgDatBerek", oneCell(valDatumEE), 0, 1);
@@ -96,8 +105,46 @@ void TfPersonalia::buildPersonen(QWidget* page)
     auto* lvTabel = b.At("kgLvTabel", oneCell(val1KarStr, 1, "AaBbCcPpQq"), 1, 1);
     b.Text("lblLvTabelNoot", "(van het AG [A, B, P of Q] of van het CBS [C], zie help)", 1, 2, 1, 3,
            TCaptionRole::Note);
+    b.Bind([=] {
+        KoppelGridCelStr(0, 0, datBerek, Str40[str40::Berekeningsdatum]);
+        KoppelGridCelStr(0, 0, lvTabel, Str40[str40::Sterftetafel]);
+    });
 
-    // The two parents side by side: the name above its grid, the other rows caption | value.
+    buildOuders(b);
+
+    // Marriage regime, address, children, other heirs.
+    b.Text("lblGGofHV", "Vermogensrecht", 3, 0);
+    auto* regime = new TVynRadioGroup;
+    regime->SetItems({"Gemeenschap van goederen", "Huwelijkse voorwaarden"});
+    regime->ReturnedChars = "gh";
+    regime->SetArrangement(baHorizontal);
+    regime->SetGapHorz(12);
+    regime->BestFit();
+    regime->setMinimumSize(regime->size()); // the group has no size hint of its own
+    b.At("ergGGofHV", regime, 3, 1, 1, 4, Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* adres = new TKolomGrid;
+    adres->SetRijCount(2);
+    adres->Column(0).SetValidatie(valTekst);
+    adres->Column(0).SetMaxKars(40);
+    adres->Loaded();
+    b.Text("lblAdres", "Adres", 4, 0);
+    b.Text("lblPostcodePlaats", "Postcode en woonplaats", 5, 0);
+    b.At("kgAdresPlaats", adres, 4, 1, 2, 4, Qt::AlignLeft | Qt::AlignTop);
+    b.Bind([=] {
+        KoppelRadioGroupStr(regime, Kar1[kar1::Huwelijksregime]);
+        KoppelGridCelStr(0, 0, adres, Str40[str40::Adres]);
+        KoppelGridCelStr(0, 1, adres, Str40[str40::PostcodePlaats]);
+    });
+
+    buildKinderen(b);
+    b.Layout()->setColumnStretch(4, 1);
+    b.AddStretch();
+}
+
+// The two parents side by side: the name above its grid, the other rows caption | value.
+void TfPersonalia::buildOuders(PageBuilder& b)
+{
     auto* parents = new QWidget;
     b.Place("pnlOuders", parents, 2, 0, 1, 5);
     auto* grid = new QGridLayout(parents);
@@ -137,26 +184,19 @@ void TfPersonalia::buildPersonen(QWidget* page)
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(5, 1);
 
-    // Marriage regime, address, children, other heirs.
-    b.Text("lblGGofHV", "Vermogensrecht", 3, 0);
-    auto* regime = new TVynRadioGroup;
-    regime->SetItems({"Gemeenschap van goederen", "Huwelijkse voorwaarden"});
-    regime->ReturnedChars = "gh";
-    regime->SetArrangement(baHorizontal);
-    regime->SetGapHorz(12);
-    regime->BestFit();
-    regime->setMinimumSize(regime->size()); // the group has no size hint of its own
-    b.At("ergGGofHV", regime, 3, 1, 1, 4, Qt::AlignLeft | Qt::AlignVCenter);
+    b.Bind([=] {
+        KoppelGridCelStr(0, 0, naamMan, Str40[str40::NaamOuder1]);
+        KoppelGridCelStr(0, 0, geslachtP1, Str40[str40::GeslachtOuder1]);
+        KoppelGridCelStr(0, 0, gebDatMan, Str40[str40::GebDatumOuder1]);
+        KoppelGridCelStr(0, 0, naamVrouw, Str40[str40::NaamOuder2]);
+        KoppelGridCelStr(0, 0, geslachtP2, Str40[str40::GeslachtOuder2]);
+        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[str40::GebDatumOuder2]);
+    });
+}
 
-    auto* adres = new TKolomGrid;
-    adres->SetRijCount(2);
-    adres->Column(0).SetValidatie(valTekst);
-    adres->Column(0).SetMaxKars(40);
-    adres->Loaded();
-    b.Text("lblAdres", "Adres", 4, 0);
-    b.Text("lblPostcodePlaats", "Postcode en woonplaats", 5, 0);
-    b.At("kgAdresPlaats", adres, 4, 1, 2, 4, Qt::AlignLeft | Qt::AlignTop);
-
+// The children's grid and, below it, the number of heirs when there are no children.
+void TfPersonalia::buildKinderen(PageBuilder& b)
+{
     auto* kinderen = m_kinderen = new TKolomGrid;
     kinderen->SetKolomCount(5);
     kinderen->SetFixedRows(1);
@@ -199,29 +239,7 @@ void TfPersonalia::buildPersonen(QWidget* page)
     heirsRow->addWidget(m_derdeVerkrijgersLabel);
     heirsRow->addWidget(m_derdeVerkrijgers);
     heirsRow->addStretch(1);
-    b.Layout()->setColumnStretch(4, 1);
-    b.AddStretch();
 
-    // Labels first, then grids and the radio group in the order of the page; the children column by column.
-    b.Bind([this] {
-        KoppelCalcLabelInt(m_leeftijdOuder1, LeeftijdOuder1);
-        KoppelCalcLabelExt(m_levensverwOuder1, LevensverwachtingOuder1);
-        KoppelCalcLabelInt(m_leeftijdOuder2, LeeftijdOuder2);
-        KoppelCalcLabelExt(m_levensverwOuder2, LevensverwachtingOuder2);
-    });
-    b.Bind([=] {
-        KoppelGridCelStr(0, 0, datBerek, Str40[str40::Berekeningsdatum]);
-        KoppelGridCelStr(0, 0, lvTabel, Str40[str40::Sterftetafel]);
-        KoppelGridCelStr(0, 0, naamMan, Str40[str40::NaamOuder1]);
-        KoppelGridCelStr(0, 0, geslachtP1, Str40[str40::GeslachtOuder1]);
-        KoppelGridCelStr(0, 0, gebDatMan, Str40[str40::GebDatumOuder1]);
-        KoppelGridCelStr(0, 0, naamVrouw, Str40[str40::NaamOuder2]);
-        KoppelGridCelStr(0, 0, geslachtP2, Str40[str40::GeslachtOuder2]);
-        KoppelGridCelStr(0, 0, gebDatVrouw, Str40[str40::GebDatumOuder2]);
-        KoppelRadioGroupStr(regime, Kar1[kar1::Huwelijksregime]);
-        KoppelGridCelStr(0, 0, adres, Str40[str40::Adres]);
-        KoppelGridCelStr(0, 1, adres, Str40[str40::PostcodePlaats]);
-    });
     b.Bind([this] {
         for (int r = 0; r < kChildren; ++r)
             KoppelGridCelInt(0, r, m_kinderen, Kinderen[r + 1].ErftVan);

@@ -65,6 +65,8 @@ private:
     };
 
     void buildPersonen(QWidget* page);
+    void buildOuders(PageBuilder& b);
+    void buildKinderen(PageBuilder& b);
     void buildVerwachtingen(QWidget* page, int pageNr);
     // Tabs and contents tree follow the pages the case makes available.
     void syncNavigation();

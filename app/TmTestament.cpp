@@ -194,7 +194,32 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
 {
     PageBuilder& b = *m_builders[0];
     b.Text("lblKop0", kPages[0].header, 0, 0, 1, 2, TCaptionRole::Heading);
+    const int r = buildVariantenInputs(b);
+    const std::array<TKolomGrid*, 2> suc = buildVariantenTotals(b, r);
 
+    m_spbGrafiek = new TSpecBtn;
+    m_spbGrafiek->SetCaption("Grafiek");
+    m_spbGrafiek->setToolTip(QtFromCp1252("Te betalen recht bij 2e overlijden bij verschillende testamentvormen"));
+    m_spbGrafiek->setFixedSize(70, 22);
+    m_spbGrafiek->setEnabled(false); // until SetGrafiekHandler gives the chart
+    b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    b.Layout()->setRowStretch(r + 1, 1);
+    b.Layout()->setColumnStretch(1, 1);
+
+    b.Bind([=] {
+        for (int regime : {kRegime1, kRegime0}) {
+            TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
+            for (int f = 1; f <= 7; ++f) {
+                KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
+                KoppelGridCelExt(1, f - 1, grid,
+                                 TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
+            }
+        }
+    });
+}
+
+int TfTestament::buildVariantenInputs(PageBuilder& b)
+{
     auto* kgWieEerst = inputGrid({val1KarStr, 0, 0, "12", {}});
     auto* kgTweedeNa = inputGrid({valInt, 0, 2, {}, {}});
     auto* kgWettelijkeRente = inputGrid({valPosExt, 1, 3, {}, "100"});
@@ -267,6 +292,29 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     rgOptimalisatie->BestFit();
     rgOptimalisatie->setFixedSize(rgOptimalisatie->size());
 
+    b.Bind([=] {
+        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[kar1::WieEerst]);
+        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
+        KoppelGridCelExt(0, 0, kgWettelijkeRente, WettelijkeRentePerc);
+        KoppelGridCelExt(0, 0, kgRentePer, RentePercVordering);
+        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[kar1::RenteSoort]);
+        KoppelGridCelExt(0, 0, kgDeelLangstLev, DeelLangstlevendePerc);
+        KoppelGridCelExt(0, 0, kgOprentP, OprentingsPerc);
+        KoppelGridCelInt(0, 0, kgTussen, Getallen[getal::SchenkingPerKind]);
+        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[kar1::ErfbelDoorKinderen]);
+        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[getal::AfvulBedrag]);
+        KoppelRadioGroupStr(rgOptimalisatie, Kar1[kar1::AfvulOptimalisatie]);
+        KoppelCalcLabelExt(clTweedeOverl, JarenTotTweedeOverlijden);
+        KoppelCalcLabelExt(clVordSamengesteld, RentePercAndereVorm);
+        KoppelCalcLabelExt(clVermijd, RentePercZonderFictief);
+        KoppelCalcLabelInt(clTussenSch, Getallen[getal::TotaalSchenkingen]);
+        KoppelCalcLabelInt(clVerschSch, Getallen[getal::TotaalSchenkbelasting]);
+    });
+    return r;
+}
+
+std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int r)
+{
     // The totals of the seven forms under both regimes.
     // The title stands in the table's caption column, beside the column headings.
     b.Place("lblTotaalBelasting", MakeCaption(TCaptionRole::Heading, "Totaal belasting na 2e overlijden", nullptr), r,
@@ -342,62 +390,70 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     QWidget* note = MakeCaption(TCaptionRole::Note, "* Alleen zinvol bij bestaande testamenten ", panel);
     note->setObjectName(QStringLiteral("lblAlleenZinvol"));
     table->AddNote(note);
-
-    m_spbGrafiek = new TSpecBtn;
-    m_spbGrafiek->SetCaption("Grafiek");
-    m_spbGrafiek->setToolTip(QtFromCp1252("Te betalen recht bij 2e overlijden bij verschillende testamentvormen"));
-    m_spbGrafiek->setFixedSize(70, 22);
-    m_spbGrafiek->setEnabled(false); // until SetGrafiekHandler gives the chart
-    b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
-    b.Layout()->setRowStretch(r + 1, 1);
-    b.Layout()->setColumnStretch(1, 1);
-
-    b.Bind([=] {
-        KoppelGridCelStr(0, 0, kgWieEerst, Kar1[kar1::WieEerst]);
-        KoppelGridCelInt(0, 0, kgTweedeNa, Getallen[getal::JarenTussenIngevoerd]);
-        KoppelGridCelExt(0, 0, kgWettelijkeRente, WettelijkeRentePerc);
-        KoppelGridCelExt(0, 0, kgRentePer, RentePercVordering);
-        KoppelGridCelStr(0, 0, kgEnkelSamenrente, Kar1[kar1::RenteSoort]);
-        KoppelGridCelExt(0, 0, kgDeelLangstLev, DeelLangstlevendePerc);
-        KoppelGridCelExt(0, 0, kgOprentP, OprentingsPerc);
-        KoppelGridCelInt(0, 0, kgTussen, Getallen[getal::SchenkingPerKind]);
-        KoppelGridCelStr(0, 0, kgErfbelDoorKinderen, Kar1[kar1::ErfbelDoorKinderen]);
-        KoppelGridCelInt(0, 0, kgBedragAfvul, Getallen[getal::AfvulBedrag]);
-        KoppelRadioGroupStr(rgOptimalisatie, Kar1[kar1::AfvulOptimalisatie]);
-        KoppelCalcLabelExt(clTweedeOverl, JarenTotTweedeOverlijden);
-        KoppelCalcLabelExt(clVordSamengesteld, RentePercAndereVorm);
-        KoppelCalcLabelExt(clVermijd, RentePercZonderFictief);
-        KoppelCalcLabelInt(clTussenSch, Getallen[getal::TotaalSchenkingen]);
-        KoppelCalcLabelInt(clVerschSch, Getallen[getal::TotaalSchenkbelasting]);
-        for (int regime : {kRegime1, kRegime0}) {
-            TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
-            for (int f = 1; f <= 7; ++f) {
-                KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
-                KoppelGridCelExt(1, f - 1, grid,
-                                 TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
-            }
-        }
-    });
+    return suc;
 }
 
-void TfTestament::buildFormPage(int k, QWidget* /*page*/)
+// Lays out the rows of one testament-form page, a row at a time: captions in column 0, the main column from
+// column 1 and the "Huwelijkse voorwaarden" column from column 5. Collects the amount labels to bind.
+struct TfTestament::FormRows
 {
-    PageBuilder& b = *m_builders[static_cast<std::size_t>(k)];
-    FormPage& fp = m_forms[static_cast<std::size_t>(k)];
-    const std::string K = num(k);
-    const std::string G = num(k + 1); // the gift rows carry the next number
-    QWidget* header = b.Text(k == 4   ? "lbOuderlBoedelverd"
-                             : k == 6 ? "lbVruchtgebruik"
-                                      : "lblKop" + K,
-                             kPages[static_cast<std::size_t>(k)].header, 0, 0, 1, 8, TCaptionRole::Heading);
-    if (k == 4)
-        m_lbOuderlBoedelverd = header;
-    if (k == 6)
-        m_lbVruchtgebruik = header;
-
     // Columns: 0 captions; 1..3 main column; 4 gap; 5..7 "Huwelijkse voorwaarden".
-    constexpr int kMain = 1;
-    constexpr int kHuwV = 5;
+    static constexpr int kMain = 1;
+    static constexpr int kHuwV = 5;
+
+    FormRows(PageBuilder& builder, FormPage& page, int form)
+        : b(builder), fp(page), k(form), K(num(form)), G(num(form + 1))
+    {}
+
+    void columnHeads();
+    void deathRows();
+    void giftRows();
+    void totalRows();
+    void blootRow();
+
+    // An amount label in column `c` (0..2) of a regime's column.
+    TCalcLabel* amount(int regime, const std::string& name, int c, TVarAddress var)
+    {
+        TCalcLabel* label = calcLabel();
+        b.Place(name, label, row, (regime == kRegime1 ? kMain : kHuwV) + c);
+        (regime == kRegime1 ? mainBind : huwVBind).emplace_back(label, var);
+        if (regime == kRegime0)
+            fp.regime0.push_back(label);
+        return label;
+    }
+    QWidget* text(int regime, const std::string& name, int c)
+    {
+        QWidget* label = b.Place(name, caption({}, true), row, (regime == kRegime1 ? kMain : kHuwV) + c);
+        if (regime == kRegime0)
+            fp.regime0.push_back(label);
+        return label;
+    }
+    QWidget* rowCaption(const std::string& name, const char* words) { return b.Text(name, words, row, 0); }
+    // One row per figure, both columns at once.
+    template <typename PerRegime>
+    void both(const char* rowName, const char* rowText, PerRegime perRegime)
+    {
+        const std::string H = "HuwV";
+        rowCaption(std::string("lbl") + rowName + K, rowText);
+        perRegime(kRegime1, "");
+        perRegime(kRegime0, H);
+        ++row;
+    }
+
+    PageBuilder& b;
+    FormPage& fp;
+    int k;
+    std::string K;
+    std::string G; // the gift rows carry the next number
+    int row = 3;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> mainBind;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> huwVBind;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> giftBind;
+    std::vector<std::pair<TCalcLabel*, TVarAddress>> blootBind;
+};
+
+void TfTestament::FormRows::columnHeads()
+{
     fp.regime0.push_back(b.Text("lHuwV" + K, "Huwelijkse voorwaarden", 1, kHuwV, 1, 3));
     const std::array<const char*, 3> heads = {"Verkrijging", "Belasting", "Marg."};
     const std::array<const char*, 3> huwVHeads = {"lHuwVVerk", "lHuwVRecht", "lHuwVMarg"};
@@ -407,45 +463,10 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
                                      caption(heads[static_cast<std::size_t>(c)], true), 2, kHuwV + c));
     }
     b.Layout()->setColumnMinimumWidth(4, 10);
+}
 
-    int row = 3;
-    std::vector<std::pair<TCalcLabel*, TVarAddress>> mainBind;
-    std::vector<std::pair<TCalcLabel*, TVarAddress>> huwVBind;
-    std::vector<std::pair<TCalcLabel*, TVarAddress>> giftBind;
-    // An amount label in column `c` (0..2) of a regime's column.
-    const auto amount = [&](int regime, const std::string& name, int c, TVarAddress var) {
-        TCalcLabel* label = calcLabel();
-        b.Place(name, label, row, (regime == kRegime1 ? kMain : kHuwV) + c);
-        (regime == kRegime1 ? mainBind : huwVBind).emplace_back(label, var);
-        if (regime == kRegime0)
-            fp.regime0.push_back(label);
-        return label;
-    };
-    const auto text = [&](int regime, const std::string& name, int c) {
-        QWidget* label = b.Place(name, caption({}, true), row, (regime == kRegime1 ? kMain : kHuwV) + c);
-        if (regime == kRegime0)
-            fp.regime0.push_back(label);
-        return label;
-    };
-    const auto rowCaption = [&](const std::string& name, const char* words) { return b.Text(name, words, row, 0); };
-
-    // "Aantal kinderen ="
-    rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
-    auto* kids1 = calcLabel(valInt, 0, 2);
-    auto* kids2 = calcLabel(valInt, 0, 2);
-    kids1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    line(b, "pnlAantalKinderen" + K,
-         {{"clAantalKinderen" + K, {}, kids1}, {"lblSlash" + K, " / "}, {"clAantalKinderen" + K + "Ovl2", {}, kids2}},
-         row++, kMain, 2);
-
-    // One row per figure, both columns at once.
-    const std::string H = "HuwV";
-    const auto both = [&](const char* rowName, const char* rowText, auto perRegime) {
-        rowCaption(std::string("lbl") + rowName + K, rowText);
-        perRegime(kRegime1, "");
-        perRegime(kRegime0, H);
-        ++row;
-    };
+void TfTestament::FormRows::deathRows()
+{
     both("Echtgenoot", "Echtgenoot", [&](int r, const std::string& h) {
         amount(r, "cl" + h + "EchtVerk" + K, 0, element(r, k, vvVerkrijgingPartner));
         amount(r, "cl" + h + "EchtRecht" + K, 1, element(r, k, vvBelastingPartner));
@@ -473,29 +494,35 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
         amount(r, "cl" + h + "Kind2Recht" + K, 1, element(r, k, vvBelastingKinderenOvl2));
         fp.kind2Marg[static_cast<std::size_t>(r)] = text(r, "l" + h + "Kind2Marg" + K, 2);
     });
-    // The gift and consumption rows (numbered with the next page).
-    {
-        QWidget* c = rowCaption("LbTotSch" + G, "Totaal schenkingen");
-        fp.gifts.push_back(c);
-        const std::array<std::pair<int, const char*>, 4> cells = {
-            {{kMain, "11"}, {kMain + 1, "12"}, {kHuwV, "21"}, {kHuwV + 1, "22"}}};
-        for (const auto& [column, suffix] : cells) {
-            TCalcLabel* label = calcLabel();
-            b.Place("clTotSch" + G + suffix, label, row, column);
-            giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[getal::TotaalSchenkingen])
-                                                          : TVarAddress(Getallen[getal::TotaalSchenkbelasting]));
-            (suffix[0] == '1' ? fp.gifts : fp.giftsRegime0).push_back(label);
-        }
-        ++row;
-        fp.giftsRegime0.push_back(rowCaption("lbInter" + G + "1", "Intering"));
-        for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
-            TCalcLabel* label = calcLabel();
-            b.Place("clInter" + G + suffix, label, row, column);
-            giftBind.emplace_back(label, TVarAddress(Getallen[getal::TotaalIntering]));
-            fp.giftsRegime0.push_back(label);
-        }
-        ++row;
+}
+
+// The gift and consumption rows (numbered with the next page).
+void TfTestament::FormRows::giftRows()
+{
+    QWidget* c = rowCaption("LbTotSch" + G, "Totaal schenkingen");
+    fp.gifts.push_back(c);
+    const std::array<std::pair<int, const char*>, 4> cells = {
+        {{kMain, "11"}, {kMain + 1, "12"}, {kHuwV, "21"}, {kHuwV + 1, "22"}}};
+    for (const auto& [column, suffix] : cells) {
+        TCalcLabel* label = calcLabel();
+        b.Place("clTotSch" + G + suffix, label, row, column);
+        giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[getal::TotaalSchenkingen])
+                                                      : TVarAddress(Getallen[getal::TotaalSchenkbelasting]));
+        (suffix[0] == '1' ? fp.gifts : fp.giftsRegime0).push_back(label);
     }
+    ++row;
+    fp.giftsRegime0.push_back(rowCaption("lbInter" + G + "1", "Intering"));
+    for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
+        TCalcLabel* label = calcLabel();
+        b.Place("clInter" + G + suffix, label, row, column);
+        giftBind.emplace_back(label, TVarAddress(Getallen[getal::TotaalIntering]));
+        fp.giftsRegime0.push_back(label);
+    }
+    ++row;
+}
+
+void TfTestament::FormRows::totalRows()
+{
     both("Tot", "Totaal",
          [&](int r, const std::string& h) { amount(r, "cl" + h + "Tot" + K, 1, element(r, k, vvBelastingTotaal)); });
     both("OorspBez", "In % van oorspronkelijk bezit", [&](int r, const std::string& h) {
@@ -519,22 +546,56 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
             amount(r, name, 0, element(r, k, vvRenteVordering));
         });
     }
-    std::vector<std::pair<TCalcLabel*, TVarAddress>> blootBind;
-    if (k == 7) {
-        rowCaption("lblBlootEigen", "Minimaal bloot eigendom");
-        TCalcLabel* main = calcLabel();
-        b.Place("clBlootEigen", main, row, kMain);
-        TCalcLabel* huwV = calcLabel();
-        b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
-        fp.regime0.push_back(huwV);
-        blootBind = {{main, TVarAddress(Getallen[getal::BlootEigendomVorm7G])},
-                     {huwV, TVarAddress(Getallen[getal::BlootEigendomVorm7H])}};
-        ++row;
-    }
-    b.Layout()->setRowStretch(row, 1);
+}
+
+// The bare ownership of the Ik-vader testament.
+void TfTestament::FormRows::blootRow()
+{
+    rowCaption("lblBlootEigen", "Minimaal bloot eigendom");
+    TCalcLabel* main = calcLabel();
+    b.Place("clBlootEigen", main, row, kMain);
+    TCalcLabel* huwV = calcLabel();
+    b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
+    fp.regime0.push_back(huwV);
+    blootBind = {{main, TVarAddress(Getallen[getal::BlootEigendomVorm7G])},
+                 {huwV, TVarAddress(Getallen[getal::BlootEigendomVorm7H])}};
+    ++row;
+}
+
+void TfTestament::buildFormPage(int k, QWidget* /*page*/)
+{
+    PageBuilder& b = *m_builders[static_cast<std::size_t>(k)];
+    FormPage& fp = m_forms[static_cast<std::size_t>(k)];
+    const std::string K = num(k);
+    QWidget* header = b.Text(k == 4   ? "lbOuderlBoedelverd"
+                             : k == 6 ? "lbVruchtgebruik"
+                                      : "lblKop" + K,
+                             kPages[static_cast<std::size_t>(k)].header, 0, 0, 1, 8, TCaptionRole::Heading);
+    if (k == 4)
+        m_lbOuderlBoedelverd = header;
+    if (k == 6)
+        m_lbVruchtgebruik = header;
+
+    FormRows rows(b, fp, k);
+    rows.columnHeads();
+    // "Aantal kinderen ="
+    rows.rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
+    auto* kids1 = calcLabel(valInt, 0, 2);
+    auto* kids2 = calcLabel(valInt, 0, 2);
+    kids1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    line(b, "pnlAantalKinderen" + K,
+         {{"clAantalKinderen" + K, {}, kids1}, {"lblSlash" + K, " / "}, {"clAantalKinderen" + K + "Ovl2", {}, kids2}},
+         rows.row++, FormRows::kMain, 2);
+    rows.deathRows();
+    rows.giftRows();
+    rows.totalRows();
+    if (k == 7)
+        rows.blootRow();
+    b.Layout()->setRowStretch(rows.row, 1);
     b.Layout()->setColumnStretch(8, 1);
 
-    b.Bind([=] {
+    b.Bind([kids1, kids2, mainBind = std::move(rows.mainBind), huwVBind = std::move(rows.huwVBind),
+            blootBind = std::move(rows.blootBind), giftBind = std::move(rows.giftBind)] {
         KoppelCalcLabelInt(kids1, AantalKinderenOvl1);
         KoppelCalcLabelInt(kids2, AantalKinderenOvl2);
         for (const auto& list : {mainBind, huwVBind, blootBind, giftBind})

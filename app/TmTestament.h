@@ -62,7 +62,13 @@ private:
         std::vector<QWidget*> giftsRegime0; // "Intering" and the regime-0 gift amounts
     };
 
+    struct FormRows;
+
     void buildVarianten(QWidget* page);
+    // The will variables from row 1 (each binding appended); gives the first row after them.
+    int buildVariantenInputs(PageBuilder& b);
+    // The totals table of the seven forms on row `r`; gives its grids (main column, "Huwelijkse voorwaarden").
+    std::array<TKolomGrid*, 2> buildVariantenTotals(PageBuilder& b, int r);
     void buildFormPage(int k, QWidget* page);
     void buildIkOpa(QWidget* page);
     void formTexts(int k);

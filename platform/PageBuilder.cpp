@@ -152,6 +152,13 @@ int GridTableBuilder::Row(std::string_view captionName, std::string_view caption
     return m_layout->AddTiedRow(captionWidget);
 }
 
+int GridTableBuilder::Row(std::string_view captionName, QWidget* caption)
+{
+    if (caption != nullptr)
+        name(caption, m_panel, captionName);
+    return m_layout->AddTiedRow(caption);
+}
+
 void GridTableBuilder::addColumnLabel(int row, std::string_view objectName, QWidget* label, QWidget* grid)
 {
     name(label, m_panel, objectName);

@@ -127,6 +127,9 @@ public:
     void RowCaptions(std::string_view prefix, const std::vector<std::string>& captions);
     // A row under the grids with a caption (empty: none) named `captionName`; gives the row's index.
     int Row(std::string_view captionName, std::string_view caption);
+    // The same with a caption widget made by the caller in place of the factory's (null: none); the table takes
+    // it and names it `captionName`.
+    int Row(std::string_view captionName, QWidget* caption);
     // A label on that row, tied to a grid column: the grid places it across, the table down.
     template <typename W>
     requires std::derived_from<W, QWidget> && std::derived_from<W, IGridColumnTie> W*
