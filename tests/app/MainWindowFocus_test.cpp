@@ -435,9 +435,9 @@ TEST_F(MainWindowFocusTest, MenuItemsThatCannotWorkHereSaySo)
 } // namespace
 
 // What the page shows of the joint total against what the case holds; a value typed and committed on leaving the
-// window must show in the total at once, and still after coming back.
-// Still failing: the value typed reaches neither the case nor the total on leaving the window.
-TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindowIsLeft)
+// window shows in the total at once, and still after coming back. (The first three rows, the business values, are
+// not part of the total: the value goes into "Eigen woning (WOZ)".)
+TEST_F(MainWindowFocusTest, TheTotalFollowsAValueCommittedWhenTheWindowIsLeft)
 {
     start();
     gotoPage("\\Bezit\\Gezamenlijk vermogen", "Bezit/Gezamenlijk vermogen");
@@ -449,6 +449,9 @@ TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindow
         return text;
     };
     const auto caseTotal = [] { return std::to_string(Getallen[getal::WaardeGezamenlijk].get()); };
+    tabTo("kgWaardeGez");
+    for (int row = 0; row < 4; ++row)
+        press(Qt::Key_Down);
 
     // A message box over a field being typed in: what the page shows still agrees with the case.
     ASSERT_NE(typeInGrid("kgWaardeGez", QStringLiteral("12345")), nullptr);
@@ -477,7 +480,7 @@ TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindow
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
         settle();
-        EXPECT_NE(Getallen[getal::WaardeGezamenlijk].get(), 0);
+        EXPECT_EQ(caseTotal(), typed) << "while away";
         EXPECT_EQ(shownTotal(), caseTotal()) << "while away";
         other.hide();
         ScopedClock later(LocalDateTime{2022, 12, 12, 10, soon ? 30 : moment, 0, 0});
@@ -489,4 +492,9 @@ TEST_F(MainWindowFocusTest, DISABLED_TheTotalFollowsAValueCommittedWhenTheWindow
         snapshot(main, QStringLiteral("totaal_na_alttab_") + QString::fromLatin1(typed));
         EXPECT_EQ(shownTotal(), caseTotal()) << "back";
     }
+
+    // Leaving the cell afterwards changes nothing.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(caseTotal(), "34567");
+    EXPECT_EQ(shownTotal(), caseTotal());
 }
