@@ -22,26 +22,6 @@
 
 namespace {
 
-// Every warning Qt prints while it lives ("Ambiguous shortcut overload" among them).
-class QtWarnings
-{
-public:
-    QtWarnings() { s_warnings.clear(), s_previous = qInstallMessageHandler(&QtWarnings::handle); }
-    ~QtWarnings() { qInstallMessageHandler(s_previous); }
-    QtWarnings(const QtWarnings&) = delete;
-    QtWarnings& operator=(const QtWarnings&) = delete;
-    [[nodiscard]] static const std::vector<std::string>& All() { return s_warnings; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_warnings.push_back(text.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 class ContentsSearchTest : public mainkit::MainWindowKit
 {
 protected:
@@ -95,7 +75,7 @@ protected:
 TEST_F(ContentsSearchTest, TheMenuItemAndShiftF3OpenItAndTheChosenEntryIsShown)
 {
     Start();
-    const QtWarnings warnings;
+    const mainkit::QtWarnings warnings;
     QAction* item = Main().Action("mZoekenInhoud");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Zoeken in &inhoudsopgave ..."));
@@ -141,6 +121,6 @@ TEST_F(ContentsSearchTest, TheMenuItemAndShiftF3OpenItAndTheChosenEntryIsShown)
     Press(Qt::Key_Escape);
     EXPECT_EQ(Main().ActieveDialoog(), nullptr);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
-    for (const std::string& w : QtWarnings::All())
+    for (const std::string& w : mainkit::QtWarnings::All())
         EXPECT_EQ(w.find("Ambiguous"), std::string::npos) << w;
 }

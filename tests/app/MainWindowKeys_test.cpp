@@ -20,26 +20,6 @@
 
 namespace {
 
-// Every warning Qt prints while it lives ("Ambiguous shortcut overload" among them).
-class QtWarnings
-{
-public:
-    QtWarnings() { s_warnings.clear(), s_previous = qInstallMessageHandler(&QtWarnings::handle); }
-    ~QtWarnings() { qInstallMessageHandler(s_previous); }
-    QtWarnings(const QtWarnings&) = delete;
-    QtWarnings& operator=(const QtWarnings&) = delete;
-    [[nodiscard]] static const std::vector<std::string>& All() { return s_warnings; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg)
-            s_warnings.push_back(text.toStdString());
-    }
-    static inline std::vector<std::string> s_warnings;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
 class MainWindowKeysTest : public mainkit::MainWindowKit
 {
 protected:
@@ -112,7 +92,7 @@ TEST_F(MainWindowKeysTest, ChildrenPastedByKeyOrMenuAreUndoneAndCopied)
 TEST_F(MainWindowKeysTest, EditKeysAndMenuOnEveryControlNeverCrash)
 {
     Start();
-    const QtWarnings warnings;
+    const mainkit::QtWarnings warnings;
     const std::vector<mainkit::FocusTarget> targets = FocusTargets();
     ASSERT_GT(targets.size(), 100u);
     const struct
@@ -149,7 +129,7 @@ TEST_F(MainWindowKeysTest, EditKeysAndMenuOnEveryControlNeverCrash)
         ASSERT_TRUE(Main().isVisible());
     }
     EXPECT_GT(focused, 100);
-    for (const std::string& w : QtWarnings::All())
+    for (const std::string& w : mainkit::QtWarnings::All())
         EXPECT_EQ(w.find("Ambiguous"), std::string::npos) << w;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <functional>
 #include <string>
@@ -99,6 +100,26 @@ protected:
 
 private:
     TfTmMain* m_main = nullptr;
+};
+
+// Every warning Qt prints while it lives ("Ambiguous shortcut overload" among them).
+class QtWarnings
+{
+public:
+    QtWarnings() { s_warnings.clear(), s_previous = qInstallMessageHandler(&QtWarnings::handle); }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    [[nodiscard]] static const std::vector<std::string>& All() { return s_warnings; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_warnings.push_back(text.toStdString());
+    }
+    static inline std::vector<std::string> s_warnings;
+    static inline QtMessageHandler s_previous = nullptr;
 };
 
 } // namespace mainkit
