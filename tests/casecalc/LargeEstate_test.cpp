@@ -9,6 +9,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/VormVelden.h"
 #include "tests/casecalc/casefixture.h"
+#include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
 
@@ -22,28 +23,7 @@ class LargeEstate : public CaseTest
 protected:
     // A couple born 1950/1952, two joint children, 18 years between the deaths, a joint home of `home`
     // growing `growth` % a year.
-    static void couple(std::int32_t home, Ext growth)
-    {
-        Str40[str40::NaamOuder1] = "Jan";
-        Str40[str40::GebDatumOuder1] = "01011950";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::NaamOuder2] = "Marie";
-        Str40[str40::GebDatumOuder2] = "01011952";
-        Str40[str40::GeslachtOuder2] = "v";
-        Str40[str40::Berekeningsdatum] = "01012022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
-        Kar1[kar1::AfvulOptimalisatie] = "n";
-        Kar1[kar1::RenteSoort] = "e";
-        Kinderen[1].ErftVan = 0;
-        Kinderen[1].GebDatum = "01011980";
-        Kinderen[2].ErftVan = 0;
-        Kinderen[2].GebDatum = "01011982";
-        Bezit[bgGezamenlijk][5].Waarde = home;
-        Bezit[bgGezamenlijk][5].Groei = growth;
-        Getallen[getal::JarenTussenIngevoerd] = 18;
-    }
+    static void couple(std::int32_t home, Ext growth) { LoadLargeEstateCouple(home, growth); }
 };
 
 int markedPoints(int r, int f)

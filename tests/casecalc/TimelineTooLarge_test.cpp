@@ -10,6 +10,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 #include "tests/casecalc/casefixture.h"
+#include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
 
@@ -43,26 +44,8 @@ struct Row
 // case's own evaluation `own`.
 void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
 {
-    Str40[str40::NaamOuder1] = "Jan";
-    Str40[str40::GebDatumOuder1] = row.born1;
-    Str40[str40::GeslachtOuder1] = "m";
-    Str40[str40::NaamOuder2] = "Marie";
-    Str40[str40::GebDatumOuder2] = row.born2;
-    Str40[str40::GeslachtOuder2] = "v";
-    Str40[str40::Berekeningsdatum] = "01012022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    Kar1[kar1::AfvulOptimalisatie] = "n";
-    Kar1[kar1::RenteSoort] = "e";
-    Kinderen[1].ErftVan = 0;
-    Kinderen[1].GebDatum = "01011980";
-    Kinderen[2].ErftVan = 0;
-    Kinderen[2].GebDatum = "01011982";
-    Bezit[bgGezamenlijk][5].Waarde = row.home;
-    Bezit[bgGezamenlijk][5].Groei = row.growth;
+    LoadLargeEstateCouple(row.home, row.growth, row.born1, row.born2);
     Bezit[bgGezamenlijk][1].Waarde = 250000;
-    Getallen[getal::JarenTussenIngevoerd] = 18;
     RecalcCase();
     const char* letters[] = {"W", "Z", "V", "T"};
     for (int s = 1; s <= 4; ++s) {

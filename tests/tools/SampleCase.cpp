@@ -93,3 +93,26 @@ void AddSampleScenarios(bool interestSearch)
     Scenarios[4].EenmaligeSchenking = 25000;
     Scenarios[4].VrijstellingEenmalig = "e";
 }
+
+void LoadLargeEstateCouple(std::int32_t home, long double growth, const char* born1, const char* born2)
+{
+    Str40[str40::NaamOuder1] = "Jan";
+    Str40[str40::GebDatumOuder1] = born1;
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Marie";
+    Str40[str40::GebDatumOuder2] = born2;
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01012022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::AfvulOptimalisatie] = "n";
+    Kar1[kar1::RenteSoort] = "e";
+    Kinderen[1].ErftVan = 0;
+    Kinderen[1].GebDatum = "01011980";
+    Kinderen[2].ErftVan = 0;
+    Kinderen[2].GebDatum = "01011982";
+    Bezit[bgGezamenlijk][5].Waarde = home;
+    Bezit[bgGezamenlijk][5].Groei = growth;
+    Getallen[getal::JarenTussenIngevoerd] = 18;
+}

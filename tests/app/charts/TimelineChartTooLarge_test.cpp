@@ -10,6 +10,7 @@
 #include "controls/VynComps.h"
 #include "framework/VynHoofdForm.h"
 #include "tests/app/charts/ChartTestSupport.h"
+#include "tests/tools/SampleCase.h"
 
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -147,25 +148,7 @@ protected:
     // 100 000 000 growing 10 %: the case's own figures fit, the scenarios pass the limit after 33 years.
     LargeEstateTimelineTest()
     {
-        Str40[str40::NaamOuder1] = "Jan";
-        Str40[str40::GebDatumOuder1] = "01011950";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::NaamOuder2] = "Marie";
-        Str40[str40::GebDatumOuder2] = "01011952";
-        Str40[str40::GeslachtOuder2] = "v";
-        Str40[str40::Berekeningsdatum] = "01012022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
-        Kar1[kar1::AfvulOptimalisatie] = "n";
-        Kar1[kar1::RenteSoort] = "e";
-        Kinderen[1].ErftVan = 0;
-        Kinderen[1].GebDatum = "01011980";
-        Kinderen[2].ErftVan = 0;
-        Kinderen[2].GebDatum = "01011982";
-        Bezit[bgGezamenlijk][5].Waarde = 100000000;
-        Bezit[bgGezamenlijk][5].Groei = 10.0L;
-        Getallen[getal::JarenTussenIngevoerd] = 18;
+        LoadLargeEstateCouple(100000000, 10.0L);
         RecalcCase();
         const char* letters[] = {"W", "Z", "V"};
         for (int s = 1; s <= 3; ++s) {
