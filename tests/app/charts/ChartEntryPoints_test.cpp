@@ -28,22 +28,6 @@ using namespace charttest;
 
 namespace {
 
-class ChartMain final : public TVynHoofdForm
-{
-public:
-    explicit ChartMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        setCentralWidget(new QWidget(this));
-        resize(800, 600);
-    }
-    void RegisterSubForms() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-};
-
 // Two parents, three children, assets in every group, four scenarios.
 void LoadCase()
 {

@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "app/charts/ChartShared.h"
 #include "casecalc/TMvars.h"
+#include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "tests/app/AppTestSupport.h"
@@ -87,6 +88,23 @@ protected:
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain{"case"};
     ScopedTmMain main{&fakeMain};
+};
+
+// A bare main window for the charts that a page button opens.
+class ChartMain final : public TVynHoofdForm
+{
+public:
+    explicit ChartMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    {
+        setCentralWidget(new QWidget(this));
+        resize(800, 600);
+    }
+    void RegisterSubForms() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
 };
 
 } // namespace charttest

@@ -125,22 +125,6 @@ TEST_F(TimelineChartTooLargeTest, WithoutMarkedPointsThereIsNoLegendLine)
 
 // --- From the Scenarios page's button, on a real sweep ---
 
-class ChartMain final : public TVynHoofdForm
-{
-public:
-    explicit ChartMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
-    {
-        setCentralWidget(new QWidget(this));
-        resize(800, 600);
-    }
-    void RegisterSubForms() override {}
-    void CalculatorCommand() override {}
-    void PrintMainWindowImage() override {}
-    void PrintCurrentPageForm() override {}
-    void ShowDebugWindow(QWidget*) override {}
-    void NotesDialog() override {}
-};
-
 class LargeEstateTimelineTest : public ChartWindowTest
 {
 protected:
