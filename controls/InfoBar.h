@@ -3,6 +3,7 @@
 #include "base/ControlWalk.h"
 #include "base/ProgramState.h"
 #include "controls/VynLabel.h"
+#include "framework/VynMainLink.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -34,7 +35,7 @@ public:
     using TNewLabel::TNewLabel;
 };
 
-class TInfoBar : public TInfoPanel
+class TInfoBar : public TInfoPanel, public IStatusLine
 {
     Q_OBJECT
 
@@ -53,8 +54,8 @@ public:
     // cp1252. A text makes its panel fill the bar; an empty one collapses it to width 0.
     [[nodiscard]] const std::string& Melding() const { return m_melding; }
     void SetMelding(std::string_view text);
-    [[nodiscard]] const std::string& Speciaal() const { return m_speciaal; }
-    void SetSpeciaal(std::string_view text);
+    [[nodiscard]] const std::string& Speciaal() const override { return m_speciaal; }
+    void SetSpeciaal(std::string_view text) override;
     void SetMeldingKleur(TColor colour);
     void SetSpeciaalKleur(TColor colour);
     [[nodiscard]] QLabel* MeldingPanel() const { return m_meldingPanel; }

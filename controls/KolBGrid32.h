@@ -3,6 +3,7 @@
 #include "base/GridContract.h"
 #include "base/ProgramState.h"
 #include "controls/KolBGrid32Model.h"
+#include "framework/VynForms.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -81,7 +82,7 @@ struct TGridDrawState
 // The base grid: a scroll area that paints itself. Header rows are cells, line colours follow neighbouring
 // columns, one editor moves with the current cell and scrolling is by whole cells. The hooks of the typed grid
 // are virtual; the model's rules are in TVynGridModel.
-class TVynCustomGrid : public QAbstractScrollArea, public TVynGridModel
+class TVynCustomGrid : public QAbstractScrollArea, public TVynGridModel, public IFormScaled
 {
     Q_OBJECT
 
@@ -138,7 +139,7 @@ public:
 
     // The form scaled the grid: on a screen below 800 x 600 the rows become 15 high, the font "MS Sans Serif"
     // 8 and the grid lays itself out again.
-    void FormScaled();
+    void FormScaled() override;
     // The whole grid painted (cells, lines) with the painter on the viewport's coordinates.
     void PaintCells(QPainter& painter);
 

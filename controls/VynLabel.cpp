@@ -263,6 +263,9 @@ TNewLabel::TNewLabel(QWidget* parent) : TVynCustomLabel(parent) {}
 
 TNewLabel::TNewLabel(std::string_view caption, QWidget* parent) : TVynCustomLabel(parent) { SetCaption(caption); }
 
+// As the placeholder walk sets any label's text: without refitting.
+void TNewLabel::SetMacroTextAt(std::size_t, std::string_view text) { setText(QtFromCp1252(text)); }
+
 TNewLabel* NewCaptionLabel(TLabelOpmaak preset, std::string_view text, QWidget* parent)
 {
     // The look first and the text last, each once: a label measures its text at every change of either.

@@ -70,7 +70,7 @@ public:
     using EVynFouten::EVynFouten;
 };
 
-class TVynCustomLabel : public QLabel, public IFontColourStyled
+class TVynCustomLabel : public QLabel, public IFontColourStyled, public IFontColoured
 {
     Q_OBJECT
 
@@ -100,8 +100,8 @@ public:
     void SetEind(int eind);
 
     // The label's font colour as a platform colour.
-    [[nodiscard]] TColor FontColour() const { return m_fontColour; }
-    void SetFontColour(TColor colour);
+    [[nodiscard]] TColor FontColour() const override { return m_fontColour; }
+    void SetFontColour(TColor colour) override;
     [[nodiscard]] TFontStyles FontStyles() const;
     void SetFontStyles(TFontStyles styles);
     [[nodiscard]] bool Transparent() const { return !autoFillBackground(); }
@@ -140,13 +140,18 @@ private:
     TLabelOpmaak m_labelOpmaak = loNormaal;
 };
 
-class TNewLabel : public TVynCustomLabel
+// Its caption is its one macro text (what the contents search reads); setting it keeps the label's size.
+class TNewLabel : public TVynCustomLabel, public IMacroTexts
 {
     Q_OBJECT
 
 public:
     explicit TNewLabel(QWidget* parent = nullptr);
     TNewLabel(std::string_view caption, QWidget* parent);
+
+    [[nodiscard]] std::size_t MacroTextCount() const override { return 1; }
+    [[nodiscard]] std::string MacroTextAt(std::size_t) const override { return Caption(); }
+    void SetMacroTextAt(std::size_t, std::string_view text) override;
 };
 
 // A styled label for a page's caption text, in a preset (loNormaal for captions, loSubKop for headings, loInfo

@@ -10,7 +10,6 @@
 #include "base/gui/ControlWalk.h"
 #include "base/gui/wtAlgAllColours.h"
 #include "base/wtAlg32.h"
-#include "controls/KolBGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
 #include "platform/PrinterService.h"
@@ -261,9 +260,9 @@ void ScaleFormBy(QWidget* form, int num, int den)
                            mulDiv(g.height(), num, den));
     }
     // A grid's rows and font follow the smaller form too, not only its frame.
-    for (auto* grid : form->findChildren<TVynCustomGrid*>())
-        if (!grid->isWindow())
-            grid->FormScaled();
+    for (QWidget* grid : form->findChildren<QWidget*>())
+        if (auto* scaled = dynamic_cast<IFormScaled*>(grid); scaled != nullptr && !grid->isWindow())
+            scaled->FormScaled();
     form->resize(mulDiv(form->width(), num, den), mulDiv(form->height(), num, den));
 }
 

@@ -43,6 +43,16 @@ public:
     virtual void ApplyFontAndColours(int size, const std::string& fontName) = 0;
 };
 
+// A label whose font colour can be read and set: the contents search blinks a found label by switching its font
+// colour to its background and back.
+class IFontColoured
+{
+public:
+    virtual ~IFontColoured() = default;
+    [[nodiscard]] virtual TColor FontColour() const = 0;
+    virtual void SetFontColour(TColor colour) = 0;
+};
+
 // The font and colour walk over the direct children of the control: program controls style themselves
 // (IFontColourStyled), typed grids get StyleGrid, plain buttons, check boxes, combo boxes, spin boxes and group
 // boxes their font and palette colours; notebook pages, forms, notebooks, panels, group boxes and scroll areas
@@ -56,6 +66,14 @@ inline constexpr char kFixedFontNameProperty[] = "FixedFontName";
 inline constexpr char kFixedFontSizeProperty[] = "FixedFontSize";
 inline constexpr char kGridColourProperty[] = "GridColour";
 void StyleGrid(QWidget* grid, const std::string& fontName);
+
+// A control with more to scale than its frame (a grid's rows and font): ScaleFormBy tells it afterwards.
+class IFormScaled
+{
+public:
+    virtual ~IFormScaled() = default;
+    virtual void FormScaled() = 0;
+};
 
 // Scales the form's size and every child's geometry by num/den (a child in a layout follows its layout).
 void ScaleFormBy(QWidget* form, int num, int den);

@@ -8,7 +8,6 @@
 #include "base/gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
-#include "controls/InfoBar.h"
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
 #include "framework/VynDirDlg.h"
@@ -30,7 +29,14 @@
 
 QPointer<TNbTabset> MainTabSet;
 QPointer<TVynTreeView> MainTreeView;
-QPointer<TInfoBar> MainInfoBar;
+TStatusLineRef MainInfoBar;
+
+TStatusLineRef& TStatusLineRef::operator=(IStatusLine* line)
+{
+    m_line = line;
+    m_widget = dynamic_cast<QWidget*>(line);
+    return *this;
+}
 
 namespace {
 
@@ -326,7 +332,7 @@ void TVynHoofdForm::BuildPageForms()
         MainTreeView->setVisible(treeVisible);
     }
     if (MainInfoBar == nullptr)
-        MainInfoBar = FindControlOfClass<TInfoBar>(this);
+        MainInfoBar = FindControlOfClass<IStatusLine>(this);
     if (MainTabSet == nullptr)
         MainTabSet = FindControlOfClass<TNbTabset>(this);
     m_tocPreregistered.assign(m_registry.size(), false);

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,6 @@
 #include <vector>
 
 class IniFile;
-class TInfoBar;
 class TKorvadinINI;
 class TNbTabset;
 class QTimer;
@@ -38,11 +38,25 @@ class TVynTreeView;
 // application derives its one main window from it and registers its page forms in RegisterSubForms. Tested
 // in tests/framework/hoofdform_test.cpp.
 
+// The status line's widget as the framework sees it: a guarded pointer that reads as null once the widget is gone.
+class TStatusLineRef
+{
+public:
+    TStatusLineRef& operator=(IStatusLine* line);
+    [[nodiscard]] IStatusLine* data() const { return m_widget.isNull() ? nullptr : m_line; }
+    IStatusLine* operator->() const { return data(); }
+    friend bool operator==(const TStatusLineRef& ref, std::nullptr_t) { return ref.data() == nullptr; }
+
+private:
+    QPointer<QWidget> m_widget;
+    IStatusLine* m_line = nullptr;
+};
+
 // The main window's tab strip, navigation tree and status bar: set by the application, else the first control
 // of that class on the main window.
 extern QPointer<TNbTabset> MainTabSet;
 extern QPointer<TVynTreeView> MainTreeView;
-extern QPointer<TInfoBar> MainInfoBar;
+extern TStatusLineRef MainInfoBar;
 
 // The status bar's second message while a dialog is embedded.
 inline constexpr char kEscHint[] = "Esc - sluit venster";

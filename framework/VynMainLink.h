@@ -33,6 +33,15 @@ public:
     virtual void Repaint() = 0;
 };
 
+// The main window's status line: the special notice beside its message (cp1252; an empty text hides it).
+class IStatusLine
+{
+public:
+    virtual ~IStatusLine() = default;
+    [[nodiscard]] virtual const std::string& Speciaal() const = 0;
+    virtual void SetSpeciaal(std::string_view text) = 0;
+};
+
 // The main window as the forms see it, in four roles. Every operation is pure, so the real main window cannot
 // forget one; tests derive their recording doubles from TestMainWindowBase (tests/doubles), the only class with
 // do-nothing defaults.

@@ -657,56 +657,67 @@ bool TVynSubForm::PreviewKey(QKeyEvent* event)
 
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     IVynMainWindow* main = TheMainWindow;
-    if (mods == Qt::NoModifier) {
-        switch (key) {
-        case Qt::Key_Escape:
-            EscapeKey();
-            return true;
-        case Qt::Key_PageUp:
-            PreviousPage();
-            return true;
-        case Qt::Key_PageDown:
-            NextPage();
-            return true;
-        case Qt::Key_F1:
-            if (!HelpRequest() && main != nullptr)
-                main->HelpCommand();
-            return true;
-        case Qt::Key_F2:
-            F2Key();
-            return true;
-        case Qt::Key_F3:
-            F3Key();
-            return true;
-        case Qt::Key_F4:
-            F4Key();
-            return true;
-        case Qt::Key_F5:
-            ShowCalculator();
-            return true;
-        case Qt::Key_F6:
-            F6Key();
-            return true;
-        case Qt::Key_F7:
-            F7Key();
-            return true;
-        case Qt::Key_F8:
-            F8Key();
-            return true;
-        case Qt::Key_F9:
-            F9Key();
-            return true;
-        case Qt::Key_F11:
-            F11Key();
-            return true;
-        case Qt::Key_F12:
-            if (main)
-                main->SaveAsCommand();
-            return true;
-        default:
-            return false;
-        }
+    if (mods == Qt::NoModifier)
+        return plainKey(key, main);
+    return modifiedKey(mods, key, main);
+}
+
+// The keys without Shift, Ctrl or Alt.
+bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        EscapeKey();
+        return true;
+    case Qt::Key_PageUp:
+        PreviousPage();
+        return true;
+    case Qt::Key_PageDown:
+        NextPage();
+        return true;
+    case Qt::Key_F1:
+        if (!HelpRequest() && main != nullptr)
+            main->HelpCommand();
+        return true;
+    case Qt::Key_F2:
+        F2Key();
+        return true;
+    case Qt::Key_F3:
+        F3Key();
+        return true;
+    case Qt::Key_F4:
+        F4Key();
+        return true;
+    case Qt::Key_F5:
+        ShowCalculator();
+        return true;
+    case Qt::Key_F6:
+        F6Key();
+        return true;
+    case Qt::Key_F7:
+        F7Key();
+        return true;
+    case Qt::Key_F8:
+        F8Key();
+        return true;
+    case Qt::Key_F9:
+        F9Key();
+        return true;
+    case Qt::Key_F11:
+        F11Key();
+        return true;
+    case Qt::Key_F12:
+        if (main)
+            main->SaveAsCommand();
+        return true;
+    default:
+        return false;
     }
+}
+
+// The keys with Shift, Ctrl or Alt.
+bool TVynSubForm::modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main)
+{
     if (mods == Qt::ShiftModifier) {
         switch (key) {
         case Qt::Key_F5:

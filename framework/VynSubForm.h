@@ -161,6 +161,9 @@ protected:
 private:
     [[nodiscard]] int PageIndexOf(const std::string& name) const;
     void stepTab(int direction);
+    // The key-down actions of PreviewKey, without and with modifiers.
+    bool plainKey(int key, IVynMainWindow* main);
+    bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
 };
 

@@ -1,8 +1,8 @@
 #include "framework/VynZoek.h"
 
+#include "base/ControlWalk.h"
 #include "base/gui/wtAlgAllColours.h"
-#include "controls/VynEtiket.h"
-#include "controls/VynLabel.h"
+#include "framework/VynForms.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
@@ -97,11 +97,19 @@ bool hiddenOnPage(const QWidget* control, const QWidget* page)
     return false;
 }
 
-TVynCustomLabel* blinkingLabel(QWidget* control)
+// The program's labels have a font colour to blink with; of those, the caption labels and the multi-line labels
+// give their texts (the computed-value labels give none).
+IFontColoured* blinkingLabel(QWidget* control) { return dynamic_cast<IFontColoured*>(control); }
+
+std::vector<std::string> labelLines(QWidget* control)
 {
-    if (auto* etiket = qobject_cast<TVynEtiket*>(control))
-        return etiket;
-    return qobject_cast<TNewLabel*>(control);
+    std::vector<std::string> lines;
+    auto* texts = dynamic_cast<IMacroTexts*>(control);
+    if (texts == nullptr || blinkingLabel(control) == nullptr)
+        return lines;
+    for (std::size_t i = 0; i < texts->MacroTextCount(); ++i)
+        lines.push_back(texts->MacroTextAt(i));
+    return lines;
 }
 
 } // namespace
@@ -241,13 +249,9 @@ void TZoekDlgExt1::addLabelItems(TVynHoofdForm& main)
             // The page builder puts most captions in panels: every label on the page counts, however deep.
             QWidget* pageWidget = notebook->widget(page);
             for (QWidget* control : pageWidget->findChildren<QWidget*>()) {
-                if (hiddenOnPage(control, pageWidget) || qobject_cast<TCalcLabel*>(control) != nullptr)
+                if (hiddenOnPage(control, pageWidget))
                     continue;
-                std::vector<std::string> lines;
-                if (auto* etiket = qobject_cast<TVynEtiket*>(control))
-                    lines = etiket->Lines();
-                else if (auto* label = qobject_cast<TNewLabel*>(control))
-                    lines.push_back(label->Caption());
+                const std::vector<std::string> lines = labelLines(control);
                 if (lines.empty() || entry == nullptr)
                     continue;
                 for (const std::string& line : lines) {
@@ -340,7 +344,7 @@ void TZoekDlgExt1::Go()
         BlinkTick();
     }
     FoundLabel = item->Control;
-    if (TVynCustomLabel* label = blinkingLabel(FoundLabel))
+    if (IFontColoured* label = blinkingLabel(FoundLabel))
         FoundLabelColor = label->FontColour();
     m_ticks = 0;
     m_timer->start();
@@ -351,11 +355,11 @@ void TZoekDlgExt1::Go()
 
 void TZoekDlgExt1::BlinkTick()
 {
-    TVynCustomLabel* label = blinkingLabel(FoundLabel);
+    IFontColoured* label = blinkingLabel(FoundLabel);
     if (!FoundLabel.isNull() && m_ticks < kBlinkTicks) {
         ++m_ticks;
         if (label != nullptr) {
-            const TColor background = FromQColor(label->palette().color(label->backgroundRole()));
+            const TColor background = FromQColor(FoundLabel->palette().color(FoundLabel->backgroundRole()));
             label->SetFontColour(label->FontColour() != background ? background : FoundLabelColor);
         }
         return;
