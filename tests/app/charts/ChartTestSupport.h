@@ -86,7 +86,7 @@ protected:
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain{"case"};
-    ScopedTmMain main{&fakeMain};
+    ScopedMainWindow main{&fakeMain};
 };
 
 } // namespace charttest
