@@ -336,7 +336,7 @@ void TfBezit::syncNavigation()
         FillTabs();
         SyncTabToPage();
     }
-    TVynTreeView* tree = MainTreeView.data();
+    TVynTreeView* tree = TheMainWindow != nullptr ? TheMainWindow->NavigationTree() : nullptr;
     if (tree == nullptr)
         return;
     const auto nodeOf = [&](int page) {

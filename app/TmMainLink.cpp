@@ -1,17 +1,8 @@
 #include "app/TmMainLink.h"
 
-namespace {
-ITmMain* g_main = nullptr;
-} // namespace
+#include "framework/VynMainLink.h"
 
-ITmMain* TmMain() { return g_main; }
-
-ITmMain* SetTmMain(ITmMain* main)
-{
-    ITmMain* previous = g_main;
-    g_main = main;
-    return previous;
-}
+ITmMain* TmMain() { return dynamic_cast<ITmMain*>(TheMainWindow); }
 
 std::string& ProgramFolder()
 {

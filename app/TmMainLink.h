@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// What the page forms, dialogs and tools ask of the program's main window. TfTmMain installs itself at creation
-// and removes itself when destroyed; tests install a double with ScopedTmMain.
+// What the page forms, dialogs and tools ask of the program's main window. Not a second registration: TfTmMain
+// implements it beside the framework's IVynMainWindow, and TmMain() finds it through TheMainWindow; tests install
+// one double that implements both with ScopedMainWindow.
 class ITmMain
 {
 public:
@@ -25,22 +26,9 @@ public:
     [[nodiscard]] virtual QWidget* OwnerWindow() = 0;
 };
 
-// The main window, or nullptr when there is none (tests of a page on its own).
+// TheMainWindow as the program's main window; nullptr when there is none or it is only the framework's (tests of
+// a page on its own).
 [[nodiscard]] ITmMain* TmMain();
-// Installs `main` (nullptr removes it) and gives the one installed before.
-ITmMain* SetTmMain(ITmMain* main);
-
-class ScopedTmMain
-{
-public:
-    explicit ScopedTmMain(ITmMain* main) : m_previous(SetTmMain(main)) {}
-    ~ScopedTmMain() { SetTmMain(m_previous); }
-    ScopedTmMain(const ScopedTmMain&) = delete;
-    ScopedTmMain& operator=(const ScopedTmMain&) = delete;
-
-private:
-    ITmMain* m_previous;
-};
 
 // The folder of the program file with a trailing separator; tests point it at a temporary folder.
 [[nodiscard]] std::string& ProgramFolder();

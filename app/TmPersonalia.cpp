@@ -493,7 +493,7 @@ void TfPersonalia::syncNavigation()
 
 void TfPersonalia::syncTree()
 {
-    TVynTreeView* tree = MainTreeView.data();
+    TVynTreeView* tree = TheMainWindow != nullptr ? TheMainWindow->NavigationTree() : nullptr;
     if (tree == nullptr || PageCount() == 0)
         return;
     TVynTreeNode* personen = tree->Items().FindByPath(personalPath(PageNames[kPersonen]));

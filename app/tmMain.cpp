@@ -404,15 +404,12 @@ TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key,
     resize(ScreenMetrics.MinWindowWidth, ScreenMetrics.MinWindowHeight);
     layoutControls();
     s_tmMain = this;
-    SetTmMain(this);
 }
 
 TfTmMain::~TfTmMain()
 {
     if (m_keyFilterInstalled)
         qApp->removeEventFilter(this);
-    if (TmMain() == this)
-        SetTmMain(nullptr);
     if (s_tmMain == this)
         s_tmMain = nullptr;
     SetScenarioChartHandler({});

@@ -25,8 +25,8 @@ class QMenu;
 
 // The program's main window: the tool bar with the page buttons, the navigation tree, the page tab strip, the
 // host of the four page forms, the "Vorige"/"Volgende" bar and the status bar, the main menu, its own page
-// history behind "Terug"/"Verder", the storage folders, the caption and the help keywords. Installs itself as
-// the ITmMain of the pages and dialogs while it lives. Made with CreateTwoPhase, then BouwVyn runs the build
+// history behind "Terug"/"Verder", the storage folders, the caption and the help keywords. Is the ITmMain of
+// the pages and dialogs while it is TheMainWindow. Made with CreateTwoPhase, then BouwVyn runs the build
 // sequence. Tested in tests/app/tmMain_test.cpp.
 //
 // Every menu item is a QAction named after its handler without "Click" ("mNieuw", "Converteren1", ...); items of

@@ -27,10 +27,6 @@
 #include <exception>
 #include <optional>
 
-QPointer<TNbTabset> MainTabSet;
-QPointer<TVynTreeView> MainTreeView;
-TStatusLineRef MainInfoBar;
-
 TStatusLineRef& TStatusLineRef::operator=(IStatusLine* line)
 {
     m_line = line;
@@ -85,7 +81,9 @@ void shownStep(const char* name, F&& f)
     }
 }
 
-void setInfoBarSpecial(std::string_view text)
+} // namespace
+
+void TVynHoofdForm::setInfoBarSpecial(std::string_view text)
 {
     if (MainInfoBar != nullptr)
         MainInfoBar->SetSpeciaal(text);
@@ -93,7 +91,7 @@ void setInfoBarSpecial(std::string_view text)
 
 // A dialog that was destroyed before its closing reached the main window leaves no active dialog behind, but
 // its hint and the dimmed tab strip would stay: the window is free again.
-void releaseGoneDialog()
+void TVynHoofdForm::releaseGoneDialog()
 {
     if (MainInfoBar == nullptr || MainInfoBar->Speciaal() != kEscHint)
         return;
@@ -101,8 +99,6 @@ void releaseGoneDialog()
         MainTabSet->setEnabled(true);
     setInfoBarSpecial({});
 }
-
-} // namespace
 
 // A left-button press on any control of the main window, seen before the control gets it.
 class TVynHoofdForm::ClickPreviewFilter final : public QObject
@@ -149,7 +145,6 @@ private:
 
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
 {
-    MainTabSet = nullptr;
     m_trace.push_back("TVynHoofdForm.create");
     // The error log's header names this window's version once the settings are read.
     m_previousVersionHook = SetProgramVersionTextHook([this] {
@@ -208,6 +203,8 @@ void TVynHoofdForm::ConstructSteps()
 ITabStrip* TVynHoofdForm::TabStrip() { return MainTabSet.data(); }
 
 bool TVynHoofdForm::HasNavigationTree() const { return MainTreeView != nullptr; }
+
+TVynTreeView* TVynHoofdForm::NavigationTree() { return MainTreeView.data(); }
 
 std::string TVynHoofdForm::FontName() const { return m_fontName.empty() ? ScreenMetrics.FontName : m_fontName; }
 
@@ -496,7 +493,7 @@ void TVynHoofdForm::SyncTocPosition(TVynSubForm&)
     if (m_toc.Count() == 0 || m_currentPageForm == nullptr)
         return;
     m_toc.SyncTocPosition(CurrentRegistryIndex(), m_currentPageForm->PagNr, m_currentPageForm->SubKey,
-                          [](const std::string& path) {
+                          [this](const std::string& path) {
                               if (MainTreeView != nullptr)
                                   MainTreeView->SelectTreeNodeByPath(path);
                           });

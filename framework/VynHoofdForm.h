@@ -52,12 +52,6 @@ private:
     IStatusLine* m_line = nullptr;
 };
 
-// The main window's tab strip, navigation tree and status bar: set by the application, else the first control
-// of that class on the main window.
-extern QPointer<TNbTabset> MainTabSet;
-extern QPointer<TVynTreeView> MainTreeView;
-extern TStatusLineRef MainInfoBar;
-
 // The status bar's second message while a dialog is embedded.
 inline constexpr char kEscHint[] = "Esc - sluit venster";
 
@@ -366,6 +360,13 @@ public:
     [[nodiscard]] std::vector<std::string>& RecentFiles() { return m_recentFiles; }
     virtual void VulCaption();
 
+    // --- the window's parts: set by the application before BouwVyn, else the first control of that class on the
+    // window (searched once, when the page forms are built) ---
+    QPointer<TNbTabset> MainTabSet;
+    QPointer<TVynTreeView> MainTreeView;
+    TStatusLineRef MainInfoBar;
+    [[nodiscard]] TVynTreeView* NavigationTree() override;
+
     // --- layout: the page forms keep their size, the navigation tree takes the rest of the width ---
     int TreeWidth = -1;
     bool SettingTreeWidth = false;
@@ -469,6 +470,9 @@ private:
     class ClickPreviewFilter;
     [[nodiscard]] int CurrentRegistryIndex() const;
     void LeftClickInWindow();
+    // The status bar's second message; a dialog gone before its closing reached the window frees the window.
+    void setInfoBarSpecial(std::string_view text);
+    void releaseGoneDialog();
 
     std::vector<std::pair<std::string, TsfParamRec>> m_registry;
     std::vector<std::pair<std::string, TVynSubForm*>> m_created;

@@ -72,7 +72,7 @@ void TVynHoofdForm::SetTreeWidth(int width)
     SettingTreeWidth = true;
     ScopeExit clear([this] { SettingTreeWidth = false; });
     const TScreenMetrics& m = ScreenMetrics;
-    auto setTree = [](int w) { MainTreeView->resize(std::max(w, 1), MainTreeView->height()); };
+    auto setTree = [this](int w) { MainTreeView->resize(std::max(w, 1), MainTreeView->height()); };
     if (width <= 0) {
         MainTreeView->hide();
         TreeWidth = 0;

@@ -11,6 +11,7 @@ class IDataForm;
 class QWidget;
 class TVynDlgForm;
 class TVynSubForm;
+class TVynTreeView;
 
 // What the form bases use of the main window and its parts. The main-window base implements these.
 
@@ -53,6 +54,8 @@ public:
     virtual ~IPageNavigation() = default;
     [[nodiscard]] virtual ITabStrip* TabStrip() = 0;
     [[nodiscard]] virtual bool HasNavigationTree() const = 0;
+    // The navigation tree; null when the window has none.
+    [[nodiscard]] virtual TVynTreeView* NavigationTree() = 0;
     [[nodiscard]] virtual TVynSubForm* CurrentPageForm() = 0;
     // Index of a page form's display name in the registry, -1 when absent.
     [[nodiscard]] virtual int RegistryIndexOf(std::string_view displayName) const = 0;

@@ -210,17 +210,17 @@ void TZoekDlgExt1::BuildIndex()
     TVynHoofdForm* main = Main();
     if (main == nullptr)
         return;
-    if (!MainTreeView.isNull())
-        MainTreeView->Items().ForEach(nullptr, true, 0,
-                                      [this](TVynTreeNode*& node, int) {
-                                          if (!trim(node->Key).empty()) {
-                                              auto info = std::make_unique<TZoekInfo>();
-                                              info->TreeNode = node;
-                                              SearchIndex.emplace_back(node->Caption, std::move(info));
-                                          }
-                                          return true;
-                                      },
-                                      {});
+    if (!main->MainTreeView.isNull())
+        main->MainTreeView->Items().ForEach(nullptr, true, 0,
+                                            [this](TVynTreeNode*& node, int) {
+                                                if (!trim(node->Key).empty()) {
+                                                    auto info = std::make_unique<TZoekInfo>();
+                                                    info->TreeNode = node;
+                                                    SearchIndex.emplace_back(node->Caption, std::move(info));
+                                                }
+                                                return true;
+                                            },
+                                            {});
     if (!m_shortMode->isChecked())
         addLabelItems(*main);
     std::stable_sort(SearchIndex.begin(), SearchIndex.end(),

@@ -19,6 +19,7 @@
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
+#include "tests/doubles/TestMainWindowBase.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/support/testsupport.h"
 
@@ -90,11 +91,11 @@ inline void SetThreeJointChildren(int grandchildren = -1)
     }
 }
 
-// The links to the program's main window, recorded.
-class RecordingTmMain : public ITmMain
+// The links to the program's main window, recorded; a test main window derives from it to be the program's.
+class TmMainRecorder : public ITmMain
 {
 public:
-    explicit RecordingTmMain(std::string caseFile = {}, std::string texts = {})
+    explicit TmMainRecorder(std::string caseFile = {}, std::string texts = {})
         : caseFileBaseName(std::move(caseFile)), textsFolder(std::move(texts))
     {}
     void UpdatePageButtons() override { ++pageButtons; }
@@ -110,6 +111,15 @@ public:
     int pageButtons = 0;
     std::vector<std::string> paths;
     std::vector<std::string> openedFiles;
+};
+
+// The program's main window for tests without a window of their own: install it with ScopedMainWindow.
+class RecordingTmMain final : public TestMainWindowBase, public TmMainRecorder
+{
+public:
+    using TmMainRecorder::TmMainRecorder;
+    [[nodiscard]] QWidget* Window() override { return owner; }
+    [[nodiscard]] IDataForm* DataForm() override { return nullptr; }
 };
 
 // Where the small main window puts its parts.
@@ -193,7 +203,8 @@ private:
 };
 
 // The small main window whose commands that open windows or save do nothing, colour scheme 'A', no borders.
-class PageTestWindow final : public PageWindow
+// It is the program's main window as well, recording the links (owner: none unless a test sets it).
+class PageTestWindow final : public PageWindow, public TmMainRecorder
 {
 public:
     PageTestWindow(const TwoPhaseKey& key, PageWindowOptions options) : PageWindow(key, std::move(options)) {}

@@ -327,7 +327,8 @@ TEST_F(MainWindowFocusTest, EveryClickCommitsTheFieldOrClosesTheEmbeddedDialog)
         press(Qt::Key_F3);
         ASSERT_NE(main->ActieveDialoog(), nullptr);
         clickStatusBar();
-        closed.push_back(main->ActieveDialoog() == nullptr && MainTabSet->isEnabled() && !ZoekDlgExt1->isVisible());
+        closed.push_back(main->ActieveDialoog() == nullptr && main->MainTabSet->isEnabled() &&
+                         !ZoekDlgExt1->isVisible());
         // The hidden dialog leaves the offscreen window inactive; a window manager gives it back.
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -367,7 +368,7 @@ TEST_F(MainWindowFocusTest, TextSearchOpensInItsEntryFindsNestedLabelsAndGivesTh
     EXPECT_FALSE(search->isVisible());
     EXPECT_EQ(shown(), "Bezit/Gezamenlijk vermogen");
     EXPECT_EQ(main->ActieveDialoog(), nullptr);
-    EXPECT_TRUE(MainTabSet->isEnabled());
+    EXPECT_TRUE(main->MainTabSet->isEnabled());
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
 

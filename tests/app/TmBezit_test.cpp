@@ -129,8 +129,6 @@ protected:
     CaseTransaction caseGuard;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    apptest::RecordingTmMain fakeMain;
-    ScopedTmMain link{&fakeMain};
     apptest::PageTestWindow* main = nullptr;
     TfBezit* form = nullptr;
 };
@@ -249,7 +247,7 @@ TEST_F(BezitTest, WithoutAPartnerOnlyVermogenOuder1RemainsAndStartsTheForm)
     start();
     EXPECT_EQ(form->CurrentPageName(), "Vermogen ouder 1");
     EXPECT_EQ(main->tabs->TabText(main->tabs->TabIndex()), "Vermogen ouder 1");
-    EXPECT_GE(fakeMain.pageButtons, 1);
+    EXPECT_GE(main->pageButtons, 1);
     EXPECT_FALSE(form->PageAvailable(0));
     EXPECT_TRUE(form->PageAvailable(1));
     EXPECT_FALSE(form->PageAvailable(2));
@@ -319,13 +317,13 @@ TEST_F(BezitTest, HeadingsCarryTheParentsNames)
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen Jan");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen ouder 2");
     EXPECT_EQ(textOf(find("lblBezit_Gezamenlijk")), "Bezit   Gezamenlijk vermogen");
-    const int updates = fakeMain.pageButtons;
+    const int updates = main->pageButtons;
     Str40[str40::NaamOuder1] = "";
     Str40[str40::NaamOuder2] = "Marie";
     ASSERT_TRUE(gotoPage("Vermogen ouder 2"));
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder1")), "Bezit   Vermogen ouder 1");
     EXPECT_EQ(textOf(find("lblBezit_VermogenOuder2")), "Bezit   Vermogen Marie");
-    EXPECT_GT(fakeMain.pageButtons, updates) << "a page change updates the page buttons";
+    EXPECT_GT(main->pageButtons, updates) << "a page change updates the page buttons";
 }
 
 TEST_F(BezitTest, GrowthAboveTwentyFiveBecomesZeroOnRowsFourToTenOnly)

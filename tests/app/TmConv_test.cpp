@@ -92,12 +92,10 @@ protected:
         fs::create_directories(nieuw());
         main = CreateTwoPhase<ConvMain>();
         main->BouwVyn();
-        link.emplace(main);
         DocumentFolder = nieuw();
     }
     ~ConvertTest() override
     {
-        link.reset();
         DestroyTwoPhase(main);
         QCoreApplication::sendPostedEvents();
     }
@@ -151,7 +149,6 @@ protected:
     FakeMessageBox boxes;
     ScopedFakeFileDialogs dialogs;
     ConvMain* main = nullptr;
-    std::optional<ScopedTmMain> link;
 };
 
 } // namespace

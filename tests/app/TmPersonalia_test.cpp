@@ -149,8 +149,6 @@ protected:
     StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    apptest::RecordingTmMain tm;
-    ScopedTmMain scopedTm{&tm};
     apptest::PageTestWindow* main = nullptr;
     TfPersonalia* form = nullptr;
 };
@@ -193,7 +191,7 @@ TEST_F(PersonaliaTest, BirthDateOfParent2OpensTheExpectationPagesAndShowsTheirAg
     EXPECT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 1"));
     EXPECT_EQ(form->PagNr, TfPersonalia::kVerwachtingenOuder1);
     EXPECT_EQ(main->tabs->TabIndex(), 2);
-    EXPECT_GT(tm.pageButtons, 0);
+    EXPECT_GT(main->pageButtons, 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
 

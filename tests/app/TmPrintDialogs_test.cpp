@@ -28,10 +28,13 @@
 
 namespace {
 
-class PrintMain final : public TVynHoofdForm
+class PrintMain final : public TVynHoofdForm, public apptest::TmMainRecorder
 {
 public:
-    explicit PrintMain(const TwoPhaseKey& key) : TVynHoofdForm(key) { resize(800, 600); }
+    explicit PrintMain(const TwoPhaseKey& key) : TVynHoofdForm(key), TmMainRecorder("Jansen", "/tmp/teksten/")
+    {
+        resize(800, 600);
+    }
     void NotesDialog() override {}
     void InitIniConst() override
     {
@@ -63,8 +66,6 @@ protected:
     ScopedOverride<bool> modified{DocumentModified, false};
     testsupport::TempDir dir;
     FakeMessageBox boxes;
-    apptest::RecordingTmMain tm{"Jansen", "/tmp/teksten/"};
-    ScopedTmMain installed{&tm};
     TwoPhasePtr<PrintMain> main;
 };
 

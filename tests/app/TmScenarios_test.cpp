@@ -157,7 +157,9 @@ protected:
     void Open(const std::string& page = "Uitgangssituatie")
     {
         main = CreateTwoPhase<apptest::PageTestWindow>(scenarioWindow());
-        fakeMain.owner = main;
+        main->caseFileBaseName = "test";
+        main->textsFolder = "/tmp/";
+        main->owner = main;
         ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         Settle();
@@ -215,8 +217,6 @@ protected:
     ScopedOverride<CaptionFactory> captionFactory{SetCaptionFactory, CaptionFactory{}};
     ScopedOverride<std::int32_t> firstVisible{FirstVisibleScenario, 1};
     FakeMessageBox boxes;
-    apptest::RecordingTmMain fakeMain{"test", "/tmp/"};
-    ScopedTmMain tmMain{&fakeMain};
     apptest::PageTestWindow* main = nullptr;
     TfScenarios* form = nullptr;
 };
@@ -244,11 +244,11 @@ TEST_F(ScenariosPageTest, ContentsTabsAndTopic)
     EXPECT_EQ(PageTopicKey, "Varianten");
 
     // Every page change tells the main window to set its page buttons.
-    const int before = fakeMain.pageButtons;
+    const int before = main->pageButtons;
     ASSERT_TRUE(Goto("Tweede overlijden"));
     EXPECT_EQ(form->PagNr, 4);
     EXPECT_EQ(main->tabs->TabIndex(), 4);
-    EXPECT_GT(fakeMain.pageButtons, before);
+    EXPECT_GT(main->pageButtons, before);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -457,11 +457,11 @@ TEST_F(ScenariosPageTest, WindowStopsAtScenarioSix)
 {
     FirstVisibleScenario = 6;
     Open("Voor eerste overlijden");
-    const int updates = fakeMain.pageButtons;
+    const int updates = main->pageButtons;
     Click("esbVOvl1VolgendScenario");
     EXPECT_EQ(FirstVisibleScenario, 6);
     EXPECT_EQ(Caption("lblScenario3"), "Scenario 8");
-    EXPECT_GT(fakeMain.pageButtons, updates) << "a refused move still refreshes the page";
+    EXPECT_GT(main->pageButtons, updates) << "a refused move still refreshes the page";
 }
 
 TEST_F(ScenariosPageTest, WithoutPartnerThePagesOfTheSecondDeathAreUnavailable)

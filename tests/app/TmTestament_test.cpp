@@ -100,6 +100,8 @@ protected:
     void open(int page = 0)
     {
         main = CreateTwoPhase<apptest::PageTestWindow>(testamentWindow());
+        main->caseFileBaseName = "test";
+        main->textsFolder = "/tmp/";
         EXPECT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
         settle();
@@ -183,8 +185,6 @@ protected:
     StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
-    apptest::RecordingTmMain tmMain{"test", "/tmp/"};
-    ScopedTmMain installed{&tmMain};
     apptest::PageTestWindow* main = nullptr;
     TfTestament* form = nullptr;
 };
@@ -224,7 +224,7 @@ TEST_F(TestamentPageTest, ContentsTabsAndPages)
     settle();
     EXPECT_EQ(form->PagNr, 8);
     EXPECT_EQ(PageTopicKey, "Ik-opa testament");
-    EXPECT_GT(tmMain.pageButtons, 0);
+    EXPECT_GT(main->pageButtons, 0);
     // The chart button waits for the chart.
     auto* grafiek = find<TSpecBtn>("spbGrafiek");
     EXPECT_FALSE(grafiek->isEnabled());
@@ -245,14 +245,14 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
 {
     family();
     open();
-    const int buttonsBefore = tmMain.pageButtons;
+    const int buttonsBefore = main->pageButtons;
     type("kgRentePer", QStringLiteral("5"));
     type("kgTussen", QStringLiteral("4000"));
     type("kgEnkelSamenrente", QStringLiteral("S"));
     EXPECT_EQ(LowerCaseAscii(Kar1[kar1::RenteSoort].view()), "s");
     EXPECT_EQ(Getallen[getal::SchenkingPerKind].get(), 4000);
     EXPECT_EQ(static_cast<double>(RentePercVordering), 5.0);
-    EXPECT_GT(tmMain.pageButtons, buttonsBefore);
+    EXPECT_GT(main->pageButtons, buttonsBefore);
 
     TMvarsData inputs = TMvarsData{};
     const TMvarsData shownCase = Mvars;

@@ -103,7 +103,7 @@ protected:
     fwtest::StateGuard state;
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain;
-    ScopedTmMain link{&fakeMain};
+    ScopedMainWindow link{&fakeMain};
     QMenu bookmarkMenu;
     TfBookmarkDlg* dlg = nullptr;
 };

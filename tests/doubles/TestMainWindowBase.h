@@ -14,6 +14,7 @@ public:
     // IPageNavigation
     [[nodiscard]] ITabStrip* TabStrip() override { return nullptr; }
     [[nodiscard]] bool HasNavigationTree() const override { return false; }
+    [[nodiscard]] TVynTreeView* NavigationTree() override { return nullptr; }
     [[nodiscard]] TVynSubForm* CurrentPageForm() override { return nullptr; }
     [[nodiscard]] int RegistryIndexOf(std::string_view) const override { return -1; }
     void AddTocRec(const TTocRec&, int) override {}

@@ -578,8 +578,8 @@ TEST_F(MainStartTest, ASchemeRecoloursTheTabStripAndAChangeableTree)
 {
     DocMain& m = start();
     auto* tabs = new TNbTabset(m.centralWidget());
-    MainTabSet = tabs;
-    ASSERT_EQ(MainTreeView.data(), m.tree);
+    m.MainTabSet = tabs;
+    ASSERT_EQ(m.MainTreeView.data(), m.tree);
     m.tree->CanChangeColors = true;
     m.SetColourScheme('W');
     EXPECT_EQ(tabs->SelectedColor(), 0xFFFFFFu);
@@ -620,7 +620,7 @@ TEST_F(MainStartTest, TheFontComesFromTheSettingsAndTheFontDialogStoresItsChoice
     QFont bold = tabs->font();
     bold.setBold(true);
     tabs->setFont(bold);
-    MainTabSet = tabs;
+    m.MainTabSet = tabs;
 
     int asked = 0;
     QFont answer("Arial");

@@ -196,9 +196,9 @@ protected:
 TEST_F(HoofdFormTest, BuildFindsItsPartsAndFillsTheContents)
 {
     EXPECT_EQ(TheMainWindow, main);
-    EXPECT_EQ(MainTreeView.data(), main->tree);
-    EXPECT_EQ(MainTabSet.data(), main->tabs);
-    EXPECT_EQ(MainInfoBar.data(), main->infoBar);
+    EXPECT_EQ(main->MainTreeView.data(), main->tree);
+    EXPECT_EQ(main->MainTabSet.data(), main->tabs);
+    EXPECT_EQ(main->MainInfoBar.data(), main->infoBar);
     EXPECT_EQ(main->TocCount(), 25);
     EXPECT_EQ(main->RegistryIndexOf("bezit"), 1);
     EXPECT_EQ(main->TocEntry(entryOf("Personen"))->TocPath, "\\Personalia\\Personen");

@@ -87,7 +87,7 @@ protected:
     ScopedScreenInfo screen{{1280, 1024, 96}};
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain{"case"};
-    ScopedTmMain main{&fakeMain};
+    ScopedMainWindow main{&fakeMain};
 };
 
 // A bare main window for the charts that a page button opens.
