@@ -3,7 +3,7 @@
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "base/StrTypes.h"
-#include "base/gui/StrTypesPrint.h"
+#include "gui/StrTypesPrint.h"
 #include "base/numeric.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // What the control-tree walkers need of a control, without any widget library: the controls implement these
-// small interfaces, and the walkers of base/gui find them on the widgets.
+// small interfaces, and the walkers of gui find them on the widgets.
 
 // How a walker treats a control: which ones it changes, and which containers it enters.
 enum class WalkKind : std::uint8_t {

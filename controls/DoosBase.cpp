@@ -1,7 +1,7 @@
 #include "controls/DoosBase.h"
 
 #include "base/MessageBox.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ProgramState.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "framework/VynForms.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/VynErrors.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllFormat.h"
 #include "controls/GridDialogsInternal.h"

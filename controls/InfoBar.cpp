@@ -1,6 +1,6 @@
 #include "controls/InfoBar.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/QtText.h"
 
 TInfoPanel::TInfoPanel(QWidget* parent) : QFrame(parent)

@@ -1,6 +1,6 @@
 #include "controls/KolBGrid32.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "framework/VynForms.h"
 #include "platform/EventGuard.h"
 #include "platform/KeyPreview.h"

@@ -1,6 +1,6 @@
 #include "controls/KolBGrid32.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
 
 #include <QPainter>

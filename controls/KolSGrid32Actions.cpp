@@ -5,7 +5,7 @@
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
 #include "base/errors.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllCheck.h"
 #include "base/wtAlgAllFormat.h"

@@ -1,6 +1,6 @@
 #include "controls/VynArr.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "framework/VynPalette.h"
 #include "platform/QtText.h"
 

@@ -1,6 +1,6 @@
 #include "controls/VynCheckList.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "controls/VynLabel.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"

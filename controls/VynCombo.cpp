@@ -2,8 +2,8 @@
 
 #include "base/StrTypesText.h"
 #include "base/clock.h"
-#include "base/gui/wtAlgAllColours.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllForms.h"
 #include "framework/VynPalette.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"

@@ -1,7 +1,7 @@
 #include "controls/VynComps.h"
 
 #include "base/StrTypesText.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "framework/VynPalette.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"

@@ -2,7 +2,7 @@
 
 #include "base/ControlWalk.h"
 #include "base/ProgramState.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "base/wtAlgAll.h"
 #include "framework/VynForms.h"
 #include "framework/wtAlg32VarList.h"

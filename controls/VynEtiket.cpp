@@ -1,6 +1,6 @@
 #include "controls/VynEtiket.h"
 
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllDraw.h"
 #include "platform/QtText.h"
 
 #include <QFontMetrics>

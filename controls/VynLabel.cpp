@@ -1,8 +1,8 @@
 #include "controls/VynLabel.h"
 
 #include "base/StrTypesText.h"
-#include "base/gui/wtAlgAllColours.h"
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllDraw.h"
 #include "base/wtAlgAllFormat.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"

@@ -1,8 +1,8 @@
 #include "controls/VynLijn.h"
 
 #include "base/GridContract.h"
-#include "base/gui/wtAlgAllColours.h"
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllDraw.h"
 #include "framework/VynPalette.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "framework/NbTabset.h"
 
 #include "base/VynErrors.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"

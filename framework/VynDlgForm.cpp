@@ -1,8 +1,8 @@
 #include "framework/VynDlgForm.h"
 
 #include "base/ProgramState.h"
-#include "base/gui/ControlWalk.h"
-#include "base/gui/PrintForm.h"
+#include "gui/ControlWalk.h"
+#include "gui/PrintForm.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynForms.h"
 #include "framework/VynMainLink.h"

@@ -5,7 +5,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/FormMetrics.h"

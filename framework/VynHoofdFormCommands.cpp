@@ -5,7 +5,7 @@
 #include "base/GridContract.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
-#include "base/gui/PrintForm.h"
+#include "gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
 
 #include <QAbstractSpinBox>

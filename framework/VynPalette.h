@@ -6,7 +6,7 @@
 #include <array>
 
 // The program-wide palette: ten colours that the colour scheme fills and two fixed ones. Values are platform
-// colours, 00BBGGRR (see base/gui/wtAlgAllColours.h for the conversion to QColor). Controls read the palette
+// colours, 00BBGGRR (see gui/wtAlgAllColours.h for the conversion to QColor). Controls read the palette
 // when their style is applied, so a change of scheme reaches a control when it is styled again.
 
 extern TColor PaletteForm; // main window and page forms

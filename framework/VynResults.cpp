@@ -4,7 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/StrTypesText.h"
 #include "base/VynErrors.h"
-#include "base/gui/StrTypesPrint.h"
+#include "gui/StrTypesPrint.h"
 #include "platform/QtText.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "framework/VynSubForm.h"
 
 #include "base/ProgramState.h"
-#include "base/gui/ControlWalk.h"
-#include "base/gui/PrintForm.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/ControlWalk.h"
+#include "gui/PrintForm.h"
+#include "gui/wtAlgAllColours.h"
 #include "base/wtAlg32.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynForms.h"

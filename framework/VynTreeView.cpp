@@ -1,6 +1,6 @@
 #include "framework/VynTreeView.h"
 
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 

@@ -1,7 +1,7 @@
 #include "framework/VynZoek.h"
 
 #include "base/ControlWalk.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "framework/VynForms.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynSubForm.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ControlWalk.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "framework/wtAlg32VarList.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "base/VynErrors.h"
 #include "base/errors.h"
 #include "base/ext10.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "framework/VynMainLink.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"

@@ -3,7 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
-#include "base/gui/PrintForm.h"
+#include "gui/PrintForm.h"
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
 #include "platform/PrinterService.h"

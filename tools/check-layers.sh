@@ -23,9 +23,8 @@ git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u |
         }
         bad = 0
     }
-    # A folder with a row of its own (base/gui, printing/core) is its own layer inside its parent.
+    # A folder with a row of its own (printing/core) is its own layer inside its parent.
     function folder(path,    parts) {
-        if (path ~ /^base\/gui\//) return "base/gui"
         split(path, parts, "/")
         if ((parts[1] "/" parts[2]) in known) return parts[1] "/" parts[2]
         return parts[1]

@@ -4,7 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
-#include "base/gui/PrintForm.h"
+#include "gui/PrintForm.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "platform/EventGuard.h"

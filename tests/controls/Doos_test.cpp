@@ -1,7 +1,7 @@
 // The card box on a test form: its grid, labels and lines, the store's capacity and the walkers.
 #include "GridTestSupport.h"
 
-#include "base/gui/ControlWalk.h"
+#include "gui/ControlWalk.h"
 #include "controls/DoosBase.h"
 
 using namespace gridtest;

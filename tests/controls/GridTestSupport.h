@@ -4,7 +4,7 @@
 #include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"

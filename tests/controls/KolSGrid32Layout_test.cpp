@@ -3,7 +3,7 @@
 #include "GridTestSupport.h"
 
 #include "base/StrTypesText.h"
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 #include "controls/VynLabel.h"
 #include "controls/VynLijn.h"
 

@@ -1,6 +1,6 @@
 #include "ControlsTestSupport.h"
 
-#include "base/gui/ControlWalk.h"
+#include "gui/ControlWalk.h"
 #include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>

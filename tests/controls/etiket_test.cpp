@@ -1,7 +1,7 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "base/gui/ControlWalk.h"
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/ControlWalk.h"
+#include "gui/wtAlgAllDraw.h"
 #include "controls/VynEtiket.h"
 #include "framework/VynPalette.h"
 #include "platform/ScreenInfo.h"

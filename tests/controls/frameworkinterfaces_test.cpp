@@ -1,6 +1,6 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "controls/InfoBar.h"
 #include "controls/VynEtiket.h"
 #include "controls/VynLabel.h"

@@ -1,6 +1,6 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "base/gui/ControlWalk.h"
+#include "gui/ControlWalk.h"
 #include "controls/InfoBar.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ProgramState.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"

@@ -1,4 +1,4 @@
-#include "base/gui/MessageBoxQt.h"
+#include "gui/MessageBoxQt.h"
 #include "tests/doubles/FakeMessageBox.h"
 
 #include <QAbstractButton>

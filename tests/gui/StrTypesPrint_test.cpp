@@ -1,4 +1,4 @@
-#include "base/gui/StrTypesPrint.h"
+#include "gui/StrTypesPrint.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 

@@ -1,5 +1,5 @@
 #include "base/cp1252.h"
-#include "base/gui/ControlWalk.h"
+#include "gui/ControlWalk.h"
 #include "tests/doubles/FakeKolomGrid.h"
 
 #include <QCheckBox>

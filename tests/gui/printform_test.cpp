@@ -1,6 +1,6 @@
 #include "base/MessageBox.h"
 #include "base/ScopedOverride.h"
-#include "base/gui/PrintForm.h"
+#include "gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
 

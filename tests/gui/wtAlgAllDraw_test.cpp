@@ -1,6 +1,6 @@
 #include "base/ProgramState.h"
-#include "base/gui/wtAlgAllColours.h"
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllDraw.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 #include "base/ProgramState.h"
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 #include "tests/doubles/FakeKolomGrid.h"
 
 #include <QCheckBox>

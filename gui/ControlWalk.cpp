@@ -1,4 +1,4 @@
-#include "base/gui/ControlWalk.h"
+#include "gui/ControlWalk.h"
 
 #include "platform/QtText.h"
 

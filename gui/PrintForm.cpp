@@ -1,4 +1,4 @@
-#include "base/gui/PrintForm.h"
+#include "gui/PrintForm.h"
 
 #include "base/MessageBox.h"
 #include "base/wtAlg32.h"

@@ -1,4 +1,4 @@
-#include "base/gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <QGuiApplication>
 #include <QPalette>

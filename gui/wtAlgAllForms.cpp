@@ -1,4 +1,4 @@
-#include "base/gui/wtAlgAllForms.h"
+#include "gui/wtAlgAllForms.h"
 
 #include "base/GridContract.h"
 #include "base/ProgramState.h"

@@ -1,7 +1,7 @@
-#include "base/gui/StrTypesPrint.h"
+#include "gui/StrTypesPrint.h"
 
 #include "base/MessageBox.h"
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllDraw.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 

@@ -1,4 +1,4 @@
-#include "base/gui/MessageBoxQt.h"
+#include "gui/MessageBoxQt.h"
 
 #include "platform/QtText.h"
 

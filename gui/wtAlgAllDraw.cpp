@@ -1,4 +1,4 @@
-#include "base/gui/wtAlgAllDraw.h"
+#include "gui/wtAlgAllDraw.h"
 
 #include "base/ProgramState.h"
 #include "platform/QtText.h"
