@@ -23,7 +23,7 @@
 // the update pass copies every variable into its control (VarsNaarControls); a control that the user changed
 // commits its value through its binding (Commit), which writes it back and, only when it really changed, marks
 // the document modified and recalculates the form. Tested in tests/framework/varlist_test.cpp and
-// tests/framework/commit_test.cpp.
+// tests/controls/Commit_test.cpp.
 
 // --- Bindable controls ---
 
