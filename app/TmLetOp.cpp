@@ -3,7 +3,6 @@
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "base/StrTypes.h"
-#include "gui/StrTypesPrint.h"
 #include "base/numeric.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -13,6 +12,7 @@
 #include "controls/VynCheckList.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
+#include "gui/StrTypesPrint.h"
 #include "platform/DialogPlacement.h"
 #include "platform/EventGuard.h"
 

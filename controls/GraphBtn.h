@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/ProgramState.h"
-#include "gui/wtAlgAllColours.h"
 #include "framework/VynForms.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <QImage>
 #include <QWidget>

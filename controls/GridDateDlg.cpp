@@ -5,13 +5,13 @@
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/VynErrors.h"
-#include "gui/wtAlgAllForms.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlgAllFormat.h"
 #include "controls/GridDialogsInternal.h"
 #include "controls/KolSGrid32.h"
 #include "controls/KolSGrid32Rules.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/wtAlgAllForms.h"
 #include "platform/QtText.h"
 
 #include <QCalendarWidget>

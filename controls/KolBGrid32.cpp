@@ -1,7 +1,7 @@
 #include "controls/KolBGrid32.h"
 
-#include "gui/wtAlgAllColours.h"
 #include "framework/VynForms.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
 #include "platform/KeyPreview.h"
 #include "platform/QtText.h"

@@ -1,7 +1,7 @@
 #include "controls/VynArr.h"
 
-#include "gui/wtAlgAllColours.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/QtText.h"
 
 #include <QPainter>

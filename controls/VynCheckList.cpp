@@ -1,10 +1,10 @@
 #include "controls/VynCheckList.h"
 
-#include "gui/wtAlgAllColours.h"
 #include "controls/VynLabel.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
 #include "framework/wtAlg32Forms.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/QtText.h"
 
 #include <QFontMetrics>

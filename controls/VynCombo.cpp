@@ -2,9 +2,9 @@
 
 #include "base/StrTypesText.h"
 #include "base/clock.h"
+#include "framework/VynPalette.h"
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllForms.h"
-#include "framework/VynPalette.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
 #include "platform/PointerSeam.h"

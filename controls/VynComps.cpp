@@ -1,8 +1,8 @@
 #include "controls/VynComps.h"
 
 #include "base/StrTypesText.h"
-#include "gui/wtAlgAllForms.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllForms.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"

@@ -2,10 +2,10 @@
 
 #include "base/ControlWalk.h"
 #include "base/ProgramState.h"
-#include "gui/wtAlgAllColours.h"
 #include "base/wtAlgAll.h"
 #include "framework/VynForms.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <QCheckBox>
 #include <QFrame>

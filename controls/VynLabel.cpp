@@ -1,11 +1,11 @@
 #include "controls/VynLabel.h"
 
 #include "base/StrTypesText.h"
-#include "gui/wtAlgAllColours.h"
-#include "gui/wtAlgAllDraw.h"
 #include "base/wtAlgAllFormat.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllColours.h"
+#include "gui/wtAlgAllDraw.h"
 #include "platform/EventGuard.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"

@@ -1,9 +1,9 @@
 #include "controls/VynLijn.h"
 
 #include "base/GridContract.h"
+#include "framework/VynPalette.h"
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
-#include "framework/VynPalette.h"
 
 #include <QPainter>
 

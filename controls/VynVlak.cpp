@@ -1,7 +1,7 @@
 #include "controls/VynVlak.h"
 
-#include "gui/wtAlgAllColours.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <QPainter>
 

@@ -5,8 +5,8 @@
 #include "base/GridContract.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
-#include "gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
+#include "gui/PrintForm.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

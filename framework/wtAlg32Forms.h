@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/ControlWalk.h"
-#include "gui/wtAlgAllForms.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/wtAlgAllForms.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include "base/VynErrors.h"
 #include "base/errors.h"
 #include "base/ext10.h"
-#include "gui/wtAlgAllForms.h"
 #include "framework/VynMainLink.h"
+#include "gui/wtAlgAllForms.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 

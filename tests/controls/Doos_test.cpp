@@ -1,8 +1,8 @@
 // The card box on a test form: its grid, labels and lines, the store's capacity and the walkers.
 #include "GridTestSupport.h"
 
-#include "gui/ControlWalk.h"
 #include "controls/DoosBase.h"
+#include "gui/ControlWalk.h"
 
 using namespace gridtest;
 

@@ -3,9 +3,9 @@
 #include "GridTestSupport.h"
 
 #include "base/StrTypesText.h"
-#include "gui/wtAlgAllColours.h"
 #include "controls/VynLabel.h"
 #include "controls/VynLijn.h"
+#include "gui/wtAlgAllColours.h"
 
 #include <QFontMetrics>
 #include <QImage>

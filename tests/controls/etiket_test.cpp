@@ -1,9 +1,9 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "gui/ControlWalk.h"
-#include "gui/wtAlgAllDraw.h"
 #include "controls/VynEtiket.h"
 #include "framework/VynPalette.h"
+#include "gui/ControlWalk.h"
+#include "gui/wtAlgAllDraw.h"
 #include "platform/ScreenInfo.h"
 
 #include <gtest/gtest.h>

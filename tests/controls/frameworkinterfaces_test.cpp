@@ -1,11 +1,11 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "gui/wtAlgAllForms.h"
 #include "controls/InfoBar.h"
 #include "controls/VynEtiket.h"
 #include "controls/VynLabel.h"
 #include "framework/VynForms.h"
 #include "framework/VynHoofdForm.h"
+#include "gui/wtAlgAllForms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/framework/FrameworkTestSupport.h"
 
-#include "gui/ControlWalk.h"
 #include "controls/InfoBar.h"
+#include "gui/ControlWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/ProgramState.h"
-#include "gui/wtAlgAllForms.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/wtAlgAllForms.h"
 #include "tests/doubles/TestGrid.h"
 #include "tests/doubles/TestMainWindowBase.h"
 

@@ -1,7 +1,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopedOverride.h"
-#include "gui/PrintForm.h"
 #include "base/wtAlg32Settings.h"
+#include "gui/PrintForm.h"
 #include "tests/support/testsupport.h"
 
 #include <QLabel>
