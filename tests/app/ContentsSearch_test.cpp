@@ -58,7 +58,8 @@ protected:
     {
         auto* key = dialog->findChild<QLineEdit*>(QStringLiteral("SearchKey1"));
         ASSERT_NE(key, nullptr);
-        ASSERT_TRUE(key->hasFocus());
+        // The field takes the focus once the dialog's window is active, which a slow run sees a little later.
+        ASSERT_TRUE(QTest::qWaitFor([key] { return key->hasFocus(); }, 5000));
         QTest::keyClicks(key, words);
         QTest::keyClick(key, Qt::Key_Down);
         auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbResults"));
