@@ -1,5 +1,6 @@
 // The time of the report builder: the eleven sections of the realistic case, each as a PDF file, and the same
-// sections on an output that keeps nothing (the composition alone). Goal: all eleven to PDF in under 1 s.
+// sections on an output that keeps nothing (the composition alone). Goal: all eleven to PDF in under 100 ms.
+// With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
 #include "base/clock.h"
 #include "casecalc/TMvars.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -67,6 +69,15 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
             if (!RunSection(section))
                 state.SkipWithError("a section did not reach its PDF");
+        }
+    }
+    if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
+        QDir().mkpath(QString::fromLocal8Bit(keep));
+        for (int section = 1; section <= 11; ++section) {
+            const QString file = QString::number(section) + QStringLiteral(".pdf");
+            const QString target = QDir(QString::fromLocal8Bit(keep)).filePath(file);
+            QFile::remove(target);
+            QFile::copy(QDir(dir.path()).filePath(file), target);
         }
     }
 }
