@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -173,6 +175,19 @@ struct IniFile::Content
     }
 };
 
+// The writes held since BeginHold, in order, each replayable on the file's content.
+struct IniFile::HeldChanges
+{
+    std::vector<std::function<bool(Content&)>> changes;
+};
+
+bool FirstSettingsFileProblem(const std::string& fileName)
+{
+    std::lock_guard lock(s_iniMutex);
+    static std::set<std::string> noted;
+    return noted.insert(fileName).second;
+}
+
 namespace {
 
 // Reads and parses the file. A missing file is an empty one; not Ok when it exists but cannot be read.
@@ -202,17 +217,42 @@ void checkName(std::string_view what, std::string_view name, std::string_view fo
 
 } // namespace
 
-IniFile::IniFile(std::string fileName) : m_fileName(std::move(fileName)), m_cache(std::make_unique<Content>()) {}
+IniFile::IniFile(std::string fileName)
+    : m_fileName(std::move(fileName)), m_cache(std::make_unique<Content>()), m_held(std::make_unique<HeldChanges>())
+{}
 
-IniFile::~IniFile() = default;
+IniFile::~IniFile()
+{
+    if (m_holdDepth == 0)
+        return;
+    m_holdDepth = 1;
+    try {
+        EndHold();
+    } catch (const std::exception&) {
+        // Whoever held the writes had the chance to hear of a failure at EndHold.
+    }
+}
 
 namespace {
 
-// The cached content, refreshed when the file changed on disk; an unreadable file reads as empty.
-const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache)
+// The cached content, refreshed when the file changed on disk, with the held writes replayed on a fresh read; an
+// unreadable file reads as empty.
+const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache,
+                                const IniFile::HeldChanges* held = nullptr)
 {
     const Signature now = signatureOf(Cp1252PathToSystem(fileName));
     if (!(now == cache.signature) || !now.exists) {
+        struct Replay
+        {
+            IniFile::Content& cache;
+            const IniFile::HeldChanges* held;
+            ~Replay()
+            {
+                if (held != nullptr)
+                    for (const auto& change : held->changes)
+                        change(cache);
+            }
+        } replay{cache, held};
         std::string error;
         const ReadFileResult result = loadContent(fileName, cache, &error);
         if (result == ReadFileResult::Ok)
@@ -227,6 +267,7 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
             const auto [it, added] = reported.try_emplace(fileName, now);
             if (added || !(it->second == now)) {
                 it->second = now;
+                (void)FirstSettingsFileProblem(fileName);
                 ReportFileError("Het instellingenbestand " + fileName + " wordt niet gelezen:\r\n" + error);
             }
         }
@@ -234,10 +275,17 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
     return cache;
 }
 
-// Re-reads the file, lets `change` edit it, and replaces the file when anything changed.
+// Re-reads the file, lets `change` edit it, and replaces the file when anything changed. While writes are held,
+// `change` edits the cached content and is kept for the write at the end of the hold.
 template <class Change>
-void modify(const std::string& fileName, IniFile::Content& cache, Change change)
+void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldChanges* held, Change change)
 {
+    if (held != nullptr) {
+        (void)current(fileName, cache, held);
+        if (change(cache))
+            held->changes.emplace_back(std::move(change));
+        return;
+    }
     std::string error;
     IniFile::Content fresh;
     if (loadContent(fileName, fresh, &error) != ReadFileResult::Ok)
@@ -255,7 +303,7 @@ void modify(const std::string& fileName, IniFile::Content& cache, Change change)
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache);
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
     const std::size_t s = c.findSection(trimmed(section));
     if (s == std::string::npos)
         return std::string(defaultValue);
@@ -277,7 +325,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string sec(trimmed(section));
     const std::string k(trimmed(key));
     std::lock_guard lock(s_iniMutex);
-    modify(m_fileName, *m_cache, [&](Content& c) {
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec, k, text](Content& c) {
         Content::Line line;
         line.kind = Content::Kind::Key;
         line.value = std::string(trimmed(text));
@@ -320,7 +368,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 std::vector<std::string> IniFile::ReadSection(std::string_view section)
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache);
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
     std::vector<std::string> keys;
     const std::size_t s = c.findSection(trimmed(section));
     if (s == std::string::npos)
@@ -336,7 +384,7 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section)
 std::vector<std::string> IniFile::ReadSections()
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache);
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
     std::vector<std::string> sections;
     for (const Content::Line& line : c.lines) {
         if (line.kind != Content::Kind::Section)
@@ -434,9 +482,9 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     const std::string sec(trimmed(section));
     const std::string k(trimmed(key));
     std::lock_guard lock(s_iniMutex);
-    if (!FileExists(m_fileName))
+    if (m_holdDepth == 0 && !FileExists(m_fileName))
         return;
-    modify(m_fileName, *m_cache, [&](Content& c) {
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec, k](Content& c) {
         const std::size_t s = c.findSection(sec);
         if (s == std::string::npos)
             return false;
@@ -452,15 +500,38 @@ void IniFile::EraseSection(std::string_view section)
 {
     const std::string sec(trimmed(section));
     std::lock_guard lock(s_iniMutex);
-    if (!FileExists(m_fileName))
+    if (m_holdDepth == 0 && !FileExists(m_fileName))
         return;
-    modify(m_fileName, *m_cache, [&](Content& c) {
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec](Content& c) {
         bool changed = false;
         for (std::size_t s = c.findSection(sec); s != std::string::npos; s = c.findSection(sec)) {
             c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(s),
                           c.lines.begin() + static_cast<std::ptrdiff_t>(c.sectionEnd(s)));
             changed = true;
         }
+        return changed;
+    });
+}
+
+void IniFile::BeginHold()
+{
+    std::lock_guard lock(s_iniMutex);
+    ++m_holdDepth;
+}
+
+void IniFile::EndHold()
+{
+    std::lock_guard lock(s_iniMutex);
+    if (m_holdDepth == 0 || --m_holdDepth > 0)
+        return;
+    std::vector<std::function<bool(Content&)>> changes = std::move(m_held->changes);
+    m_held->changes.clear();
+    if (changes.empty())
+        return;
+    modify(m_fileName, *m_cache, nullptr, [&changes](Content& c) {
+        bool changed = false;
+        for (const auto& change : changes)
+            changed = change(c) || changed;
         return changed;
     });
 }

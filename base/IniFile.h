@@ -14,7 +14,9 @@
 //
 // Every read sees the file as it is on disk (re-read when it changed). Every write re-reads the file, changes it
 // and replaces it in one step (temporary file in the same folder, flushed, renamed), so a failed write leaves the
-// old file whole. Reads and writes of all settings files in the process are serialised.
+// old file whole. Between BeginHold and EndHold the writes are kept in memory (reads of this object see them) and
+// the outermost EndHold writes them all in one such step, replayed on the file as it then is. Reads and writes of
+// all settings files in the process are serialised.
 //
 // The four virtual operations are the ones a layered settings object overrides; every other read or write is
 // built on them.
@@ -64,12 +66,25 @@ public:
     // These act on this file only. Throw IniFileError when it cannot be written.
     void DeleteKey(std::string_view section, std::string_view key);
     void EraseSection(std::string_view section);
-    // Writes are immediate; nothing to flush.
+    // Writes are immediate, or held until EndHold; nothing to flush.
     void UpdateFile() {}
 
+    // Holds the writes of this object in memory; holds nest. The outermost EndHold writes the file once when
+    // anything changed, and throws IniFileError when that fails (the changes then live on in this object only).
+    void BeginHold();
+    void EndHold();
+    [[nodiscard]] bool Holding() const { return m_holdDepth > 0; }
+
     struct Content;
+    struct HeldChanges;
 
 private:
     std::string m_fileName;
     std::unique_ptr<Content> m_cache;
+    std::unique_ptr<HeldChanges> m_held;
+    int m_holdDepth = 0;
 };
+
+// Notes a problem met with a settings file: true the first time in this process for that file. Whoever reports
+// a problem shows the first and only logs the later ones, so a broken file costs the user one message.
+[[nodiscard]] bool FirstSettingsFileProblem(const std::string& fileName);

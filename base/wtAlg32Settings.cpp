@@ -324,9 +324,26 @@ void TKorvadinINI::WriteString(std::string_view section, std::string_view key, s
         else
             IniFile::WriteString(section, key, value);
     } catch (const std::exception& e) {
-        ShowErrorMessage("Kon \"" + std::string(value) + "\" niet schrijven naar instellingenbestand:\r\n" +
-                             FileName() + "\r\n" + e.what(),
-                         false);
+        reportWriteFailure("Kon \"" + std::string(value) + "\" niet schrijven naar instellingenbestand:\r\n" +
+                           FileName() + "\r\n" + e.what());
+    }
+}
+
+void TKorvadinINI::reportWriteFailure(const std::string& message)
+{
+    // A file that cannot be written fails every write of the session: the user hears of it once.
+    ShowErrorMessage(message, !FirstSettingsFileProblem(FileName()));
+}
+
+void TKorvadinINI::BeginWriteBatch() { BeginHold(); }
+
+void TKorvadinINI::EndWriteBatch()
+{
+    try {
+        EndHold();
+    } catch (const std::exception& e) {
+        reportWriteFailure("Kon de instellingen niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
+                           e.what());
     }
 }
 
@@ -387,10 +404,8 @@ void TKorvadinINI::WriteDirectory(std::string_view section, std::string_view key
         else
             IniFile::WriteString(section, key, ToUNCPath(folder));
     } catch (const std::exception& e) {
-        ShowErrorMessage("Kon opslaggebied niet schrijven naar "
-                         "instellingenbestand:\r\n" +
-                             FileName() + "\r\n" + std::string(folder) + "\r\n" + e.what(),
-                         false);
+        reportWriteFailure("Kon opslaggebied niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
+                           std::string(folder) + "\r\n" + e.what());
     }
 }
 

@@ -108,7 +108,27 @@ public:
     [[nodiscard]] IniFile* CommonLayer() const { return m_common.get(); }
     [[nodiscard]] IniFile* WindowsLayer() const { return m_windows.get(); }
 
+    // The writes between these two reach the local file in one write, at the outermost end. A failure is
+    // reported as every write failure is: the first one of the file in a message, later ones in the error log.
+    void BeginWriteBatch();
+    void EndWriteBatch();
+
+    // One batch for a scope.
+    class WriteBatch
+    {
+    public:
+        explicit WriteBatch(TKorvadinINI& ini) : m_ini(ini) { m_ini.BeginWriteBatch(); }
+        ~WriteBatch() { m_ini.EndWriteBatch(); }
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        TKorvadinINI& m_ini;
+    };
+
 private:
+    void reportWriteFailure(const std::string& message);
+
     std::unique_ptr<IniFile> m_common;
     std::unique_ptr<IniFile> m_windows;
 };

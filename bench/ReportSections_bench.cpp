@@ -8,6 +8,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
 #include "printing/ReportHostQt.h"
+#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/tools/SampleCase.h"
@@ -64,12 +65,18 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     e.PrintOutputKind = OutputPdf;
     e.MakeOutput = nullptr;
     for (auto _ : state) {
+        // As the print dialog makes them: composed in turn, painted side by side.
+        TPdfBatch batch;
         for (int section = 1; section <= 11; ++section) {
             const QString file = QString::number(section) + QStringLiteral(".pdf");
             e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
+            QFile::remove(QString::fromStdString(e.OutputFileName));
             if (!RunSection(section))
                 state.SkipWithError("a section did not reach its PDF");
         }
+        for (const auto& [file, made] : batch.Finish())
+            if (!made)
+                state.SkipWithError("a section did not reach its PDF");
     }
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));

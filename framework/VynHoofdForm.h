@@ -496,6 +496,9 @@ private:
     void forgetClosedDocument();
     void moveTabSetToHost();
     void createFeedReader();
+    // The start's feed check, once the window has painted and the pages left for later are built.
+    void startFeedWhenIdle(const std::string& program);
+    void feedWhenPagesBuilt(const std::string& program, int turnsLeft);
     void placePageForms();
     bool autosaveBlocked() const;
 

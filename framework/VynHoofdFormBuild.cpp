@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -171,8 +172,11 @@ void TVynHoofdForm::BouwVyn()
     SetScreenMetrics(ScreenMetrics, ScreenClass, screen.ppi, screen.width);
     BuildPageForms();
     const std::string className = metaObject()->className();
+    // The start writes a dozen settings: they reach the file in one write when the start is done.
+    std::optional<TKorvadinINI::WriteBatch> settingsBatch;
     try {
         CreateIniBestanden();
+        settingsBatch.emplace(*m_ini);
         VerwerkIniBestand();
         if (QCoreApplication::closingDown())
             return;
@@ -212,6 +216,7 @@ void TVynHoofdForm::BouwVyn()
         if (!QCoreApplication::closingDown())
             ShowErrorMessage("Fout bij opstarten:\r\n" + exceptionText(), false);
     }
+    settingsBatch.reset();
     QApplication::restoreOverrideCursor();
     cursorSet = false;
     if (!CheckAutoOpenBestand()) {
@@ -220,7 +225,7 @@ void TVynHoofdForm::BouwVyn()
         for (const char* maker : {"Korvadin ", "Paldrim Desktop "})
             if (program.rfind(maker, 0) == 0)
                 program.erase(0, std::string(maker).size());
-        ShowRSSProductServicePlus(true, true, program);
+        startFeedWhenIdle(program);
     }
     m_lastActivationCheck = NowDateTime();
     m_started = true;

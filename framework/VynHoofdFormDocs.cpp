@@ -429,6 +429,7 @@ void TVynHoofdForm::UpdateRecentFiles()
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
     WijzigBestandsMenu();
     TKorvadinINI& ini = IniBestand();
+    const TKorvadinINI::WriteBatch batch(ini);
     const std::string section = ini.Toepassing;
     for (std::size_t i = 0; i < 10; ++i)
         ini.WriteString(section, "Bestandsnaam" + std::to_string(i), i < list.size() ? list[i] : std::string());
@@ -509,6 +510,7 @@ void TVynHoofdForm::AtClose()
     m_autosaveTimer->stop();
     if (m_ini == nullptr)
         return;
+    const TKorvadinINI::WriteBatch batch(*m_ini);
     SaveFormPosition(this, *m_ini, m_ini->Toepassing);
     try {
         m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);

@@ -12,9 +12,40 @@
 #include "base/wtAlg32Settings.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 namespace {
+
+// Runs its job once, in the turn after the window's first paint.
+class AfterFirstPaint final : public QObject
+{
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> job) : QObject(&window), m_job(std::move(job))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_scheduled && watched == parent()) {
+            m_scheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_job();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_job;
+    bool m_scheduled = false;
+};
 
 constexpr char kDefaultHelpDeskAddress[] = "servicedesk@korvadin.nl";
 
@@ -84,6 +115,24 @@ void TVynHoofdForm::ShowRSSProductServicePlus(bool mode, bool onlyNew, const std
         return;
     const std::string lastTitle = m_ini != nullptr ? m_ini->ReadString(Section(), "RSS Titel", "") : std::string();
     m_feedReader->StartForProgram(mode ? 1 : 0, true, program, keywords, lastTitle);
+}
+
+void TVynHoofdForm::startFeedWhenIdle(const std::string& program)
+{
+    // The download program competes with the start for the processor: it waits until the window is up.
+    new AfterFirstPaint(*this, [this, program] { feedWhenPagesBuilt(program, 250); });
+}
+
+void TVynHoofdForm::feedWhenPagesBuilt(const std::string& program, int turnsLeft)
+{
+    if (MainClosing || m_feedStop)
+        return;
+    // A page that cannot be built must not hold the check back for good.
+    if (!AllPageFormsCreated() && turnsLeft > 0) {
+        QTimer::singleShot(20, this, [this, program, turnsLeft] { feedWhenPagesBuilt(program, turnsLeft - 1); });
+        return;
+    }
+    ShowRSSProductServicePlus(true, true, program);
 }
 
 void TVynHoofdForm::FeedResult(const std::string& title, int code)

@@ -15,6 +15,7 @@
 #include "platform/QtText.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
+#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 std::array<std::uint8_t, 12> SelectedSections{};
 std::int32_t CurrentSection = 1;
@@ -410,19 +412,27 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     const std::string folder = NormalizeDirPath(Context.TextsFolder);
     bool nothingSelected = true;
     bool allMade = true;
+    // The sections are files of their own: their PDFs are painted side by side.
+    std::optional<TPdfBatch> batch;
+    std::vector<PendingPdf> pending;
+    if (pdf)
+        batch.emplace();
     for (int s = 1; s <= 11; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
         ClearPendingLines();
         if (pdf) {
-            if (!MakePdfSection(s, folder))
+            if (!MakePdfSection(s, folder, pending))
                 allMade = false;
             continue;
         }
         if (!MakeRtfSection(s, folder, tempFile))
             allMade = false;
     }
+    if (batch && !FinishPdfSections(pending, batch->Finish()))
+        allMade = false;
+    batch.reset();
     if (nothingSelected) {
         ShowMessageBox("Er is niets geselecteerd om te printen", TMsgDlgType::mtWarning, mbOK, 0);
         return false;
@@ -452,7 +462,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     return allMade;
 }
 
-bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder)
+bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
     TPrintEngine& engine = PrintEngine();
     const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
@@ -464,21 +474,29 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder)
     const std::string side = SideName(target);
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
-    bool made = false;
-    try {
-        made = RunSection(s) && FileExists(side);
-    } catch (...) {
-        RemoveFile(side);
-        throw;
-    }
-    if (made && std::rename(FsPath(side).c_str(), FsPath(target).c_str()) != 0) {
-        ShowMessageBox("Bestand niet aangemaakt: \r\n" + target, TMsgDlgType::mtError, mbOK, 0);
-        made = false;
-    }
-    if (!made)
-        RemoveFile(side);
+    const bool composed = RunSection(s);
     QCoreApplication::processEvents();
-    return made;
+    if (composed)
+        pending.push_back({target, side});
+    return composed;
+}
+
+bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made)
+{
+    bool allMade = true;
+    for (const PendingPdf& file : pending) {
+        const auto found = made.find(file.side);
+        bool ok = found != made.end() && found->second && FileExists(file.side);
+        if (ok && std::rename(FsPath(file.side).c_str(), FsPath(file.target).c_str()) != 0) {
+            ShowMessageBox("Bestand niet aangemaakt: \r\n" + file.target, TMsgDlgType::mtError, mbOK, 0);
+            ok = false;
+        }
+        if (!ok) {
+            RemoveFile(file.side);
+            allMade = false;
+        }
+    }
+    return allMade;
 }
 
 bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::string& tempFile)

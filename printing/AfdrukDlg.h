@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -93,7 +95,15 @@ private:
     [[nodiscard]] std::string ScenarioCellText();
     // The steps of MakeDocuments: one section into a PDF file or into an editor document (false when not made),
     // and the editor's documents saved for the outside editor (false when one failed).
-    bool MakePdfSection(int s, const std::string& folder);
+    // A section's PDF: composed now beside its final name, painted in the batch; FinishPdfSections puts the
+    // files that were made in place.
+    struct PendingPdf
+    {
+        std::string target;
+        std::string side;
+    };
+    bool MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending);
+    bool FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made);
     bool MakeRtfSection(int s, const std::string& folder, const std::string& tempFile);
     bool SaveForExternalEditor();
 

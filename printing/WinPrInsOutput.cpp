@@ -25,7 +25,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,11 @@ class CanvasOutput final : public ReportOutput
 {
 public:
     explicit CanvasOutput(int kind) : m_kind(kind) {}
+    // A PDF painted on a thread of its own: the file is prepared and will be finished by the GUI thread, and the
+    // font check is done. Says nothing itself; a failure shows in the results.
+    CanvasOutput(TVynPdfWriter& pdf, std::string substituteFont)
+        : m_kind(OutputPdf), m_pdf(&pdf), m_substituteFont(std::move(substituteFont)), m_painted(true)
+    {}
     ~CanvasOutput() override
     {
         if (m_painter.isActive())
@@ -126,8 +135,8 @@ public:
             m_printer->abort();
         if (m_painter.isActive())
             m_painter.end();
-        if (m_kind == OutputPdf)
-            VynPdfWriter().Cancel();
+        if (m_kind == OutputPdf && !m_painted)
+            m_pdf->Cancel();
     }
 
     bool Close() override
@@ -137,6 +146,8 @@ public:
             ended = m_painter.end();
         if (m_kind == OutputPreview)
             return true;
+        if (m_painted)
+            return ended;
         if (!ended)
             ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n") +
                                  "De afdruktaak kon niet worden afgesloten" + "\r\n" +
@@ -144,10 +155,10 @@ public:
                              false);
         if (m_kind == OutputPdf) {
             if (!ended) {
-                VynPdfWriter().Cancel();
+                m_pdf->Cancel();
                 return false;
             }
-            return VynPdfWriter().FinishPdfPrinter();
+            return m_pdf->FinishPdfPrinter();
         }
         return ended;
     }
@@ -253,18 +264,26 @@ private:
 
     bool OpenPdfOutput()
     {
+        if (m_painted) {
+            if (m_pdf->Writer() == nullptr || !m_painter.begin(m_pdf->Writer()))
+                return false;
+            m_metrics = DeviceMetrics(*m_engine, nullptr);
+            m_painter.translate(m_metrics.offsetX, m_metrics.offsetY);
+            SetUpDrawing();
+            return true;
+        }
         const std::string& path = m_engine->OutputFileName;
         if (FileExists(path) && !MayOverwrite("Het Pdf-bestand is al aanwezig: \r\n" + path + "\r\n" +
                                               "Wilt u dit bestand overschrijven? "))
             return false;
-        if (!VynPdfWriter().StartPdfPrinter(path, {}))
+        if (!m_pdf->StartPdfPrinter(path, {}))
             return false;
         try {
             if (!CheckFont()) {
-                VynPdfWriter().Cancel();
+                m_pdf->Cancel();
                 return false;
             }
-            if (!m_painter.begin(VynPdfWriter().Writer()))
+            if (!m_painter.begin(m_pdf->Writer()))
                 throw std::runtime_error("Het Pdf-bestand kan niet worden beschreven");
             // A PDF has no printer: the default geometry, drawn from the page's physical offsets.
             m_metrics = DeviceMetrics(*m_engine, nullptr);
@@ -276,7 +295,7 @@ private:
         } catch (const std::exception& e) {
             if (m_painter.isActive())
                 m_painter.end();
-            VynPdfWriter().Cancel();
+            m_pdf->Cancel();
             ShowErrorMessage(std::string("Fout in OpenPrinterOutput: ") + e.what(), false);
             return false;
         }
@@ -318,8 +337,8 @@ private:
         m_newPageDue = false;
         if (m_kind == OutputPrinter && m_printer)
             m_printer->newPage();
-        else if (m_kind == OutputPdf && VynPdfWriter().Writer() != nullptr)
-            VynPdfWriter().Writer()->newPage();
+        else if (m_kind == OutputPdf && m_pdf->Writer() != nullptr)
+            m_pdf->Writer()->newPage();
         m_y = 0;
     }
 
@@ -331,6 +350,9 @@ private:
         if (m_kind == OutputPreview)
             used.size = ApplyPreviewFontSize(*m_engine, font.size);
         m_font = MakeQFont(used);
+        // A PDF keeps outlines, never hinted ones: the hinting interpreter would only cost time.
+        if (m_kind == OutputPdf)
+            m_font.setHintingPreference(QFont::PreferNoHinting);
         m_painter.setFont(m_font);
         m_ownBold = used.bold;
         m_ownItalic = used.italic;
@@ -456,12 +478,14 @@ private:
     }
 
     int m_kind;
+    TVynPdfWriter* m_pdf = &VynPdfWriter();
     TPrintEngine* m_engine = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     TDeviceMetrics m_metrics;
     QFont m_font;
     std::string m_substituteFont;
+    bool m_painted = false; // painting a file prepared and finished elsewhere
     bool m_ownBold = false;
     bool m_ownItalic = false;
     double m_charWidth = 1;
@@ -704,12 +728,208 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size)
     return used;
 }
 
+// --- PDF files painted in parallel ---
+
+// One file of a batch: prepared and finished on the GUI thread, painted on its own thread from the recorded run.
+struct TPdfBatch::Job
+{
+    struct Step
+    {
+        enum class Kind : std::uint8_t { Line, NewPage, Picture } kind = Kind::Line;
+        std::string line;
+        int percentage = 0;
+        int y = 0;
+        QImage picture;
+        double scale = 1;
+    };
+    std::string fileName;
+    TVynPdfWriter writer;
+    std::string substituteFont;
+    // What the painting reads of the engine, as it was when the run began.
+    TPrintEngine engine;
+    std::vector<Step> steps;
+    bool painted = false;
+    std::thread thread;
+
+    void Paint()
+    {
+        try {
+            CanvasOutput out(writer, substituteFont);
+            if (!out.Open(engine))
+                return;
+            for (const Step& step : steps) {
+                switch (step.kind) {
+                case Step::Kind::Line:
+                    out.RenderLine(step.line);
+                    break;
+                case Step::Kind::NewPage:
+                    out.NewPage();
+                    break;
+                case Step::Kind::Picture:
+                    out.DrawPicture(step.percentage, step.y, step.picture, step.scale);
+                    break;
+                }
+            }
+            painted = out.Close();
+        } catch (const std::exception&) {
+            painted = false;
+        }
+    }
+};
+
+namespace {
+
+TPdfBatch* s_batch = nullptr;
+
+// A PDF run inside a batch: the questions, the font check and the geometry here, the painting on a thread.
+class RecordingPdfOutput final : public ReportOutput
+{
+public:
+    explicit RecordingPdfOutput(TPdfBatch& batch) : m_batch(batch) {}
+
+    bool Open(TPrintEngine& engine) override
+    {
+        const std::string& path = engine.OutputFileName;
+        if (FileExists(path) && !MayOverwrite("Het Pdf-bestand is al aanwezig: \r\n" + path + "\r\n" +
+                                              "Wilt u dit bestand overschrijven? "))
+            return false;
+        auto job = std::make_unique<TPdfBatch::Job>();
+        job->fileName = path;
+        if (!job->writer.StartPdfPrinter(path, {}))
+            return false;
+        std::string font = engine.StandardFont.name;
+        if (!FontFallback(PrinterFontList(), font)) {
+            job->writer.Cancel();
+            return false;
+        }
+        if (font != engine.StandardFont.name)
+            job->substituteFont = font;
+        const TDeviceMetrics metrics = DeviceMetrics(engine, nullptr);
+        engine.LinesPerPage = metrics.linesPerPage;
+        engine.Rtf = metrics.rtf;
+        engine.CharWidth = metrics.digitWidth;
+        engine.LineHeight = metrics.lineHeight;
+        engine.Leading = metrics.leading;
+        TPrintEngine& copy = job->engine;
+        copy.PrintOutputKind = OutputPdf;
+        copy.OutputFileName = path;
+        copy.Wysiwyg = engine.Wysiwyg;
+        copy.ShadeLevel = engine.ShadeLevel;
+        copy.RuleChar = engine.RuleChar;
+        copy.RuleStyle = engine.RuleStyle;
+        copy.ConfiguredFont = engine.ConfiguredFont;
+        copy.StandardFont = engine.StandardFont;
+        copy.Heading1Font = engine.Heading1Font;
+        copy.Heading2Font = engine.Heading2Font;
+        copy.SubHeadingFont = engine.SubHeadingFont;
+        copy.PageHeadingFont = engine.PageHeadingFont;
+        copy.BoldSubHeadingFont = engine.BoldSubHeadingFont;
+        m_job = std::move(job);
+        return true;
+    }
+
+    void RenderLine(const std::string& line) override
+    {
+        if (!m_job)
+            throw std::runtime_error("PrintText: not Assigned(OutputCanvas)");
+        TPdfBatch::Job::Step step;
+        step.line = line;
+        m_job->steps.push_back(std::move(step));
+    }
+
+    void NewPage() override
+    {
+        if (!m_job)
+            return;
+        TPdfBatch::Job::Step step;
+        step.kind = TPdfBatch::Job::Step::Kind::NewPage;
+        m_job->steps.push_back(std::move(step));
+    }
+
+    void DrawPicture(int percentage, int y, const QImage& picture, double scale) override
+    {
+        if (!m_job || picture.isNull())
+            return;
+        TPdfBatch::Job::Step step;
+        step.kind = TPdfBatch::Job::Step::Kind::Picture;
+        step.percentage = percentage;
+        step.y = y;
+        step.picture = picture;
+        step.scale = scale;
+        m_job->steps.push_back(std::move(step));
+    }
+
+    void Abort() override
+    {
+        if (m_job)
+            m_job->writer.Cancel();
+        m_job.reset();
+    }
+
+    bool Close() override
+    {
+        if (!m_job)
+            return false;
+        m_batch.Start(std::move(m_job));
+        return true;
+    }
+
+private:
+    TPdfBatch& m_batch;
+    std::unique_ptr<TPdfBatch::Job> m_job;
+};
+
+} // namespace
+
+TPdfBatch::TPdfBatch() : m_previous(s_batch) { s_batch = this; }
+
+TPdfBatch::~TPdfBatch()
+{
+    // Not finished: the files are dropped, as a run that fails half-way leaves nothing.
+    for (const auto& job : m_jobs) {
+        if (job->thread.joinable())
+            job->thread.join();
+        job->writer.Cancel();
+    }
+    s_batch = m_previous;
+}
+
+void TPdfBatch::Start(std::unique_ptr<Job> job)
+{
+    Job& started = *job;
+    m_jobs.push_back(std::move(job));
+    started.thread = std::thread([&started] { started.Paint(); });
+}
+
+std::map<std::string, bool> TPdfBatch::Finish()
+{
+    std::map<std::string, bool> made;
+    for (const auto& job : m_jobs) {
+        if (job->thread.joinable())
+            job->thread.join();
+        if (job->painted) {
+            made[job->fileName] = job->writer.FinishPdfPrinter();
+            continue;
+        }
+        job->writer.Cancel();
+        ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n") +
+                             "Het Pdf-bestand kan niet worden beschreven: " + job->fileName,
+                         false);
+        made[job->fileName] = false;
+    }
+    m_jobs.clear();
+    return made;
+}
+
 std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine)
 {
     switch (engine.PrintOutputKind) {
+    case OutputPdf:
+        if (s_batch != nullptr)
+            return std::make_unique<RecordingPdfOutput>(*s_batch);
+        return std::make_unique<CanvasOutput>(engine.PrintOutputKind);
     case OutputPreview:
     case OutputPrinter:
-    case OutputPdf:
         return std::make_unique<CanvasOutput>(engine.PrintOutputKind);
     case OutputRtf:
         return std::make_unique<RtfOutput>();

@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFont;
 class QPrinter;
@@ -73,3 +75,26 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 // The standard output of engine.PrintOutputKind (preview, printer, RTF, PDF); null for an unknown kind. The report
 // core reaches it through the report host (printing/ReportHostQt.h).
 [[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
+
+// While one lives (GUI thread), each PDF run composes its lines and asks its questions as always, and its file is
+// then painted on a thread of its own, so the files of a batch are written side by side. A run's success means
+// only that it was composed; Finish waits for every file and puts it in place.
+class TPdfBatch
+{
+public:
+    TPdfBatch();
+    // Files not finished are dropped.
+    ~TPdfBatch();
+    TPdfBatch(const TPdfBatch&) = delete;
+    TPdfBatch& operator=(const TPdfBatch&) = delete;
+
+    // Per output file name of the runs: whether the file is in place. A failure has been shown.
+    std::map<std::string, bool> Finish();
+
+    struct Job;
+    void Start(std::unique_ptr<Job> job);
+
+private:
+    TPdfBatch* m_previous;
+    std::vector<std::unique_ptr<Job>> m_jobs;
+};

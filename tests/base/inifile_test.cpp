@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -196,5 +197,58 @@ TEST_F(IniFileTest, UnreadableFileIsNeverOverwritten)
     } catch (const IniFileError& e) {
         EXPECT_THAT(e.what(), HasSubstr(file.string()));
     }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+TEST_F(IniFileTest, HeldWritesReachTheFileInOneReplacementOverWhatIsThenOnDisk)
+{
+    writeFile(file, "; eigen\r\n[S]\r\noud=1\r\nweg=2\r\n[T]\r\nx=1\r\n");
+    // Every replacement of the file gives it a new inode.
+    const auto inode = [this] {
+        struct stat st
+        {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const auto before = inode();
+    IniFile ini(file.string());
+    ini.BeginHold();
+    ini.WriteString("S", "nieuw", "a");
+    ini.BeginHold(); // nested: only the outermost end writes
+    ini.WriteInteger("S", "oud", 5);
+    ini.DeleteKey("S", "weg");
+    ini.EraseSection("T");
+    ini.EndHold();
+    EXPECT_TRUE(ini.Holding());
+    // The held values read back; the file is untouched.
+    EXPECT_EQ(ini.ReadString("S", "nieuw", ""), "a");
+    EXPECT_EQ(ini.ReadInteger("S", "oud", 0), 5);
+    EXPECT_FALSE(ini.SectionExists("T"));
+    EXPECT_EQ(inode(), before);
+    // Someone else writes meanwhile: the held writes are replayed on that, and the other key stays.
+    IniFile(file.string()).WriteString("S", "ander", "b");
+    EXPECT_EQ(ini.ReadString("S", "ander", ""), "b");
+    EXPECT_EQ(ini.ReadString("S", "nieuw", ""), "a");
+    const auto afterOther = inode();
+    ini.EndHold();
+    EXPECT_FALSE(ini.Holding());
+    EXPECT_NE(inode(), afterOther);
+    EXPECT_EQ(readAll(file), "; eigen\r\n[S]\r\noud=5\r\nander=b\r\nnieuw=a\r\n");
+    // Nothing changed in a hold: nothing written.
+    const auto settled = inode();
+    ini.BeginHold();
+    ini.WriteInteger("S", "oud", 5);
+    ini.EndHold();
+    EXPECT_EQ(inode(), settled);
+}
+
+TEST_F(IniFileTest, HeldWritesThatCannotBeStoredFailOnceAtTheEndAndStayReadable)
+{
+    std::filesystem::create_directory(file); // a folder where the file should be
+    IniFile ini(file.string());
+    ini.BeginHold();
+    for (int i = 0; i < 10; ++i)
+        ini.WriteInteger("S", "k" + std::to_string(i), i);
+    EXPECT_THROW(ini.EndHold(), IniFileError);
+    EXPECT_EQ(ini.ReadInteger("S", "k9", 0), 9);
     EXPECT_TRUE(std::filesystem::is_directory(file));
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -249,6 +250,31 @@ TEST_F(SettingsEnv, FailedWriteIsReportedAndLogged)
                                           localIni() + "\r\n"));
     EXPECT_EQ(boxes[0].type, TMsgDlgType::mtError);
     EXPECT_THAT(readAll(GetLogFileName()), HasSubstr("niet schrijven naar instellingenbestand:"));
+}
+
+TEST_F(SettingsEnv, AnUnusableSettingsFileCostsOneMessageAndTheRestIsLogged)
+{
+    fs::create_directories(dataDir() + "Instellingen");
+    ASSERT_EQ(::mkfifo(localIni().c_str(), 0600), 0);
+    TKorvadinINI ini;
+    EXPECT_EQ(ini.ReadString("S", "k", "standaard"), "standaard");
+    {
+        const TKorvadinINI::WriteBatch batch(ini);
+        ini.WriteString("S", "k", "in een reeks");
+    }
+    for (int i = 0; i < 20; ++i) {
+        ini.WriteInteger("S", "getal", i);
+        ini.WriteDirectory("S", "map", root);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text, HasSubstr(localIni()));
+    // The program goes on with its defaults.
+    EXPECT_EQ(ini.ReadInteger("S", "getal", 7), 7);
+    const std::string log = readAll(GetLogFileName());
+    EXPECT_THAT(log, HasSubstr("Kon de instellingen niet schrijven naar instellingenbestand:"));
+    EXPECT_THAT(log, HasSubstr("Kon \"19\" niet schrijven naar instellingenbestand:"));
+    EXPECT_THAT(log, HasSubstr("Kon opslaggebied niet schrijven naar instellingenbestand:"));
+    EXPECT_EQ(fs::status(localIni()).type(), fs::file_type::fifo);
 }
 
 TEST_F(SettingsEnv, ReadAndWriteDirectory)

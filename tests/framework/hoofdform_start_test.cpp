@@ -31,7 +31,10 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace fwtest;
 using ::testing::HasSubstr;
@@ -223,6 +226,54 @@ TEST_F(MainStartTest, FirstStartShowsTheFirstPageWithoutDocumentOrRecovery)
     EXPECT_TRUE(m.Started());
     EXPECT_TRUE(m.AutosaveTimer()->isActive());
     EXPECT_EQ(ProgramVersionText(), "22.0.3");
+}
+
+TEST_F(MainStartTest, AStartWritesTheSettingsFileOnceAndAnUnusableOneCostsOneMessage)
+{
+    const std::string folder = fs::path(localIni()).parent_path().string();
+    fs::create_directories(folder);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    const auto replacements = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if ((event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "KorvadinLokaal.ini")
+                    ++count;
+                p += sizeof(inotify_event) + event->len;
+            }
+        return count;
+    };
+    {
+        DocMain& m = start();
+        EXPECT_EQ(replacements(), 1);
+        EXPECT_EQ(key("Correct_afgesloten"), "0");
+        EXPECT_EQ(key("SchermAfmeting"), "1280x1024");
+        m.show();
+        EXPECT_TRUE(m.close());
+        EXPECT_EQ(replacements(), 1);
+        EXPECT_EQ(key("Correct_afgesloten"), "1");
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    ::close(watch);
+
+    // A FIFO as settings file: one message, the start goes on with the defaults, and so does the close.
+    fs::remove(localIni());
+    ASSERT_EQ(::mkfifo(localIni().c_str(), 0600), 0);
+    boxes.Clear();
+    DocMain& m = start();
+    EXPECT_TRUE(m.Started());
+    ASSERT_NE(m.CurrentPageForm(), nullptr);
+    m.SetAutomatischeOpslag(true);
+    m.SetHints(false);
+    m.show();
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(boxes.Count(), 1) << (boxes.Count() > 1 ? boxes.Texts()[1] : "");
+    EXPECT_EQ(fs::status(localIni()).type(), fs::file_type::fifo);
 }
 
 TEST_F(MainStartTest, AProgramFileOnTheDesktopIsWarnedAbout)
@@ -1087,6 +1138,8 @@ TEST_F(MainFeedTest, FeedModeZeroChecksNothingAtStartButTheMenuShowsEverything)
 {
     setKey("RSS Productservice mode", "0");
     DocMain& m = start();
+    m.show();
+    QTest::qWait(200);
     EXPECT_TRUE(log.starts.empty());
     m.ShowRSSProductService(true, false);
     ASSERT_EQ(log.starts.size(), 1u);
@@ -1098,6 +1151,11 @@ TEST_F(MainFeedTest, AStartCheckReportsOnlyNewItemsFilteredByTheProduct)
 {
     setKey("RSS Titel", "Oud bericht");
     DocMain& m = start();
+    // The download program waits until the window is up, so it takes nothing from the start.
+    EXPECT_TRUE(log.starts.empty());
+    m.show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !log.starts.empty(); }, 5000));
+    QTest::qWait(50);
     ASSERT_EQ(log.starts.size(), 1u);
     EXPECT_TRUE(log.starts[0].onlyNew);
     EXPECT_EQ(log.starts[0].lastTitle, "Oud bericht");

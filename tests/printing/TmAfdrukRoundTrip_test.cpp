@@ -1,6 +1,8 @@
 // A scenario section of the realistic case through the outside readers: as RTF converted by LibreOffice and as
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
 #include "base/FileUtils.h"
+#include "printing/WinPrInsOutput.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/OutsideTools.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -99,4 +103,54 @@ TEST_F(ReportRoundTrip, ScenarioSectionAsRtfThroughLibreOffice)
     const fs::path pdf = prtest::ConvertRtfToPdf(soffice, rtf, "soffice-profile-reports");
     ASSERT_TRUE(fs::exists(pdf));
     ExpectAmountColumns(pdftotext, pdf, dir.path() / "scenarios.html");
+}
+
+TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
+{
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (pdftotext.isEmpty())
+        return;
+    const auto file = [this](const char* kind, int section) {
+        return dir.path() / (std::string(kind) + std::to_string(section) + ".pdf");
+    };
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    for (int section = 1; section <= 11; ++section) {
+        e.OutputFileName = file("los", section).string();
+        ASSERT_TRUE(RunSection(section)) << section;
+    }
+    std::map<std::string, bool> made;
+    {
+        TPdfBatch batch;
+        for (int section = 1; section <= 11; ++section) {
+            e.OutputFileName = file("samen", section).string();
+            ASSERT_TRUE(RunSection(section)) << section;
+            EXPECT_FALSE(fs::exists(file("samen", section))) << "in place before the batch is finished";
+        }
+        made = batch.Finish();
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    ASSERT_EQ(made.size(), 11u);
+    for (int section = 1; section <= 11; ++section) {
+        SCOPED_TRACE(section);
+        EXPECT_TRUE(made[file("samen", section).string()]);
+        std::string one;
+        std::string side;
+        for (const auto& [kind, text] : {std::pair{"los", &one}, std::pair{"samen", &side}}) {
+            const fs::path txt = file(kind, section).replace_extension(".txt");
+            RunTool(pdftotext, {QStringLiteral("-layout"), QString::fromStdString(file(kind, section).string()),
+                                QString::fromStdString(txt.string())});
+            ASSERT_TRUE(ReadWholeFile(txt.string(), *text));
+        }
+        EXPECT_GT(one.size(), 100u);
+        EXPECT_EQ(side, one);
+    }
+
+    // A batch left unfinished leaves nothing behind.
+    {
+        TPdfBatch batch;
+        e.OutputFileName = (dir.path() / "weg.pdf").string();
+        ASSERT_TRUE(RunSection(1));
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "weg.pdf"));
 }
