@@ -48,7 +48,7 @@ std::unique_ptr<QMainWindow> CreateMainWindow()
 {
     std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>());
     auto* main = static_cast<TfTmMain*>(window.get());
-    // The Testament and Scenarios pages are the costly ones: they are built after the first paint.
+    // Only the first page is built before the first paint; the others follow it, one per turn of the event loop.
     main->SetDeferredPageForms(true);
     main->BouwVyn();
     return window;

@@ -184,6 +184,26 @@ struct TfBezit::Page
     QWidget* heading = nullptr;
 };
 
+namespace {
+
+TTocRec bezitTocRec(const char* caption, int level, int page)
+{
+    TTocRec rec;
+    rec.Caption = caption;
+    rec.Level = level;
+    rec.Page = page;
+    return rec;
+}
+
+} // namespace
+
+const std::array<TTocRec, 4> BezitTocRecs = {
+    bezitTocRec("Bezit", 1, -1),
+    bezitTocRec("Gezamenlijk vermogen", 2, 0),
+    bezitTocRec("Vermogen ouder 1", 2, 1),
+    bezitTocRec("Vermogen ouder 2", 2, 2),
+};
+
 TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Bezit"));
@@ -191,9 +211,9 @@ TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, par
     box->setContentsMargins(0, 0, 0, 0);
     auto* notebook = new TVynNb(this);
     box->addWidget(notebook);
-    buildJointPage(notebook->AddPage("Gezamenlijk vermogen"));
-    buildParentPage(notebook->AddPage("Vermogen ouder 1"), 1);
-    buildParentPage(notebook->AddPage("Vermogen ouder 2"), 2);
+    buildJointPage(notebook->AddPage(BezitTocRecs[1].Caption));
+    buildParentPage(notebook->AddPage(BezitTocRecs[2].Caption), 1);
+    buildParentPage(notebook->AddPage(BezitTocRecs[3].Caption), 2);
 }
 
 TfBezit::~TfBezit() = default;

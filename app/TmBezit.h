@@ -3,6 +3,7 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "framework/VynSubForm.h"
+#include "framework/VynToc.h"
 #include "platform/GridTable.h"
 #include "platform/PageBuilder.h"
 
@@ -13,6 +14,9 @@
 // The assets of the case: three pages ("Gezamenlijk vermogen", "Vermogen ouder 1", "Vermogen ouder 2"), each a
 // table of the twelve asset rows with their value and yearly growth, the totals and the average growth under it.
 // Registered as "Bezit"; made by CreateBezitPage (app/Pages.h). Tested in tests/app/TmBezit_test.cpp.
+
+// The form's contents entries, known before the form is built: the start builds it after the first paint.
+extern const std::array<TTocRec, 4> BezitTocRecs;
 
 // The asset grid of the page: twelve rows of value (whole euros) and growth percentage (two decimals, four
 // characters), under a header of two lines ("Waarde"; "% Waarde-" / "ontwikkeling"), with its data rows known to

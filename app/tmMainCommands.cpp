@@ -2,6 +2,7 @@
 #include "app/tmMain.h"
 
 #include "app/Pages.h"
+#include "app/TmBezit.h"
 #include "app/TmScenarios.h"
 #include "app/TmTestament.h"
 #include "app/VynUpdate.h"
@@ -130,7 +131,7 @@ std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string&
 void TfTmMain::RegisterSubForms()
 {
     RegisterSubForm("Personalia", CreatePersonaliaPage, m_host);
-    RegisterSubForm("Bezit", CreateBezitPage, m_host);
+    RegisterSubForm("Bezit", CreateBezitPage, m_host, {BezitTocRecs.begin(), BezitTocRecs.end()});
     RegisterSubForm("Testament",
                     [this](QWidget* parent) {
                         TVynSubForm* page = CreateTestamentPage(parent);

@@ -1,4 +1,4 @@
-// The program's start leaves the Testament and Scenarios forms for after the first paint. Whatever the user
+// The program's start leaves every form but the first page's for after the first paint. Whatever the user
 // reaches straight after start (contents entry, tab, bookmark path, warnings link, text search) must work as in a
 // window that built every form at once.
 
@@ -103,7 +103,7 @@ TEST_F(DeferredPagesTest, TheContentsAreCompleteBeforeTheLateFormsAreBuilt)
     const std::vector<TocLine> eager = toc(start(false));
     const std::vector<std::string> eagerTree = treeRows(*static_cast<TfTmMain*>(window.get()));
     TfTmMain& m = start(true);
-    EXPECT_EQ(created(m), (std::vector<std::string>{"Personalia", "Bezit"}));
+    EXPECT_EQ(created(m), (std::vector<std::string>{"Personalia"}));
     EXPECT_EQ(toc(m), eager);
     EXPECT_EQ(treeRows(m), eagerTree);
 }
@@ -154,7 +154,7 @@ TEST_F(DeferredPagesTest, TheLateFormsAreBuiltAfterTheFirstPaintWithTheLookOfThe
     m.show();
     QTRY_VERIFY(m.AllPageFormsCreated());
     TVynSubForm* first = m.FindCreatedPageForm("Personalia");
-    for (const char* name : {"Testament", "Scenarios"}) {
+    for (const char* name : {"Bezit", "Testament", "Scenarios"}) {
         SCOPED_TRACE(name);
         TVynSubForm* late = m.FindCreatedPageForm(name);
         ASSERT_NE(late, nullptr);
