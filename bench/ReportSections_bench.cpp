@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,6 +38,16 @@ public:
     void RenderLine(const std::string& /*line*/) override {}
     bool Close() override { return true; }
 };
+
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 class CaseScope
 {
@@ -64,6 +75,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     TPrintEngine& e = PrintEngine();
     e.PrintOutputKind = OutputPdf;
     e.MakeOutput = nullptr;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         // As the print dialog makes them: composed in turn, painted side by side.
         TPdfBatch batch;
@@ -78,6 +90,8 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             if (!made)
                 state.SkipWithError("a section did not reach its PDF");
     }
+    // The files are painted on threads of their own: the CPU of all threads, beside the wall time measured.
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));
         for (int section = 1; section <= 11; ++section) {
@@ -88,7 +102,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ElevenSectionsComposed(benchmark::State& state)
 {

@@ -22,12 +22,13 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,9 @@ public:
     explicit CanvasOutput(int kind) : m_kind(kind) {}
     // A PDF painted on a thread of its own: the file is prepared and will be finished by the GUI thread, and the
     // font check is done. Says nothing itself; a failure shows in the results.
-    CanvasOutput(TVynPdfWriter& pdf, std::string substituteFont)
-        : m_kind(OutputPdf), m_pdf(&pdf), m_substituteFont(std::move(substituteFont)), m_painted(true)
+    CanvasOutput(TVynPdfWriter& pdf, std::string substituteFont, const TDeviceMetrics& metrics)
+        : m_kind(OutputPdf), m_pdf(&pdf), m_metrics(metrics), m_substituteFont(std::move(substituteFont)),
+          m_painted(true)
     {}
     ~CanvasOutput() override
     {
@@ -267,7 +269,6 @@ private:
         if (m_painted) {
             if (m_pdf->Writer() == nullptr || !m_painter.begin(m_pdf->Writer()))
                 return false;
-            m_metrics = DeviceMetrics(*m_engine, nullptr);
             m_painter.translate(m_metrics.offsetX, m_metrics.offsetY);
             SetUpDrawing();
             return true;
@@ -745,16 +746,17 @@ struct TPdfBatch::Job
     std::string fileName;
     TVynPdfWriter writer;
     std::string substituteFont;
+    TDeviceMetrics metrics;
     // What the painting reads of the engine, as it was when the run began.
     TPrintEngine engine;
     std::vector<Step> steps;
     bool painted = false;
-    std::thread thread;
+    std::future<void> done;
 
     void Paint()
     {
         try {
-            CanvasOutput out(writer, substituteFont);
+            CanvasOutput out(writer, substituteFont, metrics);
             if (!out.Open(engine))
                 return;
             for (const Step& step : steps) {
@@ -804,7 +806,7 @@ public:
         }
         if (font != engine.StandardFont.name)
             job->substituteFont = font;
-        const TDeviceMetrics metrics = DeviceMetrics(engine, nullptr);
+        const TDeviceMetrics& metrics = job->metrics = DeviceMetrics(engine, nullptr);
         engine.LinesPerPage = metrics.linesPerPage;
         engine.Rtf = metrics.rtf;
         engine.CharWidth = metrics.digitWidth;
@@ -887,8 +889,8 @@ TPdfBatch::~TPdfBatch()
 {
     // Not finished: the files are dropped, as a run that fails half-way leaves nothing.
     for (const auto& job : m_jobs) {
-        if (job->thread.joinable())
-            job->thread.join();
+        if (job->done.valid())
+            job->done.wait();
         job->writer.Cancel();
     }
     s_batch = m_previous;
@@ -896,17 +898,23 @@ TPdfBatch::~TPdfBatch()
 
 void TPdfBatch::Start(std::unique_ptr<Job> job)
 {
+    // The threads of the pool stay a while: a second batch finds their fonts and memory ready.
     Job& started = *job;
+    auto finished = std::make_shared<std::promise<void>>();
+    started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    started.thread = std::thread([&started] { started.Paint(); });
+    QThreadPool::globalInstance()->start([&started, finished] {
+        started.Paint();
+        finished->set_value();
+    });
 }
 
 std::map<std::string, bool> TPdfBatch::Finish()
 {
     std::map<std::string, bool> made;
     for (const auto& job : m_jobs) {
-        if (job->thread.joinable())
-            job->thread.join();
+        if (job->done.valid())
+            job->done.wait();
         if (job->painted) {
             made[job->fileName] = job->writer.FinishPdfPrinter();
             continue;
