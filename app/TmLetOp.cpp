@@ -221,7 +221,8 @@ void TdlgTmLetOp::CollectWarnings()
             AddWarning(kUnusual, "Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??", "");
         if (isLetter(RenteOptimalisatie(S), 'j') && !AfvullegaatOptimalisatie(S).empty())
             AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
-        if (Plaatsvervulling[9] > 0 && (LegaatKleinkinderenOvl1(S) > 0 || S.LegaatKleinkinderenOvl2 > 0))
+        if (Plaatsvervulling[plaats::Kleinkinderen] > 0 &&
+            (LegaatKleinkinderenOvl1(S) > 0 || S.LegaatKleinkinderenOvl2 > 0))
             AddWarning(kInformation, "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen",
                        "");
         if (L < Schenkingen(Ovl1(R)))

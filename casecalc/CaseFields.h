@@ -154,3 +154,34 @@ enum : int {
 // group.
 [[nodiscard]] constexpr int BezitGroepOuder(int ouderNr) { return bgOuder1 + (ouderNr - ouder::Ouder1); }
 [[nodiscard]] constexpr int BezitGroepPrive(int ouderNr) { return bgOuder1Prive + (ouderNr - ouder::Ouder1); }
+
+// The results of the scenario evaluation by name: like the arrays above, the slots are fixed.
+
+// Plaatsvervulling[plaats]: children who died before the first death and are represented by their grandchildren.
+namespace plaats {
+enum : int {
+    Kinderen = 0, // the children named with "(+)" that have grandchildren
+    // 1..8: each such child's grandchildren
+    Kleinkinderen = 9, // the sum of those grandchildren
+};
+} // namespace plaats
+
+// IkOpaRegels[scenario][line][ikopa]: line 1..8 per child; line 0 holds only the total of the grandchildren's tax.
+namespace ikopa {
+enum : int {
+    Factor = 1, // capitalisation factor of the child's usufruct
+    Vordering = 2, // nominal claim per grandchild
+    Verkrijging = 3, // acquisition per grandchild
+    Vrijstelling = 4,
+    Belastbaar = 5,
+    Belasting = 6, // tax per grandchild
+    Totaal = 7, // tax of the child's grandchildren; line 0: of all grandchildren
+};
+} // namespace ikopa
+
+// Row of each Bezit group of the base situation (Uitgangssituatie.Bezit[g][bezitrij]) that holds the group total.
+namespace bezitrij {
+enum : int {
+    Totaal = 20,
+};
+} // namespace bezitrij

@@ -13,7 +13,8 @@
 // --- Person data, estate and asset groups ---
 
 // Loads the case's tax year (TaxYear, 2022) into the fiscal parameters and Rekenjaar. Every case calculation
-// runs it first, so no result depends on a year another caller loaded.
+// runs it first, so no result depends on a year another caller loaded; within RecalcCase and CalcScenarios, which
+// load it once at their start (ScopedCaseTaxYear), it does nothing.
 void LoadCaseTaxYear();
 
 // Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1], Getallen[getal::KinderenOuder2]

@@ -1,6 +1,7 @@
 #include "casecalc/TmCalcForms.h"
 
 #include "base/ExtFunc.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::int32_t kStartStep = 100000;
 
-int s_searchLimit = kTopUpSearchLimit;
-
 const char* regimeName(int r) { return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen"; }
 
 // Counts the steps of one top-up search and stops a search that would not end.
@@ -33,9 +32,10 @@ public:
 
     void next()
     {
-        if (++m_steps > s_searchLimit)
+        if (++m_steps > CurrentCalc().topUpSearchLimit)
             throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) +
-                            " (" + regimeName(m_r) + ") stopt niet na " + std::to_string(s_searchLimit) + " stappen");
+                            " (" + regimeName(m_r) + ") stopt niet na " +
+                            std::to_string(CurrentCalc().topUpSearchLimit) + " stappen");
     }
 
 private:
@@ -302,7 +302,7 @@ void searchExemption(int r, int f, TopUpSearchPath path)
 
 } // namespace
 
-ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(s_searchLimit, limit) {}
+ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(CurrentCalc().topUpSearchLimit, limit) {}
 
 std::string_view TestamentFormShortName(int f)
 {
@@ -312,17 +312,23 @@ std::string_view TestamentFormShortName(int f)
     return names[static_cast<std::size_t>(f - 1)];
 }
 
-void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, rates, path); }
+void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, CurrentCalc(), rates, path); }
 
 void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
 {
+    RecalcCase(data, CurrentCalc(), rates, path);
+}
+
+void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpSearchPath path)
+{
     // The routines work on the program-wide records, so the case is computed there; the program-wide case is
     // put back when anything throws, and also after computing a given record.
+    const ScopedCalcContext scopedContext(context);
     const bool programWide = &data == &Mvars;
     CaseTransaction transaction;
     if (!programWide)
         Mvars = data;
-    LoadCaseTaxYear();
+    const ScopedCaseTaxYear taxYear;
     CalcTestamentForms(rates, path);
     CalcIkOpa();
     if (programWide)

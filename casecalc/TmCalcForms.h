@@ -9,6 +9,7 @@
 
 struct TMvarsData;
 struct TGrafiekPunt;
+struct CalcContext;
 
 // The testament forms: the seven forms under both marriage regimes, the survivor's top-up legacy, the years
 // between the deaths and the second death, the chart run over the years between the deaths, the best forms,
@@ -38,8 +39,14 @@ enum class TopUpSearchPath {
 // it was before the call and the error propagates.
 void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The same on a given case record (a working copy, a test case). The program-wide case is left as it was.
+// The same on a given case record (a working copy, a test case) with the calculation context in use. The
+// program-wide case is left as it was.
 void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
+                TopUpSearchPath path = TopUpSearchPath::Fast);
+
+// The same with a context of its own (casecalc/CalcContext.h): the loaded tax year, the capitalisation values and
+// the search limits of this calculation are the context's, so records computed in turn never share them.
+void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life expectancy as

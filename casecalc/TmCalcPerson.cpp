@@ -1,3 +1,4 @@
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalc.h"
 
 #include "base/EditionTexts.h"
@@ -31,7 +32,7 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
     p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = KapWaarden.factor;
+    p[17] = KapWaarden().factor;
     p[18] = PensionImputation(p[16]);
     p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
     p[10] = p[5].get();
@@ -48,6 +49,8 @@ std::string CalculationDate()
 
 void LoadCaseTaxYear()
 {
+    if (CurrentCalc().taxYearLoaded)
+        return;
     Rekenjaar = TaxYear;
     SetFiscalYear(TaxYear);
 }
@@ -198,7 +201,6 @@ void CalcAssetGroup(std::int32_t g)
 void CalcTestamentFormsStart()
 {
     CalcPersonData();
-    LoadCaseTaxYear();
     Kar1[kar1::Gewist5] = "";
 
     const std::string_view firstToDie = FirstToDie();

@@ -1,4 +1,6 @@
 #include "casecalc/TmCalcScenario.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
@@ -16,9 +18,9 @@
 
 using namespace scenario_detail;
 
-namespace {
+std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde; }
 
-std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
+namespace {
 
 void StoreTimelinePoint(int s, int j)
 {
@@ -97,7 +99,7 @@ void CopyAssetsToScenarios()
         for (int r = 1; r <= 10; ++r)
             total = add32(total, Bezit[g][r].Waarde);
         total = sub32(sub32(total, Bezit[g][11].Waarde), Bezit[g][12].Waarde);
-        Uitgangssituatie.Bezit[g][20].Waarde = total;
+        Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde = total;
     }
     for (int s = 1; s <= 8; ++s)
         for (int g = 1; g <= 5; ++g)
@@ -107,15 +109,15 @@ void CopyAssetsToScenarios()
 
 void CountSubstitutions()
 {
-    Plaatsvervulling[0] = 0;
-    Plaatsvervulling[9] = 0;
+    Plaatsvervulling[plaats::Kinderen] = 0;
+    Plaatsvervulling[plaats::Kleinkinderen] = 0;
     for (int i = 1; i <= 8; ++i) {
         Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = Kinderen[i].Kleinkinderen;
         if (Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
-            Plaatsvervulling[0] = add32(Plaatsvervulling[0], 1);
+            Plaatsvervulling[plaats::Kinderen] = add32(Plaatsvervulling[plaats::Kinderen], 1);
             Plaatsvervulling[i] = grandchildren;
-            Plaatsvervulling[9] = add32(Plaatsvervulling[9], grandchildren);
+            Plaatsvervulling[plaats::Kleinkinderen] = add32(Plaatsvervulling[plaats::Kleinkinderen], grandchildren);
         }
     }
 }
@@ -150,10 +152,18 @@ void CalcScenario(int s)
     CalcScenarioFromFirstDeath(s);
 }
 
-void CalcScenarios(ScenarioPath path)
+void CalcScenarios(ScenarioPath path) { CalcScenarios(Mvars, CurrentCalc(), path); }
+
+void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
 {
+    // As RecalcCase: a given record is computed in the program-wide records, which are put back afterwards.
+    const ScopedCalcContext scopedContext(context);
+    const bool programWide = &data == &Mvars;
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
+    if (!programWide)
+        Mvars = data;
+    const ScopedCaseTaxYear taxYear;
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
 
     ClearScenarioResults();
     CopyAssetsToScenarios();
@@ -184,12 +194,12 @@ void CalcScenarios(ScenarioPath path)
             // Side by side an error may come from another scenario first; then the scenarios run again one by
             // one from here, and raise what they raise alone.
             const auto before = std::make_unique<TMvarsData>(Mvars);
-            const ScenarioCounters counters = g_counters;
+            const ScenarioCounters counters = CurrentCalc().counters;
             try {
                 CalcScenariosTogether();
             } catch (const std::exception&) {
                 Mvars = *before;
-                g_counters = counters;
+                CurrentCalc().counters = counters;
                 together = false;
             }
         }
@@ -197,7 +207,10 @@ void CalcScenarios(ScenarioPath path)
             for (int s = 1; s <= 8; ++s)
                 CalcScenario(s);
     }
-    transaction.commit();
+    if (programWide)
+        transaction.commit();
+    else
+        data = Mvars;
 }
 
 bool TimelinePointTooLarge(const TTijdlijnPunt& point)
@@ -208,10 +221,10 @@ bool TimelinePointTooLarge(const TTijdlijnPunt& point)
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
-    // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
         const std::int32_t kept = Uitgangssituatie.JarenTussen;
@@ -242,10 +255,10 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
-    // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
     const std::int32_t y2 = Uitgangssituatie.JarenTussen;

@@ -1,5 +1,7 @@
 // The first death of a scenario: the distribution by testament code, the taxes and the survivor's estate.
 
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/TMvars.h"
@@ -102,7 +104,7 @@ void IkOpaLines(int s)
 {
     TScenarioHelft& H = H1(s);
     auto& lines = IkOpaRegels[s];
-    lines[0][7] = 0;
+    lines[0][ikopa::Totaal] = 0;
     const TJaarParameters& p = FiscalParameters();
     for (int i = 1; i <= 8; ++i) {
         const std::int32_t g = GrandchildCount(i);
@@ -110,16 +112,16 @@ void IkOpaLines(int s)
         H.IkOpaDeelKind[i] = sub32(H.VerkrijgingPerKind, mul32(l, g));
         auto& line = lines[i];
         const std::int32_t factor = CapFactorByAge(Kinderen[i].LeeftijdOvl1);
-        line[1] = factor;
-        line[2] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
-        line[3] = l;
+        line[ikopa::Factor] = factor;
+        line[ikopa::Vordering] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
+        line[ikopa::Verkrijging] = l;
         std::int32_t exemption, marginal, taxable;
         const std::int32_t tax = GrandchildTax(1, l, exemption, marginal, taxable);
-        line[4] = exemption;
-        line[5] = taxable;
-        line[6] = tax;
-        line[7] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
-        lines[0][7] = add32(lines[0][7], line[7]);
+        line[ikopa::Vrijstelling] = exemption;
+        line[ikopa::Belastbaar] = taxable;
+        line[ikopa::Belasting] = tax;
+        line[ikopa::Totaal] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
+        lines[0][ikopa::Totaal] = add32(lines[0][ikopa::Totaal], line[ikopa::Totaal]);
     }
 }
 
@@ -219,7 +221,8 @@ struct FirstDeathDistribution
     [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
     [[nodiscard]] Ext lowInterest() const
     {
-        return g_knownDiscount ? *g_knownDiscount : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
+        return CurrentCalc().knownDiscount ? *CurrentCalc().knownDiscount
+                                           : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
     }
 
     void WithoutPartner() const;
@@ -525,16 +528,17 @@ void FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        H.BelastingKleinkinderen = IkOpaRegels[s][0][7];
+        H.BelastingKleinkinderen = IkOpaRegels[s][0][ikopa::Totaal];
     } else if (H.PerKindBerekend) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
-        if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-            H.BelastingKleinkind =
-                GrandchildTax(1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
-            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+        if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+            H.BelastingKleinkind = GrandchildTax(
+                1,
+                truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] + 1e-4L));
+            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
         }
-        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[0]), H.BelastingPerKind);
+        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[plaats::Kinderen]), H.BelastingPerKind);
     }
 
     H.Erfbelasting = add32(add32(H.BelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
@@ -661,7 +665,7 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
 
 void ScenarioFirstDeath(int s)
 {
-    ++g_counters.firstDeaths;
+    ++CurrentCalc().counters.firstDeaths;
     TScenarioRecord& S = Sc(s);
     TScenarioHelft& H = H1(s);
     H.BelastingKleinkind = 0;
@@ -678,7 +682,7 @@ void ScenarioFirstDeath(int s)
         S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
     } else if (S.AfvulBedrag > 0) {
         const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
-        if (!g_keepInputs)
+        if (!CurrentCalc().keepInputs)
             S.AfvulBedrag = limited;
         S.AfvulGebruikt = limited;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulKap.h"
@@ -183,7 +185,7 @@ inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.KinderenTweedeOverlijd
 {
     std::int64_t total = 0;
     for (int g = 1; g <= 3; ++g)
-        total += b.Bezit[g][20].Waarde.get();
+        total += b.Bezit[g][bezitrij::Totaal].Waarde.get();
     return total;
 }
 // The fiscal parameters of the year in force, by the names the inheritance-tax tool uses.
@@ -194,12 +196,12 @@ inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.KinderenTweedeOverlijd
 [[nodiscard]] inline std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
 
 // The capitalisation tool's values, by the names its dialog binds them to.
-inline constinit auto& KapVruchtgebruik = KapWaarden.usufruct;
-inline constinit auto& KapWaarde = KapWaarden.amount;
-inline constinit auto& KapAfhankelijk = KapWaarden.dependency;
-inline constinit auto& KapLeeftijd = KapWaarden.age;
-inline constinit auto& KapVervaltNa = KapWaarden.years;
-inline constinit auto& KapJaarwaarde = KapWaarden.yearly;
-inline constinit auto& KapKapitalisatie = KapWaarden.capital;
-inline constinit auto& KapBlootEigendom = KapWaarden.bare;
-inline constinit auto& KapFactor = KapWaarden.factor;
+inline constinit auto& KapVruchtgebruik = calc_context_detail::g_program.kap.usufruct;
+inline constinit auto& KapWaarde = calc_context_detail::g_program.kap.amount;
+inline constinit auto& KapAfhankelijk = calc_context_detail::g_program.kap.dependency;
+inline constinit auto& KapLeeftijd = calc_context_detail::g_program.kap.age;
+inline constinit auto& KapVervaltNa = calc_context_detail::g_program.kap.years;
+inline constinit auto& KapJaarwaarde = calc_context_detail::g_program.kap.yearly;
+inline constinit auto& KapKapitalisatie = calc_context_detail::g_program.kap.capital;
+inline constinit auto& KapBlootEigendom = calc_context_detail::g_program.kap.bare;
+inline constinit auto& KapFactor = calc_context_detail::g_program.kap.factor;

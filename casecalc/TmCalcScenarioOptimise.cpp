@@ -1,5 +1,6 @@
 // The top-up legacy and claim-interest searches of a scenario, and the share fractions of the reports.
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "base/ScopeGuard.h"
@@ -26,7 +27,7 @@ namespace {
 
 void CountStep(int s, int& steps)
 {
-    ++g_counters.topUpSteps;
+    ++CurrentCalc().counters.topUpSteps;
     if (++steps > ScenarioSearchLimit())
         SearchDoesNotEnd(s, "OptimiseTopUpLegacy");
 }
@@ -159,13 +160,13 @@ public:
     // there, they write afresh for every rate.
     void Begin(int tried, Ext rate)
     {
-        ++g_counters.claimRatesTried;
+        ++CurrentCalc().counters.claimRatesTried;
         TScenarioRecord& S = Sc(m_s);
         const Ext discount = m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
         S.RentePercVordering = rate;
         if (!m_firstDeathKnown || m_firstDeathDiscount != discount) {
-            g_knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
-            const ScopeExit forget([] { g_knownDiscount = nullptr; });
+            CurrentCalc().knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
+            const ScopeExit forget([] { CurrentCalc().knownDiscount = nullptr; });
             ScenarioFirstDeath(m_s);
             m_firstDeathKnown = true;
             m_firstDeathDiscount = discount;
@@ -248,15 +249,15 @@ namespace scenario_detail {
 bool SearchesClaimRate(int s)
 {
     const TScenarioRecord& S = Sc(s);
-    return !SweepRunning && HasSecondParent() && IsLetter(S.OptimaliseerRente, 'j') && S.AfvulModus.empty() &&
-           ChildrenFirstDeath() != 0;
+    return !CurrentCalc().sweepRunning && HasSecondParent() && IsLetter(S.OptimaliseerRente, 'j') &&
+           S.AfvulModus.empty() && ChildrenFirstDeath() != 0;
 }
 
 void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 {
     if (!SearchesClaimRate(s))
         return;
-    if (g_path == ScenarioPath::Fast) {
+    if (CurrentCalc().path == ScenarioPath::Fast) {
         // The years before the first death depend on no rate; the fast path computes them once, or not at all
         // when the caller has just done so.
         if (!beforeFirstDeathCurrent)
@@ -274,7 +275,7 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
     do {
         if (++tried > kClaimRates)
             TooManyRates(s);
-        ++g_counters.claimRatesTried;
+        ++CurrentCalc().counters.claimRatesTried;
         ScenarioBeforeFirstDeath(s);
         S.RentePercVordering = rate;
         ScenarioFirstDeath(s);
@@ -295,7 +296,7 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 
 void CalcScenariosTogether()
 {
-    const ScopedOverride<std::int32_t> grandchildren(g_knownGrandchildren, GrandchildCount(0));
+    const ScopedOverride<std::int32_t> grandchildren(CurrentCalc().knownGrandchildren, GrandchildCount(0));
     RateSearch searches[8];
     int count = 0;
     for (int s = 1; s <= 8; ++s) {

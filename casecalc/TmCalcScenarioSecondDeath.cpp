@@ -1,5 +1,7 @@
 // The years between the deaths, the second death and the totals of a scenario.
 
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/TMvars.h"
@@ -107,7 +109,7 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
                 sparen = add32(sparen, netSavings);
             }
         };
-        if (g_path == ScenarioPath::Fast)
+        if (CurrentCalc().path == ScenarioPath::Fast)
             run(YearGrowth(growth));
         else
             run([growth](std::int32_t r) { return truncToI32(r * growth / 100 + 0.001L); });
@@ -133,7 +135,7 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     S.RenteVordering = 0;
     if (S.TestamentCode != stGeenTestament)
         S.RenteVordering =
-            g_path == ScenarioPath::Fast
+            CurrentCalc().path == ScenarioPath::Fast
                 ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering)
                 : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
     else if (WettelijkeRenteBoven6 > 0)
@@ -255,7 +257,7 @@ std::int32_t ExcessClaimInterest(int s)
     if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
         return 0;
     const std::int32_t years = YearsBetweenDeaths();
-    const auto interest = g_path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
+    const auto interest = CurrentCalc().path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
     S.RenteVordering = interest(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
     const std::int32_t e = interest(S.VorderingKinderen, "s", years, 6.0L);
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
@@ -298,12 +300,13 @@ void ScenarioSecondDeath(int s)
             H.VrijstellingKind = exemption;
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
-            if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-                H.BelastingKleinkind =
-                    GrandchildTax(2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
-                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+            if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+                H.BelastingKleinkind = GrandchildTax(
+                    2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] +
+                                  1e-4L));
+                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
             }
-            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[0]), H.BelastingPerKind);
+            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[plaats::Kinderen]), H.BelastingPerKind);
             if (S.TestamentCode == stTweetraps) {
                 if (!HasShareFraction(S)) {
                     const std::int32_t v = AmountPer(S.ErfenisOvl1, n1);

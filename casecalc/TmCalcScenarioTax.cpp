@@ -1,5 +1,6 @@
 // The tax and interest routines of the scenarios and the years before the first death.
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/CalcError.h"
@@ -19,8 +20,8 @@ namespace {
 // The tariff on the fast path in whole numbers, on the literal one as it stands.
 std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal)
 {
-    return g_path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
-                                        : TaxByTariffGroupTotal(group, taxable, marginal);
+    return CurrentCalc().path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
+                                                    : TaxByTariffGroupTotal(group, taxable, marginal);
 }
 
 } // namespace
@@ -177,8 +178,8 @@ std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32
     const TJaarParameters& p = FiscalParameters();
     std::int32_t marginal;
     const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
-    const std::int32_t represented = Plaatsvervulling[0];
-    const std::int32_t grandchildren = Plaatsvervulling[9];
+    const std::int32_t represented = Plaatsvervulling[plaats::Kinderen];
+    const std::int32_t grandchildren = Plaatsvervulling[plaats::Kleinkinderen];
     if (represented <= 0 || grandchildren <= 0)
         return mul32(mul32(years, children), t);
     const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
@@ -207,7 +208,7 @@ BeforeFirstDeathState StartBeforeFirstDeath(int s)
     st.children = b.Ouders[b.EersteStervende].Kinderen;
     b.KinderenOvl1 = st.children;
 
-    const auto t = [&](int g) { return b.Bezit[g][20].Waarde.get(); };
+    const auto t = [&](int g) { return b.Bezit[g][bezitrij::Totaal].Waarde.get(); };
     if (HasSecondParent()) {
         const int a = b.EersteStervende == 0 ? 2 : 3;
         const int o = 5 - a;

@@ -50,6 +50,20 @@ struct TFiscalState
     Ext factor00625;
 };
 
+// The 2022 parameters, loaded from the start, so no calculation can see parameters that were never set.
+inline constexpr TFiscalState kFiscalState2022{
+    {130425, 680645, 21559, 2274, 51053, 64666, 175837, 5677, 27231, 56724, 0, 29493, 2274, 106671, 1134403},
+    2022,
+    2022,
+    2021,
+    2023,
+    "2022",
+    "2021",
+    "2020",
+    "2023",
+    0.83L,
+    0.0625L};
+
 // Loads the parameters of a year: 2022 and later the 2022 row, 2010..2021 their own row, before 2010 the 2022
 // row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
 // year loaded before.

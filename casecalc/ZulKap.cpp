@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-TKapWaarden KapWaarden{};
-
 namespace {
 
 // Factors per period of five years (Uitvoeringsbesluit Successiewet 1956, art. 6 and 7): rows the periods,
@@ -17,7 +15,7 @@ constexpr Ext kYearsEndless = 0.0001L;
 
 std::int32_t capWithAge(std::int32_t age, bool lifeDependent)
 {
-    const TKapWaarden& k = KapWaarden;
+    const TKapWaarden& k = KapWaarden();
     std::int32_t column = 0;
     if (k.years < kYearsEndless)
         return lifeDependent ? CapLifeLong(k.yearly, age) : mul32(17, k.yearly);
@@ -60,8 +58,8 @@ std::int32_t CapFactorByAge(std::int32_t age)
 
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age)
 {
-    KapWaarden.factor = CapFactorByAge(age);
-    return truncToI32(static_cast<Ext>(yearly) * KapWaarden.factor + 1e-7L);
+    KapWaarden().factor = CapFactorByAge(age);
+    return truncToI32(static_cast<Ext>(yearly) * KapWaarden().factor + 1e-7L);
 }
 
 std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
@@ -84,7 +82,7 @@ std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_vie
         return std::min(sum, CapLifeLong(yearly, a));
     const std::int32_t cap = mul32(17, yearly);
     if (cap < sum) {
-        KapWaarden.factor = 17;
+        KapWaarden().factor = 17;
         return cap;
     }
     return sum;
@@ -92,7 +90,7 @@ std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_vie
 
 void CapCalculate()
 {
-    TKapWaarden& k = KapWaarden;
+    TKapWaarden& k = KapWaarden();
     k.factor = 0;
     const bool usufruct = k.usufruct == "j";
     k.yearly = usufruct ? truncToI32(static_cast<Ext>(k.amount) * 0.06L + 1e-7L) : k.amount;
@@ -110,4 +108,4 @@ void CapCalculate()
     k.bare = usufruct ? sub32(k.amount, k.capital) : 0;
 }
 
-void ClearKapWaarden() { KapWaarden = TKapWaarden{}; }
+void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }

@@ -23,7 +23,9 @@ struct TKapWaarden
     ShortStr<1> usufruct; // "j": usufruct
 };
 
-extern TKapWaarden KapWaarden;
+// The values of the calculation running now (CurrentCalc in casecalc/CalcContext.h); the tool's are those of the
+// program's context.
+[[nodiscard]] TKapWaarden& KapWaarden();
 
 // Life-long factor by age: 1-19 16, 20-29 15, ... 90-119 2; 0 for any other age.
 [[nodiscard]] std::int32_t CapFactorByAge(std::int32_t age);

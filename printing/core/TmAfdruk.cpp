@@ -364,10 +364,9 @@ void FormSectionBody()
 namespace {
 
 // A section whose calculation goes beyond the amounts the program can hold says so in the report, where its figures
-// would have been; the case's results stay those of before the run, and the sections after it still print.
-void ReportCalculationOverflow(const TMvarsData& before)
+// would have been, and the sections after it still print.
+void ReportCalculationOverflow()
 {
-    Mvars = before;
     ClearPendingLines();
     AddEmptyLine();
     AddReportLine("Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.");
@@ -375,18 +374,20 @@ void ReportCalculationOverflow(const TMvarsData& before)
     FlushPendingLines();
 }
 
+// A section prints from the case as its recalculation leaves it, and then puts every byte of the case back as it
+// was: printing changes nothing that the pages show or the case file stores, also when it fails halfway.
 bool RunPrepared(const std::function<void()>& body)
 {
     ApplyReportPrintSettings();
     BuildPageHeader();
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    return RunReport([&body, &before] {
+    CaseTransaction untouched; // never committed
+    return RunReport([&body] {
         try {
             body();
         } catch (const IntOverflowError&) {
-            ReportCalculationOverflow(*before);
+            ReportCalculationOverflow();
         } catch (const RangeError&) {
-            ReportCalculationOverflow(*before);
+            ReportCalculationOverflow();
         }
     });
 }

@@ -4,6 +4,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
@@ -291,7 +292,6 @@ void AddIkOpaSection()
 {
     const int ac2 = AC2();
     const int ac3 = AC3();
-    std::int32_t marginal = 0;
     AddSubHeading("Ik-opa-testament");
     AddEmptyLine();
     AddLabelAmount("Waarde bezit grootouder", ac2, Getallen[getal::IkOpaBezitGrootouder]);
@@ -316,38 +316,30 @@ void AddIkOpaSection()
     AddEmptyLine();
     FlushPendingLines();
 
-    const std::int64_t n =
-        Getallen[getal::IkOpaAantalKleinkinderen] == 0 ? 1 : std::int64_t{Getallen[getal::IkOpaAantalKleinkinderen]};
-    const std::int64_t claim = Getallen[getal::IkOpaLegaatKleinkind];
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath();
     AddReportLine("OVERLIJDEN KIND");
     AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Getallen[getal::IkOpaBezitGrootouder]);
-    AddLabelAmount("Af: schuld aan kleinkinderen", ac2, claim * n);
+    AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.claim * f.grandchildren);
     AddMinusRule(ac2);
-    const std::int64_t net = Getallen[getal::IkOpaBezitGrootouder] - claim * n;
-    AddLabelAmount("Netto nalatenschap", ac2, net);
-    const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(net) / static_cast<Ext>(n) + 0.001L));
+    AddLabelAmount("Netto nalatenschap", ac2, f.net);
     AddEmptyLine();
     AddReportLine("Klassiek ik-opatestament \"opa legt last op\" (tarieven 2022)");
     AddReportLine(" (art. 10 SW lid 1)");
-    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, share);
-    AddLabelAmount("Fictieve verkrijging", ac2, claim);
+    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+    AddLabelAmount("Fictieve verkrijging", ac2, f.claim);
     AddPlusRule(ac2);
-    AddLabelAmount("Verkrijging kleinkind", ac2, claim + share);
-    const auto tax = [&marginal](std::int64_t amount) -> std::int64_t {
-        const std::int64_t clamped = std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX);
-        return TaxInBracketsTotal(static_cast<std::int32_t>(clamped), 1, marginal);
-    };
-    AddLabelAmount("Erfbelasting per kleinkind", ac3, tax(claim + share - VrijstellingKind()));
+    AddLabelAmount("Verkrijging kleinkind", ac2, f.claim + f.share);
+    AddLabelAmount("Erfbelasting per kleinkind", ac3, f.taxCharge);
     FlushPendingLines();
     AddEmptyLine();
     AddReportLine("Alternatief ik-opatestament \"opa legateert\" (tarieven 2022)");
-    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, share);
-    if (share < 0)
-        AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -share);
+    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+    if (f.share < 0)
+        AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
     else
         AddLabelAmount("Fictieve verkrijging", ac2, 0);
     AddPlusRule(ac2);
-    AddLabelAmount("Verkrijging kleinkind", ac2, share <= 0 ? 0 : share);
-    AddLabelAmount("Erfbelasting per kleinkind", ac3, tax(share - VrijstellingKind()));
+    AddLabelAmount("Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
+    AddLabelAmount("Erfbelasting per kleinkind", ac3, f.taxLegacy);
     FlushPendingLines();
 }

@@ -156,7 +156,9 @@ TEST_F(LetOpTest, ScenarioRules)
          {"! Tegelijk meerdere vormen van optimalisatie? -> Scenarios\\Eerste"}},
         {"interest optimisation alone", [](auto& S, auto&) { RenteOptimalisatie(S) = "j"; }, {}},
         {"substitution with a legacy at the second death",
-         [](auto& S, auto&) { Plaatsvervulling[9] = 1, S.LegaatKleinkinderenOvl2 = 1, LegaatTlvOvl2(S) = "k"; },
+         [](auto& S, auto&) {
+             Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl2 = 1, LegaatTlvOvl2(S) = "k";
+         },
          {"i Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen"}},
         // Three grandchildren (2 + 1; a negative count is none) at 1001 each: 3003 above 3000.
         {"legacies above the liquid assets at the first death",
@@ -196,7 +198,7 @@ TEST_F(LetOpTest, ScenarioRules)
         ClearCase();
         ClearScenarios();
         ClearScenarioResults();
-        Plaatsvervulling[9] = 0;
+        Plaatsvervulling[plaats::Kleinkinderen] = 0;
         quietCase();
         liquidAssets();
         const char* names[] = {"Anna", "Bert", "Carla"};

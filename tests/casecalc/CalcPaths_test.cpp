@@ -2,6 +2,7 @@
 // literal ones: the whole case record must come out the same, byte for byte.
 
 #include "base/ScopedOverride.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -283,7 +284,7 @@ TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
     const std::int32_t starts[] = {999, 1999, 123456, -5000, 700000, 2000000000};
     const auto input = std::make_unique<TMvarsData>(Mvars);
     const auto run = [](ScenarioPath path, bool sideBySide, std::string& error) {
-        const ScopedOverride<ScenarioPath> scopedPath(scenario_detail::g_path, path);
+        const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
         try {
             scenario_detail::BetweenDeathsMemo memos[3];
             if (sideBySide) {

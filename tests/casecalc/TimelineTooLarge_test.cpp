@@ -3,6 +3,7 @@
 
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -69,8 +70,8 @@ void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
 std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const std::function<void()>& years)
 {
     Mvars = input;
-    const ScopedOverride<std::uint8_t> sweep(SweepRunning, 1);
-    const ScopedOverride<bool> keep(scenario_detail::g_keepInputs, true);
+    const ScopedOverride<std::uint8_t> sweep(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keep(CurrentCalc().keepInputs, true);
     years();
     try {
         CalcScenario(s);
@@ -176,7 +177,7 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
         ASSERT_EQ(input->Uitgangssituatie.JarenTotOvl1, 0);
 
         ASSERT_NO_THROW(SweepYearsBetweenDeaths());
-        EXPECT_EQ(SweepRunning, 0);
+        EXPECT_EQ(CurrentCalc().sweepRunning, 0);
         EXPECT_EQ(MarkedPoints(1), row.markedBetween1);
         if (row.ownFits)
             // The point at the case's own years is the figure the page shows.

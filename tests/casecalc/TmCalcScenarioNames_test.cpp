@@ -166,25 +166,25 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
     EXPECT_FALSE(Ouder2OverlijdtEerst(b));
     b.EersteStervende = 1;
     EXPECT_TRUE(Ouder2OverlijdtEerst(b));
-    b.Bezit[1][20].Waarde = 2'000'000'000;
-    b.Bezit[2][20].Waarde = 2'000'000'000;
-    b.Bezit[3][20].Waarde = -1;
-    b.Bezit[4][20].Waarde = 7; // groups 4 and 5 do not count
+    b.Bezit[1][bezitrij::Totaal].Waarde = 2'000'000'000;
+    b.Bezit[2][bezitrij::Totaal].Waarde = 2'000'000'000;
+    b.Bezit[3][bezitrij::Totaal].Waarde = -1;
+    b.Bezit[4][bezitrij::Totaal].Waarde = 7; // groups 4 and 5 do not count
     b.Bezit[3][19].Waarde = 9; // nor do rows other than the total
     EXPECT_EQ(TotaalBezitGroep1tot3(b), 3'999'999'999LL);
 }
 
 TEST(ScenarioNames, ToolNames)
 {
-    EXPECT_EQ(&KapVruchtgebruik, &KapWaarden.usufruct);
-    EXPECT_EQ(&KapWaarde, &KapWaarden.amount);
-    EXPECT_EQ(&KapAfhankelijk, &KapWaarden.dependency);
-    EXPECT_EQ(&KapLeeftijd, &KapWaarden.age);
-    EXPECT_EQ(&KapVervaltNa, &KapWaarden.years);
-    EXPECT_EQ(&KapJaarwaarde, &KapWaarden.yearly);
-    EXPECT_EQ(&KapKapitalisatie, &KapWaarden.capital);
-    EXPECT_EQ(&KapBlootEigendom, &KapWaarden.bare);
-    EXPECT_EQ(&KapFactor, &KapWaarden.factor);
+    EXPECT_EQ(&KapVruchtgebruik, &ProgramCalcContext().kap.usufruct);
+    EXPECT_EQ(&KapWaarde, &ProgramCalcContext().kap.amount);
+    EXPECT_EQ(&KapAfhankelijk, &ProgramCalcContext().kap.dependency);
+    EXPECT_EQ(&KapLeeftijd, &ProgramCalcContext().kap.age);
+    EXPECT_EQ(&KapVervaltNa, &ProgramCalcContext().kap.years);
+    EXPECT_EQ(&KapJaarwaarde, &ProgramCalcContext().kap.yearly);
+    EXPECT_EQ(&KapKapitalisatie, &ProgramCalcContext().kap.capital);
+    EXPECT_EQ(&KapBlootEigendom, &ProgramCalcContext().kap.bare);
+    EXPECT_EQ(&KapFactor, &ProgramCalcContext().kap.factor);
     const ScopedFiscalYear year(2022);
     EXPECT_EQ(Schijfgrens(), FiscalParameters().bracketLimit);
     EXPECT_EQ(VrijstellingPartner(), FiscalParameters().partnerExemption);

@@ -1,5 +1,6 @@
 // The scenario evaluation: driver, base situation, tax routines, first and second death, searches and sweeps.
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "base/ExtFunc.h"
@@ -258,14 +259,14 @@ TEST_F(ScenarioTest, SubstitutionCountsRepresentedChildren)
     Kinderen[2].Kleinkinderen = 3;
     Kinderen[3].Naam = "Carla (+)"; // no grandchildren: not represented
     CountSubstitutions();
-    EXPECT_EQ(Plaatsvervulling[0], 1);
+    EXPECT_EQ(Plaatsvervulling[plaats::Kinderen], 1);
     EXPECT_EQ(Plaatsvervulling[1], 0);
     EXPECT_EQ(Plaatsvervulling[2], 3);
     EXPECT_EQ(Plaatsvervulling[3], 0);
-    EXPECT_EQ(Plaatsvervulling[9], 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(0), 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(2), 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(9), 0);
+    EXPECT_EQ(Plaatsvervulling[plaats::Kleinkinderen], 3);
+    EXPECT_EQ(GrandchildCount(0), 3);
+    EXPECT_EQ(GrandchildCount(2), 3);
+    EXPECT_EQ(GrandchildCount(9), 0);
 }
 
 TEST_F(ScenarioTest, BaseSituationFromTheCase)
@@ -275,8 +276,8 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     Bezit[2][20].Waarde = 999; // row 20 is replaced by the group total
     CalcScenarios();
     const TUitgangssituatie& b = Uitgangssituatie;
-    EXPECT_EQ(b.Bezit[1][20].Waarde, 450000 + 120000 - 80000);
-    EXPECT_EQ(b.Bezit[2][20].Waarde, 150000);
+    EXPECT_EQ(b.Bezit[1][bezitrij::Totaal].Waarde, 450000 + 120000 - 80000);
+    EXPECT_EQ(b.Bezit[2][bezitrij::Totaal].Waarde, 150000);
     EXPECT_EQ(b.TotaalBezit, 490000 + 150000 + 90000 + 60000 + 40000);
     EXPECT_EQ(b.Berekeningsdatum, "01072032");
     EXPECT_EQ(b.JarenTotOvl1, 10);
@@ -492,7 +493,7 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     Scenarios[8].TestamentLetter = ""; // no letter: still 40 points
     CalcScenarios();
     SweepYearsBetweenDeaths();
-    EXPECT_EQ(SweepRunning, 0);
+    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
     for (int s = 1; s <= 8; ++s)
         for (int j = 1; j <= 40; ++j)
             ASSERT_EQ(Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
@@ -525,7 +526,7 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
         const ScopedScenarioSearchLimit limit(2);
         EXPECT_THROW(SweepYearsBetweenDeaths(), CalcError);
     }
-    EXPECT_EQ(SweepRunning, 0);
+    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
     EXPECT_EQ(Tijdlijn[1][1].Gevuld, 0);
 }
 

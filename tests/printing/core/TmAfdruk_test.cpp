@@ -403,6 +403,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     Scenarios[2].TestamentLetter = "T";
     Scenarios[2].ErfdeelTeller = 1;
     Scenarios[2].ErfdeelNoemer = 2;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
     ReportBuilder().ScenarioSelection = "2";
     const auto lines = Run(10);
     const TScenarioResultaat& SR = ScenarioResultaten[2];
@@ -438,6 +440,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
         Scenarios[s].TestamentLetter = "T";
     Scenarios[1].ErfdeelTeller = 1;
     Scenarios[1].ErfdeelNoemer = 2;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
     const auto lines = Run(10);
     EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
@@ -460,6 +464,39 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
     Run(10);
     EXPECT_EQ(std::memcmp(&before->ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten), 0);
     EXPECT_EQ(std::memcmp(&before->VormResultaten, &Mvars.VormResultaten, sizeof Mvars.VormResultaten), 0);
+}
+
+// Every section prints from its own recalculation and puts the case back byte for byte, twice in a row, also on
+// a case whose inputs changed since its last calculation and with the two-stage and Ik-opa figures that the
+// report adds to the results.
+TEST_F(ReportSectionTest, SectionsLeaveTheCaseBytesAsTheyWere)
+{
+    LoadSample();
+    NameSample();
+    Scenarios[2].TestamentLetter = "T";
+    Scenarios[2].ErfdeelTeller = 1;
+    Scenarios[2].ErfdeelNoemer = 2;
+    Scenarios[3].TestamentLetter = "T";
+    Scenarios[4].TestamentLetter = "P";
+    Kinderen[1].Kleinkinderen = 2;
+    Kinderen[2].Kleinkinderen = 1;
+    Getallen[getal::IkOpaAantalKleinkinderen] = 3;
+    Getallen[getal::IkOpaBezitGrootouder] = 900000;
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    std::vector<std::vector<std::string>> first;
+    for (int round = 0; round < 2; ++round)
+        for (int section = 1; section <= 11; ++section) {
+            SCOPED_TRACE("round " + std::to_string(round) + " section " + std::to_string(section));
+            const auto lines = Run(section);
+            if (round == 0)
+                first.push_back(lines);
+            else
+                EXPECT_EQ(lines, first[static_cast<std::size_t>(section - 1)]);
+            EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
+        }
+    EXPECT_TRUE(Has(first[aoScenarios - 1], "Verwachting eerste overlijden"));
+    EXPECT_TRUE(Has(first[aoScenarios - 1], "Erfbelasting alle kleinkinderen"));
+    EXPECT_TRUE(Has(first[aoIkOpa - 1], "Erfbelasting per kleinkind"));
 }
 
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
