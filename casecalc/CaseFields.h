@@ -59,12 +59,12 @@ enum : int {
     WaardeGezamenlijk = 8, // present value of the joint assets (group 1)
     WaardeGezamenlijkNaGroei = 9,
     LaagsteBelastingOvl1 = 10, // lowest tax at the first death over all forms and regimes
-    DeelLangstlevende = 11, // DeelLangstlevende x 1000, written with the file
+    DeelLangstlevende = 11, // DeelLangstlevendePerc x 1000, written with the file
     VorderingsRente = 12, // claim interest percentage x 100
     OprentPercentage = 13, // x 100
     DerdeTotaalGezamenlijk = 15,
     LevensverwachtingLangstlevende = 17, // whole years plus the correction, at least 0
-    JarenTussenIngevoerd = 18, // 0: take LevensverwachtingLangstlevende
+    JarenTussenIngevoerd = 18, // 0: take JarenTotTweedeOverlijden
     TotaalSchenkingen = 19, // yearly gifts over the years between the deaths
     SchenkingPerKind = 20, // yearly gift per child between the deaths
     SchenkingenMetGroei = 21,

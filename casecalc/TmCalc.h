@@ -105,7 +105,7 @@ bool ClampOprentRate();
 // Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
 void SetBaseSituationYears();
 
-// The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the
+// The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentingsPerc and the
 // years in the base situation as they stand.
 void IndexExemptions();
 

@@ -1,11 +1,12 @@
-#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalc.h"
 
 #include "base/EditionTexts.h"
 #include "base/ExtFunc.h"
 #include "base/StrTypes.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcFormsInternal.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
@@ -14,16 +15,13 @@
 #include <cmath>
 #include <string>
 
+using tmcalc_forms::ChildExists;
+using tmcalc_forms::kMaxYears;
+using tmcalc_forms::P;
+
 namespace {
 
-// No calculation means more years of growth than this; it bounds the yearly loop.
-constexpr std::int32_t kMaxYears = 1000;
 constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
-
-// OuderWaarden of parent index 0 or 1.
-auto& P(int parentIndex) { return OuderWaarden[OuderNr(parentIndex)]; }
-
-bool childExists(int i) { return !Kinderen[i].GebDatum.empty(); }
 
 // Int(x x 100 + 0.01) / 100.
 Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
@@ -59,7 +57,7 @@ void CountChildren()
 {
     std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
     for (int i = 1; i <= 8; ++i) {
-        if (!childExists(i))
+        if (!ChildExists(i))
             continue;
         const std::int32_t code = Kinderen[i].ErftVan;
         ++all;
@@ -107,24 +105,24 @@ void CalcPersonData()
 
     CountChildren();
 
-    EersteKindOvl1 = 0;
-    EersteKindOvl2 = 0;
+    KindIndexOvl1 = 0;
+    KindIndexOvl2 = 0;
     const bool parent1First = FirstToDie() == "1";
-    KinderenEersteOverlijden = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
-    KinderenTweedeOverlijden = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
+    AantalKinderenOvl1 = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
+    AantalKinderenOvl2 = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
     for (int i = 8; i >= 1; --i) {
-        if (!childExists(i))
+        if (!ChildExists(i))
             continue;
         const std::int32_t code = Kinderen[i].ErftVan;
         const bool heirOfParent1 = code < 2;
         const bool heirOfParent2 = code != 1;
         if (parent1First ? heirOfParent2 : heirOfParent1)
-            EersteKindOvl2 = i;
+            KindIndexOvl2 = i;
         if (parent1First ? heirOfParent1 : heirOfParent2)
-            EersteKindOvl1 = i;
+            KindIndexOvl1 = i;
     }
-    Getallen[getal::ErfgenamenOvl1] = add32(KinderenEersteOverlijden, 1);
-    Getallen[getal::ErfgenamenOvl2] = add32(KinderenTweedeOverlijden, 1);
+    Getallen[getal::ErfgenamenOvl1] = add32(AantalKinderenOvl1, 1);
+    Getallen[getal::ErfgenamenOvl2] = add32(AantalKinderenOvl2, 1);
 }
 
 std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
@@ -205,22 +203,22 @@ void CalcTestamentFormsStart()
 
     const std::string_view firstToDie = FirstToDie();
     if (firstToDie == "2") {
-        EersteStervende = 1;
-        Langstlevende = 0;
-        LevensverwachtingEerste = LevensverwachtingOuder2;
-        LevensverwachtingLangstlevende = LevensverwachtingOuder1;
+        EersteStervendeIndex = 1;
+        LangstlevendeIndex = 0;
+        LevensverwachtingEersteStervende = LevensverwachtingOuder2;
+        JarenTotTweedeOverlijden = LevensverwachtingOuder1;
     } else if (firstToDie == "1") {
-        EersteStervende = 0;
-        Langstlevende = 1;
-        LevensverwachtingEerste = LevensverwachtingOuder1;
-        LevensverwachtingLangstlevende = LevensverwachtingOuder2;
+        EersteStervendeIndex = 0;
+        LangstlevendeIndex = 1;
+        LevensverwachtingEersteStervende = LevensverwachtingOuder1;
+        JarenTotTweedeOverlijden = LevensverwachtingOuder2;
     } else {
-        EersteStervende = 0;
-        Langstlevende = 1;
-        LevensverwachtingEerste = 1.0L;
-        LevensverwachtingLangstlevende = 1.0L;
+        EersteStervendeIndex = 0;
+        LangstlevendeIndex = 1;
+        LevensverwachtingEersteStervende = 1.0L;
+        JarenTotTweedeOverlijden = 1.0L;
     }
-    const int surv = Langstlevende;
+    const int surv = LangstlevendeIndex;
 
     Getallen[getal::LevensverwachtingLangstlevende] =
         std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie]));
@@ -239,18 +237,18 @@ void CalcTestamentFormsStart()
     TotaalBezitDerde = add32(add32(Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
                              P(1)[ouderwaarde::DerdeTotaalGroep]);
 
-    WaardeOntwikkeling = 0.0L;
+    GemWaardeOntwikkelingPerc = 0.0L;
     PercentageDerdeTotaal = 0.0L;
     if (TotaalBezitNu != 0) {
         const Ext now = TotaalBezitNu;
-        WaardeOntwikkeling = cutToCents((TotaalBezitLater / now - 1) * 100);
+        GemWaardeOntwikkelingPerc = cutToCents((TotaalBezitLater / now - 1) * 100);
         PercentageDerdeTotaal = cutToCents(TotaalBezitDerde / now * 100);
     }
-    VermogenGroeit = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
+    HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
 
     for (int i = 1; i <= 8; ++i) {
         TKindRecord& child = Kinderen[i];
-        if (!childExists(i)) {
+        if (!ChildExists(i)) {
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
         } else {
@@ -260,7 +258,7 @@ void CalcTestamentFormsStart()
     }
 
     PensioenLangstlevende = P(surv)[ouderwaarde::PensioenKapitaal];
-    FactorLangstlevende = P(surv)[ouderwaarde::PensioenFactor];
+    FactorKapitalisatie = P(surv)[ouderwaarde::PensioenFactor];
 }
 
 std::int32_t PensionImputation(std::int32_t pension)
@@ -335,8 +333,8 @@ bool AnyScenarioIkOpa()
 
 bool ClampSharePercent()
 {
-    if (DeelLangstlevende < 0 || DeelLangstlevende > 100) {
-        DeelLangstlevende = 0.0L;
+    if (DeelLangstlevendePerc < 0 || DeelLangstlevendePerc > 100) {
+        DeelLangstlevendePerc = 0.0L;
         return true;
     }
     return false;
@@ -344,10 +342,10 @@ bool ClampSharePercent()
 
 bool ClampClaimRate()
 {
-    if (VorderingsRente > 100) {
-        VorderingsRente = 0.0L;
-        VorderingsRenteEnkelv = 0.0L;
-        VorderingsRenteSameng = 0.0L;
+    if (RentePercVordering > 100) {
+        RentePercVordering = 0.0L;
+        RentePercEnkelvoudig = 0.0L;
+        RentePercSamengesteld = 0.0L;
         return true;
     }
     return false;
@@ -355,8 +353,8 @@ bool ClampClaimRate()
 
 bool ClampStatutoryRate()
 {
-    if (WettelijkeRente > 100) {
-        WettelijkeRente = 0.0L;
+    if (WettelijkeRentePerc > 100) {
+        WettelijkeRentePerc = 0.0L;
         return true;
     }
     return false;
@@ -364,8 +362,8 @@ bool ClampStatutoryRate()
 
 bool ClampOprentRate()
 {
-    if (OprentPercentage > 100) {
-        OprentPercentage = 0.0L;
+    if (OprentingsPerc > 100) {
+        OprentingsPerc = 0.0L;
         return true;
     }
     return false;

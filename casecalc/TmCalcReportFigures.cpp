@@ -34,13 +34,13 @@ i64 TruncPerHead(i64 amount, i64 heads)
 SecondDeathChildFigures SecondDeathChildTax(int s)
 {
     const TScenarioRecord& S = Mvars.Scenarios[s];
-    const TScenarioHelft& first = Mvars.ScenarioResultaten[s].Helft[0];
-    const TScenarioHelft& second = Mvars.ScenarioResultaten[s].Helft[1];
+    const TScenarioHelft& first = Mvars.ScenarioResultaten[s].Ovl1;
+    const TScenarioHelft& second = Mvars.ScenarioResultaten[s].Ovl2;
     const std::int32_t childrenFirst = Mvars.Uitgangssituatie.KinderenOvl1;
     const std::int32_t childrenSecond = Mvars.Uitgangssituatie.KinderenOvl2;
     SecondDeathChildFigures f;
     f.childExemption = second.VrijstellingKind;
-    f.taxPerChild = second.BelastingPerKind;
+    f.taxPerChild = second.ErfbelastingPerKind;
     f.taxChildren = second.BelastingKinderen;
     if (S.TestamentCode != stTweetraps || childrenSecond <= 0)
         return f;
@@ -52,14 +52,13 @@ SecondDeathChildFigures SecondDeathChildTax(int s)
     };
     // Only the survivor's children may inherit at the second death: without children at the first death
     // there is no expected first-death part.
-    if (S.ErfdeelTeller > 0 && S.ErfdeelNoemer > 0) {
+    if (S.ErfdeelLLTeller > 0 && S.ErfdeelLLNoemer > 0) {
         f.survivorShare = true;
         f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(first.VerkrijgingLL) / childrenFirst) : 0;
         const i64 sum = first.VerkrijgingPerKind + f.expected;
         const i64 sumTax = childTax(sum);
-        f.expectedTax = sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) *
-                                               static_cast<Ext>(sumTax))
-                                 : 0;
+        f.expectedTax =
+            sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) * static_cast<Ext>(sumTax)) : 0;
         f.shareTax = childTax(second.VerkrijgingPerKind);
         f.taxPerChild = static_cast<std::int32_t>(f.shareTax + f.expectedTax);
         f.taxChildren = static_cast<std::int32_t>(i64{childrenSecond} * (f.shareTax + f.expectedTax));
@@ -77,7 +76,7 @@ GrandchildFigures GrandchildrenAtChildDeath(int s, int child)
     if (k.Kleinkinderen <= 0 || k.GebDatum.empty())
         return f;
     f.grandchildren = k.Kleinkinderen;
-    f.gross = Mvars.ScenarioResultaten[s].Helft[0].AandeelPerKind;
+    f.gross = Mvars.ScenarioResultaten[s].Ovl1.AandeelPerKind;
     if (Mvars.Scenarios[s].TestamentCode == stIkOpa) {
         f.debt = i64{Mvars.IkOpaRegels[s][child][ikopa::Vordering]} * f.grandchildren;
         f.net = f.gross - f.debt;

@@ -1,11 +1,11 @@
 #include "casecalc/TmCalcScenario.h"
-#include "casecalc/CalcContext.h"
-#include "casecalc/CaseFields.h"
 
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -26,8 +26,8 @@ void StoreTimelinePoint(int s, int j)
 {
     TTijdlijnPunt& p = Tijdlijn[s][j];
     p.Gevuld = 1;
-    p.Totaal = H2(s).TotaalBeide;
-    p.Percentage = H2(s).PercentageTotaal;
+    p.Totaal = ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
+    p.Percentage = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
 }
 
 void MarkTimelinePointsTooLarge(int s, int from, int to)
@@ -44,11 +44,11 @@ void MarkTimelinePointsTooLarge(int s, int from, int to)
 struct ScenarioState
 {
     explicit ScenarioState(int s)
-        : scenario(Sc(s)), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
+        : scenario(Scenarios[s]), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
     {}
     void restore(int s) const
     {
-        Sc(s) = scenario;
+        Scenarios[s] = scenario;
         ScenarioResultaten[s] = results;
         IkOpaRegels[s] = ikOpa;
         Uitgangssituatie = base;
@@ -104,7 +104,7 @@ void CopyAssetsToScenarios()
     for (int s = 1; s <= 8; ++s)
         for (int g = 1; g <= 5; ++g)
             for (int r = 1; r <= 20; ++r)
-                H1(s).Bezitswaarden[g][r] = Bezit[g][r].Waarde;
+                ScenarioResultaten[s].Ovl1.Bezitswaarden[g][r] = Bezit[g][r].Waarde;
 }
 
 void CountSubstitutions()
@@ -127,7 +127,7 @@ namespace scenario_detail {
 void CalcScenarioToFirstDeath(int s)
 {
     ScenarioBeforeFirstDeath(s);
-    Sc(s).AfvulGebruikt = 0;
+    Scenarios[s].AfvulGebruikt = 0;
     ScenarioFirstDeath(s);
     OptimiseTopUpLegacy(s);
     // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
@@ -176,7 +176,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
     } else {
         total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
     }
-    b.TotaalBezit = total;
+    b.HuidigBezit = total;
 
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
@@ -184,7 +184,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
     const bool secondFirst = FirstToDie() == "2";
     b.EersteStervende = secondFirst ? 1 : 0;
     b.Langstlevende = secondFirst ? 0 : 1;
-    b.WettelijkeRente = WettelijkeRente;
+    b.WettelijkeRente = WettelijkeRentePerc;
     IndexExemptions();
 
     if (total != 0) {
@@ -227,11 +227,11 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
     const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
-        const std::int32_t kept = Uitgangssituatie.JarenTussen;
+        const std::int32_t kept = Uitgangssituatie.JarenTussenOvl;
         // Nothing before the second part of a scenario depends on the years between the deaths.
         const bool once = path == ScenarioPath::Fast;
         for (int j = 1; j <= 40; ++j) {
-            Uitgangssituatie.JarenTussen = j;
+            Uitgangssituatie.JarenTussenOvl = j;
             if (once && j == 1 && !PointFits(s, [s] { CalcScenarioToFirstDeath(s); })) {
                 // It does not fit at any number of years.
                 MarkTimelinePointsTooLarge(s, 1, 40);
@@ -247,7 +247,7 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
             else
                 MarkTimelinePointsTooLarge(s, j, j);
         }
-        Uitgangssituatie.JarenTussen = kept;
+        Uitgangssituatie.JarenTussenOvl = kept;
     }
     transaction.commit();
 }
@@ -261,14 +261,14 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
     const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
-    const std::int32_t y2 = Uitgangssituatie.JarenTussen;
+    const std::int32_t y2 = Uitgangssituatie.JarenTussenOvl;
     const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
-    std::int32_t h = std::min(std::max(roundToI32(LevensverwachtingLangstlevende), years), 40);
+    std::int32_t h = std::min(std::max(roundToI32(JarenTotTweedeOverlijden), years), 40);
     for (int s = 1; s <= 8; ++s) {
         if (path == ScenarioPath::Literal) {
             for (int j = 1; j <= h; ++j) {
                 Uitgangssituatie.JarenTotOvl1 = j;
-                Uitgangssituatie.JarenTussen = h - j;
+                Uitgangssituatie.JarenTussenOvl = h - j;
                 if (PointFits(s, [s] { CalcScenario(s); }))
                     StoreTimelinePoint(s, j);
                 else
@@ -286,7 +286,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
         }
         for (int j = 1; j <= h; ++j) {
             Uitgangssituatie.JarenTotOvl1 = j;
-            Uitgangssituatie.JarenTussen = h - j;
+            Uitgangssituatie.JarenTussenOvl = h - j;
             // A year that does not fit comes back in every later point, which runs through it again.
             if (!PointFits(s, [s, &st] { AdvanceBeforeFirstDeath(s, st); })) {
                 MarkTimelinePointsTooLarge(s, j, h);
@@ -294,7 +294,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
             }
             const bool fits = PointFits(s, [s, &st] {
                 FinishBeforeFirstDeath(s, st);
-                Sc(s).AfvulGebruikt = 0;
+                Scenarios[s].AfvulGebruikt = 0;
                 ScenarioFirstDeath(s);
                 OptimiseTopUpLegacy(s);
                 OptimisePercentage(s);
@@ -307,7 +307,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
         }
     }
     Uitgangssituatie.JarenTotOvl1 = y1;
-    Uitgangssituatie.JarenTussen = y2;
+    Uitgangssituatie.JarenTussenOvl = y2;
     horizon = h;
     transaction.commit();
 }

@@ -110,7 +110,7 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
 // Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
 [[nodiscard]] std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
 
-// The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorLangstlevende for a
+// The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorKapitalisatie for a
 // compound rate r below 6, else 0. Type "e" (either case) converts the simple rate over the survivor's life
 // expectancy, rounded to 0.001. A negative rate counts as 0.
 [[nodiscard]] Ext LowInterestDiscount(std::string_view type, Ext rate);

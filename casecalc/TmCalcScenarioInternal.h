@@ -10,13 +10,9 @@
 // Shared by the TmCalcScenario*.cpp files only.
 namespace scenario_detail {
 
-inline TScenarioRecord& Sc(int s) { return Scenarios[s]; }
-inline TScenarioHelft& H1(int s) { return ScenarioResultaten[s].Helft[0]; }
-inline TScenarioHelft& H2(int s) { return ScenarioResultaten[s].Helft[1]; }
-
 inline std::int32_t ClampYears(std::int32_t years) { return std::clamp(years, 0, kScenarioMaxYears); }
 inline std::int32_t YearsToFirstDeath() { return ClampYears(Uitgangssituatie.JarenTotOvl1); }
-inline std::int32_t YearsBetweenDeaths() { return ClampYears(Uitgangssituatie.JarenTussen); }
+inline std::int32_t YearsBetweenDeaths() { return ClampYears(Uitgangssituatie.JarenTussenOvl); }
 inline std::int32_t ChildrenFirstDeath() { return Uitgangssituatie.KinderenOvl1; }
 inline std::int32_t ChildrenSecondDeath() { return Uitgangssituatie.KinderenOvl2; }
 
@@ -38,7 +34,7 @@ inline constexpr int kClaimRates = 1000;
 [[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
 
 // The charge of the grandchildren's legacy at the first death: "k" the children bear it.
-inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LastLegaatOvl1 == "k"; }
+inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LegaatTlvOvl1 == "k"; }
 
 // The state of the years before the first death, year by year (so a sweep can extend it one year at a time).
 struct BeforeFirstDeathState

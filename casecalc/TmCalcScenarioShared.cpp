@@ -27,8 +27,8 @@ Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
     const int simple = type.size() == 1 && Lower(type[0]) == 'e' ? 1 : 0;
     if (index < 0 || index >= kClaimRates)
         return LowInterestDiscount(type, rate);
-    const Ext life = LevensverwachtingLangstlevende;
-    const std::int32_t factor = FactorLangstlevende;
+    const Ext life = JarenTotTweedeOverlijden;
+    const std::int32_t factor = FactorKapitalisatie;
     if (s_table.life != life || s_table.factor != factor) {
         std::fill(&s_table.known[0][0], &s_table.known[0][0] + 2 * kClaimRates, false);
         s_table.life = life;

@@ -122,8 +122,8 @@ struct ScenarioPage
     std::int32_t childrenSecond;
 
     explicit ScenarioPage(int scenario)
-        : number(scenario), input(Scenarios[scenario]), results(ScenarioResultaten[scenario]),
-          firstHalf(results.Helft[0]), secondHalf(results.Helft[1]), code(Scenarios[scenario].TestamentCode),
+        : number(scenario), input(Scenarios[scenario]), results(ScenarioResultaten[scenario]), firstHalf(results.Ovl1),
+          secondHalf(results.Ovl2), code(Scenarios[scenario].TestamentCode),
           childrenFirst(Uitgangssituatie.KinderenOvl1), childrenSecond(Uitgangssituatie.KinderenOvl2)
     {}
 
@@ -155,7 +155,7 @@ void ScenarioPage::Header()
         AddPercent("Percentage wettelijke rente", 2, Uitgangssituatie.WettelijkeRente);
         AddPercent("Oprenting vorderingen      ", 2, OprentingVorderingenPerc);
     } else if (code == 1 || code == 4) {
-        const Ext rate = input.RentePercVordering;
+        const Ext rate = input.RentePercVorderingKinderen;
         if (rate <= 0.000001L) {
             AddReportLine("Renteloze vorderingen");
         } else {
@@ -173,49 +173,48 @@ void ScenarioPage::Header()
         AddPercent("Waarde vruchtgebruik", 2, 6.0L * FactorKapitalisatie);
     }
     if (Uitgangssituatie.JarenTotOvl1 >= 1) {
-        AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), input.SchenkingVoor);
+        AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), input.JaarSchenkingVoorOvl1);
         if (input.NettoSparenVoor < 0)
             AddLabelAmount("Jaarlijks interen op vermogen", AC2(), input.NettoSparenVoor);
         else if (input.NettoSparenVoor > 0)
             AddLabelAmount("Jaarlijks te sparen", AC2(), input.NettoSparenVoor);
-        if (input.SchenkingVoor != 0 || input.NettoSparenVoor != 0)
+        if (input.JaarSchenkingVoorOvl1 != 0 || input.NettoSparenVoor != 0)
             AddSpacingLine();
     }
     if (childrenFirst > 0) {
         if (code != 2) {
             if (input.AfvulGebruikt > 0) {
-                const std::string charge = input.LastLegaatOvl1 == "n"   ? " (tlv nalatenschap)"
-                                           : input.LastLegaatOvl1 == "k" ? " (tlv kinderen)"
-                                                                         : "";
+                const std::string charge = input.LegaatTlvOvl1 == "n"   ? " (tlv nalatenschap)"
+                                           : input.LegaatTlvOvl1 == "k" ? " (tlv kinderen)"
+                                                                        : "";
                 std::string kind;
-                if (input.AfvulModus == "t")
+                if (input.AfvullegaatOptimalisatie == "t")
                     kind = "tariefsoptimalisatie";
-                else if (input.AfvulModus == "v")
+                else if (input.AfvullegaatOptimalisatie == "v")
                     kind = "vrijstellingsoptimalisatie";
                 else
                     kind = "vast bedrag (\x80 " + Plain(input.AfvulGebruikt) + ")";
                 AddLabelText("Afvullegaat" + charge, kind, AC2());
             }
-            if (input.LegaatKleinkindOvl1 != 0)
-                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (input.LastLegaatOvl1 == "n" ? " erfenis"
-                                                                              : input.LastLegaatOvl1 == "k"
-                                                                                  ? " kinderen"
-                                                                                  : " ?"),
-                               AC2(), input.LegaatKleinkindOvl1);
+            if (input.LegaatKleinkinderenOvl1 != 0)
+                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
+                                                                              : input.LegaatTlvOvl1 == "k" ? " kinderen"
+                                                                                                           : " ?"),
+                               AC2(), input.LegaatKleinkinderenOvl1);
             if (HasPartner())
                 AddPercent("Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
             std::int32_t num = 0;
             std::int32_t den = 0;
-            if (HasSecondParent() && input.ErfdeelTeller > 0 && input.ErfdeelNoemer > 0) {
-                ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelTeller, input.ErfdeelNoemer, den, num);
+            if (HasSecondParent() && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
+                ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelLLTeller, input.ErfdeelLLNoemer, den, num);
                 AddLabelText("Deel erfenis LL onder testament",
-                             Plain(input.ErfdeelTeller) + " / " + Plain(input.ErfdeelNoemer), AC2());
+                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2());
                 AddLabelText("Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2());
-            } else if (input.KindDeelTeller > 0 && input.KindDeelNoemer > 0) {
-                SurvivorShareFromChildShare(childrenFirst, input.KindDeelTeller, input.KindDeelNoemer, den, num);
+            } else if (input.ErfdeelKindTeller > 0 && input.ErfdeelKindNoemer > 0) {
+                SurvivorShareFromChildShare(childrenFirst, input.ErfdeelKindTeller, input.ErfdeelKindNoemer, den, num);
                 AddLabelText("Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2());
                 AddLabelText("Deel erfenis per kind onder testament",
-                             Plain(input.KindDeelTeller) + " / " + Plain(input.KindDeelNoemer), AC2());
+                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2());
             } else if (HasSecondParent() && code != 5 && code != 8) {
                 AddLabelText("LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
             }
@@ -224,9 +223,9 @@ void ScenarioPage::Header()
         }
         AddSpacingLine();
         if (HasPartner())
-            AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(input.BelastingKindBetaler.view()), AC2());
+            AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2());
         if (Kar1[kar1::Huwelijksregime] == "h")
-            AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(input.HuwVoorwOpheffen.view()), AC2());
+            AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2());
     }
     FlushPendingLines();
 }
@@ -235,25 +234,25 @@ void ScenarioPage::FirstDeathAssets()
 {
     const int ac1 = AC1();
     AddHeading("Bezit bij eerste overlijden in " + Year());
-    if (HuidigBezit(Uitgangssituatie) != input.BezitOvl1) {
-        AddLabelAmount("Huidig bezit", ac1, HuidigBezit(Uitgangssituatie));
-        if (input.SchenkingVoor != 0) {
-            AddLabelAmount("Af: Totaal schenkingen", ac1, Schenkingen(firstHalf));
-            AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.SchenkingVoor) +
+    if (Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
+        AddLabelAmount("Huidig bezit", ac1, Uitgangssituatie.HuidigBezit);
+        if (input.JaarSchenkingVoorOvl1 != 0) {
+            AddLabelAmount("Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
+            AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
                           " per kind per jaar)");
         }
-        if (input.PapierSchenking != 0) {
+        if (input.SchenkingOpPapierBedrag != 0) {
             AddLabelAmount("Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
             if (Uitgangssituatie.JarenTotOvl1 >= 1)
                 AddLabelAmount("Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
         }
         if (firstHalf.TotaalEenmalig > 0)
             AddLabelAmount("Af: Bedrag eenmalige schenking kinderen", ac1, firstHalf.TotaalEenmalig);
-        if (Intering(firstHalf) > 0) {
-            AddLabelAmount("Bij: Totaal gespaard", ac1, Intering(firstHalf));
+        if (firstHalf.Intering > 0) {
+            AddLabelAmount("Bij: Totaal gespaard", ac1, firstHalf.Intering);
             AddReportLine("_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", input.NettoSparenVoor) + ")");
-        } else if (Intering(firstHalf) < 0) {
-            AddLabelAmount("Af: Totaal interen op vermogen", ac1, -i64{Intering(firstHalf)});
+        } else if (firstHalf.Intering < 0) {
+            AddLabelAmount("Af: Totaal interen op vermogen", ac1, -i64{firstHalf.Intering});
             AddReportLine("_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{input.NettoSparenVoor}) + ")");
         }
         if (firstHalf.Groei > 0)
@@ -265,7 +264,7 @@ void ScenarioPage::FirstDeathAssets()
         const i64 joint = GroupTotal(bgGezamenlijk);
         const i64 underAgreement = GroupTotal(bgOuder1 + FirstToDieIndex());
         const i64 privateTotal = GroupTotal(bgOuder1Prive + FirstToDieIndex());
-        if (!(input.HuwVoorwOpheffen == "j")) {
+        if (!(input.OpheffenHuwVoorwaarden == "j")) {
             AddLabelAmount("Gezamenlijk bezit bij eerste overlijden", ac1, joint);
             if (underAgreement != 0)
                 AddLabelAmount("_priv\xE9-bezit eerststervende", ac1, underAgreement + privateTotal);
@@ -277,9 +276,9 @@ void ScenarioPage::FirstDeathAssets()
         }
     }
     AddLabelAmount("Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
-    if (input.LegaatKleinkindOvl1 != 0 && !(input.LastLegaatOvl1 == "k")) {
+    if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
         const i64 n = GrandchildCount(0);
-        AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkindOvl1);
+        AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
     }
     FlushPendingLines();
 }
@@ -298,7 +297,7 @@ void ScenarioPage::HeirsList(int death)
         if (death == 1 ? !IsHeirAtFirstDeath(c) : !IsHeirAtSecondDeath(c))
             continue;
         AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Kinderen[c].Naam.view()), AC1(),
-                           h.VerkrijgingKind[c], h.BelastingKind[c]);
+                           h.ErfenisPerKind[c], h.BelastingKind[c]);
     }
 }
 
@@ -307,7 +306,7 @@ void ScenarioPage::FirstDeathTaxes()
     const int ac1 = AC1();
     const int ac2 = AC2();
     const int ac3 = AC3();
-    const i64 giftTax = Schenkbelasting(firstHalf);
+    const i64 giftTax = firstHalf.Schenkbelasting;
     if (giftTax > 0)
         AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
     AddHeading("Verkrijging en erfbelasting bij eerste overlijden");
@@ -322,7 +321,7 @@ void ScenarioPage::FirstDeathTaxes()
         else
             ChildExtra();
         AddLabelAmountNonZero(std::string(" _incl. afvullegaat ") +
-                                  (input.LastLegaatOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
+                                  (input.LegaatTlvOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
                               ac1, input.AfvulGebruikt);
         AddLabelAmount(firstHalf.VrijstellingLL == VrijstellingEchtgenoot()
                            ? "Vrijstelling langstlevende"
@@ -330,7 +329,7 @@ void ScenarioPage::FirstDeathTaxes()
                        ac2, firstHalf.VrijstellingLL);
         AddMinusRule(ac2);
         AddLabelTwoAmounts("Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)", ac2,
-                           firstHalf.BelastbaarLL, ErfbelastingLL(firstHalf));
+                           firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
         AddEmptyLine();
     }
     const i64 replaced = Plaatsvervulling[plaats::Kinderen];
@@ -354,8 +353,8 @@ void ScenarioPage::FirstDeathTaxes()
                 AddMinusRule(ac2);
                 AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
                 AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
-                replacingLine(firstHalf,
-                              i64{firstHalf.Erfbelasting} - (i64{firstHalf.BelastingLL} + firstHalf.BelastingKinderen));
+                replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
+                                             (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
                 AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
                 AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
                 AddSpacingLine();
@@ -373,11 +372,11 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
-            if (LegaatTlvKinderen(firstHalf) != 0) {
+            if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
-                if (input.LastLegaatOvl1 == "k")
+                if (input.LegaatTlvOvl1 == "k")
                     AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1,
-                                   i64{GrandchildCount(0)} * input.LegaatKleinkindOvl1);
+                                   i64{GrandchildCount(0)} * input.LegaatKleinkinderenOvl1);
             } else {
                 AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
@@ -392,7 +391,7 @@ void ScenarioPage::FirstDeathTaxes()
                 AddLabelAmount("Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
                 if (firstHalf.BelastingKindNaPapier <= 0) {
                     AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
-                                   firstHalf.BelastingPerKind);
+                                   firstHalf.ErfbelastingPerKind);
                 } else {
                     AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
                                    firstHalf.BelastingKindVoorPapier);
@@ -402,9 +401,9 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
                            firstHalf.BelastingKinderen);
             replacingLine(firstHalf,
-                          i64{firstHalf.Erfbelasting} - (i64{firstHalf.BelastingLL} + firstHalf.BelastingKinderen));
-            if (input.LegaatKleinkindOvl1 != 0) {
-                AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkindOvl1,
+                          i64{firstHalf.Erfbelasting} - (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
+            if (input.LegaatKleinkinderenOvl1 != 0) {
+                AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
                                    firstHalf.BelastingKleinkind);
                 AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(0)) + ")", ac3,
                                firstHalf.BelastingKleinkinderen);
@@ -421,27 +420,27 @@ void ScenarioPage::FirstDeathTaxes()
 void ScenarioPage::SecondDeathAssets()
 {
     const int ac1 = AC1();
-    const i64 between = JarenTussenOvl(Uitgangssituatie);
+    const i64 between = Uitgangssituatie.JarenTussenOvl;
     AddHeading("Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber() + between));
     AddLabelAmount("Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
     AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
     if (input.VorderingKinderen != 0) {
         AddLabelAmount("Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
-        if ((code == 1 || code == 2 || input.BelastingKindBetaler == "j") && firstHalf.BelastingPerKind != 0 &&
-            LegaatTlvKinderen(firstHalf) == 0)
+        if ((code == 1 || code == 2 || input.LLBetaaltErfbelasting == "j") && firstHalf.ErfbelastingPerKind != 0 &&
+            firstHalf.LegaatTlvKinderen == 0)
             AddReportLine("_(" + Plain(childrenFirst) + "x (\x80 " + Plain(firstHalf.AandeelPerKind) + " - \x80 " +
-                          Plain(firstHalf.BelastingPerKind) + "))");
+                          Plain(firstHalf.ErfbelastingPerKind) + "))");
     }
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, input.RenteVordering);
-    if (input.SchenkingTussen != 0) {
-        AddLabelAmount("Af: Totaal schenkingen", ac1, Schenkingen(secondHalf));
-        AddReportLine("_(Schenkingsplan \x80 " + Plain(input.SchenkingTussen) + " per kind per jaar)");
+    if (input.JaarSchenkingVoorOvl2 != 0) {
+        AddLabelAmount("Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
+        AddReportLine("_(Schenkingsplan \x80 " + Plain(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
     }
-    if (Intering(secondHalf) > 0) {
-        AddLabelAmount("Bij: Sparen", ac1, Intering(secondHalf));
+    if (secondHalf.Intering > 0) {
+        AddLabelAmount("Bij: Sparen", ac1, secondHalf.Intering);
         AddReportLine("_(Jaarlijks gespaard \x80 " + Plain(input.NettoSparenTussen) + ")");
-    } else if (Intering(secondHalf) < 0) {
-        AddLabelAmount("Af: Interen op vermogen", ac1, -i64{Intering(secondHalf)});
+    } else if (secondHalf.Intering < 0) {
+        AddLabelAmount("Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
         AddReportLine("_(Jaarlijkse intering \x80 " + Plain(-i64{input.NettoSparenTussen}) + ")");
     }
     if (secondHalf.Groei > 0)
@@ -456,7 +455,7 @@ void ScenarioPage::SecondDeathTaxes()
     const int ac2 = AC2();
     const int ac3 = AC3();
     if (childrenSecond <= 0) {
-        const i64 others = AantalVerkrijgers(Uitgangssituatie);
+        const i64 others = Uitgangssituatie.AantalVerkrijgers;
         if (others > 0)
             AddLabelAmount("Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
                            secondHalf.Erfbelasting);
@@ -465,12 +464,12 @@ void ScenarioPage::SecondDeathTaxes()
         FlushPendingLines();
         return;
     }
-    const i64 giftTax = Schenkbelasting(secondHalf);
+    const i64 giftTax = secondHalf.Schenkbelasting;
     if (giftTax > 0)
         AddLabelAmount("Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
     const i64 legacy = input.LegaatKleinkinderenOvl2;
     const i64 n = GrandchildCount(0);
-    if (legacy != 0 && input.LastLegaatOvl2 == "n")
+    if (legacy != 0 && input.LegaatTlvOvl2 == "n")
         AddLabelTwoAmounts("Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
     AddHeading("Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
@@ -487,9 +486,9 @@ void ScenarioPage::SecondDeathTaxes()
             AddLabelTwoAmounts(" _(w.o. verwachting eerste overlijden)", ac1, children.expected, children.expectedTax);
         }
     }
-    if (LegaatTlvKinderen(secondHalf) != 0) {
+    if (secondHalf.LegaatTlvKinderen != 0) {
         HeirsList(2);
-        if (legacy != 0 && input.LastLegaatOvl2 == "k")
+        if (legacy != 0 && input.LegaatTlvOvl2 == "k")
             AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1, n * legacy);
     } else {
         const i64 excess = secondHalf.RenteBovenmatigPerKind;
@@ -529,22 +528,23 @@ void AddScenarioConclusion(const TScenarioResultaat& results, const std::string&
 {
     const int ac1 = AC1();
     const int ac3 = AC3();
-    const TScenarioHelft& firstHalf = results.Helft[0];
-    const TScenarioHelft& secondHalf = results.Helft[1];
-    const i64 first = i64{firstHalf.Erfbelasting} + Schenkbelasting(firstHalf);
-    const i64 second = i64{secondHalf.Erfbelasting} + Schenkbelasting(secondHalf);
+    const TScenarioHelft& firstHalf = results.Ovl1;
+    const TScenarioHelft& secondHalf = results.Ovl2;
+    const i64 first = i64{firstHalf.Erfbelasting} + firstHalf.Schenkbelasting;
+    const i64 second = i64{secondHalf.Erfbelasting} + secondHalf.Schenkbelasting;
     AddHeading(title);
     if (title == "Eindconclusie") {
         AddLabelShadedAmount("Totaal verschuldigd bij eerste overlijden", ac3, first);
         AddLabelShadedAmount("Totaal verschuldigd bij tweede overlijden", ac3, second);
         AddPlusRule(ac3);
-        AddLabelShadedAmount("Totaal verschuldigd over de twee overlijdens", ac3, TotaalBeideOverlijdens(results));
+        AddLabelShadedAmount("Totaal verschuldigd over de twee overlijdens", ac3, results.Ovl2.TotaalBeideOverlijdens);
         AddSpacingLine();
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', PercentageHuidigBezit(results));
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
         AddRuleLine(ac3);
     } else {
-        AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second, TotaalBeideOverlijdens(results));
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', PercentageHuidigBezit(results));
+        AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second,
+                             results.Ovl2.TotaalBeideOverlijdens);
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
     }
     FlushPendingLines();
 }
@@ -653,19 +653,19 @@ void AddScenarioPersonalia()
 
 void AddOprentingBlock()
 {
-    if (OprentPercentage <= 0.001L)
+    if (OprentingsPerc <= 0.001L)
         return;
     AddHeading("Oprenting vrijstellingen en schijfgrenzen");
-    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', OprentPercentage);
+    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', OprentingsPerc);
     FlushPendingLines();
 }
 
 void AddGrowthBlock()
 {
-    if (WaardeOntwikkeling <= 0.001L)
+    if (GemWaardeOntwikkelingPerc <= 0.001L)
         return;
     AddHeading("Waarde-ontwikkeling");
-    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', WaardeOntwikkeling);
+    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', GemWaardeOntwikkelingPerc);
     FlushPendingLines();
 }
 
@@ -723,8 +723,8 @@ void AddBaseSituation()
     else
         AddReportLine("in " + yyyy + " (levensverwachting " + expectancy + " jaar)");
     if (HasSecondParent()) {
-        AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussen), 4) + " jaar; in " +
-                      Plain(year + U.JarenTussen) + " (levensverwachting LL " +
+        AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussenOvl), 4) + " jaar; in " +
+                      Plain(year + U.JarenTussenOvl) + " (levensverwachting LL " +
                       FormatFloatComma(JarenTotTweedeOverlijden, 6, 3) + " jaar)");
         const int es = U.EersteStervende == 1 ? 1 : 0;
         const i64 joint = U.Ouders[es].GezamenlijkeKinderen;
@@ -732,8 +732,8 @@ void AddBaseSituation()
             AddEmptyLine();
             AddReportLine("Aantal kinderen bij eerste overlijden " + Plain(U.KinderenOvl1));
             AddReportLine("Aantal kinderen bij tweede overlijden " + Plain(U.KinderenOvl2));
-            if (U.KinderenOvl2 == 0 && U.DerdeVerkrijgers > 0)
-                AddReportLine("Aantal derde verkrijgers bij tweede overlijden " + Plain(U.DerdeVerkrijgers));
+            if (U.KinderenOvl2 == 0 && U.AantalVerkrijgers > 0)
+                AddReportLine("Aantal derde verkrijgers bij tweede overlijden " + Plain(U.AantalVerkrijgers));
         }
         AddEmptyLine();
     }
@@ -752,7 +752,7 @@ void AddBaseSituation()
     AddEmptyLine();
     AddPensionBlock();
     AddHeading("Bezittingen");
-    AddLabelAmount("Huidig vermogen", AC2(), HuidigBezit(U));
+    AddLabelAmount("Huidig vermogen", AC2(), U.HuidigBezit);
     if (HasPartner()) {
         AddEmptyLine();
         AddLabelText("Vermogensrecht", RegimeName(), AC2());

@@ -21,7 +21,7 @@ using namespace afdruk;
 
 namespace {
 
-std::string ShareText() { return FormatFloatComma(DeelLangstlevende, 2, 3); }
+std::string ShareText() { return FormatFloatComma(DeelLangstlevendePerc, 2, 3); }
 
 std::string FormTitle(int form)
 {
@@ -114,7 +114,7 @@ void AddFormCalculation(int regime, int form)
         suffix = " na legaat";
     }
     if (form == 4 || form == 6) {
-        const Ext amount = std::trunc((e(vvNalatenschap) - t) * DeelLangstlevende / 100 + 0.001L);
+        const Ext amount = std::trunc((e(vvNalatenschap) - t) * DeelLangstlevendePerc / 100 + 0.001L);
         AddLabelAmount(" _incl. " + ShareText() + "% van erfenis" + suffix, ac1, static_cast<std::int64_t>(amount));
     }
     if (R[vvVrijstellingPartner] == FiscalParameters().partnerExemption)
@@ -126,14 +126,14 @@ void AddFormCalculation(int regime, int form)
                        e(vvBelastbaarPartner), e(vvBelastingPartner));
     AddEmptyLine();
 
-    if (KinderenEersteOverlijden > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
+    if (AantalKinderenOvl1 > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
         const int k = KindIndexOvl1;
         AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam), e(vvPerKindOvl1));
         AddLabelAmount("Vrijstelling kind", ac2, VrijstellingKind());
         AddMinusRule(ac2);
         AddLabelAmount("Belastbaar bedrag per kind", ac2, e(KindVeld(vvBelastbaarKindOvl1, k)));
         AddLabelTwoAmounts("Erfbelasting per kind (" + IntToText(R[KindVeld(vvTariefKindOvl1, k)]) +
-                               "%) totaal kinderen (x" + IntToText(KinderenEersteOverlijden) + ")",
+                               "%) totaal kinderen (x" + IntToText(AantalKinderenOvl1) + ")",
                            ac2, e(KindVeld(vvBelastingKindOvl1, k)), e(vvBelastingKinderenOvl1));
     }
     AddPlusRule(ac3);
@@ -144,9 +144,9 @@ void AddFormCalculation(int regime, int form)
     if (R[vvBezitNaBelasting] != R[vvBezitNaOvl1])
         AddLabelAmount("Na verrekening erfbelasting", ac1, e(vvBezitNaBelasting));
     if (R[vvBezitNaGroei] != R[vvBezitNaBelasting])
-        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(WaardeOntwikkeling, 0, 2) + "%)", ac1,
+        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(GemWaardeOntwikkelingPerc, 0, 2) + "%)", ac1,
                        e(vvBezitNaGroei));
-    const std::string ix = WaardeOntwikkeling != 0 ? "(geindexeerd)" : "";
+    const std::string ix = GemWaardeOntwikkelingPerc != 0 ? "(geindexeerd)" : "";
     AddLabelAmountNonZero("Af: Nominale waarde vorderingen", ac1, e(vvVorderingNominaal));
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, e(vvRenteVordering));
     AddLabelAmountNonZero("Bij: Fictie bovenmatige rente (art. 9 SW)", ac1, e(vvBovenmatigeRente));
@@ -157,11 +157,11 @@ void AddFormCalculation(int regime, int form)
 
     if (R[vvKinderenOvl2] < 1) {
         AddLabelAmountOrNihil("Verschuldigde belasting bij tweede overlijden", ac3, 0);
-    } else if (KinderenTweedeOverlijden > 0 && KindIndexOvl2 >= 1 && KindIndexOvl2 <= 8) {
+    } else if (AantalKinderenOvl2 > 0 && KindIndexOvl2 >= 1 && KindIndexOvl2 <= 8) {
         const int k = KindIndexOvl2;
         AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + IntToText(R[KindVeld(vvTariefKindOvl2, k)]) + "%)",
                            ac1, e(vvPerKindOvl2), e(KindVeld(vvBelastingKindOvl2, k)));
-        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(KinderenTweedeOverlijden) + ")", ac2,
+        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(AantalKinderenOvl2) + ")", ac2,
                            e(KindVeld(vvBelastingKindOvl2, k)), e(vvBelastingKinderenOvl2));
     }
     if (Getallen[getal::TotaalSchenkbelasting] != 0)
@@ -169,7 +169,7 @@ void AddFormCalculation(int regime, int form)
     AddPlusRule(ac3);
     AddLabelShadedAmount("Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)", ac3,
                          e(vvBelastingTotaal));
-    if (R[vvOprenting] != 0 || OprentPercentage != 0) {
+    if (R[vvOprenting] != 0 || OprentingsPerc != 0) {
         AddLabelAmount("Oprenting erfbelasting bij tweede overlijden", ac3, e(vvOprenting));
         AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Getallen[getal::OprentingSchenkbelasting]);
         AddPlusRule(ac3);
@@ -299,7 +299,7 @@ void AddIkOpaSection()
     if (!Str40[str40::GebDatumPartnerKind].empty())
         AddReportLine("Geboortedatum echtgenoot van kind         _" +
                       DateText(Str40[str40::GebDatumPartnerKind].view()));
-    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(IkOpaFactor));
+    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(FactorUitvoeringsbesluit));
     AddReportLine("Aantal kleinkinderen                      _" + IntToText(Getallen[getal::IkOpaAantalKleinkinderen]));
     AddEmptyLine();
     AddLabelTwoTexts("Bij optimale verdeling", "Verkrijging", ac2, "Belasting");

@@ -97,7 +97,7 @@ TEST_F(CalcContextTest, AFailedCalculationLeavesTheRecordAndTheContext)
     RecalcCase(*record, context, ClaimRates::Derive);
     const auto computed = std::make_unique<TMvarsData>(*record);
     for (int s = 1; s <= 8; ++s)
-        record->Scenarios[s].InkomenTussen = 2000000000; // a yearly income the scenarios' totals cannot hold
+        record->Scenarios[s].JaarInkomstenVoorOvl2 = 2000000000; // a yearly income the scenarios' totals cannot hold
     const auto failing = std::make_unique<TMvarsData>(*record);
     EXPECT_THROW(CalcScenarios(*record, context), IntOverflowError);
     EXPECT_TRUE(SameBytes(*record, *failing));

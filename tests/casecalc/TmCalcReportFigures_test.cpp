@@ -22,8 +22,8 @@ protected:
         LoadRealisticCase("t");
         AddSampleScenarios(false);
         Scenarios[2].TestamentLetter = "T";
-        Scenarios[2].ErfdeelTeller = 1;
-        Scenarios[2].ErfdeelNoemer = 2;
+        Scenarios[2].ErfdeelLLTeller = 1;
+        Scenarios[2].ErfdeelLLNoemer = 2;
         Scenarios[3].TestamentLetter = "T";
         Scenarios[4].TestamentLetter = "P";
         RecalcCase(ClaimRates::Derive);
@@ -36,8 +36,8 @@ protected:
 TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
 {
     const auto before = std::make_unique<TMvarsData>(Mvars);
-    const TScenarioHelft& first = ScenarioResultaten[2].Helft[0];
-    const TScenarioHelft& second = ScenarioResultaten[2].Helft[1];
+    const TScenarioHelft& first = ScenarioResultaten[2].Ovl1;
+    const TScenarioHelft& second = ScenarioResultaten[2].Ovl2;
     const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
     const std::int32_t n2 = Uitgangssituatie.KinderenOvl2;
     ASSERT_GT(n1, 0);
@@ -63,14 +63,14 @@ TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
     EXPECT_TRUE(plain.twoStage && !plain.survivorShare);
     EXPECT_EQ(plain.expected, expected);
     EXPECT_EQ(plain.expectedTax, ChildTax(2, expected));
-    EXPECT_EQ(plain.taxPerChild, ScenarioResultaten[3].Helft[1].BelastingPerKind);
+    EXPECT_EQ(plain.taxPerChild, ScenarioResultaten[3].Ovl2.ErfbelastingPerKind);
 
     // Any other testament: the stored figures and nothing expected.
     const SecondDeathChildFigures other = SecondDeathChildTax(1);
     EXPECT_FALSE(other.twoStage);
     EXPECT_EQ(other.expected, 0);
-    EXPECT_EQ(other.childExemption, ScenarioResultaten[1].Helft[1].VrijstellingKind);
-    EXPECT_EQ(other.taxChildren, ScenarioResultaten[1].Helft[1].BelastingKinderen);
+    EXPECT_EQ(other.childExemption, ScenarioResultaten[1].Ovl2.VrijstellingKind);
+    EXPECT_EQ(other.taxChildren, ScenarioResultaten[1].Ovl2.BelastingKinderen);
     EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
 }
 
@@ -84,7 +84,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
         const std::int64_t g = Kinderen[c].GebDatum.empty() ? 0 : std::max(0, Kinderen[c].Kleinkinderen.get());
-        const std::int64_t gross = ScenarioResultaten[4].Helft[0].AandeelPerKind;
+        const std::int64_t gross = ScenarioResultaten[4].Ovl1.AandeelPerKind;
         // The Ik-opa scenario: the child owes each grandchild the claim of the testament.
         const GrandchildFigures ikOpa = GrandchildrenAtChildDeath(4, c);
         EXPECT_EQ(ikOpa.grandchildren, g);
@@ -98,7 +98,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
         // Another scenario: the child's whole acquisition goes to its grandchildren.
         const GrandchildFigures other = GrandchildrenAtChildDeath(1, c);
         if (g > 0) {
-            const std::int64_t acquisition = ScenarioResultaten[1].Helft[0].AandeelPerKind;
+            const std::int64_t acquisition = ScenarioResultaten[1].Ovl1.AandeelPerKind;
             const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(acquisition) / g + 0.001L));
             EXPECT_EQ(other.debt, 0);
             EXPECT_EQ(other.share, share);
@@ -122,6 +122,5 @@ TEST_F(ReportFigures, IkOpaAtTheChildsDeath)
     EXPECT_EQ(f.share, -49999);
     EXPECT_EQ(f.taxLegacy, 0);
     std::int32_t marginal = 0;
-    EXPECT_EQ(f.taxCharge,
-              TaxInBracketsTotal(150000 - 49999 - FiscalParameters().childExemption, 1, marginal));
+    EXPECT_EQ(f.taxCharge, TaxInBracketsTotal(150000 - 49999 - FiscalParameters().childExemption, 1, marginal));
 }

@@ -76,7 +76,7 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
         {"truncated NaN", Kind::Range, "Trunc", [] { (void)TruncAmount(std::numeric_limits<Ext>::quiet_NaN()); }},
         {"indexed exemptions", Kind::Range, "Trunc",
          [] {
-             OprentPercentage = 100.0L;
+             OprentingsPerc = 100.0L;
              Uitgangssituatie.JarenTotOvl1 = 40;
              IndexExemptions();
          }},

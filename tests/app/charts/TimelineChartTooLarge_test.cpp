@@ -138,7 +138,7 @@ protected:
         for (int s = 1; s <= 3; ++s) {
             Scenarios[s] = TScenarioRecord{};
             Scenarios[s].TestamentLetter = letters[s - 1];
-            Scenarios[s].RentePercVordering = 4.0L;
+            Scenarios[s].RentePercVorderingKinderen = 4.0L;
             Scenarios[s].RenteSoort = "s";
         }
         CalcScenarios();

@@ -323,7 +323,8 @@ TEST_F(ToolsTest, InterestConversions)
             typeInto(&d, "kgRentePerc", c.rate);
             typeInto(&d, "kgEnkelvSameng", c.kind);
             typeInto(&d, "kgLooptijd", c.period);
-            EXPECT_NEAR(static_cast<double>(RenteResultaat), static_cast<double>(c.result), 0.0005);
+            EXPECT_NEAR(static_cast<double>(TfRenteEnkelvSameng::Waarden().Resultaat), static_cast<double>(c.result),
+                        0.0005);
             EXPECT_EQ(labelText(&d, "lblRenteResult"), c.caption);
             EXPECT_EQ(visible(&d, "spbGrafiek"), c.chart);
         });
@@ -338,7 +339,7 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
         typeInto(&d, "kgEnkelvSameng", "e");
         typeInto(&d, "kgStartDatum", "15032020");
         typeInto(&d, "kgEinddatum", "15092021");
-        EXPECT_NEAR(static_cast<double>(RenteLooptijd), 1.5019, 0.0001);
+        EXPECT_NEAR(static_cast<double>(TfRenteEnkelvSameng::Waarden().Looptijd), 1.5019, 0.0001);
         typeInto(&d, "kgEinddatum", "");
         typeInto(&d, "kgLooptijd", "10");
         QTimer::singleShot(0, [&] {
@@ -402,12 +403,12 @@ TEST_F(ToolsTest, HugeInterestGivesNoResult)
 {
     run(RenteberekeningCommand, [&](QDialog& d) {
         typeInto(&d, "kgEnkelvSameng", "s");
-        RentePerc = 900;
-        RenteLooptijd = 8100;
-        RenteStartDatum.clear();
-        RenteEindDatum.clear();
+        TfRenteEnkelvSameng::Waarden().Perc = 900;
+        TfRenteEnkelvSameng::Waarden().Looptijd = 8100;
+        TfRenteEnkelvSameng::Waarden().StartDatum.clear();
+        TfRenteEnkelvSameng::Waarden().EindDatum.clear();
         dynamic_cast<TVynDlgForm&>(d).UpdateDispatch();
-        EXPECT_EQ(RenteResultaat, 0);
+        EXPECT_EQ(TfRenteEnkelvSameng::Waarden().Resultaat, 0);
         EXPECT_FALSE(visible(&d, "spbGrafiek"));
         // Dates 1900 to 9999: a chart of 122 points, no hang.
         typeInto(&d, "kgEnkelvSameng", "e");
