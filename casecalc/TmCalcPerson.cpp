@@ -16,7 +16,6 @@
 #include <string>
 
 using tmcalc_forms::ChildExists;
-using tmcalc_forms::kMaxYears;
 using tmcalc_forms::P;
 
 namespace {
@@ -133,26 +132,14 @@ std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
 
 std::int32_t GrowAmountRun::Grow(std::int32_t amount, std::int32_t count, Ext percentage)
 {
-    const std::int32_t steps = std::min(count, kMaxYears);
-    if (!m_valid || m_start != amount || m_percentage != percentage || m_years > std::max(steps, 0)) {
-        m_start = amount;
-        m_percentage = percentage;
-        m_years = 0;
-        m_value = amount;
-        m_settled = false;
-    }
-    m_valid = false; // until the years asked for are applied
-    while (m_years < steps && !m_settled) {
-        const std::int32_t step = truncToI32(static_cast<Ext>(m_value) * percentage / 100 + 0.5L);
-        m_value = add32(m_value, step);
-        ++m_years;
-        if (m_value > kGrowLimit)
-            throw IntOverflowError("Integer overflow: amount " + std::to_string(m_value) +
+    return advance(amount, count, percentage, [percentage](std::int32_t& v) {
+        const std::int32_t step = truncToI32(static_cast<Ext>(v) * percentage / 100 + 0.5L);
+        v = add32(v, step);
+        if (v > kGrowLimit)
+            throw IntOverflowError("Integer overflow: amount " + std::to_string(v) +
                                    " after growth exceeds 1073741823");
-        m_settled = step == 0; // the amount no longer changes
-    }
-    m_valid = true;
-    return m_value;
+        return step != 0;
+    });
 }
 
 void CalcAssetGroup(std::int32_t g)
