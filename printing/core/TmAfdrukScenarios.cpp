@@ -793,7 +793,8 @@ void AddScenarioConclusions()
 
 void ScenarioSectionBody()
 {
-    // The pages' path: claim rates derived from the entered rate, forms, then the eight scenarios.
+    // The pages' path: claim rates derived from the entered rate, forms, then the eight scenarios. The section
+    // prints from these results; RunPrepared of TmAfdruk.cpp puts the case back as it was afterwards.
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
     if (ReportBuilder().ConclusionsOnly) {

@@ -24,9 +24,9 @@ protected:
     }
     static void Groups(std::int32_t g1, std::int32_t g2, std::int32_t g3)
     {
-        Uitgangssituatie.Bezit[1][20].Waarde = g1;
-        Uitgangssituatie.Bezit[2][20].Waarde = g2;
-        Uitgangssituatie.Bezit[3][20].Waarde = g3;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = g1;
+        Uitgangssituatie.Bezit[2][bezitrij::Totaal].Waarde = g2;
+        Uitgangssituatie.Bezit[3][bezitrij::Totaal].Waarde = g3;
     }
 };
 

@@ -232,7 +232,7 @@ protected:
     TimelineChartTest()
     {
         GrafiekTitel = kYearsBetweenAxisTitle;
-        Uitgangssituatie.Bezit[1][20].Waarde = 1000000;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
         for (int s = 1; s <= 8; ++s)
             for (int j = 1; j <= 25; ++j) {
                 Tijdlijn[s][j].Gevuld = 1;
