@@ -16,7 +16,7 @@ struct CalcContext
 {
     TFiscalState fiscal = kFiscalState2022; // the fiscal parameters in force
     bool taxYearLoaded = false; // set for the length of one recalculation, which loads the case's tax year once
-    TKapWaarden kap{}; // the capitalisation tool's values; the person data leave the last factor in kap.factor
+    TKapWaarden kap{}; // the capitalisation tool's values; the person data leave the last factor in kap.KapFactor
     ScenarioPath path = ScenarioPath::Fast; // the path of the scenario evaluation running now
     bool keepInputs = false; // while a sweep evaluates: the first death leaves the entered top-up amount as it is
     std::uint8_t sweepRunning = 0; // 1 while a timeline sweep runs; the claim-interest search does nothing then

@@ -29,7 +29,7 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
     p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = KapWaarden().factor;
+    p[17] = KapWaarden().KapFactor;
     p[18] = PensionImputation(p[16]);
     p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
     p[10] = p[5].get();

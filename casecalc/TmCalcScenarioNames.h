@@ -37,14 +37,3 @@
 [[nodiscard]] inline std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
 [[nodiscard]] inline std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
 [[nodiscard]] inline std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
-
-// The capitalisation tool's values, by the names its dialog binds them to.
-inline constinit auto& KapVruchtgebruik = calc_context_detail::g_program.kap.usufruct;
-inline constinit auto& KapWaarde = calc_context_detail::g_program.kap.amount;
-inline constinit auto& KapAfhankelijk = calc_context_detail::g_program.kap.dependency;
-inline constinit auto& KapLeeftijd = calc_context_detail::g_program.kap.age;
-inline constinit auto& KapVervaltNa = calc_context_detail::g_program.kap.years;
-inline constinit auto& KapJaarwaarde = calc_context_detail::g_program.kap.yearly;
-inline constinit auto& KapKapitalisatie = calc_context_detail::g_program.kap.capital;
-inline constinit auto& KapBlootEigendom = calc_context_detail::g_program.kap.bare;
-inline constinit auto& KapFactor = calc_context_detail::g_program.kap.factor;

@@ -46,7 +46,7 @@ TEST_F(CalcContextTest, TwoRecordsComputedInTurnEqualEachAlone)
 {
     // The program's context holds another tax year and a capitalisation of the tool; neither may reach the records.
     SetFiscalYear(2015);
-    KapWaarden().factor = 99;
+    KapWaarden().KapFactor = 99;
     const auto program = std::make_unique<TMvarsData>(Mvars);
 
     const auto firstAlone = std::make_unique<TMvarsData>(*m_first);
@@ -77,7 +77,7 @@ TEST_F(CalcContextTest, TwoRecordsComputedInTurnEqualEachAlone)
 
     EXPECT_TRUE(SameBytes(Mvars, *program)) << "the program's case is left alone";
     EXPECT_EQ(CurrentFiscalYear(), 2015);
-    EXPECT_EQ(KapWaarden().factor, 99);
+    EXPECT_EQ(KapWaarden().KapFactor, 99);
     EXPECT_EQ(&CurrentCalc(), &ProgramCalcContext());
 
     // The program's own case and context give the same records.

@@ -85,15 +85,6 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
 
 TEST(ScenarioNames, ToolNames)
 {
-    EXPECT_EQ(&KapVruchtgebruik, &ProgramCalcContext().kap.usufruct);
-    EXPECT_EQ(&KapWaarde, &ProgramCalcContext().kap.amount);
-    EXPECT_EQ(&KapAfhankelijk, &ProgramCalcContext().kap.dependency);
-    EXPECT_EQ(&KapLeeftijd, &ProgramCalcContext().kap.age);
-    EXPECT_EQ(&KapVervaltNa, &ProgramCalcContext().kap.years);
-    EXPECT_EQ(&KapJaarwaarde, &ProgramCalcContext().kap.yearly);
-    EXPECT_EQ(&KapKapitalisatie, &ProgramCalcContext().kap.capital);
-    EXPECT_EQ(&KapBlootEigendom, &ProgramCalcContext().kap.bare);
-    EXPECT_EQ(&KapFactor, &ProgramCalcContext().kap.factor);
     const ScopedFiscalYear year(2022);
     EXPECT_EQ(Schijfgrens(), FiscalParameters().bracketLimit);
     EXPECT_EQ(VrijstellingPartner(), FiscalParameters().partnerExemption);
