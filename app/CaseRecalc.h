@@ -6,5 +6,5 @@
 // (OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie]) as the exemption less the imputation
 // (OuderWaarden[p][ouderwaarde::Imputatie]); negative when the imputation
 // exceeds it. The scenarios are not evaluated here; the Testament and Scenarios pages add CalcScenarios.
-// Raises what RecalcCase raises (CalcError, OverflowError); the case is then as RecalcCase leaves it.
+// Raises what RecalcCase raises (CalcError, IntOverflowError, RangeError); the case is then as RecalcCase leaves it.
 void RecalcForPages();

@@ -217,37 +217,38 @@ void TdlgTmLetOp::CollectWarnings()
         const std::int32_t L = add32(b.Bezit[bgGezamenlijk][9].Waarde.get(), b.Bezit[firstGroup][9].Waarde.get());
         const std::string liquid = "Te weinig liquide middelen (" + amountText(L) + ") om ";
 
-        if (S.TestamentCode == stIkOpa && LegaatKleinkinderenOvl1(S) > 0)
+        if (S.TestamentCode == stIkOpa && S.LegaatKleinkinderenOvl1 > 0)
             AddWarning(kUnusual, "Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??", "");
-        if (isLetter(RenteOptimalisatie(S), 'j') && !AfvullegaatOptimalisatie(S).empty())
+        if (isLetter(S.RenteOptimalisatie, 'j') && !S.AfvullegaatOptimalisatie.empty())
             AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
-        if (Plaatsvervulling[9] > 0 && (LegaatKleinkinderenOvl1(S) > 0 || S.LegaatKleinkinderenOvl2 > 0))
+        if (Plaatsvervulling[plaats::Kleinkinderen] > 0 &&
+            (S.LegaatKleinkinderenOvl1 > 0 || S.LegaatKleinkinderenOvl2 > 0))
             AddWarning(kInformation, "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen",
                        "");
-        if (L < Schenkingen(Ovl1(R)))
+        if (L < R.Ovl1.Schenkingen)
             AddWarning(kInformation,
-                       liquid + "schenkingsplan  (" + amountText(Schenkingen(Ovl1(R))) +
+                       liquid + "schenkingsplan  (" + amountText(R.Ovl1.Schenkingen) +
                            ") tot eerste overlijden vol te houden!",
                        "");
-        if (LegaatKleinkinderenOvl1(S) > 0 && !(LegaatTlvOvl1(S) == "k")) {
-            const std::int32_t product = mul32(allGrandchildren(), LegaatKleinkinderenOvl1(S));
+        if (S.LegaatKleinkinderenOvl1 > 0 && !(S.LegaatTlvOvl1 == "k")) {
+            const std::int32_t product = mul32(allGrandchildren(), S.LegaatKleinkinderenOvl1);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
                                ") bij eerste overlijden uit te betalen!",
                            "");
         }
-        if (Ovl1(R).Erfbelasting > L)
+        if (R.Ovl1.Erfbelasting > L)
             AddWarning(kInformation,
-                       liquid + "erfbelasting bij eerste overlijden (" + amountText(Ovl1(R).Erfbelasting) +
+                       liquid + "erfbelasting bij eerste overlijden (" + amountText(R.Ovl1.Erfbelasting) +
                            ") te betalen!",
                        "");
-        if (L < Schenkingen(Ovl2(R)))
+        if (L < R.Ovl2.Schenkingen)
             AddWarning(kInformation,
-                       liquid + "schenkingsplan  (" + amountText(Schenkingen(Ovl2(R))) +
+                       liquid + "schenkingsplan  (" + amountText(R.Ovl2.Schenkingen) +
                            ") tot tweede overlijden vol te houden!",
                        "");
-        if (S.LegaatKleinkinderenOvl2 > 0 && !(LegaatTlvOvl2(S) == "k")) {
+        if (S.LegaatKleinkinderenOvl2 > 0 && !(S.LegaatTlvOvl2 == "k")) {
             const std::int32_t product = mul32(allGrandchildren(), S.LegaatKleinkinderenOvl2);
             if (L < product)
                 AddWarning(kInformation,
@@ -255,19 +256,19 @@ void TdlgTmLetOp::CollectWarnings()
                                ") bij tweede overlijden uit te betalen!",
                            "");
         }
-        if (LegaatTlvKinderen(Ovl1(R)) != 0)
+        if (R.Ovl1.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (heirAtFirstDeath(j) && ErfenisPerKind(Ovl1(R), j) < 0)
+                if (heirAtFirstDeath(j) && R.Ovl1.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
-                                   amountText(ErfenisPerKind(Ovl1(R), j)) + ")",
+                                   amountText(R.Ovl1.ErfenisPerKind[j]) + ")",
                                "");
-        if (LegaatTlvKinderen(Ovl2(R)) != 0)
+        if (R.Ovl2.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (heirAtSecondDeath(j) && ErfenisPerKind(Ovl2(R), j) < 0)
+                if (heirAtSecondDeath(j) && R.Ovl2.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
-                                   amountText(ErfenisPerKind(Ovl2(R), j)) + ")",
+                                   amountText(R.Ovl2.ErfenisPerKind[j]) + ")",
                                "");
     }
     m_scenario = 0;

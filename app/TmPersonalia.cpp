@@ -251,7 +251,7 @@ void TfPersonalia::buildKinderen(PageBuilder& b)
             KoppelGridCelInt(3, r, m_kinderen, Kinderen[r + 1].Kleinkinderen);
         for (int r = 0; r < kChildren; ++r)
             KoppelGridCelInt(4, r, m_kinderen, Kinderen[r + 1].LeeftijdOvl1);
-        KoppelGridCelInt(0, 0, m_derdeVerkrijgers, AantalVerkrijgers(Uitgangssituatie));
+        KoppelGridCelInt(0, 0, m_derdeVerkrijgers, Uitgangssituatie.AantalVerkrijgers);
     });
 }
 

@@ -30,15 +30,6 @@
 
 namespace {
 
-TTocRec tocRec(const char* caption, int level, int page)
-{
-    TTocRec rec;
-    rec.Caption = caption;
-    rec.Level = level;
-    rec.Page = page;
-    return rec;
-}
-
 ScenarioChartHandler& chartHandler()
 {
     static ScenarioChartHandler handler;
@@ -66,9 +57,13 @@ constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw b
 } // namespace
 
 const std::array<TTocRec, 7> ScenarioTocRecs = {
-    tocRec("Scenarios", 1, -1),        tocRec("Uitgangssituatie", 2, 0),       tocRec("Voor eerste overlijden", 2, 1),
-    tocRec("Eerste overlijden", 2, 2), tocRec("Voor tweede overlijden", 2, 3), tocRec("Tweede overlijden", 2, 4),
-    tocRec("Resultaten", 2, 5),
+    TocEntry("Scenarios", 1, -1),
+    TocEntry("Uitgangssituatie", 2, 0),
+    TocEntry("Voor eerste overlijden", 2, 1),
+    TocEntry("Eerste overlijden", 2, 2),
+    TocEntry("Voor tweede overlijden", 2, 3),
+    TocEntry("Tweede overlijden", 2, 4),
+    TocEntry("Resultaten", 2, 5),
 };
 
 ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
@@ -150,13 +145,13 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelStr(0, 0, c.kgVoorOvl1_Oms[i], s.Omschrijving);
             KoppelGridCelStr(0, 0, c.kgVoorOvl1_Oms2_[i], s.OmschrijvingRapport);
             KoppelGridCelStr(0, 0, c.kgOvl1Testament[i], s.TestamentLetter);
-            KoppelGridCelInt(0, 0, c.kgVoorOverlijden[i], JaarSchenkingVoorOvl1(s));
-            KoppelGridCelInt(0, 1, c.kgVoorOverlijden[i], JaarInkomstenVoorOvl1(s));
-            KoppelGridCelInt(0, 2, c.kgVoorOverlijden[i], JaarUitgavenVoorOvl1(s));
+            KoppelGridCelInt(0, 0, c.kgVoorOverlijden[i], s.JaarSchenkingVoorOvl1);
+            KoppelGridCelInt(0, 1, c.kgVoorOverlijden[i], s.JaarInkomstenVoorOvl1);
+            KoppelGridCelInt(0, 2, c.kgVoorOverlijden[i], s.JaarUitgavenVoorOvl1);
             KoppelGridCelInt(0, 0, c.kgSchenking1x[i], s.EenmaligeSchenking);
-            KoppelGridCelStr(0, 0, c.kgSchenking1xVrijstelling[i], EenmaligeSchenkingVrijstelling(s));
-            KoppelGridCelInt(0, 0, c.kgSchBedragOpPapier[i], SchenkingOpPapierBedrag(s));
-            KoppelGridCelInt(0, 0, c.kgSchMethodeOpPapier[i], SchenkingOpPapierMethode(s));
+            KoppelGridCelStr(0, 0, c.kgSchenking1xVrijstelling[i], s.EenmaligeSchenkingVrijstelling);
+            KoppelGridCelInt(0, 0, c.kgSchBedragOpPapier[i], s.SchenkingOpPapierBedrag);
+            KoppelGridCelInt(0, 0, c.kgSchMethodeOpPapier[i], s.SchenkingOpPapierMethode);
         }
         break;
     case 2:
@@ -164,32 +159,32 @@ void TfScenarios::BindScenarioGrids()
             const auto i = static_cast<std::size_t>(j - 1);
             TScenarioRecord& s = scenario(j);
             TScenarioResultaat& r = result(j);
-            KoppelRadioGroupStr(c.ergOvl1AfvullegaatTv_[i], AfvullegaatOptimalisatie(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1BedragAfvulLegaat[i], AfvullegaatBedrag(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1BedragLegaatKk[i], LegaatKleinkinderenOvl1(s));
-            KoppelGridCelStr(0, 0, c.kgOvl1LegaatTlv[i], LegaatTlvOvl1(s));
+            KoppelRadioGroupStr(c.ergOvl1AfvullegaatTv_[i], s.AfvullegaatOptimalisatie);
+            KoppelGridCelInt(0, 0, c.kgOvl1BedragAfvulLegaat[i], s.AfvullegaatBedrag);
+            KoppelGridCelInt(0, 0, c.kgOvl1BedragLegaatKk[i], s.LegaatKleinkinderenOvl1);
+            KoppelGridCelStr(0, 0, c.kgOvl1LegaatTlv[i], s.LegaatTlvOvl1);
             KoppelGridCelExt(0, 0, c.kgOvl1PercVolEigLL[i], s.PercVolEigendomLL);
-            KoppelGridCelStr(0, 0, c.kgOvl1OpheffenHuwV[i], OpheffenHuwVoorwaarden(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1TellerErfdeelLL[i], ErfdeelLLTeller(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1NoemerErfdeelLL[i], ErfdeelLLNoemer(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1TellerErfdeelKind[i], ErfdeelKindTeller(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1NoemerErfdeelKind[i], ErfdeelKindNoemer(s));
-            KoppelGridCelStr(0, 0, c.kgOvl1RenteOptim[i], RenteOptimalisatie(s));
-            KoppelGridCelExt(0, 0, c.kgOvl1PercVordKkopLL[i], RentePercVorderingKinderen(s));
+            KoppelGridCelStr(0, 0, c.kgOvl1OpheffenHuwV[i], s.OpheffenHuwVoorwaarden);
+            KoppelGridCelInt(0, 0, c.kgOvl1TellerErfdeelLL[i], s.ErfdeelLLTeller);
+            KoppelGridCelInt(0, 0, c.kgOvl1NoemerErfdeelLL[i], s.ErfdeelLLNoemer);
+            KoppelGridCelInt(0, 0, c.kgOvl1TellerErfdeelKind[i], s.ErfdeelKindTeller);
+            KoppelGridCelInt(0, 0, c.kgOvl1NoemerErfdeelKind[i], s.ErfdeelKindNoemer);
+            KoppelGridCelStr(0, 0, c.kgOvl1RenteOptim[i], s.RenteOptimalisatie);
+            KoppelGridCelExt(0, 0, c.kgOvl1PercVordKkopLL[i], s.RentePercVorderingKinderen);
             KoppelGridCelStr(0, 0, c.kgOvl1RenteSE[i], s.RenteSoort);
-            KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], LLBetaaltErfbelasting(s));
-            KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], ErfbelastingPerKind(Ovl1(r)));
-            KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], ErfbelastingLL(Ovl1(r)));
-            KoppelGridCelInt(0, 2, c.kgOvl1Resultaten[i], Ovl1(r).Erfbelasting);
+            KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], s.LLBetaaltErfbelasting);
+            KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
+            KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
+            KoppelGridCelInt(0, 2, c.kgOvl1Resultaten[i], r.Ovl1.Erfbelasting);
         }
         break;
     case 3:
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             TScenarioRecord& s = scenario(j);
-            KoppelGridCelInt(0, 0, c.kgVoorOvl2_[i], JaarSchenkingVoorOvl2(s));
-            KoppelGridCelInt(0, 1, c.kgVoorOvl2_[i], JaarInkomstenVoorOvl2(s));
-            KoppelGridCelInt(0, 2, c.kgVoorOvl2_[i], JaarUitgavenVoorOvl2(s));
+            KoppelGridCelInt(0, 0, c.kgVoorOvl2_[i], s.JaarSchenkingVoorOvl2);
+            KoppelGridCelInt(0, 1, c.kgVoorOvl2_[i], s.JaarInkomstenVoorOvl2);
+            KoppelGridCelInt(0, 2, c.kgVoorOvl2_[i], s.JaarUitgavenVoorOvl2);
         }
         break;
     case 4:
@@ -198,12 +193,12 @@ void TfScenarios::BindScenarioGrids()
             TScenarioRecord& s = scenario(j);
             TScenarioResultaat& r = result(j);
             KoppelGridCelInt(0, 0, c.kgOvl2LegaatKleinkk_[i], s.LegaatKleinkinderenOvl2);
-            KoppelGridCelStr(0, 0, c.kgOvl2LegaatTlv_[i], LegaatTlvOvl2(s));
-            KoppelGridCelInt(0, 0, c.kgOvl2Resultaten[i], ErfbelastingPerKind(Ovl2(r)));
-            KoppelGridCelInt(0, 1, c.kgOvl2Resultaten[i], Ovl2(r).Erfbelasting);
-            KoppelGridCelInt(0, 2, c.kgOvl2Resultaten[i], Ovl1(r).Erfbelasting);
-            KoppelGridCelInt(0, 3, c.kgOvl2Resultaten[i], TotaalBeideOverlijdens(r));
-            KoppelGridCelExt(0, 0, c.kgOvl2ResultaatPerc[i], PercentageHuidigBezit(r));
+            KoppelGridCelStr(0, 0, c.kgOvl2LegaatTlv_[i], s.LegaatTlvOvl2);
+            KoppelGridCelInt(0, 0, c.kgOvl2Resultaten[i], r.Ovl2.ErfbelastingPerKind);
+            KoppelGridCelInt(0, 1, c.kgOvl2Resultaten[i], r.Ovl2.Erfbelasting);
+            KoppelGridCelInt(0, 2, c.kgOvl2Resultaten[i], r.Ovl1.Erfbelasting);
+            KoppelGridCelInt(0, 3, c.kgOvl2Resultaten[i], r.Ovl2.TotaalBeideOverlijdens);
+            KoppelGridCelExt(0, 0, c.kgOvl2ResultaatPerc[i], r.Ovl2.PercentageHuidigBezit);
         }
         break;
     case 5:
@@ -211,10 +206,10 @@ void TfScenarios::BindScenarioGrids()
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             KoppelGridCelStr(0, s - 1, c.kgResultaten, Scenarios[s].Omschrijving);
-            KoppelGridCelInt(1, s - 1, c.kgResultaten, ErfbelastingInclSchenk(Ovl1(r)));
-            KoppelGridCelInt(2, s - 1, c.kgResultaten, ErfbelastingInclSchenk(Ovl2(r)));
-            KoppelGridCelInt(3, s - 1, c.kgResultaten, TotaalBeideOverlijdens(r));
-            KoppelGridCelExt(4, s - 1, c.kgResultaten, PercentageHuidigBezit(r));
+            KoppelGridCelInt(1, s - 1, c.kgResultaten, r.Ovl1.ErfbelastingInclSchenk);
+            KoppelGridCelInt(2, s - 1, c.kgResultaten, r.Ovl2.ErfbelastingInclSchenk);
+            KoppelGridCelInt(3, s - 1, c.kgResultaten, r.Ovl2.TotaalBeideOverlijdens);
+            KoppelGridCelExt(4, s - 1, c.kgResultaten, r.Ovl2.PercentageHuidigBezit);
         }
         break;
     default:
@@ -237,17 +232,16 @@ void TfScenarios::BindScenarioLabels()
         break;
     case 1:
         KoppelCalcLabelInt(c.clAantalKinderen1, Uitgangssituatie.KinderenOvl1);
-        perColumn([&](std::size_t i, int) {
-            KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], HuidigBezit(Uitgangssituatie));
+        perColumn(
+            [&](std::size_t i, int) { KoppelCalcLabelInt(c.clVoorOvl1_HuidigBezit[i], Uitgangssituatie.HuidigBezit); });
+        perColumn([&](std::size_t i, int j) {
+            KoppelCalcLabelInt(c.clVoorOvl1_TotSchenkingen[i], result(j).Ovl1.Schenkingen);
         });
         perColumn([&](std::size_t i, int j) {
-            KoppelCalcLabelInt(c.clVoorOvl1_TotSchenkingen[i], Schenkingen(Ovl1(result(j))));
-        });
-        perColumn([&](std::size_t i, int j) {
-            KoppelCalcLabelInt(c.clVoorOvl1_TotSchbel[i], Schenkbelasting(Ovl1(result(j))));
+            KoppelCalcLabelInt(c.clVoorOvl1_TotSchbel[i], result(j).Ovl1.Schenkbelasting);
         });
         perColumn(
-            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotIntering[i], Intering(Ovl1(result(j)))); });
+            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl1_TotIntering[i], result(j).Ovl1.Intering); });
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelInt(c.clOvl1_Erfenis[i], scenario(j).ErfenisOvl1); });
         break;
     case 2:
@@ -258,13 +252,13 @@ void TfScenarios::BindScenarioLabels()
         KoppelCalcLabelInt(c.clAantalKinderen3, Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clVoorOvl2_Oms[i], scenario(j).Omschrijving); });
         perColumn([&](std::size_t i, int j) {
-            KoppelCalcLabelInt(c.clVoorOvl2_TotSchenkingen[i], Schenkingen(Ovl2(result(j))));
+            KoppelCalcLabelInt(c.clVoorOvl2_TotSchenkingen[i], result(j).Ovl2.Schenkingen);
         });
         perColumn([&](std::size_t i, int j) {
-            KoppelCalcLabelInt(c.clVoorOvl2_TotSchbel[i], Schenkbelasting(Ovl2(result(j))));
+            KoppelCalcLabelInt(c.clVoorOvl2_TotSchbel[i], result(j).Ovl2.Schenkbelasting);
         });
         perColumn(
-            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotIntering[i], Intering(Ovl2(result(j)))); });
+            [&](std::size_t i, int j) { KoppelCalcLabelInt(c.clVoorOvl2_TotIntering[i], result(j).Ovl2.Intering); });
         break;
     case 4:
         KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Uitgangssituatie.KinderenOvl2);
@@ -377,7 +371,7 @@ void TfScenarios::UpdatePageTexts()
 {
     Private& c = *d;
     const std::int32_t a = Uitgangssituatie.JarenTotOvl1.get();
-    const std::int32_t b = JarenTussenOvl(Uitgangssituatie).get();
+    const std::int32_t b = Uitgangssituatie.JarenTussenOvl.get();
     const auto captions = [](std::array<TNewLabel*, 3>& labels) {
         for (int j = 1; j <= 3; ++j)
             labels[static_cast<std::size_t>(j - 1)]->SetCaption("Scenario " +
@@ -402,7 +396,7 @@ void TfScenarios::UpdatePageTexts()
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
-            if (lowerFirst(RenteOptimalisatie(Scenarios[FirstVisibleScenario + j - 1]).view()) == 'j')
+            if (lowerFirst((Scenarios[FirstVisibleScenario + j - 1]).RenteOptimalisatie.view()) == 'j')
                 c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, true);
         }
         break;

@@ -30,15 +30,6 @@
 
 namespace {
 
-TTocRec tocRec(const char* caption, int level, int page)
-{
-    TTocRec rec;
-    rec.Caption = caption;
-    rec.Level = level;
-    rec.Page = page;
-    return rec;
-}
-
 // Pages in notebook order: the tab caption ("_": no tab) and the header of the page.
 struct PageDef
 {
@@ -153,20 +144,27 @@ I32& element(int regime, int form, int field) { return VormResultaten[regime][fo
 } // namespace
 
 const std::array<TTocRec, 10> TestamentTocRecs = {
-    tocRec("Testament", 1, -1),
-    tocRec("Varianten en totaal", 2, 0),
-    tocRec("Wettelijke verdeling", 2, 1),
-    tocRec("Gelijke erfdelen", 2, 2),
-    tocRec("Ouderlijke boedelverd. (kindsdeel)", 2, 3),
-    tocRec("Ouderlijke boedelverdeling %", 2, 4),
-    tocRec("Vruchtgebruik (alles)", 2, 5),
-    tocRec("Vruchtgebruik %", 2, 6),
-    tocRec("Ik-vader-testament", 2, 7),
-    tocRec("Ik-opa-testament", 2, 8),
+    TocEntry("Testament", 1, -1),
+    TocEntry("Varianten en totaal", 2, 0),
+    TocEntry("Wettelijke verdeling", 2, 1),
+    TocEntry("Gelijke erfdelen", 2, 2),
+    TocEntry("Ouderlijke boedelverd. (kindsdeel)", 2, 3),
+    TocEntry("Ouderlijke boedelverdeling %", 2, 4),
+    TocEntry("Vruchtgebruik (alles)", 2, 5),
+    TocEntry("Vruchtgebruik %", 2, 6),
+    TocEntry("Ik-vader-testament", 2, 7),
+    TocEntry("Ik-opa-testament", 2, 8),
 };
 
+namespace {
+
+// Rewritten by every recalculation of the page, [regime 0..1][form 1..7] (element 0 unused): the total tax with
+// oprenting as a percentage of the estate, and the children's acquisition at the first death. The page's labels
+// show them.
 std::array<std::array<Ext, 8>, 2> TotaalPerc{};
 std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1{};
+
+} // namespace
 
 TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {

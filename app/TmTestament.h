@@ -24,11 +24,6 @@ class TVynRadioGroup;
 // The contents entries of the page form: a heading and its nine pages. Its tab captions differ from these.
 extern const std::array<TTocRec, 10> TestamentTocRecs;
 
-// Rewritten by every recalculation of the page, [regime 0..1][form 1..7] (element 0 unused): the total tax with
-// oprenting as a percentage of the estate, and the children's acquisition at the first death.
-extern std::array<std::array<Ext, 8>, 2> TotaalPerc;
-extern std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1;
-
 class TfTestament final : public TVynSubForm
 {
     Q_OBJECT

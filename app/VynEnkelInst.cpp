@@ -65,8 +65,6 @@ long peerUserIdOf(qintptr descriptor)
 long peerUserIdOf(qintptr) { return -1; }
 #endif
 
-bool isSwitch(const std::string& argument) { return argument.size() == 2 && argument[0] == '/'; }
-
 bool isSwitch(const QString& argument)
 {
     const QString part = argument.trimmed();
@@ -301,19 +299,7 @@ void RestoreAndRaise(QWidget& window)
     window.activateWindow();
 }
 
-std::string HandOverDocument(const std::vector<std::string>& arguments)
-{
-    std::string file;
-    for (const std::string& argument : arguments) {
-        const std::string part = Trim(argument);
-        if (isSwitch(part))
-            break;
-        if (part.empty())
-            continue;
-        file += (file.empty() ? "" : " ") + part;
-    }
-    return file;
-}
+std::string HandOverDocument(const std::vector<std::string>& arguments) { return CommandLineFile(arguments); }
 
 void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments)
 {

@@ -51,7 +51,7 @@ void BM_CalcScenarios_Realistic(benchmark::State& state)
     LoadCase("01072032", 20, false);
     for (auto _ : state) {
         CalcScenarios();
-        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }
 
@@ -63,7 +63,7 @@ void BM_CalcScenarios_WorstCase(benchmark::State& state, ScenarioPath path)
     for (auto _ : state) {
         Mvars = *input;
         CalcScenarios(path);
-        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }
 
@@ -135,7 +135,7 @@ void BM_WorstEdit(benchmark::State& state)
         RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
         CalcScenarios(ScenarioPath::Fast);
         fast += Clock::now() - t0;
-        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
     const double l = std::chrono::duration<double, std::milli>(literal).count();
     const double f = std::chrono::duration<double, std::milli>(fast).count();
@@ -152,7 +152,7 @@ void BM_ScenariosPageUpdate(benchmark::State& state)
     for (auto _ : state) {
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
-        benchmark::DoNotOptimize(ScenarioResultaten[1].Helft[1].TotaalBeide);
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }
 

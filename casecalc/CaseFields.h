@@ -59,12 +59,12 @@ enum : int {
     WaardeGezamenlijk = 8, // present value of the joint assets (group 1)
     WaardeGezamenlijkNaGroei = 9,
     LaagsteBelastingOvl1 = 10, // lowest tax at the first death over all forms and regimes
-    DeelLangstlevende = 11, // DeelLangstlevende x 1000, written with the file
+    DeelLangstlevende = 11, // DeelLangstlevendePerc x 1000, written with the file
     VorderingsRente = 12, // claim interest percentage x 100
     OprentPercentage = 13, // x 100
     DerdeTotaalGezamenlijk = 15,
     LevensverwachtingLangstlevende = 17, // whole years plus the correction, at least 0
-    JarenTussenIngevoerd = 18, // 0: take LevensverwachtingLangstlevende
+    JarenTussenIngevoerd = 18, // 0: take JarenTotTweedeOverlijden
     TotaalSchenkingen = 19, // yearly gifts over the years between the deaths
     SchenkingPerKind = 20, // yearly gift per child between the deaths
     SchenkingenMetGroei = 21,
@@ -154,3 +154,34 @@ enum : int {
 // group.
 [[nodiscard]] constexpr int BezitGroepOuder(int ouderNr) { return bgOuder1 + (ouderNr - ouder::Ouder1); }
 [[nodiscard]] constexpr int BezitGroepPrive(int ouderNr) { return bgOuder1Prive + (ouderNr - ouder::Ouder1); }
+
+// The results of the scenario evaluation by name: like the arrays above, the slots are fixed.
+
+// Plaatsvervulling[plaats]: children who died before the first death and are represented by their grandchildren.
+namespace plaats {
+enum : int {
+    Kinderen = 0, // the children named with "(+)" that have grandchildren
+    // 1..8: each such child's grandchildren
+    Kleinkinderen = 9, // the sum of those grandchildren
+};
+} // namespace plaats
+
+// IkOpaRegels[scenario][line][ikopa]: line 1..8 per child; line 0 holds only the total of the grandchildren's tax.
+namespace ikopa {
+enum : int {
+    Factor = 1, // capitalisation factor of the child's usufruct
+    Vordering = 2, // nominal claim per grandchild
+    Verkrijging = 3, // acquisition per grandchild
+    Vrijstelling = 4,
+    Belastbaar = 5,
+    Belasting = 6, // tax per grandchild
+    Totaal = 7, // tax of the child's grandchildren; line 0: of all grandchildren
+};
+} // namespace ikopa
+
+// Row of each Bezit group of the base situation (Uitgangssituatie.Bezit[g][bezitrij]) that holds the group total.
+namespace bezitrij {
+enum : int {
+    Totaal = 20,
+};
+} // namespace bezitrij

@@ -26,20 +26,20 @@ const bool s_defaultsSet = [] {
 
 void InitCaseDefaults(TMvarsData& d)
 {
-    d.VorderingsRenteEnkelv = 0.0L;
-    d.VorderingsRenteGebruikt = 0.0L;
-    d.RenteTekort = 0.0L;
-    d.LageRenteKorting = 0.0L;
-    d.FactorMaalZes = 0.0L;
-    d.OprentPercentage = 0.0L;
-    d.VermijdRente = 0.0L;
-    d.WaardeOntwikkeling = 0.0L;
+    d.RentePercEnkelvoudig = 0.0L;
+    d.RentePercSamengesteldKopie = 0.0L;
+    d.FictiefVruchtgebruikPerc = 0.0L;
+    d.DeelVruchtgebruikPerc = 0.0L;
+    d.FictiefVruchtgebruikScenarioPerc = 0.0L;
+    d.OprentingsPerc = 0.0L;
+    d.RentePercZonderFictief = 0.0L;
+    d.GemWaardeOntwikkelingPerc = 0.0L;
     d.Ongebruikt1 = 0.0L;
     d.Ongebruikt2 = 0.0L;
     d.Ongebruikt3 = 0.0L;
     d.PercentageDerdeTotaal = 0.0L;
-    d.WettelijkeRente = 2.0L;
-    d.DeelLangstlevende = 1.0L;
+    d.WettelijkeRentePerc = 2.0L;
+    d.DeelLangstlevendePerc = 1.0L;
 }
 
 void ClearCase(TMvarsData& d)
@@ -54,8 +54,8 @@ void ClearCase(TMvarsData& d)
     zero(d.Kinderen);
     d.Str40[str40::Berekeningsdatum] = TodayLong();
     d.Getallen[getal::VorderingsRente] = 600;
-    d.VorderingsRente = 6.0L;
-    d.WettelijkeRente = 2.0L;
+    d.RentePercVordering = 6.0L;
+    d.WettelijkeRentePerc = 2.0L;
     InitCaseDefaults(d);
 }
 

@@ -67,14 +67,14 @@ struct TUitgangssituatie
     Arr1<Arr1<TUitgangsBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
     std::uint8_t EersteStervende; // parent index of the first to die
     std::uint8_t Langstlevende; // parent index of the survivor
-    I32 TotaalBezit;
+    I32 HuidigBezit;
     I32 JarenTotOvl1; // years to the first death
-    I32 JarenTussen; // years between the deaths
+    I32 JarenTussenOvl; // years between the deaths
     I32 KinderenOvl1; // children at the first death
     I32 KinderenOvl2; // children at the second death
     Ext10 WettelijkeRente;
     std::uint8_t Werk3[4];
-    I32 DerdeVerkrijgers; // number of other acquirers
+    I32 AantalVerkrijgers; // number of other acquirers
     Ext10 JaarlijkseKorting; // yearly reduction percentage; only a case file sets it
     std::uint8_t Werk4[122];
 };
@@ -84,53 +84,53 @@ struct TScenarioRecord
 {
     ShortStr<40> Omschrijving;
     ShortStr<40> OmschrijvingRapport; // for the report
-    I32 SchenkingVoor; // yearly gift per child before the first death
+    I32 JaarSchenkingVoorOvl1; // yearly gift per child before the first death
     Ext10 Ongebruikt86; // kept for the case file and the conversion only
-    I32 InkomenVoor;
-    I32 UitgavenVoor;
+    I32 JaarInkomstenVoorOvl1;
+    I32 JaarUitgavenVoorOvl1;
     I32 NettoSparenVoor;
     I32 BezitOvl1;
     ShortStr<1> TestamentLetter;
     std::uint8_t TestamentCode; // TScenarioTestament
     I32 ErfenisOvl1;
-    ShortStr<1> AfvulModus; // "t" tariff, "v" exemption
-    I32 AfvulBedrag;
-    I32 LegaatKleinkindOvl1;
+    ShortStr<1> AfvullegaatOptimalisatie; // "t" tariff, "v" exemption
+    I32 AfvullegaatBedrag;
+    I32 LegaatKleinkinderenOvl1;
     I32 AfvulGebruikt;
     I32 Reserve133;
     Ext10 PercVolEigendomLL;
-    I32 ErfdeelTeller;
-    I32 ErfdeelNoemer;
+    I32 ErfdeelLLTeller;
+    I32 ErfdeelLLNoemer;
     I32 ErfdeelLL;
     I32 VolEigendomLL;
     I32 BezitLLNaOvl1;
     I32 BezitLLTussenstand;
     I32 BezitLLNaBelasting;
-    I32 KindDeelTeller;
-    I32 KindDeelNoemer;
+    I32 ErfdeelKindTeller;
+    I32 ErfdeelKindNoemer;
     I32 VorderingKinderen;
-    ShortStr<1> BelastingKindBetaler; // "j" the survivor pays the children's tax
+    ShortStr<1> LLBetaaltErfbelasting; // "j" the survivor pays the children's tax
     I32 Reserve189;
-    I32 SchenkingTussen;
-    I32 InkomenTussen;
-    I32 UitgavenTussen;
+    I32 JaarSchenkingVoorOvl2;
+    I32 JaarInkomstenVoorOvl2;
+    I32 JaarUitgavenVoorOvl2;
     I32 NettoSparenTussen;
     I32 BezitLLLopend;
     I32 BezitOvl2;
-    Ext10 RentePercVordering;
+    Ext10 RentePercVorderingKinderen;
     ShortStr<1> RenteSoort; // "e" simple, "s" compound
     I32 RenteVordering;
     I32 LegaatKleinkinderenOvl2;
     I32 Reserve237;
-    ShortStr<1> LastLegaatOvl1;
-    ShortStr<1> LastLegaatOvl2;
-    I32 PapierSchenking;
-    I32 PapierMethode; // 0..2
+    ShortStr<1> LegaatTlvOvl1;
+    ShortStr<1> LegaatTlvOvl2;
+    I32 SchenkingOpPapierBedrag;
+    I32 SchenkingOpPapierMethode; // 0..2
     I32 EenmaligeSchenking;
-    ShortStr<1> OptimaliseerRente; // "j"
-    ShortStr<1> VrijstellingEenmalig; // exemption kind of the one-time gift
+    ShortStr<1> RenteOptimalisatie; // "j"
+    ShortStr<1> EenmaligeSchenkingVrijstelling; // exemption kind of the one-time gift
     std::uint8_t Reserve261[4];
-    ShortStr<1> HuwVoorwOpheffen; // "j": lift the prenuptial agreement
+    ShortStr<1> OpheffenHuwVoorwaarden; // "j": lift the prenuptial agreement
     std::uint8_t Reserve267[134];
 };
 
@@ -139,13 +139,13 @@ struct TScenarioHelft
 {
     I32 Groei;
     Arr1<Arr1<I32, 20>, 5> Bezitswaarden;
-    I32 TotaalSchenkingen;
+    I32 Schenkingen;
     I32 SchenkbelastingPapier;
     I32 TotaalPapier;
     I32 RentePapier;
     I32 TotaalEenmalig;
-    I32 TotaalSchenkbelasting;
-    I32 TotaalSparen;
+    I32 Schenkbelasting;
+    I32 Intering;
     I32 AandeelLL;
     I32 VorderingKorting;
     I32 VruchtgebruikWaarde;
@@ -153,7 +153,7 @@ struct TScenarioHelft
     I32 VrijstellingLL;
     I32 BelastbaarLL;
     I32 TariefLL;
-    I32 BelastingLL;
+    I32 ErfbelastingLL;
     I32 VorderingenKinderen;
     I32 AandeelPerKind;
     I32 IkVaderBedrag;
@@ -162,13 +162,13 @@ struct TScenarioHelft
     I32 RenteBovenmatigPerKind;
     I32 PapierVordering;
     Arr1<I32, 8> IkOpaDeelKind;
-    Arr1<I32, 8> VerkrijgingKind;
+    Arr1<I32, 8> ErfenisPerKind;
     I32 VrijstellingKind;
     I32 BelastbaarKind;
     Arr1<I32, 8> IkOpaBelastbaar;
     Arr1<I32, 9> KindWaardenVrij; // unused values 27..35 of the per-child block (PapierVordering = value 0)
     I32 TariefKind;
-    I32 BelastingPerKind;
+    I32 ErfbelastingPerKind;
     I32 BelastingKindVoorPapier;
     I32 BelastingKindNaPapier;
     Arr1<I32, 8> IkOpaBelastingKind;
@@ -177,11 +177,11 @@ struct TScenarioHelft
     I32 BelastingKleinkind;
     I32 BelastingKleinkinderen;
     I32 Erfbelasting;
-    I32 TotaalBelasting;
+    I32 ErfbelastingInclSchenk;
     Ext10 PercentageBezit;
-    I32 TotaalBeide;
-    Ext10 PercentageTotaal;
-    std::uint8_t PerKindBerekend; // 1: the children's tax of this death was computed child by child
+    I32 TotaalBeideOverlijdens;
+    Ext10 PercentageHuidigBezit;
+    std::uint8_t LegaatTlvKinderen; // 1: the children's tax of this death was computed child by child
     std::uint8_t Reserve[816];
 };
 
@@ -189,7 +189,8 @@ struct TScenarioHelft
 // and the second death.
 struct TScenarioResultaat
 {
-    Arr1<TScenarioHelft, 2, 0> Helft;
+    TScenarioHelft Ovl1;
+    TScenarioHelft Ovl2;
 };
 
 // The result record of one testament form under one regime: values 1..154.
@@ -213,35 +214,35 @@ struct TGrafiekPunt
 struct TMvarsData
 {
     // Calculation scalars.
-    Ext VorderingsRente; // claim interest as entered; stored as Getallen[getal::VorderingsRente]
-    Ext VorderingsRenteEnkelv; // as a simple rate
-    Ext VorderingsRenteSameng; // as a compound rate
-    Ext WettelijkeRente; // statutory interest; stored as Getallen[getal::WettelijkeRente]
-    Ext WettelijkeRenteBoven6; // max(0, WettelijkeRente - 6)
-    std::uint8_t VermogenGroeit; // 1 when a parent's group value is not 0
+    Ext RentePercVordering; // claim interest as entered; stored as Getallen[getal::VorderingsRente]
+    Ext RentePercEnkelvoudig; // as a simple rate
+    Ext RentePercSamengesteld; // as a compound rate
+    Ext WettelijkeRentePerc; // statutory interest; stored as Getallen[getal::WettelijkeRente]
+    Ext OprentingVorderingenPerc; // max(0, WettelijkeRentePerc - 6)
+    std::uint8_t HuwVoorwaardenKolom; // 1 when a parent's group value is not 0
     std::int32_t Rekenjaar; // tax year of the calculation
-    std::int32_t FactorLangstlevende;
-    Ext VorderingsRenteGebruikt;
-    Ext VorderingsRenteTonen;
-    Ext RenteTekort;
-    Ext LageRenteKorting;
-    Ext FactorMaalZes;
-    Ext DeelLangstlevende; // survivor's share in full ownership, percent; stored as Getallen[getal::DeelLangstlevende]
-    Ext OprentPercentage; // stored as Getallen[getal::OprentPercentage]
-    Ext VermijdRente;
-    Ext WaardeOntwikkeling;
+    std::int32_t FactorKapitalisatie;
+    Ext RentePercSamengesteldKopie;
+    Ext RentePercAndereVorm;
+    Ext FictiefVruchtgebruikPerc;
+    Ext DeelVruchtgebruikPerc;
+    Ext FictiefVruchtgebruikScenarioPerc;
+    Ext DeelLangstlevendePerc; // survivor's share in full ownership, percent; stored as Getallen[getal::DeelLangstlevende]
+    Ext OprentingsPerc; // stored as Getallen[getal::OprentPercentage]
+    Ext RentePercZonderFictief;
+    Ext GemWaardeOntwikkelingPerc;
     Ext Ongebruikt1;
     Ext Ongebruikt2;
     Ext Ongebruikt3;
     Ext PercentageDerdeTotaal;
-    std::int32_t EersteStervende; // parent index of the first to die
-    std::int32_t Langstlevende; // parent index of the survivor
+    std::int32_t EersteStervendeIndex; // parent index of the first to die
+    std::int32_t LangstlevendeIndex; // parent index of the survivor
     std::int32_t AantalKinderen;
-    std::int32_t KinderenEersteOverlijden;
-    std::int32_t KinderenTweedeOverlijden;
+    std::int32_t AantalKinderenOvl1;
+    std::int32_t AantalKinderenOvl2;
     std::int32_t GezamenlijkeKinderen;
-    std::int32_t EersteKindOvl1;
-    std::int32_t EersteKindOvl2;
+    std::int32_t KindIndexOvl1;
+    std::int32_t KindIndexOvl2;
     std::int32_t TotaalBezitNu;
     std::int32_t TotaalBezitLater;
     std::int32_t TotaalBezitDerde;
@@ -250,11 +251,11 @@ struct TMvarsData
     std::int32_t LeeftijdOuder2;
     Ext LevensverwachtingOuder1;
     Ext LevensverwachtingOuder2;
-    Ext LevensverwachtingEerste;
-    Ext LevensverwachtingLangstlevende;
+    Ext LevensverwachtingEersteStervende;
+    Ext JarenTotTweedeOverlijden;
     std::uint8_t PensioenMaximeren;
     std::int32_t GrafiekMidden;
-    std::int32_t IkOpaFactor;
+    std::int32_t FactorUitvoeringsbesluit;
     std::int32_t IkOpaKleinkinderen;
 
     // Records.
@@ -302,32 +303,32 @@ enum BezitGroep : int {
 };
 
 // The records and scalars by their own names.
-inline constinit Ext& VorderingsRente = Mvars.VorderingsRente;
-inline constinit Ext& VorderingsRenteEnkelv = Mvars.VorderingsRenteEnkelv;
-inline constinit Ext& VorderingsRenteSameng = Mvars.VorderingsRenteSameng;
-inline constinit Ext& WettelijkeRente = Mvars.WettelijkeRente;
-inline constinit Ext& WettelijkeRenteBoven6 = Mvars.WettelijkeRenteBoven6;
-inline constinit std::uint8_t& VermogenGroeit = Mvars.VermogenGroeit;
+inline constinit Ext& RentePercVordering = Mvars.RentePercVordering;
+inline constinit Ext& RentePercEnkelvoudig = Mvars.RentePercEnkelvoudig;
+inline constinit Ext& RentePercSamengesteld = Mvars.RentePercSamengesteld;
+inline constinit Ext& WettelijkeRentePerc = Mvars.WettelijkeRentePerc;
+inline constinit Ext& OprentingVorderingenPerc = Mvars.OprentingVorderingenPerc;
+inline constinit std::uint8_t& HuwVoorwaardenKolom = Mvars.HuwVoorwaardenKolom;
 inline constinit std::int32_t& Rekenjaar = Mvars.Rekenjaar;
-inline constinit std::int32_t& FactorLangstlevende = Mvars.FactorLangstlevende;
-inline constinit Ext& VorderingsRenteGebruikt = Mvars.VorderingsRenteGebruikt;
-inline constinit Ext& VorderingsRenteTonen = Mvars.VorderingsRenteTonen;
-inline constinit Ext& RenteTekort = Mvars.RenteTekort;
-inline constinit Ext& LageRenteKorting = Mvars.LageRenteKorting;
-inline constinit Ext& FactorMaalZes = Mvars.FactorMaalZes;
-inline constinit Ext& DeelLangstlevende = Mvars.DeelLangstlevende;
-inline constinit Ext& OprentPercentage = Mvars.OprentPercentage;
-inline constinit Ext& VermijdRente = Mvars.VermijdRente;
-inline constinit Ext& WaardeOntwikkeling = Mvars.WaardeOntwikkeling;
+inline constinit std::int32_t& FactorKapitalisatie = Mvars.FactorKapitalisatie;
+inline constinit Ext& RentePercSamengesteldKopie = Mvars.RentePercSamengesteldKopie;
+inline constinit Ext& RentePercAndereVorm = Mvars.RentePercAndereVorm;
+inline constinit Ext& FictiefVruchtgebruikPerc = Mvars.FictiefVruchtgebruikPerc;
+inline constinit Ext& DeelVruchtgebruikPerc = Mvars.DeelVruchtgebruikPerc;
+inline constinit Ext& FictiefVruchtgebruikScenarioPerc = Mvars.FictiefVruchtgebruikScenarioPerc;
+inline constinit Ext& DeelLangstlevendePerc = Mvars.DeelLangstlevendePerc;
+inline constinit Ext& OprentingsPerc = Mvars.OprentingsPerc;
+inline constinit Ext& RentePercZonderFictief = Mvars.RentePercZonderFictief;
+inline constinit Ext& GemWaardeOntwikkelingPerc = Mvars.GemWaardeOntwikkelingPerc;
 inline constinit Ext& PercentageDerdeTotaal = Mvars.PercentageDerdeTotaal;
-inline constinit std::int32_t& EersteStervende = Mvars.EersteStervende;
-inline constinit std::int32_t& Langstlevende = Mvars.Langstlevende;
+inline constinit std::int32_t& EersteStervendeIndex = Mvars.EersteStervendeIndex;
+inline constinit std::int32_t& LangstlevendeIndex = Mvars.LangstlevendeIndex;
 inline constinit std::int32_t& AantalKinderen = Mvars.AantalKinderen;
-inline constinit std::int32_t& KinderenEersteOverlijden = Mvars.KinderenEersteOverlijden;
-inline constinit std::int32_t& KinderenTweedeOverlijden = Mvars.KinderenTweedeOverlijden;
+inline constinit std::int32_t& AantalKinderenOvl1 = Mvars.AantalKinderenOvl1;
+inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.AantalKinderenOvl2;
 inline constinit std::int32_t& GezamenlijkeKinderen = Mvars.GezamenlijkeKinderen;
-inline constinit std::int32_t& EersteKindOvl1 = Mvars.EersteKindOvl1;
-inline constinit std::int32_t& EersteKindOvl2 = Mvars.EersteKindOvl2;
+inline constinit std::int32_t& KindIndexOvl1 = Mvars.KindIndexOvl1;
+inline constinit std::int32_t& KindIndexOvl2 = Mvars.KindIndexOvl2;
 inline constinit std::int32_t& TotaalBezitNu = Mvars.TotaalBezitNu;
 inline constinit std::int32_t& TotaalBezitLater = Mvars.TotaalBezitLater;
 inline constinit std::int32_t& TotaalBezitDerde = Mvars.TotaalBezitDerde;
@@ -336,11 +337,11 @@ inline constinit std::int32_t& LeeftijdOuder1 = Mvars.LeeftijdOuder1;
 inline constinit std::int32_t& LeeftijdOuder2 = Mvars.LeeftijdOuder2;
 inline constinit Ext& LevensverwachtingOuder1 = Mvars.LevensverwachtingOuder1;
 inline constinit Ext& LevensverwachtingOuder2 = Mvars.LevensverwachtingOuder2;
-inline constinit Ext& LevensverwachtingEerste = Mvars.LevensverwachtingEerste;
-inline constinit Ext& LevensverwachtingLangstlevende = Mvars.LevensverwachtingLangstlevende;
+inline constinit Ext& LevensverwachtingEersteStervende = Mvars.LevensverwachtingEersteStervende;
+inline constinit Ext& JarenTotTweedeOverlijden = Mvars.JarenTotTweedeOverlijden;
 inline constinit std::uint8_t& PensioenMaximeren = Mvars.PensioenMaximeren;
 inline constinit std::int32_t& GrafiekMidden = Mvars.GrafiekMidden;
-inline constinit std::int32_t& IkOpaFactor = Mvars.IkOpaFactor;
+inline constinit std::int32_t& FactorUitvoeringsbesluit = Mvars.FactorUitvoeringsbesluit;
 inline constinit std::int32_t& IkOpaKleinkinderen = Mvars.IkOpaKleinkinderen;
 
 inline constinit TUitgangssituatie& Uitgangssituatie = Mvars.Uitgangssituatie;
@@ -362,8 +363,8 @@ inline constinit auto& OuderWaarden = Mvars.OuderWaarden;
 inline constinit auto& Kinderen = Mvars.Kinderen;
 inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
 
-// Clears the derived extended scalars and sets WettelijkeRente 2.0 and DeelLangstlevende 1.0. VorderingsRente,
-// VorderingsRenteSameng, VorderingsRenteTonen and WettelijkeRenteBoven6 keep their values.
+// Clears the derived extended scalars and sets WettelijkeRentePerc 2.0 and DeelLangstlevendePerc 1.0. RentePercVordering,
+// RentePercSamengesteld, RentePercAndereVorm and OprentingVorderingenPerc keep their values.
 void InitCaseDefaults();
 void InitCaseDefaults(TMvarsData& data);
 
@@ -421,68 +422,68 @@ static_assert(offsetof(TUitgangssituatie, Bezit) == 605);
 static_assert(sizeof(Arr1<TUitgangsBezitRegel, 20>) == 860);
 static_assert(offsetof(TUitgangssituatie, EersteStervende) == 4905);
 static_assert(offsetof(TUitgangssituatie, Langstlevende) == 4906);
-static_assert(offsetof(TUitgangssituatie, TotaalBezit) == 4907);
+static_assert(offsetof(TUitgangssituatie, HuidigBezit) == 4907);
 static_assert(offsetof(TUitgangssituatie, JarenTotOvl1) == 4911);
-static_assert(offsetof(TUitgangssituatie, JarenTussen) == 4915);
+static_assert(offsetof(TUitgangssituatie, JarenTussenOvl) == 4915);
 static_assert(offsetof(TUitgangssituatie, KinderenOvl1) == 4919);
 static_assert(offsetof(TUitgangssituatie, KinderenOvl2) == 4923);
 static_assert(offsetof(TUitgangssituatie, WettelijkeRente) == 4927);
-static_assert(offsetof(TUitgangssituatie, DerdeVerkrijgers) == 4941);
+static_assert(offsetof(TUitgangssituatie, AantalVerkrijgers) == 4941);
 static_assert(offsetof(TUitgangssituatie, JaarlijkseKorting) == 4945);
 
 static_assert(sizeof(TScenarioRecord) == 401);
 static_assert(offsetof(TScenarioRecord, OmschrijvingRapport) == 41);
-static_assert(offsetof(TScenarioRecord, SchenkingVoor) == 82);
+static_assert(offsetof(TScenarioRecord, JaarSchenkingVoorOvl1) == 82);
 static_assert(offsetof(TScenarioRecord, Ongebruikt86) == 86);
-static_assert(offsetof(TScenarioRecord, InkomenVoor) == 96);
-static_assert(offsetof(TScenarioRecord, UitgavenVoor) == 100);
+static_assert(offsetof(TScenarioRecord, JaarInkomstenVoorOvl1) == 96);
+static_assert(offsetof(TScenarioRecord, JaarUitgavenVoorOvl1) == 100);
 static_assert(offsetof(TScenarioRecord, NettoSparenVoor) == 104);
 static_assert(offsetof(TScenarioRecord, BezitOvl1) == 108);
 static_assert(offsetof(TScenarioRecord, TestamentLetter) == 112);
 static_assert(offsetof(TScenarioRecord, TestamentCode) == 114);
 static_assert(offsetof(TScenarioRecord, ErfenisOvl1) == 115);
-static_assert(offsetof(TScenarioRecord, AfvulModus) == 119);
-static_assert(offsetof(TScenarioRecord, AfvulBedrag) == 121);
-static_assert(offsetof(TScenarioRecord, LegaatKleinkindOvl1) == 125);
+static_assert(offsetof(TScenarioRecord, AfvullegaatOptimalisatie) == 119);
+static_assert(offsetof(TScenarioRecord, AfvullegaatBedrag) == 121);
+static_assert(offsetof(TScenarioRecord, LegaatKleinkinderenOvl1) == 125);
 static_assert(offsetof(TScenarioRecord, AfvulGebruikt) == 129);
 static_assert(offsetof(TScenarioRecord, Reserve133) == 133);
 static_assert(offsetof(TScenarioRecord, PercVolEigendomLL) == 137);
-static_assert(offsetof(TScenarioRecord, ErfdeelTeller) == 147);
-static_assert(offsetof(TScenarioRecord, ErfdeelNoemer) == 151);
+static_assert(offsetof(TScenarioRecord, ErfdeelLLTeller) == 147);
+static_assert(offsetof(TScenarioRecord, ErfdeelLLNoemer) == 151);
 static_assert(offsetof(TScenarioRecord, ErfdeelLL) == 155);
 static_assert(offsetof(TScenarioRecord, VolEigendomLL) == 159);
 static_assert(offsetof(TScenarioRecord, BezitLLNaOvl1) == 163);
 static_assert(offsetof(TScenarioRecord, BezitLLTussenstand) == 167);
 static_assert(offsetof(TScenarioRecord, BezitLLNaBelasting) == 171);
-static_assert(offsetof(TScenarioRecord, KindDeelTeller) == 175);
-static_assert(offsetof(TScenarioRecord, KindDeelNoemer) == 179);
+static_assert(offsetof(TScenarioRecord, ErfdeelKindTeller) == 175);
+static_assert(offsetof(TScenarioRecord, ErfdeelKindNoemer) == 179);
 static_assert(offsetof(TScenarioRecord, VorderingKinderen) == 183);
-static_assert(offsetof(TScenarioRecord, BelastingKindBetaler) == 187);
+static_assert(offsetof(TScenarioRecord, LLBetaaltErfbelasting) == 187);
 static_assert(offsetof(TScenarioRecord, Reserve189) == 189);
-static_assert(offsetof(TScenarioRecord, SchenkingTussen) == 193);
-static_assert(offsetof(TScenarioRecord, InkomenTussen) == 197);
-static_assert(offsetof(TScenarioRecord, UitgavenTussen) == 201);
+static_assert(offsetof(TScenarioRecord, JaarSchenkingVoorOvl2) == 193);
+static_assert(offsetof(TScenarioRecord, JaarInkomstenVoorOvl2) == 197);
+static_assert(offsetof(TScenarioRecord, JaarUitgavenVoorOvl2) == 201);
 static_assert(offsetof(TScenarioRecord, NettoSparenTussen) == 205);
 static_assert(offsetof(TScenarioRecord, BezitLLLopend) == 209);
 static_assert(offsetof(TScenarioRecord, BezitOvl2) == 213);
-static_assert(offsetof(TScenarioRecord, RentePercVordering) == 217);
+static_assert(offsetof(TScenarioRecord, RentePercVorderingKinderen) == 217);
 static_assert(offsetof(TScenarioRecord, RenteSoort) == 227);
 static_assert(offsetof(TScenarioRecord, RenteVordering) == 229);
 static_assert(offsetof(TScenarioRecord, LegaatKleinkinderenOvl2) == 233);
 static_assert(offsetof(TScenarioRecord, Reserve237) == 237);
-static_assert(offsetof(TScenarioRecord, LastLegaatOvl1) == 241);
-static_assert(offsetof(TScenarioRecord, LastLegaatOvl2) == 243);
-static_assert(offsetof(TScenarioRecord, PapierSchenking) == 245);
-static_assert(offsetof(TScenarioRecord, PapierMethode) == 249);
+static_assert(offsetof(TScenarioRecord, LegaatTlvOvl1) == 241);
+static_assert(offsetof(TScenarioRecord, LegaatTlvOvl2) == 243);
+static_assert(offsetof(TScenarioRecord, SchenkingOpPapierBedrag) == 245);
+static_assert(offsetof(TScenarioRecord, SchenkingOpPapierMethode) == 249);
 static_assert(offsetof(TScenarioRecord, EenmaligeSchenking) == 253);
-static_assert(offsetof(TScenarioRecord, OptimaliseerRente) == 257);
-static_assert(offsetof(TScenarioRecord, VrijstellingEenmalig) == 259);
+static_assert(offsetof(TScenarioRecord, RenteOptimalisatie) == 257);
+static_assert(offsetof(TScenarioRecord, EenmaligeSchenkingVrijstelling) == 259);
 static_assert(offsetof(TScenarioRecord, Reserve261) == 261);
-static_assert(offsetof(TScenarioRecord, HuwVoorwOpheffen) == 265);
+static_assert(offsetof(TScenarioRecord, OpheffenHuwVoorwaarden) == 265);
 static_assert(offsetof(TScenarioRecord, Reserve267) == 267);
 
 static_assert(sizeof(TScenarioHelft) == 1573);
-// The per-child block read by the reports as sixty consecutive values, PapierVordering first.
+// The per-child block: sixty consecutive values, PapierVordering first.
 static_assert(offsetof(TScenarioHelft, TariefKind) - offsetof(TScenarioHelft, PapierVordering) == 36 * 4);
 static_assert(offsetof(TScenarioHelft, Erfbelasting) - offsetof(TScenarioHelft, PapierVordering) == 59 * 4);
 static_assert(sizeof(TScenarioResultaat) == 3146);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/ZulCalc.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@
 // --- Person data, estate and asset groups ---
 
 // Loads the case's tax year (TaxYear, 2022) into the fiscal parameters and Rekenjaar. Every case calculation
-// runs it first, so no result depends on a year another caller loaded.
+// runs it first, so no result depends on a year another caller loaded; within RecalcCase and CalcScenarios, which
+// load it once at their start (ScopedCaseTaxYear), it does nothing.
 void LoadCaseTaxYear();
 
 // Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1], Getallen[getal::KinderenOuder2]
@@ -41,20 +43,11 @@ void CalcTestamentFormsStart();
 // exceeds 1073741823 (2^30 - 1). count <= 0 returns the amount.
 [[nodiscard]] std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage);
 
-// GrowAmount over a rising number of years, as the chart run asks for it: with the amount and percentage it
-// started from, it goes on from the years it already applied. Same results and errors as GrowAmount.
-class GrowAmountRun
+// GrowAmount over a rising number of years (YearlyGrowthRun of ZulCalc.h). Same results and errors as GrowAmount.
+class GrowAmountRun : private YearlyGrowthRun
 {
 public:
     [[nodiscard]] std::int32_t Grow(std::int32_t amount, std::int32_t count, Ext percentage);
-
-private:
-    bool m_valid = false;
-    std::int32_t m_start = 0;
-    Ext m_percentage = 0;
-    std::int32_t m_years = 0;
-    std::int32_t m_value = 0;
-    bool m_settled = false; // the amount no longer changes
 };
 
 // The reduction of the indexed partner exemption for a capitalised pension (maximised with PensioenMaximeren).
@@ -104,7 +97,7 @@ bool ClampOprentRate();
 // Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
 void SetBaseSituationYears();
 
-// The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentPercentage and the
+// The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentingsPerc and the
 // years in the base situation as they stand.
 void IndexExemptions();
 

@@ -1,6 +1,7 @@
 #include "casecalc/TmCalcForms.h"
 
 #include "base/ExtFunc.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::int32_t kStartStep = 100000;
 
-int s_searchLimit = kTopUpSearchLimit;
-
 const char* regimeName(int r) { return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen"; }
 
 // Counts the steps of one top-up search and stops a search that would not end.
@@ -33,9 +32,10 @@ public:
 
     void next()
     {
-        if (++m_steps > s_searchLimit)
+        if (++m_steps > CurrentCalc().topUpSearchLimit)
             throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) +
-                            " (" + regimeName(m_r) + ") stopt niet na " + std::to_string(s_searchLimit) + " stappen");
+                            " (" + regimeName(m_r) + ") stopt niet na " +
+                            std::to_string(CurrentCalc().topUpSearchLimit) + " stappen");
     }
 
 private:
@@ -107,9 +107,9 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     TVormResultaat& v = Form(r, f);
     const std::int32_t A = Afvullegaten[r][f];
     const std::int32_t H = Getallen[getal::ErfgenamenOvl1];
-    const std::int32_t C = KinderenEersteOverlijden;
-    const std::int32_t F = FactorLangstlevende;
-    const Ext p = DeelLangstlevende;
+    const std::int32_t C = AantalKinderenOvl1;
+    const std::int32_t F = FactorKapitalisatie;
+    const Ext p = DeelLangstlevendePerc;
     const std::int32_t EA = sub32(E, A);
 
     v[vvNalatenschap] = E;
@@ -143,7 +143,7 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     switch (f) {
     case 1: // legal distribution: the children's claims are discounted by the usufruct factor x 6 %
         v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], FactorMaalZes);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], FictiefVruchtgebruikScenarioPerc);
         v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     case 2: // equal shares
@@ -153,14 +153,14 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
         break;
     case 3:
         v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], LageRenteKorting);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
         v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     case 4: {
         const Ext d = r == 0 ? 0.01L : 0.001L;
         const std::int32_t partPartner = add32(truncToI32(X(EA) * p / 100 + d), A);
         v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, partPartner)) / C + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], LageRenteKorting);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
         v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
         break;
     }
@@ -184,8 +184,8 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
 // The estate of the first to die under regime r, the same for every form.
 std::int32_t estateOfRegime(int r)
 {
-    const std::int32_t first = P(EersteStervende)[ouderwaarde::WaardeGroep];
-    const std::int32_t surv = P(Langstlevende)[ouderwaarde::WaardeGroep];
+    const std::int32_t first = P(EersteStervendeIndex)[ouderwaarde::WaardeGroep];
+    const std::int32_t surv = P(LangstlevendeIndex)[ouderwaarde::WaardeGroep];
     // Without a partner there is no community to halve: the joint assets are the testator's own.
     if (!HasSecondParent())
         return add32(first, Getallen[getal::WaardeGezamenlijk]);
@@ -302,7 +302,7 @@ void searchExemption(int r, int f, TopUpSearchPath path)
 
 } // namespace
 
-ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(s_searchLimit, limit) {}
+ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(CurrentCalc().topUpSearchLimit, limit) {}
 
 std::string_view TestamentFormShortName(int f)
 {
@@ -312,17 +312,23 @@ std::string_view TestamentFormShortName(int f)
     return names[static_cast<std::size_t>(f - 1)];
 }
 
-void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, rates, path); }
+void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, CurrentCalc(), rates, path); }
 
 void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
 {
+    RecalcCase(data, CurrentCalc(), rates, path);
+}
+
+void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpSearchPath path)
+{
     // The routines work on the program-wide records, so the case is computed there; the program-wide case is
     // put back when anything throws, and also after computing a given record.
+    const ScopedCalcContext scopedContext(context);
     const bool programWide = &data == &Mvars;
     CaseTransaction transaction;
     if (!programWide)
         Mvars = data;
-    LoadCaseTaxYear();
+    const ScopedCaseTaxYear taxYear;
     CalcTestamentForms(rates, path);
     CalcIkOpa();
     if (programWide)
@@ -333,17 +339,17 @@ void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
 
 void DeriveClaimRates()
 {
-    Ext n = LevensverwachtingLangstlevende;
+    Ext n = JarenTotTweedeOverlijden;
     if (n < 0.005L)
         n = 1.0L;
     if (CompoundClaimInterest()) {
-        VorderingsRenteSameng = VorderingsRente;
-        VorderingsRenteEnkelv = (Power(1 + VorderingsRenteSameng / 100, n) - 1) / n * 100;
-        VorderingsRenteTonen = VorderingsRenteEnkelv;
+        RentePercSamengesteld = RentePercVordering;
+        RentePercEnkelvoudig = (Power(1 + RentePercSamengesteld / 100, n) - 1) / n * 100;
+        RentePercAndereVorm = RentePercEnkelvoudig;
     } else {
-        VorderingsRenteEnkelv = VorderingsRente;
-        VorderingsRenteSameng = intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, n) * 1000 + 0.5L) / 1000;
-        VorderingsRenteTonen = VorderingsRenteSameng;
+        RentePercEnkelvoudig = RentePercVordering;
+        RentePercSamengesteld = intPart(SimpleToCompoundRate(RentePercEnkelvoudig, n) * 1000 + 0.5L) / 1000;
+        RentePercAndereVorm = RentePercSamengesteld;
     }
 }
 
@@ -357,16 +363,16 @@ void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     Getallen[getal::LaagsteBelastingOvl1] = 0;
 
     if (CompoundClaimInterest())
-        VorderingsRenteGebruikt = VorderingsRenteSameng;
+        RentePercSamengesteldKopie = RentePercSamengesteld;
     else
-        VorderingsRenteGebruikt =
-            intPart(SimpleToCompoundRate(VorderingsRenteEnkelv, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
-    RenteTekort = 0.0L;
-    if (VorderingsRenteGebruikt < 6)
-        RenteTekort = intPart((6 - VorderingsRenteGebruikt) * 1000 + 0.5L) / 1000;
-    LageRenteKorting = FactorLangstlevende * RenteTekort;
-    VermijdRente = intPart(CompoundToSimpleRate(6.0L, LevensverwachtingLangstlevende) * 1000 + 0.5L) / 1000;
-    FactorMaalZes = FactorLangstlevende * 6.0L;
+        RentePercSamengesteldKopie =
+            intPart(SimpleToCompoundRate(RentePercEnkelvoudig, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
+    FictiefVruchtgebruikPerc = 0.0L;
+    if (RentePercSamengesteldKopie < 6)
+        FictiefVruchtgebruikPerc = intPart((6 - RentePercSamengesteldKopie) * 1000 + 0.5L) / 1000;
+    DeelVruchtgebruikPerc = FactorKapitalisatie * FictiefVruchtgebruikPerc;
+    RentePercZonderFictief = intPart(CompoundToSimpleRate(6.0L, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
+    FictiefVruchtgebruikScenarioPerc = FactorKapitalisatie * 6.0L;
 
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
@@ -398,9 +404,9 @@ void CalcFormsFirstDeath()
     ClampClaimRate();
     ClampStatutoryRate();
     ClampOprentRate();
-    WettelijkeRenteBoven6 = std::max(0.0L, WettelijkeRente - 6);
+    OprentingVorderingenPerc = std::max(0.0L, WettelijkeRentePerc - 6);
 
-    const int surv = Langstlevende;
+    const int surv = LangstlevendeIndex;
     const bool partner = HasSecondParent();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
@@ -474,7 +480,7 @@ std::int32_t TopUpCap(int r, int f)
     const TVormResultaat& v = Form(r, f);
     std::int32_t L = v[vvFictiefPartner];
     if (f == 4 || f == 6)
-        L = add32(truncToI32(X(v[vvNalatenschap]) * DeelLangstlevende / 100 + 0.01L), v[vvFictiefPartner]);
+        L = add32(truncToI32(X(v[vvNalatenschap]) * DeelLangstlevendePerc / 100 + 0.01L), v[vvFictiefPartner]);
     return std::max(0, sub32(add32(v[vvNalatenschap], v[vvFictiefPartner]), L));
 }
 
@@ -491,7 +497,7 @@ void CalcTopUpLegacies(TopUpSearchPath path)
         CalcAllFormTotals();
         return;
     }
-    if (KinderenEersteOverlijden <= 0)
+    if (AantalKinderenOvl1 <= 0)
         return;
     const bool tariff = Kar1[kar1::AfvulOptimalisatie] == "t";
     const bool exemption = Kar1[kar1::AfvulOptimalisatie] == "v";

@@ -9,6 +9,7 @@
 
 struct TMvarsData;
 struct TGrafiekPunt;
+struct CalcContext;
 
 // The testament forms: the seven forms under both marriage regimes, the survivor's top-up legacy, the years
 // between the deaths and the second death, the chart run over the years between the deaths, the best forms,
@@ -22,8 +23,8 @@ struct TGrafiekPunt;
 
 // Where the claim rates come from.
 enum class ClaimRates {
-    AsTheyStand, // VorderingsRenteEnkelv and VorderingsRenteSameng as the pages left them
-    Derive, // derived from VorderingsRente with the survivor's life expectancy of this very recalculation
+    AsTheyStand, // RentePercEnkelvoudig and RentePercSamengesteld as the pages left them
+    Derive, // derived from RentePercVordering with the survivor's life expectancy of this very recalculation
 };
 
 // How the top-up searches recompute the forms at each step. Both give the same records byte for byte.
@@ -38,14 +39,20 @@ enum class TopUpSearchPath {
 // it was before the call and the error propagates.
 void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The same on a given case record (a working copy, a test case). The program-wide case is left as it was.
+// The same on a given case record (a working copy, a test case) with the calculation context in use. The
+// program-wide case is left as it was.
 void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The claim rates of the Testament and Scenarios pages from VorderingsRente, with n = the survivor's life expectancy as
-// it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[kar1::RenteSoort]): VorderingsRenteSameng =
-// VorderingsRente and VorderingsRenteEnkelv = ((1 + r / 100)^n - 1) / n x 100; otherwise VorderingsRenteEnkelv =
-// VorderingsRente and VorderingsRenteSameng = the equal compound rate rounded to 0.001. VorderingsRenteTonen gets the
+// The same with a context of its own (casecalc/CalcContext.h): the loaded tax year, the capitalisation values and
+// the search limits of this calculation are the context's, so records computed in turn never share them.
+void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = ClaimRates::AsTheyStand,
+                TopUpSearchPath path = TopUpSearchPath::Fast);
+
+// The claim rates of the Testament and Scenarios pages from RentePercVordering, with n = the survivor's life expectancy as
+// it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[kar1::RenteSoort]): RentePercSamengesteld =
+// RentePercVordering and RentePercEnkelvoudig = ((1 + r / 100)^n - 1) / n x 100; otherwise RentePercEnkelvoudig =
+// RentePercVordering and RentePercSamengesteld = the equal compound rate rounded to 0.001. RentePercAndereVorm gets the
 // rate in the form not chosen. Changes nothing else.
 void DeriveClaimRates();
 
@@ -68,7 +75,7 @@ void CalcAllFormTotals();
 void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
-// field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevende / 100 + 0.01) + field 4.
+// field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevendePerc / 100 + 0.01) + field 4.
 [[nodiscard]] std::int32_t TopUpCap(int r, int f);
 
 // Gifts and consumption over the N = Getallen[getal::JarenTussen] years between the deaths, the oprenting of the
@@ -84,11 +91,11 @@ void CalcLifetimeGifts();
 [[nodiscard]] std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less,
                                          std::int32_t years);
 
-// The statutory interest above 6 % (WettelijkeRenteBoven6), simple, on the same base as ClaimInterest.
+// The statutory interest above 6 % (OprentingVorderingenPerc), simple, on the same base as ClaimInterest.
 [[nodiscard]] std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
                                                    std::int32_t years);
 
-// Field 21 of every form: the growth of its first-death tax over N years at OprentPercentage.
+// Field 21 of every form: the growth of its first-death tax over N years at OprentingsPerc.
 void CalcFormOprenting();
 // Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.
 void CalcFormsSecondDeath();
@@ -111,7 +118,7 @@ inline constexpr std::int32_t kChartPointTooLarge = std::numeric_limits<std::int
 void MarkBestForms();
 
 // The Ik-opa testament: a grandparent's estate split between a child (up to the first bracket) and the
-// grandchildren (the getal::IkOpa* fields of Getallen, IkOpaFactor, IkOpaKleinkinderen).
+// grandchildren (the getal::IkOpa* fields of Getallen, FactorUitvoeringsbesluit, IkOpaKleinkinderen).
 void CalcIkOpa();
 
 // The short name of testament form f (1..7) used for its report file; RangeError otherwise.

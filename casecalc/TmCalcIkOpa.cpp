@@ -35,7 +35,7 @@ void CalcIkOpa()
     const bool bothAges = childAge != 0 && partnerAge != 0;
     const std::int32_t usufructAge =
         bothAges ? std::min(childAge, partnerAge) - 5 : (childAge != 0 ? childAge : partnerAge);
-    IkOpaFactor = CapFactorByAge(usufructAge);
+    FactorUitvoeringsbesluit = CapFactorByAge(usufructAge);
 
     // At least one grandchild; a count below 1 (none entered, or negative from a file) counts as 1.
     const std::int32_t n =
@@ -88,6 +88,6 @@ void CalcIkOpa()
         add32(Getallen[getal::IkOpaBelastingKind], Getallen[getal::IkOpaBelastingKleinkinderen]);
 
     Getallen[getal::IkOpaLegaatKleinkind] =
-        truncToI32(X(Getallen[getal::IkOpaVerkrijgingKleinkind]) / (100 - 6 * IkOpaFactor) * 100 + 0.01L);
+        truncToI32(X(Getallen[getal::IkOpaVerkrijgingKleinkind]) / (100 - 6 * FactorUitvoeringsbesluit) * 100 + 0.01L);
     Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(Getallen[getal::IkOpaLegaatKleinkind], n);
 }

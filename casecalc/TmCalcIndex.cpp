@@ -23,7 +23,7 @@ void SetBaseSituationYears()
         toFirst =
             std::clamp(StrToIntOrZero(date.substr(4, 4)) - localNow().year, -kScenarioMaxYears, kScenarioMaxYears);
     b.JarenTotOvl1 = toFirst;
-    b.JarenTussen = scenario_detail::ClampYears(Getallen[getal::JarenTussenIngevoerd]);
+    b.JarenTussenOvl = scenario_detail::ClampYears(Getallen[getal::JarenTussenIngevoerd]);
 }
 
 void IndexExemptions()
@@ -38,10 +38,10 @@ void IndexExemptions()
     gb[giOverigOvl2] = year.otherExemption;
     gb[giSchijfOvl1] = year.bracketLimit;
     gb[giSchijfOvl2] = year.bracketLimit;
-    if (OprentPercentage <= 0.001L)
+    if (OprentingsPerc <= 0.001L)
         return;
 
-    const Ext base = 1 + OprentPercentage / 100;
+    const Ext base = 1 + OprentingsPerc / 100;
     const std::int32_t yearsToFirst = Uitgangssituatie.JarenTotOvl1;
     if (yearsToFirst > 0) {
         const Ext factor = Power(base, yearsToFirst);
@@ -51,7 +51,7 @@ void IndexExemptions()
         gb[giSchijfOvl1] = TruncAmount(factor * year.bracketLimit);
     }
     // Whatever the sign of the exponent: years to the first death may be negative for a past calculation date.
-    const Ext factor = Power(base, add32(yearsToFirst, Uitgangssituatie.JarenTussen));
+    const Ext factor = Power(base, add32(yearsToFirst, Uitgangssituatie.JarenTussenOvl));
     gb[giKindOvl2] = TruncAmount(factor * year.childExemption);
     gb[giOverigOvl2] = TruncAmount(factor * year.otherExemption);
     gb[giSchijfOvl2] = TruncAmount(factor * year.bracketLimit);

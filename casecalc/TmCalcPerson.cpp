@@ -3,8 +3,10 @@
 #include "base/EditionTexts.h"
 #include "base/ExtFunc.h"
 #include "base/StrTypes.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcFormsInternal.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
@@ -13,16 +15,12 @@
 #include <cmath>
 #include <string>
 
+using tmcalc_forms::ChildExists;
+using tmcalc_forms::P;
+
 namespace {
 
-// No calculation means more years of growth than this; it bounds the yearly loop.
-constexpr std::int32_t kMaxYears = 1000;
 constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
-
-// OuderWaarden of parent index 0 or 1.
-auto& P(int parentIndex) { return OuderWaarden[OuderNr(parentIndex)]; }
-
-bool childExists(int i) { return !Kinderen[i].GebDatum.empty(); }
 
 // Int(x x 100 + 0.01) / 100.
 Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
@@ -31,7 +29,7 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
     p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = KapWaarden.factor;
+    p[17] = KapWaarden().KapFactor;
     p[18] = PensionImputation(p[16]);
     p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
     p[10] = p[5].get();
@@ -48,6 +46,8 @@ std::string CalculationDate()
 
 void LoadCaseTaxYear()
 {
+    if (CurrentCalc().taxYearLoaded)
+        return;
     Rekenjaar = TaxYear;
     SetFiscalYear(TaxYear);
 }
@@ -56,7 +56,7 @@ void CountChildren()
 {
     std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
     for (int i = 1; i <= 8; ++i) {
-        if (!childExists(i))
+        if (!ChildExists(i))
             continue;
         const std::int32_t code = Kinderen[i].ErftVan;
         ++all;
@@ -104,24 +104,24 @@ void CalcPersonData()
 
     CountChildren();
 
-    EersteKindOvl1 = 0;
-    EersteKindOvl2 = 0;
+    KindIndexOvl1 = 0;
+    KindIndexOvl2 = 0;
     const bool parent1First = FirstToDie() == "1";
-    KinderenEersteOverlijden = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
-    KinderenTweedeOverlijden = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
+    AantalKinderenOvl1 = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
+    AantalKinderenOvl2 = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
     for (int i = 8; i >= 1; --i) {
-        if (!childExists(i))
+        if (!ChildExists(i))
             continue;
         const std::int32_t code = Kinderen[i].ErftVan;
         const bool heirOfParent1 = code < 2;
         const bool heirOfParent2 = code != 1;
         if (parent1First ? heirOfParent2 : heirOfParent1)
-            EersteKindOvl2 = i;
+            KindIndexOvl2 = i;
         if (parent1First ? heirOfParent1 : heirOfParent2)
-            EersteKindOvl1 = i;
+            KindIndexOvl1 = i;
     }
-    Getallen[getal::ErfgenamenOvl1] = add32(KinderenEersteOverlijden, 1);
-    Getallen[getal::ErfgenamenOvl2] = add32(KinderenTweedeOverlijden, 1);
+    Getallen[getal::ErfgenamenOvl1] = add32(AantalKinderenOvl1, 1);
+    Getallen[getal::ErfgenamenOvl2] = add32(AantalKinderenOvl2, 1);
 }
 
 std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
@@ -132,26 +132,14 @@ std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
 
 std::int32_t GrowAmountRun::Grow(std::int32_t amount, std::int32_t count, Ext percentage)
 {
-    const std::int32_t steps = std::min(count, kMaxYears);
-    if (!m_valid || m_start != amount || m_percentage != percentage || m_years > std::max(steps, 0)) {
-        m_start = amount;
-        m_percentage = percentage;
-        m_years = 0;
-        m_value = amount;
-        m_settled = false;
-    }
-    m_valid = false; // until the years asked for are applied
-    while (m_years < steps && !m_settled) {
-        const std::int32_t step = truncToI32(static_cast<Ext>(m_value) * percentage / 100 + 0.5L);
-        m_value = add32(m_value, step);
-        ++m_years;
-        if (m_value > kGrowLimit)
-            throw IntOverflowError("Integer overflow: amount " + std::to_string(m_value) +
+    return advance(amount, count, percentage, [percentage](std::int32_t& v) {
+        const std::int32_t step = truncToI32(static_cast<Ext>(v) * percentage / 100 + 0.5L);
+        v = add32(v, step);
+        if (v > kGrowLimit)
+            throw IntOverflowError("Integer overflow: amount " + std::to_string(v) +
                                    " after growth exceeds 1073741823");
-        m_settled = step == 0; // the amount no longer changes
-    }
-    m_valid = true;
-    return m_value;
+        return step != 0;
+    });
 }
 
 void CalcAssetGroup(std::int32_t g)
@@ -198,27 +186,26 @@ void CalcAssetGroup(std::int32_t g)
 void CalcTestamentFormsStart()
 {
     CalcPersonData();
-    LoadCaseTaxYear();
     Kar1[kar1::Gewist5] = "";
 
     const std::string_view firstToDie = FirstToDie();
     if (firstToDie == "2") {
-        EersteStervende = 1;
-        Langstlevende = 0;
-        LevensverwachtingEerste = LevensverwachtingOuder2;
-        LevensverwachtingLangstlevende = LevensverwachtingOuder1;
+        EersteStervendeIndex = 1;
+        LangstlevendeIndex = 0;
+        LevensverwachtingEersteStervende = LevensverwachtingOuder2;
+        JarenTotTweedeOverlijden = LevensverwachtingOuder1;
     } else if (firstToDie == "1") {
-        EersteStervende = 0;
-        Langstlevende = 1;
-        LevensverwachtingEerste = LevensverwachtingOuder1;
-        LevensverwachtingLangstlevende = LevensverwachtingOuder2;
+        EersteStervendeIndex = 0;
+        LangstlevendeIndex = 1;
+        LevensverwachtingEersteStervende = LevensverwachtingOuder1;
+        JarenTotTweedeOverlijden = LevensverwachtingOuder2;
     } else {
-        EersteStervende = 0;
-        Langstlevende = 1;
-        LevensverwachtingEerste = 1.0L;
-        LevensverwachtingLangstlevende = 1.0L;
+        EersteStervendeIndex = 0;
+        LangstlevendeIndex = 1;
+        LevensverwachtingEersteStervende = 1.0L;
+        JarenTotTweedeOverlijden = 1.0L;
     }
-    const int surv = Langstlevende;
+    const int surv = LangstlevendeIndex;
 
     Getallen[getal::LevensverwachtingLangstlevende] =
         std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie]));
@@ -237,18 +224,18 @@ void CalcTestamentFormsStart()
     TotaalBezitDerde = add32(add32(Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
                              P(1)[ouderwaarde::DerdeTotaalGroep]);
 
-    WaardeOntwikkeling = 0.0L;
+    GemWaardeOntwikkelingPerc = 0.0L;
     PercentageDerdeTotaal = 0.0L;
     if (TotaalBezitNu != 0) {
         const Ext now = TotaalBezitNu;
-        WaardeOntwikkeling = cutToCents((TotaalBezitLater / now - 1) * 100);
+        GemWaardeOntwikkelingPerc = cutToCents((TotaalBezitLater / now - 1) * 100);
         PercentageDerdeTotaal = cutToCents(TotaalBezitDerde / now * 100);
     }
-    VermogenGroeit = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
+    HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
 
     for (int i = 1; i <= 8; ++i) {
         TKindRecord& child = Kinderen[i];
-        if (!childExists(i)) {
+        if (!ChildExists(i)) {
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
         } else {
@@ -258,7 +245,7 @@ void CalcTestamentFormsStart()
     }
 
     PensioenLangstlevende = P(surv)[ouderwaarde::PensioenKapitaal];
-    FactorLangstlevende = P(surv)[ouderwaarde::PensioenFactor];
+    FactorKapitalisatie = P(surv)[ouderwaarde::PensioenFactor];
 }
 
 std::int32_t PensionImputation(std::int32_t pension)
@@ -333,8 +320,8 @@ bool AnyScenarioIkOpa()
 
 bool ClampSharePercent()
 {
-    if (DeelLangstlevende < 0 || DeelLangstlevende > 100) {
-        DeelLangstlevende = 0.0L;
+    if (DeelLangstlevendePerc < 0 || DeelLangstlevendePerc > 100) {
+        DeelLangstlevendePerc = 0.0L;
         return true;
     }
     return false;
@@ -342,10 +329,10 @@ bool ClampSharePercent()
 
 bool ClampClaimRate()
 {
-    if (VorderingsRente > 100) {
-        VorderingsRente = 0.0L;
-        VorderingsRenteEnkelv = 0.0L;
-        VorderingsRenteSameng = 0.0L;
+    if (RentePercVordering > 100) {
+        RentePercVordering = 0.0L;
+        RentePercEnkelvoudig = 0.0L;
+        RentePercSamengesteld = 0.0L;
         return true;
     }
     return false;
@@ -353,8 +340,8 @@ bool ClampClaimRate()
 
 bool ClampStatutoryRate()
 {
-    if (WettelijkeRente > 100) {
-        WettelijkeRente = 0.0L;
+    if (WettelijkeRentePerc > 100) {
+        WettelijkeRentePerc = 0.0L;
         return true;
     }
     return false;
@@ -362,8 +349,8 @@ bool ClampStatutoryRate()
 
 bool ClampOprentRate()
 {
-    if (OprentPercentage > 100) {
-        OprentPercentage = 0.0L;
+    if (OprentingsPerc > 100) {
+        OprentingsPerc = 0.0L;
         return true;
     }
     return false;

@@ -4,6 +4,8 @@
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -16,16 +18,16 @@
 
 using namespace scenario_detail;
 
-namespace {
+std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde; }
 
-std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
+namespace {
 
 void StoreTimelinePoint(int s, int j)
 {
     TTijdlijnPunt& p = Tijdlijn[s][j];
     p.Gevuld = 1;
-    p.Totaal = H2(s).TotaalBeide;
-    p.Percentage = H2(s).PercentageTotaal;
+    p.Totaal = ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
+    p.Percentage = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
 }
 
 void MarkTimelinePointsTooLarge(int s, int from, int to)
@@ -42,11 +44,11 @@ void MarkTimelinePointsTooLarge(int s, int from, int to)
 struct ScenarioState
 {
     explicit ScenarioState(int s)
-        : scenario(Sc(s)), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
+        : scenario(Scenarios[s]), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
     {}
     void restore(int s) const
     {
-        Sc(s) = scenario;
+        Scenarios[s] = scenario;
         ScenarioResultaten[s] = results;
         IkOpaRegels[s] = ikOpa;
         Uitgangssituatie = base;
@@ -97,25 +99,25 @@ void CopyAssetsToScenarios()
         for (int r = 1; r <= 10; ++r)
             total = add32(total, Bezit[g][r].Waarde);
         total = sub32(sub32(total, Bezit[g][11].Waarde), Bezit[g][12].Waarde);
-        Uitgangssituatie.Bezit[g][20].Waarde = total;
+        Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde = total;
     }
     for (int s = 1; s <= 8; ++s)
         for (int g = 1; g <= 5; ++g)
             for (int r = 1; r <= 20; ++r)
-                H1(s).Bezitswaarden[g][r] = Bezit[g][r].Waarde;
+                ScenarioResultaten[s].Ovl1.Bezitswaarden[g][r] = Bezit[g][r].Waarde;
 }
 
 void CountSubstitutions()
 {
-    Plaatsvervulling[0] = 0;
-    Plaatsvervulling[9] = 0;
+    Plaatsvervulling[plaats::Kinderen] = 0;
+    Plaatsvervulling[plaats::Kleinkinderen] = 0;
     for (int i = 1; i <= 8; ++i) {
         Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = Kinderen[i].Kleinkinderen;
         if (Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
-            Plaatsvervulling[0] = add32(Plaatsvervulling[0], 1);
+            Plaatsvervulling[plaats::Kinderen] = add32(Plaatsvervulling[plaats::Kinderen], 1);
             Plaatsvervulling[i] = grandchildren;
-            Plaatsvervulling[9] = add32(Plaatsvervulling[9], grandchildren);
+            Plaatsvervulling[plaats::Kleinkinderen] = add32(Plaatsvervulling[plaats::Kleinkinderen], grandchildren);
         }
     }
 }
@@ -125,7 +127,7 @@ namespace scenario_detail {
 void CalcScenarioToFirstDeath(int s)
 {
     ScenarioBeforeFirstDeath(s);
-    Sc(s).AfvulGebruikt = 0;
+    Scenarios[s].AfvulGebruikt = 0;
     ScenarioFirstDeath(s);
     OptimiseTopUpLegacy(s);
     // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
@@ -150,10 +152,18 @@ void CalcScenario(int s)
     CalcScenarioFromFirstDeath(s);
 }
 
-void CalcScenarios(ScenarioPath path)
+void CalcScenarios(ScenarioPath path) { CalcScenarios(Mvars, CurrentCalc(), path); }
+
+void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
 {
+    // As RecalcCase: a given record is computed in the program-wide records, which are put back afterwards.
+    const ScopedCalcContext scopedContext(context);
+    const bool programWide = &data == &Mvars;
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
+    if (!programWide)
+        Mvars = data;
+    const ScopedCaseTaxYear taxYear;
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
 
     ClearScenarioResults();
     CopyAssetsToScenarios();
@@ -166,7 +176,7 @@ void CalcScenarios(ScenarioPath path)
     } else {
         total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
     }
-    b.TotaalBezit = total;
+    b.HuidigBezit = total;
 
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
@@ -174,7 +184,7 @@ void CalcScenarios(ScenarioPath path)
     const bool secondFirst = FirstToDie() == "2";
     b.EersteStervende = secondFirst ? 1 : 0;
     b.Langstlevende = secondFirst ? 0 : 1;
-    b.WettelijkeRente = WettelijkeRente;
+    b.WettelijkeRente = WettelijkeRentePerc;
     IndexExemptions();
 
     if (total != 0) {
@@ -184,12 +194,12 @@ void CalcScenarios(ScenarioPath path)
             // Side by side an error may come from another scenario first; then the scenarios run again one by
             // one from here, and raise what they raise alone.
             const auto before = std::make_unique<TMvarsData>(Mvars);
-            const ScenarioCounters counters = g_counters;
+            const ScenarioCounters counters = CurrentCalc().counters;
             try {
                 CalcScenariosTogether();
             } catch (const std::exception&) {
                 Mvars = *before;
-                g_counters = counters;
+                CurrentCalc().counters = counters;
                 together = false;
             }
         }
@@ -197,7 +207,10 @@ void CalcScenarios(ScenarioPath path)
             for (int s = 1; s <= 8; ++s)
                 CalcScenario(s);
     }
-    transaction.commit();
+    if (programWide)
+        transaction.commit();
+    else
+        data = Mvars;
 }
 
 bool TimelinePointTooLarge(const TTijdlijnPunt& point)
@@ -208,17 +221,17 @@ bool TimelinePointTooLarge(const TTijdlijnPunt& point)
 void SweepYearsBetweenDeaths(ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
-    // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
-        const std::int32_t kept = Uitgangssituatie.JarenTussen;
+        const std::int32_t kept = Uitgangssituatie.JarenTussenOvl;
         // Nothing before the second part of a scenario depends on the years between the deaths.
         const bool once = path == ScenarioPath::Fast;
         for (int j = 1; j <= 40; ++j) {
-            Uitgangssituatie.JarenTussen = j;
+            Uitgangssituatie.JarenTussenOvl = j;
             if (once && j == 1 && !PointFits(s, [s] { CalcScenarioToFirstDeath(s); })) {
                 // It does not fit at any number of years.
                 MarkTimelinePointsTooLarge(s, 1, 40);
@@ -234,7 +247,7 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
             else
                 MarkTimelinePointsTooLarge(s, j, j);
         }
-        Uitgangssituatie.JarenTussen = kept;
+        Uitgangssituatie.JarenTussenOvl = kept;
     }
     transaction.commit();
 }
@@ -242,20 +255,20 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
     CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(g_path, path);
-    // SweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(SweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(g_keepInputs, true);
+    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
     ClearTimeline();
     const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
-    const std::int32_t y2 = Uitgangssituatie.JarenTussen;
+    const std::int32_t y2 = Uitgangssituatie.JarenTussenOvl;
     const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
-    std::int32_t h = std::min(std::max(roundToI32(LevensverwachtingLangstlevende), years), 40);
+    std::int32_t h = std::min(std::max(roundToI32(JarenTotTweedeOverlijden), years), 40);
     for (int s = 1; s <= 8; ++s) {
         if (path == ScenarioPath::Literal) {
             for (int j = 1; j <= h; ++j) {
                 Uitgangssituatie.JarenTotOvl1 = j;
-                Uitgangssituatie.JarenTussen = h - j;
+                Uitgangssituatie.JarenTussenOvl = h - j;
                 if (PointFits(s, [s] { CalcScenario(s); }))
                     StoreTimelinePoint(s, j);
                 else
@@ -273,7 +286,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
         }
         for (int j = 1; j <= h; ++j) {
             Uitgangssituatie.JarenTotOvl1 = j;
-            Uitgangssituatie.JarenTussen = h - j;
+            Uitgangssituatie.JarenTussenOvl = h - j;
             // A year that does not fit comes back in every later point, which runs through it again.
             if (!PointFits(s, [s, &st] { AdvanceBeforeFirstDeath(s, st); })) {
                 MarkTimelinePointsTooLarge(s, j, h);
@@ -281,7 +294,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
             }
             const bool fits = PointFits(s, [s, &st] {
                 FinishBeforeFirstDeath(s, st);
-                Sc(s).AfvulGebruikt = 0;
+                Scenarios[s].AfvulGebruikt = 0;
                 ScenarioFirstDeath(s);
                 OptimiseTopUpLegacy(s);
                 OptimisePercentage(s);
@@ -294,7 +307,7 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
         }
     }
     Uitgangssituatie.JarenTotOvl1 = y1;
-    Uitgangssituatie.JarenTussen = y2;
+    Uitgangssituatie.JarenTussenOvl = y2;
     horizon = h;
     transaction.commit();
 }

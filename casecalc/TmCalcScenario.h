@@ -8,6 +8,8 @@
 #include <string_view>
 
 struct TTijdlijnPunt;
+struct TMvarsData;
+struct CalcContext;
 
 // The eight death-order scenarios: the base situation, the years before the first death, the first death under
 // the scenario's testament letter, the years between the deaths, the second death, the totals, the top-up and
@@ -41,9 +43,6 @@ enum TScenarioTestament : std::uint8_t {
 // The code of a testament letter, in either case; 0 for an empty or unknown letter.
 [[nodiscard]] TScenarioTestament TestamentCodeOf(std::string_view letter);
 
-// 1 while a timeline sweep runs; the claim-interest search does nothing then.
-extern std::uint8_t SweepRunning;
-
 // --- Driver and base situation ---
 
 // Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen, the base
@@ -52,6 +51,11 @@ extern std::uint8_t SweepRunning;
 // gives 0, a past one a negative number (-120..120). Years between the deaths are
 // Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
 void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
+
+// The same on a given case record with a context of its own (casecalc/CalcContext.h), as RecalcCase of
+// TmCalcForms.h: the scenario path, counters, search limit and tax year are the context's. The program-wide case is
+// left as it was.
+void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = ScenarioPath::Fast);
 
 // One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.
 void CalcScenario(int s);
@@ -62,12 +66,23 @@ void ClearScenarios();
 void ClearScenarioResults();
 void ClearTimeline();
 
-// Copies Bezit into the base situation (row 20 of each group := rows 1..10 - rows 11, 12) and the asset values
-// into the first half of every result record.
+// Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 1..10 - rows 11, 12) and the
+// asset values into the first half of every result record.
 void CopyAssetsToScenarios();
 
-// Plaatsvervulling: [0] children named with "(+)" that have grandchildren, [i] their grandchildren, [9] the sum.
+// The total of asset group g (1..5) in the base situation, as CopyAssetsToScenarios left it.
+[[nodiscard]] std::int32_t GroupTotal(int g);
+
+// Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
+// one's grandchildren and their sum.
 void CountSubstitutions();
+
+// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
+[[nodiscard]] std::int32_t GrandchildCount(int child);
+// The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
+[[nodiscard]] bool IsHeirAtFirstDeath(int child);
+// The child exists and is not a child of the first to die only.
+[[nodiscard]] bool IsHeirAtSecondDeath(int child);
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
 
@@ -95,7 +110,7 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
 // Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
 [[nodiscard]] std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
 
-// The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorLangstlevende for a
+// The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorKapitalisatie for a
 // compound rate r below 6, else 0. Type "e" (either case) converts the simple rate over the survivor's life
 // expectancy, rounded to 0.001. A negative rate counts as 0.
 [[nodiscard]] Ext LowInterestDiscount(std::string_view type, Ext rate);

@@ -2,6 +2,8 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -21,9 +23,9 @@ enum class Payer {
 
 Payer PayerOf(const TScenarioRecord& S)
 {
-    if (S.BelastingKindBetaler == "j" || S.BelastingKindBetaler == "J")
+    if (S.LLBetaaltErfbelasting == "j" || S.LLBetaaltErfbelasting == "J")
         return Payer::Both;
-    if (S.BelastingKindBetaler == "B")
+    if (S.LLBetaaltErfbelasting == "B")
         return Payer::None;
     return Payer::Own;
 }
@@ -38,13 +40,13 @@ std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
     case Payer::Own:
         break;
     }
-    return H.BelastingLL;
+    return H.ErfbelastingLL;
 }
 
 // The legacy of all grandchildren at the first death (GL x GC).
 std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S)
 {
-    return mul32(S.LegaatKleinkindOvl1, GrandchildCount(0));
+    return mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0));
 }
 
 // The survivor's share fraction as the distribution uses it.
@@ -52,12 +54,12 @@ Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
 {
     Ext f = HasSecondParent() ? Ext{1} / add32(n1, 1) : Ext{0};
     if (n1 >= 1) {
-        if (S.ErfdeelNoemer >= 1) {
-            f = static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer;
+        if (S.ErfdeelLLNoemer >= 1) {
+            f = static_cast<Ext>(S.ErfdeelLLTeller) / S.ErfdeelLLNoemer;
             if (f > 1)
                 f = 1;
-        } else if (S.KindDeelNoemer >= 1) {
-            Ext c = static_cast<Ext>(S.KindDeelTeller) / S.KindDeelNoemer;
+        } else if (S.ErfdeelKindNoemer >= 1) {
+            Ext c = static_cast<Ext>(S.ErfdeelKindTeller) / S.ErfdeelKindNoemer;
             if (c > 1)
                 c = 1;
             f = 1 - n1 * c;
@@ -100,9 +102,9 @@ std::int32_t SumChildTaxes(const TScenarioHelft& H)
 
 void IkOpaLines(int s)
 {
-    TScenarioHelft& H = H1(s);
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     auto& lines = IkOpaRegels[s];
-    lines[0][7] = 0;
+    lines[0][ikopa::Totaal] = 0;
     const TJaarParameters& p = FiscalParameters();
     for (int i = 1; i <= 8; ++i) {
         const std::int32_t g = GrandchildCount(i);
@@ -110,16 +112,16 @@ void IkOpaLines(int s)
         H.IkOpaDeelKind[i] = sub32(H.VerkrijgingPerKind, mul32(l, g));
         auto& line = lines[i];
         const std::int32_t factor = CapFactorByAge(Kinderen[i].LeeftijdOvl1);
-        line[1] = factor;
-        line[2] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
-        line[3] = l;
+        line[ikopa::Factor] = factor;
+        line[ikopa::Vordering] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
+        line[ikopa::Verkrijging] = l;
         std::int32_t exemption, marginal, taxable;
         const std::int32_t tax = GrandchildTax(1, l, exemption, marginal, taxable);
-        line[4] = exemption;
-        line[5] = taxable;
-        line[6] = tax;
-        line[7] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
-        lines[0][7] = add32(lines[0][7], line[7]);
+        line[ikopa::Vrijstelling] = exemption;
+        line[ikopa::Belastbaar] = taxable;
+        line[ikopa::Belasting] = tax;
+        line[ikopa::Totaal] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
+        lines[0][ikopa::Totaal] = add32(lines[0][ikopa::Totaal], line[ikopa::Totaal]);
     }
 }
 
@@ -159,28 +161,28 @@ std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLi
 
 void ChargeTopUpToChildren(int s)
 {
-    const TScenarioRecord& S = Sc(s);
+    const TScenarioRecord& S = Scenarios[s];
     const std::int32_t a = S.AfvulGebruikt;
     const std::int32_t n1 = ChildrenFirstDeath();
     if (LegacyChargedToChildren(S) && a > 0 && n1 >= 1)
-        H1(s).AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
+        ScenarioResultaten[s].Ovl1.AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
 }
 
 void GrandchildLegacyAtChildren(int s, int death)
 {
-    const TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = death == 1 ? H1(s) : H2(s);
-    H.BelastingPerKind = 0;
+    const TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = death == 1 ? ScenarioResultaten[s].Ovl1 : ScenarioResultaten[s].Ovl2;
+    H.ErfbelastingPerKind = 0;
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
-    const std::int32_t legacy = death == 1 ? S.LegaatKleinkindOvl1 : S.LegaatKleinkinderenOvl2;
+    const std::int32_t legacy = death == 1 ? S.LegaatKleinkinderenOvl1 : S.LegaatKleinkinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
         const std::int32_t g = GrandchildCount(i);
-        H.VerkrijgingKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
+        H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
         std::int32_t exemption, marginal, taxable;
-        H.BelastingKind[i] = ChildTax(death, H.VerkrijgingKind[i], exemption, marginal, taxable);
+        H.BelastingKind[i] = ChildTax(death, H.ErfenisPerKind[i], exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
@@ -211,15 +213,16 @@ struct FirstDeathDistribution
 
     void grandchildrenCheck() const
     {
-        if (S.LegaatKleinkindOvl1 >= 1 && charged) {
-            H.PerKindBerekend = 1;
+        if (S.LegaatKleinkinderenOvl1 >= 1 && charged) {
+            H.LegaatTlvKinderen = 1;
             GrandchildLegacyAtChildren(s, 1);
         }
     }
     [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
     [[nodiscard]] Ext lowInterest() const
     {
-        return g_knownDiscount ? *g_knownDiscount : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVordering);
+        return CurrentCalc().knownDiscount ? *CurrentCalc().knownDiscount
+                                           : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVorderingKinderen);
     }
 
     void WithoutPartner() const;
@@ -279,7 +282,7 @@ void FirstDeathDistribution::GeenTestament() const
     if (second) {
         H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
         H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
-        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FactorMaalZes);
+        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FictiefVruchtgebruikScenarioPerc);
         H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
     } else {
         H.AandeelLL = 0;
@@ -337,7 +340,7 @@ void FirstDeathDistribution::Vruchtgebruik() const
         ChargeTopUpToChildren(s);
         if (a >= 1)
             r = mul32(n1, H.AandeelPerKind);
-        H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorLangstlevende) * 6) / 100);
+        H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorKapitalisatie) * 6) / 100);
         H.VerkrijgingLL = add32(add32(S.VolEigendomLL, a), H.VruchtgebruikWaarde);
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(r, H.VruchtgebruikWaarde)) / n1);
     }
@@ -346,12 +349,12 @@ void FirstDeathDistribution::Vruchtgebruik() const
 
 void FirstDeathDistribution::Tweetraps() const
 {
-    if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1 || n1 < 1) {
+    if (S.ErfdeelLLTeller < 1 || S.ErfdeelLLNoemer < 1 || n1 < 1) {
         H.VerkrijgingLL = add32(e, a);
         H.VerkrijgingPerKind = 0;
     } else {
         const std::int32_t whole = add32(e, a);
-        H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelTeller) / S.ErfdeelNoemer * whole);
+        H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelLLTeller) / S.ErfdeelLLNoemer * whole);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(sub32(whole, H.VerkrijgingLL)) / n1);
         H.VerkrijgingPerKind = H.AandeelPerKind;
     }
@@ -386,10 +389,10 @@ void FirstDeathDistribution::IkVader() const
         std::int32_t half, reduction, imputed;
         H.VrijstellingLL = IndexedExemptionByRelation(1, "p", PensioenLangstlevende, half, reduction, imputed, true);
         const std::int32_t rest = sub32(e, S.VolEigendomLL);
-        const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorLangstlevende);
+        const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorKapitalisatie);
         H.IkVaderBedrag = v;
         H.VerkrijgingLL =
-            add32(add32(TruncAmount(v * (static_cast<Ext>(FactorLangstlevende) * 6) / 100), S.VolEigendomLL), a);
+            add32(add32(TruncAmount(v * (static_cast<Ext>(FactorKapitalisatie) * 6) / 100), S.VolEigendomLL), a);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
         ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
@@ -419,8 +422,8 @@ void FirstDeathDistribution::IkOpa() const
 
 void DistributeFirstDeath(int s)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t a = S.AfvulGebruikt;
@@ -433,7 +436,7 @@ void DistributeFirstDeath(int s)
     const FirstDeathDistribution d{s, S, H, code, n1, a, e1, second, charged, e, f, pve};
 
     S.VolEigendomLL = 0;
-    H.PerKindBerekend = 0;
+    H.LegaatTlvKinderen = 0;
     H.VorderingKorting = 0;
 
     if (!second) {
@@ -482,32 +485,34 @@ namespace {
 // The partner's, the children's and the grandchildren's tax at the first death, and its share of the estate.
 void FirstDeathTaxes(int s, int code, std::int32_t n1)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     {
         std::int32_t taxable, exemption, marginal;
-        H.BelastingLL = PartnerTaxIndexed(PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
+        H.ErfbelastingLL =
+            PartnerTaxIndexed(PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
         H.BelastbaarLL = taxable;
         H.VrijstellingLL = exemption;
         H.TariefLL = marginal;
     }
 
-    H.BelastingPerKind = 0;
+    H.ErfbelastingPerKind = 0;
     H.BelastingKindNaPapier = 0;
-    if (!H.PerKindBerekend) {
+    if (!H.LegaatTlvKinderen) {
         std::int32_t exemption, marginal, taxable;
-        H.BelastingPerKind = ChildTax(1, add32(H.VerkrijgingPerKind, H.PapierVordering), exemption, marginal, taxable);
+        H.ErfbelastingPerKind =
+            ChildTax(1, add32(H.VerkrijgingPerKind, H.PapierVordering), exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
     }
-    if (n1 > 0 && S.PapierSchenking > 0 && S.PapierMethode == 2) {
-        H.BelastingKindVoorPapier = H.BelastingPerKind;
+    if (n1 > 0 && S.SchenkingOpPapierBedrag > 0 && S.SchenkingOpPapierMethode == 2) {
+        H.BelastingKindVoorPapier = H.ErfbelastingPerKind;
         const std::int32_t tax = H.SchenkbelastingPapier;
         const Ext interest = static_cast<Ext>(YearsToFirstDeath()) * tax * 0.06L;
         const std::int32_t credit = add32(truncToI32(interest + 0.49999L), tax);
-        H.BelastingKindNaPapier = std::max(0, sub32(H.BelastingPerKind, credit));
-        H.BelastingPerKind = H.BelastingKindNaPapier;
+        H.BelastingKindNaPapier = std::max(0, sub32(H.ErfbelastingPerKind, credit));
+        H.ErfbelastingPerKind = H.BelastingKindNaPapier;
     }
 
     if (code == stIkOpa) {
@@ -525,20 +530,21 @@ void FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        H.BelastingKleinkinderen = IkOpaRegels[s][0][7];
-    } else if (H.PerKindBerekend) {
+        H.BelastingKleinkinderen = IkOpaRegels[s][0][ikopa::Totaal];
+    } else if (H.LegaatTlvKinderen) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
-        if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-            H.BelastingKleinkind =
-                GrandchildTax(1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
-            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+        if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+            H.BelastingKleinkind = GrandchildTax(
+                1,
+                truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] + 1e-4L));
+            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
         }
-        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[0]), H.BelastingPerKind);
+        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
     }
 
-    H.Erfbelasting = add32(add32(H.BelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
-    const std::int32_t total = Uitgangssituatie.TotaalBezit;
+    H.Erfbelasting = add32(add32(H.ErfbelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
+    const std::int32_t total = Uitgangssituatie.HuidigBezit;
     H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
 }
 
@@ -546,8 +552,8 @@ void FirstDeathTaxes(int s, int code, std::int32_t n1)
 void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc, std::int32_t e8,
                                    std::int32_t e1, std::int32_t a)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
     // When the estate bears the legacy, the distribution already took it off what it divided.
     const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
@@ -564,14 +570,14 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
     case stGeenTestament:
         S.BezitLLNaOvl1 = sub32(e8, legacyOut);
         S.BezitLLTussenstand = S.BezitLLNaOvl1;
-        S.BelastingKindBetaler = "j";
+        S.LLBetaaltErfbelasting = "j";
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
         if (gl > 0)
             S.BezitLLNaBelasting += H.BelastingKleinkinderen;
-        if (H.PerKindBerekend)
+        if (H.LegaatTlvKinderen)
             S.VorderingKinderen = sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H));
         else
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.BelastingPerKind)) * n1);
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * n1);
         break;
     case stGelijkeErfdelen:
     case stIkOpa:
@@ -589,13 +595,13 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
         const Payer payer = PayerOf(S);
         if (payer == Payer::Both) {
             S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.BelastingPerKind)) * n1);
+            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * n1);
         } else if (payer == Payer::None) {
             // The children keep their whole claim when the survivor pays none of their tax.
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
             S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
         } else {
-            S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+            S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
             S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
         }
         S.BezitLLNaBelasting = S.BezitLLTussenstand;
@@ -607,7 +613,7 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
         std::int32_t after = S.BezitLLNaOvl1;
         const Payer payer = PayerOf(S);
         if (payer != Payer::None)
-            after = sub32(after, H.BelastingLL);
+            after = sub32(after, H.ErfbelastingLL);
         if (payer == Payer::Both)
             after = sub32(after, H.BelastingKinderen);
         S.BezitLLNaBelasting = after;
@@ -615,14 +621,14 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
         break;
     }
     case stTweetraps:
-        if (S.ErfdeelTeller < 1 || S.ErfdeelNoemer < 1) {
+        if (S.ErfdeelLLTeller < 1 || S.ErfdeelLLNoemer < 1) {
             S.BezitLLNaOvl1 = sub32(e8, legacyOut);
             S.BezitLLTussenstand = e8;
-            S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+            S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
         } else {
             S.BezitLLNaOvl1 = sub32(sub32(add32(H.VerkrijgingLL, e8), e1), legacyOutOfSurvivor);
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
-            std::int32_t after = sub32(S.BezitLLNaOvl1, H.BelastingLL);
+            std::int32_t after = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
             if (PayerOf(S) == Payer::Both)
                 after = sub32(after, H.BelastingKinderen);
             S.BezitLLNaBelasting = after;
@@ -648,8 +654,8 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
         S.BezitLLTussenstand = 0;
         S.BezitLLNaBelasting = 0;
         S.VorderingKinderen = 0;
-        H.BelastingLL = 0;
-        H.BelastingPerKind = 0;
+        H.ErfbelastingLL = 0;
+        H.ErfbelastingPerKind = 0;
         H.BelastingKinderen = 0;
         H.Erfbelasting = 0;
         H.PercentageBezit = Ext{0};
@@ -661,25 +667,26 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
 
 void ScenarioFirstDeath(int s)
 {
-    ++g_counters.firstDeaths;
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    ++CurrentCalc().counters.firstDeaths;
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     H.BelastingKleinkind = 0;
     H.BelastingKleinkinderen = 0;
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
-    const std::int32_t gl = S.LegaatKleinkindOvl1;
+    const std::int32_t gl = S.LegaatKleinkinderenOvl1;
     const std::int32_t gc = GrandchildCount(0);
     const std::int32_t e8 = S.BezitOvl1;
     const std::int32_t e1 = S.ErfenisOvl1;
 
     if (code == stGeenTestament || !HasSecondParent()) {
         S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
-    } else if (S.AfvulBedrag > 0) {
-        const std::int32_t limited = std::min(S.AfvulBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
-        if (!g_keepInputs)
-            S.AfvulBedrag = limited;
+    } else if (S.AfvullegaatBedrag > 0) {
+        const std::int32_t limited =
+            std::min(S.AfvullegaatBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
+        if (!CurrentCalc().keepInputs)
+            S.AfvullegaatBedrag = limited;
         S.AfvulGebruikt = limited;
     }
     const std::int32_t a = S.AfvulGebruikt;

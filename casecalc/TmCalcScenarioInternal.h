@@ -10,13 +10,9 @@
 // Shared by the TmCalcScenario*.cpp files only.
 namespace scenario_detail {
 
-inline TScenarioRecord& Sc(int s) { return Scenarios[s]; }
-inline TScenarioHelft& H1(int s) { return ScenarioResultaten[s].Helft[0]; }
-inline TScenarioHelft& H2(int s) { return ScenarioResultaten[s].Helft[1]; }
-
 inline std::int32_t ClampYears(std::int32_t years) { return std::clamp(years, 0, kScenarioMaxYears); }
 inline std::int32_t YearsToFirstDeath() { return ClampYears(Uitgangssituatie.JarenTotOvl1); }
-inline std::int32_t YearsBetweenDeaths() { return ClampYears(Uitgangssituatie.JarenTussen); }
+inline std::int32_t YearsBetweenDeaths() { return ClampYears(Uitgangssituatie.JarenTussenOvl); }
 inline std::int32_t ChildrenFirstDeath() { return Uitgangssituatie.KinderenOvl1; }
 inline std::int32_t ChildrenSecondDeath() { return Uitgangssituatie.KinderenOvl2; }
 
@@ -26,17 +22,8 @@ inline bool IsLetter(const ShortStr<1>& text, char lower)
     return text.length() == 1 && Lower(text.view()[0]) == lower;
 }
 
-// The path of the evaluation running now; CalcScenarios and the sweeps set it.
-extern ScenarioPath g_path;
-// 1 while a sweep evaluates: the first death then leaves the top-up amount entered as it is.
-extern bool g_keepInputs;
-extern ScenarioCounters g_counters;
 // The claim-rate search tries at most this many rates.
 inline constexpr int kClaimRates = 1000;
-// Set by the claim-rate search while it evaluates a rate whose low-interest discount it already knows.
-extern const Ext* g_knownDiscount;
-// GrandchildCount(0) while the fast path evaluates the scenarios side by side (no child changes then); -1 else.
-extern std::int32_t g_knownGrandchildren;
 
 // LowInterestDiscount of the claim-rate search's rate number `index` (0.00, 0.01, ... as it adds them up),
 // computed once per rate type, survivor's life expectancy and factor for all scenarios.
@@ -46,15 +33,8 @@ extern std::int32_t g_knownGrandchildren;
 // worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
 [[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
 
-// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
-[[nodiscard]] std::int32_t GrandchildCount(int child);
-// The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
-[[nodiscard]] bool IsHeirAtFirstDeath(int child);
-// The child exists and is not a child of the first to die only.
-[[nodiscard]] bool IsHeirAtSecondDeath(int child);
-
 // The charge of the grandchildren's legacy at the first death: "k" the children bear it.
-inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LastLegaatOvl1 == "k"; }
+inline bool LegacyChargedToChildren(const TScenarioRecord& s) { return s.LegaatTlvOvl1 == "k"; }
 
 // The state of the years before the first death, year by year (so a sweep can extend it one year at a time).
 struct BeforeFirstDeathState

@@ -4,6 +4,7 @@
 
 #include "base/ScopeGuard.h"
 #include "base/ScopedOverride.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -26,7 +27,7 @@ namespace {
 
 void CountStep(int s, int& steps)
 {
-    ++g_counters.topUpSteps;
+    ++CurrentCalc().counters.topUpSteps;
     if (++steps > ScenarioSearchLimit())
         SearchDoesNotEnd(s, "OptimiseTopUpLegacy");
 }
@@ -37,7 +38,7 @@ std::int32_t TopUpRoom(const TScenarioRecord& S)
 {
     std::int32_t room = sub32(S.ErfenisOvl1, S.VolEigendomLL);
     if (HasSecondParent() && !LegacyChargedToChildren(S))
-        room = sub32(room, mul32(S.LegaatKleinkindOvl1, GrandchildCount(0)));
+        room = sub32(room, mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0)));
     return room;
 }
 
@@ -45,7 +46,7 @@ std::int32_t NextStep(std::int32_t step) { return truncToI32(step / 10.0L + 1e-5
 
 void TariffSearch(int s)
 {
-    TScenarioRecord& S = Sc(s);
+    TScenarioRecord& S = Scenarios[s];
     std::int32_t step = 100000;
     int steps = 0;
     bool on = true;
@@ -53,7 +54,7 @@ void TariffSearch(int s)
         CountStep(s, steps);
         S.AfvulGebruikt += step;
         ScenarioFirstDeath(s);
-        const TScenarioHelft& H = H1(s);
+        const TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
         if (H.TariefLL >= H.TariefKind) {
             if (step > 1) {
                 S.AfvulGebruikt -= step;
@@ -69,8 +70,8 @@ void TariffSearch(int s)
 
 void ExemptionSearch(int s)
 {
-    TScenarioRecord& S = Sc(s);
-    const TScenarioHelft& H = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    const TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     std::int32_t step = 100000;
     bool retry = false;
     S.AfvulGebruikt = 0;
@@ -113,18 +114,18 @@ void ExemptionSearch(int s)
 
 void OptimiseTopUpLegacy(int s)
 {
-    TScenarioRecord& S = Sc(s);
-    if (S.AfvulBedrag > 0)
+    TScenarioRecord& S = Scenarios[s];
+    if (S.AfvullegaatBedrag > 0)
         return;
     S.AfvulGebruikt = 0;
-    if (IsLetter(S.OptimaliseerRente, 'j') || ChildrenFirstDeath() == 0 || !HasSecondParent())
+    if (IsLetter(S.RenteOptimalisatie, 'j') || ChildrenFirstDeath() == 0 || !HasSecondParent())
         return;
     // "Geen testament" gives no top-up legacy: its first death sets it back to 0, so a search never ends.
     if (S.TestamentCode == stGeenTestament)
         return;
-    if (S.AfvulModus == "t")
+    if (S.AfvullegaatOptimalisatie == "t")
         TariffSearch(s);
-    else if (S.AfvulModus == "v")
+    else if (S.AfvullegaatOptimalisatie == "v")
         ExemptionSearch(s);
 }
 
@@ -148,7 +149,7 @@ public:
         : m_s(s),
           // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1
           // and 4 use it.
-          m_rateReachesFirstDeath(Sc(s).TestamentCode == stWettelijk || Sc(s).TestamentCode == stOBV)
+          m_rateReachesFirstDeath(Scenarios[s].TestamentCode == stWettelijk || Scenarios[s].TestamentCode == stOBV)
     {}
 
     int Scenario() const { return m_s; }
@@ -159,13 +160,13 @@ public:
     // there, they write afresh for every rate.
     void Begin(int tried, Ext rate)
     {
-        ++g_counters.claimRatesTried;
-        TScenarioRecord& S = Sc(m_s);
+        ++CurrentCalc().counters.claimRatesTried;
+        TScenarioRecord& S = Scenarios[m_s];
         const Ext discount = m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
-        S.RentePercVordering = rate;
+        S.RentePercVorderingKinderen = rate;
         if (!m_firstDeathKnown || m_firstDeathDiscount != discount) {
-            g_knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
-            const ScopeExit forget([] { g_knownDiscount = nullptr; });
+            CurrentCalc().knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
+            const ScopeExit forget([] { CurrentCalc().knownDiscount = nullptr; });
             ScenarioFirstDeath(m_s);
             m_firstDeathKnown = true;
             m_firstDeathDiscount = discount;
@@ -178,20 +179,20 @@ public:
         ScenarioBetweenDeathsWith(m_s, &m_memo);
         ScenarioSecondDeath(m_s);
         ScenarioTotals(m_s);
-        const Ext pct = H2(m_s).PercentageTotaal;
+        const Ext pct = ScenarioResultaten[m_s].Ovl2.PercentageHuidigBezit;
         if (pct < m_best) {
             m_best = pct;
             m_bestRate = rate;
         }
         // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
         // others owe no claim. Every rate gives the records of the first, and the first stays the best.
-        const TScenarioRecord& S = Sc(m_s);
+        const TScenarioRecord& S = Scenarios[m_s];
         return m_rateReachesFirstDeath || (S.TestamentCode != stGeenTestament && S.VorderingKinderen != 0);
     }
 
     void End()
     {
-        Sc(m_s).RentePercVordering = m_bestRate;
+        Scenarios[m_s].RentePercVorderingKinderen = m_bestRate;
         ScenarioFirstDeath(m_s);
     }
 
@@ -247,16 +248,16 @@ namespace scenario_detail {
 
 bool SearchesClaimRate(int s)
 {
-    const TScenarioRecord& S = Sc(s);
-    return !SweepRunning && HasSecondParent() && IsLetter(S.OptimaliseerRente, 'j') && S.AfvulModus.empty() &&
-           ChildrenFirstDeath() != 0;
+    const TScenarioRecord& S = Scenarios[s];
+    return !CurrentCalc().sweepRunning && HasSecondParent() && IsLetter(S.RenteOptimalisatie, 'j') &&
+           S.AfvullegaatOptimalisatie.empty() && ChildrenFirstDeath() != 0;
 }
 
 void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 {
     if (!SearchesClaimRate(s))
         return;
-    if (g_path == ScenarioPath::Fast) {
+    if (CurrentCalc().path == ScenarioPath::Fast) {
         // The years before the first death depend on no rate; the fast path computes them once, or not at all
         // when the caller has just done so.
         if (!beforeFirstDeathCurrent)
@@ -266,7 +267,7 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
         return;
     }
 
-    TScenarioRecord& S = Sc(s);
+    TScenarioRecord& S = Scenarios[s];
     Ext best = 100;
     Ext bestRate = 0;
     Ext rate = 0;
@@ -274,14 +275,14 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
     do {
         if (++tried > kClaimRates)
             TooManyRates(s);
-        ++g_counters.claimRatesTried;
+        ++CurrentCalc().counters.claimRatesTried;
         ScenarioBeforeFirstDeath(s);
-        S.RentePercVordering = rate;
+        S.RentePercVorderingKinderen = rate;
         ScenarioFirstDeath(s);
         ScenarioBetweenDeaths(s);
         ScenarioSecondDeath(s);
         ScenarioTotals(s);
-        const Ext pct = H2(s).PercentageTotaal;
+        const Ext pct = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
         if (pct < best) {
             best = pct;
             bestRate = rate;
@@ -289,18 +290,18 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
         rate = rate + 0.01L;
     } while (rate <= 10);
 
-    S.RentePercVordering = bestRate;
+    S.RentePercVorderingKinderen = bestRate;
     ScenarioFirstDeath(s);
 }
 
 void CalcScenariosTogether()
 {
-    const ScopedOverride<std::int32_t> grandchildren(g_knownGrandchildren, GrandchildCount(0));
+    const ScopedOverride<std::int32_t> grandchildren(CurrentCalc().knownGrandchildren, GrandchildCount(0));
     RateSearch searches[8];
     int count = 0;
     for (int s = 1; s <= 8; ++s) {
         ScenarioBeforeFirstDeath(s);
-        Sc(s).AfvulGebruikt = 0;
+        Scenarios[s].AfvulGebruikt = 0;
         ScenarioFirstDeath(s);
         OptimiseTopUpLegacy(s);
         // Neither the first death nor a top-up search (which does not run when the claim rate is searched)

@@ -2,6 +2,8 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -13,7 +15,7 @@ using namespace scenario_detail;
 
 namespace {
 
-bool HasShareFraction(const TScenarioRecord& S) { return S.ErfdeelTeller >= 1 && S.ErfdeelNoemer >= 1; }
+bool HasShareFraction(const TScenarioRecord& S) { return S.ErfdeelLLTeller >= 1 && S.ErfdeelLLNoemer >= 1; }
 
 // a / b as an amount, 0 when b is 0: no children at the first death means no first-death part to divide.
 std::int32_t AmountPer(std::int32_t a, std::int32_t b) { return b == 0 ? 0 : TruncAmount(static_cast<Ext>(a) / b); }
@@ -66,34 +68,34 @@ namespace scenario_detail {
 
 void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H2(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl2;
     TUitgangssituatie& b = Uitgangssituatie;
     S.BezitLLLopend = S.BezitLLNaBelasting;
     const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
     b.KinderenOvl2 = n2;
     H.Groei = 0;
-    H.TotaalSchenkingen = 0;
-    H.TotaalSparen = 0;
+    H.Schenkingen = 0;
+    H.Intering = 0;
 
     const std::int32_t years = YearsBetweenDeaths();
-    const std::int32_t gift = S.SchenkingTussen;
+    const std::int32_t gift = S.JaarSchenkingVoorOvl2;
     if (memo && memo->valid && memo->start == S.BezitLLLopend) {
         S.BezitLLLopend = memo->end;
         H.Groei = memo->groei;
-        H.TotaalSchenkingen = memo->schenkingen;
-        H.TotaalSparen = memo->sparen;
+        H.Schenkingen = memo->schenkingen;
+        H.Intering = memo->sparen;
         if (years >= 1)
-            S.NettoSparenTussen = sub32(S.InkomenTussen, S.UitgavenTussen);
+            S.NettoSparenTussen = sub32(S.JaarInkomstenVoorOvl2, S.JaarUitgavenVoorOvl2);
     } else {
         const std::int32_t start = S.BezitLLLopend;
         std::int32_t running = start;
         std::int32_t groei = 0, schenkingen = 0, sparen = 0;
         // What does not change from year to year is computed once; the yearly steps stay as they were.
-        const Ext growth = WaardeOntwikkeling;
+        const Ext growth = GemWaardeOntwikkelingPerc;
         const std::int32_t gifts = years >= 1 ? mul32(n2, gift) : 0;
         const std::int32_t giftsCounted = years >= 1 ? truncToI32(static_cast<Ext>(n2) * gift + 1e-6L) : 0;
-        const std::int32_t netSavings = years >= 1 ? sub32(S.InkomenTussen, S.UitgavenTussen) : 0;
+        const std::int32_t netSavings = years >= 1 ? sub32(S.JaarInkomstenVoorOvl2, S.JaarUitgavenVoorOvl2) : 0;
         if (years >= 1)
             S.NettoSparenTussen = netSavings;
         const auto run = [&](auto yearGrowth) {
@@ -107,25 +109,25 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
                 sparen = add32(sparen, netSavings);
             }
         };
-        if (g_path == ScenarioPath::Fast)
+        if (CurrentCalc().path == ScenarioPath::Fast)
             run(YearGrowth(growth));
         else
             run([growth](std::int32_t r) { return truncToI32(r * growth / 100 + 0.001L); });
         S.BezitLLLopend = running;
         H.Groei = groei;
-        H.TotaalSchenkingen = schenkingen;
-        H.TotaalSparen = sparen;
+        H.Schenkingen = schenkingen;
+        H.Intering = sparen;
         if (memo)
             *memo =
                 BetweenDeathsMemo{true, start, running, groei, schenkingen, sparen, memo->giftTaxKnown, memo->giftTax};
     }
     if (memo && memo->giftTaxKnown) {
-        H.TotaalSchenkbelasting = memo->giftTax;
+        H.Schenkbelasting = memo->giftTax;
     } else {
-        H.TotaalSchenkbelasting = YearlyGiftTax(years, n2, gift);
+        H.Schenkbelasting = YearlyGiftTax(years, n2, gift);
         if (memo) {
             memo->giftTaxKnown = true;
-            memo->giftTax = H.TotaalSchenkbelasting;
+            memo->giftTax = H.Schenkbelasting;
         }
     }
 
@@ -133,11 +135,11 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     S.RenteVordering = 0;
     if (S.TestamentCode != stGeenTestament)
         S.RenteVordering =
-            g_path == ScenarioPath::Fast
-                ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering)
-                : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVordering);
-    else if (WettelijkeRenteBoven6 > 0)
-        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, WettelijkeRenteBoven6);
+            CurrentCalc().path == ScenarioPath::Fast
+                ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen)
+                : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen);
+    else if (OprentingVorderingenPerc > 0)
+        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, OprentingVorderingenPerc);
     S.BezitLLLopend -= S.RenteVordering;
 }
 
@@ -201,21 +203,21 @@ void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
         return;
     const TUitgangssituatie& b = Uitgangssituatie;
     const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
-    const YearGrowth yearGrowth(WaardeOntwikkeling);
+    const YearGrowth yearGrowth(GemWaardeOntwikkelingPerc);
     PrefillRun runs[8];
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i) {
-        const TScenarioRecord& S = Sc(lanes[i].s);
+        const TScenarioRecord& S = Scenarios[lanes[i].s];
         PrefillRun& r = runs[n];
         r.memo = lanes[i].memo;
         r.start = S.BezitLLNaBelasting;
         if (r.memo->valid && r.memo->start == r.start)
             continue;
         // The loop's constants as the year loop computes them; one that would raise leaves the loop to it.
-        const Ext counted = static_cast<Ext>(n2) * S.SchenkingTussen + 1e-6L;
-        if (__builtin_mul_overflow(n2, S.SchenkingTussen.get(), &r.gifts) ||
+        const Ext counted = static_cast<Ext>(n2) * S.JaarSchenkingVoorOvl2 + 1e-6L;
+        if (__builtin_mul_overflow(n2, S.JaarSchenkingVoorOvl2.get(), &r.gifts) ||
             !(counted > -2147483649.0L && counted < 2147483648.0L) ||
-            __builtin_sub_overflow(S.InkomenTussen.get(), S.UitgavenTussen.get(), &r.netSavings))
+            __builtin_sub_overflow(S.JaarInkomstenVoorOvl2.get(), S.JaarUitgavenVoorOvl2.get(), &r.netSavings))
             continue;
         r.giftsCounted = static_cast<std::int32_t>(counted);
         ++n;
@@ -242,20 +244,20 @@ void ScenarioBetweenDeaths(int s) { ScenarioBetweenDeathsWith(s, nullptr); }
 
 void EstateAtSecondDeath(int s)
 {
-    TScenarioRecord& S = Sc(s);
+    TScenarioRecord& S = Scenarios[s];
     S.BezitOvl2 = S.BezitLLLopend;
     if (S.TestamentCode == stTweetraps)
-        S.BezitOvl2 -= HasShareFraction(S) ? H1(s).VerkrijgingLL.get() : S.ErfenisOvl1.get();
+        S.BezitOvl2 -= HasShareFraction(S) ? ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
 }
 
 std::int32_t ExcessClaimInterest(int s)
 {
-    TScenarioRecord& S = Sc(s);
-    const Ext rate = S.RentePercVordering;
+    TScenarioRecord& S = Scenarios[s];
+    const Ext rate = S.RentePercVorderingKinderen;
     if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
         return 0;
     const std::int32_t years = YearsBetweenDeaths();
-    const auto interest = g_path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
+    const auto interest = CurrentCalc().path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
     S.RenteVordering = interest(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
     const std::int32_t e = interest(S.VorderingKinderen, "s", years, 6.0L);
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
@@ -263,9 +265,9 @@ std::int32_t ExcessClaimInterest(int s)
 
 void ScenarioSecondDeath(int s)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H2(s);
-    const TScenarioHelft& first = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl2;
+    const TScenarioHelft& first = ScenarioResultaten[s].Ovl1;
     const std::int32_t gc = GrandchildCount(0);
     const std::int32_t l2 = S.LegaatKleinkinderenOvl2;
     const std::int32_t n1 = ChildrenFirstDeath();
@@ -273,9 +275,9 @@ void ScenarioSecondDeath(int s)
     EstateAtSecondDeath(s);
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
-    H.PerKindBerekend = 0;
+    H.LegaatTlvKinderen = 0;
 
-    if (l2 > 0 && S.LastLegaatOvl2 == "n") {
+    if (l2 > 0 && S.LegaatTlvOvl2 == "n") {
         S.BezitOvl2 -= mul32(l2, gc);
         H.BelastingKleinkind = GrandchildTax(2, l2);
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
@@ -283,34 +285,35 @@ void ScenarioSecondDeath(int s)
 
     if (n2 > 0) {
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(S.BezitOvl2) / n2);
-        if (l2 > 0 && S.LastLegaatOvl2 == "k") {
-            H.PerKindBerekend = 1;
+        if (l2 > 0 && S.LegaatTlvOvl2 == "k") {
+            H.LegaatTlvKinderen = 1;
             GrandchildLegacyAtChildren(s, 2);
         }
         const std::int32_t excess = ExcessClaimInterest(s);
         H.RenteBovenmatigPerKind = n1 == 0 ? 0 : truncToI32(static_cast<Ext>(excess) / n1 + 1e-4L);
         if (H.RenteBovenmatigPerKind > 0)
-            H.PerKindBerekend = n1 != n2 ? 1 : 0;
-        if (!H.PerKindBerekend) {
+            H.LegaatTlvKinderen = n1 != n2 ? 1 : 0;
+        if (!H.LegaatTlvKinderen) {
             std::int32_t exemption, marginal, taxable;
-            H.BelastingPerKind =
+            H.ErfbelastingPerKind =
                 ChildTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), exemption, marginal, taxable);
             H.VrijstellingKind = exemption;
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
-            if (Plaatsvervulling[0] > 0 && Plaatsvervulling[9] > 0) {
-                H.BelastingKleinkind =
-                    GrandchildTax(2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[9] + 1e-4L));
-                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[9]);
+            if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+                H.BelastingKleinkind = GrandchildTax(
+                    2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] +
+                                  1e-4L));
+                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
             }
-            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[0]), H.BelastingPerKind);
+            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
             if (S.TestamentCode == stTweetraps) {
                 if (!HasShareFraction(S)) {
                     const std::int32_t v = AmountPer(S.ErfenisOvl1, n1);
                     const std::int32_t w = ChildTax(2, v, exemption, marginal, taxable);
                     H.VrijstellingKind = exemption;
-                    H.BelastingKinderen = add32(mul32(n1, w), mul32(n2, H.BelastingPerKind));
-                    H.BelastingPerKind += w;
+                    H.BelastingKinderen = add32(mul32(n1, w), mul32(n2, H.ErfbelastingPerKind));
+                    H.ErfbelastingPerKind += w;
                 } else {
                     const std::int32_t v = AmountPer(first.VerkrijgingLL, n1);
                     const std::int32_t whole = add32(first.VerkrijgingPerKind, v);
@@ -319,16 +322,16 @@ void ScenarioSecondDeath(int s)
                     w = whole == 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
                     const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
                     H.VrijstellingKind = exemption;
-                    H.BelastingPerKind = add32(own, w);
-                    H.BelastingKinderen = mul32(n2, H.BelastingPerKind);
+                    H.ErfbelastingPerKind = add32(own, w);
+                    H.BelastingKinderen = mul32(n2, H.ErfbelastingPerKind);
                 }
             }
         }
         H.Erfbelasting = add32(H.BelastingKinderen, H.BelastingKleinkinderen);
-        const std::int32_t total = Uitgangssituatie.TotaalBezit;
+        const std::int32_t total = Uitgangssituatie.HuidigBezit;
         H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
     } else {
-        const std::int32_t others = Uitgangssituatie.DerdeVerkrijgers;
+        const std::int32_t others = Uitgangssituatie.AantalVerkrijgers;
         if (others <= 0) {
             H.Erfbelasting = std::max(0, S.BezitOvl2.get());
         } else {
@@ -340,12 +343,12 @@ void ScenarioSecondDeath(int s)
 
 void ScenarioTotals(int s)
 {
-    TScenarioHelft& h1 = H1(s);
-    TScenarioHelft& h2 = H2(s);
-    h1.TotaalBelasting = add32(h1.Erfbelasting, h1.TotaalSchenkbelasting);
-    h2.TotaalBelasting = add32(h2.Erfbelasting, h2.TotaalSchenkbelasting);
-    h2.TotaalBeide =
-        add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.TotaalSchenkbelasting), h2.TotaalSchenkbelasting);
-    const std::int32_t total = Uitgangssituatie.TotaalBezit;
-    h2.PercentageTotaal = total > 0 ? static_cast<Ext>(h2.TotaalBeide) / total * 100 : Ext{100};
+    TScenarioHelft& h1 = ScenarioResultaten[s].Ovl1;
+    TScenarioHelft& h2 = ScenarioResultaten[s].Ovl2;
+    h1.ErfbelastingInclSchenk = add32(h1.Erfbelasting, h1.Schenkbelasting);
+    h2.ErfbelastingInclSchenk = add32(h2.Erfbelasting, h2.Schenkbelasting);
+    h2.TotaalBeideOverlijdens =
+        add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.Schenkbelasting), h2.Schenkbelasting);
+    const std::int32_t total = Uitgangssituatie.HuidigBezit;
+    h2.PercentageHuidigBezit = total > 0 ? static_cast<Ext>(h2.TotaalBeideOverlijdens) / total * 100 : Ext{100};
 }

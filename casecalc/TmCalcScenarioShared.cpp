@@ -1,8 +1,9 @@
-// What the scenario steps share below the driver: the state of the evaluation running now, the testament
-// codes and who inherits at each death.
+// What the scenario steps share below the driver: the claim-rate table, the testament codes and who inherits at
+// each death.
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -10,15 +11,7 @@
 #include <algorithm>
 #include <string>
 
-std::uint8_t SweepRunning = 0;
-
 namespace scenario_detail {
-
-ScenarioPath g_path = ScenarioPath::Fast;
-bool g_keepInputs = false;
-ScenarioCounters g_counters;
-const Ext* g_knownDiscount = nullptr;
-std::int32_t g_knownGrandchildren = -1;
 
 Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
 {
@@ -34,8 +27,8 @@ Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
     const int simple = type.size() == 1 && Lower(type[0]) == 'e' ? 1 : 0;
     if (index < 0 || index >= kClaimRates)
         return LowInterestDiscount(type, rate);
-    const Ext life = LevensverwachtingLangstlevende;
-    const std::int32_t factor = FactorLangstlevende;
+    const Ext life = JarenTotTweedeOverlijden;
+    const std::int32_t factor = FactorKapitalisatie;
     if (s_table.life != life || s_table.factor != factor) {
         std::fill(&s_table.known[0][0], &s_table.known[0][0] + 2 * kClaimRates, false);
         s_table.life = life;
@@ -53,18 +46,12 @@ Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
 
 using namespace scenario_detail;
 
-namespace {
+int ScenarioSearchLimit() { return CurrentCalc().scenarioSearchLimit; }
 
-int s_searchLimit = kScenarioSearchLimit;
+ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_limit(CurrentCalc().scenarioSearchLimit, limit) {}
 
-} // namespace
-
-int ScenarioSearchLimit() { return s_searchLimit; }
-
-ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_limit(s_searchLimit, limit) {}
-
-const ScenarioCounters& ScenarioCountersNow() { return g_counters; }
-void ResetScenarioCounters() { g_counters = ScenarioCounters{}; }
+const ScenarioCounters& ScenarioCountersNow() { return CurrentCalc().counters; }
+void ResetScenarioCounters() { CurrentCalc().counters = ScenarioCounters{}; }
 
 TScenarioTestament TestamentCodeOf(std::string_view letter)
 {
@@ -94,16 +81,14 @@ TScenarioTestament TestamentCodeOf(std::string_view letter)
     }
 }
 
-namespace scenario_detail {
-
 std::int32_t GrandchildCount(int child)
 {
     if (child >= 1 && child <= 8)
         return Kinderen[child].Kleinkinderen;
     if (child != 0)
         return 0;
-    if (g_knownGrandchildren >= 0)
-        return g_knownGrandchildren;
+    if (CurrentCalc().knownGrandchildren >= 0)
+        return CurrentCalc().knownGrandchildren;
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i)
         total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
@@ -121,5 +106,3 @@ bool IsHeirAtSecondDeath(int child)
     const TKindRecord& k = Kinderen[child];
     return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie();
 }
-
-} // namespace scenario_detail

@@ -2,6 +2,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -19,8 +20,8 @@ namespace {
 // The tariff on the fast path in whole numbers, on the literal one as it stands.
 std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal)
 {
-    return g_path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
-                                        : TaxByTariffGroupTotal(group, taxable, marginal);
+    return CurrentCalc().path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
+                                                    : TaxByTariffGroupTotal(group, taxable, marginal);
 }
 
 } // namespace
@@ -177,8 +178,8 @@ std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32
     const TJaarParameters& p = FiscalParameters();
     std::int32_t marginal;
     const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
-    const std::int32_t represented = Plaatsvervulling[0];
-    const std::int32_t grandchildren = Plaatsvervulling[9];
+    const std::int32_t represented = Plaatsvervulling[plaats::Kinderen];
+    const std::int32_t grandchildren = Plaatsvervulling[plaats::Kleinkinderen];
     if (represented <= 0 || grandchildren <= 0)
         return mul32(mul32(years, children), t);
     const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
@@ -191,27 +192,27 @@ Ext LowInterestDiscount(std::string_view type, Ext rate)
     // A claim does not bear negative interest here; the conversion below has no answer for one that loses all.
     Ext r = std::max(rate, Ext{0});
     if (type.size() == 1 && Lower(type[0]) == 'e') {
-        r = SimpleToCompoundRate(r, LevensverwachtingLangstlevende);
+        r = SimpleToCompoundRate(r, JarenTotTweedeOverlijden);
         r = std::trunc(r * 1000 + 0.5L) / 1000;
     }
-    return r < 6 ? (6 - r) * FactorLangstlevende : Ext{0};
+    return r < 6 ? (6 - r) * FactorKapitalisatie : Ext{0};
 }
 
 namespace scenario_detail {
 
 BeforeFirstDeathState StartBeforeFirstDeath(int s)
 {
-    TScenarioRecord& S = Sc(s);
+    TScenarioRecord& S = Scenarios[s];
     TUitgangssituatie& b = Uitgangssituatie;
     BeforeFirstDeathState st;
     st.children = b.Ouders[b.EersteStervende].Kinderen;
     b.KinderenOvl1 = st.children;
 
-    const auto t = [&](int g) { return b.Bezit[g][20].Waarde.get(); };
+    const auto t = [&](int g) { return b.Bezit[g][bezitrij::Totaal].Waarde.get(); };
     if (HasSecondParent()) {
         const int a = b.EersteStervende == 0 ? 2 : 3;
         const int o = 5 - a;
-        if (Kar1[kar1::Huwelijksregime] == "h" && !(S.HuwVoorwOpheffen == "j")) {
+        if (Kar1[kar1::Huwelijksregime] == "h" && !(S.OpheffenHuwVoorwaarden == "j")) {
             st.joint = t(1);
             st.own = add32(t(a), t(a + 2));
             st.survivor = add32(t(o), t(o + 2));
@@ -224,14 +225,14 @@ BeforeFirstDeathState StartBeforeFirstDeath(int s)
         st.own = add32(t(2), t(4));
     }
     st.viaJoint = st.joint != 0;
-    if (S.SchenkingVoor < 0)
-        S.SchenkingVoor = 0;
+    if (S.JaarSchenkingVoorOvl1 < 0)
+        S.JaarSchenkingVoorOvl1 = 0;
     return st;
 }
 
 void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
 {
-    const TScenarioRecord& S = Sc(s);
+    const TScenarioRecord& S = Scenarios[s];
     const TUitgangssituatie& b = Uitgangssituatie;
     if (st.years == 0) {
         for (int g = 1; g <= 5; ++g)
@@ -254,7 +255,7 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
         }
 
     const auto grow = [&](std::int32_t& part) {
-        const std::int32_t g = truncToI32(part * WaardeOntwikkeling / 100 + 0.0001L);
+        const std::int32_t g = truncToI32(part * GemWaardeOntwikkelingPerc / 100 + 0.0001L);
         part = add32(part, g);
         st.groei = add32(st.groei, g);
     };
@@ -270,16 +271,17 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
     st.survivor = truncToI32(keep * st.survivor + 0.005L);
 
     std::int32_t& bearer = st.viaJoint ? st.joint : st.own;
-    st.nettoSparen = sub32(S.InkomenVoor, S.UitgavenVoor);
+    st.nettoSparen = sub32(S.JaarInkomstenVoorOvl1, S.JaarUitgavenVoorOvl1);
     bearer = add32(bearer, st.nettoSparen);
     st.sparen = add32(st.sparen, st.nettoSparen);
 
-    const std::int32_t gifts = truncToI32(static_cast<Ext>(S.SchenkingVoor) * st.children + 1e-6L);
+    const std::int32_t gifts = truncToI32(static_cast<Ext>(S.JaarSchenkingVoorOvl1) * st.children + 1e-6L);
     bearer = sub32(bearer, gifts);
     st.schenkingen = add32(st.schenkingen, gifts);
 
-    if (st.children > 0 && S.PapierSchenking > 0) {
-        const std::int32_t interest = mul32(truncToI32(static_cast<Ext>(S.PapierSchenking) * 0.06L), st.children);
+    if (st.children > 0 && S.SchenkingOpPapierBedrag > 0) {
+        const std::int32_t interest =
+            mul32(truncToI32(static_cast<Ext>(S.SchenkingOpPapierBedrag) * 0.06L), st.children);
         st.rentePapier = add32(st.rentePapier, interest);
         bearer = sub32(bearer, interest);
     }
@@ -287,11 +289,11 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
 
 void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
 {
-    TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     H.Groei = st.groei;
-    H.TotaalSchenkingen = st.schenkingen;
-    H.TotaalSparen = st.sparen;
+    H.Schenkingen = st.schenkingen;
+    H.Intering = st.sparen;
     H.RentePapier = st.rentePapier;
     if (st.years >= 1) {
         H.Bezitswaarden = st.bezit;
@@ -301,17 +303,17 @@ void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
     std::int32_t& bearer = st.viaJoint ? joint : own;
     const std::int32_t n1 = st.children;
 
-    H.TotaalSchenkbelasting = YearlyGiftTax(st.years, n1, S.SchenkingVoor);
-    if (n1 > 0 && S.PapierSchenking > 0) {
-        H.TotaalPapier = mul32(n1, S.PapierSchenking);
-        H.SchenkbelastingPapier = YearlyGiftTax(1, 1, S.PapierSchenking);
-        H.TotaalSchenkbelasting += mul32(H.SchenkbelastingPapier, n1);
+    H.Schenkbelasting = YearlyGiftTax(st.years, n1, S.JaarSchenkingVoorOvl1);
+    if (n1 > 0 && S.SchenkingOpPapierBedrag > 0) {
+        H.TotaalPapier = mul32(n1, S.SchenkingOpPapierBedrag);
+        H.SchenkbelastingPapier = YearlyGiftTax(1, 1, S.SchenkingOpPapierBedrag);
+        H.Schenkbelasting += mul32(H.SchenkbelastingPapier, n1);
         bearer = sub32(bearer, H.TotaalPapier);
     }
     if (S.EenmaligeSchenking > 0) {
         H.TotaalEenmalig = mul32(S.EenmaligeSchenking, n1);
         bearer = sub32(bearer, H.TotaalEenmalig);
-        H.TotaalSchenkbelasting += GiftTaxByKind(n1, S.EenmaligeSchenking, S.VrijstellingEenmalig.view());
+        H.Schenkbelasting += GiftTaxByKind(n1, S.EenmaligeSchenking, S.EenmaligeSchenkingVrijstelling.view());
     }
     if (HasSecondParent()) {
         S.BezitOvl1 = add32(add32(joint, own), st.survivor);
@@ -340,18 +342,18 @@ void ScenarioBeforeFirstDeath(int s)
 
 void GiftOnPaper(int s)
 {
-    const TScenarioRecord& S = Sc(s);
-    TScenarioHelft& H = H1(s);
+    const TScenarioRecord& S = Scenarios[s];
+    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
     H.PapierVordering = 0;
-    const std::int32_t gift = S.PapierSchenking;
-    if (ChildrenFirstDeath() <= 0 || gift <= 0 || S.PapierMethode == 0)
+    const std::int32_t gift = S.SchenkingOpPapierBedrag;
+    if (ChildrenFirstDeath() <= 0 || gift <= 0 || S.SchenkingOpPapierMethode == 0)
         return;
     const std::int32_t y1 = YearsToFirstDeath();
-    if (S.PapierMethode == 1) {
+    if (S.SchenkingOpPapierMethode == 1) {
         const std::int32_t tax = H.SchenkbelastingPapier;
         const std::int32_t paid = add32(truncToI32(static_cast<Ext>(y1) * tax * 0.06L + 0.49999L), tax);
         H.PapierVordering = sub32(gift, paid);
-    } else if (S.PapierMethode == 2) {
+    } else if (S.SchenkingOpPapierMethode == 2) {
         H.PapierVordering = truncToI32((y1 * 0.06L + 1) * gift + 0.49999L);
     }
 }

@@ -40,13 +40,13 @@ std::int32_t claimBase(std::int32_t share, std::int32_t children, std::int32_t l
 void survivorEstate(int r, int f)
 {
     TVormResultaat& v = Form(r, f);
-    const int first = EersteStervende;
-    const int surv = Langstlevende;
+    const int first = EersteStervendeIndex;
+    const int surv = LangstlevendeIndex;
     const std::int32_t T = add32(add32(P(first)[ouderwaarde::WaardeGroep], Getallen[getal::WaardeGezamenlijk]),
                                  P(surv)[ouderwaarde::WaardeGroep]); // the whole community
     const std::int32_t I = P(surv)[ouderwaarde::LevensVerzekering]; // survivor's life insurance
     const std::int32_t A = Afvullegaten[r][f];
-    const std::int32_t C = KinderenEersteOverlijden;
+    const std::int32_t C = AantalKinderenOvl1;
     const std::int32_t halfJ = truncToI32(X(Getallen[getal::WaardeGezamenlijk]) / 2 + 0.01L);
     const std::int32_t halfT = truncToI32(X(T) / 2 + 0.01L);
     // "j": the children pay their own tax.
@@ -106,14 +106,14 @@ std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32
 {
     const std::int32_t base = claimBase(share, children, less);
     if (CompoundClaimInterest())
-        return truncToI32(Power(1 + VorderingsRenteSameng / 100, years) * base - base + 0.0001L);
-    return truncToI32(VorderingsRenteEnkelv / 100 * base * years + 0.0001L);
+        return truncToI32(Power(1 + RentePercSamengesteld / 100, years) * base - base + 0.0001L);
+    return truncToI32(RentePercEnkelvoudig / 100 * base * years + 0.0001L);
 }
 
 std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
 {
     const std::int32_t base = claimBase(share, children, less);
-    return truncToI32(WettelijkeRenteBoven6 / 100 * base * years + 0.0001L);
+    return truncToI32(OprentingVorderingenPerc / 100 * base * years + 0.0001L);
 }
 
 namespace {
@@ -129,7 +129,8 @@ void calcGiftsAndConsumption()
 
     Getallen[getal::SchenkingenPerJaar] = mul32(children, Getallen[getal::SchenkingPerKind]);
     Getallen[getal::TotaalSchenkingen] = mul32(N, Getallen[getal::SchenkingenPerJaar]);
-    Getallen[getal::SchenkingenMetGroei] = AccumulateYearly(Getallen[getal::SchenkingenPerJaar], N, WaardeOntwikkeling);
+    Getallen[getal::SchenkingenMetGroei] =
+        AccumulateYearly(Getallen[getal::SchenkingenPerJaar], N, GemWaardeOntwikkelingPerc);
 
     std::int32_t marginal = 0;
     const std::int32_t giftTaxable =
@@ -137,12 +138,13 @@ void calcGiftsAndConsumption()
     Getallen[getal::SchenkbelastingPerJaar] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
     Getallen[getal::TotaalSchenkbelasting] = mul32(Getallen[getal::SchenkbelastingPerJaar], N);
     Getallen[getal::OprentingSchenkbelasting] =
-        sub32(AccumulateYearly(Getallen[getal::SchenkbelastingPerJaar], N, OprentPercentage),
+        sub32(AccumulateYearly(Getallen[getal::SchenkbelastingPerJaar], N, OprentingsPerc),
               Getallen[getal::TotaalSchenkbelasting]);
 
-    Getallen[getal::InteringPerJaar] = P(Langstlevende)[ouderwaarde::NodigVermogen].get();
+    Getallen[getal::InteringPerJaar] = P(LangstlevendeIndex)[ouderwaarde::NodigVermogen].get();
     Getallen[getal::TotaalIntering] = mul32(Getallen[getal::InteringPerJaar], N);
-    Getallen[getal::InteringMetGroei] = AccumulateYearly(Getallen[getal::InteringPerJaar], N, WaardeOntwikkeling);
+    Getallen[getal::InteringMetGroei] =
+        AccumulateYearly(Getallen[getal::InteringPerJaar], N, GemWaardeOntwikkelingPerc);
 }
 
 void formOprenting(int r, int f)
@@ -150,7 +152,7 @@ void formOprenting(int r, int f)
     TVormResultaat& v = Form(r, f);
     // Without a partner there are no years between two deaths to grow the tax over.
     v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                         ? s_taxGrowth[r][f].Growth(Getallen[getal::JarenTussen], v[vvBelastingOvl1], OprentPercentage)
+                         ? s_taxGrowth[r][f].Growth(Getallen[getal::JarenTussen], v[vvBelastingOvl1], OprentingsPerc)
                          : 0;
 }
 
@@ -170,7 +172,7 @@ void formSecondDeath(int r, int f)
         return;
     }
     survivorEstate(r, f);
-    v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, WaardeOntwikkeling);
+    v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, GemWaardeOntwikkelingPerc);
     v[vvRenteVordering] = 0;
     v[vvVorderingNominaal] = 0;
     v[vvBovenmatigeRente] = 0;
@@ -271,7 +273,7 @@ namespace {
 void formSecondDeathTaxes(int r, int f)
 {
     const std::int32_t N = Getallen[getal::JarenTussen];
-    const std::int32_t heirs = KinderenTweedeOverlijden;
+    const std::int32_t heirs = AantalKinderenOvl2;
     const int survivorNumber = 3 - FirstToDieNumber();
     // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
     // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.

@@ -2,6 +2,7 @@
 
 #include "base/ExtFunc.h"
 #include "base/StrTypes.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 
 #include <algorithm>
@@ -51,22 +52,6 @@ constexpr std::int32_t TJaarParameters::*kFields[15] = {
     &TJaarParameters::giftStudyOnce,   &TJaarParameters::giftFurtherOnce,  &TJaarParameters::twelfth,
     &TJaarParameters::giftOtherYearly, &TJaarParameters::giftHomeOnce,     &TJaarParameters::businessSuccession};
 
-constexpr TFiscalState kStart2022{
-    {130425, 680645, 21559, 2274, 51053, 64666, 175837, 5677, 27231, 56724, 0, 29493, 2274, 106671, 1134403},
-    2022,
-    2022,
-    2021,
-    2023,
-    "2022",
-    "2021",
-    "2020",
-    "2023",
-    0.83L,
-    0.0625L};
-
-// The 2022 parameters are loaded from the start, so no calculation can see parameters that were never set.
-constinit TFiscalState s_state = kStart2022;
-
 void setYearText(char (&out)[5], std::int32_t year)
 {
     // Four digits of a year 0..9999, as the original's string[4].
@@ -80,20 +65,21 @@ void setYearText(char (&out)[5], std::int32_t year)
 
 void loadRow(const YearRow& row)
 {
+    TFiscalState& state = CurrentCalc().fiscal;
     for (int i = 1; i <= 15; ++i) {
         const std::int32_t v = row.values[i - 1];
         if (v != kKeep)
-            s_state.params.*kFields[i - 1] = v;
+            state.params.*kFields[i - 1] = v;
     }
-    s_state.year = row.year;
-    s_state.previousYear = row.year - 1;
-    s_state.nextYear = row.year + 1;
-    setYearText(s_state.yearText, row.year);
-    setYearText(s_state.previousYearText, row.year - 1);
-    setYearText(s_state.twoYearsBeforeText, row.year - 2);
-    setYearText(s_state.nextYearText, row.year + 1);
-    s_state.factor083 = 0.83L;
-    s_state.factor00625 = 0.0625L;
+    state.year = row.year;
+    state.previousYear = row.year - 1;
+    state.nextYear = row.year + 1;
+    setYearText(state.yearText, row.year);
+    setYearText(state.previousYearText, row.year - 1);
+    setYearText(state.twoYearsBeforeText, row.year - 2);
+    setYearText(state.nextYearText, row.year + 1);
+    state.factor083 = 0.83L;
+    state.factor00625 = 0.0625L;
 }
 
 [[nodiscard]] Ext toExt(std::int32_t v) { return static_cast<Ext>(v); }
@@ -112,7 +98,7 @@ void SetFiscalYear(std::int32_t year, bool /*flag*/)
         SetFiscalYear(2022);
         return;
     }
-    s_state.currentYear = year;
+    CurrentCalc().fiscal.currentYear = year;
     const std::int32_t rowYear = std::min<std::int32_t>(year, 2022);
     for (const YearRow& row : kYears) {
         if (row.year == rowYear) {
@@ -122,11 +108,11 @@ void SetFiscalYear(std::int32_t year, bool /*flag*/)
     }
 }
 
-const TJaarParameters& FiscalParameters() { return s_state.params; }
-std::int32_t CurrentFiscalYear() { return s_state.currentYear; }
-const TFiscalState& FiscalState() { return s_state; }
+const TJaarParameters& FiscalParameters() { return CurrentCalc().fiscal.params; }
+std::int32_t CurrentFiscalYear() { return CurrentCalc().fiscal.currentYear; }
+const TFiscalState& FiscalState() { return CurrentCalc().fiscal; }
 
-ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_state(s_state) { SetFiscalYear(year); }
+ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_state(CurrentCalc().fiscal) { SetFiscalYear(year); }
 
 std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                  std::int32_t& reduction, std::int32_t& imputed, bool maximise)
@@ -134,7 +120,7 @@ std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, st
     half = 0;
     reduction = 0;
     imputed = 0;
-    const TJaarParameters& p = s_state.params;
+    const TJaarParameters& p = CurrentCalc().fiscal.params;
     switch (ExemptionKindOfRelation(code)) {
     case ExemptionKind::Other:
         return p.otherExemption;
@@ -202,7 +188,7 @@ std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t
     if (group < 1 || group > 2)
         return 0;
     const std::int32_t a = std::max(amount, 0);
-    const std::int32_t limit = s_state.params.bracketLimit;
+    const std::int32_t limit = CurrentCalc().fiscal.params.bracketLimit;
     const std::int32_t lowRate = kTariff[group - 1][0];
     const std::int32_t highRate = kTariff[group - 1][1];
     if (a >= limit)
@@ -247,10 +233,10 @@ std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std:
 std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal)
 {
     const int g = group == 3 ? 1 : group;
-    if (g < 1 || g > 2 || s_state.params.bracketLimit < 0)
+    if (g < 1 || g > 2 || CurrentCalc().fiscal.params.bracketLimit < 0)
         return TaxByTariffGroupTotal(group, amount, marginal);
     const std::int64_t a = std::max(amount, 0);
-    const std::int64_t limit = s_state.params.bracketLimit;
+    const std::int64_t limit = CurrentCalc().fiscal.params.bracketLimit;
     const std::int64_t lowRate = kTariff[g - 1][0];
     const std::int64_t highRate = kTariff[g - 1][1];
     std::int32_t m = 0;

@@ -3,6 +3,7 @@
 #include "base/ScopedOverride.h"
 #include "base/numeric.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,20 @@ struct TFiscalState
     Ext factor083;
     Ext factor00625;
 };
+
+// The 2022 parameters, loaded from the start, so no calculation can see parameters that were never set.
+inline constexpr TFiscalState kFiscalState2022{
+    {130425, 680645, 21559, 2274, 51053, 64666, 175837, 5677, 27231, 56724, 0, 29493, 2274, 106671, 1134403},
+    2022,
+    2022,
+    2021,
+    2023,
+    "2022",
+    "2021",
+    "2020",
+    "2023",
+    0.83L,
+    0.0625L};
 
 // Loads the parameters of a year: 2022 and later the 2022 row, 2010..2021 their own row, before 2010 the 2022
 // row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
@@ -140,18 +155,49 @@ std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std:
 // longer fits, 2147483647 - amount. 0 for years <= 0.
 [[nodiscard]] std::int32_t GrowthOverYears(std::int32_t years, std::int32_t amount, Ext percentage);
 
-// GrowthOverYears over a rising number of years, as the chart run asks for it: with the amount and percentage it
-// started from, it goes on from the years it already applied. Same results as GrowthOverYears.
-class GrowthOverYearsRun
+// A growth applied year after year to the same amount at the same percentage over a rising number of years, as the
+// chart run asks for it: it goes on from the years it already applied, so the answers are those of a run from the
+// start. step(value) applies one year to value and says whether it still changes; when it throws, the next call
+// starts afresh.
+class YearlyGrowthRun
 {
-public:
-    [[nodiscard]] std::int32_t Growth(std::int32_t years, std::int32_t amount, Ext percentage);
+protected:
+    // The value after `years` years (at most 1000) of step from amount.
+    template <typename Step>
+    std::int32_t advance(std::int32_t amount, std::int32_t years, Ext percentage, Step step)
+    {
+        const std::int32_t steps = std::min(years, kMaxGrowthYears);
+        if (!m_valid || m_start != amount || m_percentage != percentage || m_years > std::max(steps, 0)) {
+            m_start = amount;
+            m_percentage = percentage;
+            m_years = 0;
+            m_value = amount;
+            m_settled = false;
+        }
+        m_valid = false; // until the years asked for are applied
+        while (m_years < steps && !m_settled) {
+            m_settled = !step(m_value);
+            ++m_years;
+        }
+        m_valid = true;
+        return m_value;
+    }
 
 private:
+    // More years of growth than any calculation means; it bounds the yearly loop.
+    static constexpr std::int32_t kMaxGrowthYears = 1000;
+
     bool m_valid = false;
     std::int32_t m_start = 0;
     Ext m_percentage = 0;
     std::int32_t m_years = 0;
     std::int32_t m_value = 0;
     bool m_settled = false; // no further change: a step of 0, or the value no longer fits
+};
+
+// GrowthOverYears over a rising number of years (YearlyGrowthRun). Same results as GrowthOverYears.
+class GrowthOverYearsRun : private YearlyGrowthRun
+{
+public:
+    [[nodiscard]] std::int32_t Growth(std::int32_t years, std::int32_t amount, Ext percentage);
 };

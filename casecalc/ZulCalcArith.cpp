@@ -12,9 +12,6 @@
 
 namespace {
 
-// No calculation means more years than this; it bounds the yearly loops.
-constexpr std::int32_t kMaxYears = 1000;
-
 std::string dutchNumber(Ext value)
 {
     char buf[64];
@@ -109,31 +106,16 @@ std::int32_t GrowthOverYearsRun::Growth(std::int32_t years, std::int32_t amount,
 {
     if (years <= 0)
         return 0;
-    const std::int32_t steps = std::min(years, kMaxYears);
-    if (!m_valid || m_start != amount || m_percentage != percentage || m_years > steps) {
-        m_valid = true;
-        m_start = amount;
-        m_percentage = percentage;
-        m_years = 0;
-        m_value = amount;
-        m_settled = false;
-    }
-    while (m_years < steps && !m_settled) {
-        ++m_years;
-        std::int32_t step;
+    const std::int32_t value = advance(amount, years, percentage, [percentage](std::int32_t& v) {
         try {
-            step = truncToI32(percentage / 100 * static_cast<Ext>(m_value) + 1e-7L);
-            m_value = add32(m_value, step);
+            const std::int32_t step = truncToI32(percentage / 100 * static_cast<Ext>(v) + 1e-7L);
+            v = add32(v, step);
+            return step != 0;
         } catch (const IntOverflowError&) {
-            m_value = std::numeric_limits<std::int32_t>::max();
-            m_settled = true;
-            break;
         } catch (const RangeError&) {
-            m_value = std::numeric_limits<std::int32_t>::max();
-            m_settled = true;
-            break;
         }
-        m_settled = step == 0; // the amount no longer changes
-    }
-    return sub32(m_value, amount);
+        v = std::numeric_limits<std::int32_t>::max();
+        return false;
+    });
+    return sub32(value, amount);
 }

@@ -139,19 +139,19 @@ void sanitizeRawBlocks(TMvarsData& d)
         clampText(s.Omschrijving);
         clampText(s.OmschrijvingRapport);
         clampText(s.TestamentLetter);
-        clampText(s.AfvulModus);
-        clampText(s.BelastingKindBetaler);
+        clampText(s.AfvullegaatOptimalisatie);
+        clampText(s.LLBetaaltErfbelasting);
         clampText(s.RenteSoort);
-        clampText(s.LastLegaatOvl1);
-        clampText(s.LastLegaatOvl2);
-        clampText(s.OptimaliseerRente);
-        clampText(s.VrijstellingEenmalig);
-        clampText(s.HuwVoorwOpheffen);
+        clampText(s.LegaatTlvOvl1);
+        clampText(s.LegaatTlvOvl2);
+        clampText(s.RenteOptimalisatie);
+        clampText(s.EenmaligeSchenkingVrijstelling);
+        clampText(s.OpheffenHuwVoorwaarden);
         requireFiniteStored(s.Ongebruikt86, "een scenario");
         requireFiniteStored(s.PercVolEigendomLL, "een scenario");
-        requireFiniteStored(s.RentePercVordering, "een scenario");
+        requireFiniteStored(s.RentePercVorderingKinderen, "een scenario");
         s.TestamentCode = std::min<std::uint8_t>(s.TestamentCode, 9);
-        clampI32(s.PapierMethode, 0, 2);
+        clampI32(s.SchenkingOpPapierMethode, 0, 2);
     }
     // Years between the deaths as entered, the life-expectancy corrections and the grandchildren of the
     // grandparent testament bound loops of the calculation.
@@ -186,10 +186,10 @@ constexpr FieldRange kSharedScenarioFields[] = {
 std::string CaseFileBytes(const TMvarsData& data)
 {
     Arr1<I32, 150> getallen = data.Getallen;
-    getallen[11] = scaled(data.DeelLangstlevende, 1000);
-    getallen[12] = scaled(data.VorderingsRente, 100);
-    getallen[13] = scaled(data.OprentPercentage, 100);
-    getallen[82] = scaled(data.WettelijkeRente, 100);
+    getallen[11] = scaled(data.DeelLangstlevendePerc, 1000);
+    getallen[12] = scaled(data.RentePercVordering, 100);
+    getallen[13] = scaled(data.OprentingsPerc, 100);
+    getallen[82] = scaled(data.WettelijkeRentePerc, 100);
 
     std::string out;
     out.reserve(32 * 1024);
@@ -299,12 +299,12 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     auto scratch = std::make_unique<TMvarsData>(Mvars);
     ClearCase(*scratch);
     ReadCaseFileBytes(bytes, current, *scratch);
-    scratch->VorderingsRente = static_cast<Ext>(scratch->Getallen[getal::VorderingsRente]) / 100;
-    scratch->OprentPercentage = static_cast<Ext>(scratch->Getallen[getal::OprentPercentage]) / 100;
-    scratch->WettelijkeRente = static_cast<Ext>(scratch->Getallen[getal::WettelijkeRente]) / 100;
-    scratch->DeelLangstlevende = static_cast<Ext>(scratch->Getallen[getal::DeelLangstlevende]) / 1000;
+    scratch->RentePercVordering = static_cast<Ext>(scratch->Getallen[getal::VorderingsRente]) / 100;
+    scratch->OprentingsPerc = static_cast<Ext>(scratch->Getallen[getal::OprentPercentage]) / 100;
+    scratch->WettelijkeRentePerc = static_cast<Ext>(scratch->Getallen[getal::WettelijkeRente]) / 100;
+    scratch->DeelLangstlevendePerc = static_cast<Ext>(scratch->Getallen[getal::DeelLangstlevende]) / 1000;
     if (!current)
-        scratch->WettelijkeRente = 2.0L;
+        scratch->WettelijkeRentePerc = 2.0L;
     Mvars = *scratch;
 }
 

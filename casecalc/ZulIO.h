@@ -22,8 +22,8 @@ public:
     explicit CaseFileError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// The file's bytes for a case. The four percentages (DeelLangstlevende, VorderingsRente, OprentPercentage,
-// WettelijkeRente) are scaled into Getallen 11, 12, 13 and 82 of the bytes only (truncated after moving 0.001
+// The file's bytes for a case. The four percentages (DeelLangstlevendePerc, RentePercVordering, OprentingsPerc,
+// WettelijkeRentePerc) are scaled into Getallen 11, 12, 13 and 82 of the bytes only (truncated after moving 0.001
 // away from zero, so negative values come back exactly); the case is not changed.
 // Throws RangeError when a percentage cannot be scaled into 32 bits.
 [[nodiscard]] std::string CaseFileBytes(const TMvarsData& data);

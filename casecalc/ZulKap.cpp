@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-TKapWaarden KapWaarden{};
-
 namespace {
 
 // Factors per period of five years (Uitvoeringsbesluit Successiewet 1956, art. 6 and 7): rows the periods,
@@ -17,11 +15,11 @@ constexpr Ext kYearsEndless = 0.0001L;
 
 std::int32_t capWithAge(std::int32_t age, bool lifeDependent)
 {
-    const TKapWaarden& k = KapWaarden;
+    const TKapWaarden& k = KapWaarden();
     std::int32_t column = 0;
-    if (k.years < kYearsEndless)
-        return lifeDependent ? CapLifeLong(k.yearly, age) : mul32(17, k.yearly);
-    return CapTemporary(k.yearly, age, lifeDependent ? "j" : "", column, k.years);
+    if (k.KapVervaltNa < kYearsEndless)
+        return lifeDependent ? CapLifeLong(k.KapJaarwaarde, age) : mul32(17, k.KapJaarwaarde);
+    return CapTemporary(k.KapJaarwaarde, age, lifeDependent ? "j" : "", column, k.KapVervaltNa);
 }
 
 } // namespace
@@ -60,8 +58,8 @@ std::int32_t CapFactorByAge(std::int32_t age)
 
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age)
 {
-    KapWaarden.factor = CapFactorByAge(age);
-    return truncToI32(static_cast<Ext>(yearly) * KapWaarden.factor + 1e-7L);
+    KapWaarden().KapFactor = CapFactorByAge(age);
+    return truncToI32(static_cast<Ext>(yearly) * KapWaarden().KapFactor + 1e-7L);
 }
 
 std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
@@ -84,7 +82,7 @@ std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_vie
         return std::min(sum, CapLifeLong(yearly, a));
     const std::int32_t cap = mul32(17, yearly);
     if (cap < sum) {
-        KapWaarden.factor = 17;
+        KapWaarden().KapFactor = 17;
         return cap;
     }
     return sum;
@@ -92,22 +90,22 @@ std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_vie
 
 void CapCalculate()
 {
-    TKapWaarden& k = KapWaarden;
-    k.factor = 0;
-    const bool usufruct = k.usufruct == "j";
-    k.yearly = usufruct ? truncToI32(static_cast<Ext>(k.amount) * 0.06L + 1e-7L) : k.amount;
-    if (usufruct && k.dependency.empty())
-        k.dependency = "1";
-    const std::string_view dependency = k.dependency.view();
+    TKapWaarden& k = KapWaarden();
+    k.KapFactor = 0;
+    const bool usufruct = k.KapVruchtgebruik == "j";
+    k.KapJaarwaarde = usufruct ? truncToI32(static_cast<Ext>(k.KapWaarde) * 0.06L + 1e-7L) : k.KapWaarde;
+    if (usufruct && k.KapAfhankelijk.empty())
+        k.KapAfhankelijk = "1";
+    const std::string_view dependency = k.KapAfhankelijk.view();
     if (dependency == "1")
-        k.capital = capWithAge(k.age, true);
+        k.KapKapitalisatie = capWithAge(k.KapLeeftijd, true);
     else if (dependency == "2")
-        k.capital = capWithAge(sub32(k.age, 5), true);
+        k.KapKapitalisatie = capWithAge(sub32(k.KapLeeftijd, 5), true);
     else if (dependency == "3")
-        k.capital = capWithAge(add32(k.age, 5), true);
+        k.KapKapitalisatie = capWithAge(add32(k.KapLeeftijd, 5), true);
     else if (dependency.empty())
-        k.capital = capWithAge(k.age, false);
-    k.bare = usufruct ? sub32(k.amount, k.capital) : 0;
+        k.KapKapitalisatie = capWithAge(k.KapLeeftijd, false);
+    k.KapBlootEigendom = usufruct ? sub32(k.KapWaarde, k.KapKapitalisatie) : 0;
 }
 
-void ClearKapWaarden() { KapWaarden = TKapWaarden{}; }
+void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }

@@ -12,23 +12,25 @@
 // The inputs and outputs of the capitalisation tool; its controls bind to these fields. All start at 0 / empty.
 struct TKapWaarden
 {
-    std::int32_t factor; // factor of the last capitalisation
-    std::int32_t age; // age of the person on whose life the benefit depends
-    std::int32_t amount; // yearly benefit, or with usufruct the value of the property
-    std::int32_t yearly; // yearly amount used: the benefit or 6 % of the property
-    std::int32_t capital; // capitalised value (with usufruct: value of the usufruct)
-    std::int32_t bare; // with usufruct: value of the bare ownership
-    Ext years; // the benefit ends after this many years; below 0.0001 it does not end
-    ShortStr<1> dependency; // "1" one life, "2" longest of several, "3" first death of several, "" none
-    ShortStr<1> usufruct; // "j": usufruct
+    std::int32_t KapFactor; // factor of the last capitalisation
+    std::int32_t KapLeeftijd; // age of the person on whose life the benefit depends
+    std::int32_t KapWaarde; // yearly benefit, or with usufruct the value of the property
+    std::int32_t KapJaarwaarde; // yearly amount used: the benefit or 6 % of the property
+    std::int32_t KapKapitalisatie; // capitalised value (with usufruct: value of the usufruct)
+    std::int32_t KapBlootEigendom; // with usufruct: value of the bare ownership
+    Ext KapVervaltNa; // the benefit ends after this many years; below 0.0001 it does not end
+    ShortStr<1> KapAfhankelijk; // "1" one life, "2" longest of several, "3" first death of several, "" none
+    ShortStr<1> KapVruchtgebruik; // "j": usufruct
 };
 
-extern TKapWaarden KapWaarden;
+// The values of the calculation running now (CurrentCalc in casecalc/CalcContext.h); the tool's are those of the
+// program's context.
+[[nodiscard]] TKapWaarden& KapWaarden();
 
 // Life-long factor by age: 1-19 16, 20-29 15, ... 90-119 2; 0 for any other age.
 [[nodiscard]] std::int32_t CapFactorByAge(std::int32_t age);
 
-// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in KapWaarden.factor.
+// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in KapWaarden().KapFactor.
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age);
 
 // A benefit that ends after `years`: the sum over the five-year periods of the factor table, at most the

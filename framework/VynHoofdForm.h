@@ -124,6 +124,10 @@ extern std::string PreviousYearFolder; // settings key "Dir_VorigJaar"
 // Shown at a start after a run that did not end normally.
 inline constexpr char kNotCorrectlyClosed[] = " werd niet correct afgesloten.";
 
+// The document named on a command line: the arguments before the first switch ("/x"), trimmed and joined with
+// single blanks, as a name with blanks may come in pieces. The program's own start and a hand-over read it alike.
+[[nodiscard]] std::string CommandLineFile(const std::vector<std::string>& arguments);
+
 // The commands, the warnings and the colour schemes of IVynMainWindow come with the settings and documents; the
 // application's main window implements them until then.
 class TVynHoofdForm : public TVynHoofdFormBase, public IVynMainWindow
@@ -391,7 +395,6 @@ public:
     // --- command line and hand-over ---
     // The program's arguments (without the program itself); taken from the application at construction.
     std::vector<std::string> CommandLineArguments;
-    [[nodiscard]] std::string CommandLineDocument() const;
     bool OpenDocumentViaParameter();
     // The command line's document: the arguments before the first switch, trimmed and joined by blanks.
     [[nodiscard]] std::string commandLineFile() const;

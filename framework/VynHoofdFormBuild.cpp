@@ -244,20 +244,6 @@ void TVynHoofdForm::StartHetProgramma()
 
 // --- command line ---
 
-std::string TVynHoofdForm::CommandLineDocument() const
-{
-    std::string joined;
-    for (const std::string& argument : CommandLineArguments) {
-        const std::string part = trimmed(argument);
-        if (part.empty())
-            continue;
-        if (!joined.empty())
-            joined += ' ';
-        joined += part;
-    }
-    return trimmed(joined);
-}
-
 bool TVynHoofdForm::OpenDocumentViaParameter()
 {
     if (CommandLineArguments.empty())
@@ -275,11 +261,13 @@ bool TVynHoofdForm::OpenDocumentViaParameter()
     return Leesgegevens(StripDocumentExtension(absoluteFromWorkingFolder(file)));
 }
 
-std::string TVynHoofdForm::commandLineFile() const
+std::string TVynHoofdForm::commandLineFile() const { return CommandLineFile(CommandLineArguments); }
+
+std::string CommandLineFile(const std::vector<std::string>& arguments)
 {
     // Switches are whole arguments: a path keeps its "/". The document is the arguments before the first switch.
     std::string file;
-    for (const std::string& argument : CommandLineArguments) {
+    for (const std::string& argument : arguments) {
         const std::string part = trimmed(argument);
         if (isSwitch(part))
             break;

@@ -28,6 +28,16 @@ struct TTocRec
     [[nodiscard]] bool IsHeading() const { return Page < 0; }
 };
 
+// A contents entry of a page form: its caption, level and page (-1 for a heading).
+[[nodiscard]] inline TTocRec TocEntry(const char* caption, int level, int page)
+{
+    TTocRec rec;
+    rec.Caption = caption;
+    rec.Level = level;
+    rec.Page = page;
+    return rec;
+}
+
 // A list of entries that holds its own copies.
 class TTocList
 {

@@ -94,13 +94,13 @@ std::int32_t BarMainValue(TBarChart chart, int s)
     const TScenarioResultaat& r = ScenarioResultaten[s];
     switch (chart) {
     case TBarChart::EersteOverlijden:
-        return Ovl1(r).Erfbelasting;
+        return r.Ovl1.Erfbelasting;
     case TBarChart::TweedeOverlijden:
-        return ErfbelastingInclSchenk(Ovl2(r));
+        return r.Ovl2.ErfbelastingInclSchenk;
     case TBarChart::Totaal:
         break;
     }
-    return TotaalBeideOverlijdens(r);
+    return r.Ovl2.TotaalBeideOverlijdens;
 }
 
 ChartRange BarRange(TBarChart chart)
@@ -143,9 +143,9 @@ std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown)
     for (int s = 1; s <= 8; ++s) {
         if (!shown[static_cast<std::size_t>(s)])
             continue;
-        bars.push_back({s, s, Ovl1(ScenarioResultaten[s]).Erfbelasting, ScenarioLabel(s), false});
+        bars.push_back({s, s, ScenarioResultaten[s].Ovl1.Erfbelasting, ScenarioLabel(s), false});
         if (s <= 4 && !shown[5])
-            bars.push_back({s, s, ErfbelastingLL(Ovl1(ScenarioResultaten[s])), "Erfbel LL", true});
+            bars.push_back({s, s, ScenarioResultaten[s].Ovl1.ErfbelastingLL, "Erfbel LL", true});
     }
     return bars;
 }
@@ -155,7 +155,7 @@ std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown)
     std::vector<BarPoint> bars;
     for (int s = 1; s <= 8; ++s)
         if (shown[static_cast<std::size_t>(s)])
-            bars.push_back({s, s, ErfbelastingInclSchenk(Ovl2(ScenarioResultaten[s])), ScenarioLabel(s), false});
+            bars.push_back({s, s, ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk, ScenarioLabel(s), false});
     return bars;
 }
 
@@ -166,7 +166,7 @@ std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
         if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(s))
             continue;
         const TScenarioResultaat& r = ScenarioResultaten[s];
-        bars.push_back({s, ErfbelastingInclSchenk(Ovl1(r)), ErfbelastingInclSchenk(Ovl2(r)), TotaalBeideOverlijdens(r),
+        bars.push_back({s, r.Ovl1.ErfbelastingInclSchenk, r.Ovl2.ErfbelastingInclSchenk, r.Ovl2.TotaalBeideOverlijdens,
                         ScenarioLabel(s)});
     }
     return bars;
@@ -177,8 +177,7 @@ std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
 std::string TaxWord()
 {
     for (int s = 1; s <= 8; ++s)
-        if (ScenarioInGebruik(s) &&
-            (JaarSchenkingVoorOvl1(Scenarios[s]) > 0 || JaarSchenkingVoorOvl2(Scenarios[s]) > 0))
+        if (ScenarioInGebruik(s) && (Scenarios[s].JaarSchenkingVoorOvl1 > 0 || Scenarios[s].JaarSchenkingVoorOvl2 > 0))
             return "erf-/schenkbelasting";
     return "erfbelasting";
 }

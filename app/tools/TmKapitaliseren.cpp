@@ -84,25 +84,25 @@ void TfKapitaliseren::Initialiseer(std::intptr_t /*param*/)
 void TfKapitaliseren::InitVarList()
 {
     TToolDialog::InitVarList();
-    KoppelGridCelStr(0, 0, m_vruchtgebruik, KapVruchtgebruik);
-    KoppelGridCelInt(0, 0, m_waardeUitk, KapWaarde);
-    KoppelGridCelInt(0, 0, m_waardeVerm, KapWaarde);
-    KoppelCalcLabelInt(m_waardeVr, KapJaarwaarde);
-    KoppelGridCelStr(0, 0, m_afhankelijk, KapAfhankelijk);
+    KoppelGridCelStr(0, 0, m_vruchtgebruik, KapWaarden().KapVruchtgebruik);
+    KoppelGridCelInt(0, 0, m_waardeUitk, KapWaarden().KapWaarde);
+    KoppelGridCelInt(0, 0, m_waardeVerm, KapWaarden().KapWaarde);
+    KoppelCalcLabelInt(m_waardeVr, KapWaarden().KapJaarwaarde);
+    KoppelGridCelStr(0, 0, m_afhankelijk, KapWaarden().KapAfhankelijk);
     KoppelGridCelStr(0, 0, m_datums, KapDatumBerekening);
     KoppelGridCelStr(0, 1, m_datums, KapGeboortedatum);
-    KoppelGridCelInt(0, 0, m_leeftijd, KapLeeftijd);
-    KoppelGridCelExt(0, 0, m_vervaltNa, KapVervaltNa);
-    KoppelCalcLabelInt(m_kap, KapKapitalisatie);
-    KoppelCalcLabelInt(m_waardeVrucht, KapKapitalisatie);
-    KoppelCalcLabelInt(m_waardeBloot, KapBlootEigendom);
+    KoppelGridCelInt(0, 0, m_leeftijd, KapWaarden().KapLeeftijd);
+    KoppelGridCelExt(0, 0, m_vervaltNa, KapWaarden().KapVervaltNa);
+    KoppelCalcLabelInt(m_kap, KapWaarden().KapKapitalisatie);
+    KoppelCalcLabelInt(m_waardeVrucht, KapWaarden().KapKapitalisatie);
+    KoppelCalcLabelInt(m_waardeBloot, KapWaarden().KapBlootEigendom);
 }
 
 void TfKapitaliseren::CalcPagina()
 {
     TToolDialog::CalcPagina();
     if (!KapDatumBerekening.empty() && !KapGeboortedatum.empty()) {
-        KapLeeftijd = WholeYearsBetween(KapGeboortedatum.view(), KapDatumBerekening.view());
+        KapWaarden().KapLeeftijd = WholeYearsBetween(KapGeboortedatum.view(), KapDatumBerekening.view());
         VarsNaarControls();
     }
     CapCalculate();
@@ -111,14 +111,14 @@ void TfKapitaliseren::CalcPagina()
 
 void TfKapitaliseren::SetGroupVisibility()
 {
-    const std::string_view usufruct = KapVruchtgebruik.view();
+    const std::string_view usufruct = KapWaarden().KapVruchtgebruik.view();
     for (QWidget* w : m_usufruct)
         w->setVisible(usufruct == "j");
     for (QWidget* w : m_benefit)
         w->setVisible(usufruct == "n");
     for (QWidget* w : m_factorGroup)
-        w->setVisible(KapFactor != 0);
-    const std::string_view dependency = KapAfhankelijk.view();
+        w->setVisible(KapWaarden().KapFactor != 0);
+    const std::string_view dependency = KapWaarden().KapAfhankelijk.view();
     auto* label = dynamic_cast<TVynCustomLabel*>(m_leeftijdLabel);
     if (label == nullptr)
         return;
@@ -134,7 +134,7 @@ void TfKapitaliseren::UpdateTekst()
 {
     TToolDialog::UpdateTekst();
     SetGroupVisibility();
-    SetValueText(m_factor, std::to_string(KapFactor));
+    SetValueText(m_factor, std::to_string(KapWaarden().KapFactor));
 }
 
 void TfKapitaliseren::FormShown()

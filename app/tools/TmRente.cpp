@@ -19,21 +19,11 @@
 
 #include <cmath>
 
-ShortStr<8> RenteStartDatum;
-ShortStr<8> RenteEindDatum;
-Ext RenteLooptijd = 0;
-Ext RentePerc = 0;
-ShortStr<1> RenteSoortTool;
-Ext RenteResultaat = 0;
-std::int32_t GrafiekJaren = 0;
-Ext GrafiekEnkelvoudig = 0;
-Ext GrafiekSamengesteld = 0;
-
 namespace {
 
 constexpr Ext kSmallest = 1e-8L;
 
-bool compoundEntered() { return LowerCaseAscii(RenteSoortTool.view()) == "s"; }
+bool compoundEntered() { return LowerCaseAscii(TfRenteEnkelvSameng::Waarden().Soort.view()) == "s"; }
 
 const QColor kRed(255, 0, 0);
 const QColor kMaroon(128, 0, 0);
@@ -102,40 +92,47 @@ TfRenteEnkelvSameng::TfRenteEnkelvSameng(const TwoPhaseKey& key, QWidget* owner)
     t.Finish();
 }
 
+TRenteWaarden& TfRenteEnkelvSameng::Waarden()
+{
+    static TRenteWaarden values;
+    return values;
+}
+
 void TfRenteEnkelvSameng::Initialiseer(std::intptr_t /*param*/) { UpdateTekst(); }
 
 void TfRenteEnkelvSameng::InitVarList()
 {
     TToolDialog::InitVarList();
-    KoppelGridCelStr(0, 0, m_start, RenteStartDatum);
-    KoppelGridCelStr(0, 0, m_eind, RenteEindDatum);
-    KoppelGridCelExt(0, 0, m_looptijd, RenteLooptijd);
-    KoppelGridCelExt(0, 0, m_perc, RentePerc);
-    KoppelGridCelStr(0, 0, m_soort, RenteSoortTool);
-    KoppelCalcLabelExt(m_result, RenteResultaat);
+    KoppelGridCelStr(0, 0, m_start, Waarden().StartDatum);
+    KoppelGridCelStr(0, 0, m_eind, Waarden().EindDatum);
+    KoppelGridCelExt(0, 0, m_looptijd, Waarden().Looptijd);
+    KoppelGridCelExt(0, 0, m_perc, Waarden().Perc);
+    KoppelGridCelStr(0, 0, m_soort, Waarden().Soort);
+    KoppelCalcLabelExt(m_result, Waarden().Resultaat);
 }
 
 void TfRenteEnkelvSameng::CalcPagina()
 {
     TToolDialog::CalcPagina();
-    if (IsValidDateStr(RenteStartDatum.view()) && IsValidDateStr(RenteEindDatum.view()))
-        RenteLooptijd = ExactAgeBetween(RenteStartDatum.view(), RenteEindDatum.view());
-    RenteResultaat = 0;
+    TRenteWaarden& w = Waarden();
+    if (IsValidDateStr(w.StartDatum.view()) && IsValidDateStr(w.EindDatum.view()))
+        w.Looptijd = ExactAgeBetween(w.StartDatum.view(), w.EindDatum.view());
+    w.Resultaat = 0;
     VarsNaarControls();
     m_grafiek->hide();
-    if (RenteLooptijd < kSmallest || RentePerc < kSmallest)
+    if (w.Looptijd < kSmallest || w.Perc < kSmallest)
         return;
     Ext result = 0;
     try {
-        result = compoundEntered() ? CompoundToSimpleRate(RentePerc, RenteLooptijd)
-                                   : SimpleToCompoundRate(RentePerc, RenteLooptijd);
+        result =
+            compoundEntered() ? CompoundToSimpleRate(w.Perc, w.Looptijd) : SimpleToCompoundRate(w.Perc, w.Looptijd);
     } catch (const CalcError&) {
         result = 0;
     }
     // A period and rate too large for the arithmetic give no result, as a period of nothing does.
     if (!std::isfinite(result) || result <= 0)
         return;
-    RenteResultaat = result;
+    w.Resultaat = result;
     m_grafiek->show();
     UpdateTekst();
     VarsNaarControls();
@@ -157,14 +154,16 @@ void TfRenteEnkelvSameng::FormShown()
 
 void TfRenteEnkelvSameng::spbGrafiekClick()
 {
-    const Ext years = std::trunc(RenteLooptijd + 0.5L);
-    GrafiekJaren = years > kMaxGrafiekJaren ? kMaxGrafiekJaren : static_cast<std::int32_t>(years);
+    const TRenteWaarden& w = Waarden();
+    TRenteGrafiek& chartInput = TfrmGrafiekRente::Invoer();
+    const Ext years = std::trunc(w.Looptijd + 0.5L);
+    chartInput.Jaren = years > kMaxGrafiekJaren ? kMaxGrafiekJaren : static_cast<std::int32_t>(years);
     if (compoundEntered()) {
-        GrafiekEnkelvoudig = RenteResultaat;
-        GrafiekSamengesteld = RentePerc;
+        chartInput.Enkelvoudig = w.Resultaat;
+        chartInput.Samengesteld = w.Perc;
     } else {
-        GrafiekEnkelvoudig = RentePerc;
-        GrafiekSamengesteld = RenteResultaat;
+        chartInput.Enkelvoudig = w.Perc;
+        chartInput.Samengesteld = w.Resultaat;
     }
     // Over this tool: the main window's host runs one modal dialog at a time.
     QPointer<TfrmGrafiekRente> chart;
@@ -190,6 +189,12 @@ TfrmGrafiekRente::TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner)
     spbSluiten->OnClick = [this] { close(); };
 }
 
+TRenteGrafiek& TfrmGrafiekRente::Invoer()
+{
+    static TRenteGrafiek input;
+    return input;
+}
+
 std::vector<TLineLook> TfrmGrafiekRente::Looks() const
 {
     return {{m_simpleTitle.c_str(), kRed, TMarker::Rectangle}, {m_compoundTitle.c_str(), kMaroon, TMarker::Circle}};
@@ -197,8 +202,8 @@ std::vector<TLineLook> TfrmGrafiekRente::Looks() const
 
 void TfrmGrafiekRente::ShowSetUp()
 {
-    m_simpleTitle = "Enkelvoudige rente " + TrimSpaces(FormatAmount(GrafiekEnkelvoudig, 5, 2)) + "%";
-    m_compoundTitle = "Samengestelde rente " + TrimSpaces(FormatAmount(GrafiekSamengesteld, 5, 2)) + "%";
+    m_simpleTitle = "Enkelvoudige rente " + TrimSpaces(FormatAmount(Invoer().Enkelvoudig, 5, 2)) + "%";
+    m_compoundTitle = "Samengestelde rente " + TrimSpaces(FormatAmount(Invoer().Samengesteld, 5, 2)) + "%";
     MakeLines(Looks());
 }
 
@@ -216,7 +221,8 @@ void TfrmGrafiekRente::CalcPagina()
     for (QLineSeries* line : Lines())
         line->clear();
     SetTitles("Verloop renteverschil enkelvoudig tov samengesteld", 11, "jaren", "Rente");
-    const InterestChartData points = InterestChartPoints(GrafiekJaren, GrafiekEnkelvoudig, GrafiekSamengesteld);
+    const TRenteGrafiek& input = Invoer();
+    const InterestChartData points = InterestChartPoints(input.Jaren, input.Enkelvoudig, input.Samengesteld);
     const auto n = static_cast<int>(points.Simple.size());
     for (int k = 1; k <= n; ++k) {
         SimpleSeries()->append(k, static_cast<double>(points.Simple[static_cast<std::size_t>(k - 1)]));

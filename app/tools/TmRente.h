@@ -15,18 +15,24 @@ class TCalcLabel;
 class TKolomGrid;
 class TVynHoofdForm;
 
-// The interest tool's values, kept for the run.
-extern ShortStr<8> RenteStartDatum;
-extern ShortStr<8> RenteEindDatum;
-extern Ext RenteLooptijd;
-extern Ext RentePerc;
-extern ShortStr<1> RenteSoortTool; // "s"/"S": the rate entered is compound
-extern Ext RenteResultaat;
+// The interest tool's values; the tool keeps them for the run, so it opens with the last ones entered.
+struct TRenteWaarden
+{
+    ShortStr<8> StartDatum;
+    ShortStr<8> EindDatum;
+    Ext Looptijd = 0;
+    Ext Perc = 0;
+    ShortStr<1> Soort; // "s"/"S": the rate entered is compound
+    Ext Resultaat = 0;
+};
 
-// The interest chart's inputs, set by the tool before it opens the chart.
-extern std::int32_t GrafiekJaren;
-extern Ext GrafiekEnkelvoudig;
-extern Ext GrafiekSamengesteld;
+// The interest chart's inputs, which the tool sets before it opens the chart.
+struct TRenteGrafiek
+{
+    std::int32_t Jaren = 0;
+    Ext Enkelvoudig = 0;
+    Ext Samengesteld = 0;
+};
 
 // The longest period the chart draws: 100 years gives 122 points.
 inline constexpr std::int32_t kMaxGrafiekJaren = 100;
@@ -54,6 +60,9 @@ public:
     void CalcPagina() override;
     void UpdateTekst() override;
 
+    // The values the tool shows and keeps for the run.
+    [[nodiscard]] static TRenteWaarden& Waarden();
+
 protected:
     void FormShown() override;
 
@@ -80,6 +89,9 @@ public:
     TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner);
 
     void CalcPagina() override;
+
+    // The period and the two rates the chart draws.
+    [[nodiscard]] static TRenteGrafiek& Invoer();
 
     [[nodiscard]] QLineSeries* SimpleSeries() const { return Lines().empty() ? nullptr : Lines()[0]; }
     [[nodiscard]] QLineSeries* CompoundSeries() const { return Lines().size() < 2 ? nullptr : Lines()[1]; }

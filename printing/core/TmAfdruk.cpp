@@ -199,7 +199,7 @@ void AddPersonaliaTop(bool scenarioForm)
         AddReportLine("Geen tweede ouder opgegeven");
     AddEmptyLine();
     AddReportLine("Aantal kinderen        _" + ShadedField(" " + IntToText(AantalKinderen), 2));
-    const bool allJoint = AantalKinderen == KinderenEersteOverlijden && AantalKinderen == KinderenTweedeOverlijden;
+    const bool allJoint = AantalKinderen == AantalKinderenOvl1 && AantalKinderen == AantalKinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
         const TKindRecord& k = Kinderen[i];
         if (k.GebDatum.empty())
@@ -244,21 +244,21 @@ void AddPersonaliaSection()
                           OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     AddReportLine("Factor kapitalisatie              _:_" + FormatFloatComma(FactorKapitalisatie, 5, 0) + "  (" +
                   IntToText(OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
-    AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(OprentPercentage, 5, 3) + "%");
+    AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(OprentingsPerc, 5, 3) + "%");
     AddEmptyLine();
     AddReportLine("Wettelijke verdeling");
-    AddReportLine("Percentage wettelijke rente       _:_" + FormatFloatComma(WettelijkeRente, 5, 2) + "%");
+    AddReportLine("Percentage wettelijke rente       _:_" + FormatFloatComma(WettelijkeRentePerc, 5, 2) + "%");
     AddReportLine("Oprenting vorderingen             _:_" + FormatFloatComma(OprentingVorderingenPerc, 5, 2) + "%");
     AddEmptyLine();
     AddReportLine("Ouderlijke boedelverdeling/wettelijke verdeling en afwijkend percentage:");
-    AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(VorderingsRente, 5, 2) + "% " +
+    AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(RentePercVordering, 5, 2) + "% " +
                   (Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
     if (!(Kar1[kar1::RenteSoort] == "s"))
         AddReportLine("Is als samengestelde rente        _:_" + FormatFloatComma(RentePercSamengesteldKopie, 5, 2) +
                       "%");
     AddReportLine("Percentage fictief vruchtgebr.    _:_" + FormatFloatComma(FictiefVruchtgebruikPerc, 5, 2) + "%");
     AddReportLine("Deel vruchtgebruik                _:_" + FormatFloatComma(DeelVruchtgebruikPerc, 5, 2) + "%");
-    AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(VermijdRente, 5, 3) + "%");
+    AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(RentePercZonderFictief, 5, 3) + "%");
     AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Kar1[kar1::ErfbelDoorKinderen] == "j"));
     FlushPendingLines();
 }
@@ -317,10 +317,10 @@ void AddAssetSummary()
         AddLabelShadedAmount(" _bij huwelijksvoorwaarden", ac2, FormValue(0, 1, vvNalatenschap));
         AddLabelShadedAmount(" _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(1, 1, vvNalatenschap));
     }
-    if (WaardeOntwikkeling != 0) {
+    if (GemWaardeOntwikkelingPerc != 0) {
         AddReportLine("Bij het tweede overlijden is rekening gehouden met");
-        AddReportLine("een gemiddelde waarde-ontwikkeling per jaar van " + FormatFloatComma(WaardeOntwikkeling, 4, 2) +
-                      "%");
+        AddReportLine("een gemiddelde waarde-ontwikkeling per jaar van " +
+                      FormatFloatComma(GemWaardeOntwikkelingPerc, 4, 2) + "%");
     }
     FlushPendingLines();
     if (Getallen[getal::TotaalSchenkingen] != 0) {
@@ -333,7 +333,7 @@ void AddAssetSummary()
             AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
                            Getallen[getal::SchenkingenMetGroei]);
         AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Getallen[getal::TotaalSchenkbelasting]);
-        AddLabelAmountNonZero("Oprenting " + FormatFloatComma(OprentPercentage, 5, 3) + "% hierover", ac2,
+        AddLabelAmountNonZero("Oprenting " + FormatFloatComma(OprentingsPerc, 5, 3) + "% hierover", ac2,
                               Getallen[getal::OprentingSchenkbelasting]);
         FlushPendingLines();
     }
@@ -364,10 +364,9 @@ void FormSectionBody()
 namespace {
 
 // A section whose calculation goes beyond the amounts the program can hold says so in the report, where its figures
-// would have been; the case's results stay those of before the run, and the sections after it still print.
-void ReportCalculationOverflow(const TMvarsData& before)
+// would have been, and the sections after it still print.
+void ReportCalculationOverflow()
 {
-    Mvars = before;
     ClearPendingLines();
     AddEmptyLine();
     AddReportLine("Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.");
@@ -375,18 +374,20 @@ void ReportCalculationOverflow(const TMvarsData& before)
     FlushPendingLines();
 }
 
+// A section prints from the case as its recalculation leaves it, and then puts every byte of the case back as it
+// was: printing changes nothing that the pages show or the case file stores, also when it fails halfway.
 bool RunPrepared(const std::function<void()>& body)
 {
     ApplyReportPrintSettings();
     BuildPageHeader();
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    return RunReport([&body, &before] {
+    CaseTransaction untouched; // never committed
+    return RunReport([&body] {
         try {
             body();
         } catch (const IntOverflowError&) {
-            ReportCalculationOverflow(*before);
+            ReportCalculationOverflow();
         } catch (const RangeError&) {
-            ReportCalculationOverflow(*before);
+            ReportCalculationOverflow();
         }
     });
 }

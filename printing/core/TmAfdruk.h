@@ -51,7 +51,8 @@ extern const std::array<const char*, 13> AssetRowLabels;
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
 void SetReportLayout();
 
-// --- Entry points (print dialog and preview). Each returns whether the run reached its output whole. ---
+// --- Entry points (print dialog and preview). Each returns whether the run reached its output whole. A run leaves
+// every byte of the case as it found it: the scenario sections print from their own recalculation. ---
 bool RunFormSection(int form);
 bool RunStoredFormSection();
 bool RunSummarySection();

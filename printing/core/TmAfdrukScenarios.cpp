@@ -8,8 +8,8 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenario.h"
-#include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
@@ -25,10 +25,6 @@
 #include <string>
 
 using namespace afdruk;
-using scenario_detail::GrandchildCount;
-using scenario_detail::IsHeirAtFirstDeath;
-using scenario_detail::IsHeirAtSecondDeath;
-
 namespace {
 
 using i64 = std::int64_t;
@@ -80,13 +76,6 @@ Ext CompoundEquivalent(Ext rate)
     return std::trunc(SimpleToCompoundRate(rate, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
 }
 
-// The partner exemption before imputation: the indexed one, or the year's when the indexing has not run.
-std::int32_t VrijstellingEchtgenoot()
-{
-    const std::int32_t indexed = GeindexeerdeBedragen[giPartnerOvl1];
-    return indexed != 0 ? indexed : FiscalParameters().partnerExemption;
-}
-
 void AddPercentageLine(std::string_view label, int decimals, int column, char style, Ext value)
 {
     TPrintEngine& e = PrintEngine();
@@ -120,28 +109,26 @@ int YearNumber() { return StrToIntOrZero(Year()); }
 
 bool HasPartner() { return !Str40[str40::GebDatumOuder2].empty(); }
 
-// One scenario's page, on a copy of its results: completing the two-stage figures never reaches the shared
-// results that the Scenarios page and the charts show.
+// One scenario's page; it reads the scenario's results and adds the report figures that casecalc works out.
 struct ScenarioPage
 {
-    int i;
-    const TScenarioRecord& S;
-    TScenarioResultaat SR;
-    TScenarioHelft& R1;
-    TScenarioHelft& R2;
+    int number; // 1..8
+    const TScenarioRecord& input;
+    const TScenarioResultaat& results;
+    const TScenarioHelft& firstHalf;
+    const TScenarioHelft& secondHalf;
     int code;
-    std::int32_t N1;
-    std::int32_t N2;
+    std::int32_t childrenFirst;
+    std::int32_t childrenSecond;
 
-    explicit ScenarioPage(int index)
-        : i(index), S(Scenarios[index]), SR(ScenarioResultaten[index]), R1(SR.Helft[0]), R2(SR.Helft[1]),
-          code(Scenarios[index].TestamentCode), N1(Uitgangssituatie.KinderenOvl1), N2(Uitgangssituatie.KinderenOvl2)
+    explicit ScenarioPage(int scenario)
+        : number(scenario), input(Scenarios[scenario]), results(ScenarioResultaten[scenario]), firstHalf(results.Ovl1),
+          secondHalf(results.Ovl2), code(Scenarios[scenario].TestamentCode),
+          childrenFirst(Uitgangssituatie.KinderenOvl1), childrenSecond(Uitgangssituatie.KinderenOvl2)
     {}
 
-    static i64 KW(const TScenarioHelft& h, int n) { return KindWaarden(h, n); }
-    static int ES() { return Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
-    static int LL() { return Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
-    static i64 GroupTotal(int g) { return Uitgangssituatie.Bezit[g][20].Waarde; }
+    static int FirstToDieIndex() { return Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
+    static int SurvivorIndex() { return Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
 
     void Header();
     void FirstDeathAssets();
@@ -157,10 +144,10 @@ struct ScenarioPage
 
 void ScenarioPage::Header()
 {
-    AddHeading("S C E N A R I O    " + std::to_string(i) + "   " + CaseText(S.Omschrijving.view()) + "  " +
-               CaseText(S.OmschrijvingRapport.view()));
+    AddHeading("S C E N A R I O    " + std::to_string(number) + "   " + CaseText(input.Omschrijving.view()) + "  " +
+               CaseText(input.OmschrijvingRapport.view()));
     AddLabelText("Testamentvorm", ScenarioTestamentName(code), AC2());
-    if (N1 <= 0) {
+    if (childrenFirst <= 0) {
         AddSpacingLine();
         AddReportLine(" ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
     } else if (code == 2) {
@@ -168,16 +155,16 @@ void ScenarioPage::Header()
         AddPercent("Percentage wettelijke rente", 2, Uitgangssituatie.WettelijkeRente);
         AddPercent("Oprenting vorderingen      ", 2, OprentingVorderingenPerc);
     } else if (code == 1 || code == 4) {
-        const Ext rate = S.RentePercVordering;
+        const Ext rate = input.RentePercVorderingKinderen;
         if (rate <= 0.000001L) {
             AddReportLine("Renteloze vorderingen");
         } else {
             AddPercent("Rentepercentage", 2, rate);
-            AddLabelText("Enkelvoudig / samengesteld", InterestTypeName(S.RenteSoort), AC2());
-            if (S.RenteSoort == "e")
+            AddLabelText("Enkelvoudig / samengesteld", InterestTypeName(input.RenteSoort), AC2());
+            if (input.RenteSoort == "e")
                 AddPercent("_is samengesteld", 3, CompoundEquivalent(rate));
         }
-        AddPercent("Waarde overbedeling", 2, LowInterestDiscount(S.RenteSoort.view(), rate));
+        AddPercent("Waarde overbedeling", 2, LowInterestDiscount(input.RenteSoort.view(), rate));
     } else if (code == 5 || code == 8) {
         AddLabelText("Factor kapitalisatie UBSW art. 5",
                      FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" +
@@ -186,59 +173,59 @@ void ScenarioPage::Header()
         AddPercent("Waarde vruchtgebruik", 2, 6.0L * FactorKapitalisatie);
     }
     if (Uitgangssituatie.JarenTotOvl1 >= 1) {
-        AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), S.SchenkingVoor);
-        if (S.NettoSparenVoor < 0)
-            AddLabelAmount("Jaarlijks interen op vermogen", AC2(), S.NettoSparenVoor);
-        else if (S.NettoSparenVoor > 0)
-            AddLabelAmount("Jaarlijks te sparen", AC2(), S.NettoSparenVoor);
-        if (S.SchenkingVoor != 0 || S.NettoSparenVoor != 0)
+        AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), input.JaarSchenkingVoorOvl1);
+        if (input.NettoSparenVoor < 0)
+            AddLabelAmount("Jaarlijks interen op vermogen", AC2(), input.NettoSparenVoor);
+        else if (input.NettoSparenVoor > 0)
+            AddLabelAmount("Jaarlijks te sparen", AC2(), input.NettoSparenVoor);
+        if (input.JaarSchenkingVoorOvl1 != 0 || input.NettoSparenVoor != 0)
             AddSpacingLine();
     }
-    if (N1 > 0) {
+    if (childrenFirst > 0) {
         if (code != 2) {
-            if (S.AfvulGebruikt > 0) {
-                const std::string charge = S.LastLegaatOvl1 == "n"   ? " (tlv nalatenschap)"
-                                           : S.LastLegaatOvl1 == "k" ? " (tlv kinderen)"
-                                                                     : "";
+            if (input.AfvulGebruikt > 0) {
+                const std::string charge = input.LegaatTlvOvl1 == "n"   ? " (tlv nalatenschap)"
+                                           : input.LegaatTlvOvl1 == "k" ? " (tlv kinderen)"
+                                                                        : "";
                 std::string kind;
-                if (S.AfvulModus == "t")
+                if (input.AfvullegaatOptimalisatie == "t")
                     kind = "tariefsoptimalisatie";
-                else if (S.AfvulModus == "v")
+                else if (input.AfvullegaatOptimalisatie == "v")
                     kind = "vrijstellingsoptimalisatie";
                 else
-                    kind = "vast bedrag (\x80 " + Plain(S.AfvulGebruikt) + ")";
+                    kind = "vast bedrag (\x80 " + Plain(input.AfvulGebruikt) + ")";
                 AddLabelText("Afvullegaat" + charge, kind, AC2());
             }
-            if (S.LegaatKleinkindOvl1 != 0)
-                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (S.LastLegaatOvl1 == "n"   ? " erfenis"
-                                                                              : S.LastLegaatOvl1 == "k" ? " kinderen"
-                                                                                                        : " ?"),
-                               AC2(), S.LegaatKleinkindOvl1);
+            if (input.LegaatKleinkinderenOvl1 != 0)
+                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
+                                                                              : input.LegaatTlvOvl1 == "k" ? " kinderen"
+                                                                                                           : " ?"),
+                               AC2(), input.LegaatKleinkinderenOvl1);
             if (HasPartner())
-                AddPercent("Percentage vol eigendom langstlevende", 3, S.PercVolEigendomLL);
+                AddPercent("Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
             std::int32_t num = 0;
             std::int32_t den = 0;
-            if (HasSecondParent() && S.ErfdeelTeller > 0 && S.ErfdeelNoemer > 0) {
-                ChildShareFromSurvivorShare(N1, S.ErfdeelTeller, S.ErfdeelNoemer, den, num);
-                AddLabelText("Deel erfenis LL onder testament", Plain(S.ErfdeelTeller) + " / " + Plain(S.ErfdeelNoemer),
-                             AC2());
+            if (HasSecondParent() && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
+                ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelLLTeller, input.ErfdeelLLNoemer, den, num);
+                AddLabelText("Deel erfenis LL onder testament",
+                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2());
                 AddLabelText("Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2());
-            } else if (S.KindDeelTeller > 0 && S.KindDeelNoemer > 0) {
-                SurvivorShareFromChildShare(N1, S.KindDeelTeller, S.KindDeelNoemer, den, num);
+            } else if (input.ErfdeelKindTeller > 0 && input.ErfdeelKindNoemer > 0) {
+                SurvivorShareFromChildShare(childrenFirst, input.ErfdeelKindTeller, input.ErfdeelKindNoemer, den, num);
                 AddLabelText("Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2());
                 AddLabelText("Deel erfenis per kind onder testament",
-                             Plain(S.KindDeelTeller) + " / " + Plain(S.KindDeelNoemer), AC2());
+                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2());
             } else if (HasSecondParent() && code != 5 && code != 8) {
-                AddLabelText("LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{N1} + 1), AC2());
+                AddLabelText("LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
             }
         } else if (HasPartner()) {
-            AddLabelText("LL verkrijgt kindsdeel", "1 / " + Plain(i64{N1} + 1), AC2());
+            AddLabelText("LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
         }
         AddSpacingLine();
         if (HasPartner())
-            AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(S.BelastingKindBetaler.view()), AC2());
+            AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2());
         if (Kar1[kar1::Huwelijksregime] == "h")
-            AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(S.HuwVoorwOpheffen.view()), AC2());
+            AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2());
     }
     FlushPendingLines();
 }
@@ -247,36 +234,37 @@ void ScenarioPage::FirstDeathAssets()
 {
     const int ac1 = AC1();
     AddHeading("Bezit bij eerste overlijden in " + Year());
-    if (HuidigBezit(Uitgangssituatie) != S.BezitOvl1) {
-        AddLabelAmount("Huidig bezit", ac1, HuidigBezit(Uitgangssituatie));
-        if (S.SchenkingVoor != 0) {
-            AddLabelAmount("Af: Totaal schenkingen", ac1, Schenkingen(R1));
-            AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", S.SchenkingVoor) + " per kind per jaar)");
+    if (Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
+        AddLabelAmount("Huidig bezit", ac1, Uitgangssituatie.HuidigBezit);
+        if (input.JaarSchenkingVoorOvl1 != 0) {
+            AddLabelAmount("Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
+            AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
+                          " per kind per jaar)");
         }
-        if (S.PapierSchenking != 0) {
-            AddLabelAmount("Af: Bedrag \"schenking op papier\" kinderen", ac1, R1.TotaalPapier);
+        if (input.SchenkingOpPapierBedrag != 0) {
+            AddLabelAmount("Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
             if (Uitgangssituatie.JarenTotOvl1 >= 1)
-                AddLabelAmount("Af: Rente 6% jaarlijks betaald", ac1, R1.RentePapier);
+                AddLabelAmount("Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
         }
-        if (R1.TotaalEenmalig > 0)
-            AddLabelAmount("Af: Bedrag eenmalige schenking kinderen", ac1, R1.TotaalEenmalig);
-        if (Intering(R1) > 0) {
-            AddLabelAmount("Bij: Totaal gespaard", ac1, Intering(R1));
-            AddReportLine("_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", S.NettoSparenVoor) + ")");
-        } else if (Intering(R1) < 0) {
-            AddLabelAmount("Af: Totaal interen op vermogen", ac1, -i64{Intering(R1)});
-            AddReportLine("_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{S.NettoSparenVoor}) + ")");
+        if (firstHalf.TotaalEenmalig > 0)
+            AddLabelAmount("Af: Bedrag eenmalige schenking kinderen", ac1, firstHalf.TotaalEenmalig);
+        if (firstHalf.Intering > 0) {
+            AddLabelAmount("Bij: Totaal gespaard", ac1, firstHalf.Intering);
+            AddReportLine("_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", input.NettoSparenVoor) + ")");
+        } else if (firstHalf.Intering < 0) {
+            AddLabelAmount("Af: Totaal interen op vermogen", ac1, -i64{firstHalf.Intering});
+            AddReportLine("_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{input.NettoSparenVoor}) + ")");
         }
-        if (R1.Groei > 0)
-            AddLabelAmount("Bij: vermogen door waarde-ontwikkeling ", ac1, R1.Groei);
+        if (firstHalf.Groei > 0)
+            AddLabelAmount("Bij: vermogen door waarde-ontwikkeling ", ac1, firstHalf.Groei);
     }
     if (!(Kar1[kar1::Huwelijksregime] == "h")) {
-        AddLabelAmount("Bezit bij eerste overlijden", ac1, S.BezitOvl1);
+        AddLabelAmount("Bezit bij eerste overlijden", ac1, input.BezitOvl1);
     } else {
         const i64 joint = GroupTotal(bgGezamenlijk);
-        const i64 underAgreement = GroupTotal(bgOuder1 + ES());
-        const i64 privateTotal = GroupTotal(bgOuder1Prive + ES());
-        if (!(S.HuwVoorwOpheffen == "j")) {
+        const i64 underAgreement = GroupTotal(bgOuder1 + FirstToDieIndex());
+        const i64 privateTotal = GroupTotal(bgOuder1Prive + FirstToDieIndex());
+        if (!(input.OpheffenHuwVoorwaarden == "j")) {
             AddLabelAmount("Gezamenlijk bezit bij eerste overlijden", ac1, joint);
             if (underAgreement != 0)
                 AddLabelAmount("_priv\xE9-bezit eerststervende", ac1, underAgreement + privateTotal);
@@ -287,28 +275,29 @@ void ScenarioPage::FirstDeathAssets()
                 AddLabelAmount("_priv\xE9-bezit eerststervende", ac1, privateTotal);
         }
     }
-    AddLabelAmount("Erfenis bij eerste overlijden", ac1, S.ErfenisOvl1);
-    if (S.LegaatKleinkindOvl1 != 0 && !(S.LastLegaatOvl1 == "k")) {
+    AddLabelAmount("Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
+    if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
         const i64 n = GrandchildCount(0);
-        AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * S.LegaatKleinkindOvl1);
+        AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
     }
     FlushPendingLines();
 }
 
 void ScenarioPage::ChildExtra()
 {
-    if (N1 > 0 && R1.AandeelPerKind != R1.VerkrijgingPerKind)
-        AddReportLine("_(incl. per kind: \x80 " + Thousands10(i64{R1.AandeelPerKind} - R1.VerkrijgingPerKind) + ")");
+    if (childrenFirst > 0 && firstHalf.AandeelPerKind != firstHalf.VerkrijgingPerKind)
+        AddReportLine("_(incl. per kind: \x80 " +
+                      Thousands10(i64{firstHalf.AandeelPerKind} - firstHalf.VerkrijgingPerKind) + ")");
 }
 
 void ScenarioPage::HeirsList(int death)
 {
-    const TScenarioHelft& h = death == 1 ? R1 : R2;
+    const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
         if (death == 1 ? !IsHeirAtFirstDeath(c) : !IsHeirAtSecondDeath(c))
             continue;
-        AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Kinderen[c].Naam.view()), AC1(), KW(h, c + 8),
-                           KW(h, c + 47));
+        AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Kinderen[c].Naam.view()), AC1(),
+                           h.ErfenisPerKind[c], h.BelastingKind[c]);
     }
 }
 
@@ -317,136 +306,146 @@ void ScenarioPage::FirstDeathTaxes()
     const int ac1 = AC1();
     const int ac2 = AC2();
     const int ac3 = AC3();
-    const i64 giftTax = Schenkbelasting(R1);
+    const i64 giftTax = firstHalf.Schenkbelasting;
     if (giftTax > 0)
         AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
     AddHeading("Verkrijging en erfbelasting bij eerste overlijden");
     if (code == 8)
-        AddLabelAmount("Vermogen onder vruchtgebruik", ac1, R1.IkVaderBedrag);
+        AddLabelAmount("Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
     if (HasPartner()) {
-        AddLabelAmount("Belastbare verkrijging langstlevende", ac2, R1.VerkrijgingLL);
-        if (R1.VruchtgebruikWaarde > 0)
-            AddReportLine("_(waaronder vruchtgebruik \x80 " + Thousands10(R1.VruchtgebruikWaarde) + ")");
-        else if (R1.VorderingKorting > 0)
-            AddReportLine("_(waaronder fictief vruchtgebruik \x80 " + Thousands10(R1.VorderingKorting) + ")");
+        AddLabelAmount("Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
+        if (firstHalf.VruchtgebruikWaarde > 0)
+            AddReportLine("_(waaronder vruchtgebruik \x80 " + Thousands10(firstHalf.VruchtgebruikWaarde) + ")");
+        else if (firstHalf.VorderingKorting > 0)
+            AddReportLine("_(waaronder fictief vruchtgebruik \x80 " + Thousands10(firstHalf.VorderingKorting) + ")");
         else
             ChildExtra();
         AddLabelAmountNonZero(std::string(" _incl. afvullegaat ") +
-                                  (S.LastLegaatOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
-                              ac1, S.AfvulGebruikt);
-        AddLabelAmount(R1.VrijstellingLL == VrijstellingEchtgenoot() ? "Vrijstelling langstlevende"
-                                                                     : "Vrijstelling langstlevende (na imputatie)",
-                       ac2, R1.VrijstellingLL);
+                                  (input.LegaatTlvOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
+                              ac1, input.AfvulGebruikt);
+        AddLabelAmount(firstHalf.VrijstellingLL == VrijstellingEchtgenoot()
+                           ? "Vrijstelling langstlevende"
+                           : "Vrijstelling langstlevende (na imputatie)",
+                       ac2, firstHalf.VrijstellingLL);
         AddMinusRule(ac2);
-        AddLabelTwoAmounts("Belastbaar bedrag en belasting langstlevende (" + Plain(R1.TariefLL) + "%)", ac2,
-                           R1.BelastbaarLL, ErfbelastingLL(R1));
+        AddLabelTwoAmounts("Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)", ac2,
+                           firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
         AddEmptyLine();
     }
-    const i64 replaced = Plaatsvervulling[0];
-    const i64 replacing = Plaatsvervulling[9];
+    const i64 replaced = Plaatsvervulling[plaats::Kinderen];
+    const i64 replacing = Plaatsvervulling[plaats::Kleinkinderen];
     const auto replacingLine = [&](const TScenarioHelft& h, i64 amount) {
         if (replaced > 0)
             AddLabelAmount("Erfbelasting " + Plain(replacing) + " plaatsvervullende kleinkinderen", ac3, amount);
         (void)h;
     };
-    if (N1 > 0) {
+    if (childrenFirst > 0) {
         if (code == 9) {
             for (int c = 1; c <= 8; ++c) {
                 const i64 g = Kinderen[c].Kleinkinderen;
                 if (g <= 0 || Kinderen[c].GebDatum.empty())
                     continue;
-                const auto& K = KleinkindResultaten[i][c];
+                const auto& line = IkOpaRegels[number][c];
                 AddReportLine(CaseText(Kinderen[c].Naam.view()));
-                AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, R1.AandeelPerKind, KW(R1, c));
-                AddLabelAmount("Vrijstelling kind", ac2, KW(R1, 17));
+                AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                                   firstHalf.IkOpaDeelKind[c]);
+                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
                 AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag", ac2, KW(R1, c + 18));
-                AddLabelAmount("Erfbelasting", ac3, KW(R1, c + 39));
-                replacingLine(R1, KW(R1, 59) - (ErfbelastingLL(R1) + KW(R1, 56)));
-                AddReportLine("Factor UBSW = " + Plain(K[1]));
-                AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, K[2]);
+                AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
+                AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
+                                             (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
+                AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
+                AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
                 AddSpacingLine();
-                AddLabelAmount("Verkrijging kleinkind", ac2, K[3]);
-                AddLabelAmount("Vrijstelling kleinkind", ac2, K[4]);
+                AddLabelAmount("Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
+                AddLabelAmount("Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
                 AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag per kleinkind", ac2, K[5]);
-                AddLabelAmount("Erfbelasting per kleinkind", ac2, K[6]);
-                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", ac3, K[7]);
+                AddLabelAmount("Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
+                AddLabelAmount("Erfbelasting per kleinkind", ac2, line[ikopa::Belasting]);
+                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", ac3, line[ikopa::Totaal]);
                 AddEmptyLine();
                 FlushPendingLines();
             }
             AddSpacingLine();
-            AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, KleinkindResultaten[i][0][7]);
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(N1 - replaced) + ")", ac3, KW(R1, 56));
+            AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, IkOpaRegels[number][0][ikopa::Totaal]);
+            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
+                           firstHalf.BelastingKinderen);
         } else {
-            if (LegaatTlvKinderen(R1) != 0) {
+            if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
-                if (S.LastLegaatOvl1 == "k")
+                if (input.LegaatTlvOvl1 == "k")
                     AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1,
-                                   i64{GrandchildCount(0)} * S.LegaatKleinkindOvl1);
+                                   i64{GrandchildCount(0)} * input.LegaatKleinkinderenOvl1);
             } else {
-                AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, R1.AandeelPerKind,
-                                   R1.VerkrijgingPerKind);
+                AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                                   firstHalf.VerkrijgingPerKind);
                 if (code == 8)
-                    AddReportLine("_(waarvan in vol eigendom: \x80 " + Thousands10(R1.IkVaderRest) + ")");
-                if (KW(R1, 0) > 0)
+                    AddReportLine("_(waarvan in vol eigendom: \x80 " + Thousands10(firstHalf.IkVaderRest) + ")");
+                if (firstHalf.PapierVordering > 0)
                     AddLabelAmount(std::string("Fictie schenking op papier per kind ") +
-                                       (KW(R1, 39) > 0 ? "(art. 7 lid 2)" : "(art. 7 lid 1)"),
-                                   ac2, KW(R1, 0));
-                AddLabelAmount("Vrijstelling kind", ac2, KW(R1, 17));
+                                       (firstHalf.BelastingKindNaPapier > 0 ? "(art. 7 lid 2)" : "(art. 7 lid 1)"),
+                                   ac2, firstHalf.PapierVordering);
+                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
                 AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag per kind", ac2, KW(R1, 18));
-                if (KW(R1, 39) <= 0) {
-                    AddLabelAmount("Erfbelasting per kind (" + Plain(KW(R1, 36)) + "%)", ac2, KW(R1, 37));
+                AddLabelAmount("Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
+                if (firstHalf.BelastingKindNaPapier <= 0) {
+                    AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                                   firstHalf.ErfbelastingPerKind);
                 } else {
-                    AddLabelAmount("Erfbelasting per kind (" + Plain(KW(R1, 36)) + "%)", ac2, KW(R1, 38));
-                    AddLabelAmount("Erfbelasting na vermindering (art. 7 lid 2)", ac2, KW(R1, 39));
+                    AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                                   firstHalf.BelastingKindVoorPapier);
+                    AddLabelAmount("Erfbelasting na vermindering (art. 7 lid 2)", ac2, firstHalf.BelastingKindNaPapier);
                 }
             }
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(N1 - replaced) + ")", ac3, KW(R1, 56));
-            replacingLine(R1, KW(R1, 59) - (ErfbelastingLL(R1) + KW(R1, 56)));
-            if (S.LegaatKleinkindOvl1 != 0) {
-                AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, S.LegaatKleinkindOvl1, KW(R1, 57));
+            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
+                           firstHalf.BelastingKinderen);
+            replacingLine(firstHalf,
+                          i64{firstHalf.Erfbelasting} - (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
+            if (input.LegaatKleinkinderenOvl1 != 0) {
+                AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
+                                   firstHalf.BelastingKleinkind);
                 AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(0)) + ")", ac3,
-                               KW(R1, 58));
+                               firstHalf.BelastingKleinkinderen);
             }
         }
     }
     AddPlusRule(ac3);
     AddLabelAmount(std::string("Totaal ") +
                        (giftTax > 0 ? "verschuldigde erf- en schenkbelasting" : "erfbelasting bij eerste overlijden"),
-                   ac3, KW(R1, 59) + giftTax);
+                   ac3, i64{firstHalf.Erfbelasting} + giftTax);
     FlushPendingLines();
 }
 
 void ScenarioPage::SecondDeathAssets()
 {
     const int ac1 = AC1();
-    const i64 between = JarenTussenOvl(Uitgangssituatie);
+    const i64 between = Uitgangssituatie.JarenTussenOvl;
     AddHeading("Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber() + between));
-    AddLabelAmount("Relevant bezit bij tweede overlijden", ac1, S.BezitLLNaOvl1);
-    AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, S.BezitLLNaBelasting);
-    if (S.VorderingKinderen != 0) {
-        AddLabelAmount("Af: Nominale waarde vorderingen", ac1, S.VorderingKinderen);
-        if ((code == 1 || code == 2 || S.BelastingKindBetaler == "j") && KW(R1, 37) != 0 && LegaatTlvKinderen(R1) == 0)
-            AddReportLine("_(" + Plain(N1) + "x (\x80 " + Plain(R1.AandeelPerKind) + " - \x80 " + Plain(KW(R1, 37)) +
-                          "))");
+    AddLabelAmount("Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
+    AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
+    if (input.VorderingKinderen != 0) {
+        AddLabelAmount("Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
+        if ((code == 1 || code == 2 || input.LLBetaaltErfbelasting == "j") && firstHalf.ErfbelastingPerKind != 0 &&
+            firstHalf.LegaatTlvKinderen == 0)
+            AddReportLine("_(" + Plain(childrenFirst) + "x (\x80 " + Plain(firstHalf.AandeelPerKind) + " - \x80 " +
+                          Plain(firstHalf.ErfbelastingPerKind) + "))");
     }
-    AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, S.RenteVordering);
-    if (S.SchenkingTussen != 0) {
-        AddLabelAmount("Af: Totaal schenkingen", ac1, Schenkingen(R2));
-        AddReportLine("_(Schenkingsplan \x80 " + Plain(S.SchenkingTussen) + " per kind per jaar)");
+    AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, input.RenteVordering);
+    if (input.JaarSchenkingVoorOvl2 != 0) {
+        AddLabelAmount("Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
+        AddReportLine("_(Schenkingsplan \x80 " + Plain(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
     }
-    if (Intering(R2) > 0) {
-        AddLabelAmount("Bij: Sparen", ac1, Intering(R2));
-        AddReportLine("_(Jaarlijks gespaard \x80 " + Plain(S.NettoSparenTussen) + ")");
-    } else if (Intering(R2) < 0) {
-        AddLabelAmount("Af: Interen op vermogen", ac1, -i64{Intering(R2)});
-        AddReportLine("_(Jaarlijkse intering \x80 " + Plain(-i64{S.NettoSparenTussen}) + ")");
+    if (secondHalf.Intering > 0) {
+        AddLabelAmount("Bij: Sparen", ac1, secondHalf.Intering);
+        AddReportLine("_(Jaarlijks gespaard \x80 " + Plain(input.NettoSparenTussen) + ")");
+    } else if (secondHalf.Intering < 0) {
+        AddLabelAmount("Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
+        AddReportLine("_(Jaarlijkse intering \x80 " + Plain(-i64{input.NettoSparenTussen}) + ")");
     }
-    if (R2.Groei > 0)
-        AddLabelAmount("Bij: Waardeontwikkeling ", ac1, R2.Groei);
-    AddLabelAmount("Erfenis bij tweede overlijden", ac1, S.BezitOvl2);
+    if (secondHalf.Groei > 0)
+        AddLabelAmount("Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
+    AddLabelAmount("Erfenis bij tweede overlijden", ac1, input.BezitOvl2);
     FlushPendingLines();
 }
 
@@ -455,62 +454,45 @@ void ScenarioPage::SecondDeathTaxes()
     const int ac1 = AC1();
     const int ac2 = AC2();
     const int ac3 = AC3();
-    if (N2 <= 0) {
-        const i64 others = AantalVerkrijgers(Uitgangssituatie);
+    if (childrenSecond <= 0) {
+        const i64 others = Uitgangssituatie.AantalVerkrijgers;
         if (others > 0)
-            AddLabelAmount("Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3, KW(R2, 59));
+            AddLabelAmount("Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
+                           secondHalf.Erfbelasting);
         else
             AddReportLine("Vervalt aan Staat");
         FlushPendingLines();
         return;
     }
-    const i64 giftTax = Schenkbelasting(R2);
+    const i64 giftTax = secondHalf.Schenkbelasting;
     if (giftTax > 0)
         AddLabelAmount("Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
-    const i64 legacy = S.LegaatKleinkinderenOvl2;
+    const i64 legacy = input.LegaatKleinkinderenOvl2;
     const i64 n = GrandchildCount(0);
-    if (legacy != 0 && S.LastLegaatOvl2 == "n")
+    if (legacy != 0 && input.LegaatTlvOvl2 == "n")
         AddLabelTwoAmounts("Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
     AddHeading("Verkrijging en erfbelasting bij tweede overlijden");
-    const i64 share = R2.VerkrijgingPerKind;
-    if (code == 6) {
-        std::int32_t exemption = 0;
-        std::int32_t marginal = 0;
-        std::int32_t taxable = 0;
-        const auto childTax = [&](i64 amount) -> i64 {
-            const std::int32_t tax = ChildTax(2, static_cast<std::int32_t>(amount), exemption, marginal, taxable);
-            KindWaarden(R2, 17) = exemption;
-            return tax;
-        };
-        // Only the survivor's children may inherit at the second death: without children at the first death
-        // there is no expected first-death part.
-        if (S.ErfdeelTeller > 0 && S.ErfdeelNoemer > 0) {
-            const i64 g = N1 > 0 ? TruncAmount(static_cast<Ext>(R1.VerkrijgingLL) / N1) : 0;
-            const i64 sum = R1.VerkrijgingPerKind + g;
-            const i64 t = childTax(sum);
-            const i64 u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / static_cast<Ext>(sum) * static_cast<Ext>(t)) : 0;
-            const i64 tax = childTax(share);
-            AddLabelTwoAmounts("Erfdeel kind en erfbelasting", ac1, share, tax);
-            AddLabelTwoAmounts("Verwachting eerste overlijden", ac1, g, u);
-            ErfbelastingPerKind(R2) = static_cast<std::int32_t>(tax + u);
-            R2.BelastingKinderen = static_cast<std::int32_t>(i64{N2} * (tax + u));
-            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(KW(R2, 36)) + "%)", ac1, share + g,
-                               tax + u);
+    const i64 share = secondHalf.VerkrijgingPerKind;
+    const SecondDeathChildFigures children = SecondDeathChildTax(number);
+    if (children.twoStage) {
+        if (children.survivorShare) {
+            AddLabelTwoAmounts("Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
+            AddLabelTwoAmounts("Verwachting eerste overlijden", ac1, children.expected, children.expectedTax);
+            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
+                               share + children.expected, children.taxPerChild);
         } else {
-            const i64 g = N1 > 0 ? TruncAmount(static_cast<Ext>(S.ErfenisOvl1) / N1) : 0;
-            const i64 u = childTax(g);
-            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(KW(R2, 36)) + "%)", ac1, share + g,
-                               KW(R2, 37));
-            AddLabelTwoAmounts(" _(w.o. verwachting eerste overlijden)", ac1, g, u);
+            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
+                               share + children.expected, children.taxPerChild);
+            AddLabelTwoAmounts(" _(w.o. verwachting eerste overlijden)", ac1, children.expected, children.expectedTax);
         }
     }
-    if (LegaatTlvKinderen(R2) != 0) {
+    if (secondHalf.LegaatTlvKinderen != 0) {
         HeirsList(2);
-        if (legacy != 0 && S.LastLegaatOvl2 == "k")
+        if (legacy != 0 && input.LegaatTlvOvl2 == "k")
             AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1, n * legacy);
     } else {
-        const i64 excess = R2.RenteBovenmatigPerKind;
-        if (excess > 0 || KW(R2, 0) > 0) {
+        const i64 excess = secondHalf.RenteBovenmatigPerKind;
+        if (excess > 0 || secondHalf.PapierVordering > 0) {
             AddLabelAmount("Erfdeel per kind", ac1, share);
             if (excess > 0)
                 AddLabelAmount("Fictie bovenmatige rente per kind", ac1, excess);
@@ -518,47 +500,51 @@ void ScenarioPage::SecondDeathTaxes()
         } else {
             AddLabelAmount("Verkrijging per kind", ac2, share);
         }
-        AddLabelAmount("Vrijstelling kind", ac2, KW(R2, 17));
+        AddLabelAmount("Vrijstelling kind", ac2, children.childExemption);
         AddMinusRule(ac2);
-        AddLabelAmount("Belastbaar bedrag per kind", ac2, KW(R2, 18));
-        AddLabelAmount("Erfbelasting per kind (" + Plain(KW(R2, 36)) + "%)", ac2, KW(R2, 37));
+        AddLabelAmount("Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
+        AddLabelAmount("Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
-    const i64 replaced = Plaatsvervulling[0];
-    AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(N2 - replaced) + ")", ac3, KW(R2, 56));
+    const i64 replaced = Plaatsvervulling[plaats::Kinderen];
+    AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenSecond - replaced) + ")", ac3,
+                   children.taxChildren);
     if (replaced > 0)
-        AddLabelAmount("Erfbelasting " + Plain(Plaatsvervulling[9]) + " plaatsvervullende kleinkinderen", ac3,
-                       KW(R2, 59) - KW(R2, 56));
+        AddLabelAmount("Erfbelasting " + Plain(Plaatsvervulling[plaats::Kleinkinderen]) +
+                           " plaatsvervullende kleinkinderen",
+                       ac3, i64{secondHalf.Erfbelasting} - children.taxChildren);
     if (legacy != 0)
-        AddLabelThreeAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy, KW(R2, 57),
-                             KW(R2, 58));
-    else if (KW(R2, 57) > 0)
-        AddLabelTwoAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac2, KW(R2, 57), KW(R2, 58));
+        AddLabelThreeAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy,
+                             secondHalf.BelastingKleinkind, secondHalf.BelastingKleinkinderen);
+    else if (secondHalf.BelastingKleinkind > 0)
+        AddLabelTwoAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac2, secondHalf.BelastingKleinkind,
+                           secondHalf.BelastingKleinkinderen);
     AddPlusRule(ac3);
     AddLabelAmount(std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""), ac3,
-                   KW(R2, 59) + giftTax);
+                   i64{secondHalf.Erfbelasting} + giftTax);
     FlushPendingLines();
 }
 
-void AddScenarioConclusion(const TScenarioResultaat& SR, const std::string& title)
+void AddScenarioConclusion(const TScenarioResultaat& results, const std::string& title)
 {
     const int ac1 = AC1();
     const int ac3 = AC3();
-    const TScenarioHelft& R1 = SR.Helft[0];
-    const TScenarioHelft& R2 = SR.Helft[1];
-    const i64 first = i64{KindWaarden(R1, 59)} + Schenkbelasting(R1);
-    const i64 second = i64{KindWaarden(R2, 59)} + Schenkbelasting(R2);
+    const TScenarioHelft& firstHalf = results.Ovl1;
+    const TScenarioHelft& secondHalf = results.Ovl2;
+    const i64 first = i64{firstHalf.Erfbelasting} + firstHalf.Schenkbelasting;
+    const i64 second = i64{secondHalf.Erfbelasting} + secondHalf.Schenkbelasting;
     AddHeading(title);
     if (title == "Eindconclusie") {
         AddLabelShadedAmount("Totaal verschuldigd bij eerste overlijden", ac3, first);
         AddLabelShadedAmount("Totaal verschuldigd bij tweede overlijden", ac3, second);
         AddPlusRule(ac3);
-        AddLabelShadedAmount("Totaal verschuldigd over de twee overlijdens", ac3, TotaalBeideOverlijdens(SR));
+        AddLabelShadedAmount("Totaal verschuldigd over de twee overlijdens", ac3, results.Ovl2.TotaalBeideOverlijdens);
         AddSpacingLine();
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', PercentageHuidigBezit(SR));
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
         AddRuleLine(ac3);
     } else {
-        AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second, TotaalBeideOverlijdens(SR));
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', PercentageHuidigBezit(SR));
+        AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second,
+                             results.Ovl2.TotaalBeideOverlijdens);
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
     }
     FlushPendingLines();
 }
@@ -566,34 +552,37 @@ void AddScenarioConclusion(const TScenarioResultaat& SR, const std::string& titl
 void ScenarioPage::ChildrenComparison()
 {
     const int ac2 = AC2();
-    const i64 J = Uitgangssituatie.Ouders[ES()].GezamenlijkeKinderen;
-    const i64 A = Uitgangssituatie.Ouders[ES()].Kinderen - J;
-    const i64 B = Uitgangssituatie.Ouders[LL()].Kinderen - J;
-    if (!((J > 0 && (A != 0 || B != 0)) || (J <= 0 && A != 0 && B != 0)))
+    const i64 joint = Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
+    const i64 onlyFirst = Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
+    const i64 onlySurvivor = Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
+    if (!((joint > 0 && (onlyFirst != 0 || onlySurvivor != 0)) || (joint <= 0 && onlyFirst != 0 && onlySurvivor != 0)))
         return;
     AddHeading("Vergelijking verkrijgingen kinderen na eerste en tweede overlijden");
-    AddLabelText("Aantal kinderen bij eerste overlijden", Plain(N1), ac2);
-    AddLabelAmount("Verkrijging (nominaal) per kind", ac2, R1.AandeelPerKind);
+    AddLabelText("Aantal kinderen bij eerste overlijden", Plain(childrenFirst), ac2);
+    AddLabelAmount("Verkrijging (nominaal) per kind", ac2, firstHalf.AandeelPerKind);
     AddEmptyLine();
-    AddLabelText("Aantal kinderen bij tweede overlijden", Plain(N2), ac2);
+    AddLabelText("Aantal kinderen bij tweede overlijden", Plain(childrenSecond), ac2);
     if (code != 6) {
-        const i64 share2 = R2.VerkrijgingPerKind;
-        const i64 interest = N1 > 0 ? static_cast<i64>(std::trunc(static_cast<Ext>(S.RenteVordering) / N1)) : 0;
+        const i64 share2 = secondHalf.VerkrijgingPerKind;
+        const i64 interest = childrenFirst > 0
+                                 ? static_cast<i64>(std::trunc(static_cast<Ext>(input.RenteVordering) / childrenFirst))
+                                 : 0;
         AddLabelAmount("Verkrijging per kind", ac2, share2);
         AddLabelAmount("Rente per kind uit vordering eerste overlijden", ac2, interest);
-        if (A > 0) {
+        if (onlyFirst > 0) {
             AddSpacingLine();
-            AddReportLine("Kinderen van alleen ES (" + Plain(A) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, R1.AandeelPerKind + interest);
+            AddReportLine("Kinderen van alleen ES (" + Plain(onlyFirst) + ")");
+            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, firstHalf.AandeelPerKind + interest);
         }
-        if (J > 0) {
+        if (joint > 0) {
             AddSpacingLine();
-            AddReportLine("Gezamenlijke kinderen van ES en LL (" + Plain(J) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, R1.AandeelPerKind + interest + share2);
+            AddReportLine("Gezamenlijke kinderen van ES en LL (" + Plain(joint) + ")");
+            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2,
+                           firstHalf.AandeelPerKind + interest + share2);
         }
-        if (B > 0) {
+        if (onlySurvivor > 0) {
             AddSpacingLine();
-            AddReportLine("Kinderen van alleen LL (" + Plain(B) + ")");
+            AddReportLine("Kinderen van alleen LL (" + Plain(onlySurvivor) + ")");
             AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, share2);
         }
     }
@@ -604,37 +593,30 @@ void ScenarioPage::GrandparentChildrenDeath()
 {
     const int ac2 = AC2();
     const int ac3 = AC3();
-    std::int32_t marginal = 0;
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const i64 g = Kinderen[c].Kleinkinderen;
-        if (g <= 0 || Kinderen[c].GebDatum.empty())
+        const GrandchildFigures f = GrandchildrenAtChildDeath(number, c);
+        if (f.grandchildren <= 0)
             continue;
-        const i64 gross = R1.AandeelPerKind;
-        const i64 debt = i64{KleinkindResultaten[i][c][2]} * g;
-        const i64 net = gross - debt;
         AddEmptyLine();
         AddReportLine(CaseText(Kinderen[c].Naam.view()));
-        AddLabelAmount("Bruto nalatenschap opa", ac2, gross);
-        AddLabelAmount("Af: schuld aan kleinkinderen", ac2, debt);
+        AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
+        AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.debt);
         AddMinusRule(ac2);
-        AddLabelAmount("Netto nalatenschap", ac2, net);
+        AddLabelAmount("Netto nalatenschap", ac2, f.net);
         AddEmptyLine();
-        const i64 share = static_cast<i64>(std::trunc(static_cast<Ext>(net) / static_cast<Ext>(g) + 0.001L));
         AddReportLine("Ik-opatestament \"opa legateert\" ");
-        AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, share);
-        if (share < 0)
-            AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -share);
+        AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+        if (f.share < 0)
+            AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
         else
             AddLabelAmount("Fictieve verkrijging", ac2, 0);
         AddPlusRule(ac2);
-        AddLabelAmount("Verkrijging kleinkind", ac2, share <= 0 ? 0 : share);
-        const i64 t = TaxInBracketsTotal(
-            static_cast<std::int32_t>(std::clamp<i64>(share - VrijstellingKind(), INT32_MIN, INT32_MAX)), 1, marginal);
-        AddLabelAmount("Erfbelasting per kleinkind", ac2, t);
-        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(g) + ")", ac3, t * g);
-        total += t * g;
+        AddLabelAmount("Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
+        AddLabelAmount("Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
+        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+        total += f.tax;
         FlushPendingLines();
     }
     AddPlusRule(ac3);
@@ -645,23 +627,18 @@ void ScenarioPage::GrandchildrenAtChildrenDeath()
 {
     const int ac2 = AC2();
     const int ac3 = AC3();
-    std::int32_t marginal = 0;
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const i64 g = Kinderen[c].Kleinkinderen;
-        if (g <= 0 || Kinderen[c].GebDatum.empty())
+        const GrandchildFigures f = GrandchildrenAtChildDeath(number, c);
+        if (f.grandchildren <= 0)
             continue;
-        const i64 gross = R1.AandeelPerKind;
         AddReportLine(CaseText(Kinderen[c].Naam.view()));
-        AddLabelAmount("Bruto nalatenschap opa", ac2, gross);
-        const i64 a = static_cast<i64>(std::trunc(static_cast<Ext>(gross) / static_cast<Ext>(g) + 0.001L));
-        AddLabelAmount("Verkrijging kleinkind", ac2, a);
-        const i64 t = TaxInBracketsTotal(
-            static_cast<std::int32_t>(std::clamp<i64>(a - VrijstellingKind(), INT32_MIN, INT32_MAX)), 1, marginal);
-        AddLabelAmount("Erfbelasting per kleinkind", ac2, t);
-        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(g) + ")", ac3, t * g);
-        total += t * g;
+        AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
+        AddLabelAmount("Verkrijging kleinkind", ac2, f.share);
+        AddLabelAmount("Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
+        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+        total += f.tax;
     }
     AddPlusRule(ac3);
     AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, total);
@@ -676,20 +653,19 @@ void AddScenarioPersonalia()
 
 void AddOprentingBlock()
 {
-    if (OprentPercentage <= 0.001L)
+    if (OprentingsPerc <= 0.001L)
         return;
-    IndexExemptions();
     AddHeading("Oprenting vrijstellingen en schijfgrenzen");
-    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', OprentPercentage);
+    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', OprentingsPerc);
     FlushPendingLines();
 }
 
 void AddGrowthBlock()
 {
-    if (WaardeOntwikkeling <= 0.001L)
+    if (GemWaardeOntwikkelingPerc <= 0.001L)
         return;
     AddHeading("Waarde-ontwikkeling");
-    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', WaardeOntwikkeling);
+    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', GemWaardeOntwikkelingPerc);
     FlushPendingLines();
 }
 
@@ -747,8 +723,8 @@ void AddBaseSituation()
     else
         AddReportLine("in " + yyyy + " (levensverwachting " + expectancy + " jaar)");
     if (HasSecondParent()) {
-        AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussen), 4) + " jaar; in " +
-                      Plain(year + U.JarenTussen) + " (levensverwachting LL " +
+        AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussenOvl), 4) + " jaar; in " +
+                      Plain(year + U.JarenTussenOvl) + " (levensverwachting LL " +
                       FormatFloatComma(JarenTotTweedeOverlijden, 6, 3) + " jaar)");
         const int es = U.EersteStervende == 1 ? 1 : 0;
         const i64 joint = U.Ouders[es].GezamenlijkeKinderen;
@@ -756,8 +732,8 @@ void AddBaseSituation()
             AddEmptyLine();
             AddReportLine("Aantal kinderen bij eerste overlijden " + Plain(U.KinderenOvl1));
             AddReportLine("Aantal kinderen bij tweede overlijden " + Plain(U.KinderenOvl2));
-            if (U.KinderenOvl2 == 0 && U.DerdeVerkrijgers > 0)
-                AddReportLine("Aantal derde verkrijgers bij tweede overlijden " + Plain(U.DerdeVerkrijgers));
+            if (U.KinderenOvl2 == 0 && U.AantalVerkrijgers > 0)
+                AddReportLine("Aantal derde verkrijgers bij tweede overlijden " + Plain(U.AantalVerkrijgers));
         }
         AddEmptyLine();
     }
@@ -776,7 +752,7 @@ void AddBaseSituation()
     AddEmptyLine();
     AddPensionBlock();
     AddHeading("Bezittingen");
-    AddLabelAmount("Huidig vermogen", AC2(), HuidigBezit(U));
+    AddLabelAmount("Huidig vermogen", AC2(), U.HuidigBezit);
     if (HasPartner()) {
         AddEmptyLine();
         AddLabelText("Vermogensrecht", RegimeName(), AC2());
@@ -817,7 +793,8 @@ void AddScenarioConclusions()
 
 void ScenarioSectionBody()
 {
-    // The pages' path: claim rates derived from the entered rate, forms, then the eight scenarios.
+    // The pages' path: claim rates derived from the entered rate, forms, then the eight scenarios. The section
+    // prints from these results; RunPrepared of TmAfdruk.cpp puts the case back as it was afterwards.
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
     if (ReportBuilder().ConclusionsOnly) {
@@ -841,17 +818,17 @@ void ScenarioSectionBody()
         if (HasPartner()) {
             page.SecondDeathAssets();
             page.SecondDeathTaxes();
-            AddScenarioConclusion(page.SR, "Eindconclusie");
+            AddScenarioConclusion(page.results, "Eindconclusie");
             page.ChildrenComparison();
         }
         if (page.code == 9) {
             page.GrandparentChildrenDeath();
             AddEmptyLine();
-            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), KindWaarden(page.R2, 59));
+            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);
         } else if (AnyScenarioIkOpa()) {
             page.GrandchildrenAtChildrenDeath();
             AddEmptyLine();
-            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), KindWaarden(page.R2, 59));
+            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);
         }
         FlushPendingLines();
     }

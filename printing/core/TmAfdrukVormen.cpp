@@ -4,6 +4,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
@@ -20,7 +21,7 @@ using namespace afdruk;
 
 namespace {
 
-std::string ShareText() { return FormatFloatComma(DeelLangstlevende, 2, 3); }
+std::string ShareText() { return FormatFloatComma(DeelLangstlevendePerc, 2, 3); }
 
 std::string FormTitle(int form)
 {
@@ -113,7 +114,7 @@ void AddFormCalculation(int regime, int form)
         suffix = " na legaat";
     }
     if (form == 4 || form == 6) {
-        const Ext amount = std::trunc((e(vvNalatenschap) - t) * DeelLangstlevende / 100 + 0.001L);
+        const Ext amount = std::trunc((e(vvNalatenschap) - t) * DeelLangstlevendePerc / 100 + 0.001L);
         AddLabelAmount(" _incl. " + ShareText() + "% van erfenis" + suffix, ac1, static_cast<std::int64_t>(amount));
     }
     if (R[vvVrijstellingPartner] == FiscalParameters().partnerExemption)
@@ -125,14 +126,14 @@ void AddFormCalculation(int regime, int form)
                        e(vvBelastbaarPartner), e(vvBelastingPartner));
     AddEmptyLine();
 
-    if (KinderenEersteOverlijden > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
+    if (AantalKinderenOvl1 > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
         const int k = KindIndexOvl1;
         AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam), e(vvPerKindOvl1));
         AddLabelAmount("Vrijstelling kind", ac2, VrijstellingKind());
         AddMinusRule(ac2);
         AddLabelAmount("Belastbaar bedrag per kind", ac2, e(KindVeld(vvBelastbaarKindOvl1, k)));
         AddLabelTwoAmounts("Erfbelasting per kind (" + IntToText(R[KindVeld(vvTariefKindOvl1, k)]) +
-                               "%) totaal kinderen (x" + IntToText(KinderenEersteOverlijden) + ")",
+                               "%) totaal kinderen (x" + IntToText(AantalKinderenOvl1) + ")",
                            ac2, e(KindVeld(vvBelastingKindOvl1, k)), e(vvBelastingKinderenOvl1));
     }
     AddPlusRule(ac3);
@@ -143,9 +144,9 @@ void AddFormCalculation(int regime, int form)
     if (R[vvBezitNaBelasting] != R[vvBezitNaOvl1])
         AddLabelAmount("Na verrekening erfbelasting", ac1, e(vvBezitNaBelasting));
     if (R[vvBezitNaGroei] != R[vvBezitNaBelasting])
-        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(WaardeOntwikkeling, 0, 2) + "%)", ac1,
+        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(GemWaardeOntwikkelingPerc, 0, 2) + "%)", ac1,
                        e(vvBezitNaGroei));
-    const std::string ix = WaardeOntwikkeling != 0 ? "(geindexeerd)" : "";
+    const std::string ix = GemWaardeOntwikkelingPerc != 0 ? "(geindexeerd)" : "";
     AddLabelAmountNonZero("Af: Nominale waarde vorderingen", ac1, e(vvVorderingNominaal));
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, e(vvRenteVordering));
     AddLabelAmountNonZero("Bij: Fictie bovenmatige rente (art. 9 SW)", ac1, e(vvBovenmatigeRente));
@@ -156,11 +157,11 @@ void AddFormCalculation(int regime, int form)
 
     if (R[vvKinderenOvl2] < 1) {
         AddLabelAmountOrNihil("Verschuldigde belasting bij tweede overlijden", ac3, 0);
-    } else if (KinderenTweedeOverlijden > 0 && KindIndexOvl2 >= 1 && KindIndexOvl2 <= 8) {
+    } else if (AantalKinderenOvl2 > 0 && KindIndexOvl2 >= 1 && KindIndexOvl2 <= 8) {
         const int k = KindIndexOvl2;
         AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + IntToText(R[KindVeld(vvTariefKindOvl2, k)]) + "%)",
                            ac1, e(vvPerKindOvl2), e(KindVeld(vvBelastingKindOvl2, k)));
-        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(KinderenTweedeOverlijden) + ")", ac2,
+        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(AantalKinderenOvl2) + ")", ac2,
                            e(KindVeld(vvBelastingKindOvl2, k)), e(vvBelastingKinderenOvl2));
     }
     if (Getallen[getal::TotaalSchenkbelasting] != 0)
@@ -168,7 +169,7 @@ void AddFormCalculation(int regime, int form)
     AddPlusRule(ac3);
     AddLabelShadedAmount("Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)", ac3,
                          e(vvBelastingTotaal));
-    if (R[vvOprenting] != 0 || OprentPercentage != 0) {
+    if (R[vvOprenting] != 0 || OprentingsPerc != 0) {
         AddLabelAmount("Oprenting erfbelasting bij tweede overlijden", ac3, e(vvOprenting));
         AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Getallen[getal::OprentingSchenkbelasting]);
         AddPlusRule(ac3);
@@ -291,7 +292,6 @@ void AddIkOpaSection()
 {
     const int ac2 = AC2();
     const int ac3 = AC3();
-    std::int32_t marginal = 0;
     AddSubHeading("Ik-opa-testament");
     AddEmptyLine();
     AddLabelAmount("Waarde bezit grootouder", ac2, Getallen[getal::IkOpaBezitGrootouder]);
@@ -299,7 +299,7 @@ void AddIkOpaSection()
     if (!Str40[str40::GebDatumPartnerKind].empty())
         AddReportLine("Geboortedatum echtgenoot van kind         _" +
                       DateText(Str40[str40::GebDatumPartnerKind].view()));
-    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(IkOpaFactor));
+    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(FactorUitvoeringsbesluit));
     AddReportLine("Aantal kleinkinderen                      _" + IntToText(Getallen[getal::IkOpaAantalKleinkinderen]));
     AddEmptyLine();
     AddLabelTwoTexts("Bij optimale verdeling", "Verkrijging", ac2, "Belasting");
@@ -316,38 +316,30 @@ void AddIkOpaSection()
     AddEmptyLine();
     FlushPendingLines();
 
-    const std::int64_t n =
-        Getallen[getal::IkOpaAantalKleinkinderen] == 0 ? 1 : std::int64_t{Getallen[getal::IkOpaAantalKleinkinderen]};
-    const std::int64_t claim = Getallen[getal::IkOpaLegaatKleinkind];
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath();
     AddReportLine("OVERLIJDEN KIND");
     AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Getallen[getal::IkOpaBezitGrootouder]);
-    AddLabelAmount("Af: schuld aan kleinkinderen", ac2, claim * n);
+    AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.claim * f.grandchildren);
     AddMinusRule(ac2);
-    const std::int64_t net = Getallen[getal::IkOpaBezitGrootouder] - claim * n;
-    AddLabelAmount("Netto nalatenschap", ac2, net);
-    const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(net) / static_cast<Ext>(n) + 0.001L));
+    AddLabelAmount("Netto nalatenschap", ac2, f.net);
     AddEmptyLine();
     AddReportLine("Klassiek ik-opatestament \"opa legt last op\" (tarieven 2022)");
     AddReportLine(" (art. 10 SW lid 1)");
-    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, share);
-    AddLabelAmount("Fictieve verkrijging", ac2, claim);
+    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+    AddLabelAmount("Fictieve verkrijging", ac2, f.claim);
     AddPlusRule(ac2);
-    AddLabelAmount("Verkrijging kleinkind", ac2, claim + share);
-    const auto tax = [&marginal](std::int64_t amount) -> std::int64_t {
-        const std::int64_t clamped = std::clamp<std::int64_t>(amount, INT32_MIN, INT32_MAX);
-        return TaxInBracketsTotal(static_cast<std::int32_t>(clamped), 1, marginal);
-    };
-    AddLabelAmount("Erfbelasting per kleinkind", ac3, tax(claim + share - VrijstellingKind()));
+    AddLabelAmount("Verkrijging kleinkind", ac2, f.claim + f.share);
+    AddLabelAmount("Erfbelasting per kleinkind", ac3, f.taxCharge);
     FlushPendingLines();
     AddEmptyLine();
     AddReportLine("Alternatief ik-opatestament \"opa legateert\" (tarieven 2022)");
-    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, share);
-    if (share < 0)
-        AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -share);
+    AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+    if (f.share < 0)
+        AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
     else
         AddLabelAmount("Fictieve verkrijging", ac2, 0);
     AddPlusRule(ac2);
-    AddLabelAmount("Verkrijging kleinkind", ac2, share <= 0 ? 0 : share);
-    AddLabelAmount("Erfbelasting per kleinkind", ac3, tax(share - VrijstellingKind()));
+    AddLabelAmount("Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
+    AddLabelAmount("Erfbelasting per kleinkind", ac3, f.taxLegacy);
     FlushPendingLines();
 }

@@ -225,15 +225,15 @@ protected:
         } bezit[] = {
             {"Bezit/Gezamenlijk vermogen",
              {{"clTotGez", TWaardeRec::OfInt(valInt, calc->Getallen[getal::WaardeGezamenlijk])},
-              {"clWaardeOntwGez", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
+              {"clWaardeOntwGez", TWaardeRec::OfExt(valExt, calc->GemWaardeOntwikkelingPerc)}}},
             {"Bezit/Vermogen ouder 1",
              {{"clTotM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep])},
               {"clPriveM", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive])},
-              {"clWaardeOntwM", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
+              {"clWaardeOntwM", TWaardeRec::OfExt(valExt, calc->GemWaardeOntwikkelingPerc)}}},
             {"Bezit/Vermogen ouder 2",
              {{"clTotV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep])},
               {"clPriveV", TWaardeRec::OfInt(valInt, calc->OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive])},
-              {"clWaardeOntwV", TWaardeRec::OfExt(valExt, calc->WaardeOntwikkeling)}}},
+              {"clWaardeOntwV", TWaardeRec::OfExt(valExt, calc->GemWaardeOntwikkelingPerc)}}},
         };
         for (const auto& page : bezit) {
             pageTo(page.page, Qt::Key_PageDown);

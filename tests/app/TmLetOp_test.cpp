@@ -136,35 +136,37 @@ TEST_F(LetOpTest, ScenarioRules)
         std::vector<std::string> findings; // after the heading of scenario 3
     };
     const Case cases[] = {
-        {"gifts equal to the liquid assets", [](auto&, auto& R) { Schenkingen(Ovl1(R)) = 3000; }, {}},
+        {"gifts equal to the liquid assets", [](auto&, auto& R) { R.Ovl1.Schenkingen = 3000; }, {}},
         {"gifts above them before the first death",
-         [](auto&, auto& R) { Schenkingen(Ovl1(R)) = 3001; },
+         [](auto&, auto& R) { R.Ovl1.Schenkingen = 3001; },
          {few + "schenkingsplan  (3001) tot eerste overlijden vol te houden!"}},
         {"gifts above them before the second death",
-         [](auto&, auto& R) { Schenkingen(Ovl2(R)) = 5000; },
+         [](auto&, auto& R) { R.Ovl2.Schenkingen = 5000; },
          {few + "schenkingsplan  (5000) tot tweede overlijden vol te houden!"}},
         {"tax above them",
-         [](auto&, auto& R) { Ovl1(R).Erfbelasting = 3001; },
+         [](auto&, auto& R) { R.Ovl1.Erfbelasting = 3001; },
          {few + "erfbelasting bij eerste overlijden (3001) te betalen!"}},
-        {"tax equal", [](auto&, auto& R) { Ovl1(R).Erfbelasting = 3000; }, {}},
+        {"tax equal", [](auto&, auto& R) { R.Ovl1.Erfbelasting = 3000; }, {}},
         {"Ik-opa with a legacy",
-         [](auto& S, auto&) { S.TestamentCode = stIkOpa, LegaatKleinkinderenOvl1(S) = 1; },
+         [](auto& S, auto&) { S.TestamentCode = stIkOpa, S.LegaatKleinkinderenOvl1 = 1; },
          {"! Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??"}},
         {"Ik-opa without one", [](auto& S, auto&) { S.TestamentCode = stIkOpa; }, {}},
         {"two optimisations",
-         [](auto& S, auto&) { RenteOptimalisatie(S) = "J", AfvullegaatOptimalisatie(S) = "t"; },
+         [](auto& S, auto&) { S.RenteOptimalisatie = "J", S.AfvullegaatOptimalisatie = "t"; },
          {"! Tegelijk meerdere vormen van optimalisatie? -> Scenarios\\Eerste"}},
-        {"interest optimisation alone", [](auto& S, auto&) { RenteOptimalisatie(S) = "j"; }, {}},
+        {"interest optimisation alone", [](auto& S, auto&) { S.RenteOptimalisatie = "j"; }, {}},
         {"substitution with a legacy at the second death",
-         [](auto& S, auto&) { Plaatsvervulling[9] = 1, S.LegaatKleinkinderenOvl2 = 1, LegaatTlvOvl2(S) = "k"; },
+         [](auto& S, auto&) {
+             Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl2 = 1, S.LegaatTlvOvl2 = "k";
+         },
          {"i Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen"}},
         // Three grandchildren (2 + 1; a negative count is none) at 1001 each: 3003 above 3000.
         {"legacies above the liquid assets at the first death",
-         [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 1001, LegaatTlvOvl1(S) = "n"; },
+         [](auto& S, auto&) { S.LegaatKleinkinderenOvl1 = 1001, S.LegaatTlvOvl1 = "n"; },
          {few + "legaten aan kleinkinderen  (3003) bij eerste overlijden uit te betalen!"}},
-        {"legacies equal to them", [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 1000; }, {}},
+        {"legacies equal to them", [](auto& S, auto&) { S.LegaatKleinkinderenOvl1 = 1000; }, {}},
         {"legacies borne by the children",
-         [](auto& S, auto&) { LegaatKleinkinderenOvl1(S) = 5000, LegaatTlvOvl1(S) = "k"; },
+         [](auto& S, auto&) { S.LegaatKleinkinderenOvl1 = 5000, S.LegaatTlvOvl1 = "k"; },
          {}},
         {"legacies above them at the second death",
          [](auto& S, auto&) { S.LegaatKleinkinderenOvl2 = 2000; },
@@ -172,21 +174,21 @@ TEST_F(LetOpTest, ScenarioRules)
         // Anna (joint) and Bert (of parent 1, who dies first) inherit at the first death, Carla (of parent 2) not.
         {"negative inheritance at the first death",
          [](auto&, auto& R) {
-             LegaatTlvKinderen(Ovl1(R)) = 1;
+             R.Ovl1.LegaatTlvKinderen = 1;
              for (int j = 1; j <= 3; ++j)
-                 ErfenisPerKind(Ovl1(R), j) = -10 * j;
+                 R.Ovl1.ErfenisPerKind[j] = -10 * j;
          },
          {"i Anna ontvangt bij eerste overlijden negatieve erfenis (-10)",
           "i Bert ontvangt bij eerste overlijden negatieve erfenis (-20)"}},
         {"negative amounts without the per-child flag",
-         [](auto&, auto& R) { ErfenisPerKind(Ovl1(R), 1) = -10, ErfenisPerKind(Ovl2(R), 1) = -10; },
+         [](auto&, auto& R) { R.Ovl1.ErfenisPerKind[1] = -10, R.Ovl2.ErfenisPerKind[1] = -10; },
          {}},
         // At the second death Bert (of the first to die only) does not inherit.
         {"negative inheritance at the second death",
          [](auto&, auto& R) {
-             LegaatTlvKinderen(Ovl2(R)) = 1;
+             R.Ovl2.LegaatTlvKinderen = 1;
              for (int j = 1; j <= 3; ++j)
-                 ErfenisPerKind(Ovl2(R), j) = -10 * j;
+                 R.Ovl2.ErfenisPerKind[j] = -10 * j;
          },
          {"i Anna ontvangt bij tweede overlijden negatieve erfenis (-10)",
           "i Carla ontvangt bij tweede overlijden negatieve erfenis (-30)"}},
@@ -196,7 +198,7 @@ TEST_F(LetOpTest, ScenarioRules)
         ClearCase();
         ClearScenarios();
         ClearScenarioResults();
-        Plaatsvervulling[9] = 0;
+        Plaatsvervulling[plaats::Kleinkinderen] = 0;
         quietCase();
         liquidAssets();
         const char* names[] = {"Anna", "Bert", "Carla"};
@@ -227,10 +229,10 @@ TEST_F(LetOpTest, OneHeadingPerScenarioBeforeAllItsFindings)
 {
     liquidAssets();
     Scenarios[2].Omschrijving = "Twee";
-    Schenkingen(Ovl1(ScenarioResultaten[2])) = 5000;
-    Schenkingen(Ovl2(ScenarioResultaten[2])) = 6000;
+    ScenarioResultaten[2].Ovl1.Schenkingen = 5000;
+    ScenarioResultaten[2].Ovl2.Schenkingen = 6000;
     Scenarios[5].Omschrijving = "Vijf";
-    Ovl1(ScenarioResultaten[5]).Erfbelasting = 7000;
+    ScenarioResultaten[5].Ovl1.Erfbelasting = 7000;
     EXPECT_THAT(
         collect(),
         ElementsAre(
@@ -249,7 +251,7 @@ TEST_F(LetOpTest, ParentTwoDyingFirstCountsTheLiquidAssetsOfParentTwo)
     Uitgangssituatie.EersteStervende = 1;
     quietCase();
     Scenarios[1].Omschrijving = "Een";
-    Schenkingen(Ovl1(ScenarioResultaten[1])) = 5001;
+    ScenarioResultaten[1].Ovl1.Schenkingen = 5001;
     EXPECT_THAT(collect(), ElementsAre("i Scenario 1 (Een)", HasSubstr("middelen (5000) om schenkingsplan  (5001)")));
 }
 
@@ -258,10 +260,10 @@ TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
     liquidAssets();
     Kinderen[1].Kleinkinderen = 3;
     Scenarios[1].Omschrijving = "Een";
-    Ovl1(ScenarioResultaten[1]).Erfbelasting = 9000;
+    ScenarioResultaten[1].Ovl1.Erfbelasting = 9000;
     Scenarios[2].Omschrijving = "Twee";
-    LegaatKleinkinderenOvl1(Scenarios[2]) = 1000000000;
-    Ovl1(ScenarioResultaten[3]).Erfbelasting = 9000;
+    Scenarios[2].LegaatKleinkinderenOvl1 = 1000000000;
+    ScenarioResultaten[3].Ovl1.Erfbelasting = 9000;
     EXPECT_THROW(dialog->CollectWarnings(), IntOverflowError);
     EXPECT_EQ(items().size(), 4u) << "the findings before the overflow stay";
 
@@ -358,7 +360,7 @@ void LoadFamily()
     ClearScenarios();
     Scenarios[1].Omschrijving = "Schenken";
     Scenarios[1].TestamentLetter = "W";
-    Scenarios[1].SchenkingVoor = 50000;
+    Scenarios[1].JaarSchenkingVoorOvl1 = 50000;
 }
 
 } // namespace
@@ -387,11 +389,11 @@ TEST_F(LetOpTest, ShowWarningsRecalculatesAndShowsTheFindingsModally)
     EXPECT_TRUE(wholeList) << "the dialog is as high as its list";
     // The case was recalculated: children counted, the scenario evaluated with its gifts.
     EXPECT_EQ(AantalKinderenOvl1, 3);
-    ASSERT_GT(Schenkingen(Ovl1(ScenarioResultaten[1])), 120000);
+    ASSERT_GT(ScenarioResultaten[1].Ovl1.Schenkingen, 120000);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Scenario 1 (Schenken)");
     EXPECT_EQ(shown[1], "Te weinig liquide middelen (120000) om schenkingsplan  (" +
-                            std::to_string(Schenkingen(Ovl1(ScenarioResultaten[1])).get()) +
+                            std::to_string(ScenarioResultaten[1].Ovl1.Schenkingen.get()) +
                             ") tot eerste overlijden vol te houden!");
     EXPECT_EQ(boxes.Count(), 0);
 

@@ -242,16 +242,16 @@ TEST_F(PersonaliaTest, FiguresDoNotDependOnThePageVisitedBefore)
 {
     typeParents(true);
     type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
-    VorderingsRenteEnkelv = 9.5L; // as a visit of the Testament page may leave them
-    VorderingsRenteSameng = 9.5L;
-    VorderingsRenteGebruikt = 9.5L;
+    RentePercEnkelvoudig = 9.5L; // as a visit of the Testament page may leave them
+    RentePercSamengesteld = 9.5L;
+    RentePercSamengesteldKopie = 9.5L;
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     type("kgPensioenLijfrV", QStringLiteral("20000"));
     const std::string shown = CaseFileBytes(Mvars);
     const std::string kapWaarde = label("clKapWaardeV");
     RecalcForPages();
     EXPECT_EQ(CaseFileBytes(Mvars), shown);
-    EXPECT_NE(VorderingsRenteSameng, 9.5L);
+    EXPECT_NE(RentePercSamengesteld, 9.5L);
     EXPECT_EQ(kapWaarde, label("clKapWaardeV"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(PersonaliaTest, OtherHeirsAreAskedOnlyWhileTheSurvivorHasNoChildren)
     typeParents(true);
     EXPECT_TRUE(find("kgDerdeVerkrijgers")->isVisible());
     type("kgDerdeVerkrijgers", QStringLiteral("3"));
-    EXPECT_EQ(AantalVerkrijgers(Uitgangssituatie).get(), 3);
+    EXPECT_EQ(Uitgangssituatie.AantalVerkrijgers.get(), 3);
     type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
     EXPECT_EQ(Kinderen[1].GebDatum.view(), "10101985");
     EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen.get(), 1);

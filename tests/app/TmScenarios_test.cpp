@@ -68,7 +68,7 @@ void LoadCase()
     OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    VorderingsRente = 6.0L;
+    RentePercVordering = 6.0L;
     CalcTestamentFormsStart();
 }
 
@@ -78,13 +78,13 @@ void SetScenario(int s, const char* description, const char* letter)
     S = TScenarioRecord{};
     S.Omschrijving = description;
     S.TestamentLetter = letter;
-    S.SchenkingVoor = 5000;
-    S.InkomenVoor = 40000;
-    S.UitgavenVoor = 35000;
-    S.SchenkingTussen = 4000;
-    S.InkomenTussen = 20000;
-    S.UitgavenTussen = 30000;
-    S.RentePercVordering = 4.0L;
+    S.JaarSchenkingVoorOvl1 = 5000;
+    S.JaarInkomstenVoorOvl1 = 40000;
+    S.JaarUitgavenVoorOvl1 = 35000;
+    S.JaarSchenkingVoorOvl2 = 4000;
+    S.JaarInkomstenVoorOvl2 = 20000;
+    S.JaarUitgavenVoorOvl2 = 30000;
+    S.RentePercVorderingKinderen = 4.0L;
     S.RenteSoort = "s";
     S.PercVolEigendomLL = 10.0L;
 }
@@ -95,16 +95,16 @@ void LoadEightScenarios()
     const char* descriptions[] = {"Wettelijk", "Zonder", "Gelijk", "OBV", "Vruchtg", "Tweetraps", "Anders", "Ikvader"};
     for (int s = 1; s <= 8; ++s)
         SetScenario(s, descriptions[s - 1], letters[s - 1]);
-    Scenarios[1].PapierSchenking = 20000;
-    Scenarios[1].PapierMethode = 2;
-    Scenarios[3].LegaatKleinkindOvl1 = 10000;
-    Scenarios[3].LastLegaatOvl1 = "k";
+    Scenarios[1].SchenkingOpPapierBedrag = 20000;
+    Scenarios[1].SchenkingOpPapierMethode = 2;
+    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    Scenarios[3].LegaatTlvOvl1 = "k";
     Scenarios[4].EenmaligeSchenking = 25000;
-    Scenarios[4].VrijstellingEenmalig = "e";
-    Scenarios[6].ErfdeelTeller = 1;
-    Scenarios[6].ErfdeelNoemer = 2;
+    Scenarios[4].EenmaligeSchenkingVrijstelling = "e";
+    Scenarios[6].ErfdeelLLTeller = 1;
+    Scenarios[6].ErfdeelLLNoemer = 2;
     Scenarios[8].LegaatKleinkinderenOvl2 = 5000;
-    Scenarios[8].LastLegaatOvl2 = "n";
+    Scenarios[8].LegaatTlvOvl2 = "n";
 }
 
 // The case calculated afresh, as every page does after an edit; the program-wide case is left as it was.
@@ -262,11 +262,11 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         SCOPED_TRACE(s);
         const TScenarioResultaat& r = fresh->ScenarioResultaten[s];
         EXPECT_EQ(Cell("kgResultaten", 0, s - 1), std::string(fresh->Scenarios[s].Omschrijving.view()));
-        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 1, s - 1)), ErfbelastingInclSchenk(Ovl1(r)).get());
-        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 2, s - 1)), ErfbelastingInclSchenk(Ovl2(r)).get());
-        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 3, s - 1)), TotaalBeideOverlijdens(r).get());
-        EXPECT_NEAR(ShownNumber(Cell("kgResultaten", 4, s - 1)), PercentageHuidigBezit(r).get(), 0.0005L);
-        EXPECT_GT(TotaalBeideOverlijdens(r).get(), 0);
+        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 1, s - 1)), r.Ovl1.ErfbelastingInclSchenk.get());
+        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 2, s - 1)), r.Ovl2.ErfbelastingInclSchenk.get());
+        EXPECT_EQ(ShownNumber(Cell("kgResultaten", 3, s - 1)), r.Ovl2.TotaalBeideOverlijdens.get());
+        EXPECT_NEAR(ShownNumber(Cell("kgResultaten", 4, s - 1)), r.Ovl2.PercentageHuidigBezit.get(), 0.0005L);
+        EXPECT_GT(r.Ovl2.TotaalBeideOverlijdens.get(), 0);
     }
     EXPECT_EQ(Trimmed(Label("clAantKkResultOvl1")), "3");
     EXPECT_EQ(Trimmed(Label("clAantKkResultOvl2")), "3");
@@ -287,19 +287,19 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         EXPECT_EQ(Cell(("kgVoorOvl1_Oms" + n).c_str(), 0, 0), std::string(fresh->Scenarios[j].Omschrijving.view()));
         EXPECT_EQ(ShownNumber(Cell(j == 1 ? "kgVooroverlijden1" : ("kgVoorOverlijden" + n).c_str(), 0, 1)), 40000);
         EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_HuidigBezit" + n).c_str())),
-                  HuidigBezit(fresh->Uitgangssituatie).get());
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchenkingen" + n).c_str())), Schenkingen(Ovl1(r)).get());
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchbel" + n).c_str())), Schenkbelasting(Ovl1(r)).get());
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotIntering" + n).c_str())), Intering(Ovl1(r)).get());
+                  fresh->Uitgangssituatie.HuidigBezit.get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchenkingen" + n).c_str())), r.Ovl1.Schenkingen.get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotSchbel" + n).c_str())), r.Ovl1.Schenkbelasting.get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl1_TotIntering" + n).c_str())), r.Ovl1.Intering.get());
         EXPECT_EQ(ShownNumber(Label(("clOvl1_Erfenis" + n).c_str())), fresh->Scenarios[j].ErfenisOvl1.get());
     }
     ASSERT_TRUE(Goto("Eerste overlijden"));
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        const TScenarioHelft& h = Ovl1(fresh->ScenarioResultaten[j]);
+        const TScenarioHelft& h = fresh->ScenarioResultaten[j].Ovl1;
         const std::string grid = "kgOvl1Resultaten" + std::to_string(j);
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), ErfbelastingPerKind(h).get());
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 1)), ErfbelastingLL(h).get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), h.ErfbelastingPerKind.get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 1)), h.ErfbelastingLL.get());
         EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 2)), h.Erfbelasting.get());
     }
     ASSERT_TRUE(Goto("Voor tweede overlijden"));
@@ -307,11 +307,11 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
               "Na eerste overlijden, voor tweede overlijden (20 jaar na eerste overlijden)");
     for (int j = 1; j <= 3; ++j) {
         SCOPED_TRACE(j);
-        const TScenarioHelft& h = Ovl2(fresh->ScenarioResultaten[j]);
+        const TScenarioHelft& h = fresh->ScenarioResultaten[j].Ovl2;
         const std::string n = std::to_string(j);
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotSchenkingen" + n).c_str())), Schenkingen(h).get());
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotSchbel" + n).c_str())), Schenkbelasting(h).get());
-        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotIntering" + n).c_str())), Intering(h).get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotSchenkingen" + n).c_str())), h.Schenkingen.get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotSchbel" + n).c_str())), h.Schenkbelasting.get());
+        EXPECT_EQ(ShownNumber(Label(("clVoorOvl2_TotIntering" + n).c_str())), h.Intering.get());
     }
     ASSERT_TRUE(Goto("Tweede overlijden"));
     EXPECT_EQ(Caption("lblTitelOvl2"), "Tweede overlijden (na 20 jaar na eerste overlijden)");
@@ -319,10 +319,10 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         SCOPED_TRACE(j);
         const TScenarioResultaat& r = fresh->ScenarioResultaten[j];
         const std::string grid = "kgOvl2Resultaten" + std::to_string(j);
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), ErfbelastingPerKind(Ovl2(r)).get());
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 1)), Ovl2(r).Erfbelasting.get());
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 2)), Ovl1(r).Erfbelasting.get());
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 3)), TotaalBeideOverlijdens(r).get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), r.Ovl2.ErfbelastingPerKind.get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 1)), r.Ovl2.Erfbelasting.get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 2)), r.Ovl1.Erfbelasting.get());
+        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 3)), r.Ovl2.TotaalBeideOverlijdens.get());
     }
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -332,11 +332,11 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
     Open("Voor eerste overlijden");
     Type("kgVooroverlijden1", 1, QStringLiteral("52000"));
     ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
-    EXPECT_EQ(Scenarios[1].InkomenVoor.get(), 52000);
+    EXPECT_EQ(Scenarios[1].JaarInkomstenVoorOvl1.get(), 52000);
     EXPECT_TRUE(DocumentModified);
     const auto fresh = FreshCalculation();
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh->ScenarioResultaten, sizeof ScenarioResultaten), 0);
-    EXPECT_EQ(ShownNumber(Label("clVoorOvl1_TotIntering1")), Intering(Ovl1(fresh->ScenarioResultaten[1])).get());
+    EXPECT_EQ(ShownNumber(Label("clVoorOvl1_TotIntering1")), fresh->ScenarioResultaten[1].Ovl1.Intering.get());
 
     // A case value of page 0: the scenarios follow, and the claim rates stay those derived in the same run.
     ASSERT_TRUE(Goto("Uitgangssituatie"));
@@ -344,17 +344,17 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
     EXPECT_EQ(OprentingsPerc, 3.0L);
     const auto fresh2 = FreshCalculation();
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh2->ScenarioResultaten, sizeof ScenarioResultaten), 0);
-    EXPECT_EQ(std::memcmp(&Mvars.VorderingsRenteEnkelv, &fresh2->VorderingsRenteEnkelv, sizeof(Ext)), 0);
+    EXPECT_EQ(std::memcmp(&Mvars.RentePercEnkelvoudig, &fresh2->RentePercEnkelvoudig, sizeof(Ext)), 0);
 
     // A radio group of page 2: the top-up legacy optimised on the exemption.
     ASSERT_TRUE(Goto("Eerste overlijden"));
     auto* group = Find<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
     QTest::mouseClick(group->Button(1), Qt::LeftButton);
     Settle();
-    EXPECT_EQ(std::string(AfvullegaatOptimalisatie(Scenarios[1]).view()), "v");
+    EXPECT_EQ(std::string(Scenarios[1].AfvullegaatOptimalisatie.view()), "v");
     const auto fresh3 = FreshCalculation();
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh3->ScenarioResultaten, sizeof ScenarioResultaten), 0);
-    EXPECT_EQ(ShownNumber(Cell("kgOvl1Resultaten1", 0, 2)), Ovl1(fresh3->ScenarioResultaten[1]).Erfbelasting.get());
+    EXPECT_EQ(ShownNumber(Cell("kgOvl1Resultaten1", 0, 2)), fresh3->ScenarioResultaten[1].Ovl1.Erfbelasting.get());
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -516,7 +516,7 @@ TEST_F(ScenariosPageTest, InterestOptimisationMakesTheRateCellReadOnly)
     Open("Eerste overlijden");
     EXPECT_FALSE(Grid("kgOvl1PercVordKkopLL1")->ColumnReadOnly(0));
     Type("kgOvl1RenteOptim1", 0, QStringLiteral("J"));
-    EXPECT_EQ(std::string(Scenarios[1].OptimaliseerRente.view()), "J");
+    EXPECT_EQ(std::string(Scenarios[1].RenteOptimalisatie.view()), "J");
     EXPECT_TRUE(Grid("kgOvl1PercVordKkopLL1")->ColumnReadOnly(0));
     EXPECT_FALSE(Grid("kgOvl1PercVordKkopLL2")->ColumnReadOnly(0));
     Type("kgOvl1RenteOptim1", 0, QStringLiteral("n"));
@@ -553,14 +553,14 @@ TEST_F(ScenariosPageTest, OverflowOfAnEditIsRefusedAndLosesNothing)
     Open("Voor eerste overlijden");
     const auto before = std::make_unique<TMvarsData>(Mvars);
     // Precondition: this income makes the scenario overflow.
-    Scenarios[1].InkomenVoor = 2000000000;
+    Scenarios[1].JaarInkomstenVoorOvl1 = 2000000000;
     EXPECT_THROW(CalcScenarios(), IntOverflowError);
     Mvars = *before;
 
     Type("kgVooroverlijden1", 1, QStringLiteral("2000000000"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(boxes.Last().text.find("groter is dan toegestaan"), std::string::npos) << boxes.Last().text;
-    EXPECT_EQ(Scenarios[1].InkomenVoor.get(), 40000);
+    EXPECT_EQ(Scenarios[1].JaarInkomstenVoorOvl1.get(), 40000);
     EXPECT_FALSE(DocumentModified);
     EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "the case is as it was";
 }
@@ -569,13 +569,13 @@ TEST_F(ScenariosPageTest, OverflowWhenAPageIsShownKeepsThePreviousFigures)
 {
     Open("Uitgangssituatie");
     const auto before = std::make_unique<TMvarsData>(Mvars);
-    Scenarios[1].InkomenVoor = 2000000000; // as a case file may bring it
+    Scenarios[1].JaarInkomstenVoorOvl1 = 2000000000; // as a case file may bring it
     ASSERT_TRUE(Goto("Resultaten"));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_NE(boxes.Last().text.find("niet opnieuw berekend"), std::string::npos) << boxes.Last().text;
-    EXPECT_EQ(Scenarios[1].InkomenVoor.get(), 2000000000);
+    EXPECT_EQ(Scenarios[1].JaarInkomstenVoorOvl1.get(), 2000000000);
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &before->ScenarioResultaten, sizeof ScenarioResultaten), 0);
-    EXPECT_EQ(ShownNumber(Cell("kgResultaten", 3, 0)), TotaalBeideOverlijdens(before->ScenarioResultaten[1]).get());
+    EXPECT_EQ(ShownNumber(Cell("kgResultaten", 3, 0)), before->ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens.get());
     EXPECT_EQ(form->PagNr, 5);
 }
 

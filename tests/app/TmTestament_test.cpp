@@ -282,7 +282,7 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
     EXPECT_EQ(figure("clVerschSch"), expected.Getallen[getal::TotaalSchenkbelasting].get());
     EXPECT_GT(expected.Getallen[getal::TotaalSchenkingen].get(), 0);
     // A compound rate of 5 %: its simple equal over the survivor's years is shown, with "enkelvoudig".
-    const Ext n = expected.LevensverwachtingLangstlevende;
+    const Ext n = expected.JarenTotTweedeOverlijden;
     EXPECT_NEAR(static_cast<double>(RentePercAndereVorm), static_cast<double>((std::pow(1.05L, n) - 1) / n * 100),
                 1e-9);
     EXPECT_EQ(text("clVordSamengesteld"), Trim(FormatFloatComma(RentePercAndereVorm, 3, 3)) + "%");
@@ -304,7 +304,7 @@ TEST_F(TestamentPageTest, CompoundSixPercentOverTenYears)
         InitCaseDefaults();
         Kar1[kar1::RenteSoort] = letter;
         RentePercVordering = 6.0L;
-        Mvars.LevensverwachtingLangstlevende = 10.0L;
+        Mvars.JarenTotTweedeOverlijden = 10.0L;
         DeriveClaimRates();
         EXPECT_EQ(FormatFloatComma(RentePercAndereVorm, 1, 3), letter[0] == 'e' ? "4,812" : "7,908");
     }
@@ -354,7 +354,7 @@ TEST_F(TestamentPageTest, FormPagesShowTheirFormUnderBothRegimes)
     Getallen[getal::SchenkingPerKind] = 3000; // gifts, so the gift and consumption rows show
     open();
     const TMvarsData expected = fresh(Mvars);
-    ASSERT_NE(expected.VermogenGroeit, 0);
+    ASSERT_NE(expected.HuwVoorwaardenKolom, 0);
     ASSERT_NE(expected.Getallen[getal::TotaalSchenkingen].get(), 0);
     for (int k = 1; k <= 7; ++k) {
         SCOPED_TRACE(k);
@@ -511,7 +511,7 @@ TEST_F(TestamentPageTest, IkOpaPageByKeys)
     ASSERT_GT(expected.Getallen[getal::IkOpaVerkrijgingKind].get(), 0);
     EXPECT_EQ(figure("clLeeftijdKind"), expected.Getallen[getal::IkOpaLeeftijdKind].get());
     EXPECT_EQ(figure("clLeeftijdEcht"), expected.Getallen[getal::IkOpaLeeftijdPartner].get());
-    EXPECT_EQ(figure("clFactUitv"), expected.IkOpaFactor);
+    EXPECT_EQ(figure("clFactUitv"), expected.FactorUitvoeringsbesluit);
     EXPECT_EQ(figure("clVerkrKind"), expected.Getallen[getal::IkOpaVerkrijgingKind].get());
     EXPECT_EQ(figure("clVerkrKindR"), expected.Getallen[getal::IkOpaBelastingKind].get());
     EXPECT_EQ(figure("clContVord"), expected.Getallen[getal::IkOpaVerkrijgingKleinkind].get());

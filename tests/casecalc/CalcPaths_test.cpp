@@ -2,6 +2,7 @@
 // literal ones: the whole case record must come out the same, byte for byte.
 
 #include "base/ScopedOverride.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -41,7 +42,7 @@ void LoadConfig(const Config& c)
     LoadRealisticCase(c.topUpMode);
     Str40[str40::Berekeningsdatum] = c.calculationDate;
     Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
-    WettelijkeRente = c.statutoryRate;
+    WettelijkeRentePerc = c.statutoryRate;
     if (!c.partner) {
         Str40[str40::NaamOuder2] = "";
         Str40[str40::GebDatumOuder2] = "";
@@ -52,11 +53,11 @@ void LoadConfig(const Config& c)
     const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
     for (int s = 1; s <= 8; ++s)
         Scenarios[s].TestamentLetter = letters[s - 1];
-    Scenarios[2].ErfdeelTeller = 1;
-    Scenarios[2].ErfdeelNoemer = 3;
-    Scenarios[5].LegaatKleinkindOvl1 = 7000; // borne by the estate
-    Scenarios[6].AfvulModus = "t";
-    Scenarios[7].AfvulModus = "v";
+    Scenarios[2].ErfdeelLLTeller = 1;
+    Scenarios[2].ErfdeelLLNoemer = 3;
+    Scenarios[5].LegaatKleinkinderenOvl1 = 7000; // borne by the estate
+    Scenarios[6].AfvullegaatOptimalisatie = "t";
+    Scenarios[7].AfvullegaatOptimalisatie = "v";
     if (c.representedChild)
         Kinderen[2].Naam = "Bert (+)";
 }
@@ -127,7 +128,7 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
     {
         const char* name;
         const char* mode;
-        Ext share; // DeelLangstlevende
+        Ext share; // DeelLangstlevendePerc
         std::int32_t fixed; // Getallen[getal::AfvulBedrag]
         int limit; // step limit of a search
     };
@@ -144,7 +145,7 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
         SCOPED_TRACE(c.name);
         Mvars = TMvarsData{};
         LoadRealisticCase(c.mode);
-        DeelLangstlevende = c.share;
+        DeelLangstlevendePerc = c.share;
         Getallen[getal::AfvulBedrag] = c.fixed;
         const auto input = std::make_unique<TMvarsData>(Mvars);
         const ScopedTopUpSearchLimit limit(c.limit);
@@ -216,10 +217,10 @@ TEST_F(CalcPaths, WithoutPartnerParent1DiesWhateverWhoDiesFirstHolds)
         LoadConfig(c);
         std::int32_t horizon = 0;
         RunAll(literal, horizon);
-        EXPECT_EQ(KinderenEersteOverlijden, 3);
+        EXPECT_EQ(AantalKinderenOvl1, 3);
         EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 3);
         EXPECT_GT(VormResultaten[0][1][KindVeld(vvBelastingKindOvl1, 3)], 0);
-        EXPECT_GT(ScenarioResultaten[4].Helft[0].BelastingKinderen, 0);
+        EXPECT_GT(ScenarioResultaten[4].Ovl1.BelastingKinderen, 0);
         const auto parent1 = std::make_unique<TMvarsData>(Mvars);
         for (const char* firstToDie : {"2", "", "x"}) {
             SCOPED_TRACE(std::string("who dies first \"") + firstToDie + "\"");
@@ -283,7 +284,7 @@ TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
     const std::int32_t starts[] = {999, 1999, 123456, -5000, 700000, 2000000000};
     const auto input = std::make_unique<TMvarsData>(Mvars);
     const auto run = [](ScenarioPath path, bool sideBySide, std::string& error) {
-        const ScopedOverride<ScenarioPath> scopedPath(scenario_detail::g_path, path);
+        const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
         try {
             scenario_detail::BetweenDeathsMemo memos[3];
             if (sideBySide) {
@@ -300,7 +301,7 @@ TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
         for (const std::int32_t start : starts) {
             SCOPED_TRACE(std::to_string(start) + " at " + std::to_string(static_cast<double>(growth)) + " %");
             Mvars = *input;
-            WaardeOntwikkeling = growth;
+            GemWaardeOntwikkelingPerc = growth;
             for (int s = 1; s <= 3; ++s)
                 Scenarios[s].BezitLLNaBelasting = start + 1000 * (s - 1);
             const auto before = std::make_unique<TMvarsData>(Mvars);
@@ -329,8 +330,8 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     Bezit[bgGezamenlijk][5].Groei = 0.0L;
     for (int s = 1; s <= 8; ++s) {
         Scenarios[s].TestamentLetter = "W";
-        Scenarios[s].AfvulModus = "";
-        Scenarios[s].OptimaliseerRente = s == 1 || s == 3 ? "j" : "n";
+        Scenarios[s].AfvullegaatOptimalisatie = "";
+        Scenarios[s].RenteOptimalisatie = s == 1 || s == 3 ? "j" : "n";
         Scenarios[s].RenteSoort = "s";
     }
     Scenarios[1].PercVolEigendomLL = 30.0L; // a smaller claim: its interest overflows at a higher rate
@@ -346,7 +347,7 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     EXPECT_EQ(messages[1], messages[0]);
     // Scenario 3 alone raises another error, so the order mattered.
     Mvars = *input;
-    Scenarios[1].OptimaliseerRente = "n";
+    Scenarios[1].RenteOptimalisatie = "n";
     RecalcCase(ClaimRates::Derive);
     const std::string third = messageOf<std::exception>([] { CalcScenarios(ScenarioPath::Literal); });
     EXPECT_NE(third, messages[0]);

@@ -69,10 +69,10 @@ TEST_F(CalcDate, AnEmptyDateSurvivesSaveAndReloadAndMeansToday)
 TEST_F(CalcDate, APastFirstDeathIndexesTheSecondDeathOverFewerYears)
 {
     couple("01072019");
-    OprentPercentage = 2.0L;
+    OprentingsPerc = 2.0L;
     SetBaseSituationYears();
     EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, -3); // 2019 - 2022
-    EXPECT_EQ(Uitgangssituatie.JarenTussen, 10);
+    EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, 10);
     IndexExemptions();
     // First death: no indexing for a date that is not ahead.
     EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 21559);
@@ -94,7 +94,7 @@ TEST_F(CalcDate, APastFirstDeathIndexesTheSecondDeathOverFewerYears)
 TEST_F(CalcDate, APastDateRunsTheWholeEvaluation)
 {
     couple("01072019");
-    OprentPercentage = 2.0L;
+    OprentingsPerc = 2.0L;
     RecalcCase();
     CalcScenarios();
     CalcScenarios(); // the indexing reads the years of the evaluation before

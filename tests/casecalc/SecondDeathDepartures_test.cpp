@@ -54,8 +54,8 @@ TEST_F(SecondDeathEstate, WhatTheChildrenOfTheFirstDeathTookLeavesTheEstate)
     child(2, 0);
     child(3, 1);
     RecalcCase();
-    ASSERT_EQ(KinderenEersteOverlijden, 3);
-    ASSERT_EQ(KinderenTweedeOverlijden, 2);
+    ASSERT_EQ(AantalKinderenOvl1, 3);
+    ASSERT_EQ(AantalKinderenOvl2, 2);
     const TVormResultaat& v = VormResultaten[0][2];
     ASSERT_GT(v[vvPerKindOvl1], 0);
     EXPECT_EQ(v[vvBezitNaOvl1], whole() - 3 * v[vvPerKindOvl1]);
@@ -69,7 +69,7 @@ TEST_F(SecondDeathEstate, WithoutChildrenAtTheFirstDeathTheSurvivorHasTheWholeEs
     child(1, 2);
     child(2, 2);
     RecalcCase();
-    ASSERT_EQ(KinderenEersteOverlijden, 0);
+    ASSERT_EQ(AantalKinderenOvl1, 0);
     for (int r = 0; r <= 1; ++r)
         for (int f = 5; f <= 7; ++f) {
             SCOPED_TRACE(testing::Message() << "regime " << r << " form " << f);

@@ -3,6 +3,7 @@
 
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -52,16 +53,16 @@ void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
         TScenarioRecord& S = Scenarios[s];
         S = TScenarioRecord{};
         S.TestamentLetter = letters[s - 1];
-        S.RentePercVordering = 4.0L;
+        S.RentePercVorderingKinderen = 4.0L;
         S.RenteSoort = "s";
-        S.InkomenTussen = 20000;
-        S.UitgavenTussen = 30000;
+        S.JaarInkomstenVoorOvl2 = 20000;
+        S.JaarUitgavenVoorOvl2 = 30000;
     }
-    Scenarios[2].SchenkingTussen = 4000;
+    Scenarios[2].JaarSchenkingVoorOvl2 = 4000;
     CalcScenarios();
     own = std::make_unique<TMvarsData>(Mvars);
     if (row.incomeBetween != 0)
-        Scenarios[1].InkomenTussen = row.incomeBetween;
+        Scenarios[1].JaarInkomstenVoorOvl2 = row.incomeBetween;
     Scenarios[1].EenmaligeSchenking = row.oneTimeGift;
 }
 
@@ -69,8 +70,8 @@ void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
 std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const std::function<void()>& years)
 {
     Mvars = input;
-    const ScopedOverride<std::uint8_t> sweep(SweepRunning, 1);
-    const ScopedOverride<bool> keep(scenario_detail::g_keepInputs, true);
+    const ScopedOverride<std::uint8_t> sweep(CurrentCalc().sweepRunning, 1);
+    const ScopedOverride<bool> keep(CurrentCalc().keepInputs, true);
     years();
     try {
         CalcScenario(s);
@@ -81,8 +82,8 @@ std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const st
     }
     TTijdlijnPunt p{};
     p.Gevuld = 1;
-    p.Totaal = ScenarioResultaten[s].Helft[1].TotaalBeide;
-    p.Percentage = ScenarioResultaten[s].Helft[1].PercentageTotaal;
+    p.Totaal = ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
+    p.Percentage = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
     return p;
 }
 
@@ -171,20 +172,20 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
         std::unique_ptr<TMvarsData> own;
         LoadCase(row, own);
         const auto input = std::make_unique<TMvarsData>(Mvars);
-        const std::int32_t n = input->Uitgangssituatie.JarenTussen;
+        const std::int32_t n = input->Uitgangssituatie.JarenTussenOvl;
         ASSERT_EQ(n, 18);
         ASSERT_EQ(input->Uitgangssituatie.JarenTotOvl1, 0);
 
         ASSERT_NO_THROW(SweepYearsBetweenDeaths());
-        EXPECT_EQ(SweepRunning, 0);
+        EXPECT_EQ(CurrentCalc().sweepRunning, 0);
         EXPECT_EQ(MarkedPoints(1), row.markedBetween1);
         if (row.ownFits)
             // The point at the case's own years is the figure the page shows.
             for (int s = 1; s <= 8; ++s) {
-                EXPECT_EQ(Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Helft[1].TotaalBeide) << s;
+                EXPECT_EQ(Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens) << s;
                 EXPECT_FALSE(TimelinePointTooLarge(Tijdlijn[s][n])) << s;
             }
-        ExpectPointsAsAlone(*input, 40, [](int j) { Uitgangssituatie.JarenTussen = j; });
+        ExpectPointsAsAlone(*input, 40, [](int j) { Uitgangssituatie.JarenTussenOvl = j; });
         const auto betweenFast = std::make_unique<TMvarsData>(Mvars);
 
         std::int32_t horizon = 0;
@@ -193,10 +194,10 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
         EXPECT_EQ(MarkedPoints(3), row.markedSplit3);
         ExpectPointsAsAlone(*input, horizon, [horizon](int j) {
             Uitgangssituatie.JarenTotOvl1 = j;
-            Uitgangssituatie.JarenTussen = horizon - j;
+            Uitgangssituatie.JarenTussenOvl = horizon - j;
         });
         EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
-        EXPECT_EQ(Uitgangssituatie.JarenTussen, n);
+        EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, n);
         const auto splitFast = std::make_unique<TMvarsData>(Mvars);
 
         // The literal evaluation leaves the same records byte for byte.

@@ -38,9 +38,9 @@ protected:
         Str40[str40::Berekeningsdatum] = "01072022";
         Str40[str40::Sterftetafel] = "b";
         Kar1[kar1::PensioenMaximeren] = "n";
-        VorderingsRente = 6.0L;
-        VorderingsRenteEnkelv = 6.0L;
-        VorderingsRenteSameng = 6.0L;
+        RentePercVordering = 6.0L;
+        RentePercEnkelvoudig = 6.0L;
+        RentePercSamengesteld = 6.0L;
     }
 
     static void child(int i, int code, const char* birth)
@@ -281,7 +281,7 @@ TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
     // A fixed amount above what a form can pay is cut to the estate (forms 4 and 6: less the survivor's
     // share in full ownership), never leaving the children a negative share.
     Getallen[getal::AfvulBedrag] = 10000000;
-    DeelLangstlevende = 20.0L;
+    DeelLangstlevendePerc = 20.0L;
     RecalcCase();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 6; ++f) {
@@ -382,8 +382,8 @@ TEST_F(TestamentForms, FormTwoSecondDeathCountsTheChildrenOfTheFirstDeath)
     family();
     child(3, 1, "01011990");
     RecalcCase();
-    ASSERT_EQ(KinderenEersteOverlijden, 3);
-    ASSERT_EQ(KinderenTweedeOverlijden, 2);
+    ASSERT_EQ(AantalKinderenOvl1, 3);
+    ASSERT_EQ(AantalKinderenOvl2, 2);
     const TVormResultaat& v = form(0, 2);
     EXPECT_EQ(v[10], 5200000 + 100000 - 3 * v[8]);
     const TVormResultaat& w = form(1, 2);
@@ -418,9 +418,9 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
         family();
         Kar1[kar1::RenteSoort] = "s";
         Kar1[kar1::ErfbelDoorKinderen] = c.childrenPay;
-        VorderingsRente = 8.0L;
+        RentePercVordering = 8.0L;
         RecalcCase(ClaimRates::Derive);
-        ASSERT_EQ(VorderingsRenteSameng, 8.0L);
+        ASSERT_EQ(RentePercSamengesteld, 8.0L);
         const TVormResultaat& v = form(c.r, 3);
         EXPECT_EQ(v[13], c.f13);
         EXPECT_EQ(v[23], c.f23);
@@ -461,7 +461,7 @@ TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
         family();
         asset(bgGezamenlijk, 9, 4000000, 3.0L);
         Getallen[getal::SchenkingPerKind] = 8000; // gifts, so every year differs
-        OprentPercentage = 2.0L;
+        OprentingsPerc = 2.0L;
         Getallen[getal::JarenTussenIngevoerd] = c.n;
         RecalcCase();
         EXPECT_EQ(GrafiekMidden, c.centre);
@@ -524,14 +524,14 @@ TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
         EXPECT_THAT(e.what(), HasSubstr("5000 jaar"));
     }
 
-    VorderingsRenteEnkelv = 6.0L;
-    VorderingsRenteSameng = 5.0L;
+    RentePercEnkelvoudig = 6.0L;
+    RentePercSamengesteld = 5.0L;
     Kar1[kar1::RenteSoort] = "e";
     EXPECT_EQ(ClaimInterest(100000, 2, 50000, 10), 90000); // 6 % of 150 000 for 10 years
     EXPECT_EQ(ClaimInterest(100, 1, 500, 10), 0); // base below 0 counts as 0
     Kar1[kar1::RenteSoort] = "S";
     EXPECT_EQ(ClaimInterest(100000, 1, 0, 2), 10250); // 1.05^2 x 100 000 - 100 000
-    WettelijkeRenteBoven6 = 2.0L;
+    OprentingVorderingenPerc = 2.0L;
     EXPECT_EQ(StatutoryInterestExcess(100000, 2, 50000, 10), 30000);
 }
 
@@ -622,37 +622,37 @@ TEST_F(TestamentForms, RecalcOnAGivenCaseLeavesTheProgramCaseAlone)
 
 TEST_F(TestamentForms, ClaimRatesFromTheEnteredRate)
 {
-    LevensverwachtingLangstlevende = 10.0L;
-    VorderingsRente = 6.0L;
+    JarenTotTweedeOverlijden = 10.0L;
+    RentePercVordering = 6.0L;
     Kar1[kar1::RenteSoort] = "e";
     DeriveClaimRates();
-    EXPECT_EQ(VorderingsRenteEnkelv, 6.0L);
-    EXPECT_EQ(VorderingsRenteSameng, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
-    EXPECT_EQ(VorderingsRenteTonen, VorderingsRenteSameng);
+    EXPECT_EQ(RentePercEnkelvoudig, 6.0L);
+    EXPECT_EQ(RentePercSamengesteld, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
+    EXPECT_EQ(RentePercAndereVorm, RentePercSamengesteld);
 
     Kar1[kar1::RenteSoort] = "S";
     DeriveClaimRates();
-    EXPECT_EQ(VorderingsRenteSameng, 6.0L);
-    EXPECT_TRUE(testsupport::isClose(VorderingsRenteEnkelv, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
-    EXPECT_EQ(VorderingsRenteTonen, VorderingsRenteEnkelv);
+    EXPECT_EQ(RentePercSamengesteld, 6.0L);
+    EXPECT_TRUE(testsupport::isClose(RentePercEnkelvoudig, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
+    EXPECT_EQ(RentePercAndereVorm, RentePercEnkelvoudig);
 
-    LevensverwachtingLangstlevende = 0.001L; // counts as one year
+    JarenTotTweedeOverlijden = 0.001L; // counts as one year
     DeriveClaimRates();
-    EXPECT_TRUE(testsupport::isClose(VorderingsRenteEnkelv, 6.0L, 1e-15L));
+    EXPECT_TRUE(testsupport::isClose(RentePercEnkelvoudig, 6.0L, 1e-15L));
 }
 
 TEST_F(TestamentForms, DerivedClaimRatesFollowTheSurvivorOfThisRecalculation)
 {
     family();
     RecalcCase(ClaimRates::Derive);
-    const Ext first = VorderingsRenteSameng;
+    const Ext first = RentePercSamengesteld;
     // A younger survivor: the rates follow at once, not one recalculation later.
     Str40[str40::GebDatumOuder2] = "15031980";
     RecalcCase(ClaimRates::Derive);
-    const Ext derived = VorderingsRenteSameng;
+    const Ext derived = RentePercSamengesteld;
     EXPECT_NE(derived, first);
     RecalcCase(ClaimRates::Derive);
-    EXPECT_EQ(VorderingsRenteSameng, derived);
+    EXPECT_EQ(RentePercSamengesteld, derived);
 }
 
 // --- Invariants over generated cases ---
@@ -714,17 +714,17 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
         Getallen[getal::AfvulBedrag] = g.chance(20) ? g.range(0, 500000) : 0;
         Getallen[getal::JarenTussenIngevoerd] = g.chance(50) ? 0 : g.range(1, 40);
         Getallen[getal::SchenkingPerKind] = g.chance(50) ? g.range(0, 10000) : 0;
-        VorderingsRente = g.range(0, 10);
-        WettelijkeRente = g.range(2, 8);
-        DeelLangstlevende = g.range(0, 100);
-        OprentPercentage = g.range(0, 4);
+        RentePercVordering = g.range(0, 10);
+        WettelijkeRentePerc = g.range(2, 8);
+        DeelLangstlevendePerc = g.range(0, 100);
+        OprentingsPerc = g.range(0, 4);
 
         ASSERT_NO_THROW(RecalcCase(ClaimRates::Derive));
         const Snapshot once = snapshot();
         RecalcCase(ClaimRates::Derive);
         EXPECT_TRUE(same(snapshot(), once)) << "a second recalculation changed the results";
 
-        const std::int32_t C = KinderenEersteOverlijden;
+        const std::int32_t C = AantalKinderenOvl1;
         const bool searched = C > 0 && Getallen[getal::AfvulBedrag] <= 0;
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= 7; ++f) {

@@ -77,7 +77,7 @@ TEST_F(IkOpa, WorkedCase)
     CalcIkOpa();
     EXPECT_EQ(Getallen[getal::IkOpaLeeftijdKind], 41); // on the birthday itself one year less
     EXPECT_EQ(Getallen[getal::IkOpaLeeftijdPartner], 39);
-    EXPECT_EQ(IkOpaFactor, 14);
+    EXPECT_EQ(FactorUitvoeringsbesluit, 14);
     EXPECT_EQ(IkOpaKleinkinderen, 2);
     EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], 696032);
     EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], 151984);
@@ -116,7 +116,7 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
         Str40[str40::GebDatumPartnerKind] = c.partnerBirth;
         Getallen[getal::IkOpaAantalKleinkinderen] = c.grandchildren;
         CalcIkOpa();
-        EXPECT_EQ(IkOpaFactor, c.factor);
+        EXPECT_EQ(FactorUitvoeringsbesluit, c.factor);
         EXPECT_EQ(IkOpaKleinkinderen, c.count);
         const auto expected = static_cast<std::int32_t>(static_cast<Ext>(Getallen[getal::IkOpaVerkrijgingKleinkind]) /
                                                             c.divisorTimes100OfPerGrandchild * 100 +

@@ -1,5 +1,6 @@
 // The scenario evaluation: driver, base situation, tax routines, first and second death, searches and sweeps.
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcScenario.h"
 
 #include "base/ExtFunc.h"
@@ -57,7 +58,7 @@ void LoadScenarioCase(int grandchildren = 2)
     OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    VorderingsRente = 6.0L;
+    RentePercVordering = 6.0L;
     CalcTestamentFormsStart();
 }
 
@@ -67,13 +68,13 @@ void SetScenario(int s, const char* letter)
     S = TScenarioRecord{};
     S.Omschrijving = "Scenario";
     S.TestamentLetter = letter;
-    S.SchenkingVoor = 5000;
-    S.InkomenVoor = 40000;
-    S.UitgavenVoor = 35000;
-    S.SchenkingTussen = 4000;
-    S.InkomenTussen = 20000;
-    S.UitgavenTussen = 30000;
-    S.RentePercVordering = 4.0L;
+    S.JaarSchenkingVoorOvl1 = 5000;
+    S.JaarInkomstenVoorOvl1 = 40000;
+    S.JaarUitgavenVoorOvl1 = 35000;
+    S.JaarSchenkingVoorOvl2 = 4000;
+    S.JaarInkomstenVoorOvl2 = 20000;
+    S.JaarUitgavenVoorOvl2 = 30000;
+    S.RentePercVorderingKinderen = 4.0L;
     S.RenteSoort = "s";
     S.PercVolEigendomLL = 10.0L;
 }
@@ -84,19 +85,19 @@ void LoadEightScenarios()
     const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I"};
     for (int s = 1; s <= 8; ++s)
         SetScenario(s, letters[s - 1]);
-    Scenarios[1].PapierSchenking = 20000;
-    Scenarios[1].PapierMethode = 2;
-    Scenarios[3].LegaatKleinkindOvl1 = 10000;
-    Scenarios[3].LastLegaatOvl1 = "k";
-    Scenarios[4].BelastingKindBetaler = "B";
+    Scenarios[1].SchenkingOpPapierBedrag = 20000;
+    Scenarios[1].SchenkingOpPapierMethode = 2;
+    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    Scenarios[3].LegaatTlvOvl1 = "k";
+    Scenarios[4].LLBetaaltErfbelasting = "B";
     Scenarios[4].EenmaligeSchenking = 25000;
-    Scenarios[4].VrijstellingEenmalig = "e";
-    Scenarios[6].ErfdeelTeller = 1;
-    Scenarios[6].ErfdeelNoemer = 2;
-    Scenarios[7].ErfdeelTeller = 1;
-    Scenarios[7].ErfdeelNoemer = 3;
+    Scenarios[4].EenmaligeSchenkingVrijstelling = "e";
+    Scenarios[6].ErfdeelLLTeller = 1;
+    Scenarios[6].ErfdeelLLNoemer = 2;
+    Scenarios[7].ErfdeelLLTeller = 1;
+    Scenarios[7].ErfdeelLLNoemer = 3;
     Scenarios[8].LegaatKleinkinderenOvl2 = 5000;
-    Scenarios[8].LastLegaatOvl2 = "n";
+    Scenarios[8].LegaatTlvOvl2 = "n";
 }
 
 // The records a scenario evaluation writes, compared byte for byte; the first difference names its place.
@@ -120,12 +121,14 @@ template <typename T>
 {
     for (int s = 1; s <= 8; ++s) {
         const std::string n = std::to_string(s);
-        for (int h = 0; h <= 1; ++h) {
-            const auto r = SameBytes(("ScenarioResultaten[" + n + "].Helft[" + std::to_string(h) + "]").c_str(),
-                                     a.ScenarioResultaten[s].Helft[h], b.ScenarioResultaten[s].Helft[h]);
-            if (!r)
-                return r;
-        }
+        if (auto r = SameBytes(("ScenarioResultaten[" + n + "].Ovl1").c_str(), a.ScenarioResultaten[s].Ovl1,
+                               b.ScenarioResultaten[s].Ovl1);
+            !r)
+            return r;
+        if (auto r = SameBytes(("ScenarioResultaten[" + n + "].Ovl2").c_str(), a.ScenarioResultaten[s].Ovl2,
+                               b.ScenarioResultaten[s].Ovl2);
+            !r)
+            return r;
         if (auto r = SameBytes(("Scenarios[" + n + "]").c_str(), a.Scenarios[s], b.Scenarios[s]); !r)
             return r;
         if (auto r = SameBytes(("IkOpaRegels[" + n + "]").c_str(), a.IkOpaRegels[s], b.IkOpaRegels[s]); !r)
@@ -143,8 +146,8 @@ template <typename T>
 class ScenarioTest : public CaseTest
 {
 protected:
-    const TScenarioHelft& h1(int s) { return ScenarioResultaten[s].Helft[0]; }
-    const TScenarioHelft& h2(int s) { return ScenarioResultaten[s].Helft[1]; }
+    const TScenarioHelft& h1(int s) { return ScenarioResultaten[s].Ovl1; }
+    const TScenarioHelft& h2(int s) { return ScenarioResultaten[s].Ovl2; }
 };
 
 } // namespace
@@ -153,7 +156,7 @@ protected:
 
 TEST_F(ScenarioTest, LowInterestDiscountIsTheShortfallBelowSixTimesTheFactor)
 {
-    FactorLangstlevende = 10;
+    FactorKapitalisatie = 10;
     struct Case
     {
         const char* name;
@@ -169,13 +172,13 @@ TEST_F(ScenarioTest, LowInterestDiscountIsTheShortfallBelowSixTimesTheFactor)
         {"negative rate counts as 0", "s", -3.0L, 60.0L},
         {"simple rate over one year is itself", "E", 4.0L, 20.0L},
     };
-    LevensverwachtingLangstlevende = 1.0L;
+    JarenTotTweedeOverlijden = 1.0L;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(testsupport::isClose(LowInterestDiscount(c.type, c.rate), c.expected, 1e-15L));
     }
     // A simple 6 % over ten years is a compound rate below 6: a discount.
-    LevensverwachtingLangstlevende = 10.0L;
+    JarenTotTweedeOverlijden = 10.0L;
     EXPECT_GT(LowInterestDiscount("e", 6.0L), 0);
     EXPECT_NO_THROW((void)LowInterestDiscount("e", -50.0L));
 }
@@ -245,7 +248,7 @@ TEST_F(ScenarioTest, TestamentLetterInEitherCase)
     EXPECT_EQ(Scenarios[2].TestamentCode, stWettelijk);
     EXPECT_EQ(Scenarios[3].TestamentCode, stOnbekend);
     EXPECT_EQ(h1(3).Erfbelasting, 0);
-    EXPECT_EQ(h1(3).BelastingLL, 0);
+    EXPECT_EQ(h1(3).ErfbelastingLL, 0);
     EXPECT_EQ(static_cast<Ext>(h1(3).PercentageBezit), 0.0L);
     // An unknown letter has no estate at the first death in this very evaluation.
     EXPECT_EQ(Scenarios[3].BezitOvl1, 0);
@@ -258,14 +261,14 @@ TEST_F(ScenarioTest, SubstitutionCountsRepresentedChildren)
     Kinderen[2].Kleinkinderen = 3;
     Kinderen[3].Naam = "Carla (+)"; // no grandchildren: not represented
     CountSubstitutions();
-    EXPECT_EQ(Plaatsvervulling[0], 1);
+    EXPECT_EQ(Plaatsvervulling[plaats::Kinderen], 1);
     EXPECT_EQ(Plaatsvervulling[1], 0);
     EXPECT_EQ(Plaatsvervulling[2], 3);
     EXPECT_EQ(Plaatsvervulling[3], 0);
-    EXPECT_EQ(Plaatsvervulling[9], 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(0), 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(2), 3);
-    EXPECT_EQ(scenario_detail::GrandchildCount(9), 0);
+    EXPECT_EQ(Plaatsvervulling[plaats::Kleinkinderen], 3);
+    EXPECT_EQ(GrandchildCount(0), 3);
+    EXPECT_EQ(GrandchildCount(2), 3);
+    EXPECT_EQ(GrandchildCount(9), 0);
 }
 
 TEST_F(ScenarioTest, BaseSituationFromTheCase)
@@ -275,12 +278,12 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     Bezit[2][20].Waarde = 999; // row 20 is replaced by the group total
     CalcScenarios();
     const TUitgangssituatie& b = Uitgangssituatie;
-    EXPECT_EQ(b.Bezit[1][20].Waarde, 450000 + 120000 - 80000);
-    EXPECT_EQ(b.Bezit[2][20].Waarde, 150000);
-    EXPECT_EQ(b.TotaalBezit, 490000 + 150000 + 90000 + 60000 + 40000);
+    EXPECT_EQ(b.Bezit[1][bezitrij::Totaal].Waarde, 450000 + 120000 - 80000);
+    EXPECT_EQ(b.Bezit[2][bezitrij::Totaal].Waarde, 150000);
+    EXPECT_EQ(b.HuidigBezit, 490000 + 150000 + 90000 + 60000 + 40000);
     EXPECT_EQ(b.Berekeningsdatum, "01072032");
     EXPECT_EQ(b.JarenTotOvl1, 10);
-    EXPECT_EQ(b.JarenTussen, 20);
+    EXPECT_EQ(b.JarenTussenOvl, 20);
     EXPECT_EQ(b.KinderenOvl1, 3);
     EXPECT_EQ(b.KinderenOvl2, 3);
     // Ten years of row growth at 2 %, each year truncated.
@@ -293,7 +296,7 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     // Without a partner only parent 1's groups count.
     Str40[str40::GebDatumOuder2] = "";
     CalcScenarios();
-    EXPECT_EQ(b.TotaalBezit, 150000 + 60000);
+    EXPECT_EQ(b.HuidigBezit, 150000 + 60000);
 }
 
 TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
@@ -320,7 +323,7 @@ TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
         Getallen[getal::JarenTussenIngevoerd] = c.between;
         CalcScenarios();
         EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, c.y1);
-        EXPECT_EQ(Uitgangssituatie.JarenTussen, c.y2);
+        EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, c.y2);
     }
 }
 
@@ -328,7 +331,7 @@ TEST_F(ScenarioTest, IndexingUsesTheYearsOfThisEvaluation)
 {
     LoadScenarioCase();
     LoadEightScenarios();
-    OprentPercentage = 2.0L;
+    OprentingsPerc = 2.0L;
     Uitgangssituatie.JarenTotOvl1 = 0; // left by an earlier evaluation
     CalcScenarios();
     const std::int32_t child = FiscalParameters().childExemption;
@@ -345,8 +348,8 @@ TEST_F(ScenarioTest, ZeroEstateLeavesEveryResultZero)
             r.Waarde = 0;
     CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
-        EXPECT_EQ(ScenarioResultaten[s].Helft[1].TotaalBeide, 0);
-        EXPECT_EQ(static_cast<Ext>(ScenarioResultaten[s].Helft[1].PercentageTotaal), 0.0L);
+        EXPECT_EQ(ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens, 0);
+        EXPECT_EQ(static_cast<Ext>(ScenarioResultaten[s].Ovl2.PercentageHuidigBezit), 0.0L);
     }
 }
 
@@ -360,24 +363,24 @@ TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         const TScenarioHelft& h = h1(s);
-        EXPECT_EQ(h.Erfbelasting, h.BelastingLL + h.BelastingKinderen + h.BelastingKleinkinderen);
-        EXPECT_EQ(h2(s).TotaalBeide,
-                  h.Erfbelasting + h2(s).Erfbelasting + h.TotaalSchenkbelasting + h2(s).TotaalSchenkbelasting);
-        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageTotaal,
-                                         static_cast<Ext>(h2(s).TotaalBeide) / Uitgangssituatie.TotaalBezit * 100));
+        EXPECT_EQ(h.Erfbelasting, h.ErfbelastingLL + h.BelastingKinderen + h.BelastingKleinkinderen);
+        EXPECT_EQ(h2(s).TotaalBeideOverlijdens,
+                  h.Erfbelasting + h2(s).Erfbelasting + h.Schenkbelasting + h2(s).Schenkbelasting);
+        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageHuidigBezit, static_cast<Ext>(h2(s).TotaalBeideOverlijdens) /
+                                                                          Uitgangssituatie.HuidigBezit * 100));
     }
     // Codes 1 and 2 make the survivor pay the children's tax, stored into the answer.
-    EXPECT_EQ(Scenarios[1].BelastingKindBetaler, "j");
-    EXPECT_EQ(Scenarios[2].BelastingKindBetaler, "j");
+    EXPECT_EQ(Scenarios[1].LLBetaaltErfbelasting, "j");
+    EXPECT_EQ(Scenarios[2].LLBetaaltErfbelasting, "j");
     // Ten years of yearly gifts of 5000 to three children before the first death.
-    EXPECT_EQ(h1(5).TotaalSchenkingen, 10 * 15000);
-    EXPECT_EQ(h1(5).TotaalSparen, 10 * 5000);
+    EXPECT_EQ(h1(5).Schenkingen, 10 * 15000);
+    EXPECT_EQ(h1(5).Intering, 10 * 5000);
     // Method-2 gift on paper: the credit never makes a child's tax negative.
     EXPECT_GE(h1(1).BelastingKindNaPapier, 0);
-    EXPECT_EQ(h1(1).BelastingPerKind, h1(1).BelastingKindNaPapier);
+    EXPECT_EQ(h1(1).ErfbelastingPerKind, h1(1).BelastingKindNaPapier);
     // Code 3's grandchildren's legacy borne by the children: computed child by child.
-    EXPECT_EQ(h1(3).PerKindBerekend, 1);
-    EXPECT_EQ(h1(3).VerkrijgingKind[2], h1(3).VerkrijgingPerKind - 2 * 10000);
+    EXPECT_EQ(h1(3).LegaatTlvKinderen, 1);
+    EXPECT_EQ(h1(3).ErfenisPerKind[2], h1(3).VerkrijgingPerKind - 2 * 10000);
 }
 
 TEST_F(ScenarioTest, ChildrenOnlyOfTheSurvivorDivideNothingByZero)
@@ -388,7 +391,7 @@ TEST_F(ScenarioTest, ChildrenOnlyOfTheSurvivorDivideNothingByZero)
         Kinderen[i].ErftVan = 2; // children of parent 2, who survives: N1 = 0, N2 = 3
     CalcTestamentFormsStart();
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].RentePercVordering = 8.0L;
+        Scenarios[s].RentePercVorderingKinderen = 8.0L;
     ASSERT_NO_THROW(CalcScenarios());
     EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Uitgangssituatie.KinderenOvl2, 3);
@@ -400,15 +403,15 @@ TEST_F(ScenarioTest, EnteredTopUpIsLimitedIntoTheInputOnlyByTheNormalRun)
 {
     LoadScenarioCase();
     LoadEightScenarios();
-    Scenarios[3].AfvulBedrag = 50000000;
+    Scenarios[3].AfvullegaatBedrag = 50000000;
     CalcScenarios();
-    const std::int32_t limited = Scenarios[3].AfvulBedrag;
+    const std::int32_t limited = Scenarios[3].AfvullegaatBedrag;
     EXPECT_EQ(limited, Scenarios[3].ErfenisOvl1);
     EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
 
-    Scenarios[3].AfvulBedrag = 50000000;
+    Scenarios[3].AfvullegaatBedrag = 50000000;
     SweepYearsBetweenDeaths();
-    EXPECT_EQ(Scenarios[3].AfvulBedrag, 50000000); // a sweep leaves the user's field alone
+    EXPECT_EQ(Scenarios[3].AfvullegaatBedrag, 50000000); // a sweep leaves the user's field alone
     EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
 }
 
@@ -422,19 +425,19 @@ TEST_F(ScenarioTest, ClaimInterestSearchTriesExactlyOneThousandRatesAndKeepsTheL
         Scenarios[s].TestamentLetter = "";
     // "Gelijke erfdelen" leaves no claim: every rate gives the same total, so the first (0.00) wins.
     Scenarios[1].TestamentLetter = "G";
-    Scenarios[1].OptimaliseerRente = "J";
-    Scenarios[1].RentePercVordering = 7.0L;
+    Scenarios[1].RenteOptimalisatie = "J";
+    Scenarios[1].RentePercVorderingKinderen = 7.0L;
     ResetScenarioCounters();
     CalcScenarios(ScenarioPath::Literal);
     EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
-    EXPECT_EQ(static_cast<Ext>(Scenarios[1].RentePercVordering), 0.0L);
+    EXPECT_EQ(static_cast<Ext>(Scenarios[1].RentePercVorderingKinderen), 0.0L);
 
     // With a claim the search picks a rate and writes it into the scenario.
     Scenarios[1].TestamentLetter = "W";
     ResetScenarioCounters();
     CalcScenarios();
     EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
-    const Ext best = Scenarios[1].RentePercVordering;
+    const Ext best = Scenarios[1].RentePercVorderingKinderen;
     EXPECT_GE(best, 0.0L);
     EXPECT_LT(best, 10.0L);
 }
@@ -444,15 +447,15 @@ TEST_F(ScenarioTest, TopUpSearchesEndAndAFixedAmountNeverSearches)
     LoadScenarioCase();
     LoadEightScenarios();
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].AfvulModus = s % 2 ? "t" : "v";
-    Scenarios[2].AfvulModus = "t"; // "Geen testament" with mode "t": no search at all
+        Scenarios[s].AfvullegaatOptimalisatie = s % 2 ? "t" : "v";
+    Scenarios[2].AfvullegaatOptimalisatie = "t"; // "Geen testament" with mode "t": no search at all
     ResetScenarioCounters();
     ASSERT_NO_THROW(CalcScenarios());
     EXPECT_EQ(Scenarios[2].AfvulGebruikt, 0);
     EXPECT_GT(ScenarioCountersNow().topUpSteps, 0);
 
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].AfvulBedrag = 1000;
+        Scenarios[s].AfvullegaatBedrag = 1000;
     ResetScenarioCounters();
     CalcScenarios();
     EXPECT_EQ(ScenarioCountersNow().topUpSteps, 0);
@@ -463,7 +466,7 @@ TEST_F(ScenarioTest, SearchLimitRaisesTheCalculationErrorAndKeepsTheRecords)
     LoadScenarioCase();
     LoadEightScenarios();
     CalcScenarios();
-    Scenarios[1].AfvulModus = "t";
+    Scenarios[1].AfvullegaatOptimalisatie = "t";
     const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
     ScopedScenarioSearchLimit limit(2);
     const std::string message = messageOf<CalcError>([] { CalcScenarios(); });
@@ -477,7 +480,7 @@ TEST_F(ScenarioTest, OverflowHalfwayPublishesNothing)
     LoadScenarioCase();
     LoadEightScenarios();
     CalcScenarios();
-    Scenarios[6].InkomenVoor = 2000000000; // scenarios 1..5 complete before scenario 6 overflows
+    Scenarios[6].JaarInkomstenVoorOvl1 = 2000000000; // scenarios 1..5 complete before scenario 6 overflows
     const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
     EXPECT_THROW(CalcScenarios(), IntOverflowError);
     EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
@@ -492,11 +495,11 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     Scenarios[8].TestamentLetter = ""; // no letter: still 40 points
     CalcScenarios();
     SweepYearsBetweenDeaths();
-    EXPECT_EQ(SweepRunning, 0);
+    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
     for (int s = 1; s <= 8; ++s)
         for (int j = 1; j <= 40; ++j)
             ASSERT_EQ(Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
-    EXPECT_EQ(Uitgangssituatie.JarenTussen, 20); // restored
+    EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, 20); // restored
 
     std::int32_t horizon = -1;
     SweepDeathSplit(horizon);
@@ -508,7 +511,7 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     Str40[str40::Berekeningsdatum] = "01012022";
     Getallen[getal::JarenTussenIngevoerd] = 0;
     CalcScenarios();
-    LevensverwachtingLangstlevende = 0.0L;
+    JarenTotTweedeOverlijden = 0.0L;
     SweepDeathSplit(horizon);
     EXPECT_EQ(horizon, 0);
     for (int s = 1; s <= 8; ++s)
@@ -519,13 +522,13 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     // their points: TimelineTooLarge_test.cpp).
     Str40[str40::Berekeningsdatum] = "01072032";
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    Scenarios[1].AfvulModus = "t";
+    Scenarios[1].AfvullegaatOptimalisatie = "t";
     CalcScenarios();
     {
         const ScopedScenarioSearchLimit limit(2);
         EXPECT_THROW(SweepYearsBetweenDeaths(), CalcError);
     }
-    EXPECT_EQ(SweepRunning, 0);
+    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
     EXPECT_EQ(Tijdlijn[1][1].Gevuld, 0);
 }
 
@@ -566,24 +569,24 @@ void LoadGenerated(const Generated& c)
     for (int s = 1; s <= 8; ++s) {
         SetScenario(s, c.letter.c_str());
         TScenarioRecord& S = Scenarios[s];
-        S.AfvulModus = c.mode;
+        S.AfvullegaatOptimalisatie = c.mode;
         S.PercVolEigendomLL = c.pve;
         // Each scenario varies the options around the letter.
-        S.LegaatKleinkindOvl1 = c.grandchildren && s % 2 ? 8000 : 0;
-        S.LastLegaatOvl1 = s % 4 == 1 ? "k" : "n";
+        S.LegaatKleinkinderenOvl1 = c.grandchildren && s % 2 ? 8000 : 0;
+        S.LegaatTlvOvl1 = s % 4 == 1 ? "k" : "n";
         S.LegaatKleinkinderenOvl2 = c.grandchildren && s >= 5 ? 6000 : 0;
-        S.LastLegaatOvl2 = s == 5 ? "k" : "n";
-        S.BelastingKindBetaler = s % 3 == 0 ? "B" : (s % 3 == 1 ? "j" : "");
-        S.ErfdeelTeller = s % 2;
-        S.ErfdeelNoemer = s % 2 ? 3 : 0;
-        S.PapierSchenking = s == 2 ? 15000 : 0;
-        S.PapierMethode = s == 2 ? 1 + c.grandchildren : 0;
-        S.RentePercVordering = s == 6 ? 8.0L : 4.0L;
+        S.LegaatTlvOvl2 = s == 5 ? "k" : "n";
+        S.LLBetaaltErfbelasting = s % 3 == 0 ? "B" : (s % 3 == 1 ? "j" : "");
+        S.ErfdeelLLTeller = s % 2;
+        S.ErfdeelLLNoemer = s % 2 ? 3 : 0;
+        S.SchenkingOpPapierBedrag = s == 2 ? 15000 : 0;
+        S.SchenkingOpPapierMethode = s == 2 ? 1 + c.grandchildren : 0;
+        S.RentePercVorderingKinderen = s == 6 ? 8.0L : 4.0L;
         S.RenteSoort = s == 7 ? "e" : "s";
-        S.AfvulBedrag = s == 8 ? 40000 : 0;
+        S.AfvullegaatBedrag = s == 8 ? 40000 : 0;
     }
     if (c.mode.empty())
-        Scenarios[4].OptimaliseerRente = "j";
+        Scenarios[4].RenteOptimalisatie = "j";
 }
 
 } // namespace
@@ -651,7 +654,7 @@ TEST_F(ScenarioTest, SecondDeathWithoutChildrenGoesToOtherAcquirersOrIsLost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Uitgangssituatie.KinderenOvl2 = 0;
-        Uitgangssituatie.DerdeVerkrijgers = c.others;
+        Uitgangssituatie.AantalVerkrijgers = c.others;
         S.BezitLLLopend = c.estate;
         ScenarioSecondDeath(3);
         EXPECT_EQ(h2(3).Erfbelasting, c.expected);
@@ -663,8 +666,8 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     LoadScenarioCase();
     LoadEightScenarios();
     Getallen[getal::JarenTussenIngevoerd] = 10;
-    Scenarios[1].RentePercVordering = 8.0L; // "Wettelijke verdeling", compound
-    WettelijkeRenteBoven6 = 0.0L; // statutory interest 2 %: code 2 pays none
+    Scenarios[1].RentePercVorderingKinderen = 8.0L; // "Wettelijke verdeling", compound
+    OprentingVorderingenPerc = 0.0L; // statutory interest 2 %: code 2 pays none
     CalcScenarios();
 
     const TScenarioRecord& W = Scenarios[1];
@@ -680,7 +683,7 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     // Each child is taxed at the second death on its part of the interest above 6 % compound.
     const std::int32_t excessPerChild = static_cast<std::int32_t>((compound(8) - compound(6)) / 3.0L + 1e-4L);
     EXPECT_EQ(h2(1).RenteBovenmatigPerKind, excessPerChild);
-    EXPECT_EQ(h2(1).BelastingPerKind, ChildTax(2, h2(1).VerkrijgingPerKind + excessPerChild));
+    EXPECT_EQ(h2(1).ErfbelastingPerKind, ChildTax(2, h2(1).VerkrijgingPerKind + excessPerChild));
 
     const TScenarioRecord& Z = Scenarios[2];
     EXPECT_GT(Z.VorderingKinderen, 0);
@@ -693,9 +696,9 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
         SCOPED_TRACE(s);
         const TScenarioRecord& S = Scenarios[s];
         EXPECT_EQ(h2(s).Groei, 0);
-        EXPECT_EQ(h2(s).TotaalSchenkingen, 0);
-        EXPECT_EQ(h2(s).TotaalSparen, 0);
-        EXPECT_EQ(h2(s).TotaalSchenkbelasting, 0);
+        EXPECT_EQ(h2(s).Schenkingen, 0);
+        EXPECT_EQ(h2(s).Intering, 0);
+        EXPECT_EQ(h2(s).Schenkbelasting, 0);
         EXPECT_EQ(S.RenteVordering, 0);
         EXPECT_EQ(S.BezitLLLopend, S.BezitLLNaBelasting - S.VorderingKinderen);
     }
@@ -711,9 +714,9 @@ TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(h2(s).Erfbelasting, 0);
-        EXPECT_EQ(h2(s).TotaalBeide, h1(s).Erfbelasting + h1(s).TotaalSchenkbelasting);
-        EXPECT_TRUE(
-            testsupport::isClose(h2(s).PercentageTotaal, static_cast<Ext>(h2(s).TotaalBeide) / (150000 + 60000) * 100));
+        EXPECT_EQ(h2(s).TotaalBeideOverlijdens, h1(s).Erfbelasting + h1(s).Schenkbelasting);
+        EXPECT_TRUE(testsupport::isClose(h2(s).PercentageHuidigBezit,
+                                         static_cast<Ext>(h2(s).TotaalBeideOverlijdens) / (150000 + 60000) * 100));
     }
 }
 
@@ -726,10 +729,10 @@ TEST_F(ScenarioTest, ShareFractionsAreCappedAtTheWholeAndAtNothing)
     // Two children, survivor's share 3/2: the survivor takes the whole, the children's claims are 0.
     Kinderen[3] = TKindRecord{};
     CalcTestamentFormsStart();
-    Scenarios[1].ErfdeelTeller = 3;
-    Scenarios[1].ErfdeelNoemer = 2;
+    Scenarios[1].ErfdeelLLTeller = 3;
+    Scenarios[1].ErfdeelLLNoemer = 2;
     Scenarios[1].PercVolEigendomLL = 0.0L;
-    Scenarios[1].PapierSchenking = 0;
+    Scenarios[1].SchenkingOpPapierBedrag = 0;
     CalcScenarios();
     ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 2);
     EXPECT_EQ(Scenarios[1].ErfdeelLL, Scenarios[1].ErfenisOvl1);
@@ -738,10 +741,10 @@ TEST_F(ScenarioTest, ShareFractionsAreCappedAtTheWholeAndAtNothing)
 
     // Three children with a share of 1/2 each: 1 - 3/2 is below 0, so the survivor's share is nothing.
     LoadScenarioCase(0);
-    Scenarios[7].ErfdeelTeller = 0;
-    Scenarios[7].ErfdeelNoemer = 0;
-    Scenarios[7].KindDeelTeller = 1;
-    Scenarios[7].KindDeelNoemer = 2;
+    Scenarios[7].ErfdeelLLTeller = 0;
+    Scenarios[7].ErfdeelLLNoemer = 0;
+    Scenarios[7].ErfdeelKindTeller = 1;
+    Scenarios[7].ErfdeelKindNoemer = 2;
     Scenarios[7].PercVolEigendomLL = 0.0L;
     CalcScenarios();
     ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 3);
@@ -759,7 +762,7 @@ TEST_F(ScenarioTest, ExemptionSearchStopsAtOnceWhenTheEstateFillsTheExemption)
     for (int s = 1; s <= 8; ++s)
         Scenarios[s].TestamentLetter = "";
     Scenarios[3].TestamentLetter = "G";
-    Scenarios[3].AfvulModus = "v";
+    Scenarios[3].AfvullegaatOptimalisatie = "v";
     ResetScenarioCounters();
     CalcScenarios();
     ASSERT_GE(h1(3).VerkrijgingLL, GeindexeerdeBedragen[giPartnerOvl1]);
@@ -775,14 +778,14 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
     // the tax of the represented child's grandchildren.
     Kinderen[2].Naam = "Bert (+)";
     Kinderen[2].Kleinkinderen = 2;
-    Scenarios[3].LegaatKleinkindOvl1 = 10000;
-    Scenarios[3].LastLegaatOvl1 = "n";
+    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    Scenarios[3].LegaatTlvOvl1 = "n";
     CalcScenarios();
     const TScenarioHelft& g = h1(3);
     const std::int32_t perGrandchild = static_cast<std::int32_t>(g.VerkrijgingPerKind / 2.0L + 1e-4L);
     EXPECT_EQ(g.BelastingKleinkind, GrandchildTax(1, perGrandchild));
     EXPECT_EQ(g.BelastingKleinkinderen, 2 * GrandchildTax(1, perGrandchild));
-    EXPECT_EQ(g.BelastingKinderen, 2 * g.BelastingPerKind);
+    EXPECT_EQ(g.BelastingKinderen, 2 * g.ErfbelastingPerKind);
 
     // Ik-opa: every child who inherits pays tax; one without grandchildren on its whole share.
     Kinderen[2].Naam = "Bert";
@@ -853,7 +856,7 @@ TEST_F(ScenarioTest, IkVaderSurvivorAmountByBracketAndFactor)
 TEST_F(ScenarioTest, GiftOnPaperClaimByMethod)
 {
     Uitgangssituatie.JarenTotOvl1 = 10;
-    ScenarioResultaten[1].Helft[0].SchenkbelastingPapier = 3000; // gift tax paid on one child's gift on paper
+    ScenarioResultaten[1].Ovl1.SchenkbelastingPapier = 3000; // gift tax paid on one child's gift on paper
     struct Case
     {
         const char* name;
@@ -874,8 +877,8 @@ TEST_F(ScenarioTest, GiftOnPaperClaimByMethod)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Uitgangssituatie.KinderenOvl1 = c.children;
-        Scenarios[1].PapierSchenking = c.gift;
-        Scenarios[1].PapierMethode = c.method;
+        Scenarios[1].SchenkingOpPapierBedrag = c.gift;
+        Scenarios[1].SchenkingOpPapierMethode = c.method;
         GiftOnPaper(1);
         EXPECT_EQ(h1(1).PapierVordering, c.expected);
     }
@@ -890,15 +893,15 @@ TEST_F(ScenarioTest, WithoutJointOrOwnAssetsTheFirstDyingBearsSavingsAndGifts)
             r = TBezitRegel{};
     Bezit[5][1].Waarde = 500000; // only the survivor's always-private assets
     CalcTestamentFormsStart();
-    WaardeOntwikkeling = 0.0L;
+    GemWaardeOntwikkelingPerc = 0.0L;
     TScenarioRecord& S = Scenarios[5];
-    S.SchenkingVoor = -100; // corrected to 0 in the input
-    S.InkomenVoor = 30000;
-    S.UitgavenVoor = 40000;
+    S.JaarSchenkingVoorOvl1 = -100; // corrected to 0 in the input
+    S.JaarInkomstenVoorOvl1 = 30000;
+    S.JaarUitgavenVoorOvl1 = 40000;
     CalcScenarios();
-    EXPECT_EQ(S.SchenkingVoor, 0);
-    EXPECT_EQ(h1(5).TotaalSchenkingen, 0);
-    EXPECT_EQ(h1(5).TotaalSparen, -100000);
+    EXPECT_EQ(S.JaarSchenkingVoorOvl1, 0);
+    EXPECT_EQ(h1(5).Schenkingen, 0);
+    EXPECT_EQ(h1(5).Intering, -100000);
     // Ten years of consumption fall on the first-dying's own part, which goes below 0. The yearly reduction
     // step truncates part + 0.005 toward zero, which lifts a negative part by 1 in each of years 2 to 10.
     EXPECT_EQ(S.ErfenisOvl1, -100000 + 9);

@@ -55,19 +55,19 @@ void LoadCase(const Setup& c, const char* letter)
     else
         Bezit[bgOuder1][9].Waarde = 300000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    VorderingsRente = 6.0L;
+    RentePercVordering = 6.0L;
     for (int s = 1; s <= 8; ++s) {
         TScenarioRecord& S = Scenarios[s];
         S.TestamentLetter = letter;
-        S.RentePercVordering = 4.0L;
+        S.RentePercVorderingKinderen = 4.0L;
         S.RenteSoort = "e";
         S.PercVolEigendomLL = 10.0L;
-        S.OptimaliseerRente = "n";
-        S.LegaatKleinkindOvl1 = kLegacy;
-        S.LastLegaatOvl1 = c.chargedToChildren ? "k" : "n";
+        S.RenteOptimalisatie = "n";
+        S.LegaatKleinkinderenOvl1 = kLegacy;
+        S.LegaatTlvOvl1 = c.chargedToChildren ? "k" : "n";
         if (std::string(letter) == "T") {
-            S.ErfdeelTeller = 1;
-            S.ErfdeelNoemer = 2;
+            S.ErfdeelLLTeller = 1;
+            S.ErfdeelLLNoemer = 2;
         }
     }
 }
@@ -91,7 +91,7 @@ bool ChildrenBearChargedLegacy(int code)
 class WholeCaseFaults : public CaseTest
 {
 protected:
-    static const TScenarioHelft& H(int s) { return ScenarioResultaten[s].Helft[0]; }
+    static const TScenarioHelft& H(int s) { return ScenarioResultaten[s].Ovl1; }
 };
 
 // At the first death: the survivor's estate after it + what the children acquire outright or in bare ownership
@@ -127,7 +127,7 @@ TEST_F(WholeCaseFaults, FirstDeathAccountsForTheEstateOnceUnderEveryLetter)
                         EXPECT_EQ(h.AandeelPerKind, (300000 - (charged ? 0 : legacies)) / 2);
                         EXPECT_EQ(h.VerkrijgingPerKind, h.AandeelPerKind);
                         EXPECT_EQ(h.VerkrijgingLL, 0);
-                        EXPECT_EQ(h.BelastingLL, 0);
+                        EXPECT_EQ(h.ErfbelastingLL, 0);
                         EXPECT_EQ(h.VruchtgebruikWaarde, 0);
                         EXPECT_EQ(S.VolEigendomLL, 0);
                         EXPECT_EQ(S.AfvulGebruikt, 0);
@@ -155,7 +155,7 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
         EXPECT_EQ(H(1).VerkrijgingPerKind, 150000);
-        EXPECT_EQ(H(1).BelastingPerKind, 12844);
+        EXPECT_EQ(H(1).ErfbelastingPerKind, 12844);
         EXPECT_EQ(H(1).BelastingKinderen, 2 * 12844);
         EXPECT_EQ(H(1).Erfbelasting, 2 * 12844);
         for (int r = 0; r <= 1; ++r) {
@@ -191,7 +191,7 @@ TEST_F(WholeCaseFaults, IkOpaWithoutGrandchildrenEqualsEqualSharesAtTheFirstDeat
         CalcScenarios();
         TScenarioHelft g = H(1);
         TScenarioHelft p = H(2);
-        EXPECT_EQ(p.BelastingKinderen, 2 * g.BelastingPerKind);
+        EXPECT_EQ(p.BelastingKinderen, 2 * g.ErfbelastingPerKind);
         EXPECT_GT(p.BelastingKinderen, 0);
         // The Ik-opa working values exist only under Ik-opa; everything else is the same, byte for byte.
         for (TScenarioHelft* half : {&g, &p}) {

@@ -171,8 +171,8 @@ TEST_F(CaseFileTest, ScaledPercentagesAreTruncatedIntoTheFileOnly)
     const std::size_t getallen = 50 + 20 + 40 + 3200 + 1; // Str40[str40::Berekeningsdatum] holds 8 characters
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedClaim);
-        DeelLangstlevende = c.deel;
-        VorderingsRente = c.claim;
+        DeelLangstlevendePerc = c.deel;
+        RentePercVordering = c.claim;
         Getallen[getal::VorderingsRente] = 1;
         const std::string bytes = CaseFileBytes(Mvars);
         std::int32_t deel = 0;
@@ -197,10 +197,10 @@ TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
     const std::size_t getallen = 50 + 20 + 40 + 3200 + 1 + 8; // Str40[str40::Berekeningsdatum] holds 8 characters
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.value));
-        VorderingsRente = c.value;
-        OprentPercentage = c.value;
-        WettelijkeRente = c.value;
-        DeelLangstlevende = c.value;
+        RentePercVordering = c.value;
+        OprentingsPerc = c.value;
+        WettelijkeRentePerc = c.value;
+        DeelLangstlevendePerc = c.value;
         std::string first;
         for (int round = 0; round < 3; ++round) {
             SaveCase(base(), "");
@@ -218,8 +218,8 @@ TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
         EXPECT_EQ(stored[1], c.storedRate);
         EXPECT_EQ(stored[2], c.storedRate);
         EXPECT_EQ(stored[3], c.storedRate);
-        EXPECT_EQ(VorderingsRente, static_cast<Ext>(c.storedRate) / 100);
-        EXPECT_EQ(DeelLangstlevende, static_cast<Ext>(c.storedShare) / 1000);
+        EXPECT_EQ(RentePercVordering, static_cast<Ext>(c.storedRate) / 100);
+        EXPECT_EQ(DeelLangstlevendePerc, static_cast<Ext>(c.storedShare) / 1000);
     }
 }
 
@@ -232,8 +232,8 @@ TEST_F(CaseFileTest, OldNegativePercentagesReadAsStored)
     putI32(g.bytes, g.getallen + 10 * 4, -24999);
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
     LoadCase(base(), "", true);
-    EXPECT_EQ(VorderingsRente, -599.0L / 100);
-    EXPECT_EQ(DeelLangstlevende, -24999.0L / 1000);
+    EXPECT_EQ(RentePercVordering, -599.0L / 100);
+    EXPECT_EQ(DeelLangstlevendePerc, -24999.0L / 1000);
     SaveCase(base("terug"), "");
     EXPECT_EQ(readFile(m_dir.path() / "terug.S22V"), g.bytes);
 }
@@ -264,12 +264,12 @@ TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
     EXPECT_EQ(Uitgangssituatie.WettelijkeRente, 2.0L);
     EXPECT_EQ(Scenarios[3].Omschrijving, "Basis");
     EXPECT_EQ(Scenarios[3].TestamentLetter, "W");
-    EXPECT_EQ(Scenarios[3].RentePercVordering, 4.5L);
+    EXPECT_EQ(Scenarios[3].RentePercVorderingKinderen, 4.5L);
     EXPECT_EQ(VormResultaten[1][7][19], 123456);
-    EXPECT_EQ(DeelLangstlevende, 0.5L);
-    EXPECT_EQ(VorderingsRente, 6.25L);
-    EXPECT_EQ(OprentPercentage, 1.5L);
-    EXPECT_EQ(WettelijkeRente, 2.0L);
+    EXPECT_EQ(DeelLangstlevendePerc, 0.5L);
+    EXPECT_EQ(RentePercVordering, 6.25L);
+    EXPECT_EQ(OprentingsPerc, 1.5L);
+    EXPECT_EQ(WettelijkeRentePerc, 2.0L);
 
     SaveCase(base("kopie"), "");
     EXPECT_EQ(readFile(m_dir.path() / "kopie.S22V"), g.bytes);
@@ -306,10 +306,10 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     Scenarios[8].OmschrijvingRapport = "Laatste";
     Scenarios[8].PercVolEigendomLL = 12.125L;
     VormResultaten[0][10][154] = amount();
-    DeelLangstlevende = 2.5L;
-    VorderingsRente = 5.5L;
-    OprentPercentage = 4.0L;
-    WettelijkeRente = 8.0L;
+    DeelLangstlevendePerc = 2.5L;
+    RentePercVordering = 5.5L;
+    OprentingsPerc = 4.0L;
+    WettelijkeRentePerc = 8.0L;
 
     SaveCase(base(), "");
     const std::string first = readFile(m_dir.path() / "dossier.S22V");
@@ -320,8 +320,8 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     EXPECT_EQ(std::memcmp(&Mvars.Kinderen, &before->Kinderen, sizeof Mvars.Kinderen), 0);
     EXPECT_EQ(std::memcmp(&Mvars.Bezit, &before->Bezit, sizeof Mvars.Bezit), 0);
     EXPECT_EQ(Str79[str79::Derde], before->Str79[str79::Derde]);
-    EXPECT_EQ(WettelijkeRente, 8.0L);
-    EXPECT_EQ(DeelLangstlevende, 2.5L);
+    EXPECT_EQ(WettelijkeRentePerc, 8.0L);
+    EXPECT_EQ(DeelLangstlevendePerc, 2.5L);
 }
 
 TEST_F(CaseFileTest, PreviousEditionIsConvertedWithoutLeftovers)
@@ -346,15 +346,15 @@ TEST_F(CaseFileTest, PreviousEditionIsConvertedWithoutLeftovers)
     writeFile(m_dir.path() / "oud.S21V", b);
 
     LoadCase(base("oud"), "", false);
-    EXPECT_EQ(WettelijkeRente, 2.0L);
+    EXPECT_EQ(WettelijkeRentePerc, 2.0L);
     EXPECT_EQ(VormResultaten[0][1][5], 0);
     EXPECT_EQ(Scenarios[1].Omschrijving, "Oud");
-    EXPECT_EQ(Scenarios[1].AfvulBedrag, 4000);
+    EXPECT_EQ(Scenarios[1].AfvullegaatBedrag, 4000);
     EXPECT_EQ(Scenarios[3].Omschrijving, "Basis");
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(Scenarios[s].NettoSparenVoor, 0);
-        EXPECT_EQ(Scenarios[s].LegaatKleinkindOvl1, 0);
+        EXPECT_EQ(Scenarios[s].LegaatKleinkinderenOvl1, 0);
         EXPECT_EQ(Scenarios[s].Reserve133, 0);
         EXPECT_EQ(Scenarios[s].NettoSparenTussen, 0);
         EXPECT_EQ(Scenarios[s].Reserve237, 0);

@@ -63,9 +63,9 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
          }},
         {"capitalisation tool, age - 5", Kind::Overflow, "- 5",
          [] {
-             KapWaarden.amount = 1000;
-             KapWaarden.age = kMin;
-             KapWaarden.dependency = "2";
+             KapWaarden().KapWaarde = 1000;
+             KapWaarden().KapLeeftijd = kMin;
+             KapWaarden().KapAfhankelijk = "2";
              CapCalculate();
          }},
         {"growth beyond 2^30 - 1", Kind::Overflow, "exceeds 1073741823", [] { (void)GrowAmount(2000000000, 1, 0); }},
@@ -76,7 +76,7 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
         {"truncated NaN", Kind::Range, "Trunc", [] { (void)TruncAmount(std::numeric_limits<Ext>::quiet_NaN()); }},
         {"indexed exemptions", Kind::Range, "Trunc",
          [] {
-             OprentPercentage = 100.0L;
+             OprentingsPerc = 100.0L;
              Uitgangssituatie.JarenTotOvl1 = 40;
              IndexExemptions();
          }},

@@ -98,7 +98,7 @@ TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
 
     // With oprenting the exemptions are indexed by the years the case gives, not by years left in the base
     // situation (from an earlier evaluation or a case file).
-    OprentPercentage = 2.0L;
+    OprentingsPerc = 2.0L;
     PensioenMaximeren = 1;
     Str40[str40::Berekeningsdatum] = "01072022"; // this year: no years to the first death
     Uitgangssituatie.JarenTotOvl1 = 30;
@@ -127,18 +127,18 @@ TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
     EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen, 3);
     EXPECT_EQ(Uitgangssituatie.Ouders[1].Kinderen, 3);
     EXPECT_EQ(Uitgangssituatie.Ouders[1].GezamenlijkeKinderen, 2);
-    EXPECT_EQ(EersteKindOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
-    EXPECT_EQ(EersteKindOvl2, 1) << "lowest child with code other than 1";
+    EXPECT_EQ(KindIndexOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
+    EXPECT_EQ(KindIndexOvl2, 1) << "lowest child with code other than 1";
     EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 4);
     EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
 
     Kar1[kar1::WieEerst] = "2";
     addChild(2, 1, "01011985");
     CalcPersonData();
-    EXPECT_EQ(KinderenEersteOverlijden, 2); // Getallen[getal::KinderenOuder2]: children 1 and 6
-    EXPECT_EQ(KinderenTweedeOverlijden, 3); // Getallen[getal::KinderenOuder1]: children 2, 3 and 6
-    EXPECT_EQ(EersteKindOvl1, 1);
-    EXPECT_EQ(EersteKindOvl2, 2);
+    EXPECT_EQ(AantalKinderenOvl1, 2); // Getallen[getal::KinderenOuder2]: children 1 and 6
+    EXPECT_EQ(AantalKinderenOvl2, 3); // Getallen[getal::KinderenOuder1]: children 2, 3 and 6
+    EXPECT_EQ(KindIndexOvl1, 1);
+    EXPECT_EQ(KindIndexOvl2, 2);
     EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 3);
     EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
 }
@@ -204,21 +204,21 @@ TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
     addChild(1, 0, "20061990");
     CalcTestamentFormsStart();
 
-    EXPECT_EQ(EersteStervende, 0);
-    EXPECT_EQ(Langstlevende, 1);
-    EXPECT_EQ(LevensverwachtingLangstlevende, 19.91L);
+    EXPECT_EQ(EersteStervendeIndex, 0);
+    EXPECT_EQ(LangstlevendeIndex, 1);
+    EXPECT_EQ(JarenTotTweedeOverlijden, 19.91L);
     EXPECT_EQ(Getallen[getal::LevensverwachtingLangstlevende], 20);
     EXPECT_EQ(Getallen[getal::JarenTussen], 20);
     EXPECT_EQ(TotaalBezitNu, 300000);
     EXPECT_EQ(TotaalBezitLater, 306000);
-    EXPECT_EQ(WaardeOntwikkeling, 2.0L);
-    EXPECT_EQ(VermogenGroeit, 1);
+    EXPECT_EQ(GemWaardeOntwikkelingPerc, 2.0L);
+    EXPECT_EQ(HuwVoorwaardenKolom, 1);
     EXPECT_EQ(Kinderen[1].LeeftijdOvl1, 31);
     EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 51);
     EXPECT_EQ(Kinderen[2].LeeftijdOvl1, -1);
     EXPECT_EQ(Kinderen[2].LeeftijdOvl2, -1);
     EXPECT_EQ(PensioenLangstlevende, 96000);
-    EXPECT_EQ(FactorLangstlevende, 8);
+    EXPECT_EQ(FactorKapitalisatie, 8);
     EXPECT_TRUE(Kar1[kar1::Gewist5].empty());
 
     // Years between the deaths as entered win; a correction in years is added to the survivor's expectancy.
@@ -232,9 +232,9 @@ TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
     Kar1[kar1::WieEerst] = "2";
     Getallen[getal::JarenTussenIngevoerd] = 0;
     CalcTestamentFormsStart();
-    EXPECT_EQ(EersteStervende, 1);
-    EXPECT_EQ(Langstlevende, 0);
-    EXPECT_EQ(LevensverwachtingEerste, 19.91L);
+    EXPECT_EQ(EersteStervendeIndex, 1);
+    EXPECT_EQ(LangstlevendeIndex, 0);
+    EXPECT_EQ(LevensverwachtingEersteStervende, 19.91L);
     EXPECT_EQ(Getallen[getal::JarenTussen], 14);
 }
 
@@ -242,13 +242,13 @@ TEST_F(TestamentFormsStart, NoOrderOfDeathsChosen)
 {
     Kar1[kar1::WieEerst] = "";
     CalcTestamentFormsStart();
-    EXPECT_EQ(EersteStervende, 0);
-    EXPECT_EQ(Langstlevende, 1);
-    EXPECT_EQ(LevensverwachtingEerste, 1.0L);
-    EXPECT_EQ(LevensverwachtingLangstlevende, 1.0L);
+    EXPECT_EQ(EersteStervendeIndex, 0);
+    EXPECT_EQ(LangstlevendeIndex, 1);
+    EXPECT_EQ(LevensverwachtingEersteStervende, 1.0L);
+    EXPECT_EQ(JarenTotTweedeOverlijden, 1.0L);
     EXPECT_EQ(Getallen[getal::JarenTussen], 20) << "N still from the survivor's whole-years expectancy";
     EXPECT_EQ(TotaalBezitNu, 0);
-    EXPECT_EQ(WaardeOntwikkeling, 0.0L);
+    EXPECT_EQ(GemWaardeOntwikkelingPerc, 0.0L);
 }
 
 TEST_F(TestamentFormsStart, HelpersOfTheForms)
@@ -270,34 +270,34 @@ TEST_F(TestamentFormsStart, HelpersOfTheForms)
     Scenarios[8].TestamentCode = 9;
     EXPECT_TRUE(AnyScenarioIkOpa());
 
-    DeelLangstlevende = 100.0L;
+    DeelLangstlevendePerc = 100.0L;
     EXPECT_FALSE(ClampSharePercent());
-    DeelLangstlevende = -0.5L;
+    DeelLangstlevendePerc = -0.5L;
     EXPECT_TRUE(ClampSharePercent());
-    EXPECT_EQ(DeelLangstlevende, 0.0L);
-    VorderingsRente = 101.0L;
-    VorderingsRenteEnkelv = 5.0L;
-    VorderingsRenteSameng = 4.0L;
+    EXPECT_EQ(DeelLangstlevendePerc, 0.0L);
+    RentePercVordering = 101.0L;
+    RentePercEnkelvoudig = 5.0L;
+    RentePercSamengesteld = 4.0L;
     EXPECT_TRUE(ClampClaimRate());
-    EXPECT_EQ(VorderingsRenteEnkelv, 0.0L);
-    EXPECT_EQ(VorderingsRenteSameng, 0.0L);
-    WettelijkeRente = 100.5L;
+    EXPECT_EQ(RentePercEnkelvoudig, 0.0L);
+    EXPECT_EQ(RentePercSamengesteld, 0.0L);
+    WettelijkeRentePerc = 100.5L;
     EXPECT_TRUE(ClampStatutoryRate());
-    OprentPercentage = 100.0L;
+    OprentingsPerc = 100.0L;
     EXPECT_FALSE(ClampOprentRate());
 }
 
 TEST_F(Indexing, ExemptionsIndexedWithTheBaseSituationYears)
 {
     std::int32_t half, reduction, imputed;
-    OprentPercentage = 0.001L;
+    OprentingsPerc = 0.001L;
     Uitgangssituatie.JarenTotOvl1 = 3;
     IndexExemptions();
     EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645) << "0.001 % or less: unindexed";
     EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 130425);
 
-    OprentPercentage = 2.0L;
-    Uitgangssituatie.JarenTussen = 5;
+    OprentingsPerc = 2.0L;
+    Uitgangssituatie.JarenTussenOvl = 5;
     IndexExemptions();
     // 1.02^3 = 1.061208; 1.02^8 = 1.171659381...
     EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 722305);
@@ -320,7 +320,7 @@ TEST_F(Indexing, ExemptionsIndexedWithTheBaseSituationYears)
 
     // A calculation date in the past: no first-death indexing, the second death with a negative exponent.
     Uitgangssituatie.JarenTotOvl1 = -2;
-    Uitgangssituatie.JarenTussen = 0;
+    Uitgangssituatie.JarenTussenOvl = 0;
     IndexExemptions();
     EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 21559);
     EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 20721);

@@ -75,15 +75,15 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
     Kinderen[8].Naam = "Piet";
     VormResultaten[1][10][154] = 7;
     Scenarios[3].Omschrijving = "Vorige";
-    Uitgangssituatie.TotaalBezit = 1234;
+    Uitgangssituatie.HuidigBezit = 1234;
     Afvullegaten[0][1] = 55;
     Grafiekdata[1][7][21].Totaal = 66;
-    VorderingsRente = 4.0L;
-    WettelijkeRente = 9.0L;
-    DeelLangstlevende = 50.0L;
-    OprentPercentage = 3.0L;
-    VorderingsRenteSameng = 5.5L;
-    WettelijkeRenteBoven6 = 3.0L;
+    RentePercVordering = 4.0L;
+    WettelijkeRentePerc = 9.0L;
+    DeelLangstlevendePerc = 50.0L;
+    OprentingsPerc = 3.0L;
+    RentePercSamengesteld = 5.5L;
+    OprentingVorderingenPerc = 3.0L;
     LeeftijdOuder1 = 70;
 
     ClearCase();
@@ -98,32 +98,32 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
     EXPECT_EQ(Bezit[5][20].Waarde, 0);
     EXPECT_TRUE(Kinderen[8].Naam.empty());
     EXPECT_EQ(VormResultaten[1][10][154], 0);
-    EXPECT_EQ(VorderingsRente, 6.0L);
-    EXPECT_EQ(WettelijkeRente, 2.0L);
-    EXPECT_EQ(DeelLangstlevende, 1.0L);
-    EXPECT_EQ(OprentPercentage, 0.0L);
+    EXPECT_EQ(RentePercVordering, 6.0L);
+    EXPECT_EQ(WettelijkeRentePerc, 2.0L);
+    EXPECT_EQ(DeelLangstlevendePerc, 1.0L);
+    EXPECT_EQ(OprentingsPerc, 0.0L);
 
     EXPECT_EQ(Scenarios[3].Omschrijving, "Vorige");
-    EXPECT_EQ(Uitgangssituatie.TotaalBezit, 1234);
+    EXPECT_EQ(Uitgangssituatie.HuidigBezit, 1234);
     EXPECT_EQ(Afvullegaten[0][1], 55);
     EXPECT_EQ(Grafiekdata[1][7][21].Totaal, 66);
-    EXPECT_EQ(VorderingsRenteSameng, 5.5L);
-    EXPECT_EQ(WettelijkeRenteBoven6, 3.0L);
+    EXPECT_EQ(RentePercSamengesteld, 5.5L);
+    EXPECT_EQ(OprentingVorderingenPerc, 3.0L);
     EXPECT_EQ(LeeftijdOuder1, 70);
 }
 
 TEST_F(CaseRecords, DefaultsAndFormResults)
 {
-    VorderingsRente = 7.0L;
-    VorderingsRenteTonen = 7.5L;
-    VermijdRente = 3.0L;
-    WettelijkeRente = 5.0L;
+    RentePercVordering = 7.0L;
+    RentePercAndereVorm = 7.5L;
+    RentePercZonderFictief = 3.0L;
+    WettelijkeRentePerc = 5.0L;
     InitCaseDefaults();
-    EXPECT_EQ(VorderingsRente, 7.0L);
-    EXPECT_EQ(VorderingsRenteTonen, 7.5L);
-    EXPECT_EQ(VermijdRente, 0.0L);
-    EXPECT_EQ(WettelijkeRente, 2.0L);
-    EXPECT_EQ(DeelLangstlevende, 1.0L);
+    EXPECT_EQ(RentePercVordering, 7.0L);
+    EXPECT_EQ(RentePercAndereVorm, 7.5L);
+    EXPECT_EQ(RentePercZonderFictief, 0.0L);
+    EXPECT_EQ(WettelijkeRentePerc, 2.0L);
+    EXPECT_EQ(DeelLangstlevendePerc, 1.0L);
 
     VormResultaten[0][8][1] = 3;
     Grafiekdata[0][1][1].Percentage = 12.5L;

@@ -23,12 +23,12 @@ TEST_F(Capitalisation, LifeLongFactorsByAge)
 TEST_F(Capitalisation, LifeLongValueStoresItsFactor)
 {
     EXPECT_EQ(CapLifeLong(10000, 65), 80000);
-    EXPECT_EQ(KapWaarden.factor, 8);
+    EXPECT_EQ(KapWaarden().KapFactor, 8);
     EXPECT_EQ(CapLifeLong(10000, 64), 100000);
-    EXPECT_EQ(KapWaarden.factor, 10);
+    EXPECT_EQ(KapWaarden().KapFactor, 10);
     EXPECT_EQ(CapLifeLong(10000, 0), 0);
     EXPECT_EQ(CapLifeLong(10000, 120), 0);
-    EXPECT_EQ(KapWaarden.factor, 0);
+    EXPECT_EQ(KapWaarden().KapFactor, 0);
 }
 
 TEST_F(Capitalisation, TemporaryBenefits)
@@ -56,11 +56,11 @@ TEST_F(Capitalisation, TemporaryBenefits)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        KapWaarden.factor = 0;
+        KapWaarden().KapFactor = 0;
         std::int32_t column = 0;
         EXPECT_EQ(CapTemporary(c.yearly, c.age, c.lifeDependent, column, c.years), c.value);
         EXPECT_EQ(column, c.column);
-        EXPECT_EQ(KapWaarden.factor, c.factor);
+        EXPECT_EQ(KapWaarden().KapFactor, c.factor);
     }
 }
 
@@ -88,16 +88,16 @@ TEST_F(Capitalisation, ToolComputation)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         ClearKapWaarden();
-        KapWaarden.amount = c.amount;
-        KapWaarden.age = c.age;
-        KapWaarden.years = c.years;
-        KapWaarden.dependency = c.dependency;
-        KapWaarden.usufruct = c.usufruct;
+        KapWaarden().KapWaarde = c.amount;
+        KapWaarden().KapLeeftijd = c.age;
+        KapWaarden().KapVervaltNa = c.years;
+        KapWaarden().KapAfhankelijk = c.dependency;
+        KapWaarden().KapVruchtgebruik = c.usufruct;
         CapCalculate();
-        EXPECT_EQ(KapWaarden.yearly, c.yearly);
-        EXPECT_EQ(KapWaarden.capital, c.capital);
-        EXPECT_EQ(KapWaarden.bare, c.bare);
-        EXPECT_EQ(KapWaarden.factor, c.factor);
-        EXPECT_EQ(KapWaarden.dependency.str(), c.dependencyAfter);
+        EXPECT_EQ(KapWaarden().KapJaarwaarde, c.yearly);
+        EXPECT_EQ(KapWaarden().KapKapitalisatie, c.capital);
+        EXPECT_EQ(KapWaarden().KapBlootEigendom, c.bare);
+        EXPECT_EQ(KapWaarden().KapFactor, c.factor);
+        EXPECT_EQ(KapWaarden().KapAfhankelijk.str(), c.dependencyAfter);
     }
 }

@@ -86,32 +86,32 @@ void dumpScalars(Dumper& d, const TMvarsData& m)
 {
 #define ZORPA_DUMP_EXT(field) d.ext(#field, m.field)
 #define ZORPA_DUMP_INT(field) d.value(#field, m.field)
-    ZORPA_DUMP_EXT(VorderingsRente);
-    ZORPA_DUMP_EXT(VorderingsRenteEnkelv);
-    ZORPA_DUMP_EXT(VorderingsRenteSameng);
-    ZORPA_DUMP_EXT(WettelijkeRente);
-    ZORPA_DUMP_EXT(WettelijkeRenteBoven6);
-    ZORPA_DUMP_INT(VermogenGroeit);
+    d.ext("VorderingsRente", m.RentePercVordering);
+    d.ext("VorderingsRenteEnkelv", m.RentePercEnkelvoudig);
+    d.ext("VorderingsRenteSameng", m.RentePercSamengesteld);
+    d.ext("WettelijkeRente", m.WettelijkeRentePerc);
+    d.ext("WettelijkeRenteBoven6", m.OprentingVorderingenPerc);
+    d.value("VermogenGroeit", m.HuwVoorwaardenKolom);
     ZORPA_DUMP_INT(Rekenjaar);
-    ZORPA_DUMP_INT(FactorLangstlevende);
-    ZORPA_DUMP_EXT(VorderingsRenteGebruikt);
-    ZORPA_DUMP_EXT(VorderingsRenteTonen);
-    ZORPA_DUMP_EXT(RenteTekort);
-    ZORPA_DUMP_EXT(LageRenteKorting);
-    ZORPA_DUMP_EXT(FactorMaalZes);
-    ZORPA_DUMP_EXT(DeelLangstlevende);
-    ZORPA_DUMP_EXT(OprentPercentage);
-    ZORPA_DUMP_EXT(VermijdRente);
-    ZORPA_DUMP_EXT(WaardeOntwikkeling);
+    d.value("FactorLangstlevende", m.FactorKapitalisatie);
+    d.ext("VorderingsRenteGebruikt", m.RentePercSamengesteldKopie);
+    d.ext("VorderingsRenteTonen", m.RentePercAndereVorm);
+    d.ext("RenteTekort", m.FictiefVruchtgebruikPerc);
+    d.ext("LageRenteKorting", m.DeelVruchtgebruikPerc);
+    d.ext("FactorMaalZes", m.FictiefVruchtgebruikScenarioPerc);
+    d.ext("DeelLangstlevende", m.DeelLangstlevendePerc);
+    d.ext("OprentPercentage", m.OprentingsPerc);
+    d.ext("VermijdRente", m.RentePercZonderFictief);
+    d.ext("WaardeOntwikkeling", m.GemWaardeOntwikkelingPerc);
     ZORPA_DUMP_EXT(PercentageDerdeTotaal);
-    ZORPA_DUMP_INT(EersteStervende);
-    ZORPA_DUMP_INT(Langstlevende);
+    d.value("EersteStervende", m.EersteStervendeIndex);
+    d.value("Langstlevende", m.LangstlevendeIndex);
     ZORPA_DUMP_INT(AantalKinderen);
-    ZORPA_DUMP_INT(KinderenEersteOverlijden);
-    ZORPA_DUMP_INT(KinderenTweedeOverlijden);
+    d.value("KinderenEersteOverlijden", m.AantalKinderenOvl1);
+    d.value("KinderenTweedeOverlijden", m.AantalKinderenOvl2);
     ZORPA_DUMP_INT(GezamenlijkeKinderen);
-    ZORPA_DUMP_INT(EersteKindOvl1);
-    ZORPA_DUMP_INT(EersteKindOvl2);
+    d.value("EersteKindOvl1", m.KindIndexOvl1);
+    d.value("EersteKindOvl2", m.KindIndexOvl2);
     ZORPA_DUMP_INT(TotaalBezitNu);
     ZORPA_DUMP_INT(TotaalBezitLater);
     ZORPA_DUMP_INT(TotaalBezitDerde);
@@ -120,11 +120,11 @@ void dumpScalars(Dumper& d, const TMvarsData& m)
     ZORPA_DUMP_INT(LeeftijdOuder2);
     ZORPA_DUMP_EXT(LevensverwachtingOuder1);
     ZORPA_DUMP_EXT(LevensverwachtingOuder2);
-    ZORPA_DUMP_EXT(LevensverwachtingEerste);
-    ZORPA_DUMP_EXT(LevensverwachtingLangstlevende);
+    d.ext("LevensverwachtingEerste", m.LevensverwachtingEersteStervende);
+    d.ext("LevensverwachtingLangstlevende", m.JarenTotTweedeOverlijden);
     ZORPA_DUMP_INT(PensioenMaximeren);
     ZORPA_DUMP_INT(GrafiekMidden);
-    ZORPA_DUMP_INT(IkOpaFactor);
+    d.value("IkOpaFactor", m.FactorUitvoeringsbesluit);
     ZORPA_DUMP_INT(IkOpaKleinkinderen);
 #undef ZORPA_DUMP_EXT
 #undef ZORPA_DUMP_INT
@@ -169,49 +169,49 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
         const std::string n = idx("Scenarios", s) + ".";
         d.text(n + "Omschrijving", sc.Omschrijving);
         d.text(n + "OmschrijvingRapport", sc.OmschrijvingRapport);
-        d.value(n + "SchenkingVoor", sc.SchenkingVoor);
+        d.value(n + "SchenkingVoor", sc.JaarSchenkingVoorOvl1);
         d.ext(n + "Ongebruikt86", sc.Ongebruikt86);
-        d.value(n + "InkomenVoor", sc.InkomenVoor);
-        d.value(n + "UitgavenVoor", sc.UitgavenVoor);
+        d.value(n + "InkomenVoor", sc.JaarInkomstenVoorOvl1);
+        d.value(n + "UitgavenVoor", sc.JaarUitgavenVoorOvl1);
         d.value(n + "NettoSparenVoor", sc.NettoSparenVoor);
         d.value(n + "BezitOvl1", sc.BezitOvl1);
         d.text(n + "TestamentLetter", sc.TestamentLetter);
         d.value(n + "TestamentCode", sc.TestamentCode);
         d.value(n + "ErfenisOvl1", sc.ErfenisOvl1);
-        d.text(n + "AfvulModus", sc.AfvulModus);
-        d.value(n + "AfvulBedrag", sc.AfvulBedrag);
-        d.value(n + "LegaatKleinkindOvl1", sc.LegaatKleinkindOvl1);
+        d.text(n + "AfvulModus", sc.AfvullegaatOptimalisatie);
+        d.value(n + "AfvulBedrag", sc.AfvullegaatBedrag);
+        d.value(n + "LegaatKleinkindOvl1", sc.LegaatKleinkinderenOvl1);
         d.value(n + "AfvulGebruikt", sc.AfvulGebruikt);
         d.ext(n + "PercVolEigendomLL", sc.PercVolEigendomLL);
-        d.value(n + "ErfdeelTeller", sc.ErfdeelTeller);
-        d.value(n + "ErfdeelNoemer", sc.ErfdeelNoemer);
+        d.value(n + "ErfdeelTeller", sc.ErfdeelLLTeller);
+        d.value(n + "ErfdeelNoemer", sc.ErfdeelLLNoemer);
         d.value(n + "ErfdeelLL", sc.ErfdeelLL);
         d.value(n + "VolEigendomLL", sc.VolEigendomLL);
         d.value(n + "BezitLLNaOvl1", sc.BezitLLNaOvl1);
         d.value(n + "BezitLLTussenstand", sc.BezitLLTussenstand);
         d.value(n + "BezitLLNaBelasting", sc.BezitLLNaBelasting);
-        d.value(n + "KindDeelTeller", sc.KindDeelTeller);
-        d.value(n + "KindDeelNoemer", sc.KindDeelNoemer);
+        d.value(n + "KindDeelTeller", sc.ErfdeelKindTeller);
+        d.value(n + "KindDeelNoemer", sc.ErfdeelKindNoemer);
         d.value(n + "VorderingKinderen", sc.VorderingKinderen);
-        d.text(n + "BelastingKindBetaler", sc.BelastingKindBetaler);
-        d.value(n + "SchenkingTussen", sc.SchenkingTussen);
-        d.value(n + "InkomenTussen", sc.InkomenTussen);
-        d.value(n + "UitgavenTussen", sc.UitgavenTussen);
+        d.text(n + "BelastingKindBetaler", sc.LLBetaaltErfbelasting);
+        d.value(n + "SchenkingTussen", sc.JaarSchenkingVoorOvl2);
+        d.value(n + "InkomenTussen", sc.JaarInkomstenVoorOvl2);
+        d.value(n + "UitgavenTussen", sc.JaarUitgavenVoorOvl2);
         d.value(n + "NettoSparenTussen", sc.NettoSparenTussen);
         d.value(n + "BezitLLLopend", sc.BezitLLLopend);
         d.value(n + "BezitOvl2", sc.BezitOvl2);
-        d.ext(n + "RentePercVordering", sc.RentePercVordering);
+        d.ext(n + "RentePercVordering", sc.RentePercVorderingKinderen);
         d.text(n + "RenteSoort", sc.RenteSoort);
         d.value(n + "RenteVordering", sc.RenteVordering);
         d.value(n + "LegaatKleinkinderenOvl2", sc.LegaatKleinkinderenOvl2);
-        d.text(n + "LastLegaatOvl1", sc.LastLegaatOvl1);
-        d.text(n + "LastLegaatOvl2", sc.LastLegaatOvl2);
-        d.value(n + "PapierSchenking", sc.PapierSchenking);
-        d.value(n + "PapierMethode", sc.PapierMethode);
+        d.text(n + "LastLegaatOvl1", sc.LegaatTlvOvl1);
+        d.text(n + "LastLegaatOvl2", sc.LegaatTlvOvl2);
+        d.value(n + "PapierSchenking", sc.SchenkingOpPapierBedrag);
+        d.value(n + "PapierMethode", sc.SchenkingOpPapierMethode);
         d.value(n + "EenmaligeSchenking", sc.EenmaligeSchenking);
-        d.text(n + "OptimaliseerRente", sc.OptimaliseerRente);
-        d.text(n + "VrijstellingEenmalig", sc.VrijstellingEenmalig);
-        d.text(n + "HuwVoorwOpheffen", sc.HuwVoorwOpheffen);
+        d.text(n + "OptimaliseerRente", sc.RenteOptimalisatie);
+        d.text(n + "VrijstellingEenmalig", sc.EenmaligeSchenkingVrijstelling);
+        d.text(n + "HuwVoorwOpheffen", sc.OpheffenHuwVoorwaarden);
     }
 }
 
@@ -226,13 +226,13 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
         for (int r = 1; r <= 20; ++r)
             d.value(idx(idx(n + "Bezitswaarden", g), r), h.Bezitswaarden[g][r]);
     }
-    ZORPA_DUMP_I32(TotaalSchenkingen);
+    d.value(n + "TotaalSchenkingen", h.Schenkingen);
     ZORPA_DUMP_I32(SchenkbelastingPapier);
     ZORPA_DUMP_I32(TotaalPapier);
     ZORPA_DUMP_I32(RentePapier);
     ZORPA_DUMP_I32(TotaalEenmalig);
-    ZORPA_DUMP_I32(TotaalSchenkbelasting);
-    ZORPA_DUMP_I32(TotaalSparen);
+    d.value(n + "TotaalSchenkbelasting", h.Schenkbelasting);
+    d.value(n + "TotaalSparen", h.Intering);
     ZORPA_DUMP_I32(AandeelLL);
     ZORPA_DUMP_I32(VorderingKorting);
     ZORPA_DUMP_I32(VruchtgebruikWaarde);
@@ -240,7 +240,7 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
     ZORPA_DUMP_I32(VrijstellingLL);
     ZORPA_DUMP_I32(BelastbaarLL);
     ZORPA_DUMP_I32(TariefLL);
-    ZORPA_DUMP_I32(BelastingLL);
+    d.value(n + "BelastingLL", h.ErfbelastingLL);
     ZORPA_DUMP_I32(VorderingenKinderen);
     ZORPA_DUMP_I32(AandeelPerKind);
     ZORPA_DUMP_I32(IkVaderBedrag);
@@ -249,12 +249,13 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
     ZORPA_DUMP_I32(RenteBovenmatigPerKind);
     ZORPA_DUMP_I32(PapierVordering);
     ZORPA_DUMP_ARR(IkOpaDeelKind);
-    ZORPA_DUMP_ARR(VerkrijgingKind);
+    for (int i = 1; i <= 8; ++i)
+        d.value(idx(n + "VerkrijgingKind", i), h.ErfenisPerKind[i]);
     ZORPA_DUMP_I32(VrijstellingKind);
     ZORPA_DUMP_I32(BelastbaarKind);
     ZORPA_DUMP_ARR(IkOpaBelastbaar);
     ZORPA_DUMP_I32(TariefKind);
-    ZORPA_DUMP_I32(BelastingPerKind);
+    d.value(n + "BelastingPerKind", h.ErfbelastingPerKind);
     ZORPA_DUMP_I32(BelastingKindVoorPapier);
     ZORPA_DUMP_I32(BelastingKindNaPapier);
     ZORPA_DUMP_ARR(IkOpaBelastingKind);
@@ -263,11 +264,11 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
     ZORPA_DUMP_I32(BelastingKleinkind);
     ZORPA_DUMP_I32(BelastingKleinkinderen);
     ZORPA_DUMP_I32(Erfbelasting);
-    ZORPA_DUMP_I32(TotaalBelasting);
+    d.value(n + "TotaalBelasting", h.ErfbelastingInclSchenk);
     d.ext(n + "PercentageBezit", h.PercentageBezit);
-    ZORPA_DUMP_I32(TotaalBeide);
-    d.ext(n + "PercentageTotaal", h.PercentageTotaal);
-    d.value(n + "PerKindBerekend", h.PerKindBerekend);
+    d.value(n + "TotaalBeide", h.TotaalBeideOverlijdens);
+    d.ext(n + "PercentageTotaal", h.PercentageHuidigBezit);
+    d.value(n + "PerKindBerekend", h.LegaatTlvKinderen);
 #undef ZORPA_DUMP_I32
 #undef ZORPA_DUMP_ARR
 }
@@ -302,13 +303,13 @@ void dumpResults(Dumper& d, const TMvarsData& m)
     }
     d.value("Uitgangssituatie.EersteStervende", u.EersteStervende);
     d.value("Uitgangssituatie.Langstlevende", u.Langstlevende);
-    d.value("Uitgangssituatie.TotaalBezit", u.TotaalBezit);
+    d.value("Uitgangssituatie.TotaalBezit", u.HuidigBezit);
     d.value("Uitgangssituatie.JarenTotOvl1", u.JarenTotOvl1);
-    d.value("Uitgangssituatie.JarenTussen", u.JarenTussen);
+    d.value("Uitgangssituatie.JarenTussen", u.JarenTussenOvl);
     d.value("Uitgangssituatie.KinderenOvl1", u.KinderenOvl1);
     d.value("Uitgangssituatie.KinderenOvl2", u.KinderenOvl2);
     d.ext("Uitgangssituatie.WettelijkeRente", u.WettelijkeRente);
-    d.value("Uitgangssituatie.DerdeVerkrijgers", u.DerdeVerkrijgers);
+    d.value("Uitgangssituatie.DerdeVerkrijgers", u.AantalVerkrijgers);
     d.ext("Uitgangssituatie.JaarlijkseKorting", u.JaarlijkseKorting);
     d.bytes("Uitgangssituatie.Werk", &u, sizeof u);
     for (int i = 0; i <= 9; ++i)
@@ -320,8 +321,8 @@ void dumpResults(Dumper& d, const TMvarsData& m)
             for (int c = 1; c <= 7; ++c)
                 d.value(idx(idx(idx("IkOpaRegels", s), line), c), m.IkOpaRegels[s][line][c]);
         }
-        for (int h = 0; h <= 1; ++h)
-            dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", h) + ".", m.ScenarioResultaten[s].Helft[h]);
+        dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", 0) + ".", m.ScenarioResultaten[s].Ovl1);
+        dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", 1) + ".", m.ScenarioResultaten[s].Ovl2);
         for (int j = 1; j <= 40; ++j) {
             const TTijdlijnPunt& p = m.Tijdlijn[s][j];
             const std::string n = idx(idx("Tijdlijn", s), j) + ".";

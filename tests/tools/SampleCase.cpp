@@ -63,10 +63,10 @@ void LoadRealisticCase(const char* topUpMode)
     Getallen[getal::SchenkingPerKind] = 5677; // yearly gift per child
     Getallen[getal::IkOpaAantalKleinkinderen] = 2;
     Getallen[getal::IkOpaBezitGrootouder] = 600000;
-    VorderingsRente = 6.0L;
-    WettelijkeRente = 2.0L;
-    DeelLangstlevende = 25.0L;
-    OprentPercentage = 2.0L;
+    RentePercVordering = 6.0L;
+    WettelijkeRentePerc = 2.0L;
+    DeelLangstlevendePerc = 25.0L;
+    OprentingsPerc = 2.0L;
 }
 
 void AddSampleScenarios(bool interestSearch)
@@ -75,23 +75,23 @@ void AddSampleScenarios(bool interestSearch)
     for (int s = 1; s <= 8; ++s) {
         TScenarioRecord& S = Scenarios[s];
         S.TestamentLetter = letters[s - 1];
-        S.SchenkingVoor = 5000;
-        S.InkomenVoor = 40000;
-        S.UitgavenVoor = 35000;
-        S.SchenkingTussen = 4000;
-        S.InkomenTussen = 20000;
-        S.UitgavenTussen = 30000;
-        S.RentePercVordering = 4.0L;
+        S.JaarSchenkingVoorOvl1 = 5000;
+        S.JaarInkomstenVoorOvl1 = 40000;
+        S.JaarUitgavenVoorOvl1 = 35000;
+        S.JaarSchenkingVoorOvl2 = 4000;
+        S.JaarInkomstenVoorOvl2 = 20000;
+        S.JaarUitgavenVoorOvl2 = 30000;
+        S.RentePercVorderingKinderen = 4.0L;
         S.RenteSoort = s % 2 ? "s" : "e";
         S.PercVolEigendomLL = 10.0L * (s % 3);
-        S.OptimaliseerRente = interestSearch ? "j" : "n";
+        S.RenteOptimalisatie = interestSearch ? "j" : "n";
     }
-    Scenarios[1].PapierSchenking = 20000;
-    Scenarios[1].PapierMethode = 2;
-    Scenarios[3].LegaatKleinkindOvl1 = 10000;
-    Scenarios[3].LastLegaatOvl1 = "k";
+    Scenarios[1].SchenkingOpPapierBedrag = 20000;
+    Scenarios[1].SchenkingOpPapierMethode = 2;
+    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    Scenarios[3].LegaatTlvOvl1 = "k";
     Scenarios[4].EenmaligeSchenking = 25000;
-    Scenarios[4].VrijstellingEenmalig = "e";
+    Scenarios[4].EenmaligeSchenkingVrijstelling = "e";
 }
 
 void LoadLargeEstateCouple(std::int32_t home, long double growth, const char* born1, const char* born2)

@@ -24,9 +24,9 @@ protected:
     }
     static void Groups(std::int32_t g1, std::int32_t g2, std::int32_t g3)
     {
-        Uitgangssituatie.Bezit[1][20].Waarde = g1;
-        Uitgangssituatie.Bezit[2][20].Waarde = g2;
-        Uitgangssituatie.Bezit[3][20].Waarde = g3;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = g1;
+        Uitgangssituatie.Bezit[2][bezitrij::Totaal].Waarde = g2;
+        Uitgangssituatie.Bezit[3][bezitrij::Totaal].Waarde = g3;
     }
 };
 
@@ -105,9 +105,9 @@ TEST_F(ChartDataTest, BarAxisTopIsTheLargestMainValueTimesOnePointOne)
     for (const Case& c : {Case{100000, 110000}, Case{99999, 109998}, Case{0, 0}, Case{2147483647, 2362232011}}) {
         SCOPED_TRACE(c.largest);
         ScenarioResultaten = {};
-        Ovl1(ScenarioResultaten[8]).Erfbelasting = c.largest; // scenario 8 not in use counts too
-        Ovl2(ScenarioResultaten[2]).TotaalBelasting = c.largest;
-        TotaalBeideOverlijdens(ScenarioResultaten[5]) = c.largest;
+        ScenarioResultaten[8].Ovl1.Erfbelasting = c.largest; // scenario 8 not in use counts too
+        ScenarioResultaten[2].Ovl2.ErfbelastingInclSchenk = c.largest;
+        ScenarioResultaten[5].Ovl2.TotaalBeideOverlijdens = c.largest;
         EXPECT_EQ(BarRange(TBarChart::EersteOverlijden), (ChartRange{0, c.top}));
         EXPECT_EQ(BarRange(TBarChart::TweedeOverlijden), (ChartRange{0, c.top}));
         EXPECT_EQ(BarRange(TBarChart::Totaal), (ChartRange{0, c.top}));
@@ -119,8 +119,8 @@ TEST_F(ChartDataTest, BarAxisTopIsTheLargestMainValueTimesOnePointOne)
 TEST_F(ChartDataTest, SurvivorBarsOnlyWhileScenarioFiveIsNotShown)
 {
     for (int s = 1; s <= 8; ++s) {
-        Ovl1(ScenarioResultaten[s]).Erfbelasting = 1000 * s;
-        ErfbelastingLL(Ovl1(ScenarioResultaten[s])) = 100 * s;
+        ScenarioResultaten[s].Ovl1.Erfbelasting = 1000 * s;
+        ScenarioResultaten[s].Ovl1.ErfbelastingLL = 100 * s;
     }
     // Scenario 5 ticked: no survivor's bars at all.
     auto bars = FirstDeathBars(Flags({1, 2, 5, 6}));
@@ -163,9 +163,9 @@ TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
     for (int s : {1, 3, 6})
         Use(s);
     for (int s = 1; s <= 8; ++s) {
-        Ovl1(ScenarioResultaten[s]).TotaalBelasting = 10 * s;
-        Ovl2(ScenarioResultaten[s]).TotaalBelasting = 20 * s;
-        TotaalBeideOverlijdens(ScenarioResultaten[s]) = 30 * s;
+        ScenarioResultaten[s].Ovl1.ErfbelastingInclSchenk = 10 * s;
+        ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk = 20 * s;
+        ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens = 30 * s;
     }
     ScenarioFlags flags = ScenariosInUse();
     flags[2] = true; // a flag without a scenario in use shows nothing
@@ -253,11 +253,11 @@ TEST_F(ChartDataTest, TaxWordTurnsToGiftTaxWithAYearlyGiftOfAScenarioInUse)
     Use(2);
     Str40[str40::NaamOuder1] = "Jan";
     Str40[str40::NaamOuder2] = "Marie";
-    JaarSchenkingVoorOvl1(Scenarios[5]) = 5000; // scenario 5 not in use
+    Scenarios[5].JaarSchenkingVoorOvl1 = 5000; // scenario 5 not in use
     EXPECT_EQ(TaxWord(), "erfbelasting");
     EXPECT_EQ(TimelineTitle(), "Totaal te betalen erfbelasting: Jan / Marie");
     EXPECT_EQ(TimelineLeftTitle(true), "Erfbelasting (in euro's)");
-    JaarSchenkingVoorOvl2(Scenarios[2]) = 1;
+    Scenarios[2].JaarSchenkingVoorOvl2 = 1;
     EXPECT_EQ(TaxWord(), "erf-/schenkbelasting");
     EXPECT_EQ(TimelineTitle(), "Totaal te betalen erf-/schenkbelasting: Jan / Marie");
     EXPECT_EQ(TimelineLeftTitle(true), "Erf-/schenkbelasting (in euro's)");

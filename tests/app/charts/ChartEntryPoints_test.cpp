@@ -38,16 +38,16 @@ void LoadCase()
     Bezit[3][2].Waarde = 90000;
     Bezit[4][3].Waarde = 60000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    VorderingsRente = 6.0L;
+    RentePercVordering = 6.0L;
     CalcTestamentFormsStart();
     const char* letters[] = {"W", "Z", "V", "T"};
     for (int s = 1; s <= 4; ++s) {
         Scenarios[s] = TScenarioRecord{};
         Scenarios[s].TestamentLetter = letters[s - 1];
-        Scenarios[s].RentePercVordering = 4.0L;
+        Scenarios[s].RentePercVorderingKinderen = 4.0L;
         Scenarios[s].RenteSoort = "s";
     }
-    Scenarios[2].SchenkingTussen = 4000;
+    Scenarios[2].JaarSchenkingVoorOvl2 = 4000;
     CopyAssetsToScenarios();
     CalcScenarios();
 }

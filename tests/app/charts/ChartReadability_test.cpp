@@ -29,11 +29,11 @@ protected:
         Str40[str40::Berekeningsdatum] = "01012023";
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
-            Ovl1(r).Erfbelasting = 10000 * s;
-            ErfbelastingLL(Ovl1(r)) = 0;
-            ErfbelastingInclSchenk(Ovl1(r)) = 11000 * s;
-            ErfbelastingInclSchenk(Ovl2(r)) = 20000 + 5000 * s;
-            TotaalBeideOverlijdens(r) = 31000 + 16000 * s;
+            r.Ovl1.Erfbelasting = 10000 * s;
+            r.Ovl1.ErfbelastingLL = 0;
+            r.Ovl1.ErfbelastingInclSchenk = 11000 * s;
+            r.Ovl2.ErfbelastingInclSchenk = 20000 + 5000 * s;
+            r.Ovl2.TotaalBeideOverlijdens = 31000 + 16000 * s;
         }
     }
     static void InUse(std::initializer_list<int> scenarios)
@@ -56,8 +56,8 @@ TEST_F(ChartReadabilityTest, TheLegendListsTheBarsDrawnOnceEach)
     Close(d);
 
     // Two shares drawn: one entry for them.
-    ErfbelastingLL(Ovl1(ScenarioResultaten[1])) = 3000;
-    ErfbelastingLL(Ovl1(ScenarioResultaten[3])) = 5000;
+    ScenarioResultaten[1].Ovl1.ErfbelastingLL = 3000;
+    ScenarioResultaten[3].Ovl1.ErfbelastingLL = 5000;
     d = Open<TfrmStaafDiagramOvl1>();
     EXPECT_EQ(d->LegendTexts().count(QStringLiteral("Erfbel LL")), 1);
     EXPECT_EQ(d->LegendTexts().size(), 4);

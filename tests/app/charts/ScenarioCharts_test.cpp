@@ -38,11 +38,11 @@ protected:
         Str40[str40::Berekeningsdatum] = "01012023";
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
-            Ovl1(r).Erfbelasting = 10000 * s;
-            ErfbelastingLL(Ovl1(r)) = 4000 * s;
-            ErfbelastingInclSchenk(Ovl1(r)) = 11000 * s;
-            ErfbelastingInclSchenk(Ovl2(r)) = 20000 + 5000 * s;
-            TotaalBeideOverlijdens(r) = 31000 + 16000 * s;
+            r.Ovl1.Erfbelasting = 10000 * s;
+            r.Ovl1.ErfbelastingLL = 4000 * s;
+            r.Ovl1.ErfbelastingInclSchenk = 11000 * s;
+            r.Ovl2.ErfbelastingInclSchenk = 20000 + 5000 * s;
+            r.Ovl2.TotaalBeideOverlijdens = 31000 + 16000 * s;
         }
     }
     static void InUse(std::initializer_list<int> scenarios)
@@ -232,7 +232,7 @@ protected:
     TimelineChartTest()
     {
         GrafiekTitel = kYearsBetweenAxisTitle;
-        Uitgangssituatie.Bezit[1][20].Waarde = 1000000;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
         for (int s = 1; s <= 8; ++s)
             for (int j = 1; j <= 25; ++j) {
                 Tijdlijn[s][j].Gevuld = 1;
@@ -287,7 +287,7 @@ TEST_F(TimelineChartTest, EveryLineHasThePointsOfTheSweepInItsColour)
 TEST_F(TimelineChartTest, AYearlyGiftBetweenTheDeathsNamesGiftTax)
 {
     InUse({2});
-    JaarSchenkingVoorOvl2(Scenarios[2]) = 1;
+    Scenarios[2].JaarSchenkingVoorOvl2 = 1;
     auto* d = Open<TfrmGrafisch>();
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
     EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("Erf-/schenkbelasting (in euro's)"));

@@ -42,7 +42,7 @@ protected:
         Str40[str40::NaamOuder1] = "Jan";
         Str40[str40::NaamOuder2] = "Marie";
         GrafiekTitel = kYearsBetweenAxisTitle;
-        Uitgangssituatie.Bezit[1][20].Waarde = 1000000;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
         for (int s = 1; s <= 3; ++s)
             Scenarios[s].TestamentCode = stWettelijk;
         for (int s = 1; s <= 8; ++s)
@@ -138,7 +138,7 @@ protected:
         for (int s = 1; s <= 3; ++s) {
             Scenarios[s] = TScenarioRecord{};
             Scenarios[s].TestamentLetter = letters[s - 1];
-            Scenarios[s].RentePercVordering = 4.0L;
+            Scenarios[s].RentePercVorderingKinderen = 4.0L;
             Scenarios[s].RenteSoort = "s";
         }
         CalcScenarios();

@@ -261,21 +261,21 @@ TEST_F(ToolsTest, CapitalisationOfAUsufruct)
         typeInto(&d, "kgVruchtgebruikJN", "j");
         typeInto(&d, "kgWaardeVerm", "100000");
         typeInto(&d, "kgLeeftijd", "62");
-        EXPECT_EQ(KapAfhankelijk.str(), "1");
+        EXPECT_EQ(KapWaarden().KapAfhankelijk.str(), "1");
         EXPECT_EQ(labelText(&d, "Leeftijd"), "Leeftijd");
-        EXPECT_EQ(KapJaarwaarde, 6000);
-        EXPECT_EQ(KapKapitalisatie, 60000);
-        EXPECT_EQ(KapBlootEigendom, 40000);
+        EXPECT_EQ(KapWaarden().KapJaarwaarde, 6000);
+        EXPECT_EQ(KapWaarden().KapKapitalisatie, 60000);
+        EXPECT_EQ(KapWaarden().KapBlootEigendom, 40000);
         EXPECT_EQ(labelText(&d, "clFactor"), "10");
         EXPECT_TRUE(visible(&d, "lFactor"));
         EXPECT_TRUE(visible(&d, "clWaardeBloot"));
         EXPECT_FALSE(visible(&d, "clKap"));
         // A birth date on the calculation day's anniversary: one year less.
         typeInto(&d, "kgDatums", "15032022", 0);
-        EXPECT_EQ(KapLeeftijd, 62); // one date only: the typed age stays
+        EXPECT_EQ(KapWaarden().KapLeeftijd, 62); // one date only: the typed age stays
         typeInto(&d, "kgDatums", "15031957", 1);
-        EXPECT_EQ(KapLeeftijd, 64);
-        EXPECT_EQ(KapFactor, 10);
+        EXPECT_EQ(KapWaarden().KapLeeftijd, 64);
+        EXPECT_EQ(KapWaarden().KapFactor, 10);
         for (const auto& [dependency, caption] :
              {std::pair{"2", "Leeftijd van de jongste"}, std::pair{"3", "Leeftijd van de oudste"}}) {
             typeInto(&d, "kgAfhankelijk", dependency);
@@ -290,7 +290,7 @@ TEST_F(ToolsTest, CapitalisationOfABenefitWithoutDependency)
     run(KapitalisatieCommand, [&](QDialog& d) {
         typeInto(&d, "kgVruchtgebruikJN", "n");
         typeInto(&d, "kgWaardeUitk", "1000");
-        EXPECT_EQ(KapKapitalisatie, 17000);
+        EXPECT_EQ(KapWaarden().KapKapitalisatie, 17000);
         EXPECT_TRUE(visible(&d, "clKap"));
         EXPECT_FALSE(visible(&d, "clWaardeBloot"));
     });
@@ -323,7 +323,8 @@ TEST_F(ToolsTest, InterestConversions)
             typeInto(&d, "kgRentePerc", c.rate);
             typeInto(&d, "kgEnkelvSameng", c.kind);
             typeInto(&d, "kgLooptijd", c.period);
-            EXPECT_NEAR(static_cast<double>(RenteResultaat), static_cast<double>(c.result), 0.0005);
+            EXPECT_NEAR(static_cast<double>(TfRenteEnkelvSameng::Waarden().Resultaat), static_cast<double>(c.result),
+                        0.0005);
             EXPECT_EQ(labelText(&d, "lblRenteResult"), c.caption);
             EXPECT_EQ(visible(&d, "spbGrafiek"), c.chart);
         });
@@ -338,7 +339,7 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
         typeInto(&d, "kgEnkelvSameng", "e");
         typeInto(&d, "kgStartDatum", "15032020");
         typeInto(&d, "kgEinddatum", "15092021");
-        EXPECT_NEAR(static_cast<double>(RenteLooptijd), 1.5019, 0.0001);
+        EXPECT_NEAR(static_cast<double>(TfRenteEnkelvSameng::Waarden().Looptijd), 1.5019, 0.0001);
         typeInto(&d, "kgEinddatum", "");
         typeInto(&d, "kgLooptijd", "10");
         QTimer::singleShot(0, [&] {
@@ -402,12 +403,12 @@ TEST_F(ToolsTest, HugeInterestGivesNoResult)
 {
     run(RenteberekeningCommand, [&](QDialog& d) {
         typeInto(&d, "kgEnkelvSameng", "s");
-        RentePerc = 900;
-        RenteLooptijd = 8100;
-        RenteStartDatum.clear();
-        RenteEindDatum.clear();
+        TfRenteEnkelvSameng::Waarden().Perc = 900;
+        TfRenteEnkelvSameng::Waarden().Looptijd = 8100;
+        TfRenteEnkelvSameng::Waarden().StartDatum.clear();
+        TfRenteEnkelvSameng::Waarden().EindDatum.clear();
         dynamic_cast<TVynDlgForm&>(d).UpdateDispatch();
-        EXPECT_EQ(RenteResultaat, 0);
+        EXPECT_EQ(TfRenteEnkelvSameng::Waarden().Resultaat, 0);
         EXPECT_FALSE(visible(&d, "spbGrafiek"));
         // Dates 1900 to 9999: a chart of 122 points, no hang.
         typeInto(&d, "kgEnkelvSameng", "e");

@@ -77,7 +77,7 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
     OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 0;
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 0;
     Str40[str40::Berekeningsdatum] = "01072030";
-    OprentPercentage = 2.0L;
+    OprentingsPerc = 2.0L;
     AddSampleScenarios(false);
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();

@@ -158,8 +158,8 @@ TEST_F(ReportSectionTest, ChildRemarks)
     Kinderen[1].Kleinkinderen = 1;
     Kinderen[1].Naam = "Piet_###";
     RecalcCase(ClaimRates::Derive);
-    ASSERT_EQ(KinderenEersteOverlijden, 3);
-    ASSERT_EQ(KinderenTweedeOverlijden, 3);
+    ASSERT_EQ(AantalKinderenOvl1, 3);
+    ASSERT_EQ(AantalKinderenOvl2, 3);
     const auto lines = Run(1);
     EXPECT_FALSE(Has(lines, "(gezamenlijk kind)"));
     EXPECT_FALSE(Has(lines, "(kind van alleen"));
@@ -201,7 +201,7 @@ TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
         EXPECT_FALSE(share.empty()) << form;
         // (estate - legacy) x share, truncated after 0.001.
         const auto expected = static_cast<std::int64_t>(
-            std::trunc((VormResultaten[1][form][vvNalatenschap] - 5000) * DeelLangstlevende / 100 + 0.001L));
+            std::trunc((VormResultaten[1][form][vvNalatenschap] - 5000) * DeelLangstlevendePerc / 100 + 0.001L));
         EXPECT_NE(share.find(FormatThousands64(expected, 9)), std::string::npos) << share;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
 TEST_F(ReportSectionTest, NoChildAtFirstDeathAndNothingAtSecondDeath)
 {
     LoadSample();
-    KinderenEersteOverlijden = 0;
+    AantalKinderenOvl1 = 0;
     VormResultaten[1][1][vvKinderenOvl2] = 0;
     const auto lines = Run(1);
     EXPECT_FALSE(Has(lines, "Verkrijging kind, nominaal en belastbaar"));
@@ -221,7 +221,7 @@ TEST_F(ReportSectionTest, NoChildAtFirstDeathAndNothingAtSecondDeath)
 TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
 {
     LoadSample();
-    OprentPercentage = 0;
+    OprentingsPerc = 0;
     Str40[str40::GebDatumOuder2] = "";
     VormResultaten[0][5][vvOprenting] = 0;
     VormResultaten[0][5][vvFictiefPartner] = 12345;
@@ -392,7 +392,7 @@ TEST_F(ReportSectionTest, NoHeirAtTheSecondDeathFallsToTheState)
     const auto lines = Run(10);
     EXPECT_EQ(Count(lines, "Vervalt aan Staat"), 8);
 
-    Uitgangssituatie.DerdeVerkrijgers = 2;
+    Uitgangssituatie.AantalVerkrijgers = 2;
     EXPECT_EQ(Count(Run(10), "Totaal verschuldigd door 2 derde verkrijgers"), 8);
 }
 
@@ -401,19 +401,21 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     Scenarios[2].TestamentLetter = "T";
-    Scenarios[2].ErfdeelTeller = 1;
-    Scenarios[2].ErfdeelNoemer = 2;
+    Scenarios[2].ErfdeelLLTeller = 1;
+    Scenarios[2].ErfdeelLLNoemer = 2;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
     ReportBuilder().ScenarioSelection = "2";
     const auto lines = Run(10);
     const TScenarioResultaat& SR = ScenarioResultaten[2];
     ASSERT_EQ(Scenarios[2].TestamentCode, 6);
     const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
     ASSERT_GT(n1, 0);
-    const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Helft[0].VerkrijgingLL) / n1);
-    const std::int32_t sum = SR.Helft[0].VerkrijgingPerKind + g;
+    const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Ovl1.VerkrijgingLL) / n1);
+    const std::int32_t sum = SR.Ovl1.VerkrijgingPerKind + g;
     const std::int32_t t = ChildTax(2, sum);
     const std::int32_t u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / sum * t) : 0;
-    const std::int32_t share = SR.Helft[1].VerkrijgingPerKind;
+    const std::int32_t share = SR.Ovl2.VerkrijgingPerKind;
     const std::int32_t tax = ChildTax(2, share);
     const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
     const std::string expected = LineWith(lines, "Verwachting eerste overlijden");
@@ -436,8 +438,10 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
         Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
     for (int s = 1; s <= 8; ++s)
         Scenarios[s].TestamentLetter = "T";
-    Scenarios[1].ErfdeelTeller = 1;
-    Scenarios[1].ErfdeelNoemer = 2;
+    Scenarios[1].ErfdeelLLTeller = 1;
+    Scenarios[1].ErfdeelLLNoemer = 2;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
     const auto lines = Run(10);
     EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
@@ -449,8 +453,8 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     Scenarios[2].TestamentLetter = "T";
-    Scenarios[2].ErfdeelTeller = 1;
-    Scenarios[2].ErfdeelNoemer = 2;
+    Scenarios[2].ErfdeelLLTeller = 1;
+    Scenarios[2].ErfdeelLLNoemer = 2;
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
     const auto before = std::make_unique<TMvarsData>(Mvars);
@@ -460,6 +464,39 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
     Run(10);
     EXPECT_EQ(std::memcmp(&before->ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten), 0);
     EXPECT_EQ(std::memcmp(&before->VormResultaten, &Mvars.VormResultaten, sizeof Mvars.VormResultaten), 0);
+}
+
+// Every section prints from its own recalculation and puts the case back byte for byte, twice in a row, also on
+// a case whose inputs changed since its last calculation and with the two-stage and Ik-opa figures that the
+// report adds to the results.
+TEST_F(ReportSectionTest, SectionsLeaveTheCaseBytesAsTheyWere)
+{
+    LoadSample();
+    NameSample();
+    Scenarios[2].TestamentLetter = "T";
+    Scenarios[2].ErfdeelLLTeller = 1;
+    Scenarios[2].ErfdeelLLNoemer = 2;
+    Scenarios[3].TestamentLetter = "T";
+    Scenarios[4].TestamentLetter = "P";
+    Kinderen[1].Kleinkinderen = 2;
+    Kinderen[2].Kleinkinderen = 1;
+    Getallen[getal::IkOpaAantalKleinkinderen] = 3;
+    Getallen[getal::IkOpaBezitGrootouder] = 900000;
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    std::vector<std::vector<std::string>> first;
+    for (int round = 0; round < 2; ++round)
+        for (int section = 1; section <= 11; ++section) {
+            SCOPED_TRACE("round " + std::to_string(round) + " section " + std::to_string(section));
+            const auto lines = Run(section);
+            if (round == 0)
+                first.push_back(lines);
+            else
+                EXPECT_EQ(lines, first[static_cast<std::size_t>(section - 1)]);
+            EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
+        }
+    EXPECT_TRUE(Has(first[aoScenarios - 1], "Verwachting eerste overlijden"));
+    EXPECT_TRUE(Has(first[aoScenarios - 1], "Erfbelasting alle kleinkinderen"));
+    EXPECT_TRUE(Has(first[aoIkOpa - 1], "Erfbelasting per kleinkind"));
 }
 
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
@@ -521,8 +558,8 @@ TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
     LoadSample();
     NameSample();
     for (int i = 1; i <= 8; ++i) {
-        Scenarios[i].InkomenVoor = 2000000000; // a yearly income the scenarios' totals cannot hold
-        Scenarios[i].InkomenTussen = 2000000000;
+        Scenarios[i].JaarInkomstenVoorOvl1 = 2000000000; // a yearly income the scenarios' totals cannot hold
+        Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
     }
     const auto before = std::make_unique<TMvarsData>(Mvars);
     EXPECT_THROW(CalcScenarios(), IntOverflowError); // the precondition

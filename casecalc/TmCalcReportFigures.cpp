@@ -1,0 +1,104 @@
+// The report figures beyond the stored results; see TmCalcReportFigures.h.
+
+#include "casecalc/TmCalcReportFigures.h"
+
+#include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulCalc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Tariff group 1 over an amount less the year's child exemption, the amount held to 32 bits.
+i64 FirstGroupTaxAfterChildExemption(i64 amount)
+{
+    std::int32_t marginal = 0;
+    const i64 taxable = amount - FiscalParameters().childExemption;
+    return TaxInBracketsTotal(static_cast<std::int32_t>(std::clamp<i64>(taxable, INT32_MIN, INT32_MAX)), 1, marginal);
+}
+
+i64 TruncPerHead(i64 amount, i64 heads)
+{
+    return static_cast<i64>(std::trunc(static_cast<Ext>(amount) / static_cast<Ext>(heads) + 0.001L));
+}
+
+} // namespace
+
+SecondDeathChildFigures SecondDeathChildTax(int s)
+{
+    const TScenarioRecord& S = Mvars.Scenarios[s];
+    const TScenarioHelft& first = Mvars.ScenarioResultaten[s].Ovl1;
+    const TScenarioHelft& second = Mvars.ScenarioResultaten[s].Ovl2;
+    const std::int32_t childrenFirst = Mvars.Uitgangssituatie.KinderenOvl1;
+    const std::int32_t childrenSecond = Mvars.Uitgangssituatie.KinderenOvl2;
+    SecondDeathChildFigures f;
+    f.childExemption = second.VrijstellingKind;
+    f.taxPerChild = second.ErfbelastingPerKind;
+    f.taxChildren = second.BelastingKinderen;
+    if (S.TestamentCode != stTweetraps || childrenSecond <= 0)
+        return f;
+    f.twoStage = true;
+    std::int32_t marginal = 0;
+    std::int32_t taxable = 0;
+    const auto childTax = [&](i64 amount) -> i64 {
+        return ChildTax(2, static_cast<std::int32_t>(amount), f.childExemption, marginal, taxable);
+    };
+    // Only the survivor's children may inherit at the second death: without children at the first death
+    // there is no expected first-death part.
+    if (S.ErfdeelLLTeller > 0 && S.ErfdeelLLNoemer > 0) {
+        f.survivorShare = true;
+        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(first.VerkrijgingLL) / childrenFirst) : 0;
+        const i64 sum = first.VerkrijgingPerKind + f.expected;
+        const i64 sumTax = childTax(sum);
+        f.expectedTax =
+            sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) * static_cast<Ext>(sumTax)) : 0;
+        f.shareTax = childTax(second.VerkrijgingPerKind);
+        f.taxPerChild = static_cast<std::int32_t>(f.shareTax + f.expectedTax);
+        f.taxChildren = static_cast<std::int32_t>(i64{childrenSecond} * (f.shareTax + f.expectedTax));
+    } else {
+        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(S.ErfenisOvl1) / childrenFirst) : 0;
+        f.expectedTax = childTax(f.expected);
+    }
+    return f;
+}
+
+GrandchildFigures GrandchildrenAtChildDeath(int s, int child)
+{
+    GrandchildFigures f;
+    const TKindRecord& k = Mvars.Kinderen[child];
+    if (k.Kleinkinderen <= 0 || k.GebDatum.empty())
+        return f;
+    f.grandchildren = k.Kleinkinderen;
+    f.gross = Mvars.ScenarioResultaten[s].Ovl1.AandeelPerKind;
+    if (Mvars.Scenarios[s].TestamentCode == stIkOpa) {
+        f.debt = i64{Mvars.IkOpaRegels[s][child][ikopa::Vordering]} * f.grandchildren;
+        f.net = f.gross - f.debt;
+        f.share = TruncPerHead(f.net, f.grandchildren);
+    } else {
+        f.net = f.gross;
+        f.share = TruncPerHead(f.gross, f.grandchildren);
+    }
+    f.taxPerGrandchild = FirstGroupTaxAfterChildExemption(f.share);
+    f.tax = f.taxPerGrandchild * f.grandchildren;
+    return f;
+}
+
+IkOpaChildDeathFigures IkOpaAtChildDeath()
+{
+    const auto& numbers = Mvars.Getallen;
+    IkOpaChildDeathFigures f;
+    f.grandchildren = numbers[getal::IkOpaAantalKleinkinderen] == 0 ? 1 : i64{numbers[getal::IkOpaAantalKleinkinderen]};
+    f.claim = numbers[getal::IkOpaLegaatKleinkind];
+    f.net = numbers[getal::IkOpaBezitGrootouder] - f.claim * f.grandchildren;
+    f.share = TruncPerHead(f.net, f.grandchildren);
+    f.taxCharge = FirstGroupTaxAfterChildExemption(f.claim + f.share);
+    f.taxLegacy = FirstGroupTaxAfterChildExemption(f.share);
+    return f;
+}
