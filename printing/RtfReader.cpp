@@ -187,10 +187,20 @@ public:
         m_body.cursor = QTextCursor(m_out.body.get());
         m_header.doc = m_out.header.get();
         m_header.cursor = QTextCursor(m_out.header.get());
+        // Without an undo step per insertion and with one change signal for the whole read, a file at the limit
+        // reads in a fraction of a second; the editor's undo starts empty with the document as read.
+        for (Flow* flow : {&m_body, &m_header}) {
+            flow->doc->setUndoRedoEnabled(false);
+            flow->cursor.beginEditBlock();
+        }
         if (!Parse(error))
             return false;
         Finish(m_body);
         Finish(m_header);
+        for (Flow* flow : {&m_body, &m_header}) {
+            flow->cursor.endEditBlock();
+            flow->doc->setUndoRedoEnabled(true);
+        }
         if (m_colors.empty())
             m_colors.emplace_back();
         m_out.colors = m_colors;
@@ -681,44 +691,54 @@ public:
     }
 
 private:
+    // Paragraph properties last until the next \\pard, so a paragraph formatted as the one before it starts
+    // without them; text in the plain format needs no group. A saved file stays near the size of the one read.
     std::string Blocks(const QTextDocument& doc)
     {
         std::string out;
+        std::string previous;
+        const std::string plainCodes = "\\f0\\fs24";
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             const QTextBlockFormat bf = block.blockFormat();
             if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 out += "\\page\r\n";
-            out += "\\pard\\plain";
+            std::string pard = "\\pard\\plain";
             const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
             if (a & Qt::AlignRight)
-                out += "\\qr";
+                pard += "\\qr";
             else if (a & Qt::AlignHCenter)
-                out += "\\qc";
+                pard += "\\qc";
             else if (a & Qt::AlignJustify)
-                out += "\\qj";
-            Measure(out, "\\li", bf.leftMargin());
-            Measure(out, "\\ri", bf.rightMargin());
-            Measure(out, "\\fi", bf.textIndent());
-            Measure(out, "\\sb", bf.topMargin());
-            Measure(out, "\\sa", bf.bottomMargin());
+                pard += "\\qj";
+            Measure(pard, "\\li", bf.leftMargin());
+            Measure(pard, "\\ri", bf.rightMargin());
+            Measure(pard, "\\fi", bf.textIndent());
+            Measure(pard, "\\sb", bf.topMargin());
+            Measure(pard, "\\sa", bf.bottomMargin());
             for (const QTextOption::Tab& tab : bf.tabPositions()) {
                 if (tab.type == QTextOption::RightTab || tab.type == QTextOption::DelimiterTab)
-                    out += "\\tqr";
+                    pard += "\\tqr";
                 else if (tab.type == QTextOption::CenterTab)
-                    out += "\\tqc";
-                out += "\\tx" + std::to_string(Twips(tab.position));
+                    pard += "\\tqc";
+                pard += "\\tx" + std::to_string(Twips(tab.position));
             }
-            out += "\r\n";
+            if (pard != previous) {
+                out += pard + "\r\n";
+                previous = std::move(pard);
+            }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
                     continue;
                 const QTextCharFormat f = fragment.charFormat();
-                const std::string run = "{" + CharCodes(f, doc) + " " + Escape(fragment.text()) + "}";
+                const std::string codes = CharCodes(f, doc);
+                const std::string text = Escape(fragment.text());
                 if (f.boolProperty(RtfPageNumber))
-                    out += "{\\field{\\*\\fldinst PAGE }{\\fldrslt " + run + "}}";
+                    out += "{\\field{\\*\\fldinst PAGE }{\\fldrslt {" + codes + " " + text + "}}}";
+                else if (codes == plainCodes && !text.empty() && text.front() != ' ')
+                    out += text;
                 else
-                    out += run;
+                    out += "{" + codes + " " + text + "}";
                 out += "\r\n";
             }
             out += "\\par\r\n";

@@ -287,6 +287,39 @@ TEST_F(RtfEditorTest, SavingKeepsTheHighlightAndRefusesAReadOnlyTarget)
     EXPECT_NE(bytes.find("\\highlight2 een plus"), std::string::npos) << bytes;
 }
 
+// Whatever the editor saves, it opens again: 2 MB of short paragraphs stay well within the reader's limit, and a
+// document that would not is refused before a name is asked or a byte written.
+TEST_F(RtfEditorTest, WhatTheEditorSavesOpensAgain)
+{
+    std::string body;
+    while (body.size() < (2u << 20))
+        body += "a\\par\n";
+    const std::string path = WriteFile("groot.rtf", body);
+    editor->show();
+    Open(path);
+    ASSERT_TRUE(boxes.Texts().empty()) << boxes.Last().text;
+    files.Fake().answers.push_back((dir.path() / "weer.rtf").string());
+    ASSERT_TRUE(editor->SaveDocument());
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile((dir.path() / "weer.rtf").string(), bytes, &error, RtfMaxBytes)) << error;
+    RtfContent again;
+    ASSERT_TRUE(ReadRtf(bytes, again, &error)) << error;
+    EXPECT_EQ(again.body->blockCount(), editor->CurrentEditor()->document()->blockCount());
+
+    // Characters outside cp1252 take eight bytes each in RTF.
+    editor->CurrentEditor()->setPlainText(QString(1'100'000, QChar(0x6587)));
+    const std::size_t dialogs = files.Fake().answers.size();
+    files.Fake().answers.push_back((dir.path() / "te-groot.rtf").string());
+    EXPECT_FALSE(editor->SaveDocument());
+    EXPECT_EQ(files.Fake().answers.size(), dialogs + 1); // no name was asked
+    EXPECT_EQ(boxes.Last().text, "Het document is te groot om op te slaan: als RTF-bestand wordt het meer dan 8 MB, "
+                                 "en zo'n bestand kan niet meer worden geopend.\r\nMaak het document kleiner en sla "
+                                 "het dan op.");
+    EXPECT_FALSE(fs::exists(dir.path() / "te-groot.rtf"));
+    EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
+}
+
 TEST_F(RtfEditorTest, ReadOnlyFileLocksTheBox)
 {
     const std::string path = WriteFile("r.rtf", "tekst\\par");
