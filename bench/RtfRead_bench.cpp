@@ -1,7 +1,7 @@
 // The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
-// a coloured word in each, as long reports are; short paragraphs of one letter (the most paragraphs per byte); and
-// all of it inside the page-header group. Goal: a file at the reader's limit (RtfMaxBytes) in under a second in a
-// Release build.
+// a coloured word in each, as long reports are, up to the reader's byte limit; one-letter paragraphs up to its
+// paragraph limit (the most work per byte), in the body and in the page header; and what the editor writes of 2 MB
+// of them, read again. Goal: a file at the limits in under a second in a Release build.
 
 #include "printing/RtfReader.h"
 
@@ -30,15 +30,15 @@ std::string LargeRtf(std::size_t bytes)
     return rtf;
 }
 
-// About `bytes` bytes of one-letter paragraphs, in the body or in the page header.
-std::string ShortParagraphs(std::size_t bytes, bool inHeader)
+// `count` one-letter paragraphs, in the body or in the page header.
+std::string ShortParagraphs(std::size_t count, bool inHeader)
 {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
     if (inHeader)
         rtf += "{\\header ";
     const std::string paragraph = "a\\par\n";
-    rtf.reserve(bytes + paragraph.size() + 2);
-    while (rtf.size() + paragraph.size() + 2 < bytes)
+    rtf.reserve(rtf.size() + count * paragraph.size() + 2);
+    for (std::size_t i = 0; i < count; ++i)
         rtf += paragraph;
     rtf += inHeader ? "}}" : "}";
     return rtf;
@@ -65,23 +65,29 @@ std::size_t Size(const benchmark::State& state)
 void ReadLargeRtf(benchmark::State& state) { Read(state, LargeRtf(Size(state))); }
 BENCHMARK(ReadLargeRtf)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void ReadShortParagraphs(benchmark::State& state) { Read(state, ShortParagraphs(Size(state), false)); }
-BENCHMARK(ReadShortParagraphs)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+// At the paragraph limit: a file with one paragraph more is refused.
+std::size_t Paragraphs(const benchmark::State& state)
+{
+    return std::min(static_cast<std::size_t>(state.range(0)) * 1000, static_cast<std::size_t>(RtfLimits{}.paragraphs));
+}
 
-void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Size(state), true)); }
-BENCHMARK(ReadHeaderGroup)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+void ReadShortParagraphs(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), false)); }
+BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the editor writes of a file at the limit, read again.
+void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
+BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the editor writes of 2 MB of one-letter paragraphs, read again.
 void SaveAndReadAgain(benchmark::State& state)
 {
     RtfContent content;
-    if (!ReadRtf(ShortParagraphs(Size(state), false), content))
+    if (!ReadRtf(ShortParagraphs((2u << 20) / 6, false), content))
         state.SkipWithError("not read");
     const std::string written = WriteRtf(content);
     state.counters["written_MB"] = static_cast<double>(written.size()) / (1 << 20);
-    Read(state, written.size() <= RtfMaxBytes ? written : std::string("{\\rtf1}"));
+    Read(state, written);
 }
-BENCHMARK(SaveAndReadAgain)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SaveAndReadAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

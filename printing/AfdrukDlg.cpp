@@ -392,7 +392,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
                            TMsgDlgType::mtError, mbOK, 0);
             return false;
         }
-        tempFile = Cp1252FromQt(scratch->path()) + "/TmpDruk.~tf";
+        tempFile = Cp1252PathFromQt(scratch->path()) + "/TmpDruk.~tf";
     }
     const std::string folder = NormalizeDirPath(Context.TextsFolder);
     bool nothingSelected = true;

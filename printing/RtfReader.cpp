@@ -123,10 +123,15 @@ struct Flow
     bool pageBreak = false; // the next paragraph starts a page
     bool hasText = false; // the current block holds text
 
+    int runs = 0; // pieces of text inserted, one per change of format
+    int blocks = 0; // paragraphs begun after the first
+
     void Flush()
     {
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty()) {
             cursor.insertText(buffer, bufferFormat);
+            ++runs;
+        }
         buffer.clear();
     }
     void OpenBlock()
@@ -134,6 +139,7 @@ struct Flow
         if (needBlock) {
             Flush();
             cursor.insertBlock();
+            ++blocks;
             needBlock = false;
             hasText = false;
         }
@@ -169,7 +175,7 @@ int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<l
 class Reader
 {
 public:
-    explicit Reader(std::string_view rtf) : m_in(rtf) {}
+    Reader(std::string_view rtf, const RtfLimits& limits) : m_in(rtf), m_limits(limits) {}
 
     bool Run(RtfContent& out, std::string& error)
     {
@@ -197,6 +203,8 @@ public:
             return false;
         Finish(m_body);
         Finish(m_header);
+        if (OverLimits(error))
+            return false;
         for (Flow* flow : {&m_body, &m_header}) {
             flow->cursor.endEditBlock();
             flow->doc->setUndoRedoEnabled(true);
@@ -250,8 +258,21 @@ private:
                 ++m_pos;
                 Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch))), ch);
             }
+            if (OverLimits(error))
+                return false;
         }
         return true; // a file cut short keeps what was read
+    }
+
+    bool OverLimits(std::string& error) const
+    {
+        if (m_body.blocks + m_header.blocks > m_limits.paragraphs)
+            error = "Het RTF-bestand heeft te veel alinea's.";
+        else if (m_body.runs + m_header.runs > m_limits.runs)
+            error = "Het RTF-bestand heeft te veel wisselingen van opmaak.";
+        else
+            return false;
+        return true;
     }
 
     bool ControlWord(std::string& error)
@@ -627,6 +648,7 @@ private:
     }
 
     std::string_view m_in;
+    RtfLimits m_limits;
     std::size_t m_pos = 0;
     QTextCharFormat m_format;
     CharState m_formatState;
@@ -843,10 +865,10 @@ private:
 
 } // namespace
 
-bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error)
+bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error, const RtfLimits& limits)
 {
     std::string message;
-    Reader reader(rtf);
+    Reader reader(rtf, limits);
     if (!reader.Run(content, message)) {
         if (error)
             *error = message;
@@ -856,6 +878,36 @@ bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error)
 }
 
 std::string WriteRtf(const RtfContent& content) { return Writer(content).Run(); }
+
+bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::string* error, const RtfLimits& limits)
+{
+    int blocks = 0;
+    int runs = 0;
+    for (const QTextDocument* doc : {content.body.get(), content.header.get()}) {
+        if (doc == nullptr)
+            continue;
+        blocks += doc->blockCount() - 1;
+        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                ++runs;
+    }
+    const auto dutch = [](int n) {
+        std::string text = std::to_string(n);
+        for (auto i = static_cast<std::ptrdiff_t>(text.size()) - 3; i > 0; i -= 3)
+            text.insert(static_cast<std::size_t>(i), ".");
+        return text;
+    };
+    std::string why;
+    if (blocks > limits.paragraphs)
+        why = "meer dan " + dutch(limits.paragraphs) + " alinea's";
+    else if (runs > limits.runs)
+        why = "meer dan " + dutch(limits.runs) + " wisselingen van opmaak";
+    else if (writtenSize > RtfMaxBytes)
+        why = "meer dan " + std::to_string(RtfMaxBytes >> 20) + " MB";
+    if (error != nullptr)
+        *error = why;
+    return why.empty();
+}
 
 RtfContent EmptyRtfContent()
 {

@@ -652,10 +652,10 @@ bool TRTFEdit::SaveDocument()
         return false;
     // A file the reader would refuse is never written: the user hears so before choosing a name.
     std::vector<std::string> lines = SplitLines(WriteRtf(doc->Content));
-    if (JoinedSize(lines) > RtfMaxBytes) {
-        ShowMessageBox("Het document is te groot om op te slaan: als RTF-bestand wordt het meer dan " +
-                           std::to_string(RtfMaxBytes >> 20) + " MB, en zo'n bestand kan niet meer worden geopend." +
-                           "\r\nMaak het document kleiner en sla het dan op.",
+    if (std::string limit; !RtfWithinLimits(doc->Content, JoinedSize(lines), &limit)) {
+        ShowMessageBox("Het document is te groot om op te slaan: het zou een RTF-bestand worden met " + limit +
+                           ", en zo'n bestand kan niet meer worden geopend.\r\nMaak het document kleiner en sla het "
+                           "dan op.",
                        TMsgDlgType::mtWarning, mbOK, 0);
         return false;
     }

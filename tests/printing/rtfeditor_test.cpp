@@ -171,6 +171,25 @@ TEST(RtfReader, RefusesWhatBreaksItsLimits)
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(content.body->toPlainText(), QStringLiteral("oud")); // left as it was
     }
+    // Paragraphs and changes of format cost the document most: they are bounded too (small limits here), and the
+    // editor asks the same of what it would write.
+    const RtfLimits small{3, 5};
+    RtfContent limited;
+    std::string error;
+    EXPECT_TRUE(ReadRtf("{\\rtf1 a\\par b\\par c\\par d\\par}", limited, &error, small)) << error;
+    EXPECT_TRUE(RtfWithinLimits(limited, 100, &error, small));
+    EXPECT_FALSE(ReadRtf("{\\rtf1 a\\par b\\par c\\par d\\par e}", limited, &error, small));
+    EXPECT_EQ(error, "Het RTF-bestand heeft te veel alinea's.");
+    EXPECT_FALSE(ReadRtf("{\\rtf1 {\\b a}{\\i b}{\\b c}{\\i d}{\\b e}{\\i f}}", limited, &error, small));
+    EXPECT_EQ(error, "Het RTF-bestand heeft te veel wisselingen van opmaak.");
+    const RtfContent wide = Read("{\\b a}{\\i b}{\\b c}\\par d\\par e\\par f\\par g");
+    EXPECT_FALSE(RtfWithinLimits(wide, 100, &error, small));
+    EXPECT_EQ(error, "meer dan 3 alinea's");
+    EXPECT_FALSE(RtfWithinLimits(wide, 100, &error, {10, 2}));
+    EXPECT_EQ(error, "meer dan 2 wisselingen van opmaak");
+    EXPECT_FALSE(RtfWithinLimits(wide, RtfMaxBytes + 1, &error));
+    EXPECT_EQ(error, "meer dan 8 MB");
+
     // A \bin inside the bounds is skipped whole, braces and all.
     RtfContent content;
     ASSERT_TRUE(ReadRtf("{\\rtf1 a{\\bin4 {}}\\}b}", content));
@@ -313,9 +332,9 @@ TEST_F(RtfEditorTest, WhatTheEditorSavesOpensAgain)
     files.Fake().answers.push_back((dir.path() / "te-groot.rtf").string());
     EXPECT_FALSE(editor->SaveDocument());
     EXPECT_EQ(files.Fake().answers.size(), dialogs + 1); // no name was asked
-    EXPECT_EQ(boxes.Last().text, "Het document is te groot om op te slaan: als RTF-bestand wordt het meer dan 8 MB, "
-                                 "en zo'n bestand kan niet meer worden geopend.\r\nMaak het document kleiner en sla "
-                                 "het dan op.");
+    EXPECT_EQ(boxes.Last().text, "Het document is te groot om op te slaan: het zou een RTF-bestand worden met meer "
+                                 "dan 8 MB, en zo'n bestand kan niet meer worden geopend.\r\nMaak het document "
+                                 "kleiner en sla het dan op.");
     EXPECT_FALSE(fs::exists(dir.path() / "te-groot.rtf"));
     EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
 }
