@@ -139,7 +139,8 @@ TEST_F(RealMainTest, AnOpenThatFailsLeavesTheOpenCaseOpenAndUnchanged)
         const char* says;
     };
     const Bad bad[] = {
-        {"Kapot", "Dit is geen leesbaar Quilvaart-bestand.\r\nHet bestand is onvolledig"},
+        {"Kapot",
+         "Dit is geen leesbaar Quilvaart-bestand.\r\nHet bestand is beschadigd: tekst 1 van blok 1 is te lang."},
         {"Groot", "Dit is geen leesbaar Quilvaart-bestand.\r\nHet bestand is te groot voor een dossier."},
         {"Pijp", "Het bestand kon niet worden gelezen: Dit is geen gewoon bestand"},
     };

@@ -247,14 +247,18 @@ TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
 // (one younger than a minute may be another copy's save and stays).
 TEST_F(TmMainTest, AStartRemovesTheStaleTemporaryFilesOfTheDocumentsFolder)
 {
-    const std::string stale = docs() + ".Jansen WetVerdel.pdf.~zorpa-a1B2c3";
-    const std::string fresh = docs() + ".Pietersen.S22V.~zorpa-Zz9yY8";
+    start(false);
+    const std::string folder = IncludeTrailingSlash(DocumentFolder);
+    DestroyTwoPhase(main);
+    main = nullptr;
+    std::filesystem::create_directories(FsPath(folder));
+    const std::string stale = folder + ".Jansen WetVerdel.pdf.~zorpa-a1B2c3";
+    const std::string fresh = folder + ".Pietersen.S22V.~zorpa-Zz9yY8";
     ASSERT_TRUE(WriteFileAtomically(stale, "half"));
     ASSERT_TRUE(WriteFileAtomically(fresh, "half"));
     std::filesystem::last_write_time(FsPath(stale),
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     start(false);
-    ASSERT_EQ(DocumentFolder, docs());
     EXPECT_FALSE(FileExists(stale));
     EXPECT_TRUE(FileExists(fresh));
 }

@@ -159,7 +159,11 @@ TEST_F(DirDlgTest, OkRefusesAnEmptyEditAndCreatesAMissingFolderOnRequest)
     again.show();
     const std::string greek = root + "/" + SystemPathToCp1252("\u03A9mega \u6587\u4EF6");
     boxes.Answer(mrOk);
-    Choose(again, greek);
+    // As an input method enters what a keyboard has no key for.
+    auto* edit = again.findChild<QLineEdit*>(QStringLiteral("ESelectedDir"));
+    edit->clear();
+    edit->insert(QtFromCp1252(greek));
+    QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
     EXPECT_FALSE(again.isVisible());
     EXPECT_TRUE(QDir(temp.path() + QStringLiteral("/\u03A9mega \u6587\u4EF6")).exists());
     EXPECT_EQ(again.SelectedDir, greek);

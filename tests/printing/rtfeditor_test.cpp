@@ -306,15 +306,15 @@ TEST_F(RtfEditorTest, SavingKeepsTheHighlightAndRefusesAReadOnlyTarget)
     EXPECT_NE(bytes.find("\\highlight2 een plus"), std::string::npos) << bytes;
 }
 
-// Whatever the editor saves, it opens again: 2 MB of short paragraphs stay well within the reader's limit, and a
-// document that would not is refused before a name is asked or a byte written.
+// Whatever the editor saves, it opens again: short paragraphs are written about as short as they were read (they
+// came back five times larger once), and a document the reader would refuse is refused before a name is asked or a
+// byte written. bench/RtfRead_bench does the same with 2 MB.
 TEST_F(RtfEditorTest, WhatTheEditorSavesOpensAgain)
 {
     std::string body;
-    while (body.size() < (2u << 20))
+    while (body.size() < (256u << 10))
         body += "a\\par\n";
     const std::string path = WriteFile("groot.rtf", body);
-    editor->show();
     Open(path);
     ASSERT_TRUE(boxes.Texts().empty()) << boxes.Last().text;
     files.Fake().answers.push_back((dir.path() / "weer.rtf").string());
@@ -322,12 +322,14 @@ TEST_F(RtfEditorTest, WhatTheEditorSavesOpensAgain)
     std::string bytes;
     std::string error;
     ASSERT_TRUE(ReadWholeFile((dir.path() / "weer.rtf").string(), bytes, &error, RtfMaxBytes)) << error;
+    EXPECT_LT(bytes.size(), body.size() * 2);
     RtfContent again;
     ASSERT_TRUE(ReadRtf(bytes, again, &error)) << error;
     EXPECT_EQ(again.body->blockCount(), editor->CurrentEditor()->document()->blockCount());
 
     // Characters outside cp1252 take eight bytes each in RTF.
-    editor->CurrentEditor()->setPlainText(QString(1'100'000, QChar(0x6587)));
+    QTextCursor cursor(editor->CurrentEditor()->document());
+    cursor.insertText(QString(1'100'000, QChar(0x6587)));
     const std::size_t dialogs = files.Fake().answers.size();
     files.Fake().answers.push_back((dir.path() / "te-groot.rtf").string());
     EXPECT_FALSE(editor->SaveDocument());
