@@ -165,9 +165,16 @@ struct Flow
         if (pageBreak)
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         pageBreak = false;
-        cursor.setBlockFormat(f);
+        // A new block takes the format of the one before it: most paragraphs need no format of their own.
+        if (!blockFormatSet || f != blockFormat) {
+            cursor.setBlockFormat(f);
+            blockFormat = f;
+            blockFormatSet = true;
+        }
         needBlock = true;
     }
+    QTextBlockFormat blockFormat; // the format of the block the cursor is in
+    bool blockFormatSet = false;
 };
 
 int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<long long>(v, low, high)); }
