@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -163,6 +164,11 @@ QmtReadResult ParseQmt(std::string_view bytes, QmtLinkData& out)
         link.LauncherKey = r.String();
         r.Date();
         link.AlmanacCode = r.String();
+        // The code names the almanac's files and keys: letters and digits only, so it never leads to another folder.
+        if (!std::all_of(link.AlmanacCode.begin(), link.AlmanacCode.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            }))
+            return QmtReadResult::Malformed;
         link.Title = r.String();
         link.SpareText = r.String();
         link.TopicIdPrefix = r.String();

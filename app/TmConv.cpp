@@ -180,7 +180,7 @@ void TConvertDlg::btnSourceDirClick()
 
 void TConvertDlg::btnTargetDirClick()
 {
-    std::string folder = Cp1252FromQt(m_targetDir->text());
+    std::string folder = Cp1252PathFromQt(m_targetDir->text());
     if (VraagDir(folder, "Selecteer quilvaart 2022 opslaggebied", folder))
         m_targetDir->setText(QtFromCp1252(folder));
 }
@@ -199,7 +199,8 @@ void TConvertDlg::bStartClick()
         information("Kan bestand " + m_sourceFile + " niet vinden");
         return;
     }
-    const std::string target = NormalizeDirPath(Cp1252FromQt(m_targetDir->text())) + Cp1252FromQt(m_targetFile->text());
+    const std::string target =
+        NormalizeDirPath(Cp1252PathFromQt(m_targetDir->text())) + Cp1252PathFromQt(m_targetFile->text());
     if (LowerCaseAscii(Trim(target)) == LowerCaseAscii(Trim(CurrentDocument))) {
         information("Doel bestand " + target + " is in gebruik. Kies een andere bestandsnaam.");
         return;

@@ -15,7 +15,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -90,11 +89,20 @@ QString ChooseSingleInstanceFolder(const QStringList& candidates)
 
 QString SingleInstanceFolder()
 {
-    // The desktop's runtime folder; where it is unusable, a folder of the user's own, never the shared temporary
-    // folder, where another user could take the names first.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return ChooseSingleInstanceFolder({QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                                       cache.isEmpty() ? QString() : cache + QStringLiteral("/Zorpa2022-run")});
+    // The desktop's runtime folder as the environment names it, only when it is the user's own, closed to everyone
+    // else and no link. Else a folder in the user's cache folder: never a fallback in the shared temporary folder,
+    // where another user could take the names first.
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return runtime;
+    QString cache = QFile::decodeName(qgetenv("XDG_CACHE_HOME"));
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = QFile::decodeName(qgetenv("HOME"));
+        if (!QDir::isAbsolutePath(home))
+            return {};
+        cache = home + QStringLiteral("/.cache");
+    }
+    return ChooseSingleInstanceFolder({cache + QStringLiteral("/Zorpa2022-run")});
 }
 
 QStringList AbsoluteHandOverArguments(const QStringList& arguments, const QString& workingFolder)
@@ -322,7 +330,7 @@ void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments
     const std::string file = HandOverDocument(arguments);
     if (file.empty())
         return;
-    // Opening empties the case before it reads: a name that leads nowhere must not cost the open document.
+    // A name that leads nowhere is said before the save question is asked.
     const std::string path = main.StripDocumentExtension(file);
     const std::string extension = main.DocumentExtension();
     const std::string lower = LowerCaseAscii(extension);

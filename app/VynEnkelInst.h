@@ -76,7 +76,8 @@ private:
 // The first of `candidates` that is a folder of this user closed to everyone else (a missing one is made so);
 // empty when none is.
 [[nodiscard]] QString ChooseSingleInstanceFolder(const QStringList& candidates);
-// Where the lock file and the socket live: the runtime folder, else "Zorpa2022-run" in the user's cache folder.
+// Where the lock file and the socket live: $XDG_RUNTIME_DIR when it is a private folder of the user (no link, mode
+// 0700), else "Zorpa2022-run" in $XDG_CACHE_HOME (or ~/.cache); empty when neither can be had.
 [[nodiscard]] QString SingleInstanceFolder();
 
 // The arguments as they are handed over: the document (the arguments before the first switch, or the one after

@@ -64,6 +64,7 @@ public:
     void BouwVyn() override;
     [[nodiscard]] std::string GetProductKeywords() const override;
     void VulCaption() override;
+    [[nodiscard]] std::string DocumentFileError(const std::string& file) override;
     void Recalculate() override;
     // An edit on a page: the save command follows the modified flag.
     void EditCommitted() override { updateSaveItem(); }

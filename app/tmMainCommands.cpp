@@ -19,6 +19,7 @@
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/ZulIO.h"
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
@@ -71,6 +72,20 @@ std::string menuText(const std::string& text)
 
 // --- the framework's operations ---
 
+std::string TfTmMain::DocumentFileError(const std::string& file)
+{
+    try {
+        CheckCaseFile(StripDocumentExtension(file), true);
+        return {};
+    } catch (const CaseFileError& e) {
+        // The user learns first that this is no case of the program; the file's own fault follows for the helpdesk.
+        std::string message = "Fout bij openen van " + file + "\r\n";
+        if (e.Damaged())
+            message += "Dit is geen leesbaar " + IniBestand().KorteNaam + "-bestand.\r\n";
+        return message + e.what();
+    }
+}
+
 void TfTmMain::InitIniConst()
 {
     ProgramName = "Zorpa2022";
@@ -103,6 +118,9 @@ void TfTmMain::VerwerkIniBestand()
     printFolder = GetOpslaggebied("Afdrukinstellingen", m_officeFolder, printFolder, "");
     if (print.folder != nullptr)
         *print.folder = printFolder;
+    // What saves and reports killed half-way left in the program's folders goes now, not at the next save there.
+    for (const std::string& folder : {ExtractDirPart(GetLokaalIniName()), DocumentFolder, m_textsFolder})
+        RemoveStaleTempFiles(folder);
 }
 
 std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string& defaultBase, const std::string& folder,

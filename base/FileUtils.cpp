@@ -66,8 +66,33 @@ bool writeAll(int fd, std::string_view bytes)
 // a save that was killed (and not one that another copy of the program is writing right now).
 constexpr auto kStaleTempAge = std::chrono::minutes(1);
 
-// Removes the temporary files ".<name>.XXXXXX" that killed saves of the target left behind: our own regular
-// files, older than kStaleTempAge.
+// The program's own temporary files: ".<name>" + kTempMarker + six letters or digits.
+constexpr std::string_view kTempMarker = ".~zorpa-";
+
+bool isOwnTempName(std::string_view name)
+{
+    constexpr std::size_t tail = kTempMarker.size() + 6;
+    if (name.size() < 2 + tail || name.front() != '.' ||
+        name.substr(name.size() - tail, kTempMarker.size()) != kTempMarker)
+        return false;
+    return std::all_of(name.end() - 6, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Removes `entry` when it is a regular file of this user older than kStaleTempAge.
+void removeWhenStale(const fs::path& entry, std::chrono::system_clock::time_point now)
+{
+    struct stat st
+    {};
+    if (::lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if (now - std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec) >= kStaleTempAge)
+        (void)::unlink(entry.c_str());
+}
+
+// Removes what killed saves left in the target's folder: the program's own temporary files of any name there,
+// and the target's ".<name>.XXXXXX" of earlier editions.
 void removeStaleTempFiles(const fs::path& target)
 {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -79,15 +104,9 @@ void removeStaleTempFiles(const fs::path& target)
     const auto now = std::chrono::system_clock::now();
     for (const fs::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        struct stat st
-        {};
-        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
-        if (now - modified >= kStaleTempAge)
-            (void)::unlink(entry.path().c_str());
+        const bool earlier = name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+        if (earlier || isOwnTempName(name))
+            removeWhenStale(entry.path(), now);
     }
 }
 
@@ -97,9 +116,10 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
 {
     const fs::path target(targetUtf8);
     removeStaleTempFiles(target);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const std::string tempName = "." + target.filename().string() + std::string(kTempMarker) + "XXXXXX";
+    std::string pattern = (target.parent_path() / tempName).string();
     if (target.parent_path().empty())
-        pattern = "." + target.filename().string() + ".XXXXXX";
+        pattern = tempName;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         if (error)
@@ -261,7 +281,15 @@ std::string ExtractNamePart(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::string(name.substr(0, 255));
+    // 255 characters as the name shows: the escape of a byte outside cp1252 is one, and is never cut apart.
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    std::size_t end = 0;
+    for (int count = 0; end < name.size() && count < 255; ++count) {
+        const bool escape =
+            name[end] == kPathEscapeByte && end + 2 < name.size() && hex(name[end + 1]) && hex(name[end + 2]);
+        end += escape ? 3 : 1;
+    }
+    return std::string(name.substr(0, end));
 }
 
 std::string FileExtWithoutDot(std::string_view path)
@@ -580,6 +608,36 @@ bool IsRegularFile(std::string_view fileName)
     struct stat st
     {};
     return !fileName.empty() && statOf(fileName, st) && S_ISREG(st.st_mode);
+}
+
+std::string TempFileBeside(std::string_view target)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string dir = ExtractDirPart(target);
+    const std::string base = dir + "." + std::string(target.substr(dir.size())) + std::string(kTempMarker);
+    std::string candidate;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        candidate = base;
+        for (int i = 0; i < 6; ++i)
+            candidate += kChars[randomNumber() % (sizeof kChars - 1)];
+        if (!FileExists(candidate))
+            break;
+    }
+    return candidate;
+}
+
+void RemoveStaleTempFiles(std::string_view folder)
+{
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    fs::directory_iterator it(FsPath(folder), ec);
+    if (ec)
+        return;
+    const auto now = std::chrono::system_clock::now();
+    for (const fs::directory_entry& entry : it)
+        if (isOwnTempName(entry.path().filename().string()))
+            removeWhenStale(entry.path(), now);
 }
 
 bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error)

@@ -38,7 +38,7 @@ void SetProgramFileName(std::string_view fileName);
 
 // The path up to and including its last "/".
 [[nodiscard]] std::string ExtractDirPart(std::string_view path);
-// The part after the last "/", at most 255 characters.
+// The part after the last "/", at most 255 characters (a path escape of base/cp1252.h counting as one).
 [[nodiscard]] std::string ExtractNamePart(std::string_view path);
 // The text after the last "." that follows every "/"; "" when there is none or the name ends in ".".
 [[nodiscard]] std::string FileExtWithoutDot(std::string_view path);
@@ -120,6 +120,13 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 // renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
 // permissions.
 [[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr);
+// A name beside `target` that no file has yet, for a temporary file of the program's own that replaces the target
+// once it is whole (".<name>.~zorpa-" and six letters or digits).
+[[nodiscard]] std::string TempFileBeside(std::string_view target);
+// Removes the program's own temporary files in `folder` that a killed save or report left behind: regular files
+// of this user older than a minute (a younger one may belong to a save running right now). Every save of a file
+// does this for its folder; the start does it for the program's folders.
+void RemoveStaleTempFiles(std::string_view folder);
 
 // Copies source to target (replaced in one step unless failIfExists and it exists) and gives the copy the
 // source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.

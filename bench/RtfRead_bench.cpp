@@ -1,5 +1,7 @@
 // The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
-// a coloured word in each, as long reports are. Goal: a file at the reader's limit (RtfMaxBytes) within a few seconds.
+// a coloured word in each, as long reports are, up to the reader's byte limit; one-letter paragraphs up to its
+// paragraph limit (the most work per byte), in the body and in the page header; and what the editor writes of 2 MB
+// of them, read again. Goal: a file at the limits in under a second in a Release build.
 
 #include "printing/RtfReader.h"
 
@@ -28,11 +30,22 @@ std::string LargeRtf(std::size_t bytes)
     return rtf;
 }
 
-void ReadLargeRtf(benchmark::State& state)
+// `count` one-letter paragraphs, in the body or in the page header.
+std::string ShortParagraphs(std::size_t count, bool inHeader)
 {
-    // The largest case stays just under the reader's limit.
-    const std::string rtf =
-        LargeRtf(std::min(static_cast<std::size_t>(state.range(0)) << 20, RtfMaxBytes - (64u << 10)));
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
+    if (inHeader)
+        rtf += "{\\header ";
+    const std::string paragraph = "a\\par\n";
+    rtf.reserve(rtf.size() + count * paragraph.size() + 2);
+    for (std::size_t i = 0; i < count; ++i)
+        rtf += paragraph;
+    rtf += inHeader ? "}}" : "}";
+    return rtf;
+}
+
+void Read(benchmark::State& state, const std::string& rtf)
+{
     for (auto _ : state) {
         RtfContent content;
         std::string error;
@@ -42,7 +55,39 @@ void ReadLargeRtf(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rtf.size()));
 }
+
+// The largest case stays just under the reader's limit.
+std::size_t Size(const benchmark::State& state)
+{
+    return std::min(static_cast<std::size_t>(state.range(0)) << 20, RtfMaxBytes - (64u << 10));
+}
+
+void ReadLargeRtf(benchmark::State& state) { Read(state, LargeRtf(Size(state))); }
 BENCHMARK(ReadLargeRtf)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// At the paragraph limit: a file with one paragraph more is refused.
+std::size_t Paragraphs(const benchmark::State& state)
+{
+    return std::min(static_cast<std::size_t>(state.range(0)) * 1000, static_cast<std::size_t>(RtfLimits{}.paragraphs));
+}
+
+void ReadShortParagraphs(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), false)); }
+BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
+BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the editor writes of 2 MB of one-letter paragraphs, read again.
+void SaveAndReadAgain(benchmark::State& state)
+{
+    RtfContent content;
+    if (!ReadRtf(ShortParagraphs((2u << 20) / 6, false), content))
+        state.SkipWithError("not read");
+    const std::string written = WriteRtf(content);
+    state.counters["written_MB"] = static_cast<double>(written.size()) / (1 << 20);
+    Read(state, written);
+}
+BENCHMARK(SaveAndReadAgain)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

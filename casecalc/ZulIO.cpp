@@ -79,14 +79,14 @@ public:
 
     [[noreturn]] static void corrupt(const std::string& why)
     {
-        throw CaseFileError("Het bestand is beschadigd: " + why + ".");
+        throw CaseFileError("Het bestand is beschadigd: " + why + ".", true);
     }
 
 private:
     void need(std::size_t size, const char* block) const
     {
         if (m_bytes.size() - m_pos < size)
-            throw CaseFileError(std::string("Het bestand is onvolledig: het houdt op in blok ") + block + ".");
+            throw CaseFileError(std::string("Het bestand is onvolledig: het houdt op in blok ") + block + ".", true);
     }
 
     std::string_view m_bytes;
@@ -281,7 +281,9 @@ void SaveCase(std::string_view baseName, std::string_view /*drive*/)
         throw CaseFileError("Het bestand kon niet worden geschreven: " + error);
 }
 
-void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool current)
+namespace {
+
+void readCase(std::string_view baseName, bool current, bool commit)
 {
     const std::string fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
     std::string bytes;
@@ -290,7 +292,7 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     case ReadFileResult::Ok:
         break;
     case ReadFileResult::TooLarge:
-        throw CaseFileError("Het bestand is te groot voor een dossier.");
+        throw CaseFileError("Het bestand is te groot voor een dossier.", true);
     default:
         throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
     }
@@ -305,8 +307,18 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     scratch->DeelLangstlevendePerc = static_cast<Ext>(scratch->Getallen[getal::DeelLangstlevende]) / 1000;
     if (!current)
         scratch->WettelijkeRentePerc = 2.0L;
-    Mvars = *scratch;
+    if (commit)
+        Mvars = *scratch;
 }
+
+} // namespace
+
+void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool current)
+{
+    readCase(baseName, current, true);
+}
+
+void CheckCaseFile(std::string_view baseName, bool current) { readCase(baseName, current, false); }
 
 int FileExistsOnDrive(std::string_view /*drive*/, std::string_view name)
 {

@@ -19,7 +19,13 @@ inline constexpr std::string_view kPreviousCaseExtension = "S21V";
 class CaseFileError final : public std::runtime_error
 {
 public:
-    explicit CaseFileError(const std::string& what) : std::runtime_error(what) {}
+    explicit CaseFileError(const std::string& what, bool damaged = false) : std::runtime_error(what), m_damaged(damaged)
+    {}
+    // The file was read but holds no case: cut short, corrupt or too large for one.
+    [[nodiscard]] bool Damaged() const { return m_damaged; }
+
+private:
+    bool m_damaged;
 };
 
 // The file's bytes for a case. The four percentages (DeelLangstlevendePerc, RentePercVordering, OprentingsPerc,
@@ -52,6 +58,10 @@ void SaveCase(std::string_view baseName, std::string_view drive);
 // statutory interest set to 2 %. Throws CaseFileError when the file is missing, unreadable, short or corrupt;
 // the case in memory is then exactly as it was.
 void LoadCase(std::string_view baseName, std::string_view drive, bool current);
+
+// Reads the file as LoadCase does and throws as it does, without changing the case: an open checks the new file
+// before it closes the case that is open.
+void CheckCaseFile(std::string_view baseName, bool current);
 
 // 0 when the file can be opened for reading, else the system's error number.
 [[nodiscard]] int FileExistsOnDrive(std::string_view drive, std::string_view name);

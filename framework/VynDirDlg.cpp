@@ -105,7 +105,7 @@ TDirDlg::TDirDlg(QWidget* owner) : QDialog(owner)
             m_tree->scrollTo(m_tree->currentIndex());
     });
     connect(m_history, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { SetTreePath(Cp1252FromQt(item->text())); });
+            [this](QListWidgetItem* item) { SetTreePath(Cp1252PathFromQt(item->text())); });
 }
 
 TDirDlg::~TDirDlg() = default;
@@ -126,7 +126,7 @@ bool TDirDlg::ShowsHidden() const { return m_model->filter().testFlag(QDir::Hidd
 
 void TDirDlg::SetTreePath(const std::string& path)
 {
-    const QModelIndex index = m_model->index(QtFromCp1252(path));
+    const QModelIndex index = m_model->index(QtPathFromCp1252(path));
     if (!index.isValid())
         return;
     m_tree->setCurrentIndex(index);
@@ -154,7 +154,7 @@ void TDirDlg::SetDirectory(const std::string& path)
                     SetTreePath(UNCToDrivePath(full));
                 }
                 SelectedDir = full;
-                if (Cp1252FromQt(m_edit->text()) != trimmed)
+                if (Cp1252PathFromQt(m_edit->text()) != trimmed)
                     m_edit->setText(QtFromCp1252(trimmed));
             }
         }
@@ -167,7 +167,7 @@ void TDirDlg::SetDirectory(const std::string& path)
 void TDirDlg::TakeOverEdit()
 {
     if (!m_updating)
-        SetDirectory(Cp1252FromQt(m_edit->text()));
+        SetDirectory(Cp1252PathFromQt(m_edit->text()));
 }
 
 void TDirDlg::UpdateHistory(const std::string& folder)
@@ -215,7 +215,7 @@ void TDirDlg::SaveHistory()
 
 bool TDirDlg::CheckEditOnOk()
 {
-    const std::string typed = Trim(Cp1252FromQt(m_edit->text()));
+    const std::string typed = Trim(Cp1252PathFromQt(m_edit->text()));
     if (typed.empty()) {
         ShowMessageBox("Geen geldig opslaggebied gekozen", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
@@ -227,7 +227,7 @@ bool TDirDlg::CheckEditOnOk()
         return false;
     try {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(typed), error);
+        std::filesystem::create_directories(FsPath(typed), error);
         if (error || !DirectoryExists(typed)) {
             ShowMessageBox("Kan map " + typed + " niet maken.", TMsgDlgType::mtError, mbOK, 0);
             return false;

@@ -358,6 +358,9 @@ public:
     [[nodiscard]] bool DocumentOperationRunning() const { return m_documentOperations > 0; }
     [[nodiscard]] QTimer* AutosaveTimer() const { return m_autosaveTimer; }
     virtual bool MayOpenDocument(const std::string& /*file*/) { return true; }
+    // The message to show for a document file that cannot be read whole, or "" when it reads. An open asks before
+    // it closes the open document, which such a file leaves as it was.
+    [[nodiscard]] virtual std::string DocumentFileError(const std::string& /*file*/) { return {}; }
     virtual void DocumentReleased(const std::string& /*file*/) {}
     virtual void AfterOpenDialog() {}
     virtual void WijzigBestandsMenu() {}
@@ -526,6 +529,7 @@ private:
     char m_scheme = ' ';
     char m_lastScheme = 'G';
     bool m_readOnlyDocument = false;
+    bool m_openKeptDocument = false; // the last Leesgegevens failed before it closed the open document
     int m_documentOperations = 0;
     bool m_autosavePending = false;
     QTimer* m_autosaveTimer = nullptr;

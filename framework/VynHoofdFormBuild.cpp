@@ -63,7 +63,7 @@ std::string absoluteFromWorkingFolder(const std::string& file)
 {
     if (file.empty() || file.front() == '/')
         return file;
-    return Cp1252FromQt(QDir::cleanPath(QDir::current().absoluteFilePath(QtFromCp1252(file))));
+    return Cp1252PathFromQt(QDir::cleanPath(QDir::current().absoluteFilePath(QtPathFromCp1252(file))));
 }
 
 bool isSwitch(const std::string& part) { return part.size() == 2 && part[0] == '/'; }

@@ -195,7 +195,7 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
 {
     DocumentOperation operation(m_autosaveTimer, m_documentOperations);
     StartupTrace("TVynHoofdForm.Leesgegevens");
-    ResetAlles();
+    m_openKeptDocument = false;
     const std::string path = StripDocumentExtension(file);
     // The file as it is on disk, in whatever letter case its extension has.
     std::string tested = path + "." + DocumentExtension();
@@ -204,6 +204,18 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
         if (FileExists(lowerCase))
             tested = lowerCase;
     }
+    // A file that is missing or cannot be read whole leaves the open document as it was.
+    if (!FileExists(tested)) {
+        ShowMessageBox("Bestand " + tested + " niet gevonden", TMsgDlgType::mtError, mbOK, 0);
+        m_openKeptDocument = true;
+        return false;
+    }
+    if (const std::string why = DocumentFileError(tested); !why.empty()) {
+        ShowErrorMessage(why, false);
+        m_openKeptDocument = true;
+        return false;
+    }
+    ResetAlles();
     if (!CheckFile(tested) || !MayOpenDocument(path)) {
         forgetClosedDocument();
         return false;
@@ -215,7 +227,7 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
         return true;
     } catch (const std::exception& e) {
         DocumentReleased(CurrentDocument);
-        ShowErrorMessage("Fout bij openen van " + CurrentDocument + "\n\r" + e.what(), false);
+        ShowErrorMessage("Fout bij openen van " + tested + "\r\n" + e.what(), false);
         ResetAlles();
         VulCaption();
         forgetClosedDocument();
@@ -292,9 +304,9 @@ bool TVynHoofdForm::OpenWithDialog()
                            FileHelpContext);
             continue;
         }
-        opened = true;
         result = Leesgegevens(chosen);
-        if (!result)
+        opened = !m_openKeptDocument;
+        if (!result && opened)
             ResetAlles();
         break;
     }
@@ -309,9 +321,13 @@ bool TVynHoofdForm::OpenWithDialog()
 
 bool TVynHoofdForm::OpenByName(const std::string& file)
 {
+    const bool wasModified = DocumentModified;
     if (!AskSaveChanges())
         return false;
     const bool result = Leesgegevens(file);
+    // No to the save question, then a file that cannot be read: the edits are still there, still unsaved.
+    if (!result && m_openKeptDocument && wasModified)
+        DocumentModified = true;
     if (CurrentPageForm() != nullptr)
         CurrentPageForm()->UpdateDispatch();
     return result;

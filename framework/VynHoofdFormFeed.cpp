@@ -15,7 +15,9 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -48,6 +50,24 @@ private:
 };
 
 constexpr char kDefaultHelpDeskAddress[] = "servicedesk@korvadin.nl";
+
+// name@host.domain of letters, digits and ". _ + -" (host: letters, digits, "." and "-"), nothing else.
+bool isBareMailAddress(std::string_view address)
+{
+    const std::size_t at = address.find('@');
+    if (at == 0 || at == std::string_view::npos || address.size() > 254)
+        return false;
+    const std::string_view local = address.substr(0, at);
+    const std::string_view host = address.substr(at + 1);
+    const auto alnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const bool localOk = std::all_of(local.begin(), local.end(),
+                                     [&](char c) { return alnum(c) || c == '.' || c == '_' || c == '+' || c == '-'; });
+    const bool hostOk = std::all_of(host.begin(), host.end(), [&](char c) { return alnum(c) || c == '.' || c == '-'; });
+    return localOk && hostOk && host.find('.') != std::string_view::npos && host.front() != '.' && host.back() != '.' &&
+           host.front() != '-';
+}
 
 std::string trimmedText(const std::string& text)
 {
@@ -200,9 +220,12 @@ void TVynHoofdForm::ShowErrorLog()
 
 std::string TVynHoofdForm::HelpDeskMailText(const std::vector<std::string>& body) const
 {
-    const std::string address = m_ini != nullptr
-                                    ? m_ini->ReadString(Section(), "Helpdesk_email", kDefaultHelpDeskAddress)
-                                    : std::string(kDefaultHelpDeskAddress);
+    std::string address = m_ini != nullptr ? m_ini->ReadString(Section(), "Helpdesk_email", kDefaultHelpDeskAddress)
+                                           : std::string(kDefaultHelpDeskAddress);
+    // The setting may come from a shared settings file: anything but a bare address (which could add recipients,
+    // a subject or a body to the link) gives the program's own.
+    if (!isBareMailAddress(address))
+        address = kDefaultHelpDeskAddress;
     const std::string version = m_ini != nullptr ? m_ini->pc_Versienummer : std::string();
     const std::string section = m_ini != nullptr ? m_ini->Toepassing : std::string();
     std::string text = "mailto:" + address + "?subject=" + encodedLine(section + " " + version) +

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -64,4 +65,18 @@ void FuzzSetUpOnce()
         return true;
     }();
     (void)done;
+}
+
+std::chrono::milliseconds FuzzCpuTime()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::milliseconds(static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
+
+std::chrono::milliseconds FuzzTimeLimit(std::chrono::milliseconds fallback)
+{
+    const char* v = std::getenv("ZORPA_FUZZ_TIME_LIMIT_MS");
+    const long ms = v ? std::strtol(v, nullptr, 10) : static_cast<long>(fallback.count());
+    return ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(std::chrono::hours(24));
 }

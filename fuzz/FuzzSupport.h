@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,3 +33,11 @@ void FuzzSetUpOnce();
 
 // Writes bytes to a file, replacing it; aborts when that fails (a full disk is no finding).
 void FuzzWriteFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The processor time this process has used: a bound on it holds on a loaded machine too, where the wall clock
+// (and libFuzzer's -timeout) also counts the time other programs had.
+[[nodiscard]] std::chrono::milliseconds FuzzCpuTime();
+
+// The processor time one input may take: ZORPA_FUZZ_TIME_LIMIT_MS, else `fallback`; 0 means no limit (the replay in
+// ctest, where speed belongs to the benchmarks and a hang meets the test's timeout).
+[[nodiscard]] std::chrono::milliseconds FuzzTimeLimit(std::chrono::milliseconds fallback);

@@ -25,15 +25,10 @@ namespace {
 
 constexpr const char* kHarness = "calc";
 
-// 2 s while fuzzing. The replay in ctest sets ZORPA_FUZZ_TIME_LIMIT_MS=0 (no limit): speed belongs to the
-// benchmarks, and a hang there meets the test's timeout.
+// 2 s of processor time while fuzzing (FuzzTimeLimit).
 std::chrono::milliseconds timeLimit()
 {
-    static const std::chrono::milliseconds limit = [] {
-        const char* v = std::getenv("ZORPA_FUZZ_TIME_LIMIT_MS");
-        const long ms = v ? std::strtol(v, nullptr, 10) : 2000;
-        return ms > 0 ? std::chrono::milliseconds(ms) : std::chrono::milliseconds(std::chrono::hours(24));
-    }();
+    static const std::chrono::milliseconds limit = FuzzTimeLimit(std::chrono::milliseconds(2000));
     return limit;
 }
 
@@ -107,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzSetUpOnce();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = FuzzCpuTime();
     if (!load(bytes, true) && !load(bytes, false))
         return 0;
     if (std::getenv("ZORPA_FUZZ_VERBOSE"))
@@ -121,10 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fastError = scenarios(ScenarioPath::Fast, fastHorizon);
     const auto fast = std::make_unique<TMvarsData>(Mvars);
     // The program's own path has the time limit; the literal path below is the slow reference it is checked by.
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    FUZZ_CHECK(kHarness, elapsed < timeLimit(),
-               "took " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
-                   " ms");
+    const auto elapsed = FuzzCpuTime() - start;
+    FUZZ_CHECK(kHarness, elapsed < timeLimit(), "took " + std::to_string(elapsed.count()) + " ms of processor time");
 
     Mvars = *input;
     std::int32_t literalHorizon = 0;

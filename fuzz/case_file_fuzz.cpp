@@ -36,6 +36,8 @@ bool load(std::string_view bytes, bool current)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzSetUpOnce();
+    static const std::chrono::milliseconds limit = FuzzTimeLimit(std::chrono::milliseconds(2000));
+    const auto start = FuzzCpuTime();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // A case of some earlier input stays in place, so refusals are checked against a case with content.
     int editions = 0;
@@ -49,5 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The layouts differ in length by more than all texts can make up: no file is a case of both editions.
     FUZZ_CHECK(kHarness, editions < 2, "the same bytes load as both editions");
+    const auto elapsed = FuzzCpuTime() - start;
+    FUZZ_CHECK(kHarness, elapsed < limit, "took " + std::to_string(elapsed.count()) + " ms of processor time");
     return 0;
 }

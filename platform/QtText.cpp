@@ -11,6 +11,12 @@ QString QtFromCp1252(std::string_view text)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString QtPathFromCp1252(std::string_view path)
+{
+    const std::string bytes = Cp1252PathToSystem(path);
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 std::string Cp1252PathFromQt(const QString& path)
 {
     QByteArray bytes = QFile::encodeName(path);

@@ -13,3 +13,6 @@
 // cp1252 byte are kept (base/cp1252.h, SystemPathToCp1252), so the path opens the file it names. A command-line
 // argument whose bytes were no UTF-8 is taken from the process's own command line, byte for byte.
 [[nodiscard]] std::string Cp1252PathFromQt(const QString& path);
+// The program's path text for Qt's file classes (QFile, QSaveFile, QImage::load): the same bytes on disk as the
+// case files' own conversion (base/FileUtils.h, FsPath) gives, escapes of names outside cp1252 included.
+[[nodiscard]] QString QtPathFromCp1252(std::string_view path);

@@ -72,19 +72,6 @@ constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2",         "cb
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A file name beside `target` that no file has yet, for a PDF that replaces the target once it is complete.
-std::string SideName(const std::string& target)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".~%06x", static_cast<unsigned>(std::rand()) & 0xFFFFFFu);
-        const std::string candidate = target + suffix;
-        if (!FileExists(candidate))
-            return candidate;
-    }
-    return target + ".~new";
-}
-
 } // namespace
 
 std::string ExpandScenarioList(const std::string& text)
@@ -265,7 +252,7 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     if (ReportBuilder().ChartInConclusionsFlag) {
         const std::string path = NormalizeDirPath(Context.TextsFolder) + ReportBuilder().ChartExportFileName;
         if (FileExists(path))
-            m_printImage->setPixmap(QPixmap(QString::fromStdString(FsPath(path).string())));
+            m_printImage->setPixmap(QPixmap(QtPathFromCp1252(path)));
     }
 }
 
@@ -407,7 +394,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
                            TMsgDlgType::mtError, mbOK, 0);
             return false;
         }
-        tempFile = Cp1252FromQt(scratch->path()) + "/TmpDruk.~tf";
+        tempFile = Cp1252PathFromQt(scratch->path()) + "/TmpDruk.~tf";
     }
     const std::string folder = NormalizeDirPath(Context.TextsFolder);
     bool nothingSelected = true;
@@ -471,7 +458,7 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
         return false;
     }
     // The old file stays until the new one is complete.
-    const std::string side = SideName(target);
+    const std::string side = TempFileBeside(target);
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
     const bool composed = RunSection(s);

@@ -1,6 +1,6 @@
 #include "printing/ReportHostQt.h"
 
-#include "base/cp1252.h"
+#include "platform/QtText.h"
 #include "printing/WinPrInsOutput.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ ReportHost QtReportHost()
     host.MakeStandardOutput = [](TPrintEngine& engine) { return MakeStandardOutput(engine); };
     host.LoadPicture = [](const std::string& path) -> std::shared_ptr<const QImage> {
         auto picture = std::make_shared<QImage>();
-        if (!picture->load(QString::fromStdString(cp1252ToUtf8(path))))
+        if (!picture->load(QtPathFromCp1252(path)))
             return nullptr;
         return picture;
     };

@@ -123,10 +123,15 @@ struct Flow
     bool pageBreak = false; // the next paragraph starts a page
     bool hasText = false; // the current block holds text
 
+    int runs = 0; // pieces of text inserted, one per change of format
+    int blocks = 0; // paragraphs begun after the first
+
     void Flush()
     {
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty()) {
             cursor.insertText(buffer, bufferFormat);
+            ++runs;
+        }
         buffer.clear();
     }
     void OpenBlock()
@@ -134,6 +139,7 @@ struct Flow
         if (needBlock) {
             Flush();
             cursor.insertBlock();
+            ++blocks;
             needBlock = false;
             hasText = false;
         }
@@ -159,9 +165,16 @@ struct Flow
         if (pageBreak)
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         pageBreak = false;
-        cursor.setBlockFormat(f);
+        // A new block takes the format of the one before it: most paragraphs need no format of their own.
+        if (!blockFormatSet || f != blockFormat) {
+            cursor.setBlockFormat(f);
+            blockFormat = f;
+            blockFormatSet = true;
+        }
         needBlock = true;
     }
+    QTextBlockFormat blockFormat; // the format of the block the cursor is in
+    bool blockFormatSet = false;
 };
 
 int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<long long>(v, low, high)); }
@@ -169,7 +182,7 @@ int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<l
 class Reader
 {
 public:
-    explicit Reader(std::string_view rtf) : m_in(rtf) {}
+    Reader(std::string_view rtf, const RtfLimits& limits) : m_in(rtf), m_limits(limits) {}
 
     bool Run(RtfContent& out, std::string& error)
     {
@@ -187,10 +200,22 @@ public:
         m_body.cursor = QTextCursor(m_out.body.get());
         m_header.doc = m_out.header.get();
         m_header.cursor = QTextCursor(m_out.header.get());
+        // Without an undo step per insertion and with one change signal for the whole read, a file at the limit
+        // reads in a fraction of a second; the editor's undo starts empty with the document as read.
+        for (Flow* flow : {&m_body, &m_header}) {
+            flow->doc->setUndoRedoEnabled(false);
+            flow->cursor.beginEditBlock();
+        }
         if (!Parse(error))
             return false;
         Finish(m_body);
         Finish(m_header);
+        if (OverLimits(error))
+            return false;
+        for (Flow* flow : {&m_body, &m_header}) {
+            flow->cursor.endEditBlock();
+            flow->doc->setUndoRedoEnabled(true);
+        }
         if (m_colors.empty())
             m_colors.emplace_back();
         m_out.colors = m_colors;
@@ -240,8 +265,21 @@ private:
                 ++m_pos;
                 Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch))), ch);
             }
+            if (OverLimits(error))
+                return false;
         }
         return true; // a file cut short keeps what was read
+    }
+
+    bool OverLimits(std::string& error) const
+    {
+        if (m_body.blocks + m_header.blocks > m_limits.paragraphs)
+            error = "Het RTF-bestand heeft te veel alinea's.";
+        else if (m_body.runs + m_header.runs > m_limits.runs)
+            error = "Het RTF-bestand heeft te veel wisselingen van opmaak.";
+        else
+            return false;
+        return true;
     }
 
     bool ControlWord(std::string& error)
@@ -617,6 +655,7 @@ private:
     }
 
     std::string_view m_in;
+    RtfLimits m_limits;
     std::size_t m_pos = 0;
     QTextCharFormat m_format;
     CharState m_formatState;
@@ -681,44 +720,54 @@ public:
     }
 
 private:
+    // Paragraph properties last until the next \\pard, so a paragraph formatted as the one before it starts
+    // without them; text in the plain format needs no group. A saved file stays near the size of the one read.
     std::string Blocks(const QTextDocument& doc)
     {
         std::string out;
+        std::string previous;
+        const std::string plainCodes = "\\f0\\fs24";
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             const QTextBlockFormat bf = block.blockFormat();
             if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
                 out += "\\page\r\n";
-            out += "\\pard\\plain";
+            std::string pard = "\\pard\\plain";
             const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
             if (a & Qt::AlignRight)
-                out += "\\qr";
+                pard += "\\qr";
             else if (a & Qt::AlignHCenter)
-                out += "\\qc";
+                pard += "\\qc";
             else if (a & Qt::AlignJustify)
-                out += "\\qj";
-            Measure(out, "\\li", bf.leftMargin());
-            Measure(out, "\\ri", bf.rightMargin());
-            Measure(out, "\\fi", bf.textIndent());
-            Measure(out, "\\sb", bf.topMargin());
-            Measure(out, "\\sa", bf.bottomMargin());
+                pard += "\\qj";
+            Measure(pard, "\\li", bf.leftMargin());
+            Measure(pard, "\\ri", bf.rightMargin());
+            Measure(pard, "\\fi", bf.textIndent());
+            Measure(pard, "\\sb", bf.topMargin());
+            Measure(pard, "\\sa", bf.bottomMargin());
             for (const QTextOption::Tab& tab : bf.tabPositions()) {
                 if (tab.type == QTextOption::RightTab || tab.type == QTextOption::DelimiterTab)
-                    out += "\\tqr";
+                    pard += "\\tqr";
                 else if (tab.type == QTextOption::CenterTab)
-                    out += "\\tqc";
-                out += "\\tx" + std::to_string(Twips(tab.position));
+                    pard += "\\tqc";
+                pard += "\\tx" + std::to_string(Twips(tab.position));
             }
-            out += "\r\n";
+            if (pard != previous) {
+                out += pard + "\r\n";
+                previous = std::move(pard);
+            }
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
                     continue;
                 const QTextCharFormat f = fragment.charFormat();
-                const std::string run = "{" + CharCodes(f, doc) + " " + Escape(fragment.text()) + "}";
+                const std::string codes = CharCodes(f, doc);
+                const std::string text = Escape(fragment.text());
                 if (f.boolProperty(RtfPageNumber))
-                    out += "{\\field{\\*\\fldinst PAGE }{\\fldrslt " + run + "}}";
+                    out += "{\\field{\\*\\fldinst PAGE }{\\fldrslt {" + codes + " " + text + "}}}";
+                else if (codes == plainCodes && !text.empty() && text.front() != ' ')
+                    out += text;
                 else
-                    out += run;
+                    out += "{" + codes + " " + text + "}";
                 out += "\r\n";
             }
             out += "\\par\r\n";
@@ -823,10 +872,10 @@ private:
 
 } // namespace
 
-bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error)
+bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error, const RtfLimits& limits)
 {
     std::string message;
-    Reader reader(rtf);
+    Reader reader(rtf, limits);
     if (!reader.Run(content, message)) {
         if (error)
             *error = message;
@@ -836,6 +885,36 @@ bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error)
 }
 
 std::string WriteRtf(const RtfContent& content) { return Writer(content).Run(); }
+
+bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::string* error, const RtfLimits& limits)
+{
+    int blocks = 0;
+    int runs = 0;
+    for (const QTextDocument* doc : {content.body.get(), content.header.get()}) {
+        if (doc == nullptr)
+            continue;
+        blocks += doc->blockCount() - 1;
+        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                ++runs;
+    }
+    const auto dutch = [](int n) {
+        std::string text = std::to_string(n);
+        for (auto i = static_cast<std::ptrdiff_t>(text.size()) - 3; i > 0; i -= 3)
+            text.insert(static_cast<std::size_t>(i), ".");
+        return text;
+    };
+    std::string why;
+    if (blocks > limits.paragraphs)
+        why = "meer dan " + dutch(limits.paragraphs) + " alinea's";
+    else if (runs > limits.runs)
+        why = "meer dan " + dutch(limits.runs) + " wisselingen van opmaak";
+    else if (writtenSize > RtfMaxBytes)
+        why = "meer dan " + std::to_string(RtfMaxBytes >> 20) + " MB";
+    if (error != nullptr)
+        *error = why;
+    return why.empty();
+}
 
 RtfContent EmptyRtfContent()
 {

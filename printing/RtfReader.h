@@ -45,21 +45,34 @@ inline constexpr int RtfDoubleStrike = QTextFormat::UserProperty + 1; // bool; s
 inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2; // bool: the result of a PAGE field
 inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3; // int: the colour number of the background
 
-// Limits of the reader: a larger file, a deeper group nesting or more \bin bytes than the file holds are refused.
-// 8 MB: the reader takes about 2 s for that on a desktop machine (bench/RtfRead_bench); reports are far smaller.
+// Limits of the reader: a larger file, a deeper group nesting, more paragraphs or changes of format, or more \bin
+// bytes than the file holds are refused. The document's own structure costs some microseconds per paragraph and per
+// change of format, so those are bounded as well as the bytes: a file at the limits reads in under a second
+// (bench/RtfRead_bench). Reports are far smaller.
 inline constexpr std::size_t RtfMaxBytes = 8u << 20;
 inline constexpr int RtfMaxDepth = 200;
+struct RtfLimits
+{
+    int paragraphs = 400'000; // paragraphs after the first, body and page header together
+    int runs = 1'000'000; // pieces of text in one format
+};
 
 // Reads RTF into `content`: paragraphs with alignment, indents and tab stops (left, right, centred), fonts,
 // sizes, bold, italic, underline, single and double strike, text colour, character background (\highlight or
 // \cb), \page, the paper and margins, \'hh in the code page cp1252 and \uN; the \header group becomes the page
 // header, its PAGE field marked. Unknown destinations are skipped. False with a Dutch message for text that is
 // not RTF or breaks a limit; `content` is then left as it was. Tested in tests/printing/rtfeditor_test.cpp.
-[[nodiscard]] bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error = nullptr);
+[[nodiscard]] bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error = nullptr,
+                           const RtfLimits& limits = {});
 
 // The document as RTF (ASCII; other characters as \'hh or \uN), laid out alike by other word processors:
 // character background as \highlight with the colour numbers of the file it came from.
 [[nodiscard]] std::string WriteRtf(const RtfContent& content);
+
+// Whether the reader takes what WriteRtf makes of `content`, `writtenSize` bytes: its paragraphs, changes of format
+// and size; false with the limit it would pass ("meer dan 8 MB").
+[[nodiscard]] bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::string* error = nullptr,
+                                   const RtfLimits& limits = {});
 
 // A new empty content on A4.
 [[nodiscard]] RtfContent EmptyRtfContent();

@@ -510,7 +510,7 @@ public:
                                               ExtractNamePart(path) + "\r\n" + "Wilt u dit bestand overschrijven? "))
             return false;
         try {
-            m_file = std::make_unique<QSaveFile>(QString::fromStdString(FromFsPath(FsPath(path))));
+            m_file = std::make_unique<QSaveFile>(QtPathFromCp1252(path));
             if (path.empty() || !m_file->open(QIODevice::WriteOnly))
                 throw std::runtime_error(path.empty() ? std::string("geen bestandsnaam")
                                                       : Cp1252FromQt(m_file->errorString()));

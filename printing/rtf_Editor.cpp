@@ -64,6 +64,15 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
+// The size of the file JoinLines makes of `lines`.
+std::size_t JoinedSize(const std::vector<std::string>& lines)
+{
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 2;
+    return size;
+}
+
 std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -599,7 +608,13 @@ void TRTFEdit::OpenDoc1Click()
     std::string bytes;
     std::string error;
     RtfContent content;
-    if (!ReadWholeFile(path, bytes, &error, RtfMaxBytes) || !ReadRtf(bytes, content, &error)) {
+    bool read = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ScopeExit normalCursor([] { QApplication::restoreOverrideCursor(); });
+        read = ReadWholeFile(path, bytes, &error, RtfMaxBytes) && ReadRtf(bytes, content, &error);
+    }
+    if (!read) {
         ShowMessageBox("Fout bij openen van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
         return;
     }
@@ -635,6 +650,15 @@ bool TRTFEdit::SaveDocument()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc || !doc->Editor)
         return false;
+    // A file the reader would refuse is never written: the user hears so before choosing a name.
+    std::vector<std::string> lines = SplitLines(WriteRtf(doc->Content));
+    if (std::string limit; !RtfWithinLimits(doc->Content, JoinedSize(lines), &limit)) {
+        ShowMessageBox("Het document is te groot om op te slaan: het zou een RTF-bestand worden met " + limit +
+                           ", en zo'n bestand kan niet meer worden geopend.\r\nMaak het document kleiner en sla het "
+                           "dan op.",
+                       TMsgDlgType::mtWarning, mbOK, 0);
+        return false;
+    }
     FileDialogRequest request;
     request.caption = "Opslaan tekst bestand " + doc->Title + " als:";
     request.initialDir = doc->RememberedFolder.empty() ? DefaultFolder : doc->RememberedFolder;
@@ -654,7 +678,7 @@ bool TRTFEdit::SaveDocument()
         m_tabs->setTabText(index, Q(doc->Title));
         UpdateReadOnlyState(index);
     }
-    StoreLines(*doc);
+    doc->Lines = std::move(lines);
     if (!PrepareSaveTarget(path))
         return false;
     std::string error;

@@ -31,7 +31,7 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
             if (!OKdir(folder, message, false, true))
                 throw std::runtime_error(message);
         }
-        auto file = std::make_unique<QSaveFile>(QString::fromStdString(FromFsPath(FsPath(m_outputFile))));
+        auto file = std::make_unique<QSaveFile>(QtPathFromCp1252(m_outputFile));
         if (!file->open(QIODevice::WriteOnly))
             throw std::runtime_error(Cp1252FromQt(file->errorString()));
         auto writer = std::make_unique<QPdfWriter>(file.get());

@@ -68,20 +68,23 @@ mkdir -p build/fuzz
     fi
 ) 9>build/fuzz/.build-lock
 
-# The calculation harness checks its own 2 s on the program's path and then runs the slow literal reference path
-# as well, so its input as a whole gets more time. A harness without an entry takes libFuzzer's defaults.
-declare -A extra=([case_file]="-max_len=32768 -timeout=2" [calc]="-max_len=32768 -dict=fuzz/calc.dict -timeout=20"
-                  [ini]="-max_len=4096 -timeout=2" [texts]="-max_len=256 -timeout=2" [lifetable]="-max_len=8192 -timeout=2"
-                  [qmt]="-max_len=16384 -timeout=2" [rtf_reader]="-max_len=65536 -timeout=10"
-                  [feed_parser]="-max_len=65536 -timeout=5" [contents_tree]="-max_len=16384 -timeout=2"
-                  [bookmarks]="-max_len=16384 -timeout=2" [handover]="-max_len=4096 -timeout=2"
-                  [print_settings]="-max_len=4096 -timeout=5")
+# libFuzzer's -timeout counts wall time, which a loaded machine stretches: it is set far above what any input
+# needs and only catches a hang. The harnesses that can be slow (case_file, calc) bound their own processor time
+# (2 s) instead; calc then runs its slow literal reference path as well. A harness without an entry takes
+# libFuzzer's defaults.
+declare -A extra=([case_file]="-max_len=32768 -timeout=60" [calc]="-max_len=32768 -dict=fuzz/calc.dict -timeout=120"
+                  [ini]="-max_len=4096 -timeout=60" [texts]="-max_len=256 -timeout=60" [lifetable]="-max_len=8192 -timeout=60"
+                  [qmt]="-max_len=16384 -timeout=60" [rtf_reader]="-max_len=65536 -timeout=60"
+                  [feed_parser]="-max_len=65536 -timeout=60" [contents_tree]="-max_len=16384 -timeout=60"
+                  [bookmarks]="-max_len=16384 -timeout=60" [handover]="-max_len=4096 -timeout=60"
+                  [print_settings]="-max_len=4096 -timeout=60")
 status=0
 for h in "${selected[@]}"; do
     mkdir -p "build/fuzz/corpus/$h" "build/fuzz/crashes/$h"
     echo "== $h: $minutes minute(s)"
     # shellcheck disable=SC2086
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0" \
         "$(binary_of "$h")" ${extra[$h]:-} -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
         -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$h/" \
         "build/fuzz/corpus/$h" "$(seeds_of "$h")" || status=$?

@@ -25,7 +25,9 @@
 #include <QTextBrowser>
 
 #include <filesystem>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -123,31 +125,52 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
 
-TEST_F(RealMainTest, AFailedOpenOverAnOpenCaseOffersThatCaseAgain)
+// An open that fails, by the menu or handed over by a later start, leaves the open case open and unchanged: the
+// save question first, then the new file is read whole before anything closes.
+TEST_F(RealMainTest, AnOpenThatFailsLeavesTheOpenCaseOpenAndUnchanged)
 {
     const std::string file = caseFile("Jansen", "Jan");
     ASSERT_TRUE(WriteFileAtomically(docs() + "Kapot.S22V", "kort"));
+    ASSERT_TRUE(WriteFileAtomically(docs() + "Groot.S22V", std::string(70000, 'x')));
+    ASSERT_EQ(::mkfifo(FsPath(docs() + "Pijp.S22V").c_str(), 0600), 0);
+    struct Bad
+    {
+        const char* name;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"Kapot",
+         "Dit is geen leesbaar Quilvaart-bestand.\r\nHet bestand is beschadigd: tekst 1 van blok 1 is te lang."},
+        {"Groot", "Dit is geen leesbaar Quilvaart-bestand.\r\nHet bestand is te groot voor een dossier."},
+        {"Pijp", "Het bestand kon niet worden gelezen: Dit is geen gewoon bestand"},
+    };
     TfTmMain& m = start();
     m.OpenCaseFile(file);
     ASSERT_EQ(CurrentDocument, file);
-    EXPECT_TRUE(recentItems().empty());
-    DocumentModified = true;
-    boxes.Clear();
-    boxes.Answer(mrNo);
-    dialogs.Fake().answers.push_back(docs() + "Kapot.S22V");
-    trigger("mOpenen");
-    const std::vector<std::string> texts = boxes.Texts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                            [](const std::string& t) { return t.find("Fout bij openen van ") != std::string::npos; }));
-    EXPECT_EQ(CurrentDocument, "");
-    const std::vector<std::string> items = recentItems();
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_THAT(items[0], HasSubstr(file));
-    // And it opens from there.
-    main->Action("mBestand1")->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(CurrentDocument, file);
-    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+    for (const bool handedOver : {false, true}) {
+        for (const Bad& b : bad) {
+            SCOPED_TRACE(std::string(b.name) + (handedOver ? " handed over" : " by the menu"));
+            Str40[str40::NaamOuder1] = "Jan bewerkt";
+            DocumentModified = true;
+            boxes.Clear();
+            boxes.Answer(mrNo);
+            const std::string target = docs() + b.name + ".S22V";
+            if (handedOver) {
+                TakeHandOver(m, {target});
+            } else {
+                dialogs.Fake().answers.push_back(target);
+                trigger("mOpenen");
+            }
+            const std::vector<std::string> texts = boxes.Texts();
+            ASSERT_EQ(texts.size(), 2u);
+            EXPECT_THAT(texts[0], HasSubstr("Wilt u het bestand opslaan?"));
+            EXPECT_THAT(texts[1], HasSubstr("Fout bij openen van " + target + "\r\n" + b.says));
+            EXPECT_EQ(CurrentDocument, file);
+            EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan bewerkt");
+            EXPECT_TRUE(DocumentModified);
+            EXPECT_EQ(Cp1252FromQt(m.windowTitle()).find("(naamloos)"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)

@@ -190,6 +190,9 @@ TEST(QmtFile, MalformedStreamsAreRefused)
     head.Str("QMT2").Str("k").Date().Str("c").Str("t").Str("s").Str("p").Str("").Str("").Str("").Int(1).Int(0).Int(0);
     const Case cases[] = {
         {"no signature", QmtWriter().Str("QMT1").Bytes() + good.substr(6), QmtReadResult::NoSignature},
+        {"a code that leads elsewhere", linkFile("../../etc/qel2022", {"x"}), QmtReadResult::Malformed},
+        {"a code with a separator", linkFile("qel/2022", {"x"}), QmtReadResult::Malformed},
+        {"a code with a blank", linkFile("qel 2022", {"x"}), QmtReadResult::Malformed},
         {"empty file", "", QmtReadResult::Malformed},
         {"count of 2^31-1", QmtWriter(head).Int(0x7FFFFFFF).Bytes(), QmtReadResult::Malformed},
         {"negative count", QmtWriter(head).Int(-1).Bytes(), QmtReadResult::Malformed},

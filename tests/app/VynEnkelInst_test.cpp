@@ -272,6 +272,37 @@ TEST_F(SingleInstanceTest, ProgramStartedTwiceEndsWithZeroAndTouchesNothing)
 }
 #endif
 
+#ifdef ZORPA_PROGRAM
+// A copy ended from outside (SIGTERM as at logging out, SIGKILL) leaves its lock and socket; the next start takes
+// them over.
+TEST_F(SingleInstanceTest, TheLockOfACopyThatWasEndedIsTakenOver)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "SIGKILL" : "SIGTERM");
+        const fs::path root = dir.path() / (hard ? "root-kill" : "root-term");
+        fs::create_directories(root);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+        env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root.string()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZORPA_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        const fs::path lock = runtime / "Paldrim_Desktop_Quilvaart_2022.lock";
+        ASSERT_TRUE(waitFor([&] { return fs::exists(lock); }));
+        if (hard)
+            program.kill();
+        else
+            program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        TSingleInstance next(kSingleInstanceName, folder());
+        EXPECT_TRUE(next.Check({}));
+        EXPECT_TRUE(next.IsFirst());
+    }
+}
+#endif
+
 namespace {
 
 // Another local user: a folder handed to uid 4242 (only root can; elsewhere the test is skipped).
@@ -310,6 +341,53 @@ TEST_F(SingleInstanceTest, OnlyAFolderOfTheUserClosedToOthersHoldsTheLockAndSock
     if (!giveToOtherUser(other))
         GTEST_SKIP() << "a folder of another user needs root";
     EXPECT_EQ(ChooseSingleInstanceFolder({q(other), folder()}), folder());
+}
+
+// The runtime folder counts only as the user's own, closed to others and no link; every other start meets the
+// others in the cache folder's "Zorpa2022-run", and nothing of the runtime folder is made or changed.
+TEST_F(SingleInstanceTest, TheRuntimeFolderOnlyWhenPrivateElseTheCacheFolder)
+{
+    const fs::path cache = dir.path() / "cache";
+    const fs::path fallback = cache / "Zorpa2022-run";
+    const fs::path open = dir.path() / "open";
+    const fs::path link = dir.path() / "koppeling";
+    const fs::path other = dir.path() / "anderen";
+    const fs::path missing = dir.path() / "weg";
+    fs::create_directories(open);
+    fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                    fs::perm_options::replace);
+    fs::create_directory_symlink(runtime, link);
+    fs::create_directories(other);
+    fs::permissions(other, fs::perms::owner_all, fs::perm_options::replace);
+    const bool otherUser = giveToOtherUser(other);
+    testsupport::ScopedEnv env;
+    env.set("XDG_CACHE_HOME", cache.string());
+    struct Case
+    {
+        const char* name;
+        const fs::path* runtimeDir; // nullptr: not set
+        const fs::path& expected;
+    };
+    const fs::path relative = "run";
+    const Case cases[] = {{"private", &runtime, runtime},
+                          {"open to the group", &open, fallback},
+                          {"a link", &link, fallback},
+                          {"missing", &missing, fallback},
+                          {"relative", &relative, fallback},
+                          {"not set", nullptr, fallback},
+                          {"another user's", &other, otherUser ? fallback : other}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtimeDir != nullptr)
+            env.set("XDG_RUNTIME_DIR", c.runtimeDir->string());
+        else
+            env.unset("XDG_RUNTIME_DIR");
+        EXPECT_EQ(SingleInstanceFolder(), QString::fromStdString(c.expected.string()));
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(fs::status(open).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(fs::status(fallback).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(SingleInstanceTest, NeitherEndTrustsAPeerOfAnotherUser)

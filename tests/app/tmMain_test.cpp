@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <filesystem>
 
 using ::testing::HasSubstr;
@@ -240,6 +241,26 @@ TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
     main = nullptr;
     EXPECT_EQ(TmMain(), nullptr);
     EXPECT_EQ(TheTmMain(), nullptr);
+}
+
+// A save or PDF report killed half-way left its temporary file in the documents folder: the next start removes it
+// (one younger than a minute may be another copy's save and stays).
+TEST_F(TmMainTest, AStartRemovesTheStaleTemporaryFilesOfTheDocumentsFolder)
+{
+    start(false);
+    const std::string folder = IncludeTrailingSlash(DocumentFolder);
+    DestroyTwoPhase(main);
+    main = nullptr;
+    std::filesystem::create_directories(FsPath(folder));
+    const std::string stale = folder + ".Jansen WetVerdel.pdf.~zorpa-a1B2c3";
+    const std::string fresh = folder + ".Pietersen.S22V.~zorpa-Zz9yY8";
+    ASSERT_TRUE(WriteFileAtomically(stale, "half"));
+    ASSERT_TRUE(WriteFileAtomically(fresh, "half"));
+    std::filesystem::last_write_time(FsPath(stale),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    start(false);
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_TRUE(FileExists(fresh));
 }
 
 TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)

@@ -193,4 +193,72 @@ TEST(BoundedRead, NextSaveRemovesStaleTemporaryFiles)
     EXPECT_EQ(bytes, "nieuw");
 }
 
+// The program's own temporary files of any name in a folder (a case save, a settings save or a PDF report killed
+// half-way) go at the next save there or when RemoveStaleTempFiles runs at the start; nothing else goes.
+TEST(BoundedRead, StaleTemporaryFilesOfTheFolderGoAtTheNextSaveOrStart)
+{
+    testsupport::TempDir tmp;
+    const std::string folder = tmp.path().string() + "/";
+    const std::string pdfSide = TempFileBeside(folder + "Jansen WetVerdel.pdf");
+    EXPECT_EQ(ExtractDirPart(pdfSide), folder);
+    const std::vector<std::string> own = {pdfSide, folder + ".Pietersen.S22V.~zorpa-a1B2c3"};
+    const std::vector<std::string> kept = {folder + ".bashrc.backup", folder + "Jansen.pdf.~zorpa-a1B2c3",
+                                           folder + ".x.~zorpa-a1B2", folder + ".Jansen.S22V.~zorpa-vers"};
+    const std::string fresh = folder + ".Klaassen.S22V.~zorpa-Zz9yY8";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (int road = 0; road < 2; ++road) {
+        SCOPED_TRACE(road == 0 ? "save" : "start");
+        for (const std::vector<std::string>& group : {own, kept})
+            for (const std::string& path : group) {
+                std::ofstream(FsPath(path), std::ios::binary) << "half";
+                fs::last_write_time(FsPath(path), old);
+            }
+        std::ofstream(FsPath(fresh), std::ios::binary) << "half";
+        if (road == 0)
+            ASSERT_TRUE(WriteFileAtomically(folder + "Ander.S22V", "nieuw"));
+        else
+            RemoveStaleTempFiles(folder);
+        for (const std::string& path : own)
+            EXPECT_FALSE(fs::exists(FsPath(path))) << path;
+        for (const std::string& path : kept)
+            EXPECT_TRUE(fs::exists(FsPath(path))) << path;
+        EXPECT_TRUE(fs::exists(FsPath(fresh)));
+    }
+}
+
+// Files the user may not read or replace, as the user meets them: refused with the system's reason, and a refused
+// write leaves the old file and no temporary file.
+TEST(BoundedRead, UnreadableAndUnwritableFilesAreRefusedAndKeepTheOldFile)
+{
+    testsupport::TempDir tmp;
+    const fs::path secret = tmp.path() / "geheim.txt";
+    const fs::path readOnly = tmp.path() / "alleen-lezen.txt";
+    const fs::path closed = tmp.path() / "dicht";
+    fs::create_directories(closed);
+    for (const fs::path& p : {secret, readOnly, closed / "oud.txt"})
+        std::ofstream(p, std::ios::binary) << "oud";
+    fs::permissions(secret, fs::perms::none, fs::perm_options::replace);
+    fs::permissions(readOnly, fs::perms::owner_read, fs::perm_options::replace);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+    ASSERT_TRUE(testsupport::RunWithoutRoot(tmp.path(), [&] {
+        std::string bytes;
+        std::string error;
+        EXPECT_FALSE(ReadWholeFile(secret.string(), bytes, &error));
+        EXPECT_EQ(error, SysErrorMessage(EACCES));
+        for (const fs::path& target : {readOnly, closed / "oud.txt", closed / "nieuw.txt"}) {
+            SCOPED_TRACE(target.string());
+            error.clear();
+            EXPECT_FALSE(WriteFileAtomically(target.string(), "nieuw", &error));
+            EXPECT_EQ(error, SysErrorMessage(EACCES));
+        }
+    }));
+    for (const fs::path& p : {readOnly, closed / "oud.txt"}) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(p.string(), bytes));
+        EXPECT_EQ(bytes, "oud") << p;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(closed), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/ScopedOverride.h"
 #include "base/Shell.h"
 #include "base/VynSHFolder.h"
+#include "base/cp1252.h"
 #include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
 
@@ -114,6 +115,13 @@ TEST(PathText, SplittingAndExtensions)
         EXPECT_EQ(RemoveExt(c.path), c.noExt);
     }
     EXPECT_EQ(ExtractNamePart("/" + std::string(300, 'n')).size(), 255u);
+    // A name outside cp1252 keeps the 255 characters of its own: 85 Chinese characters are 255 bytes on disk.
+    std::string chinese;
+    for (int i = 0; i < 85; ++i)
+        chinese += "\u6587";
+    const std::string escaped = SystemPathToCp1252(chinese);
+    EXPECT_EQ(ExtractNamePart("/map/" + escaped), escaped);
+    EXPECT_EQ(ExtractNamePart("/map/" + escaped + "\u6587"), escaped);
     EXPECT_EQ(RemoveGivenExt("case.S22V", "S22"), "case");
     EXPECT_EQ(RemoveGivenExt("case.S22V", ".s22v"), "case");
     EXPECT_EQ(RemoveGivenExt("case.S22V", ".txt"), "case.S22V");

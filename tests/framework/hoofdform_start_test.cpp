@@ -1241,6 +1241,17 @@ TEST_F(MainFeedTest, TheMailHoldsTheNewestLogEntriesThatFitAndEndsWithAWholeLine
                 ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject=Zorpa2022%2022%2E0%2E3&body="));
     EXPECT_EQ(shell.Fake().opened[0].find("FOUTMELDINGEN"), std::string::npos);
 
+    // The address may come from a shared settings file: only a bare address goes into the link.
+    for (const char* address : {"x@y.nl?cc=ander@z.nl", "x@y.nl&body=a", "x@y.nl,ander@z.nl", "x y@z.nl", "x@y%2Enl"}) {
+        SCOPED_TRACE(address);
+        m.IniBestand().WriteString(m.Section(), "Helpdesk_email", address);
+        EXPECT_TRUE(m.MailHelpDesk({}));
+        EXPECT_THAT(shell.Fake().opened.back(), ::testing::StartsWith("mailto:servicedesk@korvadin.nl?subject="));
+    }
+    m.IniBestand().WriteString(m.Section(), "Helpdesk_email", "hulp.desk@kantoor-x.nl");
+    EXPECT_TRUE(m.MailHelpDesk({}));
+    EXPECT_THAT(shell.Fake().opened.back(), ::testing::StartsWith("mailto:hulp.desk@kantoor-x.nl?subject="));
+
     std::string logText;
     for (int i = 1; i <= 40; ++i)
         logText +=
@@ -1307,30 +1318,29 @@ TEST_F(MainStartTest, AHandOverOfAMissingFileKeepsTheOpenDocument)
     EXPECT_EQ(m.raised, 0);
 }
 
-TEST_F(MainStartTest, AFailedOpenLeavesTheClosedDocumentVisibleAmongTheRecentFiles)
+TEST_F(MainStartTest, AFailedOpenLeavesTheOpenOrClosedDocumentVisibleAmongTheRecentFiles)
 {
     const std::string a = document("A");
     const std::string broken = document("Kapot", "kapot");
     DocMain& m = start({a});
     ASSERT_EQ(m.RecentFiles().front(), a);
-    struct Case
+    // A missing file is found missing before anything closes.
+    DocumentModified = true;
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(m.OpenByName(docs() + "Weg"));
+    EXPECT_TRUE(hasBox("niet gevonden"));
+    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_TRUE(DocumentModified);
+    EXPECT_EQ(m.RecentFiles()[0], a);
+    DocumentModified = false;
+    // A damaged one this window cannot tell before it reads it (it has no DocumentFileError): the case is closed.
     {
-        const char* what;
-        std::string file;
-        const char* box;
-    };
-    const Case cases[] = {
-        {"damaged", broken, "Fout bij openen van "},
-        {"missing", docs() + "Weg", "niet gevonden"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         ASSERT_TRUE(m.OpenByName(a));
         DocumentModified = true;
         boxes.Clear();
         boxes.Answer(mrNo);
-        EXPECT_FALSE(m.OpenByName(c.file));
-        EXPECT_TRUE(hasBox(c.box));
+        EXPECT_FALSE(m.OpenByName(broken));
+        EXPECT_TRUE(hasBox("Fout bij openen van "));
         EXPECT_EQ(CurrentDocument, "");
         // Entry 0 is the open document, never shown: an empty line, with the closed case right below it.
         ASSERT_GE(m.RecentFiles().size(), 2u);

@@ -3,6 +3,7 @@
 
 #include "base/IniFile.h"
 #include "base/ScopedOverride.h"
+#include "base/cp1252.h"
 #include "platform/QtText.h"
 #include "tests/doubles/FakeMessageBox.h"
 
@@ -152,6 +153,20 @@ TEST_F(DirDlgTest, OkRefusesAnEmptyEditAndCreatesAMissingFolderOnRequest)
     EXPECT_TRUE(QDir(QtFromCp1252(missing)).exists());
     EXPECT_EQ(dialog.SelectedDir, missing);
     EXPECT_EQ(StoredHistory(), std::vector<std::string>{missing});
+
+    // A texts folder whose name cp1252 lacks, typed: made and chosen under exactly that name.
+    TDirDlg again;
+    again.show();
+    const std::string greek = root + "/" + SystemPathToCp1252("\u03A9mega \u6587\u4EF6");
+    boxes.Answer(mrOk);
+    // As an input method enters what a keyboard has no key for.
+    auto* edit = again.findChild<QLineEdit*>(QStringLiteral("ESelectedDir"));
+    edit->clear();
+    edit->insert(QtFromCp1252(greek));
+    QTest::mouseClick(again.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_TRUE(QDir(temp.path() + QStringLiteral("/\u03A9mega \u6587\u4EF6")).exists());
+    EXPECT_EQ(again.SelectedDir, greek);
 }
 
 TEST_F(DirDlgTest, VraagDirGivesTheFolderOnOkAndLeavesItOnCancel)

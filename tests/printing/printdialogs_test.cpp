@@ -1,6 +1,7 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "base/cp1252.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
@@ -231,6 +232,42 @@ TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName
         EXPECT_TRUE(
             info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(PrintEngine().PagesStarted))))
             << info.toStdString() << " pages " << PrintEngine().PagesStarted;
+    }
+}
+
+// Names outside ASCII, and outside cp1252, reach the disk as the user typed them, on every road that writes a file:
+// the PDF, the RTF of the external editor, and the report run's own temporary file.
+TEST_F(PrintDialogTest, ReportsUnderNamesOutsideAsciiAreMadeUnderExactlyThoseNames)
+{
+    struct Case
+    {
+        const char* folder; // UTF-8, as on disk
+        const char* caseName; // UTF-8
+    };
+    const Case cases[] = {{"\u03A9mega \u6587\u4EF6", "Zo\u00EB M\u00FCller"},
+                          {"Zo\u00EB M\u00FCller", "\u03A9mega \u6587\u4EF6"}};
+    Tick({1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = dir.path() / c.folder;
+        fs::create_directories(folder / "tmp");
+        tmpEnv.set("TMPDIR", (folder / "tmp").string());
+        const std::string textsFolder = SystemPathToCp1252(folder.string()) + "/";
+        Dialog().Context = {textsFolder, SystemPathToCp1252(c.caseName), ""};
+        boxes.Clear();
+        EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+        const fs::path pdf = folder / (std::string(c.caseName) + " WetVerdel.pdf");
+        EXPECT_TRUE(fs::is_regular_file(pdf)) << pdf;
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.rfind("Bestand(en) zijn geprint in " + textsFolder, 0), 0u);
+
+        EXPECT_TRUE(Dialog().MakeDocuments(false, false, true));
+        const fs::path rtf = folder / (std::string(c.caseName) + " WetVerdel.rtf");
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(FromFsPath(rtf), bytes)) << rtf;
+        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u);
+        EXPECT_EQ(boxes.Count(), 1) << boxes.Last().text;
+        EXPECT_EQ(shell.Fake().opened.back(), FromFsPath(rtf));
     }
 }
 

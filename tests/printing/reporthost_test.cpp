@@ -1,9 +1,11 @@
 // The program's report host: the standard outputs, pictures read from file and the chart in the conclusions.
 // Every test of this program runs with it installed, as the program does.
+#include "base/cp1252.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -40,6 +42,15 @@ TEST(QtReportHostTest, ReadsPicturesByTheirCp1252Path)
     EXPECT_EQ(read->size(), QSize(20, 10));
     EXPECT_EQ(host.LoadPicture(folder + "kapot.bmp"), nullptr);
     EXPECT_EQ(host.LoadPicture(folder + "ontbreekt.bmp"), nullptr);
+
+    // A texts folder whose name cp1252 lacks is kept with its path escapes.
+    const QString greek = QString::fromStdString(folder) + QStringLiteral("\u03A9mega \u6587\u4EF6");
+    ASSERT_TRUE(QDir().mkpath(greek));
+    ASSERT_TRUE(image.save(greek + QStringLiteral("/ChartExport.bmp"), "BMP"));
+    const std::shared_ptr<const QImage> escaped =
+        host.LoadPicture(SystemPathToCp1252(greek.toStdString()) + "/ChartExport.bmp");
+    ASSERT_NE(escaped, nullptr);
+    EXPECT_EQ(escaped->size(), QSize(20, 10));
 }
 
 TEST(QtReportHostTest, MakesNoOutputForAnUnknownKind)

@@ -171,6 +171,25 @@ TEST(RtfReader, RefusesWhatBreaksItsLimits)
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(content.body->toPlainText(), QStringLiteral("oud")); // left as it was
     }
+    // Paragraphs and changes of format cost the document most: they are bounded too (small limits here), and the
+    // editor asks the same of what it would write.
+    const RtfLimits small{3, 5};
+    RtfContent limited;
+    std::string error;
+    EXPECT_TRUE(ReadRtf("{\\rtf1 a\\par b\\par c\\par d\\par}", limited, &error, small)) << error;
+    EXPECT_TRUE(RtfWithinLimits(limited, 100, &error, small));
+    EXPECT_FALSE(ReadRtf("{\\rtf1 a\\par b\\par c\\par d\\par e}", limited, &error, small));
+    EXPECT_EQ(error, "Het RTF-bestand heeft te veel alinea's.");
+    EXPECT_FALSE(ReadRtf("{\\rtf1 {\\b a}{\\i b}{\\b c}{\\i d}{\\b e}{\\i f}}", limited, &error, small));
+    EXPECT_EQ(error, "Het RTF-bestand heeft te veel wisselingen van opmaak.");
+    const RtfContent wide = Read("{\\b a}{\\i b}{\\b c}\\par d\\par e\\par f\\par g");
+    EXPECT_FALSE(RtfWithinLimits(wide, 100, &error, small));
+    EXPECT_EQ(error, "meer dan 3 alinea's");
+    EXPECT_FALSE(RtfWithinLimits(wide, 100, &error, {10, 2}));
+    EXPECT_EQ(error, "meer dan 2 wisselingen van opmaak");
+    EXPECT_FALSE(RtfWithinLimits(wide, RtfMaxBytes + 1, &error));
+    EXPECT_EQ(error, "meer dan 8 MB");
+
     // A \bin inside the bounds is skipped whole, braces and all.
     RtfContent content;
     ASSERT_TRUE(ReadRtf("{\\rtf1 a{\\bin4 {}}\\}b}", content));
@@ -285,6 +304,41 @@ TEST_F(RtfEditorTest, SavingKeepsTheHighlightAndRefusesAReadOnlyTarget)
     EXPECT_FALSE(editor->CurrentEditor()->document()->isModified());
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     EXPECT_NE(bytes.find("\\highlight2 een plus"), std::string::npos) << bytes;
+}
+
+// Whatever the editor saves, it opens again: short paragraphs are written about as short as they were read (they
+// came back five times larger once), and a document the reader would refuse is refused before a name is asked or a
+// byte written. bench/RtfRead_bench does the same with 2 MB.
+TEST_F(RtfEditorTest, WhatTheEditorSavesOpensAgain)
+{
+    std::string body;
+    while (body.size() < (256u << 10))
+        body += "a\\par\n";
+    const std::string path = WriteFile("groot.rtf", body);
+    Open(path);
+    ASSERT_TRUE(boxes.Texts().empty()) << boxes.Last().text;
+    files.Fake().answers.push_back((dir.path() / "weer.rtf").string());
+    ASSERT_TRUE(editor->SaveDocument());
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile((dir.path() / "weer.rtf").string(), bytes, &error, RtfMaxBytes)) << error;
+    EXPECT_LT(bytes.size(), body.size() * 2);
+    RtfContent again;
+    ASSERT_TRUE(ReadRtf(bytes, again, &error)) << error;
+    EXPECT_EQ(again.body->blockCount(), editor->CurrentEditor()->document()->blockCount());
+
+    // Characters outside cp1252 take eight bytes each in RTF.
+    QTextCursor cursor(editor->CurrentEditor()->document());
+    cursor.insertText(QString(1'100'000, QChar(0x6587)));
+    const std::size_t dialogs = files.Fake().answers.size();
+    files.Fake().answers.push_back((dir.path() / "te-groot.rtf").string());
+    EXPECT_FALSE(editor->SaveDocument());
+    EXPECT_EQ(files.Fake().answers.size(), dialogs + 1); // no name was asked
+    EXPECT_EQ(boxes.Last().text, "Het document is te groot om op te slaan: het zou een RTF-bestand worden met meer "
+                                 "dan 8 MB, en zo'n bestand kan niet meer worden geopend.\r\nMaak het document "
+                                 "kleiner en sla het dan op.");
+    EXPECT_FALSE(fs::exists(dir.path() / "te-groot.rtf"));
+    EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
 }
 
 TEST_F(RtfEditorTest, ReadOnlyFileLocksTheBox)

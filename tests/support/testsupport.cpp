@@ -1,5 +1,11 @@
 #include "tests/support/testsupport.h"
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,6 +25,41 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
+}
+
+::testing::AssertionResult RunWithoutRoot(const std::filesystem::path& folder, const std::function<void()>& body)
+{
+    if (::geteuid() != 0) {
+        body();
+        return ::testing::AssertionSuccess();
+    }
+    constexpr uid_t kNobody = 65534;
+    std::error_code ec;
+    if (::lchown(folder.c_str(), kNobody, kNobody) != 0)
+        return ::testing::AssertionFailure() << "cannot hand " << folder << " to an unprivileged user";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        (void)::lchown(entry.path().c_str(), kNobody, kNobody);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ::testing::AssertionFailure() << "cannot start a child process";
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0)
+            ::_exit(3);
+        body();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return ::testing::AssertionFailure() << "cannot become an unprivileged user";
+    return ::testing::AssertionFailure() << "the part run as an unprivileged user failed (its output is above)";
 }
 
 ScopedEnv::~ScopedEnv()

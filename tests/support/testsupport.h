@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +39,12 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Runs `body` where file permissions apply. As root (who may read and write anything) it runs in a child process
+// that first hands `folder` and everything in it to an unprivileged user (uid and gid 65534) and becomes that user;
+// the child's failures print there and fail the test here. Otherwise `body` runs in the test itself. A failure when
+// the child cannot be had says why (the caller may skip with it).
+::testing::AssertionResult RunWithoutRoot(const std::filesystem::path& folder, const std::function<void()>& body);
 
 // Sets environment variables for one test and restores them afterwards.
 class ScopedEnv
