@@ -124,11 +124,7 @@ std::int32_t GrowthOverYearsRun::Growth(std::int32_t years, std::int32_t amount,
         try {
             step = truncToI32(percentage / 100 * static_cast<Ext>(m_value) + 1e-7L);
             m_value = add32(m_value, step);
-        } catch (const IntOverflowError&) {
-            m_value = std::numeric_limits<std::int32_t>::max();
-            m_settled = true;
-            break;
-        } catch (const RangeError&) {
+        } catch (const CalcLimitError&) {
             m_value = std::numeric_limits<std::int32_t>::max();
             m_settled = true;
             break;

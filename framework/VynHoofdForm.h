@@ -480,6 +480,8 @@ private:
     bool m_deferPageForms = false;
     bool m_lateFormsPending = false;
     bool m_idleBuildScheduled = false;
+    // Late page forms whose build failed: tried once after the first paint, reported once, then left alone.
+    std::vector<std::string> m_lateBuildFailed;
     void scheduleIdleBuild();
     void applyLateFormState(TVynSubForm& form);
     QPointer<TVynSubForm> m_currentPageForm;
