@@ -265,12 +265,16 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
     std::vector<std::pair<TGridCoord, std::string>> former;
     // The pasted values, committed together: no question on the way, one recalculation, one rollback.
     std::vector<TBindingValue> values;
+    // The editor's selection before a single value, given back with the text when the edit is refused.
+    std::pair<int, int> selection{-1, 0};
     {
         m_pasteValues = &values;
         const ScopeExit pasting([this] { m_pasteValues = nullptr; });
         if (text.find_first_of("\t\r\n") == std::string::npos) {
             const TGridCoord c = Current();
             const std::string before = Cells(c.X, c.Y);
+            if (const TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && editor->isVisible())
+                selection = {editor->selectionStart(), static_cast<int>(editor->selectedText().size())};
             if (PasteIntoEditor(text))
                 former.emplace_back(c, before);
         } else {
@@ -323,6 +327,12 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
         for (auto it = former.rbegin(); it != former.rend(); ++it)
             SetCells(it->first.X, it->first.Y, it->second);
         UpdateEdit();
+        TVynInplaceEdit* editor = InplaceEditor();
+        if (selection.first >= 0 && editor != nullptr && editor->isVisible()) {
+            const TGridCoord c = Current();
+            editor->setText(QtFromCp1252(Cells(c.X, c.Y)));
+            editor->setSelection(selection.first, selection.second);
+        }
         return result;
     }
     written = !former.empty();

@@ -22,7 +22,6 @@
 #include <optional>
 
 #include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -571,8 +570,10 @@ void queue(const std::vector<TBindingValue>& values)
         queued.push_back({entry.Control, entry.Column, entry.Row,
                           dynamic_cast<IKolomGrid*>(entry.Control.data()) != nullptr, item.Value});
     }
-    QTimer::singleShot(0, qApp,
-                       [queued = std::move(queued)] { RunGuarded("Commit", [&queued] { runQueued(queued); }); });
+    // Posted, as the program's own messages are: it runs once the running pass has ended.
+    QMetaObject::invokeMethod(
+        qApp, [queued = std::move(queued)] { RunGuarded("Commit", [&queued] { runQueued(queued); }); },
+        Qt::QueuedConnection);
 }
 
 void reportFailure()

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 
 #include <cstring>
 #include <functional>
@@ -65,19 +66,26 @@ protected:
     };
 
     TKolomGrid* assets() const { return Grid("kgWaardeGez"); }
-    // The value cells of rows 3 to 5 of the joint assets: row 3 is empty, row 4 holds 300.000.
+    // The value cells of rows 3 to 5 of the joint assets (row 3 is empty, row 4 holds 300.000), without the
+    // thousands points that only the cells not being edited show.
     std::string assetCells() const
     {
         TKolomGrid* g = assets();
-        return Trim(g->Cells(0, g->FixedRows() + 3)) + "|" + Trim(g->Cells(0, g->FixedRows() + 4)) + "|" +
-               Trim(g->Cells(0, g->FixedRows() + 5));
+        std::string shown;
+        for (int row = 3; row <= 5; ++row)
+            shown += Trim(g->Cells(0, g->FixedRows() + row)) + "|";
+        std::erase(shown, '.');
+        return shown;
     }
     // A value no calculation of the case can carry, put straight into the case, in an asset (row 6) that no
     // edit here touches.
     static void plantOverflow(bool on) { Bezit[1][7].Waarde = on ? 2000000000 : 0; }
+    // A paste over the whole text of a cell (a click into the cell being edited only places the cursor).
     void paste(int row, const QString& text)
     {
         ClickCell(assets(), 0, row);
+        if (QLineEdit* editor = assets()->InplaceEditor(); editor != nullptr && editor->isVisible())
+            editor->selectAll();
         QApplication::clipboard()->setText(text);
         Press(Qt::Key_V, Qt::ControlModifier);
     }

@@ -316,6 +316,45 @@ TEST_F(VarListTest, FailureInTheRecalculationPutsEverythingBack)
     EXPECT_TRUE(DocumentModified);
 }
 
+// A commit arriving while an edit recalculates (a box of the calculation lets the user leave another control)
+// waits, and then runs as an edit of its own: recalculated, and put back whole when the figures overflow.
+TEST_F(VarListTest, ACommitDuringARecalculationIsQueuedWithItsRollback)
+{
+    FakeMessageBox boxes;
+    ShortStr<40> name;
+    name = "Jansen";
+    ShortStr<40> place;
+    place = "Ede";
+    TestGrid grid(&form, {valTekst, valTekst});
+    KoppelGridCelStr(0, 0, &grid, name);
+    KoppelGridCelStr(1, 0, &grid, place);
+    bool overflow = false;
+    TEditResult nested = TEditResult::Unchanged;
+    form.onRecalc = [&] {
+        if (overflow)
+            throw IntOverflowError("Integer overflow");
+        if (form.recalcs == 1) {
+            grid.cells[{1, 0}] = TWaardeRec::OfText(valTekst, "Zeist");
+            nested = Commit(CellBinding(&grid, 1, 0), TWaardeRec::OfText(valTekst, "Zeist"));
+            overflow = true; // the nested edit's own recalculation will overflow
+        }
+    };
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
+    EXPECT_TRUE(commitCell(grid, 0, 0));
+    EXPECT_EQ(nested, TEditResult::Queued);
+    EXPECT_EQ(place.view(), "Ede") << "not written while the first edit ran";
+    EXPECT_EQ(form.recalcs, 1);
+
+    ProcessPosted();
+    EXPECT_EQ(form.recalcs, 2);
+    EXPECT_EQ(name.view(), "Pietersen");
+    EXPECT_EQ(place.view(), "Ede") << "the queued edit overflowed and was put back";
+    const TWaardeRec shown = grid.cells[{1, 0}];
+    EXPECT_EQ(shown.Tekst.view(), "Ede");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in"), std::string::npos);
+}
+
 TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)
 {
     TUndoList undo;
