@@ -643,23 +643,33 @@ TEditResult Commit(const std::vector<TBindingValue>& values)
         return TEditResult::Queued;
     }
 
+    // Everything the edit may change: the whole case, and every variable outside it that the lists bind (a tool
+    // dialog's own inputs and results).
     std::optional<CaseTransaction> caseBefore(std::in_place);
     std::vector<SavedVariable> outside;
     std::vector<TVarList*> lists;
-    for (const TBindingValue& item : live) {
-        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
-        SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
-        if (!before.Bytes.empty())
-            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
-        if (!ControlNaarVar(entry, item.Value))
-            continue;
-        if (!insideCase(before.Address))
-            outside.push_back(std::move(before));
+    for (const TBindingValue& item : live)
         if (std::find(lists.begin(), lists.end(), item.Binding.List) == lists.end())
             lists.push_back(item.Binding.List);
-    }
-    if (lists.empty())
+    for (TVarList* list : lists)
+        for (int i = 1; i < list->UsedCount(); ++i) {
+            const TTransClass& entry = list->Entry(i);
+            if (!entry.Active || insideCase(entry.Variable.Address))
+                continue;
+            SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
+            if (before.Bytes.empty())
+                continue;
+            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
+            outside.push_back(std::move(before));
+        }
+    std::vector<TVarList*> written;
+    for (const TBindingValue& item : live)
+        if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value) &&
+            std::find(written.begin(), written.end(), item.Binding.List) == written.end())
+            written.push_back(item.Binding.List);
+    if (written.empty())
         return TEditResult::Unchanged;
+    lists = written;
     const bool wasModified = DocumentModified;
     SetDocumentModified(true);
     if (AutoRecalc) {

@@ -355,6 +355,30 @@ TEST_F(VarListTest, ACommitDuringARecalculationIsQueuedWithItsRollback)
     EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in"), std::string::npos);
 }
 
+// A dialog's own variables lie outside the case: a refused edit puts back its results too, and its labels show
+// them again.
+TEST_F(VarListTest, ARefusedEditPutsBackTheResultsOfADialogOutsideTheCase)
+{
+    FakeMessageBox boxes;
+    std::int32_t amount = 100;
+    std::int32_t tax = 20;
+    TestGrid grid(&form, {valInt});
+    TestBindable label(&form, TBindKind::CalcLabel, valInt);
+    KoppelGridCelInt(0, 0, &grid, amount);
+    KoppelCalcLabelInt(&label, tax);
+    form.VarsNaarControls();
+    form.onRecalc = [&] {
+        tax = 0; // cleared first, then the calculation overflows
+        throw IntOverflowError("Integer overflow");
+    };
+    grid.cells[{0, 0}] = TWaardeRec::OfInt(valInt, 2000000000);
+    EXPECT_FALSE(commitCell(grid, 0, 0));
+    EXPECT_EQ(amount, 100);
+    EXPECT_EQ(tax, 20);
+    EXPECT_EQ(label.value.IntWaarde, 20);
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
 TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)
 {
     TUndoList undo;
