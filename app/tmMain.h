@@ -65,8 +65,6 @@ public:
     [[nodiscard]] std::string GetProductKeywords() const override;
     void VulCaption() override;
     void Recalculate() override;
-    // An edit on a page: the save command follows the modified flag.
-    void EditCommitted() override { updateSaveItem(); }
     bool StartSubForm(const std::string& name, const std::string& pageName, int nr) override;
     void NotesDialog() override {}
 

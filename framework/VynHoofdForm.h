@@ -157,7 +157,6 @@ public:
     [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return m_activeDialog.data(); }
     void DialogShown(bool /*modal*/) override {}
     void ActivateFromDialog() override { ShowCurrent(); }
-    void EditCommitted() override {}
 
     // --- the form ---
     // The active dialog's recalculation, else the page's update dispatch.

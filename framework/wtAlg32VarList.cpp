@@ -595,6 +595,12 @@ void reportFailure()
 
 bool EditInProgress() { return s_editDepth > 0; }
 
+TEditNotices& TEditNotices::Instance()
+{
+    static TEditNotices notices;
+    return notices;
+}
+
 TBinding BindingOf(QWidget* control)
 {
     const IBindable* bindable = bindableOf(control);
@@ -691,8 +697,7 @@ TEditResult Commit(const std::vector<TBindingValue>& values)
         }
     }
     caseBefore->commit();
-    if (TheMainWindow != nullptr)
-        TheMainWindow->EditCommitted();
+    Q_EMIT TEditNotices::Instance().Landed();
     return TEditResult::Landed;
 }
 

@@ -6,6 +6,7 @@
 #include "base/shortstr.h"
 #include "base/wtAlgAll.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -314,6 +315,17 @@ TEditResult CommitControl(QWidget* control);
 void RecalcBindings(TVarList& list);
 // True while Commit recalculates: a page's pass then lets a calculation error go to the edit, which refuses it.
 [[nodiscard]] bool EditInProgress();
+
+// The program-wide notice of edits: the main window's Save item follows it.
+class TEditNotices final : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] static TEditNotices& Instance();
+Q_SIGNALS:
+    // An edit landed: the case changed and the document is modified.
+    void Landed();
+};
 
 // A grid rejected a cell: when the cell is bound to this grid, the focus back to the grid and UM_GOTOCELL
 // posted to it.
