@@ -1,10 +1,18 @@
 #include "app/CaseRecalc.h"
 
+#include "base/MessageBox.h"
+#include "base/errors.h"
 #include "base/numeric.h"
+#include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "framework/wtAlg32VarList.h"
+
+#include <string>
+#include <string_view>
 
 void RecalcForPages()
 {
@@ -12,4 +20,36 @@ void RecalcForPages()
     for (int p = 1; p <= 2; ++p)
         OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie].set(
             sub32(VrijstellingEchtgenoot(), OuderWaarden[p][ouderwaarde::Imputatie].get()));
+}
+
+namespace {
+
+constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "
+                                           "is dan toegestaan.";
+constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw berekend: de getoonde uitkomsten "
+                                              "zijn die van de vorige berekening.";
+
+} // namespace
+
+void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
+{
+    CaseTransaction transaction;
+    std::string failure;
+    try {
+        RecalcForPages();
+        if (pageFigures)
+            pageFigures();
+        CalcScenarios();
+        transaction.commit();
+        return;
+    } catch (const CalcLimitError&) {
+        if (EditInProgress())
+            throw;
+        failure = std::string(kOverflowText) + "\r\n" + std::string(kNotRecalculated);
+    } catch (const CalcError& e) {
+        if (EditInProgress())
+            throw;
+        failure = std::string(e.what()) + "\r\n" + std::string(kNotRecalculated);
+    }
+    ShowMessageBox(failure, TMsgDlgType::mtError, mbOK, 0);
 }

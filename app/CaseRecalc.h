@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The one recalculation every page runs after an edit, so a figure never depends on the page visited before and
 // a saved file equals a fresh calculation of itself whichever page saved it: the case with the claim rates derived
 // from the survivor's life expectancy of the same run, then each parent's remaining partner exemption
@@ -8,3 +10,9 @@
 // exceeds it. The scenarios are not evaluated here; the Testament and Scenarios pages add CalcScenarios.
 // Raises what RecalcCase raises (CalcError, IntOverflowError, RangeError); the case is then as RecalcCase leaves it.
 void RecalcForPages();
+
+// The recalculation of the Testament and Scenarios pages as one transaction of the case: RecalcForPages, then
+// the page's own figures (`pageFigures`), then CalcScenarios. When it fails during an edit the failure goes on
+// to the edit, which puts everything back and refuses the input; otherwise the case is put back whole and the
+// failure is shown, so the page shows the figures of the case it holds.
+void RecalcPageWithScenarios(const std::function<void()>& pageFigures);

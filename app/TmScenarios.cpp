@@ -51,8 +51,6 @@ TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].Te
 
 constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "
                                            "is dan toegestaan.";
-constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw berekend: de getoonde uitkomsten "
-                                              "zijn die van de vorige berekening.";
 
 } // namespace
 
@@ -273,38 +271,12 @@ void TfScenarios::BindScenarioLabels()
     }
 }
 
-void TfScenarios::UpdateDispatch()
-{
-    const ScopedOverride<bool> edit(m_editRecalc, true);
-    TVynSubForm::UpdateDispatch();
-}
-
 void TfScenarios::CalcPagina()
 {
     TVynSubForm::CalcPagina();
-    // The case and its scenarios change together or not at all: a failure puts back the figures of the run
-    // before, so the page never shows testament figures of one input beside scenario figures of another.
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    std::string failure;
-    try {
-        RecalcForPages();
-        CalcScenarios();
-        return;
-    } catch (const IntOverflowError&) {
-        Mvars = *before;
-        if (m_editRecalc)
-            throw; // the control rejects the value and says so
-        failure = std::string(kOverflowText) + "\r\n" + std::string(kNotRecalculated);
-    } catch (const RangeError&) {
-        Mvars = *before;
-        if (m_editRecalc)
-            throw;
-        failure = std::string(kOverflowText) + "\r\n" + std::string(kNotRecalculated);
-    } catch (const CalcError& e) {
-        Mvars = *before;
-        failure = std::string(e.what()) + "\r\n" + std::string(kNotRecalculated);
-    }
-    ShowMessageBox(failure, TMsgDlgType::mtError, mbOK, 0);
+    // The case and its scenarios change together or not at all: the page never shows testament figures of one
+    // input beside scenario figures of another.
+    RecalcPageWithScenarios({});
 }
 
 void TfScenarios::AfterPageChange()
@@ -455,9 +427,7 @@ void TfScenarios::spbGrafiekClick(int button)
         handler("SpecBtn" + std::to_string(button));
     } catch (const CalcError& e) {
         ShowMessageBox(e.what(), TMsgDlgType::mtError, mbOK, 0);
-    } catch (const IntOverflowError&) {
-        ShowMessageBox(kOverflowText, TMsgDlgType::mtError, mbOK, 0);
-    } catch (const RangeError&) {
+    } catch (const CalcLimitError&) {
         ShowMessageBox(kOverflowText, TMsgDlgType::mtError, mbOK, 0);
     }
 }

@@ -43,7 +43,6 @@ public:
     void RegisterTocEntries() override;
     [[nodiscard]] bool PageAvailable(int page) override;
     void AfterPageChange() override;
-    void UpdateDispatch() override;
 
     // The previous and next buttons of pages 1 to 4.
     void esbVOvl1VorigScenarioClick();
@@ -66,5 +65,4 @@ private:
 
     struct Private;
     const std::unique_ptr<Private> d;
-    bool m_editRecalc = false; // the pass answers an edit: an overflow goes back to the control
 };

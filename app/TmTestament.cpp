@@ -700,16 +700,18 @@ void TfTestament::CalcPagina()
     // Without a second parent, parent 1 dies first on paper.
     if (Str40[str40::GebDatumOuder2].empty())
         Kar1[kar1::WieEerst] = "1";
-    // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation.
-    RecalcForPages();
-    for (std::size_t r = 0; r < 2; ++r)
-        for (int f = 1; f <= 7; ++f) {
-            const int regime = static_cast<int>(r);
-            TotaalPerc[r][static_cast<std::size_t>(f)] =
-                static_cast<Ext>(element(regime, f, vvPercentageMetOprenting).get()) / 100;
-            KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
-                sub32(element(regime, f, vvNalatenschap).get(), element(regime, f, vvErfdeelPartner).get());
-        }
+    // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
+    // forms' figures and the scenarios change together or not at all.
+    RecalcPageWithScenarios([] {
+        for (std::size_t r = 0; r < 2; ++r)
+            for (int f = 1; f <= 7; ++f) {
+                const int regime = static_cast<int>(r);
+                TotaalPerc[r][static_cast<std::size_t>(f)] =
+                    static_cast<Ext>(element(regime, f, vvPercentageMetOprenting).get()) / 100;
+                KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
+                    sub32(element(regime, f, vvNalatenschap).get(), element(regime, f, vvErfdeelPartner).get());
+            }
+    });
     setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 
@@ -817,7 +819,6 @@ void TfTestament::AfterPageChange()
         Kar1[kar1::WieEerst] = "1";
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
-    CalcScenarios();
 }
 
 void TfTestament::SetGrafiekHandler(std::function<void()> handler)

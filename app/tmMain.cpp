@@ -11,6 +11,7 @@
 #include "framework/FormMetrics.h"
 #include "framework/NbTabset.h"
 #include "framework/VynTreeView.h"
+#include "framework/wtAlg32VarList.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 
@@ -593,6 +594,8 @@ void TfTmMain::buildMenus()
     connect(menus.at("mOpties"), &QMenu::aboutToShow, this,
             [this] { RunGuarded("TfTmMain.mOpties", [this] { mOptiesClick(); }); });
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateSaveItem(); });
+    // An edit on a page or dialog: the save command follows the modified flag.
+    connect(&TEditNotices::Instance(), &TEditNotices::Landed, this, [this] { updateSaveItem(); });
     QMenu* bookmarkMenu = menus.at("Bookmark1");
     connect(bookmarkMenu, &QMenu::aboutToShow, this,
             [this, bookmarkMenu] { RunGuarded("TfTmMain.Bookmark1", [&] { BookmarkMenuShow(bookmarkMenu); }); });

@@ -66,8 +66,6 @@ public:
     void VulCaption() override;
     [[nodiscard]] std::string DocumentFileError(const std::string& file) override;
     void Recalculate() override;
-    // An edit on a page: the save command follows the modified flag.
-    void EditCommitted() override { updateSaveItem(); }
     bool StartSubForm(const std::string& name, const std::string& pageName, int nr) override;
     void NotesDialog() override {}
 

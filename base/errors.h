@@ -6,18 +6,26 @@
 // Run-time errors of the checked arithmetic and conversions. The original ran with overflow and range checks
 // on; these carry the same failures as exceptions whose message names the offending value.
 
-// A 32-bit integer operation overflowed.
-class IntOverflowError final : public std::runtime_error
+// A figure does not fit where the calculation puts it: what a user causes by entering too large a number. The
+// two kinds below are caught as one; any other exception out of a calculation is a fault of the program.
+class CalcLimitError : public std::runtime_error
 {
 public:
-    explicit IntOverflowError(const std::string& what) : std::runtime_error(what) {}
+    explicit CalcLimitError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A 32-bit integer operation overflowed.
+class IntOverflowError final : public CalcLimitError
+{
+public:
+    explicit IntOverflowError(const std::string& what) : CalcLimitError(what) {}
 };
 
 // A value lies outside the range of its target (an index, a conversion to an integer, a non-finite value).
-class RangeError final : public std::runtime_error
+class RangeError final : public CalcLimitError
 {
 public:
-    explicit RangeError(const std::string& what) : std::runtime_error(what) {}
+    explicit RangeError(const std::string& what) : CalcLimitError(what) {}
 };
 
 [[noreturn, gnu::cold, gnu::noinline]] inline void ThrowRangeCheck(const char* what, long long value)

@@ -69,8 +69,7 @@ bool PointFits(int s, Step step)
     try {
         step();
         return true;
-    } catch (const IntOverflowError&) {
-    } catch (const RangeError&) {
+    } catch (const CalcLimitError&) {
     }
     before.restore(s);
     return false;

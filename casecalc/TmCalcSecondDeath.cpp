@@ -226,12 +226,7 @@ void CalcChartPoint(int k)
     // those of the final pass at N, which still refuses an overflow.
     try {
         calcGiftsAndConsumption();
-    } catch (const IntOverflowError&) {
-        for (int r = 0; r <= 1; ++r)
-            for (int f = 1; f <= kForms; ++f)
-                markPointTooLarge(r, f, k);
-        return;
-    } catch (const RangeError&) {
+    } catch (const CalcLimitError&) {
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= kForms; ++f)
                 markPointTooLarge(r, f, k);
@@ -244,9 +239,7 @@ void CalcChartPoint(int k)
                 formSecondDeath(r, f);
                 formSecondDeathTaxes(r, f);
                 storePoint(r, f, k);
-            } catch (const IntOverflowError&) {
-                markPointTooLarge(r, f, k);
-            } catch (const RangeError&) {
+            } catch (const CalcLimitError&) {
                 markPointTooLarge(r, f, k);
             }
         }

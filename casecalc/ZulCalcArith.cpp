@@ -111,8 +111,7 @@ std::int32_t GrowthOverYearsRun::Growth(std::int32_t years, std::int32_t amount,
             const std::int32_t step = truncToI32(percentage / 100 * static_cast<Ext>(v) + 1e-7L);
             v = add32(v, step);
             return step != 0;
-        } catch (const IntOverflowError&) {
-        } catch (const RangeError&) {
+        } catch (const CalcLimitError&) {
         }
         v = std::numeric_limits<std::int32_t>::max();
         return false;

@@ -207,15 +207,16 @@ bool RunGridCopyDialog(TKolomGrid& grid)
         }
         former += "\r\n";
     }
-    bool changed = false;
-    // The cleared cells are committed together: one recalculation.
+    // The cleared cells are one edit: one recalculation, and when it is refused the cells get their texts back
+    // and no undo entry is left.
+    std::vector<std::pair<QPoint, std::string>> cleared;
     std::vector<TBindingValue> values;
     for (int row = block.top(); row <= block.bottom(); ++row) {
         for (int column = block.left(); column <= block.right() && column < grid.ColumnListCount(); ++column) {
             if (grid.IsColumnReadOnly(column) || grid.Cells(column, row).empty())
                 continue;
+            cleared.emplace_back(QPoint(column, row), grid.Cells(column, row));
             grid.SetCells(column, row, "");
-            changed = true;
             if (const TBinding binding = CellBinding(&grid, column, row - grid.FixedRows())) {
                 TBindingValue value{binding, {}};
                 grid.GetCellValue(column, row - grid.FixedRows(), value.Value);
@@ -223,12 +224,19 @@ bool RunGridCopyDialog(TKolomGrid& grid)
             }
         }
     }
-    if (!changed)
+    if (cleared.empty())
         return false;
     TVarList* list = BindingListOf(&grid);
+    const TEditResult edit = Commit(values);
+    if (edit == TEditResult::Refused) {
+        for (const auto& [cell, text] : cleared)
+            grid.SetCells(cell.x(), cell.y(), text);
+        grid.UpdateEdit();
+        return false;
+    }
     if (list != nullptr)
         list->UndoList().Add(TUndoRec{&grid, block.left(), block.top(), former});
-    if (!Commit(values) && AutoRecalc && list != nullptr)
+    if (edit == TEditResult::Unchanged && AutoRecalc && list != nullptr)
         RecalcBindings(*list);
     return true;
 }

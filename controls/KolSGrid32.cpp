@@ -392,7 +392,9 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
     const TColObject& column = Column(e.X);
     const std::string raw = StripString(Cells(e.X, e.Y), column);
     int result = CheckCellText(raw, column, m_message);
-    if (result == 0 && column.Validatie() == valPeriode && raw == "0101-0101" && AutoRecalc) {
+    // No question during a paste: it asks nothing and commits its cells at the end.
+    if (result == 0 && column.Validatie() == valPeriode && raw == "0101-0101" && AutoRecalc &&
+        m_pasteValues == nullptr) {
         if (ShowMessageBox(kOneDayQuestion, TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrNo) {
             FocusBoundCell(this, MakeCellRef());
             return kCheckBadPeriod;
@@ -411,34 +413,34 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
         return result;
     }
     result = 0;
-    m_overflowNoted = false;
     // The binding reads the cell: it holds the raw text, so 12,345 with two decimals binds 12,34.
     if (Cells(e.X, e.Y) != raw)
         SetCells(e.X, e.Y, raw);
-    // The commit recalculates the page: an overflow there rejects the cell (the commit put the variable back),
-    // any other failure is shown and the cell counts as accepted.
-    try {
-        const int dataRow = e.Y - FixedRows();
-        if (const TBinding binding = CellBinding(this, e.X, dataRow)) {
-            TWaardeRec value;
-            GetCellValue(e.X, dataRow, value);
-            Commit(binding, value);
+    const int dataRow = e.Y - FixedRows();
+    if (const TBinding binding = CellBinding(this, e.X, dataRow)) {
+        TBindingValue value{binding, {}};
+        GetCellValue(e.X, dataRow, value.Value);
+        if (m_pasteValues != nullptr) {
+            m_pasteValues->push_back(std::move(value));
+        } else {
+            // The rollback rewrites the cell, which remembers its text anew: what the typing pushed is known now.
+            const bool typingPushed = m_typingUndoPushed;
+            const TGridCoord typedCell = m_pendingCell;
+            TEditResult edit = TEditResult::Unchanged;
+            try {
+                edit = Commit({value});
+            } catch (const std::exception& error) {
+                ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
+            }
+            if (edit == TEditResult::Refused) {
+                // The edit put the case and the cell back and said why; its undo entry goes too.
+                if (typingPushed)
+                    dropTypingUndo(typedCell);
+                FocusBoundCell(this, MakeCellRef());
+                return kCheckExtraValidation;
+            }
+            m_typingUndoPushed = false;
         }
-    } catch (const IntOverflowError&) {
-        if (!m_overflowNoted)
-            ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
-        m_overflowNoted = true;
-    } catch (const RangeError&) {
-        if (!m_overflowNoted)
-            ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
-        m_overflowNoted = true;
-    } catch (const std::exception& error) {
-        ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
-    }
-    if (m_overflowNoted) {
-        m_overflowNoted = false;
-        FocusBoundCell(this, MakeCellRef());
-        return kCheckExtraValidation;
     }
     // The recalculation may have rewritten the cell: read it again.
     SetCells(e.X, e.Y, displayText(column, StripString(Cells(e.X, e.Y), column)));
@@ -584,15 +586,33 @@ void TKolomGrid::RememberPendingUndo(int column, int row)
     m_pendingCell = {column, row};
     m_pendingText = text + "\r\n";
     m_pendingValid = true;
+    m_typingUndoPushed = false;
 }
 
 void TKolomGrid::PushPendingUndo()
 {
     if (!m_pendingValid || !(m_pendingCell == Current()))
         return;
-    if (TVarList* list = BindingListOf(this))
+    if (TVarList* list = BindingListOf(this)) {
         list->UndoList().Add(TUndoRec{this, m_pendingCell.X, m_pendingCell.Y, m_pendingText});
+        m_typingUndoPushed = true;
+    }
     m_pendingValid = false;
+}
+
+void TKolomGrid::dropTypingUndo(TGridCoord cell)
+{
+    TVarList* list = BindingListOf(this);
+    const TUndoRec* last = list != nullptr ? list->UndoList().Last() : nullptr;
+    if (last == nullptr || last->Grid.data() != this || last->Column != cell.X || last->Row != cell.Y)
+        return;
+    TUndoRec entry;
+    list->UndoList().Pop(entry);
+    m_typingUndoPushed = false;
+    // The cell holds its former text again: the next typing pushes the entry anew.
+    m_pendingCell = cell;
+    m_pendingText = entry.Texts;
+    m_pendingValid = true;
 }
 
 // --- Layout and drawing ---

@@ -21,10 +21,6 @@
 class TKolomGrid;
 class TKolomPopUp;
 
-// The box of an integer overflow in the recalculation that an input started.
-inline constexpr std::string_view kCalcOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
-                                                         "of tussenresultaat groter is dan toegestaan.\n\r"
-                                                         "Voer een kleiner getal in.";
 class QContextMenuEvent;
 
 // The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
@@ -131,12 +127,14 @@ public:
     bool DoPaste();
     bool DoUndo();
     bool DoInsertRow();
-    // Pastes at the current cell; with undo the block it covers is pushed first.
-    void PasteAtCurrentCell(const std::string& text, bool withUndo);
-    // Sends every piece of a clipboard text (grid positions) through the input pipeline with one recalculation
-    // at the end. False when nothing was left after filtering.
+    // Pastes at the current cell as one edit; with undo, the block it covers becomes an undo entry when cells
+    // were written and the edit was not refused. Landed when cells were written and kept.
+    TEditResult PasteAtCurrentCell(const std::string& text, bool withUndo);
+    // Sends every piece of a clipboard text (grid positions) through the input pipeline, asking nothing, and
+    // commits what was accepted as one edit: one recalculation. False when nothing was left after filtering.
     bool PasteText(int startColumn, int startRow, const std::string& text);
-    void PasteIntoEditor(const std::string& text);
+    // A single value into the cell editor; true when the cell took it.
+    bool PasteIntoEditor(const std::string& text);
     void PushBlockUndo(int startColumn, int startRow, const std::string& text);
     bool ClearRow();
     void ClearBlock(int left, int top, int bottom, int right);
@@ -177,9 +175,12 @@ protected:
 
 private:
     void columnReadonlyChanged(TColObject& column);
-    // Commits the pasted values with one recalculation (the recalculation alone when none changed); false when
-    // it overflowed and the values were put back.
-    [[nodiscard]] bool commitPaste(const std::vector<TBindingValue>& values);
+    // Commits the pasted values with one recalculation (the recalculation alone when none changed).
+    TEditResult commitPaste(const std::vector<TBindingValue>& values);
+    TEditResult pasteText(int startColumn, int startRow, const std::string& text, bool& written);
+    [[nodiscard]] TUndoRec blockUndo(int startColumn, int startRow, const std::string& text) const;
+    // The typing of the edited cell pushed its former text: a refused edit takes the entry off again.
+    void dropTypingUndo(TGridCoord cell);
     void unbindAlignedControls();
     [[nodiscard]] std::string displayText(const TColObject& column, std::string_view raw) const;
 
@@ -189,7 +190,8 @@ private:
     bool m_destroying = false;
     int m_editUpdate = 0;
     std::int32_t m_itemOffset = 0;
-    bool m_overflowNoted = false;
+    // Set while a paste runs: a validated cell adds its value here instead of committing it.
+    std::vector<TBindingValue>* m_pasteValues = nullptr;
     TNummerStyle m_nummerStyle = nsHorz;
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;
@@ -200,6 +202,7 @@ private:
     bool m_pendingValid = false;
     TGridCoord m_pendingCell{-1, -1};
     std::string m_pendingText;
+    bool m_typingUndoPushed = false;
     TKolomPopUp* m_popup = nullptr;
 };
 

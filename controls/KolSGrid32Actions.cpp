@@ -129,11 +129,8 @@ bool TKolomGrid::UndoRunnable() const
     return last != nullptr && ControlEnabledAndVisible(last->Grid.data());
 }
 
-void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string& text)
+TUndoRec TKolomGrid::blockUndo(int startColumn, int startRow, const std::string& text) const
 {
-    TVarList* list = BindingListOf(this);
-    if (list == nullptr)
-        return;
     // The block of every line, not only the first: undo restores each cell the paste may change.
     const auto rows = SplitClipboardText(text);
     std::size_t width = 1;
@@ -151,7 +148,13 @@ void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string&
         }
         former += "\r\n";
     }
-    list->UndoList().Add(TUndoRec{this, startColumn, startRow, former});
+    return TUndoRec{const_cast<TKolomGrid*>(this), startColumn, startRow, former};
+}
+
+void TKolomGrid::PushBlockUndo(int startColumn, int startRow, const std::string& text)
+{
+    if (TVarList* list = BindingListOf(this))
+        list->UndoList().Add(blockUndo(startColumn, startRow, text));
 }
 
 bool TKolomGrid::DoUndo()
@@ -171,7 +174,11 @@ bool TKolomGrid::DoUndo()
         return false;
     grid->MoveCurrent(entry.Column, entry.Row, true, true);
     grid->UpdateEdit();
-    grid->PasteAtCurrentCell(entry.Texts, false);
+    // An undo the figures cannot take is refused as a whole: the entry stays for another try.
+    if (grid->PasteAtCurrentCell(entry.Texts, false) == TEditResult::Refused) {
+        list->UndoList().Add(std::move(entry));
+        return true;
+    }
     PostVynMessage(grid, UM_GOTOCELL, grid->GridIndex(),
                    grid->Current().X + 256 * (grid->Current().Y - grid->FixedRows()));
     return true;
@@ -222,113 +229,139 @@ void TKolomGrid::PopupCut() { DoCut(); }
 
 // --- Paste ---
 
-void TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUndo)
+TEditResult TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUndo)
 {
     const TGridCoord c = Current();
-    if (withUndo)
-        PushBlockUndo(c.X, c.Y, text);
-    PasteText(c.X, c.Y, text);
+    // The entry holds the block's texts before the paste; it is pushed only when the paste landed.
+    TUndoRec undo = withUndo ? blockUndo(c.X, c.Y, text) : TUndoRec{};
+    bool written = false;
+    const TEditResult result = pasteText(c.X, c.Y, text, written);
+    if (withUndo && written && result != TEditResult::Refused)
+        if (TVarList* list = BindingListOf(this))
+            list->UndoList().Add(std::move(undo));
     // The block entry covers the paste (or the undo restored the cell): a later edit of the cell starts from the
     // text it holds now.
     m_pendingValid = false;
     RememberPendingUndo(Current().X, Current().Y);
+    return written && result == TEditResult::Unchanged ? TEditResult::Landed : result;
 }
 
-bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& raw)
+bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& text)
 {
+    bool written = false;
+    (void)pasteText(startColumn, startRow, text, written);
+    return !FilterPasteText(text).empty();
+}
+
+TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::string& raw, bool& written)
+{
+    written = false;
     const std::string text = FilterPasteText(raw);
     if (text.empty())
-        return false;
+        return TEditResult::Unchanged;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ScopeExit cursor([] { QApplication::restoreOverrideCursor(); });
     // The former texts of the cells written, for when the recalculation cannot take the pasted values.
     std::vector<std::pair<TGridCoord, std::string>> former;
-    // The pasted values, committed together: one recalculation, and one rollback when it overflows.
+    // The pasted values, committed together: no question on the way, one recalculation, one rollback.
     std::vector<TBindingValue> values;
-    if (text.find_first_of("\t\r\n") == std::string::npos) {
-        former.emplace_back(Current(), Cells(Current().X, Current().Y));
-        PasteIntoEditor(text);
-    } else {
-        bool rejected = false;
-        std::string message;
-        const auto rows = SplitClipboardText(text);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int row = startRow + static_cast<int>(i);
-            if (row == RowCount())
-                AppendRow();
-            if (row >= RowCount())
-                break;
-            for (std::size_t j = 0; j < rows[i].size(); ++j) {
-                const int column = startColumn + static_cast<int>(j);
-                if (column >= ColCount() || column >= ColumnListCount())
+    // The editor's selection before a single value, given back with the text when the edit is refused.
+    std::pair<int, int> selection{-1, 0};
+    {
+        m_pasteValues = &values;
+        const ScopeExit pasting([this] { m_pasteValues = nullptr; });
+        if (text.find_first_of("\t\r\n") == std::string::npos) {
+            const TGridCoord c = Current();
+            const std::string before = Cells(c.X, c.Y);
+            if (const TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && editor->isVisible())
+                selection = {editor->selectionStart(), static_cast<int>(editor->selectedText().size())};
+            if (PasteIntoEditor(text))
+                former.emplace_back(c, before);
+        } else {
+            bool rejected = false;
+            std::string message;
+            const auto rows = SplitClipboardText(text);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const int row = startRow + static_cast<int>(i);
+                if (row == RowCount())
+                    AppendRow();
+                if (row >= RowCount())
                     break;
-                if (row < FixedRows() || column < FixedCols() || IsColumnReadOnly(column))
-                    continue;
-                const TColObject& col = Column(column);
-                const std::string piece = StripString(
-                    NormalizeInputText(rows[i][j], col.SpecStr(), col.Validatie(), col.Decs(), col.MaxTypeLength()),
-                    col);
-                std::string why;
-                if (CheckCellText(piece, col, why) != 0) {
-                    rejected = true;
-                    message = why;
-                    continue;
-                }
-                former.emplace_back(TGridCoord{column, row}, Cells(column, row));
-                SetCells(column, row, displayText(col, piece));
-                if (const TBinding binding = CellBinding(this, column, row - FixedRows())) {
-                    TBindingValue value{binding, {}};
-                    GetCellValue(column, row - FixedRows(), value.Value);
-                    values.push_back(std::move(value));
+                for (std::size_t j = 0; j < rows[i].size(); ++j) {
+                    const int column = startColumn + static_cast<int>(j);
+                    if (column >= ColCount() || column >= ColumnListCount())
+                        break;
+                    if (row < FixedRows() || column < FixedCols() || IsColumnReadOnly(column))
+                        continue;
+                    const TColObject& col = Column(column);
+                    const std::string piece = StripString(
+                        NormalizeInputText(rows[i][j], col.SpecStr(), col.Validatie(), col.Decs(), col.MaxTypeLength()),
+                        col);
+                    std::string why;
+                    if (CheckCellText(piece, col, why) != 0) {
+                        rejected = true;
+                        message = why;
+                        continue;
+                    }
+                    former.emplace_back(TGridCoord{column, row}, Cells(column, row));
+                    SetCells(column, row, displayText(col, piece));
+                    if (const TBinding binding = CellBinding(this, column, row - FixedRows())) {
+                        TBindingValue value{binding, {}};
+                        GetCellValue(column, row - FixedRows(), value.Value);
+                        values.push_back(std::move(value));
+                    }
                 }
             }
+            MoveCurrent(startColumn, startRow, true, true);
+            UpdateEdit();
+            if (rejected)
+                ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
+            const TGridCoord c = Current();
+            if (c.X >= 0 && c.X < ColumnListCount())
+                SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
         }
-        MoveCurrent(startColumn, startRow, true, true);
-        UpdateEdit();
-        if (rejected)
-            ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
-        const TGridCoord c = Current();
-        if (c.X >= 0 && c.X < ColumnListCount())
-            SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
     }
-    m_overflowNoted = false;
-    if (!commitPaste(values)) {
-        // The pasted values make the figures overflow: the commit put the variables back; the cells get their
-        // former texts and the page is recalculated with them, so that the case and the page's figures agree.
-        ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+    const TEditResult result = commitPaste(values);
+    if (result == TEditResult::Refused) {
+        // The transaction put the case and the bound cells back and said why; cells bound nowhere follow.
         for (auto it = former.rbegin(); it != former.rend(); ++it)
             SetCells(it->first.X, it->first.Y, it->second);
-        (void)commitPaste({});
-        const TGridCoord c = Current();
-        if (c.X >= 0 && c.X < ColumnListCount())
-            SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
+        UpdateEdit();
+        TVynInplaceEdit* editor = InplaceEditor();
+        if (selection.first >= 0 && editor != nullptr && editor->isVisible()) {
+            const TGridCoord c = Current();
+            editor->setText(QtFromCp1252(Cells(c.X, c.Y)));
+            editor->setSelection(selection.first, selection.second);
+        }
+        return result;
     }
-    return true;
+    written = !former.empty();
+    return result;
 }
 
-bool TKolomGrid::commitPaste(const std::vector<TBindingValue>& values)
+TEditResult TKolomGrid::commitPaste(const std::vector<TBindingValue>& values)
 {
+    const TEditResult result = Commit(values);
     const TGridCoord c = Current();
-    try {
-        // Without a changed value the page is still recalculated, as after any paste.
-        if (!Commit(values) && AutoRecalc && c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows())
-            if (TVarList* list = BindingListOf(this))
+    // Without a changed value the page is still recalculated, as after any paste.
+    if (result == TEditResult::Unchanged && AutoRecalc && c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows())
+        if (TVarList* list = BindingListOf(this)) {
+            try {
                 RecalcBindings(*list);
-    } catch (const IntOverflowError&) {
-        return false;
-    } catch (const RangeError&) {
-        return false;
-    } catch (const std::exception& error) {
-        ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
-    }
-    return true;
+            } catch (const CalcLimitError&) {
+                ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+            } catch (const std::exception& error) {
+                ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
+            }
+        }
+    return result;
 }
 
-void TKolomGrid::PasteIntoEditor(const std::string& text)
+bool TKolomGrid::PasteIntoEditor(const std::string& text)
 {
     const TGridCoord c = Current();
     if (c.X < 0 || c.X >= ColumnListCount() || IsColumnReadOnly(c.X))
-        return;
+        return false;
     const TColObject& col = Column(c.X);
     TVynInplaceEdit* editor = InplaceEditor();
     const bool useEditor = editor != nullptr && editor->isVisible();
@@ -346,7 +379,7 @@ void TKolomGrid::PasteIntoEditor(const std::string& text)
         if (CheckCellText(StripString(text, col), col, why) == 0)
             why = std::string(CheckMessages[1]) + "\r\n";
         ShowMessageBox(why, TMsgDlgType::mtWarning, mbOK, 0);
-        return;
+        return false;
     }
     const QString piece = QtFromCp1252(normalized);
     const QString after = before.left(selStart) + piece + before.mid(selStart + selLength);
@@ -360,9 +393,11 @@ void TKolomGrid::PasteIntoEditor(const std::string& text)
             editor->setSelection(selStart, selLength);
         }
         SetCells(c.X, c.Y, Cp1252FromQt(before));
-    } else if (useEditor) {
-        editor->setSelection(selStart, static_cast<int>(piece.size()));
+        return false;
     }
+    if (useEditor)
+        editor->setSelection(selStart, static_cast<int>(piece.size()));
+    return true;
 }
 
 // --- Rows and blocks ---

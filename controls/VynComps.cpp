@@ -502,8 +502,9 @@ void TVynMemo::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
     const std::string text = Text();
     if (text != m_saved) {
-        RunGuarded("TVynMemo.Exit", [this] { CommitControl(this); });
+        // Before the commit: a refused edit writes the former text back, and with it m_saved.
         m_saved = text;
+        RunGuarded("TVynMemo.Exit", [this] { CommitControl(this); });
     }
 }
 

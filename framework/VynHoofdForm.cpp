@@ -245,14 +245,21 @@ void TVynHoofdForm::scheduleIdleBuild()
         m_idleBuildScheduled = false;
         if (MainClosing || !m_lateFormsPending)
             return;
-        RunGuarded("TVynHoofdForm.IdleBuild", [this] {
-            for (int i = 0; i < RegistryCount(); ++i)
-                if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr) {
-                    EnsurePageFormsUpTo(i);
-                    break;
-                }
-            m_lateFormsPending = !AllPageFormsCreated();
-        });
+        std::string next;
+        for (int i = 0; i < RegistryCount() && next.empty(); ++i) {
+            const std::string& name = m_registry[static_cast<std::size_t>(i)].first;
+            if (FindCreatedPageForm(name) == nullptr &&
+                std::find(m_lateBuildFailed.begin(), m_lateBuildFailed.end(), name) == m_lateBuildFailed.end())
+                next = name;
+        }
+        if (next.empty()) {
+            m_lateFormsPending = false;
+            return;
+        }
+        // The forms before it are built or failed: this one is next in registry order.
+        if (!RunGuarded("TVynHoofdForm.IdleBuild", [this, &next] { CreateSubForm(next); }))
+            m_lateBuildFailed.push_back(next);
+        m_lateFormsPending = !AllPageFormsCreated();
         scheduleIdleBuild();
     });
 }

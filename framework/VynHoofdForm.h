@@ -161,7 +161,6 @@ public:
     [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return m_activeDialog.data(); }
     void DialogShown(bool /*modal*/) override {}
     void ActivateFromDialog() override { ShowCurrent(); }
-    void EditCommitted() override {}
 
     // --- the form ---
     // The active dialog's recalculation, else the page's update dispatch.
@@ -486,6 +485,8 @@ private:
     bool m_deferPageForms = false;
     bool m_lateFormsPending = false;
     bool m_idleBuildScheduled = false;
+    // Late page forms whose build failed: tried once after the first paint, reported once, then left alone.
+    std::vector<std::string> m_lateBuildFailed;
     void scheduleIdleBuild();
     void applyLateFormState(TVynSubForm& form);
     QPointer<TVynSubForm> m_currentPageForm;

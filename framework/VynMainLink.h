@@ -132,8 +132,6 @@ public:
     [[nodiscard]] virtual QWidget* Window() = 0;
     // The main window as the form that hears which control of the page was entered.
     [[nodiscard]] virtual IDataForm* DataForm() = 0;
-    // An edit was committed on a page or dialog (the document may now be modified).
-    virtual void EditCommitted() = 0;
 };
 
 // The main window; none before it exists (and in most tests).

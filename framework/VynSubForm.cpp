@@ -309,9 +309,8 @@ bool TVynSubForm::VerlaatPagOk()
     case usFullRefresh:
     case usKeepFocus:
     case usNeverUpdated:
-    case usUnchanged8:
         break;
-    default: // validating, refused, after a recalculation, and anything above 8
+    default: // validating, refused, after a recalculation, and anything else
         UpdateStatus = usIdle;
         break;
     }

@@ -35,7 +35,7 @@ private:
     TVynBasisForm& m_form;
 };
 
-// The state of a form's update cycle (stored in 8 bits; page navigation treats a value above 8 as idle).
+// The state of a form's update cycle (stored in 8 bits; page navigation treats any other value as idle).
 enum TUpdateStatus : std::uint8_t {
     usIdle = 0, // idle: the end of every pass, ResetStatus, a failed validation
     usValidating = 1, // validating the active input: a recalculation request only runs CalcPagina
@@ -45,7 +45,6 @@ enum TUpdateStatus : std::uint8_t {
     usKeepFocus = 5, // refresh keeping the focus on the active control
     usAfterRecalc = 6, // refresh after a recalculation; the focus is not moved
     usNeverUpdated = 7, // constructed, never updated; recalculation requests are ignored
-    usUnchanged8 = 8, // nothing sets it; leaving the page keeps it as it is
 };
 
 class TVynForm : public IDataForm, public IMacroTextSource
@@ -164,6 +163,7 @@ public:
     [[nodiscard]] TVarList& Bindings() override { return m_bindings; }
     // A commit on one of the form's controls: the update dispatch, or the request posted again while one runs.
     void RecalcAfterCommit() override;
+    [[nodiscard]] bool Recalculating() const override { return RecalcBusy; }
     // Copies every bound variable of this form into its control.
     void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
 

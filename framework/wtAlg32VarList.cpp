@@ -2,12 +2,16 @@
 
 #include "base/ScopeGuard.h"
 
+#include "base/MessageBox.h"
 #include "base/ProgramState.h"
 #include "base/VynErrors.h"
 #include "base/errors.h"
 #include "base/ext10.h"
+#include "casecalc/CalcError.h"
+#include "casecalc/TMvars.h"
 #include "framework/VynMainLink.h"
 #include "gui/wtAlgAllForms.h"
+#include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -15,6 +19,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+
+#include <QApplication>
 
 namespace {
 
@@ -514,13 +521,85 @@ std::size_t storageSize(const TVarAddress& var)
     return 0;
 }
 
+bool insideCase(const void* address)
+{
+    const auto* p = static_cast<const unsigned char*>(address);
+    const auto* first = reinterpret_cast<const unsigned char*>(&Mvars);
+    return p >= first && p < first + sizeof(TMvarsData);
+}
+
+// A bound variable outside the case (a tool dialog's own field): the case transaction does not cover it.
 struct SavedVariable
 {
     void* Address;
     std::vector<unsigned char> Bytes;
 };
 
+int s_editDepth = 0;
+
+// A commit that arrived while a recalculation ran, kept by control and cell so that it finds its binding again
+// when it runs (the list may have been set up anew meanwhile).
+struct QueuedValue
+{
+    QPointer<QWidget> Control;
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+    bool Cell = false;
+    TWaardeRec Value;
+};
+
+void runQueued(const std::vector<QueuedValue>& queued)
+{
+    std::vector<TBindingValue> values;
+    for (const QueuedValue& item : queued) {
+        QWidget* control = item.Control.data();
+        if (control == nullptr)
+            continue;
+        const TBinding binding = item.Cell ? CellBinding(control, item.Column, item.Row) : BindingOf(control);
+        if (binding)
+            values.push_back({binding, item.Value});
+    }
+    (void)Commit(values);
+}
+
+void queue(const std::vector<TBindingValue>& values)
+{
+    std::vector<QueuedValue> queued;
+    for (const TBindingValue& item : values) {
+        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+        queued.push_back({entry.Control, entry.Column, entry.Row,
+                          dynamic_cast<IKolomGrid*>(entry.Control.data()) != nullptr, item.Value});
+    }
+    // Posted, as the program's own messages are: it runs once the running pass has ended.
+    QMetaObject::invokeMethod(
+        qApp, [queued = std::move(queued)] { RunGuarded("Commit", [&queued] { runQueued(queued); }); },
+        Qt::QueuedConnection);
+}
+
+void reportFailure()
+{
+    try {
+        throw;
+    } catch (const CalcLimitError&) {
+        ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+    } catch (const CalcError& error) {
+        ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
+    } catch (const std::exception& error) {
+        ShowMessageBox(std::string("Programmafout bij het herberekenen; de invoer is niet overgenomen.\r\n") +
+                           error.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
 } // namespace
+
+bool EditInProgress() { return s_editDepth > 0; }
+
+TEditNotices& TEditNotices::Instance()
+{
+    static TEditNotices notices;
+    return notices;
+}
 
 TBinding BindingOf(QWidget* control)
 {
@@ -543,59 +622,91 @@ TBinding CellBinding(QWidget* grid, std::int32_t column, std::int32_t row)
     return index > 0 ? TBinding{list, index} : TBinding{};
 }
 
-bool Commit(const TBinding& binding, const TWaardeRec& value) { return Commit({TBindingValue{binding, value}}); }
-
-bool Commit(const std::vector<TBindingValue>& values)
+TEditResult Commit(const TBinding& binding, const TWaardeRec& value)
 {
-    TVarList* list = nullptr;
-    std::vector<SavedVariable> saved;
+    return Commit(std::vector<TBindingValue>{TBindingValue{binding, value}});
+}
+
+TEditResult Commit(const std::vector<TBindingValue>& values)
+{
+    std::vector<TBindingValue> live;
     for (const TBindingValue& item : values) {
         if (!item.Binding || item.Binding.List->Transferring())
             continue;
         const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
         const QWidget* control = entry.Control.data();
-        if (!entry.Active || control == nullptr || !control->isEnabled())
-            continue;
-        SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
-        if (!before.Bytes.empty())
-            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
-        if (ControlNaarVar(entry, item.Value)) {
-            saved.push_back(std::move(before));
-            list = item.Binding.List;
-        }
+        if (entry.Active && control != nullptr && control->isEnabled())
+            live.push_back(item);
     }
-    if (list == nullptr)
-        return false;
+    if (live.empty())
+        return TEditResult::Unchanged;
+    const bool busy = std::any_of(live.begin(), live.end(), [](const TBindingValue& item) {
+        const IBindingOwner* owner = item.Binding.List->Owner();
+        return owner != nullptr && owner->Recalculating();
+    });
+    if (s_editDepth > 0 || busy) {
+        queue(live);
+        return TEditResult::Queued;
+    }
+
+    // Everything the edit may change: the whole case, and every variable outside it that the lists bind (a tool
+    // dialog's own inputs and results).
+    std::optional<CaseTransaction> caseBefore(std::in_place);
+    std::vector<SavedVariable> outside;
+    std::vector<TVarList*> lists;
+    for (const TBindingValue& item : live)
+        if (std::find(lists.begin(), lists.end(), item.Binding.List) == lists.end())
+            lists.push_back(item.Binding.List);
+    for (TVarList* list : lists)
+        for (int i = 1; i < list->UsedCount(); ++i) {
+            const TTransClass& entry = list->Entry(i);
+            if (!entry.Active || insideCase(entry.Variable.Address))
+                continue;
+            SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
+            if (before.Bytes.empty())
+                continue;
+            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
+            outside.push_back(std::move(before));
+        }
+    std::vector<TVarList*> written;
+    for (const TBindingValue& item : live)
+        if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value) &&
+            std::find(written.begin(), written.end(), item.Binding.List) == written.end())
+            written.push_back(item.Binding.List);
+    if (written.empty())
+        return TEditResult::Unchanged;
+    lists = written;
     const bool wasModified = DocumentModified;
     SetDocumentModified(true);
     if (AutoRecalc) {
+        ++s_editDepth;
+        ScopeExit depth([] { --s_editDepth; });
         try {
-            RecalcBindings(*list);
-        } catch (const IntOverflowError&) {
-            // The figures overflow with the new values: the variables go back, so the next leave finds the change
-            // again, and so does the modified flag.
-            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            for (TVarList* list : lists)
+                RecalcBindings(*list);
+        } catch (const std::exception&) {
+            // Nothing of the edit stays: the case, a variable outside it, the flag, and what the controls show.
+            caseBefore.reset();
+            for (auto it = outside.rbegin(); it != outside.rend(); ++it)
                 std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
             SetDocumentModified(wasModified);
-            throw;
-        } catch (const RangeError&) {
-            for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-                std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
-            SetDocumentModified(wasModified);
-            throw;
+            for (TVarList* list : lists)
+                VarsNaarControls(*list);
+            reportFailure();
+            return TEditResult::Refused;
         }
     }
-    if (TheMainWindow != nullptr)
-        TheMainWindow->EditCommitted();
-    return true;
+    caseBefore->commit();
+    Q_EMIT TEditNotices::Instance().Landed();
+    return TEditResult::Landed;
 }
 
-bool CommitControl(QWidget* control)
+TEditResult CommitControl(QWidget* control)
 {
     const TBinding binding = BindingOf(control);
     IBindable* bindable = bindableOf(control);
     if (!binding || bindable == nullptr || bindable->BindKind() == TBindKind::CalcLabel || binding.List->Transferring())
-        return false;
+        return TEditResult::Unchanged;
     TWaardeRec value;
     bindable->GetWaarde(value);
     return Commit(binding, value);

@@ -6,6 +6,7 @@
 #include "base/shortstr.h"
 #include "base/wtAlgAll.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
@@ -169,8 +170,10 @@ public:
     virtual ~IBindingOwner() = default;
     [[nodiscard]] virtual TVarList& Bindings() = 0;
     // The one recalculation after a commit: the owner's update pass (its calculation, then its controls).
-    // An overflow thrown here makes the commit roll back.
+    // A failure thrown here makes the commit roll back.
     virtual void RecalcAfterCommit() = 0;
+    // The owner's recalculation runs now: a commit meanwhile waits until it has ended.
+    [[nodiscard]] virtual bool Recalculating() const { return false; }
 };
 
 class TVarList
@@ -276,17 +279,53 @@ struct TBindingValue
     TWaardeRec Value;
 };
 
-// The one door of an edit. Writes the values (ControlNaarVar); when one changed, marks the document modified,
-// runs the owner's recalculation once (not while AutoRecalc is off) and tells the main window. When the
-// recalculation overflows (IntOverflowError, RangeError) every written variable and the modified flag are put
-// back and the exception goes on; any other failure keeps the values. Ignored while the list writes its
-// controls, and for a control that is disabled. True when a variable was written.
-bool Commit(const TBinding& binding, const TWaardeRec& value);
-bool Commit(const std::vector<TBindingValue>& values);
+// The box of a recalculation that an edit made overflow.
+inline constexpr std::string_view kCalcOverflowMessage = "Er is een rekenfout opgetreden doordat een eind- \n\r"
+                                                         "of tussenresultaat groter is dan toegestaan.\n\r"
+                                                         "Voer een kleiner getal in.";
+
+// What became of an edit.
+enum class TEditResult : std::uint8_t {
+    Unchanged, // no variable changed (and nothing was recalculated)
+    Landed, // written, recalculated, the window told
+    Refused, // the recalculation failed: the case, the flag and the controls are as before, the user was told
+    Queued, // a recalculation was running: the edit runs as a whole transaction right after it
+};
+
+// The one door of an edit, one transaction. The path of one key to the screen (a Tab after typing an amount):
+//   the cell editor (controls/KolBGrid32Editor.cpp) moves the grid on (controls/KolBGrid32Model.cpp), which
+//   first validates the cell: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio group, check
+//   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, RecalcBindings ->
+//   TVynBasisForm::RecalcAfterCommit, UpdateDispatch, UpdatePass (framework/wtAlg32Forms.cpp) -> the page's
+//   CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForPages in app/CaseRecalc.cpp -> RecalcCase in
+//   casecalc/TmCalcForms.cpp) -> UpdateControls -> VarsNaarControls here -> TKolomGrid::SetCellValue and each
+//   label's SetWaarde.
+// Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
+// owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
+// fails, everything goes back: the whole case (inputs and results, CaseTransaction), a bound variable outside
+// the case, the modified flag and every control of the lists written; then the user is told once (an overflow:
+// kCalcOverflowMessage; any other failure: its text) and the result is Refused. A commit arriving while an edit
+// or its owner's recalculation runs is Queued. Ignored while the list writes its controls, and for a control
+// that is disabled. The caller puts back what only it knows of (a grid's undo entry, an unbound cell).
+TEditResult Commit(const TBinding& binding, const TWaardeRec& value);
+TEditResult Commit(const std::vector<TBindingValue>& values);
 // A single control's value, read once from the control, through Commit.
-bool CommitControl(QWidget* control);
-// The recalculation a commit runs, on its own (a paste that was rolled back recalculates the former values).
+TEditResult CommitControl(QWidget* control);
+// The recalculation a commit runs, on its own (a paste with no changed value still recalculates once).
 void RecalcBindings(TVarList& list);
+// True while Commit recalculates: a page's pass then lets a calculation error go to the edit, which refuses it.
+[[nodiscard]] bool EditInProgress();
+
+// The program-wide notice of edits: the main window's Save item follows it.
+class TEditNotices final : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] static TEditNotices& Instance();
+Q_SIGNALS:
+    // An edit landed: the case changed and the document is modified.
+    void Landed();
+};
 
 // A grid rejected a cell: when the cell is bound to this grid, the focus back to the grid and UM_GOTOCELL
 // posted to it.

@@ -26,11 +26,13 @@ void RunChart(TVynHoofdForm& main)
 template <typename Sweep>
 void SweepTimelineOnly(Sweep sweep)
 {
-    const auto saved = std::make_unique<TMvarsData>(Mvars);
-    sweep();
-    const auto timeline = Mvars.Tijdlijn;
-    Mvars = *saved;
-    Mvars.Tijdlijn = timeline;
+    const auto timeline = std::make_unique<decltype(TMvarsData::Tijdlijn)>();
+    {
+        CaseTransaction transaction; // never committed: the case goes back, also when the sweep fails
+        sweep();
+        *timeline = Mvars.Tijdlijn;
+    }
+    Mvars.Tijdlijn = *timeline;
 }
 
 } // namespace

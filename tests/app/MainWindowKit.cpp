@@ -76,10 +76,13 @@ void MainWindowKit::Start()
 {
     writeCase(CaseFile());
     m_main = CreateTwoPhase<KitMain>();
+    // As main() builds it: the costly page forms come after the first paint, one per turn of the event loop.
+    m_main->SetDeferredPageForms(true);
     m_main->BouwVyn();
     m_main->show();
     m_main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_main->AllPageFormsCreated(); }, 20000)) << "late page forms";
     apptest::settle();
     m_main->OpenCaseFile(CaseFile());
     apptest::settle();

@@ -15,7 +15,8 @@
 
 class TKolomGrid;
 
-// The user-level kit: the program's main window (TfTmMain) built as main() builds it, offscreen, with a case
+// The user-level kit: the program's main window (TfTmMain) built as main() builds it (the costly page forms after
+// the first paint), offscreen, with a case
 // loaded, driven by real QTest key and mouse events sent to whatever has the focus. Message boxes, file dialogs,
 // the help viewer and the shell are faked by the fixture (`boxes`, `dialogs`, `help`, `shell`).
 namespace mainkit {

@@ -454,13 +454,11 @@ TEST_F(BezitTest, RefusedInputKeepsTheCaseAndShowsWhy)
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in."), std::string::npos) << boxes.Last().text;
     EXPECT_EQ(Bezit[1][4].Waarde.get(), 0);
-    // The cell still holds the text: a smaller number typed over it is kept.
+    // The cell shows the value the case holds again and keeps the focus: a smaller number typed is kept.
     boxes.Clear();
     QLineEdit* editor = grid->InplaceEditor();
     ASSERT_TRUE(editor != nullptr && editor->hasFocus());
-    EXPECT_EQ(editor->text(), QStringLiteral("2000000000"));
-    for (int i = 0; i < 10; ++i)
-        QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text().trimmed(), QString());
     QTest::keyClicks(editor, QStringLiteral("1000"));
     QTest::keyClick(editor, Qt::Key_Return);
     settle();

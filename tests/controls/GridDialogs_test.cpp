@@ -1,9 +1,11 @@
 // The grid's dialogs: block copy and clear, country code and date picker, driven offscreen.
 #include "GridTestSupport.h"
 
+#include "base/StrTypes.h"
 #include "base/clock.h"
 #include "controls/GridDialogs.h"
 #include "controls/KolSGrid32Rules.h"
+#include "controls/VynKoppel.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -104,6 +106,37 @@ TEST_F(GridDialogsTest, DeleteInTheBlockDialogClearsTheSelectionWithOneUndoEntry
     EXPECT_EQ(undo->Row, f);
     EXPECT_EQ(undo->Texts, "a0\tb0\tc0\r\na1\tb1\tc1\r\n");
     EXPECT_TRUE(AutoRecalc);
+}
+
+// A clear the figures cannot take is refused whole: the cells keep their texts and no undo entry is left.
+TEST_F(GridDialogsTest, ARefusedClearInTheBlockDialogLeavesNothingBehind)
+{
+    std::int32_t first = 5;
+    std::int32_t second = 7;
+    TKolomGrid* grid = textGrid(1, 2, valPosInt);
+    KoppelGridCelInt(0, 0, grid, first);
+    KoppelGridCelInt(0, 1, grid, second);
+    VarsNaarControls(host.Bindings());
+    const int f = grid->FixedRows();
+    showHost();
+    WhenModal([f](QWidget* dialog) {
+        auto* grid1 = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        ASSERT_NE(grid1, nullptr);
+        grid1->clearSelection();
+        grid1->setRangeSelected(QTableWidgetSelectionRange(f, 0, f + 1, 0), true);
+        QTest::keyClick(grid1, Qt::Key_Delete);
+    });
+    DocumentModified = false;
+    dataForm.overflow = true;
+    EXPECT_FALSE(RunGridCopyDialog(*grid));
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(second, 7);
+    EXPECT_EQ(Trim(grid->Cells(0, f)), "5");
+    EXPECT_EQ(Trim(grid->Cells(0, f + 1)), "7");
+    EXPECT_FALSE(DocumentModified);
+    EXPECT_EQ(host.Bindings().UndoList().Count(), 0);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, std::string(kCalcOverflowMessage));
 }
 
 TEST_F(GridDialogsTest, CancelledBlockDialogAndOneCellGridChangeNothing)

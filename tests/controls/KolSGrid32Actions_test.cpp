@@ -5,6 +5,7 @@
 #include "base/clock.h"
 #include "base/wtAlgAllCheck.h"
 #include "controls/KolSGrid32Popup.h"
+#include "controls/VynKoppel.h"
 #include "tests/doubles/FakeKolomGrid.h"
 
 #include <QClipboard>
@@ -321,6 +322,41 @@ TEST_F(ActionsTest, APasteTheFiguresCannotTakeIsSaidInDutchAndUndone)
     EXPECT_EQ(second, 7);
     EXPECT_EQ(Trim(grid->Cells(0, 1)), "7");
     EXPECT_TRUE(AutoRecalc);
+    EXPECT_EQ(dataForm.recalcs, 1) << "the refused paste is not recalculated again";
+    EXPECT_EQ(undoCount(), 0) << "nothing landed, so there is nothing to undo";
+
+    // An undo the figures cannot take stays on the list.
+    dataForm.overflow = false;
+    paste(grid);
+    ASSERT_EQ(first, 900000000);
+    ASSERT_EQ(undoCount(), 1);
+    const std::string pasted = grid->Cells(0, 0);
+    dataForm.overflow = true;
+    key(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first, 900000000);
+    EXPECT_EQ(grid->Cells(0, 0), pasted);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_EQ(boxes.Count(), 2);
+    dataForm.overflow = false;
+    key(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(undoCount(), 0);
+}
+
+// A single value pasted into a period cell asks nothing and recalculates once.
+TEST_F(ActionsTest, PastingOneValueAsksNothingAndRecalculatesOnce)
+{
+    ShortStr<9> period;
+    TKolomGrid* grid = addGrid("Periode", [](TKolomGrid& g) { g.Column(0).SetValidatie(valPeriode); });
+    KoppelGridCelStr(0, 0, grid, period);
+    showHost();
+    focus(grid);
+    setClipboard(QStringLiteral("0101-0101"));
+    paste(grid);
+    EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(period.view(), "0101-0101");
+    EXPECT_EQ(dataForm.recalcs, 1);
+    EXPECT_TRUE(DocumentModified);
 }
 
 TEST_F(ActionsTest, UndoItemIsGreyedWhileTheEntrysGridIsHiddenOrDisabled)

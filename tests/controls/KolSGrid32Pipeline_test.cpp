@@ -107,7 +107,7 @@ TEST_F(PipelineTest, RejectedCellShowsItsMessageAndKeepsTheText)
     EXPECT_EQ(year, 2015);
 }
 
-TEST_F(PipelineTest, OverflowInTheRecalculationRejectsOnceAndLeavesTheVariable)
+TEST_F(PipelineTest, OverflowInTheRecalculationRefusesTheInputOnceAndLeavesNothing)
 {
     std::int32_t value = 0;
     std::int32_t next = 0;
@@ -128,20 +128,23 @@ TEST_F(PipelineTest, OverflowInTheRecalculationRejectsOnceAndLeavesTheVariable)
     EXPECT_EQ(value, 0); // put back
     EXPECT_FALSE(DocumentModified);
     EXPECT_EQ(grid->Current(), (TGridCoord{0, 0}));
-    EXPECT_EQ(grid->Cells(0, 0), "5");
+    EXPECT_EQ(Trim(grid->Cells(0, 0)), "") << "the cell shows the value the case holds";
 
-    key(grid, Qt::Key_Tab); // the next leave finds the change again
-    EXPECT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(value, 0);
-    EXPECT_EQ(dataForm.recalcs, 2);
+    key(grid, Qt::Key_Tab); // nothing is left to commit
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(dataForm.recalcs, 1);
 
     dataForm.overflow = false;
+    grid->GotoCellData(0, 0);
+    type(grid, "5");
     key(grid, Qt::Key_Tab);
     EXPECT_EQ(value, 5);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
-TEST_F(PipelineTest, OtherFailureInTheRecalculationIsShownAndTheCellAccepted)
+// Any other failure of the recalculation is a fault of the program: the input is refused as well, and the box
+// says what went wrong.
+TEST_F(PipelineTest, OtherFailureInTheRecalculationIsShownAndTheInputRefused)
 {
     std::int32_t value = 0;
     TKolomGrid* grid = addGrid("Fout", [](TKolomGrid& g) { g.Column(0).SetValidatie(valPosInt); });
@@ -149,9 +152,10 @@ TEST_F(PipelineTest, OtherFailureInTheRecalculationIsShownAndTheCellAccepted)
     dataForm.otherFailure = true;
     grid->SetEditedCell({0, 0});
     grid->SetCells(0, 0, "7");
-    EXPECT_EQ(grid->ValidateCell(-1, -1), 0);
-    EXPECT_EQ(value, 7);
+    EXPECT_NE(grid->ValidateCell(-1, -1), 0);
+    EXPECT_EQ(value, 0);
     ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("Programmafout"), std::string::npos);
     EXPECT_NE(boxes.Last().text.find("Iets anders ging mis"), std::string::npos);
 }
 

@@ -116,8 +116,11 @@ TEST_F(BindingTest, FailingRecalculationAfterAClickIsReportedNotThrown)
     holder->throwInCalc = true;
     EXPECT_NO_THROW(check->click());
     EXPECT_NO_THROW(radio->Button(1)->click());
-    EXPECT_EQ(jn.view(), "j");
-    EXPECT_EQ(keuze.view(), "n");
+    // Refused: the variables and what the controls show are as before.
+    EXPECT_EQ(jn.view(), "");
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(keuze.view(), "j");
+    EXPECT_EQ(radio->ItemIndex(), 0);
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_NE(boxes.Texts()[0].find("rekenfout"), std::string::npos);
     holder->throwInCalc = false;

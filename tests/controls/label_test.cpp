@@ -269,7 +269,7 @@ TEST_F(CalcLabelTest, BoundLabelShowsItsVariableAndNeverReports)
     EXPECT_EQ(label.ItemNr(), 1);
     form.VarsNaarControls();
     EXPECT_EQ(TrimSpaces(label.Caption()), "250.000");
-    EXPECT_FALSE(CommitControl(&label));
+    EXPECT_EQ(CommitControl(&label), TEditResult::Unchanged);
 }
 
 } // namespace

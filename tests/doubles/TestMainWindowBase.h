@@ -55,10 +55,6 @@ public:
     [[nodiscard]] std::string FontName() const override { return "Arial"; }
     [[nodiscard]] int FontSize() const override { return 9; }
 
-    // IVynMainWindow
-    void EditCommitted() override { ++editsCommitted; }
-
     // The texts GotoTocSubstring was given, in order.
     std::vector<std::string> tocSubstrings;
-    int editsCommitted = 0;
 };

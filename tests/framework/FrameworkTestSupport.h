@@ -141,7 +141,11 @@ public:
 class FakeMainWindow final : public TestMainWindowBase, public IDataForm
 {
 public:
-    FakeMainWindow() { window.setObjectName(QStringLiteral("fTmMain")); }
+    FakeMainWindow()
+    {
+        window.setObjectName(QStringLiteral("fTmMain"));
+        QObject::connect(&TEditNotices::Instance(), &TEditNotices::Landed, &window, [this] { ++recalcs; });
+    }
     ~FakeMainWindow() override = default;
 
     QWidget* Window() override { return &window; }
@@ -174,11 +178,6 @@ public:
     void SetActieveDialoog(TVynDlgForm* d) override { activeDialog = d; }
     void ActivateFromDialog() override { ++activations; }
 
-    void EditCommitted() override
-    {
-        ++recalcs;
-        TestMainWindowBase::EditCommitted();
-    }
     void ControlEnteredMessage(QWidget*) override {}
 
     QWidget window;

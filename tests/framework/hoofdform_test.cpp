@@ -1,6 +1,7 @@
 #include "FrameworkTestSupport.h"
 #include "TocTables.h"
 
+#include "base/VynErrors.h"
 #include "controls/InfoBar.h"
 #include "controls/VynEtiket.h"
 #include "controls/VynLabel.h"
@@ -108,7 +109,19 @@ public:
             RegisterSubForm(
                 name, [name](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<TocPageForm>(parent, name); },
                 panel);
+        if (withBrokenLateForm) {
+            TTocRec entry;
+            entry.Caption = "Kapot";
+            RegisterSubForm("Kapot",
+                            [this](QWidget*) -> TVynSubForm* {
+                                ++brokenBuilds;
+                                throw EVynFouten("kan niet gebouwd worden");
+                            },
+                            panel, {entry});
+        }
     }
+    static inline bool withBrokenLateForm = false;
+    int brokenBuilds = 0;
     void Calchoofdform() override { ++calcs; }
     // What the settings and documents bring.
     void SaveCommand() override {}
@@ -668,4 +681,33 @@ TEST(ContentsSearch, EveryWordInCaptionDescriptionOrSearchText)
     QTest::keyClick(key, Qt::Key_Down);
     dialog.accept();
     EXPECT_EQ(rec.Chosen, 1);
+}
+
+// A page form left for after the first paint whose build fails is tried once and reported once, however often
+// the window is painted afterwards.
+TEST(HoofdFormLateBuild, AFailingLateFormIsTriedAndReportedOnce)
+{
+    StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    TestMainWindow::withBrokenLateForm = true;
+    TestMainWindow* main = CreateTwoPhase<TestMainWindow>();
+    main->SetDeferredPageForms(true);
+    main->BuildPageForms();
+    TestMainWindow::withBrokenLateForm = false;
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    main->StartFirstSubForm();
+    for (int i = 0; i < 20; ++i) {
+        main->update();
+        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(main->brokenBuilds, 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("kan niet gebouwd worden"), std::string::npos);
+    EXPECT_NE(main->FindCreatedPageForm("Scenarios"), nullptr);
+    DestroyTwoPhase(main);
+    QCoreApplication::sendPostedEvents();
 }

@@ -2,6 +2,7 @@
 
 #include "base/ext10.h"
 #include "platform/VynMessages.h"
+#include "tests/doubles/FakeMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
             return false;
         TWaardeRec value;
         grid.GetCellValue(column, row, value);
-        return Commit(binding, value);
+        return Commit(binding, value) == TEditResult::Landed;
     }
 
     StateGuard state;
@@ -161,7 +162,7 @@ TEST_F(VarListTest, ChangesThatCannotBeBoundAreIgnored)
     // A control on no form has no binding.
     TestBindable loose(nullptr, TBindKind::CheckBox, valInt);
     loose.SetItemNr(1);
-    EXPECT_FALSE(CommitControl(&loose));
+    EXPECT_EQ(CommitControl(&loose), TEditResult::Unchanged);
 
     // A dialog registered its bindings in its own list: the page's binding stays the page's.
     KoppelCheckBoxInt(&dialogBox, dialogValue);
@@ -171,7 +172,7 @@ TEST_F(VarListTest, ChangesThatCannotBeBoundAreIgnored)
 
     // The page registered anew without the control: its stale item number names nothing.
     form.bindings.Reset();
-    EXPECT_FALSE(CommitControl(&pageCombo));
+    EXPECT_EQ(CommitControl(&pageCombo), TEditResult::Unchanged);
     EXPECT_EQ(pageValue, 1);
     EXPECT_EQ(dialogValue, 1);
     EXPECT_EQ(form.recalcs, 0);
@@ -266,12 +267,16 @@ TEST_F(VarListTest, RejectedCellTakesTheFocusBackUnlessThereIsNoCell)
     EXPECT_EQ(messages.Count(UM_GOTOCELL), 1);
 }
 
-// An overflow in the recalculation rejects the cell: the variable goes back, so the next leave finds the change
-// again; any other failure keeps the value written.
-TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
+// A failure of the recalculation refuses the edit: the variable, the flag and the control go back, the user is
+// told once; an overflow as the user's, anything else as a fault of the program.
+TEST_F(VarListTest, FailureInTheRecalculationPutsEverythingBack)
 {
+    FakeMessageBox boxes;
     bool overflow = true;
-    form.onRecalc = [&overflow] {
+    bool fails = true;
+    form.onRecalc = [&] {
+        if (!fails)
+            return;
         if (overflow)
             throw IntOverflowError("Integer overflow");
         throw EVynFouten("iets anders");
@@ -284,18 +289,94 @@ TEST_F(VarListTest, OverflowInTheRecalculationPutsTheOldValueBack)
     KoppelGridCelStr(0, 0, &grid, name);
     KoppelGridCelExt(1, 0, &grid, amount);
     grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
-    grid.cells[{1, 0}] = TWaardeRec::OfExt(valExt, 99.25L);
 
-    EXPECT_THROW(commitCell(grid, 0, 0), IntOverflowError);
+    EXPECT_FALSE(commitCell(grid, 0, 0));
     EXPECT_EQ(name.view(), "Jansen");
-    EXPECT_THROW(commitCell(grid, 1, 0), IntOverflowError);
+    const TWaardeRec shown = grid.cells[{0, 0}];
+    EXPECT_EQ(shown.Tekst.view(), "Jansen") << "the control shows the case again";
+    grid.cells[{1, 0}] = TWaardeRec::OfExt(valExt, 99.25L);
+    EXPECT_FALSE(commitCell(grid, 1, 0));
     EXPECT_EQ(amount.get(), 1.5L);
     EXPECT_FALSE(DocumentModified);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in"), std::string::npos);
 
     overflow = false;
-    EXPECT_THROW(commitCell(grid, 0, 0), EVynFouten);
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
+    EXPECT_FALSE(commitCell(grid, 0, 0));
+    EXPECT_EQ(name.view(), "Jansen");
+    ASSERT_EQ(boxes.Count(), 3);
+    EXPECT_NE(boxes.Last().text.find("Programmafout"), std::string::npos);
+    EXPECT_NE(boxes.Last().text.find("iets anders"), std::string::npos);
+
+    fails = false;
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
+    EXPECT_TRUE(commitCell(grid, 0, 0));
     EXPECT_EQ(name.view(), "Pietersen");
     EXPECT_TRUE(DocumentModified);
+}
+
+// A commit arriving while an edit recalculates (a box of the calculation lets the user leave another control)
+// waits, and then runs as an edit of its own: recalculated, and put back whole when the figures overflow.
+TEST_F(VarListTest, ACommitDuringARecalculationIsQueuedWithItsRollback)
+{
+    FakeMessageBox boxes;
+    ShortStr<40> name;
+    name = "Jansen";
+    ShortStr<40> place;
+    place = "Ede";
+    TestGrid grid(&form, {valTekst, valTekst});
+    KoppelGridCelStr(0, 0, &grid, name);
+    KoppelGridCelStr(1, 0, &grid, place);
+    bool overflow = false;
+    TEditResult nested = TEditResult::Unchanged;
+    form.onRecalc = [&] {
+        if (overflow)
+            throw IntOverflowError("Integer overflow");
+        if (form.recalcs == 1) {
+            grid.cells[{1, 0}] = TWaardeRec::OfText(valTekst, "Zeist");
+            nested = Commit(CellBinding(&grid, 1, 0), TWaardeRec::OfText(valTekst, "Zeist"));
+            overflow = true; // the nested edit's own recalculation will overflow
+        }
+    };
+    grid.cells[{0, 0}] = TWaardeRec::OfText(valTekst, "Pietersen");
+    EXPECT_TRUE(commitCell(grid, 0, 0));
+    EXPECT_EQ(nested, TEditResult::Queued);
+    EXPECT_EQ(place.view(), "Ede") << "not written while the first edit ran";
+    EXPECT_EQ(form.recalcs, 1);
+
+    ProcessPosted();
+    EXPECT_EQ(form.recalcs, 2);
+    EXPECT_EQ(name.view(), "Pietersen");
+    EXPECT_EQ(place.view(), "Ede") << "the queued edit overflowed and was put back";
+    const TWaardeRec shown = grid.cells[{1, 0}];
+    EXPECT_EQ(shown.Tekst.view(), "Ede");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in"), std::string::npos);
+}
+
+// A dialog's own variables lie outside the case: a refused edit puts back its results too, and its labels show
+// them again.
+TEST_F(VarListTest, ARefusedEditPutsBackTheResultsOfADialogOutsideTheCase)
+{
+    FakeMessageBox boxes;
+    std::int32_t amount = 100;
+    std::int32_t tax = 20;
+    TestGrid grid(&form, {valInt});
+    TestBindable label(&form, TBindKind::CalcLabel, valInt);
+    KoppelGridCelInt(0, 0, &grid, amount);
+    KoppelCalcLabelInt(&label, tax);
+    form.VarsNaarControls();
+    form.onRecalc = [&] {
+        tax = 0; // cleared first, then the calculation overflows
+        throw IntOverflowError("Integer overflow");
+    };
+    grid.cells[{0, 0}] = TWaardeRec::OfInt(valInt, 2000000000);
+    EXPECT_FALSE(commitCell(grid, 0, 0));
+    EXPECT_EQ(amount, 100);
+    EXPECT_EQ(tax, 20);
+    EXPECT_EQ(label.value.IntWaarde, 20);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(VarListTest, UndoListKeepsTheNewestTwenty)

@@ -1,0 +1,197 @@
+// An edit in the real main window is one transaction: for every kind of edit, one the figures cannot carry
+// leaves the case, the modified flag, the Save item, the control and the undo list as they were and says why
+// once; a valid one lands with one recalculation and its undo entry.
+#include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynRBgrp.h"
+#include "framework/VynSubForm.h"
+#include "platform/VynMessages.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the update passes of a form: each ends by posting UM_AFTERUPDATE to it.
+class PassCounter final : public QObject
+{
+public:
+    explicit PassCounter(QWidget* form) : m_form(form) { form->installEventFilter(this); }
+    ~PassCounter() override
+    {
+        if (m_form)
+            m_form->removeEventFilter(this);
+    }
+    PassCounter(const PassCounter&) = delete;
+    PassCounter& operator=(const PassCounter&) = delete;
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && AsVynMessage(event, UM_AFTERUPDATE) != nullptr)
+            ++passes;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_form;
+};
+
+class EditTransactionTest : public mainkit::MainWindowKit
+{
+protected:
+    struct Kind
+    {
+        const char* name;
+        const char* page;
+        // What the user sees of the control the edit changes.
+        std::function<std::string(EditTransactionTest&)> shown;
+        // The edit; `overflow`: with a value the figures cannot carry.
+        std::function<void(EditTransactionTest&, bool overflow)> edit;
+        int undoEntries; // the change of the undo list when the edit lands
+    };
+
+    TKolomGrid* assets() const { return Grid("kgWaardeGez"); }
+    // The value cells of rows 3 to 5 of the joint assets (row 3 is empty, row 4 holds 300.000), without the
+    // thousands points that only the cells not being edited show.
+    std::string assetCells() const
+    {
+        TKolomGrid* g = assets();
+        std::string shown;
+        for (int row = 3; row <= 5; ++row)
+            shown += Trim(g->Cells(0, g->FixedRows() + row)) + "|";
+        std::erase(shown, '.');
+        return shown;
+    }
+    // A value no calculation of the case can carry, put straight into the case, in an asset (row 6) that no
+    // edit here touches.
+    static void plantOverflow(bool on) { Bezit[1][7].Waarde = on ? 2000000000 : 0; }
+    // A paste over the whole text of a cell (a click into the cell being edited only places the cursor).
+    void paste(int row, const QString& text)
+    {
+        ClickCell(assets(), 0, row);
+        if (QLineEdit* editor = assets()->InplaceEditor(); editor != nullptr && editor->isVisible())
+            editor->selectAll();
+        QApplication::clipboard()->setText(text);
+        Press(Qt::Key_V, Qt::ControlModifier);
+    }
+
+    std::vector<Kind> Kinds()
+    {
+        const auto cells = [](EditTransactionTest& t) { return t.assetCells(); };
+        return {
+            {"grid cell", "Bezit/Gezamenlijk vermogen", cells,
+             [](EditTransactionTest& t, bool overflow) {
+                 t.ClickCell(t.assets(), 0, 3);
+                 t.Type(overflow ? QStringLiteral("2000000000") : QStringLiteral("1000"));
+                 t.Press(Qt::Key_Tab);
+             },
+             0}, // the cell was empty: typing into it leaves no entry
+            {"radio group", "Personalia/Personen",
+             [](EditTransactionTest& t) { return std::to_string(t.Control<TVynRadioGroup>("ergGGofHV")->ItemIndex()); },
+             [](EditTransactionTest& t, bool overflow) {
+                 plantOverflow(overflow);
+                 auto* group = t.Control<TVynRadioGroup>("ergGGofHV");
+                 group->Button(group->ItemIndex() == 1 ? 0 : 1)->click();
+                 apptest::settle();
+             },
+             0},
+            {"single paste", "Bezit/Gezamenlijk vermogen", cells,
+             [](EditTransactionTest& t, bool overflow) {
+                 t.paste(4, overflow ? QStringLiteral("2000000000") : QStringLiteral("2000"));
+             },
+             1},
+            {"block paste", "Bezit/Gezamenlijk vermogen", cells,
+             [](EditTransactionTest& t, bool overflow) {
+                 t.paste(3, overflow ? QStringLiteral("5\r\n2000000000\r\n") : QStringLiteral("5\r\n3000\r\n"));
+             },
+             1},
+            {"row clear", "Bezit/Gezamenlijk vermogen", cells,
+             [](EditTransactionTest& t, bool overflow) {
+                 plantOverflow(overflow);
+                 t.ClickCell(t.assets(), 0, 4);
+                 t.Press(Qt::Key_Delete, Qt::ControlModifier);
+             },
+             1},
+            {"undo", "Bezit/Gezamenlijk vermogen", cells,
+             [](EditTransactionTest& t, bool overflow) {
+                 plantOverflow(overflow);
+                 t.ClickCell(t.assets(), 0, 5);
+                 t.Press(Qt::Key_Z, Qt::ControlModifier);
+             },
+             -1},
+        };
+    }
+
+    // Each kind twice: refused, then valid. The undo kind undoes the valid edit made just before it.
+    void Run(bool overflow)
+    {
+        Start();
+        for (const Kind& kind : Kinds()) {
+            SCOPED_TRACE(std::string(kind.name) + (overflow ? " overflowing" : " valid"));
+            ShowPage(kind.page);
+            if (std::string(kind.name) == "undo") {
+                // Something to undo: 300.000 in row 4 becomes 4000, in one landed edit.
+                paste(4, QStringLiteral("4000"));
+                ASSERT_EQ(Bezit[1][5].Waarde.get(), 4000);
+            }
+            QWidget* form = Main().CurrentPageForm();
+            ASSERT_NE(form, nullptr);
+            TVarList& list = static_cast<TVynSubForm*>(form)->Bindings();
+            plantOverflow(false);
+            const auto before = std::make_unique<TMvarsData>(Mvars);
+            const bool modified = DocumentModified;
+            const bool saveItem = Main().Action("mOpslaan")->isEnabled();
+            const std::string shown = kind.shown(*this);
+            const int undo = list.UndoList().Count();
+            boxes.Clear();
+            PassCounter counter(form);
+
+            kind.edit(*this, overflow);
+
+            if (overflow) {
+                plantOverflow(false);
+                EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "the case is as it was";
+                EXPECT_EQ(DocumentModified, modified);
+                EXPECT_EQ(Main().Action("mOpslaan")->isEnabled(), saveItem);
+                EXPECT_EQ(kind.shown(*this), shown);
+                EXPECT_EQ(list.UndoList().Count(), undo);
+                ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+                EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in."), std::string::npos);
+                // The next valid edit lands.
+                boxes.Clear();
+                kind.edit(*this, false);
+                EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+                EXPECT_NE(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "the valid edit landed";
+            } else {
+                EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+                EXPECT_NE(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "the edit landed";
+                EXPECT_TRUE(DocumentModified);
+                EXPECT_TRUE(Main().Action("mOpslaan")->isEnabled());
+                EXPECT_NE(kind.shown(*this), shown);
+                EXPECT_EQ(list.UndoList().Count(), undo + kind.undoEntries);
+                EXPECT_EQ(counter.passes, 1) << "one recalculation";
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(EditTransactionTest, AnEditTheFiguresCannotCarryLeavesNothingBehind) { Run(true); }
+
+TEST_F(EditTransactionTest, AValidEditLandsWithOneRecalculation) { Run(false); }
