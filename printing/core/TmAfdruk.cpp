@@ -384,9 +384,7 @@ bool RunPrepared(const std::function<void()>& body)
     return RunReport([&body] {
         try {
             body();
-        } catch (const IntOverflowError&) {
-            ReportCalculationOverflow();
-        } catch (const RangeError&) {
+        } catch (const CalcLimitError&) {
             ReportCalculationOverflow();
         }
     });
