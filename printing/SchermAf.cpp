@@ -1,6 +1,7 @@
 #include "printing/SchermAf.h"
 
 #include "base/ScopeGuard.h"
+#include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/WinPrInsOutput.h"
@@ -554,3 +555,5 @@ void TfrmTmSchermAf::WriteDocumentLabels()
     m_lastText->setText(QStringLiteral("Document"));
     m_lastNum->setText(QStringLiteral("%1/%2").arg(DocumentIndex).arg(DocumentCount));
 }
+
+void TfrmSchermAf::SetHelpKeyword() { HelpKeyword = "Afdrukvoorbeeld"; }

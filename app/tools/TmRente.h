@@ -53,6 +53,7 @@ public:
     void InitVarList() override;
     void CalcPagina() override;
     void UpdateTekst() override;
+    void SetHelpKeyword() override;
 
 protected:
     void FormShown() override;
@@ -80,6 +81,7 @@ public:
     TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner);
 
     void CalcPagina() override;
+    void SetHelpKeyword() override;
 
     [[nodiscard]] QLineSeries* SimpleSeries() const { return Lines().empty() ? nullptr : Lines()[0]; }
     [[nodiscard]] QLineSeries* CompoundSeries() const { return Lines().size() < 2 ? nullptr : Lines()[1]; }
