@@ -13,12 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -212,8 +212,8 @@ bool RunGridCopyDialog(TKolomGrid& grid)
             }
         }
     }
-    int width = FitCopyColumns(*dialog.Grid1(), grid.FixedRows(),
-                               [&grid](int column) { return grid.ColWidth(column); });
+    int width =
+        FitCopyColumns(*dialog.Grid1(), grid.FixedRows(), [&grid](int column) { return grid.ColWidth(column); });
     dialog.SetCurrent(current.X, current.Y);
     int height = 8;
     for (int row = 0; row < dialog.Grid1()->rowCount(); ++row)

@@ -296,7 +296,9 @@ void HelpBrowserViewer::show(const std::string& path)
         const QSize size = d->window->isVisible() ? d->window->size() : kHelpSize;
         const QRect frame = owner != nullptr ? owner->frameGeometry() : QRect();
         const QRect placed = BesideFrame(size, frame, field, work, kHelpMinimum);
-        d->window->resize(placed.size());
+        // The frame the window system adds, as far as it is known already.
+        const QSize margins = d->window->frameGeometry().size() - d->window->size();
+        d->window->resize((placed.size() - margins).expandedTo(QSize(1, 1)));
         d->window->move(placed.topLeft());
     }
     d->window->show();

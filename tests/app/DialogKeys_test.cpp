@@ -2,15 +2,18 @@
 // F1 asks for its own help page, Escape closes it, and it opens centred over its owner within a 1024 x 768
 // screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
 // the field asked about; message boxes shown while no window is active still open over the main window.
-#include "base/ScopeGuard.h"
 #include "base/MessageBox.h"
 #include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
 #include "controls/Rekmach.h"
+#include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "gui/MessageBoxQt.h"
 #include "platform/DialogPlacement.h"
 #include "platform/HelpViewer.h"
 #include "platform/ScreenInfo.h"
+#include "printing/ReportHostQt.h"
+#include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/app/MainWindowKit.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,13 +41,22 @@ namespace {
 using mainkit::DialogWalker;
 using mainkit::DialogWay;
 
+std::string Rect(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 // Centred on the owner's frame (within a pixel) unless the work area's edge pushed it aside; inside the work area.
 void ExpectCentredOn(const QRect& frame, const QRect& owner, const QRect& work, const std::string& what)
 {
     EXPECT_TRUE(work.contains(frame)) << what << " lies at " << frame.x() << "," << frame.y() << " " << frame.width()
                                       << "x" << frame.height();
-    const bool pushedX = frame.left() == work.left() || frame.right() == work.right();
-    const bool pushedY = frame.top() == work.top() || frame.bottom() == work.bottom();
+    // A window that fills most of the screen (the preview fits itself to it) is placed by the screen instead.
+    const bool pushedX =
+        frame.left() == work.left() || frame.right() == work.right() || frame.width() * 10 >= work.width() * 9;
+    const bool pushedY =
+        frame.top() == work.top() || frame.bottom() == work.bottom() || frame.height() * 10 >= work.height() * 9;
     if (!pushedX) {
         EXPECT_LE(std::abs(frame.center().x() - owner.center().x()), 1)
             << what << ": centre " << frame.center().x() << ", owner's " << owner.center().x();
@@ -94,6 +107,10 @@ protected:
         realHelp = nullptr;
     }
 
+    // The program's services that reach the print dialogs, as its start installs them.
+    ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost()};
+    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
+                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
@@ -111,6 +128,7 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
     apptest::settle();
     for (const DialogWay& way : DialogWays(*this)) {
         SCOPED_TRACE(way.name);
+        std::fprintf(stderr, "-- %s\n", way.name.c_str());
         struct Reached
         {
             bool reached = false;
@@ -120,6 +138,8 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
             QRect owner;
         } r;
         DialogWalker walker;
+        // A window that runs a report as it opens (the preview) takes keys when the run is done.
+        walker.ready = [] { return !PrintEngine().ReportOpen; };
         for (const auto& [cls, buttons] : way.through) {
             walker.inside[cls] = [buttons](QWidget* dialog) {
                 for (const std::string& name : buttons) {
@@ -155,12 +175,14 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
         QTest::qWait(60);
         WaitForNoDialog();
         EXPECT_FALSE(mainkit::AnyDialogShown());
-        ASSERT_TRUE(r.reached) << "seen: " << [&] {
+        EXPECT_TRUE(r.reached) << "seen: " << [&] {
             std::string all;
             for (const std::string& s : walker.seen)
                 all += s + " ";
             return all;
         }();
+        if (!r.reached)
+            continue;
         EXPECT_EQ(r.help, std::vector<std::string>{way.help});
         EXPECT_TRUE(r.closedByEscape);
         if (way.ownWindow)
@@ -184,12 +206,13 @@ TEST_F(DialogKeysTest, HelpFromAModalDialogTakesClicksWhileTheDialogStaysOpen)
     QWidget* field = Control("kgNaamMan");
     ASSERT_NE(field, nullptr);
     FocusOn(field);
+    const QRect fieldRect(Focus()->mapToGlobal(QPoint(0, 0)), Focus()->size());
     Press(Qt::Key_F1);
     QWidget* helpWindow = realHelp->Window();
     ASSERT_NE(helpWindow, nullptr);
     ASSERT_TRUE(helpWindow->isVisible());
-    const QRect fieldRect(Focus()->mapToGlobal(QPoint(0, 0)), Focus()->size());
-    EXPECT_FALSE(helpWindow->frameGeometry().intersects(fieldRect));
+    EXPECT_FALSE(helpWindow->frameGeometry().intersects(fieldRect))
+        << Rect(helpWindow->frameGeometry()) << " over " << Rect(fieldRect);
     EXPECT_TRUE(work.contains(helpWindow->frameGeometry()));
     EXPECT_NE(helpWindow->frameGeometry().topLeft(), QPoint(0, 0));
     QTest::mouseClick(helpWindow->findChild<QPushButton*>(QStringLiteral("HelpClose")), Qt::LeftButton);
@@ -210,7 +233,8 @@ TEST_F(DialogKeysTest, HelpFromAModalDialogTakesClicksWhileTheDialogStaysOpen)
         if (asked != dialog) {
             EXPECT_FALSE(shown->frameGeometry().intersects(QRect(asked->mapToGlobal(QPoint(0, 0)), asked->size())));
         }
-        EXPECT_TRUE(work.contains(shown->frameGeometry()));
+        EXPECT_TRUE(work.contains(shown->frameGeometry()))
+            << Rect(shown->frameGeometry()) << " dialog " << Rect(dialog->frameGeometry());
         EXPECT_NE(shown->frameGeometry().topLeft(), QPoint(0, 0));
         EXPECT_TRUE(realHelp->Browser()->source().toString().endsWith(QStringLiteral("Converteren.htm")));
         // A real click (the platform drops clicks on a window a modal dialog blocks): "Inhoud", then "Sluiten".
@@ -280,12 +304,18 @@ TEST_F(DialogKeysTest, MessageBoxesOpenOverTheMainWindowAlsoWhenNoWindowIsActive
             QTest::mouseClick(dialog->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
     };
     Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
     Press(Qt::Key_P, Qt::ControlModifier);
     WaitForNoDialog();
     QTest::qWait(300);
     apptest::settle();
 
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 3u) << [&] {
+        std::string all;
+        for (const auto& s : shown)
+            all += s.first + " | ";
+        return all;
+    }();
     for (const auto& [text, frame] : shown)
         ExpectCentredOn(frame, mainFrame, work, text);
     EXPECT_EQ(shown.back().first, "Er is geen printer ge\xEFnstalleerd.");

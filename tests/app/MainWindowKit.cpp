@@ -259,6 +259,7 @@ std::vector<DialogWay> DialogWays(MainWindowKit& kit)
     const auto key = [&kit](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         return [&kit, k, modifiers] {
             kit.Main().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&kit.Main()));
             kit.Press(k, modifiers);
         };
     };
@@ -273,23 +274,32 @@ std::vector<DialogWay> DialogWays(MainWindowKit& kit)
         };
     };
     const std::pair<std::string, std::vector<std::string>> print = {"TAfdrukDlg", {"spAllesSel"}};
-    const auto printThen = [&print](const char* button) {
+    const auto printThen = [&print](const char* next) {
         auto step = print;
-        step.second.emplace_back(button);
+        step.second.emplace_back(next);
         return std::vector<std::pair<std::string, std::vector<std::string>>>{step};
     };
     const char* charts = "keyword:Quilvaart__Grafieken";
     return {
         {"Waarschuwingen (F7)", key(Qt::Key_F7), {}, "TdlgTmLetOp", "keyword:Quilvaart__Waarschuwingen"},
-        {"Info (Shift+Ctrl+F1)", key(Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier), {}, "TAboutDlg",
+        {"Info (Shift+Ctrl+F1)",
+         key(Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier),
+         {},
+         "TAboutDlg",
          "keyword:Info"},
         {"Rekenmachine (F5)", key(Qt::Key_F5), {}, "TRekenMachine", "context:102"},
-        {"Zoeken in inhoudsopgave (Shift+F3)", key(Qt::Key_F3, Qt::ShiftModifier), {}, "TdlgZoeken",
+        {"Zoeken in inhoudsopgave (Shift+F3)",
+         key(Qt::Key_F3, Qt::ShiftModifier),
+         {},
+         "TdlgZoeken",
          "keyword:Inhoudsopgave_zoeken"},
         {"Tekst zoeken (F3)", key(Qt::Key_F3), {}, "TZoekDlgExt1", "context:2022", false},
         {"Toevoegen bladwijzer", menu("Addbookmark1"), {}, "TfBookmarkDlg", "topic:Bladwijzers#Toevoegen"},
         {"Organiseren bladwijzers", menu("Editbookmark1"), {}, "TfBookmarkDlg", "topic:Bladwijzers#Organiseren"},
-        {"Kapitalisatie (Alt+K)", key(Qt::Key_K, Qt::AltModifier), {}, "TfKapitaliseren",
+        {"Kapitalisatie (Alt+K)",
+         key(Qt::Key_K, Qt::AltModifier),
+         {},
+         "TfKapitaliseren",
          "keyword:Quilvaart__Kapitaliseren"},
         {"Renteberekening", menu("RenteEnkelvSameng"), {}, "TfRenteEnkelvSameng", "keyword:Quilvaart__Rente"},
         {"Erfbelasting", menu("Erfbelasting1"), {}, "TfErfbelasting", "keyword:Quilvaart__Erfbelasting"},
@@ -352,16 +362,24 @@ void DialogWalker::look()
                 action = act;
         if (!action)
             continue;
-        QPointer<QWidget> guard(dialog);
-        // Bound to the timer: a dialog left when the walker has gone is not touched.
-        QTimer::singleShot(0, &m_poll, [guard, action] {
-            if (!guard)
-                return;
-            action(guard);
-            if (auto* d = qobject_cast<QDialog*>(guard.data()); d != nullptr && d->isVisible())
-                d->reject();
-        });
+        act(dialog, action);
     }
+}
+
+void DialogWalker::act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action)
+{
+    // Bound to the timer: a dialog left when the walker has gone is not touched.
+    QTimer::singleShot(ready && !ready() ? 50 : 0, &m_poll, [this, dialog, action] {
+        if (!dialog)
+            return;
+        if (ready && !ready()) {
+            act(dialog, action);
+            return;
+        }
+        action(dialog);
+        if (auto* d = qobject_cast<QDialog*>(dialog.data()); d != nullptr && d->isVisible())
+            d->reject();
+    });
 }
 
 } // namespace mainkit

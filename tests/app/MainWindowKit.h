@@ -134,11 +134,15 @@ class DialogWalker
 public:
     DialogWalker();
     std::map<std::string, std::function<void(QWidget*)>> inside;
+    // Whether the dialogs take input now (a dialog that runs a report as it opens does not, until the run is done);
+    // the action waits for it in later turns of the loop. Empty: always.
+    std::function<bool()> ready;
     // Every dialog seen, by class name, in order.
     std::vector<std::string> seen;
 
 private:
     void look();
+    void act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action);
     QTimer m_poll;
     std::vector<QPointer<QWidget>> m_handled;
 };

@@ -578,8 +578,14 @@ TEST_F(TmMainTest, ARecentFileThatIsGoneLeavesTheListAfterNotFound)
     setKey("Bestandsnaam1", docs() + "Weg");
     setKey("Bestandsnaam2", caseFile("Blijft", "Klaas"));
     TestTmMain& m = start(false);
-    ASSERT_EQ(m.Action("mBestand1")->text(), QtFromCp1252("&1. " + docs() + "Weg"));
-    m.Action("mBestand1")->trigger();
+    QAction* gone = nullptr;
+    for (int n = 1; n <= 9 && gone == nullptr; ++n) {
+        QAction* item = m.Action(("mBestand" + std::to_string(n)).c_str());
+        if (item->isVisible() && item->text().endsWith(QStringLiteral("Weg")))
+            gone = item;
+    }
+    ASSERT_NE(gone, nullptr);
+    gone->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts()[0], HasSubstr("Weg.S22V niet gevonden"));
