@@ -31,7 +31,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,7 +127,6 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
     apptest::settle();
     for (const DialogWay& way : DialogWays(*this)) {
         SCOPED_TRACE(way.name);
-        std::fprintf(stderr, "-- %s\n", way.name.c_str());
         struct Reached
         {
             bool reached = false;

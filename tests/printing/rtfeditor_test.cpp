@@ -317,9 +317,12 @@ TEST_F(RtfEditorTest, SluitenClosesTheDocumentAndWithTheLastOneTheEditor)
     EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(close->isEnabled());
+    // The last one closes the editor, with the save question of a changed document first.
+    boxes.Answer(mrNo);
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(boxes.Count(), 0);
+    for (const std::string& text : boxes.Texts())
+        EXPECT_NE(text.find("Eerst opslaan?"), std::string::npos) << text;
 }
 
 TEST_F(RtfEditorTest, TimerPrintsEveryDocumentWithItsDelays)
