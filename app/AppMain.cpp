@@ -8,6 +8,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/QtTranslations.h"
+#include "platform/Termination.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -107,6 +108,17 @@ void EndProgramWithWindow(QWidget& window, std::function<void()> end)
     new EndWithWindow(window, std::move(end));
 }
 
+void EndSessionOnTermination(QWidget& window)
+{
+    QPointer<QWidget> target(&window);
+    InstallTerminationHandler([target] {
+        if (auto* main = dynamic_cast<TVynHoofdForm*>(target.data()))
+            main->EndSession();
+        else
+            QCoreApplication::exit(0);
+    });
+}
+
 std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow)
 {
     const QPointer<TAboutDlg> splash = PrepareSplash();
@@ -135,8 +147,10 @@ int RunProgram(int& argc, char** argv)
         ConnectHandOver(instance, main);
         // Not the last window closed: an open help or tool window must not keep a program without its main window.
         EndProgramWithWindow(main);
+        EndSessionOnTermination(main);
     });
     const int code = QApplication::exec();
+    RemoveTerminationHandler();
     // The help window goes while the application still exists.
     SetHelpViewer(nullptr);
     return code;

@@ -24,3 +24,7 @@ void ConnectHandOver(TSingleInstance& instance, QWidget& window);
 // Closing the framework's main window for good (its close accepted) ends the program through `end` (default: the
 // message loop ends), also while help or tool windows are still open.
 void EndProgramWithWindow(QWidget& window, std::function<void()> end = {});
+
+// SIGTERM or SIGHUP (the desktop logging out) ends the session of the framework's main window `window` as a close
+// does, without a question (TVynHoofdForm::EndSession).
+void EndSessionOnTermination(QWidget& window);

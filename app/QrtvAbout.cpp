@@ -4,7 +4,9 @@
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/wtAlg32Settings.h"
+#include "framework/VynMainLink.h"
 #include "platform/EventGuard.h"
+#include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -89,6 +91,7 @@ TAboutDlg::TAboutDlg(QWidget* owner)
               owner == nullptr ? Qt::SplashScreen | Qt::FramelessWindowHint : Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("AboutDlg"));
+    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(HelpFileName, "Info"); });
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
     QPalette palette = this->palette();

@@ -352,3 +352,5 @@ void ShowWarnings(TVynHoofdForm& main)
     QPointer<TdlgTmLetOp> dialog;
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param));
 }
+
+void TdlgTmLetOp::SetHelpKeyword() { HelpKeyword = "Quilvaart__Waarschuwingen"; }

@@ -42,6 +42,7 @@ public:
     // the collection there and is reported; the findings before it stay.
     void Initialiseer(std::intptr_t param) override;
     void Recalculate() override {}
+    void SetHelpKeyword() override;
 
     // Fills the list from the case (the list is expected empty). Throws IntOverflowError where a product or sum
     // of amounts does not fit; the findings added before stay.

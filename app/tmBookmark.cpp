@@ -565,3 +565,12 @@ void OrganiseBookmarksCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dial
     dialog->SetBookmarkMode(TfBookmarkDlg::Mode::Organise);
     main.Activeerdialoog(dialog, false);
 }
+
+// Each mode has its own part of the page.
+void TfBookmarkDlg::SetHelpKeyword()
+{
+    if (m_pages->currentIndex() == 1)
+        HelpKeyword = "Bladwijzers#Toevoegen";
+    else
+        HelpKeyword = "Bladwijzers#Organiseren";
+}

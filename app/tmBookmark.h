@@ -44,6 +44,7 @@ public:
 
     void SetBookmarkMode(Mode mode);
     void PrepareNewBookmark(const std::string& caption, const std::string& path);
+    void SetHelpKeyword() override;
     // Replaces the menu's items from `fixedItems` on by one item per child of the root folder.
     void BuildBookmarkMenu(QMenu* menu, int fixedItems);
 

@@ -165,6 +165,7 @@ private:
     void updateSaveItem();
     // The first page after a document was emptied or read.
     void gotoFirstPageOfDocument();
+    void forgetMissingRecentFile(const std::string& file);
     void treeViewNodeClick(TVynTreeNode* node, bool& cancel);
     void treeViewNodeSelect(TVynTreeNode* node);
     void moveThroughHistory(int step);

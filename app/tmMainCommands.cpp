@@ -13,6 +13,7 @@
 #include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/Shell.h"
+#include "base/StrTypes.h"
 #include "base/StrTypesText.h"
 #include "base/cp1252.h"
 #include "base/wtAlg32.h"
@@ -420,11 +421,29 @@ void TfTmMain::mBestand1Click(int tag)
     const std::vector<std::string>& files = RecentFiles();
     if (tag >= 0 && tag < static_cast<int>(files.size())) {
         const std::string file = files[static_cast<std::size_t>(tag)];
-        OpenByName(file);
+        if (!OpenByName(file))
+            forgetMissingRecentFile(file);
     }
     // Also after a cancelled save question.
     gotoFirstPageOfDocument();
     updateSaveItem();
+}
+
+// A recent file that is gone (the open said "niet gevonden") leaves the list, so it is not offered again.
+void TfTmMain::forgetMissingRecentFile(const std::string& file)
+{
+    const std::string path = StripDocumentExtension(file);
+    if (path.empty() || FileExists(path + "." + DocumentExtension()) ||
+        FileExists(path + "." + LowerCaseAscii(DocumentExtension())))
+        return;
+    std::vector<std::string>& files = RecentFiles();
+    const auto gone = std::remove_if(files.begin(), files.end(), [&file](const std::string& entry) {
+        return !entry.empty() && sameText(entry, file);
+    });
+    if (gone == files.end())
+        return;
+    files.erase(gone, files.end());
+    UpdateRecentFiles();
 }
 
 void TfTmMain::mHerstelClick() { UndoCommand(); }

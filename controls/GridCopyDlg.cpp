@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -151,6 +153,34 @@ bool TGridCopyDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+int FitCopyColumns(QTableWidget& table, int headerRows, const std::function<int(int)>& gridWidth)
+{
+    const QFontMetrics metrics(table.font());
+    const int margin = 2 * table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 8;
+    int width = 0;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        int needed = gridWidth(column);
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const QTableWidgetItem* item = table.item(row, column);
+            if (item == nullptr)
+                continue;
+            // A heading may wrap between its words; a value stays on one line.
+            if (row < headerRows) {
+                for (const QString& word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    needed = std::max(needed, metrics.horizontalAdvance(word) + margin);
+            } else {
+                needed = std::max(needed, metrics.horizontalAdvance(item->text()) + margin);
+            }
+        }
+        table.setColumnWidth(column, needed);
+        width += needed + 1;
+    }
+    table.setWordWrap(true);
+    for (int row = 0; row < headerRows && row < table.rowCount(); ++row)
+        table.resizeRowToContents(row);
+    return width;
+}
+
 bool RunGridCopyDialog(TKolomGrid& grid)
 {
     const int dataRows = grid.RowCount() - grid.FixedRows();
@@ -182,13 +212,13 @@ bool RunGridCopyDialog(TKolomGrid& grid)
             }
         }
     }
-    int width = 8;
-    for (int column = 0; column < grid.ColCount(); ++column) {
-        dialog.Grid1()->setColumnWidth(column, grid.ColWidth(column));
-        width += grid.ColWidth(column) + 1;
-    }
+    int width =
+        FitCopyColumns(*dialog.Grid1(), grid.FixedRows(), [&grid](int column) { return grid.ColWidth(column); });
     dialog.SetCurrent(current.X, current.Y);
-    dialog.resize(std::max(460, width), grid.height() + 60);
+    int height = 8;
+    for (int row = 0; row < dialog.Grid1()->rowCount(); ++row)
+        height += dialog.Grid1()->rowHeight(row) + 1;
+    dialog.resize(std::max(460, width + 8), std::max(height, grid.height()) + 60);
     dialog.move(grid.mapToGlobal(QPoint(-4, -4)));
     const int result = dialog.exec();
     if (result != mrYes)

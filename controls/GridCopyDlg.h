@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QRect>
 
+#include <functional>
 #include <string>
 
 class QTableWidget;
@@ -41,6 +42,11 @@ private:
     int m_fixedCols = 0;
     int m_fixedRows = 0;
 };
+
+// Widens every column of `table` so that its texts show whole: at least `gridWidth(column)`, each value on one line,
+// each of the first `headerRows` rows wrapped between words (those rows grow to their lines). The width of all
+// columns together.
+int FitCopyColumns(QTableWidget& table, int headerRows, const std::function<int(int)>& gridWidth);
 
 // Runs the block dialog over the grid (a grid of one cell selects the editor's text instead). Closed by Delete,
 // "Wissen", "Knippen" or Ctrl+X, the selected cells of the editable columns are cleared and bound, with one undo

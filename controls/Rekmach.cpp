@@ -96,10 +96,7 @@ TRekenMachine::TRekenMachine(QWidget* owner) : QDialog(owner)
     help->setObjectName(QStringLiteral("ButtonHelp"));
     help->setAutoDefault(false);
     layout->addWidget(help, 6, 5);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (const int context = HelpContextOf(this); context != 0)
-            CurrentHelpViewer().ShowContext(HelpFileName, context);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
     m_plak->setEnabled(false);
     m_mr->setEnabled(false);
 
@@ -261,6 +258,11 @@ bool TRekenMachine::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Escape:
         key(27);
         return true;
+    case Qt::Key_F1:
+        if ((keyEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0)
+            break;
+        showHelp();
+        return true;
     default:
         break;
     }
@@ -282,6 +284,13 @@ bool TRekenMachine::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The help of whoever opened the calculator, as its help button gives it.
+void TRekenMachine::showHelp()
+{
+    if (const int context = HelpContextOf(this); context != 0)
+        CurrentHelpViewer().ShowContext(HelpFileName, context);
 }
 
 bool RunCalculator(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)

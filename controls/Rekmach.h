@@ -33,6 +33,7 @@ protected:
 private:
     void key(char k);
     void euro(bool toGuilder);
+    void showHelp();
     void afterCommand();
     QAbstractButton* addButton(const char* name, const QString& caption, const QString& hint, bool speed, int row,
                                int column, int columnSpan = 1);

@@ -450,6 +450,10 @@ public:
     // The application's question, then every page form's close query (all asked even after a refusal).
     virtual bool CloseQuery();
     virtual void AtClose();
+    // The end of the session (the desktop logging out): the window closes without a question. Unsaved work of a
+    // named document is saved when autosave is on, and the close is recorded as normal; work that could not be
+    // saved leaves the record of an unclean end, so the next start reopens the document.
+    void EndSession();
 
     // --- warnings in the contents ---
     // The warning pass of a page form's update: clear, BeforeTocWarnings, the form's own warnings, the persistent

@@ -556,3 +556,28 @@ void TVynHoofdForm::closeEvent(QCloseEvent* event)
     QCoreApplication::sendPostedEvents();
     event->accept();
 }
+
+void TVynHoofdForm::EndSession()
+{
+    if (MainClosing)
+        return;
+    RunGuarded("TVynHoofdForm.EndSession", [this] {
+        if (DocumentModified && m_autosaveOn && !CurrentDocument.empty() && !m_readOnlyDocument &&
+            m_documentOperations == 0) {
+            DocumentOperation operation(m_autosaveTimer, m_documentOperations);
+            SaveDocument();
+        }
+    });
+    RunGuarded("TVynHoofdForm.AtClose", [this] { AtClose(); });
+    if (DocumentModified && !CurrentDocument.empty() && m_ini != nullptr) {
+        RunGuarded("TVynHoofdForm.EndSession", [this] {
+            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
+            PreviousRunEndedNormally = false;
+        });
+    }
+    MainClosing = true;
+    for (const auto& [name, form] : CreatedPageForms())
+        form->Closing = true;
+    // The window closing ends the program, and with it the loops of any dialog or box still open.
+    close();
+}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QVariant>
@@ -21,17 +22,35 @@ constexpr const char* kPlacedAt = "zorpaPlacedAt";
 constexpr const char* kPlacedSize = "zorpaPlacedSize";
 constexpr const char* kPlacedOwner = "zorpaPlacedOwner";
 
+// The program's main window: the visible main window of the application, if any.
+const QWidget* mainWindow()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMainWindow*>(w) != nullptr && w->isVisible() && !w->isMinimized())
+            return w;
+    return nullptr;
+}
+
+// The window a dialog or box belongs to: the owner named, else its parent's window, else the modal dialog or the
+// active window it was opened from, else the window holding the focus, else the main window. A box that comes
+// while no window is active (the window's own close button, a check run as the focus leaves, the end of another
+// dialog) still opens over the window it belongs to, never at the centre of the screen.
 const QWidget* ownerWindow(const QWidget* window, const QWidget* owner)
 {
-    if (owner == nullptr)
-        owner = window->parentWidget();
-    if (owner == nullptr || owner == window)
-        owner = QApplication::activeWindow();
-    if (owner != nullptr)
-        owner = owner->window();
-    if (owner == window || (owner != nullptr && !owner->isVisible()))
-        owner = nullptr;
-    return owner;
+    const QWidget* const candidates[] = {owner,
+                                         window->parentWidget(),
+                                         QApplication::activeModalWidget(),
+                                         QApplication::activeWindow(),
+                                         QApplication::focusWidget(),
+                                         mainWindow()};
+    for (const QWidget* candidate : candidates) {
+        if (candidate == nullptr)
+            continue;
+        candidate = candidate->window();
+        if (candidate != window && candidate->isVisible() && !candidate->isMinimized())
+            return candidate;
+    }
+    return nullptr;
 }
 
 // Sizes and moves `window` so that it lies centred on `ownerFrame` (the work area's centre when empty) within
@@ -139,6 +158,50 @@ QRect PlacedFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& 
     x = std::clamp(x, work.left(), work.left() + work.width() - w);
     y = std::clamp(y, work.top(), work.top() + work.height() - h);
     return {x, y, w, h};
+}
+
+QRect BesideFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& field, const QRect& work,
+                  const QSize& minimum)
+{
+    const int w = std::min(frameSize.width(), work.width());
+    const int h = std::min(frameSize.height(), work.height());
+    if (!ownerFrame.isValid())
+        return PlacedFrame({w, h}, ownerFrame, work);
+    const auto centredY = [&](int height) {
+        return std::clamp(ownerFrame.center().y() - (height - 1) / 2, work.top(), work.bottom() + 1 - height);
+    };
+    const auto centredX = [&](int width) {
+        return std::clamp(ownerFrame.center().x() - (width - 1) / 2, work.left(), work.right() + 1 - width);
+    };
+    // Beside the owner: the side with the most room, as wide as the room allows.
+    const int roomRight = work.right() - ownerFrame.right();
+    const int roomLeft = ownerFrame.left() - work.left();
+    const int besideWidth = std::min(w, std::max(roomRight, roomLeft));
+    if (besideWidth >= std::min(w, minimum.width())) {
+        const int x = roomRight >= roomLeft ? ownerFrame.right() + 1 : ownerFrame.left() - besideWidth;
+        return {x, centredY(h), besideWidth, h};
+    }
+    const QRect centred = PlacedFrame({w, h}, ownerFrame, work);
+    if (field.isEmpty() || !centred.intersects(field))
+        return centred;
+    // Over the owner, beside the field: the side that leaves the largest window.
+    const int right = std::min(w, work.right() - field.right());
+    const int left = std::min(w, field.left() - work.left());
+    const int below = std::min(h, work.bottom() - field.bottom());
+    const int above = std::min(h, field.top() - work.top());
+    const int across = std::max(right, left);
+    const int along = std::max(below, above);
+    const bool acrossFits = across >= std::min(w, minimum.width());
+    const bool alongFits = along >= std::min(h, minimum.height());
+    if (acrossFits && (!alongFits || across * h >= w * along)) {
+        const int x = right >= left ? field.right() + 1 : field.left() - left;
+        return {x, centredY(h), across, h};
+    }
+    if (alongFits) {
+        const int y = below >= above ? field.bottom() + 1 : field.top() - above;
+        return {centredX(w), y, w, along};
+    }
+    return centred;
 }
 
 void PlaceInWorkArea(QWidget* window, const QWidget* owner)

@@ -16,6 +16,13 @@ class QWidget;
 // larger than the work area, moved inside it where centring would put it partly outside.
 [[nodiscard]] QRect PlacedFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& work);
 
+// Where a window that explains another (the help) opens: `frameSize` (no larger than the work area) beside
+// `ownerFrame` where the work area has room for it, narrowed to no less than `minimum` where it has room for that;
+// else centred over the owner; and where that would cover `field` (the control the user asked about, global
+// coordinates; empty: none), on the side of the field with the most room, narrowed to that room down to `minimum`.
+[[nodiscard]] QRect BesideFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& field, const QRect& work,
+                                const QSize& minimum);
+
 // Sizes and moves the top-level `window` so: centred on `owner`'s window (none: its parent's window, else the
 // active window), within the work area.
 void PlaceInWorkArea(QWidget* window, const QWidget* owner = nullptr);

@@ -1,8 +1,12 @@
 #include "platform/HelpViewer.h"
 
 #include "base/cp1252.h"
+#include "platform/DialogPlacement.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -21,6 +25,65 @@ namespace {
 
 std::unique_ptr<HelpViewer> s_viewer;
 
+constexpr QSize kHelpSize(720, 560);
+constexpr QSize kHelpMinimum(380, 260);
+
+// The control the user asked about, in global coordinates: the current item of a list or grid, else the focused
+// control itself; empty when the focus is not in `owner`.
+QRect askedField(const QWidget* owner)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || owner == nullptr || focus->window() != owner->window())
+        return {};
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(focus)) {
+        const QRect item = view->visualRect(view->currentIndex()).intersected(view->viewport()->rect());
+        if (!item.isEmpty())
+            return {view->viewport()->mapToGlobal(item.topLeft()), item.size()};
+    }
+    return {focus->mapToGlobal(QPoint(0, 0)), focus->size()};
+}
+
+// Hands the help window back when the modal dialog it belongs to goes: to the modal dialog under it, or to none,
+// where it stays as the user left it.
+class HelpOwnerWatch final : public QObject
+{
+public:
+    explicit HelpOwnerWatch(QWidget* help) : QObject(help), m_help(help) {}
+
+    void Watch(QWidget* owner)
+    {
+        if (m_owner == owner)
+            return;
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+        m_owner = owner;
+        if (owner != nullptr)
+            owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_owner && m_help && (event->type() == QEvent::Hide || event->type() == QEvent::Destroy) &&
+            m_help->parentWidget() == m_owner) {
+            QWidget* next = m_owner->parentWidget() != nullptr ? m_owner->parentWidget()->window() : nullptr;
+            if (next != nullptr && (!next->isVisible() || !next->isModal()))
+                next = nullptr;
+            const bool shown = m_help->isVisible();
+            const QRect at = m_help->geometry();
+            Watch(next);
+            m_help->setParent(next, m_help->windowFlags());
+            m_help->setGeometry(at);
+            if (shown)
+                m_help->show();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_help;
+    QPointer<QWidget> m_owner;
+};
+
 std::string pageName(std::string name)
 {
     for (char& c : name)
@@ -37,6 +100,13 @@ int HelpContextOf(const QWidget* control)
         return 0;
     const QVariant value = control->property(kHelpContextProperty);
     return value.isValid() ? value.toInt() : 0;
+}
+
+void AddHelpKey(QWidget* window, std::function<void()> show)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, std::move(show));
 }
 
 std::string HelpFolderOf(const std::string& helpFile)
@@ -70,6 +140,7 @@ std::string HelpContextPath(const std::string& helpFile, int context)
 struct HelpBrowserViewer::Private
 {
     QPointer<QWidget> window;
+    HelpOwnerWatch* watch = nullptr;
     QTextBrowser* browser = nullptr;
     QLabel* notice = nullptr;
     QString folder; // the help folder of the last request, for "Inhoud"
@@ -84,8 +155,10 @@ void HelpBrowserViewer::Private::build()
 {
     window = new QWidget;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowFlag(Qt::Window);
     window->setWindowTitle(QStringLiteral("Help"));
-    window->resize(720, 560);
+    window->resize(kHelpSize);
+    watch = new HelpOwnerWatch(window);
     auto* layout = new QVBoxLayout(window);
     auto* bar = new QHBoxLayout;
     auto* contents = new QPushButton(QStringLiteral("&Inhoud"), window);
@@ -188,10 +261,27 @@ QWidget* HelpBrowserViewer::Window() const { return d->window.data(); }
 
 QTextBrowser* HelpBrowserViewer::Browser() const { return d->window.isNull() ? nullptr : d->browser; }
 
+// The help opens beside the window it was asked from, or over it without covering the control asked about. Asked
+// from a modal dialog it becomes that dialog's own window, as the dialog would otherwise block it.
 void HelpBrowserViewer::show(const std::string& path)
 {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr ? modal : QApplication::activeWindow();
     if (d->window.isNull())
         d->build();
+    if (owner == d->window)
+        owner = d->window->parentWidget();
+    if (modal == d->window)
+        modal = nullptr;
+    QRect field = askedField(owner);
+    // Without a control asked about, a modal dialog stays in sight as a whole.
+    if (field.isEmpty() && modal != nullptr)
+        field = modal->frameGeometry();
+    const bool moved = modal != d->window->parentWidget();
+    if (moved) {
+        d->watch->Watch(modal);
+        d->window->setParent(modal, d->window->windowFlags() | Qt::Window);
+    }
     const QString text = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     const qsizetype hash = text.indexOf(QLatin1Char('#'));
     const QString file = hash < 0 ? text : text.left(hash);
@@ -200,8 +290,20 @@ void HelpBrowserViewer::show(const std::string& path)
     if (hash >= 0)
         url.setFragment(text.mid(hash + 1));
     d->open(url);
+    if (!d->window->isVisible() || moved || d->window->frameGeometry().intersects(field)) {
+        const QRect work = WorkArea(owner != nullptr ? owner : d->window.data());
+        // Its own size again each time it opens; a size the user gave it while open is kept.
+        const QSize size = d->window->isVisible() ? d->window->size() : kHelpSize;
+        const QRect frame = owner != nullptr ? owner->frameGeometry() : QRect();
+        const QRect placed = BesideFrame(size, frame, field, work, kHelpMinimum);
+        // The frame the window system adds, as far as it is known already.
+        const QSize margins = d->window->frameGeometry().size() - d->window->size();
+        d->window->resize((placed.size() - margins).expandedTo(QSize(1, 1)));
+        d->window->move(placed.topLeft());
+    }
     d->window->show();
     d->window->raise();
+    d->window->activateWindow();
 }
 
 void HelpBrowserViewer::ShowTopic(const std::string& helpFile, const std::string& topic, const std::string& anchor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ inline constexpr char kHelpContentsPage[] = "Inhoud.htm";
 inline constexpr char kHelpContextProperty[] = "HelpContext";
 // The help context of a control: the property above, 0 when absent.
 [[nodiscard]] int HelpContextOf(const QWidget* control);
+
+// F1 anywhere in `window` (a dialog that has no key handling of its own) runs `show`.
+void AddHelpKey(QWidget* window, std::function<void()> show);
 
 class HelpViewer
 {

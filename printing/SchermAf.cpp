@@ -1,6 +1,7 @@
 #include "printing/SchermAf.h"
 
 #include "base/ScopeGuard.h"
+#include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/WinPrInsOutput.h"
@@ -399,22 +400,14 @@ void TfrmSchermAf::FitToWorkArea()
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int wantedW = frame.width() - width() + extent + m_background->width() + 2;
     const int wantedH = frame.height() - height() + extent + m_bottom->sizeHint().height() + m_background->height() + 2;
-    int w = wantedW;
-    int h = wantedH;
-    int left = 0;
-    int top = 0;
-    if (w > work.width()) {
-        w = work.width();
-        left = work.left();
-    } else {
-        left = work.left() + (work.width() - w) / 2;
-    }
-    if (h > work.height()) {
-        h = work.height();
-        top = work.top();
-    } else {
-        top = work.top() + (work.height() - h) / 2;
-    }
+    // As large as the page needs, within the work area, centred over the window it belongs to.
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QRect placed = PlacedFrame({std::min(wantedW, work.width()), std::min(wantedH, work.height())},
+                                     owner != nullptr && owner->isVisible() ? owner->frameGeometry() : QRect(), work);
+    const int w = placed.width();
+    const int h = placed.height();
+    const int left = placed.left();
+    const int top = placed.top();
     const int frameW = frame.width() - width();
     const int frameH = frame.height() - height();
     setGeometry(left + frameW / 2, top + frameH - frameW / 2, std::max(minimumWidth(), w - frameW),
@@ -554,3 +547,5 @@ void TfrmTmSchermAf::WriteDocumentLabels()
     m_lastText->setText(QStringLiteral("Document"));
     m_lastNum->setText(QStringLiteral("%1/%2").arg(DocumentIndex).arg(DocumentCount));
 }
+
+void TfrmSchermAf::SetHelpKeyword() { HelpKeyword = "Afdrukvoorbeeld"; }

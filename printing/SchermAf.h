@@ -23,6 +23,8 @@ public:
     TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
     ~TfrmSchermAf() override;
 
+    void SetHelpKeyword() override;
+
     // The documents of the preview.
     [[nodiscard]] virtual bool HasNextDocument() const { return false; }
     [[nodiscard]] virtual bool HasPreviousDocument() const { return false; }

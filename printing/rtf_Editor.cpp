@@ -3,9 +3,11 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
+#include "framework/VynMainLink.h"
 #include "gui/PrintForm.h"
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
+#include "platform/HelpViewer.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "printing/rtf_Ruler.h"
@@ -41,15 +43,15 @@
 
 namespace {
 
-// The last document stays open; its "Sluiten" is dimmed and says why instead of ignoring the click.
+// "Sluiten" closes the current document; the last one is never closed alone, so there it closes the window (with
+// the save question of a modified document), which a user expects of the button rather than a dead one.
 void updateCloseButton(QWidget* editor, int tabCount)
 {
     auto* close = editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1"));
     if (close == nullptr)
         return;
-    const bool canClose = tabCount > 1;
-    close->setEnabled(canClose);
-    close->setToolTip(canClose ? QString() : QStringLiteral("Het laatste document blijft open; sluit het venster."));
+    close->setEnabled(true);
+    close->setToolTip(tabCount > 1 ? QStringLiteral("Sluit dit document") : QStringLiteral("Sluit de editor"));
 }
 
 QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
@@ -254,6 +256,7 @@ TRTFEdit::TRTFEdit(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, paren
     setObjectName(QStringLiteral("RTFEdit"));
     setWindowTitle(QStringLiteral("Editor"));
     BuildForm();
+    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(HelpFileName, "Teksteditor"); });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("MultyDocPrint1"));
     m_timer->setInterval(100);
@@ -692,8 +695,10 @@ bool TRTFEdit::SaveDocument()
 
 void TRTFEdit::CloseDoc1Click()
 {
-    if (m_tabs->count() <= 1)
+    if (m_tabs->count() <= 1) {
+        reject();
         return;
+    }
     if (Printing) {
         Beep();
         return;

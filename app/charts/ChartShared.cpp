@@ -6,6 +6,7 @@
 #include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
+#include "framework/VynMainLink.h"
 #include "gui/PrintForm.h"
 #include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
@@ -789,3 +790,5 @@ bool TChartDlgForm::PrintCoarse()
 }
 
 QString TChartDlgForm::ChartTitle() const { return m_header ? m_header->Title : QString(); }
+
+void TChartDlgForm::SetHelpKeyword() { HelpKeyword = "Quilvaart__Grafieken"; }

@@ -71,6 +71,8 @@ public:
     TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char* caption, bool choices);
     ~TChartDlgForm() override;
 
+    void SetHelpKeyword() override;
+
     QChartView* Chart1 = nullptr;
     QChart* Chart = nullptr;
     QValueAxis* AxisBottom = nullptr;

@@ -202,3 +202,5 @@ void ErfbelastingCommand(TVynHoofdForm& main)
     QPointer<TfErfbelasting> dialog;
     (void)main.DoeModaleDialoog(dialog);
 }
+
+void TfErfbelasting::SetHelpKeyword() { HelpKeyword = "Quilvaart__Erfbelasting"; }

@@ -43,6 +43,7 @@ public:
     void InitVarList() override;
     void CalcPagina() override;
     void UpdateTekst() override;
+    void SetHelpKeyword() override;
 
 protected:
     void FormShown() override;

@@ -151,3 +151,5 @@ void KapitalisatieCommand(TVynHoofdForm& main)
     QPointer<TfKapitaliseren> dialog;
     (void)main.DoeModaleDialoog(dialog);
 }
+
+void TfKapitaliseren::SetHelpKeyword() { HelpKeyword = "Quilvaart__Kapitaliseren"; }

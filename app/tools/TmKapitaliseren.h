@@ -29,6 +29,7 @@ public:
     void InitVarList() override;
     void CalcPagina() override;
     void UpdateTekst() override;
+    void SetHelpKeyword() override;
 
 protected:
     void FormShown() override;

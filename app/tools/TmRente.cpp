@@ -243,3 +243,7 @@ void TfrmGrafiekRente::CalcPagina()
     for (QLineSeries* line : Lines())
         AttachSeries(line);
 }
+
+void TfRenteEnkelvSameng::SetHelpKeyword() { HelpKeyword = "Quilvaart__Rente"; }
+
+void TfrmGrafiekRente::SetHelpKeyword() { HelpKeyword = "Quilvaart__Grafieken#Rente"; }

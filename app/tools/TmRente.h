@@ -59,6 +59,7 @@ public:
     void InitVarList() override;
     void CalcPagina() override;
     void UpdateTekst() override;
+    void SetHelpKeyword() override;
 
     // The values the tool shows and keeps for the run.
     [[nodiscard]] static TRenteWaarden& Waarden();
@@ -89,6 +90,7 @@ public:
     TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner);
 
     void CalcPagina() override;
+    void SetHelpKeyword() override;
 
     // The period and the two rates the chart draws.
     [[nodiscard]] static TRenteGrafiek& Invoer();

@@ -11,12 +11,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <set>
 
 namespace mainkit {
@@ -183,6 +187,22 @@ void MainWindowKit::RunMenu(const char* action)
     apptest::settle();
 }
 
+bool MainWindowKit::ShowPageWith(const char* control)
+{
+    for (const auto& [formName, form] : m_main->CreatedPageForms()) {
+        for (int p = 0; p < form->PageCount(); ++p) {
+            if (!form->PageAvailable(p) ||
+                !m_main->StartSubForm(form->DisplayName(), form->PageNames[static_cast<std::size_t>(p)], -1))
+                continue;
+            apptest::settle();
+            const QWidget* w = m_main->CurrentPageForm()->findChild<QWidget*>(QString::fromLatin1(control));
+            if (w != nullptr && w->isVisible())
+                return true;
+        }
+    }
+    return false;
+}
+
 std::vector<FocusTarget> MainWindowKit::FocusTargets()
 {
     std::vector<FocusTarget> targets;
@@ -235,6 +255,134 @@ std::vector<FocusTarget> MainWindowKit::FocusTargets()
         }
     }
     return targets;
+}
+
+std::vector<DialogWay> DialogWays(MainWindowKit& kit)
+{
+    const auto key = [&kit](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [&kit, k, modifiers] {
+            kit.Main().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&kit.Main()));
+            kit.Press(k, modifiers);
+        };
+    };
+    const auto menu = [&kit](const char* action) { return [&kit, action] { kit.RunMenu(action); }; };
+    const auto button = [&kit](const char* name) {
+        return [&kit, name] {
+            ASSERT_TRUE(kit.ShowPageWith(name)) << name;
+            QWidget* b = kit.Main().CurrentPageForm()->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(b->isEnabled()) << name;
+            QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+            apptest::settle();
+        };
+    };
+    const std::pair<std::string, std::vector<std::string>> print = {"TAfdrukDlg", {"spAllesSel"}};
+    const auto printThen = [&print](const char* next) {
+        auto step = print;
+        step.second.emplace_back(next);
+        return std::vector<std::pair<std::string, std::vector<std::string>>>{step};
+    };
+    const char* charts = "keyword:Quilvaart__Grafieken";
+    return {
+        {"Waarschuwingen (F7)", key(Qt::Key_F7), {}, "TdlgTmLetOp", "keyword:Quilvaart__Waarschuwingen"},
+        {"Info (Shift+Ctrl+F1)",
+         key(Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier),
+         {},
+         "TAboutDlg",
+         "keyword:Info"},
+        {"Rekenmachine (F5)", key(Qt::Key_F5), {}, "TRekenMachine", "context:102"},
+        {"Zoeken in inhoudsopgave (Shift+F3)",
+         key(Qt::Key_F3, Qt::ShiftModifier),
+         {},
+         "TdlgZoeken",
+         "keyword:Inhoudsopgave_zoeken"},
+        {"Tekst zoeken (F3)", key(Qt::Key_F3), {}, "TZoekDlgExt1", "context:2022", false},
+        {"Toevoegen bladwijzer", menu("Addbookmark1"), {}, "TfBookmarkDlg", "topic:Bladwijzers#Toevoegen"},
+        {"Organiseren bladwijzers", menu("Editbookmark1"), {}, "TfBookmarkDlg", "topic:Bladwijzers#Organiseren"},
+        {"Kapitalisatie (Alt+K)",
+         key(Qt::Key_K, Qt::AltModifier),
+         {},
+         "TfKapitaliseren",
+         "keyword:Quilvaart__Kapitaliseren"},
+        {"Renteberekening", menu("RenteEnkelvSameng"), {}, "TfRenteEnkelvSameng", "keyword:Quilvaart__Rente"},
+        {"Erfbelasting", menu("Erfbelasting1"), {}, "TfErfbelasting", "keyword:Quilvaart__Erfbelasting"},
+        {"Converteren", menu("Converteren1"), {}, "TConvertDlg", "keyword:Converteren"},
+        {"Afdrukken (Ctrl+P)", key(Qt::Key_P, Qt::ControlModifier), {}, "TAfdrukDlg", "keyword:Quilvaart__Afdrukken"},
+        {"Afdrukinstellingen", menu("mAfdrukInstellingen"), {}, "TfrmPrIns", "keyword:Opmaak_lettertypen"},
+        {"Afdrukvoorbeeld (Afdrukken, voorbeeld op scherm)", key(Qt::Key_P, Qt::ControlModifier),
+         printThen("sbvoorbeeld"), "TfrmSchermAf", "keyword:Afdrukvoorbeeld"},
+        {"Teksteditor (Afdrukken, afdruk naar editor)", key(Qt::Key_P, Qt::ControlModifier), printThen("sbBestand"),
+         "TRTFEdit", "keyword:Teksteditor"},
+        {"Grafiek (Testament)", button("spbGrafiek"), {}, "TfrmGrafiek", charts},
+        {"Staafdiagram (Scenarios, eerste overlijden)", button("SpecBtn3"), {}, "TChartDlgForm", charts},
+        {"Staafdiagram 1e overlijden", button("SpecBtn2"), {}, "TChartDlgForm", charts},
+        {"Staafdiagram 2e overlijden", button("SpecBtn6"), {}, "TChartDlgForm", charts},
+        {"Conclusie", button("SpecBtn8"), {}, "TChartDlgForm", charts},
+        {"Tijdlijn 1e overlijden", button("SpecBtn4"), {}, "TChartDlgForm", charts},
+        {"Tijdlijn 2e overlijden", button("SpecBtn1"), {}, "TChartDlgForm", charts},
+    };
+}
+
+DialogWalker::DialogWalker()
+{
+    m_poll.setInterval(20);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
+    m_poll.start();
+}
+
+namespace {
+
+std::vector<QWidget*> shownDialogs()
+{
+    std::vector<QWidget*> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        if (qobject_cast<QDialog*>(w) != nullptr)
+            dialogs.push_back(w);
+        for (QDialog* inner : w->findChildren<QDialog*>())
+            if (!inner->isWindow() && inner->isVisible())
+                dialogs.push_back(inner);
+    }
+    return dialogs;
+}
+
+} // namespace
+
+bool AnyDialogShown() { return !shownDialogs().empty(); }
+
+void DialogWalker::look()
+{
+    std::erase_if(m_handled, [](const QPointer<QWidget>& d) { return d.isNull() || !d->isVisible(); });
+    for (QWidget* dialog : shownDialogs()) {
+        if (std::find(m_handled.begin(), m_handled.end(), dialog) != m_handled.end())
+            continue;
+        m_handled.emplace_back(dialog);
+        seen.emplace_back(dialog->metaObject()->className());
+        std::function<void(QWidget*)> action;
+        for (const auto& [cls, act] : inside)
+            if (dialog->inherits(cls.c_str()))
+                action = act;
+        if (!action)
+            continue;
+        act(dialog, action);
+    }
+}
+
+void DialogWalker::act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action)
+{
+    // Bound to the timer: a dialog left when the walker has gone is not touched.
+    QTimer::singleShot(ready && !ready() ? 50 : 0, &m_poll, [this, dialog, action] {
+        if (!dialog)
+            return;
+        if (ready && !ready()) {
+            act(dialog, action);
+            return;
+        }
+        action(dialog);
+        if (auto* d = qobject_cast<QDialog*>(dialog.data()); d != nullptr && d->isVisible())
+            d->reject();
+    });
 }
 
 } // namespace mainkit

@@ -5,11 +5,14 @@
 #include "casecalc/TMvars.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ public:
 private:
     MessageBoxHandler m_previous;
 };
+
+struct DialogWay;
 
 class MainWindowKit : public apptest::ProgramWindowTest
 {
@@ -93,15 +98,58 @@ protected:
     // Runs a menu item ("mPlakken") as a click on it does.
     void RunMenu(const char* action);
 
+    // Shows the first page (in contents order) on which the control of that name is visible; false when none.
+    bool ShowPageWith(const char* control);
+
     // Every kind of control of the window that can hold the focus: the tree, the tab strip, a tool-bar button,
     // a page button, and on every page of the four page forms each grid and one control of every other kind.
     [[nodiscard]] std::vector<FocusTarget> FocusTargets();
+    friend std::vector<DialogWay> DialogWays(MainWindowKit& kit);
 
     CaseTransaction caseGuard;
 
 private:
     TfTmMain* m_main = nullptr;
 };
+
+// A dialog or window the user can open, and the way in: a key, a menu item or a button, through the dialogs on the
+// way (each by its class, with the buttons clicked in it, by objectName, in order).
+struct DialogWay
+{
+    std::string name; // "Kapitalisatie (Alt+K)"
+    std::function<void()> open;
+    std::vector<std::pair<std::string, std::vector<std::string>>> through;
+    std::string window; // the class of the window reached (QObject::inherits)
+    std::string help; // what F1 there asks the help viewer for, as the fake viewer records it
+    bool ownWindow = true; // a window of its own (else embedded over the page)
+};
+
+// Every dialog and window that the user can open from the window of `kit`, with its way in.
+[[nodiscard]] std::vector<DialogWay> DialogWays(MainWindowKit& kit);
+
+// Watches for the dialogs that come on screen (windows of their own and those embedded in the main window): the
+// first time one is seen that inherits a class of `inside`, its action runs in the next turn of the event loop
+// (inside the dialog's own modal loop), then the dialog is closed when the action left it open.
+class DialogWalker
+{
+public:
+    DialogWalker();
+    std::map<std::string, std::function<void(QWidget*)>> inside;
+    // Whether the dialogs take input now (a dialog that runs a report as it opens does not, until the run is done);
+    // the action waits for it in later turns of the loop. Empty: always.
+    std::function<bool()> ready;
+    // Every dialog seen, by class name, in order.
+    std::vector<std::string> seen;
+
+private:
+    void look();
+    void act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action);
+    QTimer m_poll;
+    std::vector<QPointer<QWidget>> m_handled;
+};
+
+// Whether a dialog (a window of its own or embedded) is on screen.
+[[nodiscard]] bool AnyDialogShown();
 
 // Every warning Qt prints while it lives ("Ambiguous shortcut overload" among them).
 class QtWarnings

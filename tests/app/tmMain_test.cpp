@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -588,6 +589,48 @@ TEST_F(TmMainTest, ARecentFileWithCancelInTheSaveQuestionStillShowsPersonen)
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
     EXPECT_EQ(CurrentDocument, "");
     EXPECT_TRUE(DocumentModified);
+}
+
+// A recent file that has gone is named once as not found and leaves the list (menu and settings); the others stay.
+TEST_F(TmMainTest, ARecentFileThatIsGoneLeavesTheListAfterNotFound)
+{
+    setKey("Correct_afgesloten", "1");
+    setKey("Bestandsnaam0", docs() + "Open");
+    setKey("Bestandsnaam1", docs() + "Weg");
+    setKey("Bestandsnaam2", caseFile("Blijft", "Klaas"));
+    TestTmMain& m = start(false);
+    QAction* gone = nullptr;
+    for (int n = 1; n <= 9 && gone == nullptr; ++n) {
+        QAction* item = m.Action(("mBestand" + std::to_string(n)).c_str());
+        if (item->isVisible() && item->text().endsWith(QStringLiteral("Weg")))
+            gone = item;
+    }
+    ASSERT_NE(gone, nullptr);
+    gone->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], HasSubstr("Weg.S22V niet gevonden"));
+    for (const std::string& entry : m.RecentFiles())
+        EXPECT_EQ(entry.find("Weg"), std::string::npos) << entry;
+    for (int n = 1; n <= 9; ++n) {
+        const QAction* item = m.Action(("mBestand" + std::to_string(n)).c_str());
+        EXPECT_FALSE(item->isVisible() && item->text().contains(QStringLiteral("Weg"))) << n;
+    }
+    for (int n = 0; n < 10; ++n)
+        EXPECT_EQ(key("Bestandsnaam" + std::to_string(n)).find("Weg"), std::string::npos) << n;
+    EXPECT_NE(std::find(m.RecentFiles().begin(), m.RecentFiles().end(), docs() + "Blijft"), m.RecentFiles().end());
+    // Chosen again, the file that stayed opens.
+    boxes.Clear();
+    for (int n = 1; n <= 9; ++n) {
+        QAction* item = m.Action(("mBestand" + std::to_string(n)).c_str());
+        if (item->isVisible() && item->text().endsWith(QStringLiteral("Blijft"))) {
+            item->trigger();
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(CurrentDocument, docs() + "Blijft");
 }
 
 TEST_F(TmMainTest, AnUnreadableCaseFileIsReportedAndNothingStaysOpen)

@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -151,6 +152,43 @@ TEST_F(GridDialogsTest, CancelledBlockDialogAndOneCellGridChangeNothing)
 
     TKolomGrid* single = textGrid(1, 1);
     EXPECT_FALSE(RunGridCopyDialog(*single)); // no dialog opens: nothing to answer it
+}
+
+// A narrow grid with a long heading and a long value: in the block dialog every text shows whole, headings wrapped
+// between their words.
+TEST_F(GridDialogsTest, TheBlockDialogShowsHeadingsAndValuesWhole)
+{
+    TKolomGrid* grid = textGrid(2, 2, valTekst, 3);
+    grid->Column(0).SetKopRegel("Erft bij eerste overlijden");
+    grid->Column(1).SetKopRegel("Geboren");
+    const int f = grid->FixedRows();
+    grid->SetCells(1, f, "05/06/1960");
+    grid->SetCells(0, f + 1, "Langstlevende");
+    showHost();
+    bool seen = false;
+    WhenModal([&seen](QWidget* dialog) {
+        seen = true;
+        auto* grid1 = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        ASSERT_NE(grid1, nullptr);
+        const QFontMetrics metrics(grid1->font());
+        for (int row = 0; row < grid1->rowCount(); ++row) {
+            for (int column = 0; column < grid1->columnCount(); ++column) {
+                const QTableWidgetItem* item = grid1->item(row, column);
+                if (item == nullptr || item->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(item->text().toStdString());
+                const QRect needed = metrics.boundingRect(QRect(0, 0, grid1->columnWidth(column) - 6, 1000),
+                                                          Qt::TextWordWrap, item->text());
+                EXPECT_LE(needed.width(), grid1->columnWidth(column) - 6);
+                EXPECT_LE(needed.height(), grid1->rowHeight(row));
+                const QRect cell = grid1->visualItemRect(item);
+                EXPECT_TRUE(grid1->viewport()->rect().contains(cell));
+            }
+        }
+        Click(dialog, "bbCancel");
+    });
+    EXPECT_FALSE(RunGridCopyDialog(*grid));
+    EXPECT_TRUE(seen);
 }
 
 TEST(CountryList, KindsAndNames)

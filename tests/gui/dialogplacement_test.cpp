@@ -38,6 +38,43 @@ TEST(DialogPlacement, CentredOnTheOwnerAndKeptWithinTheWorkArea)
     EXPECT_EQ(PlacedFrame({400, 300}, {}, QRect(0, 40, 1024, 728)), QRect(312, 254, 400, 300)); // a panel on top
 }
 
+// The help opens beside its owner where there is room, else over it but clear of the field asked about.
+TEST(DialogPlacement, TheHelpLiesBesideItsOwnerAndNeverOverTheFieldAskedAbout)
+{
+    const QRect work(0, 0, 1024, 768);
+    const QSize help(720, 560);
+    const QSize minimum(380, 260);
+    struct Case
+    {
+        const char* name;
+        QRect owner;
+        QRect field;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room to the right of a small owner", {0, 100, 400, 300}, {20, 150, 100, 20}, {400, 0, 624, 560}},
+        {"room to the left", {600, 100, 424, 300}, {700, 150, 100, 20}, {0, 0, 600, 560}},
+        {"a full-screen owner without a field: centred", {0, 0, 1024, 768}, {}, {152, 104, 720, 560}},
+        {"a full-screen owner, field on the left: beside the field",
+         {0, 0, 1024, 768},
+         {10, 200, 200, 20},
+         {210, 104, 720, 560}},
+        {"a dialog in the middle, field in it: the side of the field with the most room",
+         {312, 234, 400, 300},
+         {420, 300, 150, 20},
+         {152, 320, 720, 448}},
+        {"a wide field: above or below it", {0, 0, 1024, 768}, {0, 300, 1024, 30}, {152, 330, 720, 438}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = BesideFrame(help, c.owner, c.field, work, minimum);
+        EXPECT_EQ(placed, c.expected) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                      << placed.height();
+        EXPECT_TRUE(work.contains(placed));
+        EXPECT_FALSE(placed.intersects(c.field));
+    }
+}
+
 TEST(DialogPlacement, AShownDialogLiesOnItsOwner)
 {
     ScopedScreenInfo screen{{1024, 768, 96}};

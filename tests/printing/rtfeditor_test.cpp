@@ -356,30 +356,27 @@ TEST_F(RtfEditorTest, ReadOnlyFileLocksTheBox)
     EXPECT_TRUE(editor->CurrentEditor()->isReadOnly());
 }
 
-TEST_F(RtfEditorTest, ClosingTheOnlyDocumentDoesNothing)
-{
-    editor->show();
-    ASSERT_EQ(Tabs()->count(), 1);
-    QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1")), Qt::LeftButton);
-    EXPECT_EQ(Tabs()->count(), 1);
-    EXPECT_EQ(editor->Documents.size(), 1u);
-    EXPECT_EQ(boxes.Count(), 0);
-}
-
-TEST_F(RtfEditorTest, CloseIsDimmedWithAReasonWhileOneDocumentIsLeft)
+// "Sluiten" is never dead: with two documents it closes the current one, with the last one it closes the editor
+// (the last document is never closed alone).
+TEST_F(RtfEditorTest, SluitenClosesTheDocumentAndWithTheLastOneTheEditor)
 {
     editor->show();
     auto* close = editor->findChild<QPushButton*>(QStringLiteral("CloseDoc1"));
     ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_FALSE(close->isEnabled());
-    EXPECT_FALSE(close->toolTip().isEmpty());
+    EXPECT_TRUE(close->isEnabled());
     Open(WriteFile("tweede.rtf", "tweede\\par"));
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_TRUE(close->isEnabled());
-    EXPECT_TRUE(close->toolTip().isEmpty());
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_EQ(Tabs()->count(), 1);
-    EXPECT_FALSE(close->isEnabled());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(close->isEnabled());
+    // The last one closes the editor, with the save question of a changed document first.
+    boxes.Answer(mrNo);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    for (const std::string& text : boxes.Texts())
+        EXPECT_NE(text.find("Eerst opslaan?"), std::string::npos) << text;
 }
 
 TEST_F(RtfEditorTest, TimerPrintsEveryDocumentWithItsDelays)

@@ -1,0 +1,322 @@
+// Every dialog and window the user can open from the main window, by its own way in (key, menu item, button):
+// F1 asks for its own help page, Escape closes it, and it opens centred over its owner within a 1024 x 768
+// screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
+// the field asked about; message boxes shown while no window is active still open over the main window.
+#include "base/MessageBox.h"
+#include "base/ProgramState.h"
+#include "base/ScopeGuard.h"
+#include "controls/Rekmach.h"
+#include "framework/VynHoofdForm.h"
+#include "framework/VynMainLink.h"
+#include "gui/MessageBoxQt.h"
+#include "platform/DialogPlacement.h"
+#include "platform/HelpViewer.h"
+#include "platform/ScreenInfo.h"
+#include "printing/ReportHostQt.h"
+#include "printing/WinPrInsDlg.h"
+#include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
+#include "tests/app/MainWindowKit.h"
+#include "tests/doubles/FakePrinterService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mainkit::DialogWalker;
+using mainkit::DialogWay;
+
+std::string Rect(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// Centred on the owner's frame (within a pixel) unless the work area's edge pushed it aside; inside the work area.
+void ExpectCentredOn(const QRect& frame, const QRect& owner, const QRect& work, const std::string& what)
+{
+    EXPECT_TRUE(work.contains(frame)) << what << " lies at " << frame.x() << "," << frame.y() << " " << frame.width()
+                                      << "x" << frame.height();
+    // A window that fills most of the screen (the preview fits itself to it) is placed by the screen instead.
+    const bool pushedX =
+        frame.left() == work.left() || frame.right() == work.right() || frame.width() * 10 >= work.width() * 9;
+    const bool pushedY =
+        frame.top() == work.top() || frame.bottom() == work.bottom() || frame.height() * 10 >= work.height() * 9;
+    if (!pushedX) {
+        EXPECT_LE(std::abs(frame.center().x() - owner.center().x()), 1)
+            << what << ": centre " << frame.center().x() << ", owner's " << owner.center().x();
+    }
+    if (!pushedY) {
+        EXPECT_LE(std::abs(frame.center().y() - owner.center().y()), 1)
+            << what << ": centre " << frame.center().y() << ", owner's " << owner.center().y();
+    }
+}
+
+class DialogKeysTest : public mainkit::MainWindowKit
+{
+protected:
+    DialogKeysTest()
+    {
+        InstallDialogPlacement();
+        previousCalculator = SetCalculatorHook(RunCalculator);
+    }
+    ~DialogKeysTest() override
+    {
+        SetCalculatorHook(previousCalculator);
+        RemoveDialogPlacement();
+    }
+
+    // Waits until every dialog the way opened has gone.
+    static void WaitForNoDialog()
+    {
+        for (int i = 0; i < 250 && mainkit::AnyDialogShown(); ++i)
+            QTest::qWait(20);
+    }
+
+    // The real help viewer over the program's own pages.
+    void UseRealHelp()
+    {
+        const std::string folder = programDir() + "help/Zorpa2022";
+        for (const auto& page : std::filesystem::directory_iterator(std::string(ZORPA_SOURCE_ROOT) + "/app/help"))
+            if (page.path().extension() == ".htm")
+                std::filesystem::copy_file(page.path(), folder + "/" + page.path().filename().string(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        HelpFileName = programDir() + "help/Zorpa2022.chm";
+        realHelp = new HelpBrowserViewer;
+        previousHelp = SetHelpViewer(std::unique_ptr<HelpViewer>(realHelp));
+    }
+    void DropRealHelp()
+    {
+        if (realHelp != nullptr)
+            SetHelpViewer(std::move(previousHelp));
+        realHelp = nullptr;
+    }
+
+    // The program's services that reach the print dialogs, as its start installs them.
+    ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost()};
+    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
+                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedScreenInfo smallScreen{{1024, 768, 96}};
+    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedFakePrinterService printers;
+    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+    CalculatorHook previousCalculator;
+    HelpBrowserViewer* realHelp = nullptr;
+    std::unique_ptr<HelpViewer> previousHelp;
+};
+
+TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
+{
+    Start();
+    const QRect work(0, 0, 1024, 768);
+    Main().setGeometry(0, 0, 760, 586);
+    apptest::settle();
+    for (const DialogWay& way : DialogWays(*this)) {
+        SCOPED_TRACE(way.name);
+        struct Reached
+        {
+            bool reached = false;
+            std::vector<std::string> help;
+            bool closedByEscape = false;
+            QRect frame;
+            QRect owner;
+        } r;
+        DialogWalker walker;
+        // A window that runs a report as it opens (the preview) takes keys when the run is done.
+        walker.ready = [] { return !PrintEngine().ReportOpen; };
+        for (const auto& [cls, buttons] : way.through) {
+            walker.inside[cls] = [buttons](QWidget* dialog) {
+                for (const std::string& name : buttons) {
+                    auto* b = dialog->findChild<QAbstractButton*>(QString::fromStdString(name));
+                    ASSERT_NE(b, nullptr) << name;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+            };
+        }
+        walker.inside[way.window] = [this, &r](QWidget* window) {
+            r.reached = true;
+            r.frame = window->frameGeometry();
+            const QWidget* owner = window->parentWidget() != nullptr ? window->parentWidget()->window() : &Main();
+            r.owner = owner->frameGeometry();
+            window->grab().save(QStringLiteral("/tmp/hkeys_%1.png").arg(window->metaObject()->className()));
+            help.Fake().calls.clear();
+            const auto target = [window] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && window->isAncestorOf(focus) ? focus : window;
+            };
+            QTest::keyClick(target(), Qt::Key_F1);
+            apptest::settle();
+            r.help = help.Fake().calls;
+            QPointer<QWidget> guard(window);
+            QTest::keyClick(target(), Qt::Key_Escape);
+            apptest::settle();
+            for (int i = 0; i < 100 && guard && guard->isVisible(); ++i)
+                QTest::qWait(20);
+            r.closedByEscape = !guard || !guard->isVisible();
+        };
+        way.open();
+        apptest::settle();
+        QTest::qWait(60);
+        WaitForNoDialog();
+        EXPECT_FALSE(mainkit::AnyDialogShown());
+        EXPECT_TRUE(r.reached) << "seen: " << [&] {
+            std::string all;
+            for (const std::string& s : walker.seen)
+                all += s + " ";
+            return all;
+        }();
+        if (!r.reached)
+            continue;
+        EXPECT_EQ(r.help, std::vector<std::string>{way.help});
+        EXPECT_TRUE(r.closedByEscape);
+        if (way.ownWindow)
+            ExpectCentredOn(r.frame, r.owner, work, way.name);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        boxes.Clear();
+    }
+}
+
+// Bestand > Converteren, F1: the help opens beside the dialog or over it without covering the field asked about,
+// and its buttons and links take clicks while the dialog stays open; so from the main window, never at 0,0.
+TEST_F(DialogKeysTest, HelpFromAModalDialogTakesClicksWhileTheDialogStaysOpen)
+{
+    Start();
+    UseRealHelp();
+    const ScopeExit drop([this] { DropRealHelp(); });
+    const QRect work(0, 0, 1024, 768);
+
+    // From the main window: the field with the focus stays in sight.
+    ShowPage("Personalia/Personen");
+    QWidget* field = Control("kgNaamMan");
+    ASSERT_NE(field, nullptr);
+    FocusOn(field);
+    const QRect fieldRect(Focus()->mapToGlobal(QPoint(0, 0)), Focus()->size());
+    Press(Qt::Key_F1);
+    QWidget* helpWindow = realHelp->Window();
+    ASSERT_NE(helpWindow, nullptr);
+    ASSERT_TRUE(helpWindow->isVisible());
+    EXPECT_FALSE(helpWindow->frameGeometry().intersects(fieldRect))
+        << Rect(helpWindow->frameGeometry()) << " over " << Rect(fieldRect);
+    EXPECT_TRUE(work.contains(helpWindow->frameGeometry()));
+    EXPECT_NE(helpWindow->frameGeometry().topLeft(), QPoint(0, 0));
+    QTest::mouseClick(helpWindow->findChild<QPushButton*>(QStringLiteral("HelpClose")), Qt::LeftButton);
+    EXPECT_FALSE(helpWindow->isVisible());
+
+    bool inside = false;
+    DialogWalker walker;
+    walker.inside["TConvertDlg"] = [&](QWidget* dialog) {
+        inside = true;
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* asked = focus != nullptr && dialog->isAncestorOf(focus) ? focus : dialog;
+        QTest::keyClick(asked, Qt::Key_F1);
+        apptest::settle();
+        QWidget* shown = realHelp->Window();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        if (asked != dialog) {
+            EXPECT_FALSE(shown->frameGeometry().intersects(QRect(asked->mapToGlobal(QPoint(0, 0)), asked->size())));
+        }
+        EXPECT_TRUE(work.contains(shown->frameGeometry()))
+            << Rect(shown->frameGeometry()) << " dialog " << Rect(dialog->frameGeometry());
+        EXPECT_NE(shown->frameGeometry().topLeft(), QPoint(0, 0));
+        EXPECT_TRUE(realHelp->Browser()->source().toString().endsWith(QStringLiteral("Converteren.htm")));
+        // A real click (the platform drops clicks on a window a modal dialog blocks): "Inhoud", then "Sluiten".
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("HelpContents")), Qt::LeftButton);
+        apptest::settle();
+        EXPECT_TRUE(realHelp->Browser()->source().toString().endsWith(QStringLiteral("Inhoud.htm")));
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("HelpClose")), Qt::LeftButton);
+        apptest::settle();
+        EXPECT_FALSE(shown->isVisible());
+        EXPECT_TRUE(dialog->isVisible());
+        // Asked again from the dialog and left open: it stays when the dialog closes.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        asked->setFocus();
+        QTest::keyClick(asked, Qt::Key_F1);
+        apptest::settle();
+        EXPECT_TRUE(realHelp->Window()->isVisible());
+    };
+    RunMenu("Converteren1");
+    WaitForNoDialog();
+    ASSERT_TRUE(inside);
+    ASSERT_NE(realHelp->Window(), nullptr);
+    EXPECT_TRUE(realHelp->Window()->isVisible());
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+// A box shown while no window is active (the window's own close button, a check as the focus leaves, the end of
+// the print dialog without a printer) opens centred over the main window, not at the centre of the screen.
+TEST_F(DialogKeysTest, MessageBoxesOpenOverTheMainWindowAlsoWhenNoWindowIsActive)
+{
+    Start();
+    const QRect work(0, 0, 1024, 768);
+    Main().setGeometry(0, 0, 760, 586);
+    apptest::settle();
+    std::vector<std::pair<std::string, QRect>> shown;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&shown](const MessageBoxRequest& request) {
+        QTimer::singleShot(0, [&shown, text = request.text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible())
+                        box = b;
+            }
+            ASSERT_NE(box, nullptr) << text;
+            shown.emplace_back(text, box->frameGeometry());
+            box->reject();
+        });
+        return ShowQtMessageBox(request);
+    });
+    const ScopeExit restore([previous] { SetMessageBoxHandler(previous); });
+    const QRect mainFrame = Main().frameGeometry();
+
+    // A check as the focus leaves, with no window active.
+    QApplication::setActiveWindow(nullptr);
+    ShowMessageBox("Het getal moet kleiner zijn dan 2,1 miljard", TMsgDlgType::mtWarning, mbOK, 0);
+    // The window's own close button, with changes: the save question; Cancel keeps the window.
+    DocumentModified = true;
+    QApplication::setActiveWindow(nullptr);
+    Main().close();
+    apptest::settle();
+    EXPECT_TRUE(Main().isVisible());
+    DocumentModified = false;
+    // "direct naar printer" without a printer: the box comes as the print dialog goes.
+    DialogWalker walker;
+    walker.inside["TAfdrukDlg"] = [](QWidget* dialog) {
+        for (const char* name : {"spAllesSel", "sbPrinter"})
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    };
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Press(Qt::Key_P, Qt::ControlModifier);
+    WaitForNoDialog();
+    QTest::qWait(300);
+    apptest::settle();
+
+    ASSERT_EQ(shown.size(), 3u) << [&] {
+        std::string all;
+        for (const auto& s : shown)
+            all += s.first + " | ";
+        return all;
+    }();
+    for (const auto& [text, frame] : shown)
+        ExpectCentredOn(frame, mainFrame, work, text);
+    EXPECT_EQ(shown.back().first, "Er is geen printer ge\xEFnstalleerd.");
+}
+
+} // namespace
