@@ -3,6 +3,7 @@
 #include "base/ProgramState.h"
 #include "base/wtAlg32.h"
 #include "framework/FormMetrics.h"
+#include "framework/PendingInput.h"
 #include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynMainLink.h"
@@ -287,7 +288,8 @@ bool TVynSubForm::VerlaatPagOk()
     FocusPending = false;
     switch (UpdateStatus) {
     case usIdle: {
-        const bool accepted = ValidateActiveInput() && PageMayBeLeft();
+        const bool inputTaken = ValidateActiveInput();
+        const bool accepted = inputTaken && PageMayBeLeft();
         if (accepted) {
             UpdateStatus = usAccepted;
             for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
@@ -299,7 +301,10 @@ bool TVynSubForm::VerlaatPagOk()
         } else {
             result = false;
             UpdateStatus = usLeaveRefused;
-            UpdatePass();
+            // A refused input keeps its typed text for correction: the control put the focus back on it, and a
+            // refresh would write the old value over it.
+            if (inputTaken)
+                UpdatePass();
             if (TheMainWindow != nullptr)
                 TheMainWindow->SyncTocPosition(*this);
         }
@@ -451,6 +456,14 @@ void TVynSubForm::EscapeKey()
         }
         return;
     }
+}
+
+bool TVynSubForm::revertPendingInput()
+{
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != this; w = w->parentWidget())
+        if (auto* pending = dynamic_cast<IPendingInput*>(w))
+            return pending->RevertPendingInput();
+    return false;
 }
 
 void TVynSubForm::GotoSubKey()
@@ -667,7 +680,9 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
 {
     switch (key) {
     case Qt::Key_Escape:
-        EscapeKey();
+        // Typed text not taken yet is put back first, as in any grid; only then does Esc move up the contents.
+        if (!revertPendingInput())
+            EscapeKey();
         return true;
     case Qt::Key_PageUp:
         PreviousPage();

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr const char* kScenarioCaptions[] = {"",           "Scenario 1", "Scenario 2", "Scenario 3", "Scenario 4",
-                                             "Scenario 5", "Scenario 6", "Scenario7",  "Scenario 8"};
+                                             "Scenario 5", "Scenario 6", "Scenario 7", "Scenario 8"};
 
 std::size_t Idx(int s) { return static_cast<std::size_t>(s); }
 
