@@ -686,23 +686,23 @@ void TfTmMain::fitTreeToCaptions(int room)
         room < ScreenMetrics.TreeWidth)
         return;
     int widest = 0;
-    m_tree->Items().ForEach(
-        nullptr, true, 0,
-        [&](TVynTreeNode*& node, int) {
-            const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
-            const int image =
-                d != nullptr && d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
-            const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
-            // The row is drawn in its own font, bold when selected or under the mouse: the widest counts.
-            const QString caption = QtFromCp1252(node->Caption);
-            int text = QFontMetrics(m_tree->TreeFont).horizontalAdvance(caption);
-            if (d != nullptr)
-                for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
-                    text = std::max(text, QFontMetrics(*font).horizontalAdvance(caption));
-            widest = std::max(widest, indent + image + text + 4);
-            return true;
-        },
-        {});
+    m_tree->Items().ForEach(nullptr, true, 0,
+                            [&](TVynTreeNode*& node, int) {
+                                const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
+                                const int image = d != nullptr && d->ImageList != nullptr && !d->ImageList->empty()
+                                                      ? d->ImageList->front().width()
+                                                      : 0;
+                                const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
+                                // The row is drawn in its own font, bold when selected or under the mouse: the widest counts.
+                                const QString caption = QtFromCp1252(node->Caption);
+                                int text = QFontMetrics(m_tree->TreeFont).horizontalAdvance(caption);
+                                if (d != nullptr)
+                                    for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
+                                        text = std::max(text, QFontMetrics(*font).horizontalAdvance(caption));
+                                widest = std::max(widest, indent + image + text + 4);
+                                return true;
+                            },
+                            {});
     const int wanted = std::clamp(widest, ScreenMetrics.TreeWidth, room);
     if (wanted == TreeWidth)
         return;

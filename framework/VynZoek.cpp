@@ -335,7 +335,8 @@ void TZoekDlgExt1::Filter()
             place = readablePath(info->TocEntry.TocPath);
         } else {
             const std::string& key = info->TreeNode->Key;
-            place = readablePath(std::string_view(key).substr(0, key.rfind('\\') == std::string::npos ? 0 : key.rfind('\\')));
+            place = readablePath(
+                std::string_view(key).substr(0, key.rfind('\\') == std::string::npos ? 0 : key.rfind('\\')));
         }
         if (!place.empty())
             shown += "   (" + place + ")";

@@ -179,13 +179,17 @@ TEST_F(ContentsSearchTest, TextSearchOpensEverywhereAndNamesThePagesOfItsHits)
     std::set<QString> rows;
     for (int i = 0; i < list->count(); ++i) {
         EXPECT_TRUE(rows.insert(list->item(i)->text()).second) << list->item(i)->text().toStdString();
-        EXPECT_TRUE(list->item(i)->text().contains(QStringLiteral("(Scenarios / "))) << list->item(i)->text().toStdString();
+        EXPECT_TRUE(list->item(i)->text().contains(QStringLiteral("(Scenarios / ")))
+            << list->item(i)->text().toStdString();
     }
     EXPECT_TRUE(go->isEnabled());
     QTest::mouseClick(go, Qt::LeftButton);
     apptest::settle();
     EXPECT_FALSE(ZoekDlgExt1->isVisible());
     EXPECT_EQ(Shown().rfind("Scenarios/", 0), 0u) << Shown();
+    // The window system gives the window back its activation when the search has gone (offscreen does not).
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
 
     Press(Qt::Key_F3);
     ASSERT_TRUE(ZoekDlgExt1->isVisible());

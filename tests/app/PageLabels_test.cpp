@@ -5,8 +5,8 @@
 #include "controls/KolSGrid32.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
-#include "platform/ScreenInfo.h"
 #include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +30,20 @@ TEST_F(PageLabelsTest, TheContentsShowWholeCaptionsOnA1024By768Screen)
     Start();
     TVynTreeView* tree = Main().TreeView();
     std::vector<std::string> captions;
-    tree->Items().ForEach(
-        nullptr, true, 0,
-        [&](TVynTreeNode*& node, int) {
-            captions.push_back(node->Caption);
-            const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
-            const int image = d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
-            // Room for the caption in the row as it is drawn: after the indent, the picture and the margins.
-            const int room = tree->width() - d->NodeIndent - image - 2 * d->TextMargin;
-            for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
-                EXPECT_LE(QFontMetrics(*font).horizontalAdvance(QtFromCp1252(node->Caption)), room) << node->Caption;
-            return true;
-        },
-        {});
+    tree->Items().ForEach(nullptr, true, 0,
+                          [&](TVynTreeNode*& node, int) {
+                              captions.push_back(node->Caption);
+                              const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
+                              const int image =
+                                  d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
+                              // Room for the caption in the row as it is drawn: after the indent, the picture and the margins.
+                              const int room = tree->width() - d->NodeIndent - image - 2 * d->TextMargin;
+                              for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
+                                  EXPECT_LE(QFontMetrics(*font).horizontalAdvance(QtFromCp1252(node->Caption)), room)
+                                      << node->Caption;
+                              return true;
+                          },
+                          {});
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "Voor eerste overlijden"), 1);
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "Voor tweede overlijden"), 1);
     // The window grew for the tree and stays on the screen, the page beside it whole.
