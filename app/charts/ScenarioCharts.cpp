@@ -18,6 +18,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFont>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
@@ -91,6 +92,11 @@ QCategoryAxis* NewLabelAxis(QChart* chart)
 {
     auto* axis = new QCategoryAxis(chart);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Eight "Scenario 8" labels side by side in a window that fits a 1024 x 768 screen: a smaller font keeps each
+    // whole instead of cutting all to "Scenari...".
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(7);
+    axis->setLabelsFont(font);
     axis->setGridLineVisible(false);
     return axis;
 }
