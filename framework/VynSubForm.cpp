@@ -698,8 +698,10 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         F2Key();
         return true;
     case Qt::Key_F3:
+        // F3 and F7 go on to the main window as well, whose keys they are (the text search, the warnings): a page
+        // form built after the window's own key filter sees them first.
         F3Key();
-        return true;
+        return main == nullptr;
     case Qt::Key_F4:
         F4Key();
         return true;
@@ -711,7 +713,7 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         return true;
     case Qt::Key_F7:
         F7Key();
-        return true;
+        return main == nullptr;
     case Qt::Key_F8:
         F8Key();
         return true;
