@@ -305,6 +305,8 @@ bool TVynSubForm::VerlaatPagOk()
             // refresh would write the old value over it.
             if (inputTaken)
                 UpdatePass();
+            else
+                UpdateStatus = usIdle; // as the pass leaves it: the next leave checks the input again
             if (TheMainWindow != nullptr)
                 TheMainWindow->SyncTocPosition(*this);
         }

@@ -119,6 +119,11 @@ TEST_F(MainWindowEntryTest, EveryWayOutRefusesATooLargeNumberAlike)
         EXPECT_EQ(assets->Current().Y - assets->FixedRows(), 4);
         EXPECT_EQ(EditorText(assets), QStringLiteral("9999999999"));
         EXPECT_EQ(Bezit[1][5].Waarde.get(), 300000);
+        if (std::string(way) == "PgDn") { // a second try is checked again
+            Press(Qt::Key_PageDown);
+            EXPECT_EQ(boxes.Count(), 2);
+            EXPECT_EQ(Shown(), "Bezit/Gezamenlijk vermogen");
+        }
         Press(Qt::Key_Escape);
     }
     // The refused text stands selected: typed over, the correction is taken.
