@@ -176,7 +176,7 @@ TZoekDlgExt1::TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
     buttons->addWidget(m_go);
     layout->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    resize(420, 440);
+    resize(560, 440); // wide enough for a hit and the page it is on
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
