@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
+#include "base/StrTypes.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
@@ -203,7 +204,10 @@ void TfScenarios::BindScenarioGrids()
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
-            KoppelGridCelStr(0, s - 1, c.kgResultaten, Scenarios[s].Omschrijving);
+            ShortStr<40>& name = c.resultNames[static_cast<std::size_t>(s)];
+            name = Trim(Scenarios[s].Omschrijving.str()).empty() ? "Scenario " + std::to_string(s)
+                                                                 : Scenarios[s].Omschrijving.str();
+            KoppelGridCelStr(0, s - 1, c.kgResultaten, name);
             KoppelGridCelInt(1, s - 1, c.kgResultaten, r.Ovl1.ErfbelastingInclSchenk);
             KoppelGridCelInt(2, s - 1, c.kgResultaten, r.Ovl2.ErfbelastingInclSchenk);
             KoppelGridCelInt(3, s - 1, c.kgResultaten, r.Ovl2.TotaalBeideOverlijdens);

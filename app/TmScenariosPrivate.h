@@ -69,5 +69,7 @@ struct TfScenarios::Private
     TCalcLabel* clAantKkResultOvl1 = nullptr;
     TCalcLabel* clAantKkResultOvl2 = nullptr;
     TKolomGrid* kgResultaten = nullptr;
+    // What the "Scenario" column shows: the short description, or "Scenario <n>" for a scenario without one.
+    std::array<ShortStr<40>, 9> resultNames{};
     std::array<TSpecBtn*, 9> specBtn{}; // by number; 5 and 7 unused
 };

@@ -14,6 +14,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
+#include "platform/ScreenInfo.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -677,27 +678,41 @@ void TfTmMain::resizeEvent(QResizeEvent* event)
 
 void TfTmMain::fitTreeToCaptions(int room)
 {
-    // Until the user sets the tree's width, it shows its captions whole where the page leaves room for them.
-    // A window too narrow for the default tree beside the page scrolls the page and leaves the tree alone.
+    // Until the user sets the tree's width, it shows its captions whole where the page leaves room for them: a
+    // normal window widens for them as far as the screen allows. A window too narrow for the default tree beside
+    // the page scrolls the page and leaves the tree alone.
+    const int besideTree = ScreenMetrics.MinWindowWidth - ScreenMetrics.TreeWidth;
+    const int screenWidth = CurrentScreenInfo().width;
+    if (windowState() == Qt::WindowNoState && screenWidth > 0)
+        room = std::max(room, screenWidth - besideTree - (frameGeometry().width() - width()));
     if (m_tree->isHidden() || m_tree->property(kTreeWidthByUser).toBool() || TreeWidth <= 0 ||
         room < ScreenMetrics.TreeWidth)
         return;
-    const QFontMetrics metrics(m_tree->TreeFont);
     int widest = 0;
-    m_tree->Items().ForEach(
-        nullptr, true, 0,
-        [&](TVynTreeNode*& node, int) {
-            const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
-            const int image =
-                d != nullptr && d->ImageList != nullptr && !d->ImageList->empty() ? d->ImageList->front().width() : 0;
-            const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
-            widest = std::max(widest, indent + image + metrics.horizontalAdvance(QtFromCp1252(node->Caption)) + 4);
-            return true;
-        },
-        {});
+    m_tree->Items().ForEach(nullptr, true, 0,
+                            [&](TVynTreeNode*& node, int) {
+                                const TVynTreeViewNodeData* d = TVynTreeView::DataOf(node);
+                                const int image = d != nullptr && d->ImageList != nullptr && !d->ImageList->empty()
+                                                      ? d->ImageList->front().width()
+                                                      : 0;
+                                const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
+                                // The row is drawn in its own font, bold when selected or under the mouse: the widest counts.
+                                const QString caption = QtFromCp1252(node->Caption);
+                                int text = QFontMetrics(m_tree->TreeFont).horizontalAdvance(caption);
+                                if (d != nullptr)
+                                    for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
+                                        text = std::max(text, QFontMetrics(*font).horizontalAdvance(caption));
+                                widest = std::max(widest, indent + image + text + 4);
+                                return true;
+                            },
+                            {});
     const int wanted = std::clamp(widest, ScreenMetrics.TreeWidth, room);
-    if (wanted != TreeWidth)
-        SetTreeWidth(wanted);
+    if (wanted == TreeWidth)
+        return;
+    SetTreeWidth(wanted);
+    // Widened, the window stays on the screen.
+    if (screenWidth > 0 && frameGeometry().right() >= screenWidth)
+        move(std::max(0, x() - (frameGeometry().right() - screenWidth + 1)), y());
 }
 
 void TfTmMain::splitterMoved(int treeWidth)

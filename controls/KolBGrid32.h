@@ -158,6 +158,8 @@ public:
     virtual int GetEditLimit() { return 0; }
     // The keystroke filter of a character typed in the editor; false swallows it (ch may be changed).
     virtual bool EditorKeyPress(char& /*ch*/) { return true; }
+    // Every key the editor gets, before it acts on it.
+    virtual void BeforeEditorKey() {}
     // The calculator from the editor: key and the editor's text; true when it closed with OK.
     virtual bool OpenCalculator(char /*key*/, const std::string& /*text*/) { return false; }
     // The enter logic (typed grid) and the exit event.

@@ -154,6 +154,7 @@ void TVynInplaceEdit::keyPressEvent(QKeyEvent* event)
 void TVynInplaceEdit::handleKey(QKeyEvent* event)
 {
     m_grid.SetEditedCell(m_grid.Current());
+    m_grid.BeforeEditorKey();
     if (m_grid.GridCommandKey(*event, true)) {
         event->accept();
         return;

@@ -331,6 +331,9 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     const TColObject& c = Column(column);
     if (!ValueFitsType(value.ValType, c.Validatie()))
         throw EGridFout("Type fout bij het brengen van waarden naar scherm.");
+    // A value written over the cell being typed in ends the typing.
+    if (m_beforeTyping && m_beforeTyping->first == TGridCoord{column, row + FixedRows()})
+        m_beforeTyping.reset();
     SetCells(column, row + FixedRows(), displayText(c, MaakTypeToStr(value, c.Decs())));
     if (HasGridFocus())
         DoEnter();
@@ -413,6 +416,7 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
         return result;
     }
     result = 0;
+    m_beforeTyping.reset(); // taken: Escape has nothing to put back
     // The binding reads the cell: it holds the raw text, so 12,345 with two decimals binds 12,34.
     if (Cells(e.X, e.Y) != raw)
         SetCells(e.X, e.Y, raw);
@@ -613,6 +617,33 @@ void TKolomGrid::dropTypingUndo(TGridCoord cell)
     m_pendingCell = cell;
     m_pendingText = entry.Texts;
     m_pendingValid = true;
+}
+
+// --- Typed text not taken yet ---
+
+void TKolomGrid::BeforeEditorKey()
+{
+    const TGridCoord c = Current();
+    if (c.X < 0 || c.X >= static_cast<int>(m_columns.size()) || (m_beforeTyping && m_beforeTyping->first == c))
+        return;
+    m_beforeTyping.emplace(c, Cells(c.X, c.Y));
+}
+
+bool TKolomGrid::RevertPendingInput()
+{
+    const TGridCoord c = Current();
+    if (!m_beforeTyping || !(m_beforeTyping->first == c) || c.X >= static_cast<int>(m_columns.size()))
+        return false;
+    const std::string before = StripString(m_beforeTyping->second, Column(c.X));
+    m_beforeTyping.reset();
+    if (StripString(Cells(c.X, c.Y), Column(c.X)) == before)
+        return false;
+    SetCells(c.X, c.Y, before);
+    if (TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && editor->isVisible()) {
+        editor->setText(QtFromCp1252(before));
+        editor->selectAll();
+    }
+    return true;
 }
 
 // --- Layout and drawing ---

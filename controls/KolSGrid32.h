@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/PendingInput.h"
 #include "framework/wtAlg32VarList.h"
 
 #include "base/GridContract.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,7 @@ class QContextMenuEvent;
 
 // The typed data-entry grid: one typed column per column, sparse cell texts, item numbers for the binding
 // layer, the input pipeline (keystroke filter, strip, check, bind, format) and its own layout.
-class TKolomGrid : public TVynDrawGrid, public IKolomGrid
+class TKolomGrid : public TVynDrawGrid, public IKolomGrid, public IPendingInput
 {
     Q_OBJECT
 
@@ -165,6 +167,10 @@ public:
     void RememberPendingUndo(int column, int row);
     void PushPendingUndo() override;
 
+    // --- Typed text not taken yet (Escape puts the cell back) ---
+    void BeforeEditorKey() override;
+    bool RevertPendingInput() override;
+
 protected:
     bool SelectCell(int column, int row) override;
     void SyncColumns() override;
@@ -203,6 +209,8 @@ private:
     TGridCoord m_pendingCell{-1, -1};
     std::string m_pendingText;
     bool m_typingUndoPushed = false;
+    // The current cell's text before the user typed in it; cleared when the cell is taken or left.
+    std::optional<std::pair<TGridCoord, std::string>> m_beforeTyping;
     TKolomPopUp* m_popup = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Accents.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "base/wtAlgAll.h"
 #include "base/wtAlgAllCheck.h"
 #include "base/wtAlgAllDates.h"
 
@@ -110,13 +111,27 @@ std::string StripString(std::string_view text, const TColObject& column)
     }
 }
 
+namespace {
+
+// A positive-only number with a minus in front, otherwise fine.
+bool isOnlyNegative(std::string_view raw, const TColObject& column)
+{
+    return IsPositiveType(column.Validatie()) && raw.size() > 1 && raw.front() == '-' &&
+           FindIllegalChar(raw.substr(1), column.SpecStr(), column.Validatie()) == 0;
+}
+
+} // namespace
+
 int CheckCellText(std::string_view raw, const TColObject& column, std::string& message)
 {
     int code = kCheckOk;
     std::string detail;
     if (!raw.empty()) {
         const TvalType type = column.Validatie();
-        if (const int pos = FindIllegalChar(raw, column.SpecStr(), type); pos > 0) {
+        const int pos = FindIllegalChar(raw, column.SpecStr(), type);
+        if (pos > 0 && isOnlyNegative(raw, column)) {
+            code = kCheckNegative; // "-5000" where only positive numbers go: that is what is wrong with it
+        } else if (pos > 0) {
             code = kCheckIllegalChar;
             detail = "Verwijder het \"" + std::string(1, raw[static_cast<std::size_t>(pos - 1)]) + "\" teken uit \"" +
                      std::string(raw) + "\"";
@@ -198,8 +213,12 @@ TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_v
         result.Beep = beep;
         return result;
     };
-    if (FindIllegalChar(std::string_view(&key, 1), column.SpecStr(), type) > 0)
+    if (FindIllegalChar(std::string_view(&key, 1), column.SpecStr(), type) > 0) {
+        // A minus where only positive numbers go is said, not just beeped at.
+        if (key == '-' && IsPositiveType(type))
+            result.Message = std::string(CheckMessages[kCheckNegative]);
         return swallow(true);
+    }
     if ((key == '.' || key == ',') && isDecimalType(type) && column.Decs() == 0)
         return swallow(true);
     std::string text(cellText);

@@ -2,6 +2,7 @@
 
 #include "base/Accents.h"
 #include "base/FileUtils.h"
+#include "base/GridContract.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
@@ -18,6 +19,7 @@
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -127,11 +129,23 @@ protected:
         if (m_last && *m_last == key)
             return false;
         m_last = key;
+        // A press inside the grid being typed in is the grid's own: it checks the cell it leaves itself, and a
+        // second check would warn twice.
+        if (insideFocusedGrid(widget))
+            return false;
         RunGuarded("TVynHoofdForm.ParentNotify", [this] { m_main.LeftClickInWindow(); });
         return false;
     }
 
 private:
+    static bool insideFocusedGrid(const QWidget* pressed)
+    {
+        for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget())
+            if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+                return w == pressed || w->isAncestorOf(pressed);
+        return false;
+    }
+
     struct PressKey
     {
         quint64 timestamp;

@@ -3,6 +3,7 @@
 #include "base/ProgramState.h"
 #include "base/wtAlg32.h"
 #include "framework/FormMetrics.h"
+#include "framework/PendingInput.h"
 #include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynMainLink.h"
@@ -287,7 +288,8 @@ bool TVynSubForm::VerlaatPagOk()
     FocusPending = false;
     switch (UpdateStatus) {
     case usIdle: {
-        const bool accepted = ValidateActiveInput() && PageMayBeLeft();
+        const bool inputTaken = ValidateActiveInput();
+        const bool accepted = inputTaken && PageMayBeLeft();
         if (accepted) {
             UpdateStatus = usAccepted;
             for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
@@ -299,7 +301,12 @@ bool TVynSubForm::VerlaatPagOk()
         } else {
             result = false;
             UpdateStatus = usLeaveRefused;
-            UpdatePass();
+            // A refused input keeps its typed text for correction: the control put the focus back on it, and a
+            // refresh would write the old value over it.
+            if (inputTaken)
+                UpdatePass();
+            else
+                UpdateStatus = usIdle; // as the pass leaves it: the next leave checks the input again
             if (TheMainWindow != nullptr)
                 TheMainWindow->SyncTocPosition(*this);
         }
@@ -450,6 +457,14 @@ void TVynSubForm::EscapeKey()
         }
         return;
     }
+}
+
+bool TVynSubForm::revertPendingInput()
+{
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != this; w = w->parentWidget())
+        if (auto* pending = dynamic_cast<IPendingInput*>(w))
+            return pending->RevertPendingInput();
+    return false;
 }
 
 void TVynSubForm::GotoSubKey()
@@ -666,7 +681,9 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
 {
     switch (key) {
     case Qt::Key_Escape:
-        EscapeKey();
+        // Typed text not taken yet is put back first, as in any grid; only then does Esc move up the contents.
+        if (!revertPendingInput())
+            EscapeKey();
         return true;
     case Qt::Key_PageUp:
         PreviousPage();
@@ -682,8 +699,10 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         F2Key();
         return true;
     case Qt::Key_F3:
+        // F3 and F7 go on to the main window as well, whose keys they are (the text search, the warnings): a page
+        // form built after the window's own key filter sees them first.
         F3Key();
-        return true;
+        return main == nullptr;
     case Qt::Key_F4:
         F4Key();
         return true;
@@ -695,7 +714,7 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         return true;
     case Qt::Key_F7:
         F7Key();
-        return true;
+        return main == nullptr;
     case Qt::Key_F8:
         F8Key();
         return true;

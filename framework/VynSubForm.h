@@ -163,6 +163,8 @@ private:
     void stepTab(int direction);
     // The key-down actions of PreviewKey, without and with modifiers.
     bool plainKey(int key, IVynMainWindow* main);
+    // The focused control puts back typed text not taken yet; false when it had none.
+    bool revertPendingInput();
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
 };

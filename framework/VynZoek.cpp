@@ -12,6 +12,7 @@
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,6 +64,19 @@ std::vector<std::string> words(const std::string& text)
     return out;
 }
 
+std::vector<std::string> splitPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 // Registry names compared on their letters and digits only.
 std::string nameKey(const std::string& name)
 {
@@ -112,6 +126,15 @@ std::vector<std::string> labelLines(QWidget* control)
     return lines;
 }
 
+// A contents path ("\\Bezit\\Vermogen ouder 1") as the user reads it: "Bezit / Vermogen ouder 1".
+std::string readablePath(std::string_view path)
+{
+    std::string out;
+    for (const std::string& part : splitPath(path))
+        out += (out.empty() ? "" : " / ") + part;
+    return out;
+}
+
 } // namespace
 
 TZoekDlgExt1::TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
@@ -153,7 +176,7 @@ TZoekDlgExt1::TZoekDlgExt1(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
     buttons->addWidget(m_go);
     layout->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] { ShowHelp(); });
-    resize(420, 440);
+    resize(560, 440); // wide enough for a hit and the page it is on
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -202,6 +225,16 @@ void TZoekDlgExt1::showEvent(QShowEvent* event)
     m_list->clear();
     m_desc->clear();
     Filter();
+    // The search starts in "Zoeken naar", its last text selected so that typing replaces it; once the showing
+    // has settled, as a shown-again dialog would otherwise leave the focus where it was.
+    m_entry->lineEdit()->selectAll();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        if (isActiveWindow() || QApplication::activeWindow() == window())
+            m_entry->setFocus(Qt::OtherFocusReason);
+        m_entry->lineEdit()->selectAll();
+    });
 }
 
 void TZoekDlgExt1::BuildIndex()
@@ -294,7 +327,19 @@ void TZoekDlgExt1::Filter()
             match = item.find(t) != std::string::npos;
         if (!match)
             continue;
-        const std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+        std::string shown = text.size() > kShownLength ? text.substr(0, kShownLength) + "..." : text;
+        // The same text on several pages: each row names where it is. A label's place is its page; a contents
+        // entry's the section above it.
+        std::string place;
+        if (info->IsLabel()) {
+            place = readablePath(info->TocEntry.TocPath);
+        } else {
+            const std::string& key = info->TreeNode->Key;
+            place = readablePath(
+                std::string_view(key).substr(0, key.rfind('\\') == std::string::npos ? 0 : key.rfind('\\')));
+        }
+        if (!place.empty())
+            shown += "   (" + place + ")";
         info->ListIndex = m_list->count();
         m_list->addItem(QtFromCp1252(shown));
     }
@@ -306,6 +351,13 @@ TZoekInfo* TZoekDlgExt1::SelectedItem() const
     const int row = m_list->currentRow();
     if (row < 0 || m_list->currentItem() == nullptr || !m_list->currentItem()->isSelected())
         return nullptr;
+    return itemAt(row);
+}
+
+TZoekInfo* TZoekDlgExt1::itemAt(int row) const
+{
+    if (row < 0)
+        return nullptr;
     for (const auto& [text, info] : SearchIndex)
         if (info->ListIndex == row)
             return info.get();
@@ -315,7 +367,8 @@ TZoekInfo* TZoekDlgExt1::SelectedItem() const
 void TZoekDlgExt1::SelectionChanged()
 {
     const TZoekInfo* item = SelectedItem();
-    m_go->setEnabled(item != nullptr);
+    // "Zoeken" goes to the first hit while none is chosen.
+    m_go->setEnabled(m_list->count() > 0);
     if (item == nullptr)
         m_desc->clear();
     else
@@ -325,6 +378,8 @@ void TZoekDlgExt1::SelectionChanged()
 void TZoekDlgExt1::Go()
 {
     TZoekInfo* item = SelectedItem();
+    if (item == nullptr)
+        item = itemAt(0);
     if (item == nullptr)
         return;
     const QString text = m_entry->currentText();
@@ -384,7 +439,12 @@ bool TZoekDlgExt1::eventFilter(QObject* watched, QEvent* event)
                        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
     if (watched == m_entry->lineEdit() && enter) {
-        if (event->type() == QEvent::KeyRelease) {
+        // A single hit needs no choosing: Enter goes there at once.
+        if (event->type() == QEvent::KeyPress && m_list->count() == 1) {
+            Go();
+            return true;
+        }
+        if (event->type() == QEvent::KeyRelease && isVisible()) {
             m_list->setFocus();
             if (m_list->count() > 0)
                 m_list->setCurrentRow(0);
@@ -400,8 +460,6 @@ bool TZoekDlgExt1::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::FocusIn && m_list->count() > 0 && SelectedItem() == nullptr)
             m_list->setCurrentRow(0);
-        else if (event->type() == QEvent::FocusOut && SelectedItem() == nullptr)
-            m_go->setEnabled(false);
     }
     return TVynDlgForm::eventFilter(watched, event);
 }
@@ -489,6 +547,12 @@ bool TdlgZoeken::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
             Refresh();
+            // Enter on a single hit opens it; otherwise the list takes over with its first hit chosen.
+            if (key != Qt::Key_Down && m_list->count() == 1) {
+                m_list->setCurrentRow(0);
+                accept();
+                return true;
+            }
             m_list->setFocus();
             if (m_list->count() > 0 && m_list->currentRow() < 0)
                 m_list->setCurrentRow(0);

@@ -82,6 +82,7 @@ private:
     [[nodiscard]] TVynHoofdForm* Main() const;
     void addLabelItems(TVynHoofdForm& main);
     [[nodiscard]] TZoekInfo* SelectedItem() const;
+    [[nodiscard]] TZoekInfo* itemAt(int row) const;
 
     QComboBox* m_entry;
     QListWidget* m_list;

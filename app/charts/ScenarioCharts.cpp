@@ -18,6 +18,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QFont>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
@@ -30,7 +31,7 @@
 namespace {
 
 constexpr const char* kScenarioCaptions[] = {"",           "Scenario 1", "Scenario 2", "Scenario 3", "Scenario 4",
-                                             "Scenario 5", "Scenario 6", "Scenario7",  "Scenario 8"};
+                                             "Scenario 5", "Scenario 6", "Scenario 7", "Scenario 8"};
 
 std::size_t Idx(int s) { return static_cast<std::size_t>(s); }
 
@@ -91,6 +92,11 @@ QCategoryAxis* NewLabelAxis(QChart* chart)
 {
     auto* axis = new QCategoryAxis(chart);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Eight "Scenario 8" labels side by side in a window that fits a 1024 x 768 screen: a smaller font keeps each
+    // whole instead of cutting all to "Scenari...".
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(7);
+    axis->setLabelsFont(font);
     axis->setGridLineVisible(false);
     return axis;
 }

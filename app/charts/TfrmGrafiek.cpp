@@ -1,6 +1,7 @@
 #include "app/charts/TfrmGrafiek.h"
 
 #include "app/charts/ChartData.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
@@ -19,7 +20,7 @@ const std::vector<TLineLook>& FormLooks()
     static const std::vector<TLineLook> looks = {
         {"Wettelijke verdeling", ChartPaletteColour(1), TMarker::Rectangle},
         {"Gelijke erfdelen", ChartPaletteColour(2), TMarker::Circle},
-        {"OBV + kindsdeel/aangepaste wettelijke verd.", ChartPaletteColour(3), TMarker::Triangle},
+        {"Ouderlijke boedelverdeling en kindsdeel", ChartPaletteColour(3), TMarker::Triangle},
         {"Ouderlijke boedelverdeling met %", ChartPaletteColour(4), TMarker::Cross},
         {"Vruchtgebruik (alles)", ChartPaletteColour(5), TMarker::DiagonalCross},
         {"Vruchtgebruik met %", ChartPaletteColour(6), TMarker::Star},
@@ -41,7 +42,7 @@ constexpr TickBox kFormBoxes[] = {
     {"cbxObvPerc", "Ouderlijke boedelverdeling met %"},
     {"cbxVrg", "Vruchtgebruik (alles)"},
     {"cbxVrgPerc", "Vruchtgebruik met %"},
-    {"cbxIkPa", "Ik-vader testament"},
+    {"cbxIkPa", "Ik-vader-testament"},
 };
 
 } // namespace
@@ -62,12 +63,13 @@ TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm
 
 void TfrmGrafiek::ShowSetUp()
 {
-    m_regime = 0;
+    // The case's own marriage regime first: a community-of-property case opens on that regime.
+    m_regime = Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0;
     // All seven forms again once per show (not per registration, which a message box repeats).
     for (int f = 1; f <= kChartForms; ++f)
         ToonVorm[static_cast<std::size_t>(f)] = "j";
     MakeLines(FormLooks());
-    spbHuwVoorw->SetDown(true);
+    (m_regime == 1 ? spbGemVanGoed : spbHuwVoorw)->SetDown(true);
 }
 
 void TfrmGrafiek::InitVarList()

@@ -1,22 +1,25 @@
 // The contents search from the real main window: "Extra > Zoeken in inhoudsopgave ..." and Shift+F3, wherever the
-// focus is, open it; the entry chosen is the page shown; the key is no one else's.
+// focus is, open it; the entry chosen is the page shown; the key is no one else's. And the text search (F3).
 #include "controls/KolSGrid32.h"
 #include "framework/VynZoek.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,4 +127,76 @@ TEST_F(ContentsSearchTest, TheMenuItemAndShiftF3OpenItAndTheChosenEntryIsShown)
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
     for (const std::string& w : mainkit::QtWarnings::All())
         EXPECT_EQ(w.find("Ambiguous"), std::string::npos) << w;
+}
+
+// Shift+F3: Enter on the words of a single entry opens it at once.
+TEST_F(ContentsSearchTest, EnterOnASingleHitOpensIt)
+{
+    Start();
+    EXPECT_EQ(Open([this] { Press(Qt::Key_F3, Qt::ShiftModifier); },
+                   [](QDialog* d) {
+                       auto* key = d->findChild<QLineEdit*>(QStringLiteral("SearchKey1"));
+                       ASSERT_NE(key, nullptr);
+                       ASSERT_TRUE(QTest::qWaitFor([key] { return key->hasFocus(); }, 5000));
+                       QTest::keyClicks(key, QStringLiteral("Vermogen ouder 2"));
+                       QTest::keyClick(key, Qt::Key_Return);
+                   }),
+              "dlgZoeken");
+    EXPECT_EQ(Shown(), "Bezit/Vermogen ouder 2");
+}
+
+// F3 opens the text search from every control of the Testament pages. Each hit names its page, "Zoeken" goes to
+// the first hit without one being chosen, and opened again the last text stands selected, so typing replaces it.
+TEST_F(ContentsSearchTest, TextSearchOpensEverywhereAndNamesThePagesOfItsHits)
+{
+    Start();
+    int opened = 0;
+    for (const mainkit::FocusTarget& target : FocusTargets()) {
+        if (target.page.rfind("Testament/", 0) != 0)
+            continue;
+        SCOPED_TRACE(target.name);
+        if (Shown() != target.page)
+            ShowPage(target.page);
+        FocusOn(target.widget());
+        Press(Qt::Key_F3);
+        ASSERT_FALSE(ZoekDlgExt1.isNull());
+        EXPECT_TRUE(ZoekDlgExt1->isVisible());
+        opened += ZoekDlgExt1->isVisible() ? 1 : 0;
+        Press(Qt::Key_Escape);
+        EXPECT_FALSE(ZoekDlgExt1->isVisible());
+    }
+    EXPECT_GT(opened, 5);
+
+    ShowPage("Personalia/Personen");
+    Press(Qt::Key_F3);
+    ASSERT_TRUE(ZoekDlgExt1->isVisible());
+    auto* entry = apptest::FindChild<QComboBox>(ZoekDlgExt1.data(), "Entry1");
+    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
+    auto* go = apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1");
+    // "Scenario 2" heads a column on four pages.
+    Type(QStringLiteral("scenario 2"));
+    ASSERT_GE(list->count(), 4);
+    std::set<QString> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_TRUE(rows.insert(list->item(i)->text()).second) << list->item(i)->text().toStdString();
+        EXPECT_TRUE(list->item(i)->text().contains(QStringLiteral("(Scenarios / ")))
+            << list->item(i)->text().toStdString();
+    }
+    EXPECT_TRUE(go->isEnabled());
+    QTest::mouseClick(go, Qt::LeftButton);
+    apptest::settle();
+    EXPECT_FALSE(ZoekDlgExt1->isVisible());
+    EXPECT_EQ(Shown().rfind("Scenarios/", 0), 0u) << Shown();
+    // The window system gives the window back its activation when the search has gone (offscreen does not).
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+
+    Press(Qt::Key_F3);
+    ASSERT_TRUE(ZoekDlgExt1->isVisible());
+    EXPECT_EQ(entry->currentText(), QStringLiteral("scenario 2"));
+    EXPECT_EQ(entry->lineEdit()->selectedText(), QStringLiteral("scenario 2"));
+    Type(QStringLiteral("woning"));
+    EXPECT_EQ(entry->currentText(), QStringLiteral("woning"));
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }

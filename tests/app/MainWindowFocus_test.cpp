@@ -355,8 +355,13 @@ TEST_F(MainWindowFocusTest, TextSearchOpensInItsEntryFindsNestedLabelsAndGivesTh
             out.push_back(Cp1252FromQt(results->item(i)->text()));
         return out;
     };
-    EXPECT_EQ(found("woning (woz)"), std::vector<std::string>(3, "Eigen woning (WOZ)"));
-    EXPECT_EQ(found("liquide"), std::vector<std::string>(3, "Liquide middelen"));
+    // The same caption on three pages: each row names its page.
+    EXPECT_EQ(found("woning (woz)"), (std::vector<std::string>{"Eigen woning (WOZ)   (Bezit / Gezamenlijk vermogen)",
+                                                               "Eigen woning (WOZ)   (Bezit / Vermogen ouder 1)",
+                                                               "Eigen woning (WOZ)   (Bezit / Vermogen ouder 2)"}));
+    EXPECT_EQ(found("liquide"), (std::vector<std::string>{"Liquide middelen   (Bezit / Gezamenlijk vermogen)",
+                                                          "Liquide middelen   (Bezit / Vermogen ouder 1)",
+                                                          "Liquide middelen   (Bezit / Vermogen ouder 2)"}));
 
     // Typed and chosen by keys: Return to the list, Return on the first result.
     entry->lineEdit()->selectAll();

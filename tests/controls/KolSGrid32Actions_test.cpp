@@ -96,10 +96,11 @@ TEST_F(ActionsTest, RejectedPiecesKeepTheirCellAndOneWarningShowsTheLast)
     EXPECT_NE(boxes.Last().text.find(std::string(CheckMessages[8])), std::string::npos);
     EXPECT_NE(boxes.Last().text.find("0 .. 99"), std::string::npos);
 
+    // A minus where only positive numbers go is named as such.
     setClipboard(QStringLiteral("-5\t\r\n"));
     paste(grid);
     ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_NE(boxes.Last().text.find(std::string(CheckMessages[1])), std::string::npos);
+    EXPECT_NE(boxes.Last().text.find(std::string(CheckMessages[4])), std::string::npos);
 }
 
 TEST_F(ActionsTest, AccentedLettersStayInTextWithAccentsAndBecomePlainElsewhere)

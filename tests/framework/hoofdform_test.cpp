@@ -571,12 +571,17 @@ protected:
         dialog->findChild<QComboBox*>(QStringLiteral("Entry1"))->setEditText(QtFromCp1252(text));
         return Listed();
     }
-    std::vector<std::string> Listed()
+    // The texts listed, without the place each row names after them ("   (Personalia / Personen)").
+    std::vector<std::string> Listed(bool withPlace = false)
     {
         std::vector<std::string> out;
         auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lboxContents"));
-        for (int i = 0; i < list->count(); ++i)
-            out.push_back(Cp1252FromQt(list->item(i)->text()));
+        for (int i = 0; i < list->count(); ++i) {
+            std::string row = Cp1252FromQt(list->item(i)->text());
+            if (!withPlace && row.find("   (") != std::string::npos)
+                row.erase(row.find("   ("));
+            out.push_back(row);
+        }
         return out;
     }
     std::size_t LabelItems()
@@ -601,6 +606,11 @@ TEST_F(TextSearchTest, IndexHoldsContentsAndUsableLabelTexts)
     EXPECT_EQ(Search("2021"), std::vector<std::string>{"Jaar 2021 telt"});
     EXPECT_EQ(Search("dubbel  woord"), Search("dubbel woord"));
     EXPECT_EQ(Search("dubbel woord"), (std::vector<std::string>{"Dubbel woord", "Dubbel woord"}));
+    // Each row names its page, so the two are told apart.
+    const std::vector<std::string> placed = Listed(true);
+    EXPECT_NE(placed[0], placed[1]);
+    EXPECT_EQ(Search("abc"), std::vector<std::string>{"abcd"});
+    EXPECT_EQ(Listed(true), std::vector<std::string>{"abcd   (Personalia / Personen)"});
     EXPECT_EQ(Search("eenenvijftig"),
               std::vector<std::string>{
                   std::string("Een heel lange tekst van precies eenenvijftig tekens").substr(0, 50) + "..."});
@@ -624,11 +634,11 @@ TEST_F(TextSearchTest, GoingToALabelShowsItsPageAndBlinksIt)
     auto* entry = dialog->findChild<QComboBox*>(QStringLiteral("Entry1"));
     auto* go = dialog->findChild<QPushButton*>(QStringLiteral("ZoekButton1"));
     Search("abcd");
-    EXPECT_FALSE(go->isEnabled());
-    QTest::keyClick(entry->lineEdit(), Qt::Key_Return);
+    // "Zoeken" stands ready on the hits; a chosen hit shows its place; Enter on a single hit goes there at once.
     EXPECT_TRUE(go->isEnabled());
+    dialog->findChild<QListWidget*>(QStringLiteral("lboxContents"))->setCurrentRow(0);
     EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("Desc"))->text(), QStringLiteral("\\Personalia\\Personen"));
-    QTest::keyClick(dialog->findChild<QListWidget*>(QStringLiteral("lboxContents")), Qt::Key_Return);
+    QTest::keyClick(entry->lineEdit(), Qt::Key_Return);
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(main->Current(), "Personalia/Personen");

@@ -135,7 +135,7 @@ TEST_F(ScenarioChartsTest, SecondDeathHidesExactlyTheBoxesOfScenariosNotInUse)
     auto* d = Open<TfrmStaafDiagramOvl2>();
     EXPECT_EQ(Visible(d->cbxScenario), (std::vector<int>{1, 3, 4, 6, 7, 8}));
     EXPECT_TRUE(AllTicked(d->cbxScenario));
-    EXPECT_EQ(d->cbxScenario[7]->text(), QStringLiteral("Scenario7"));
+    EXPECT_EQ(d->cbxScenario[7]->text(), QStringLiteral("Scenario 7"));
     const QImage image = Grab(*d, "staaf_ovl2");
     EXPECT_EQ(PixelAt(*d, image, QPointF(7, 20000), d->Bars), ChartPaletteColour(7));
     Close(d);

@@ -100,6 +100,25 @@ TEST_F(TestamentChartTest, RegimeButtonsSwitchTheData)
     Close(d);
 }
 
+// A community-of-property case opens on its own regime; legend and tick boxes name each form alike.
+TEST_F(TestamentChartTest, OpensOnTheCasesRegimeAndNamesEachFormOnce)
+{
+    Kar1[kar1::Huwelijksregime] = "g";
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    EXPECT_EQ(d->Regime(), 1);
+    EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen recht: bij gemeenschap van goederen: Jan/Marie"));
+    EXPECT_TRUE(d->spbGemVanGoed->Down());
+    EXPECT_FALSE(d->spbHuwVoorw->Down());
+    for (int f = 1; f <= 7; ++f)
+        EXPECT_EQ(d->Lines()[f - 1]->name(), d->cbxVorm[static_cast<std::size_t>(f)]->text()) << f;
+    Close(d);
+    Kar1[kar1::Huwelijksregime] = "h";
+    d = Open<TfrmGrafiek>();
+    EXPECT_EQ(d->Regime(), 0);
+    EXPECT_TRUE(d->spbHuwVoorw->Down());
+    Close(d);
+}
+
 TEST_F(TestamentChartTest, DepthAndLineWidthFieldsKeepTheirRanges)
 {
     TfrmGrafiek* d = Open<TfrmGrafiek>();
