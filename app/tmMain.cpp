@@ -4,7 +4,6 @@
 
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
@@ -12,6 +11,7 @@
 #include "framework/NbTabset.h"
 #include "framework/VynTreeView.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/ControlWalk.h"
 #include "base/wtAlgAll.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "controls/VynLijn.h"
+#include "gui/ControlWalkContract.h"
 
 #include <QFrame>
 

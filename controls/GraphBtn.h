@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "framework/VynForms.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllColours.h"
 
 #include <QImage>

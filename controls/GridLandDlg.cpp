@@ -1,7 +1,6 @@
 #include "controls/GridLandDlg.h"
 
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
 #include "base/StrTypes.h"
 #include "base/VynErrors.h"
@@ -11,6 +10,7 @@
 #include "controls/KolSGrid32.h"
 #include "controls/KolSGrid32Rules.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/QtText.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/ControlWalk.h"
-#include "base/ProgramState.h"
 #include "controls/VynLabel.h"
 #include "framework/VynMainLink.h"
+#include "gui/ControlWalkContract.h"
+#include "gui/ProgramState.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "base/GridContract.h"
-#include "base/ProgramState.h"
 #include "controls/KolBGrid32Model.h"
 #include "framework/VynForms.h"
+#include "gui/GridContract.h"
+#include "gui/ProgramState.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

@@ -1,8 +1,8 @@
 #include "controls/KolBGrid32Model.h"
 
-#include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
 #include "base/numeric.h"
+#include "gui/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>

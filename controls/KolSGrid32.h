@@ -3,10 +3,10 @@
 #include "framework/PendingInput.h"
 #include "framework/wtAlg32VarList.h"
 
-#include "base/GridContract.h"
 #include "base/wtAlgAll.h"
 #include "controls/KolBGrid32.h"
 #include "controls/KolSGrid32Column.h"
+#include "gui/GridContract.h"
 
 #include <QPointer>
 #include <QSize>

@@ -1,9 +1,9 @@
 #include "controls/KolSGrid32Column.h"
 
-#include "base/ProgramState.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
 #include "base/wtAlgAllFormat.h"
+#include "gui/ProgramState.h"
 
 #include <algorithm>
 

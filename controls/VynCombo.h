@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/ControlWalk.h"
 #include "base/VynErrors.h"
 #include "base/wtAlgAll.h"
 #include "framework/VynForms.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ControlWalkContract.h"
 
 #include <QComboBox>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/ControlWalk.h"
-#include "base/ProgramState.h"
 #include "base/wtAlgAll.h"
 #include "framework/VynForms.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ControlWalkContract.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllColours.h"
 
 #include <QCheckBox>

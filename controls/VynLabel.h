@@ -1,11 +1,11 @@
 #pragma once
 
-#include "base/ControlWalk.h"
-#include "base/ProgramState.h"
 #include "base/VynErrors.h"
 #include "base/wtAlgAll.h"
 #include "framework/VynForms.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ControlWalkContract.h"
+#include "gui/ProgramState.h"
 
 #include <QLabel>
 #include <QPointer>

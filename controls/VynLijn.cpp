@@ -1,7 +1,7 @@
 #include "controls/VynLijn.h"
 
-#include "base/GridContract.h"
 #include "framework/VynPalette.h"
+#include "gui/GridContract.h"
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
 

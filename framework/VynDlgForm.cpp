@@ -1,11 +1,11 @@
 #include "framework/VynDlgForm.h"
 
-#include "base/ProgramState.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynForms.h"
 #include "framework/VynMainLink.h"
 #include "gui/ControlWalk.h"
 #include "gui/PrintForm.h"
+#include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"

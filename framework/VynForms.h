@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/GridContract.h"
+#include "gui/GridContract.h"
 
 #include <QImage>
 

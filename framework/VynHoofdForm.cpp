@@ -2,7 +2,6 @@
 
 #include "base/Accents.h"
 #include "base/FileUtils.h"
-#include "base/GridContract.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/VynErrors.h"
@@ -14,6 +13,7 @@
 #include "framework/VynForms.h"
 #include "framework/VynResults.h"
 #include "framework/VynTreeView.h"
+#include "gui/GridContract.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"

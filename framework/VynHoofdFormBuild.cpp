@@ -4,7 +4,6 @@
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
 #include "base/VynSHFolder.h"
@@ -13,6 +12,7 @@
 #include "framework/FormMetrics.h"
 #include "framework/VynDirDlg.h"
 #include "framework/VynResults.h"
+#include "gui/ProgramState.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 

@@ -2,10 +2,10 @@
 #include "framework/VynHoofdForm.h"
 
 #include "base/FileUtils.h"
-#include "base/GridContract.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32Settings.h"
+#include "gui/GridContract.h"
 #include "gui/PrintForm.h"
 
 #include <QAbstractSpinBox>

@@ -2,15 +2,15 @@
 // caption, the read-only state, the autosave, and closing with its record for crash recovery.
 #include "framework/VynHoofdForm.h"
 
-#include "base/ControlWalk.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "framework/VynForms.h"
+#include "gui/ControlWalkContract.h"
+#include "gui/ProgramState.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"

@@ -2,9 +2,9 @@
 
 #include "framework/VynHoofdForm.h"
 
-#include "base/ProgramState.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "gui/ProgramState.h"
 #include "platform/PrinterService.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
+#include "gui/ProgramState.h"
 
 #include <array>
 

@@ -1,6 +1,5 @@
 #include "framework/VynSubForm.h"
 
-#include "base/ProgramState.h"
 #include "base/wtAlg32.h"
 #include "framework/FormMetrics.h"
 #include "framework/PendingInput.h"
@@ -11,6 +10,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "gui/ControlWalk.h"
 #include "gui/PrintForm.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"

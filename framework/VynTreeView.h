@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "framework/VynTree.h"
+#include "gui/ProgramState.h"
 
 #include <QFont>
 #include <QPixmap>

@@ -1,12 +1,12 @@
 #include "framework/VynZoek.h"
 
-#include "base/ControlWalk.h"
 #include "framework/VynForms.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ControlWalkContract.h"
 #include "gui/wtAlgAllColours.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"

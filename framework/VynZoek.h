@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynToc.h"
+#include "gui/ProgramState.h"
 
 #include <QDialog>
 #include <QPointer>

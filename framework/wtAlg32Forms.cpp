@@ -1,10 +1,10 @@
 #include "framework/wtAlg32Forms.h"
 
-#include "base/GridContract.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/GridContract.h"
+#include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/KeyPreview.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/ControlWalk.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ControlWalkContract.h"
 #include "gui/wtAlgAllForms.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/GridContract.h"
 #include "base/ValType.h"
 #include "base/numeric.h"
 #include "base/shortstr.h"
 #include "base/wtAlgAll.h"
+#include "gui/GridContract.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/ControlWalk.h"
-#include "base/GridContract.h"
+#include "gui/ControlWalkContract.h"
+#include "gui/GridContract.h"
 
 #include <QList>
 
@@ -11,7 +11,7 @@
 class QWidget;
 
 // The control-tree walkers on widgets. A walker looks at the direct children of a control in order; what it does
-// with each depends on the child's WalkKind (WalkKindOf) and on the interfaces of base/ControlWalk.h that the
+// with each depends on the child's WalkKind (WalkKindOf) and on the interfaces of gui/ControlWalkContract.h that the
 // child implements. Containers it enters are walked the same way, depth first, before the next child.
 
 // A container whose walk should see other children than its child widgets.

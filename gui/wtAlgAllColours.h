@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/ProgramState.h"
+#include "gui/ProgramState.h"
 
 #include <QColor>
 

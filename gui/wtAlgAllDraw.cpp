@@ -1,6 +1,6 @@
 #include "gui/wtAlgAllDraw.h"
 
-#include "base/ProgramState.h"
+#include "gui/ProgramState.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 

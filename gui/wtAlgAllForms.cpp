@@ -1,7 +1,7 @@
 #include "gui/wtAlgAllForms.h"
 
-#include "base/GridContract.h"
-#include "base/ProgramState.h"
+#include "gui/GridContract.h"
+#include "gui/ProgramState.h"
 #include "platform/ScreenInfo.h"
 
 #include <QApplication>

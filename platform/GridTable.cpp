@@ -1,6 +1,6 @@
 #include "platform/GridTable.h"
 
-#include "base/GridContract.h"
+#include "platform/GridRowCount.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -166,7 +166,7 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
     if (apply && !m_grids.empty() && m_grids.front().widget) {
         QWidget* first = m_grids.front().widget.data();
         const auto* rows = dynamic_cast<const IGridRowGeometry*>(first);
-        const auto* kolomGrid = dynamic_cast<const IKolomGrid*>(first);
+        const auto* kolomGrid = dynamic_cast<const IGridRowCount*>(first);
         const int count = static_cast<int>(m_rowCaptions.size());
         const int evenRows = kolomGrid != nullptr && kolomGrid->RijCount() > 0 ? kolomGrid->RijCount() : count;
         for (int i = 0; i < count; ++i) {

@@ -2,7 +2,6 @@
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "base/Shell.h"
 #include "base/wtAlg32.h"
@@ -10,6 +9,7 @@
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "platform/Beep.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"

@@ -2,12 +2,12 @@
 
 #include "app/charts/ChartData.h"
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "framework/VynMainLink.h"
 #include "gui/PrintForm.h"
+#include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"

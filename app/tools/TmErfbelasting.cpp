@@ -1,7 +1,6 @@
 #include "app/tools/TmErfbelasting.h"
 
 #include "app/tools/ToolLayout.h"
-#include "base/ProgramState.h"
 #include "base/StrTypes.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/KolSGrid32.h"
@@ -9,6 +8,7 @@
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "app/tools/ToolDialog.h"
 
-#include "base/ProgramState.h"
 #include "framework/VynMainLink.h"
+#include "gui/ProgramState.h"
 
 #include <QApplication>
 #include <QPalette>

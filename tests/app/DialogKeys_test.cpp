@@ -3,12 +3,12 @@
 // screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
 // the field asked about; message boxes shown while no window is active still open over the main window.
 #include "base/MessageBox.h"
-#include "base/ProgramState.h"
 #include "base/ScopeGuard.h"
 #include "controls/Rekmach.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "gui/MessageBoxQt.h"
+#include "gui/ProgramState.h"
 #include "platform/DialogPlacement.h"
 #include "platform/HelpViewer.h"
 #include "platform/ScreenInfo.h"

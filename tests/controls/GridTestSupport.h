@@ -1,12 +1,12 @@
 #pragma once
 
 // A host form, a recording data form and the program state for the grid's widget tests.
-#include "base/ProgramState.h"
 #include "base/ScopedOverride.h"
 #include "base/errors.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/VynMessages.h"
 #include "tests/doubles/BeepRecorder.h"

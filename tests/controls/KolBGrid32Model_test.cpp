@@ -1,7 +1,7 @@
 // The base grid's plain rules: Dutch counts, extents, tab stops, the tab-stop walk and the key moves.
 #include "controls/KolBGrid32Model.h"
 
-#include "base/ProgramState.h"
+#include "gui/ProgramState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The typed grid's text rules: strip, check with bounds, emptiness and the keystroke filter.
 #include "controls/KolSGrid32Rules.h"
 
-#include "base/ProgramState.h"
 #include "base/wtAlgAll.h"
 #include "base/wtAlgAllCheck.h"
+#include "gui/ProgramState.h"
 
 #include <gtest/gtest.h>
 

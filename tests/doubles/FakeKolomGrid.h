@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/GridContract.h"
-#include "base/ProgramState.h"
 #include "base/wtAlgAll.h"
+#include "gui/GridContract.h"
+#include "gui/ProgramState.h"
 
 #include <map>
 #include <string>

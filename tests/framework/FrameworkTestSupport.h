@@ -1,10 +1,10 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "framework/FormMetrics.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynSubForm.h"
 #include "framework/wtAlg32VarList.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "tests/doubles/TestGrid.h"
 #include "tests/doubles/TestMainWindowBase.h"

@@ -1,5 +1,5 @@
-#include "base/ProgramState.h"
 #include "gui/PrintForm.h"
+#include "gui/ProgramState.h"
 #include "gui/StrTypesPrint.h"
 #include "gui/wtAlgAllDraw.h"
 #include "gui/wtAlgAllForms.h"

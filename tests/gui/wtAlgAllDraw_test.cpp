@@ -1,4 +1,4 @@
-#include "base/ProgramState.h"
+#include "gui/ProgramState.h"
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
 

@@ -3,11 +3,11 @@
 
 #include "app/charts/ChartData.h"
 #include "app/charts/ScenarioCharts.h"
-#include "base/ProgramState.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynComps.h"
+#include "gui/ProgramState.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QBarSet>

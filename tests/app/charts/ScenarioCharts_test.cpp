@@ -4,12 +4,12 @@
 
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
-#include "base/ProgramState.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
+#include "gui/ProgramState.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/charts/ChartTestSupport.h"
 

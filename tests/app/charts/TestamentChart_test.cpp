@@ -4,10 +4,10 @@
 
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
-#include "base/ProgramState.h"
 #include "casecalc/CaseFields.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
+#include "gui/ProgramState.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "base/ProgramState.h"
+#include "gui/ProgramState.h"
 
 #include "base/StrTypes.h"
 

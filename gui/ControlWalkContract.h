@@ -45,7 +45,7 @@ public:
 
 class IKolomGrid;
 
-// A control that holds a typed grid (the card box). The grid itself is found as IKolomGrid (base/GridContract.h).
+// A control that holds a typed grid (the card box). The grid itself is found as IKolomGrid (gui/GridContract.h).
 class IWalkGridHolder
 {
 public:

@@ -1,4 +1,4 @@
-#include "base/ControlWalk.h"
+#include "gui/ControlWalkContract.h"
 
 #include "base/EditionTexts.h"
 

@@ -1,6 +1,6 @@
-#include "base/GridContract.h"
 #include "base/VynErrors.h"
 #include "base/wtAlgAll.h"
+#include "gui/GridContract.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Program-wide state through which the framework, the controls and the grids cooperate. Used from the
-// user-interface thread only. Tested in tests/base/ProgramState_test.cpp.
+// user-interface thread only. Tested in tests/gui/ProgramState_test.cpp.
 
 // While false, a commit writes its values without recalculating (a block edit turns it off and recalculates
 // once).

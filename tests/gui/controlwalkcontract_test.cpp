@@ -1,6 +1,6 @@
-#include "base/ControlWalk.h"
 #include "base/SystemInfo.h"
 #include "base/WarningList.h"
+#include "gui/ControlWalkContract.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "base/ProgramState.h"
 #include "base/ValType.h"
 #include "base/VynErrors.h"
 #include "base/errors.h"
 #include "base/numeric.h"
+#include "gui/ProgramState.h"
+#include "platform/GridRowCount.h"
 
 #include <cstdint>
 #include <limits>
@@ -69,14 +70,14 @@ struct TGridCellRef
 static_assert(sizeof(TGridCellRef) == 16);
 
 // The typed data-entry grid as the rest of the program sees it. Columns and rows are data indexes from 0.
-class IKolomGrid
+// RijCount comes from IGridRowCount.
+class IKolomGrid : public IGridRowCount
 {
 public:
-    virtual ~IKolomGrid() = default;
+    ~IKolomGrid() override = default;
 
     // Counts and item numbers.
     [[nodiscard]] virtual std::int32_t KolomCount() const = 0;
-    [[nodiscard]] virtual std::int32_t RijCount() const = 0;
     [[nodiscard]] virtual std::int32_t ItemOffset() const = 0;
     virtual void SetItemOffset(std::int32_t offset) = 0;
     // IntOverflowError when the number does not fit.
