@@ -230,6 +230,12 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
         for (const QLabel* label : form->findChildren<QLabel*>())
             if (label->isVisibleTo(form))
                 shown.push_back(label->text().toStdString());
+        // Cells without the padding that only cells not being edited show.
+        for (const TKolomGrid* grid : form->findChildren<TKolomGrid*>())
+            if (grid->isVisibleTo(form))
+                for (int row = 0; row < grid->RowCount(); ++row)
+                    for (int column = 0; column < grid->ColCount(); ++column)
+                        shown.push_back(Trim(grid->Cells(column, row)));
         return shown;
     };
     const auto before = std::make_unique<TMvarsData>(Mvars);
@@ -237,6 +243,12 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     const bool modified = DocumentModified;
     const bool saveItem = Main().Action("mOpslaan")->isEnabled();
     ASSERT_FALSE(shown.empty());
+    const auto expectShown = [&] {
+        const std::vector<std::string> now = figures();
+        ASSERT_EQ(now.size(), shown.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], shown[i]) << "item " << i;
+    };
 
     TKolomGrid* years = Grid("kgTweedeNa");
     ClickCell(years, 0, 0);
@@ -246,7 +258,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
     EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in."), std::string::npos);
     EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "inputs and results as they were";
-    EXPECT_EQ(figures(), shown);
+    expectShown();
     EXPECT_EQ(Trim(years->Cells(0, years->FixedRows())), "1");
     EXPECT_EQ(DocumentModified, modified);
     EXPECT_EQ(Main().Action("mOpslaan")->isEnabled(), saveItem);
@@ -254,7 +266,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     // Shown afresh, the page has the same figures; without the income the same edit lands.
     ShowPage("Personalia/Personen");
     ShowPage("Testament/Varianten");
-    EXPECT_EQ(figures(), shown);
+    expectShown();
     boxes.Clear();
     Scenarios[1].JaarInkomstenVoorOvl2 = 0;
     ClickCell(years, 0, 0);
@@ -262,4 +274,5 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     Press(Qt::Key_Tab);
     EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
     EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd].get(), 18);
+    EXPECT_NE(figures(), shown);
 }
