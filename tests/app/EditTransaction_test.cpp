@@ -1,20 +1,25 @@
 // An edit in the real main window is one transaction: for every kind of edit, one the figures cannot carry
 // leaves the case, the modified flag, the Save item, the control and the undo list as they were and says why
 // once; a valid one lands with one recalculation and its undo entry.
+#include "app/CaseRecalc.h"
 #include "base/StrTypes.h"
+#include "base/errors.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenario.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynRBgrp.h"
 #include "framework/VynSubForm.h"
 #include "platform/VynMessages.h"
 #include "tests/app/MainWindowKit.h"
+#include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <cstring>
@@ -195,3 +200,79 @@ protected:
 TEST_F(EditTransactionTest, AnEditTheFiguresCannotCarryLeavesNothingBehind) { Run(true); }
 
 TEST_F(EditTransactionTest, AValidEditLandsWithOneRecalculation) { Run(false); }
+
+// Years between the deaths are typed on the Testament page; with 18 of them scenario 1's yearly income no longer
+// fits while the testament forms alone still do. The edit is refused, and the page keeps showing the figures of
+// the case it holds: those of before the edit.
+TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
+{
+    Start();
+    LoadLargeEstateCouple(500000, 2.0L);
+    Getallen[getal::JarenTussenIngevoerd] = 1;
+    for (int s = 1; s <= 4; ++s) {
+        Scenarios[s] = TScenarioRecord{};
+        Scenarios[s].TestamentLetter = "W";
+        Scenarios[s].RenteSoort = "s";
+    }
+    Scenarios[1].JaarInkomstenVoorOvl2 = 2000000000;
+    {
+        CaseTransaction probe; // never committed: the case goes back
+        Getallen[getal::JarenTussenIngevoerd] = 18;
+        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_THROW(CalcScenarios(), CalcLimitError) << "the scenarios do not";
+    }
+    ShowPage("Testament/Varianten");
+    ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    QWidget* form = Main().CurrentPageForm();
+    ASSERT_NE(form, nullptr);
+    const auto figures = [form] {
+        std::vector<std::string> shown;
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            if (label->isVisibleTo(form))
+                shown.push_back(label->text().toStdString());
+        // Cells without the padding that only cells not being edited show.
+        for (const TKolomGrid* grid : form->findChildren<TKolomGrid*>())
+            if (grid->isVisibleTo(form))
+                for (int row = 0; row < grid->RowCount(); ++row)
+                    for (int column = 0; column < grid->ColCount(); ++column)
+                        shown.push_back(Trim(grid->Cells(column, row)));
+        return shown;
+    };
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    const std::vector<std::string> shown = figures();
+    const bool modified = DocumentModified;
+    const bool saveItem = Main().Action("mOpslaan")->isEnabled();
+    ASSERT_FALSE(shown.empty());
+    const auto expectShown = [&] {
+        const std::vector<std::string> now = figures();
+        ASSERT_EQ(now.size(), shown.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], shown[i]) << "item " << i;
+    };
+
+    TKolomGrid* years = Grid("kgTweedeNa");
+    ClickCell(years, 0, 0);
+    Type(QStringLiteral("18"));
+    Press(Qt::Key_Tab);
+
+    ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_NE(boxes.Last().text.find("Voer een kleiner getal in."), std::string::npos);
+    EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "inputs and results as they were";
+    expectShown();
+    EXPECT_EQ(Trim(years->Cells(0, years->FixedRows())), "1");
+    EXPECT_EQ(DocumentModified, modified);
+    EXPECT_EQ(Main().Action("mOpslaan")->isEnabled(), saveItem);
+
+    // Shown afresh, the page has the same figures; without the income the same edit lands.
+    ShowPage("Personalia/Personen");
+    ShowPage("Testament/Varianten");
+    expectShown();
+    boxes.Clear();
+    Scenarios[1].JaarInkomstenVoorOvl2 = 0;
+    ClickCell(years, 0, 0);
+    Type(QStringLiteral("18"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd].get(), 18);
+    EXPECT_NE(figures(), shown);
+}
