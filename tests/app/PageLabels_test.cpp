@@ -1,8 +1,10 @@
-// What the user reads in the real main window: the contents show whole captions on a 1024 x 768 screen, and the
-// Resultaten table names every scenario.
+// What the user reads in the real main window: the contents show whole captions on a 1024 x 768 screen, the
+// Resultaten table names every scenario, and the help of a page explains the captions the page shows.
 #include "base/StrTypes.h"
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <string>
@@ -21,6 +26,15 @@ namespace {
 
 class PageLabelsTest : public mainkit::MainWindowKit
 {};
+
+// A help page as the reader sees it: the text without markup, runs of blanks as one.
+QString helpText(const char* page)
+{
+    QFile file(QStringLiteral(ZORPA_SOURCE_ROOT "/app/help/") + QString::fromLatin1(page));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(file.readAll())).toPlainText().simplified();
+}
 
 } // namespace
 
@@ -64,4 +78,45 @@ TEST_F(PageLabelsTest, TheResultsNameAScenarioWithoutADescriptionByItsNumber)
     EXPECT_EQ(Trim(results->Cells(0, results->FixedRows() + 7)), "Scenario 8");
     // The case itself keeps its empty descriptions.
     EXPECT_TRUE(Scenarios[1].Omschrijving.empty());
+}
+
+// Every caption on every page of Testament and Scenarios is named on the page's help. Captions that name no field
+// (page titles, units, separators, the numbered column heads) are left out by their shape: titles carry the form's
+// name or a count of years.
+TEST_F(PageLabelsTest, TheHelpOfTestamentAndScenariosNamesEveryCaptionOfTheirPages)
+{
+    Start();
+    for (const char* form : {"Testament", "Scenarios"}) {
+        const QString page =
+            helpText(form == std::string("Testament") ? "Quilvaart__Testament.htm" : "Quilvaart__Scenarios.htm");
+        ASSERT_FALSE(page.isEmpty()) << form;
+        ASSERT_TRUE(Main().StartSubForm(form, {}, -1)) << form;
+        apptest::settle();
+        TVynSubForm* pages = Main().CurrentPageForm();
+        ASSERT_NE(pages, nullptr);
+        const std::vector<std::string> names = pages->PageNames;
+        int checked = 0;
+        for (std::size_t p = 0; p < names.size(); ++p) {
+            if (!pages->PageAvailable(static_cast<int>(p)) || names[p].empty())
+                continue;
+            ShowPage(std::string(form) + "/" + names[p]);
+            for (const QLabel* label : Main().CurrentPageForm()->findChildren<QLabel*>()) {
+                if (!label->isVisible() || qobject_cast<const TCalcLabel*>(label) != nullptr)
+                    continue;
+                QString caption = label->text().simplified();
+                // The leading dash of a sub-row; the "=" before a count.
+                caption.remove(QRegularExpression(QStringLiteral("^- |^\\(=| =$")));
+                const bool noField = caption.isEmpty() || caption.startsWith(QLatin1String(form)) ||
+                                     caption.contains(QLatin1String(" jaar")) ||
+                                     caption.contains(QRegularExpression(QStringLiteral("^Scenario \\d$"))) ||
+                                     !caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+                if (noField)
+                    continue;
+                ++checked;
+                EXPECT_TRUE(page.contains(caption))
+                    << form << "/" << names[p] << ": \"" << caption.toStdString() << "\" is not on the help page";
+            }
+        }
+        EXPECT_GT(checked, 40) << form;
+    }
 }
