@@ -198,7 +198,7 @@ int TVynGridModel::ColLineWidth() const
 
 int TVynGridModel::RowLineWidth() const
 {
-    return HasOption(goFixedHorzLine) || HasOption(goHorzLine) ? m_gridLineWidth : 0;
+    return (HasOption(goFixedHorzLine) || HasOption(goHorzLine) ? m_gridLineWidth : 0) + RowGapExtent();
 }
 
 void TVynGridModel::SetOptions(TGridOptions options)

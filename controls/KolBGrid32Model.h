@@ -121,9 +121,15 @@ public:
     void SetTabStop(int column, bool on);
     [[nodiscard]] int GridLineWidth() const { return m_gridLineWidth; }
     void SetGridLineWidth(int width) { m_gridLineWidth = width; }
-    // The width of the line between columns (rows): GridLineWidth with a vertical (horizontal) line option.
+    // The width of the line between columns (rows): GridLineWidth with a vertical (horizontal) line option,
+    // between rows also the row gap with the next row's own top line.
     [[nodiscard]] int ColLineWidth() const;
     [[nodiscard]] int RowLineWidth() const;
+    // Blank pixels between rows, so that stacked one-column fields read as separate fields (0: rows touch).
+    [[nodiscard]] int RowGap() const { return m_rowGap; }
+    void SetRowGap(int pixels) { m_rowGap = pixels < 0 ? 0 : pixels; }
+    // What a row gap adds between two rows: the gap and the lower row's top line.
+    [[nodiscard]] int RowGapExtent() const { return m_rowGap > 0 ? m_rowGap + m_gridLineWidth : 0; }
 
     // --- Switches ---
     [[nodiscard]] TGridOptions Options() const { return m_options; }
@@ -233,6 +239,7 @@ private:
     std::vector<int> m_rowHeights; // empty: every row the default
     std::vector<bool> m_tabStops; // empty: every column a tab stop
     int m_gridLineWidth = 1;
+    int m_rowGap = 0;
     TGridOptions m_options = kDefaultGridOptions;
     bool m_actief = true;
     bool m_gridReadOnly = false;

@@ -51,6 +51,18 @@ void TGridBorder::paintEvent(QPaintEvent*)
         if (m_grid.FixedRows() > 0)
             fillRect(painter, 0, 0, lw, fixedY + lw, m_grid.FixedColor());
         fillRect(painter, 0, fixedY + lw, lw, height() - fixedY - lw, columnLine(0));
+        if (m_grid.RowGap() > 0) {
+            const TColor form = m_grid.parentWidget() != nullptr
+                                    ? FromQColor(m_grid.parentWidget()->palette().color(QPalette::Window))
+                                    : clBtnFace;
+            const int column = m_grid.FixedCols() > 0 ? 0 : m_grid.TopLeft().X;
+            for (int r = m_grid.TopLeft().Y; r + 1 < m_grid.RowCount(); ++r) {
+                const TGridRectPx cell = m_grid.CellRect(column, r);
+                if (cell.IsEmpty())
+                    continue;
+                fillRect(painter, 0, lw + cell.Top + cell.Height + lw, lw, m_grid.RowGap(), form);
+            }
+        }
     });
 }
 
@@ -101,6 +113,14 @@ void TVynCustomGrid::PaintCells(QPainter& painter)
         }
     }
     paintLines(painter, lineColour);
+    // Cut the row gaps out of the lines: blank form between the bottom line of a row and the top line of the next.
+    if (RowGap() > 0 && rows.size() > 1) {
+        const int column = FixedCols() > 0 ? 0 : TopLeft().X;
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            const TGridRectPx cell = CellRect(column, rows[i]);
+            fillRect(painter, 0, cell.Top + cell.Height + GridLineWidth(), viewport()->width(), RowGap(), formColour);
+        }
+    }
 }
 
 void TVynCustomGrid::paintLines(QPainter& painter, TColor lineColour)

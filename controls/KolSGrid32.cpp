@@ -690,7 +690,7 @@ void TKolomGrid::SetSizeGridGoed()
                 x += width + lw;
             }
         }
-        int height = lw * (GridRowsShow() + 1) + 1;
+        int height = lw * (GridRowsShow() + 1) + 1 + std::max(0, GridRowsShow() - 1) * RowGapExtent();
         for (int r = 0; r < GridRowsShow(); ++r)
             height += RowHeight(r);
         UpdateScrollBars();

@@ -11,6 +11,10 @@
 
 #include <QPushButton>
 
+namespace {
+constexpr int kDateRowGap = 6;
+}
+
 ShortStr<8> KapDatumBerekening;
 ShortStr<8> KapGeboortedatum;
 
@@ -40,6 +44,9 @@ TfKapitaliseren::TfKapitaliseren(const TwoPhaseKey& key, QWidget* owner) : TTool
     t.NextRow();
     t.Caption("lDatumBerekening", "Datum berekening");
     m_datums = t.Cell("kgDatums", valDatumEE, 8, 2);
+    // The two dates are separate fields, each beside its own caption.
+    m_datums->SetRowGap(kDateRowGap);
+    m_datums->SetSizeGridGoed();
     t.Caption("lGeboortedatum", "Geboortedatum LL", 1);
     t.NextRow(2);
     m_leeftijdLabel = t.Caption("Leeftijd", "Leeftijd");

@@ -296,6 +296,38 @@ TEST_F(ToolsTest, CapitalisationOfABenefitWithoutDependency)
     });
 }
 
+TEST_F(ToolsTest, CapitalisationDatesAreTwoSeparateFieldsBesideTheirCaptions)
+{
+    run(KapitalisatieCommand, [&](QDialog& d) {
+        auto* grid = d.findChild<TKolomGrid*>(QStringLiteral("kgDatums"));
+        ASSERT_NE(grid, nullptr);
+        // A cell's rectangle in the dialog, with the line drawn around it.
+        const auto framed = [&](int row) {
+            const TGridRectPx c = grid->CellRect(0, row);
+            const int lw = grid->GridLineWidth();
+            return QRect(grid->viewport()->mapTo(&d, QPoint(c.Left, c.Top)), QSize(c.Width, c.Height))
+                .adjusted(-lw, -lw, lw, lw);
+        };
+        const QRect first = framed(0);
+        const QRect second = framed(1);
+        EXPECT_GE(second.top() - first.bottom(), 5) << "the two date fields touch";
+        const QImage image = grid->viewport()->grab().toImage();
+        const QPoint gap = grid->viewport()->mapFrom(&d, QPoint(first.center().x(), first.bottom() + 3));
+        EXPECT_EQ(image.pixelColor(gap), d.palette().color(QPalette::Window));
+        for (const auto& [row, caption] : {std::pair{0, "lDatumBerekening"}, std::pair{1, "lGeboortedatum"}}) {
+            auto* label = d.findChild<QWidget*>(QString::fromLatin1(caption));
+            const int middle = label->mapTo(&d, label->rect().center()).y();
+            const QRect cell = framed(row);
+            EXPECT_TRUE(middle >= cell.top() && middle <= cell.bottom()) << caption;
+        }
+        // A click in the second field reaches the second field.
+        const QPoint inSecond = grid->viewport()->mapFrom(&d, second.center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inSecond);
+        settle();
+        EXPECT_EQ(grid->Current().Y, 1);
+    });
+}
+
 // --- interest ---
 
 TEST_F(ToolsTest, InterestConversions)
