@@ -9,6 +9,7 @@
 # BASELINE=<program> adds a third column: another build of the program (e.g. before a change), same runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./tools/ensure-deps.sh --bench
 build=${1:-build/release}
 runs=${2:-10}
 display=${DISPLAY_NUMBER:-:14}
