@@ -55,22 +55,23 @@ std::int32_t nextStep(std::int32_t step) { return truncToI32(X(step) / 10 + 1e-5
 
 // Form 7, "IkVader": the children receive as much as keeps the partner's taxable acquisition within the first
 // bracket; below the bare-ownership value the partner keeps the usufruct of everything.
-void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, std::int32_t H, std::int32_t F)
+void firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t children, std::int32_t heirs,
+                     std::int32_t factor)
 {
     const int bareIndex = r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G;
-    if (C == 0) {
-        v[vvErfdeelPartner] = E;
+    if (children == 0) {
+        v[vvErfdeelPartner] = estate;
         v[vvPerKindOvl1] = 0;
         v[vvErfdeelPerErfgenaam] = 0;
         Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
         return;
     }
     const std::int32_t exemption = Getallen[getal::PartnervrijstellingVorm7];
-    const std::int32_t U = truncToI32(X(E) / 100 * F * 6 + 0.01L);
-    const std::int32_t B = truncToI32(X(sub32(E, U)) / C + 0.01L);
-    Getallen[bareIndex] = B;
+    const std::int32_t usufruct = truncToI32(X(estate) / 100 * factor * 6 + 0.01L);
+    const std::int32_t bareOwnership = truncToI32(X(sub32(estate, usufruct)) / children + 0.01L);
+    Getallen[bareIndex] = bareOwnership;
 
-    v[vvIkVaderDeel] = truncToI32(X(std::max(0, add32(sub32(E, exemption), v[vvFictiefPartner]))) / H + 0.01L);
+    v[vvIkVaderDeel] = truncToI32(X(std::max(0, add32(sub32(estate, exemption), v[vvFictiefPartner]))) / heirs + 0.01L);
     v[vvIkVaderDeelPartner] = add32(add32(v[vvIkVaderDeel], exemption), v[vvFictiefPartner]);
 
     const std::int32_t limit = FiscalParameters().bracketLimit;
@@ -82,42 +83,43 @@ void firstDeathForm7(int r, TVormResultaat& v, std::int32_t E, std::int32_t C, s
         room = std::max(0, sub32(limit, v[vvIkVaderDeel]));
         over = std::max(0, v[vvIkVaderDeel].get());
     }
-    v[vvIkVaderExtra] = std::min(room, truncToI32(X(over) / C + 0.1L));
+    v[vvIkVaderExtra] = std::min(room, truncToI32(X(over) / children + 0.1L));
     // The children never receive more than the estate, also when the partner's fictitious acquisition alone
     // exceeds the exemption and the bracket.
-    v[vvPerKindOvl1] = std::min(add32(v[vvIkVaderDeel], v[vvIkVaderExtra]), std::max(0, E) / C);
-    v[vvIkVaderRestPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
+    v[vvPerKindOvl1] = std::min(add32(v[vvIkVaderDeel], v[vvIkVaderExtra]), std::max(0, estate) / children);
+    v[vvIkVaderRestPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
 
-    if (v[vvPerKindOvl1] <= B) {
-        v[vvIkVaderBlootEigendom] = B;
+    if (v[vvPerKindOvl1] <= bareOwnership) {
+        v[vvIkVaderBlootEigendom] = bareOwnership;
         v[vvIkVaderVolEigendom] = 0;
-        v[vvPerKindOvl1] = B;
-        v[vvIkVaderVruchtgebruik] = E;
-        v[vvErfdeelPartner] = U;
+        v[vvPerKindOvl1] = bareOwnership;
+        v[vvIkVaderVruchtgebruik] = estate;
+        v[vvErfdeelPartner] = usufruct;
     } else {
         v[vvErfdeelPartner] = v[vvIkVaderRestPartner].get();
-        v[vvIkVaderVruchtgebruik] = truncToI32(X(v[vvIkVaderRestPartner]) / (6 * std::max(1, F)) * 100 + 0.01L);
-        v[vvIkVaderBlootEigendom] = truncToI32(X(sub32(v[vvIkVaderVruchtgebruik], v[vvErfdeelPartner])) / C + 0.01L);
+        v[vvIkVaderVruchtgebruik] = truncToI32(X(v[vvIkVaderRestPartner]) / (6 * std::max(1, factor)) * 100 + 0.01L);
+        v[vvIkVaderBlootEigendom] =
+            truncToI32(X(sub32(v[vvIkVaderVruchtgebruik], v[vvErfdeelPartner])) / children + 0.01L);
         v[vvIkVaderVolEigendom] = sub32(v[vvPerKindOvl1], v[vvIkVaderBlootEigendom]);
     }
 }
 
-void firstDeathOfForm(int r, int f, std::int32_t E)
+void firstDeathOfForm(int r, int f, std::int32_t estate)
 {
     TVormResultaat& v = Form(r, f);
-    const std::int32_t A = Afvullegaten[r][f];
-    const std::int32_t H = Getallen[getal::ErfgenamenOvl1];
-    const std::int32_t C = AantalKinderenOvl1;
-    const std::int32_t F = FactorKapitalisatie;
-    const Ext p = DeelLangstlevendePerc;
-    const std::int32_t EA = sub32(E, A);
+    const std::int32_t topUp = Afvullegaten[r][f];
+    const std::int32_t heirs = Getallen[getal::ErfgenamenOvl1];
+    const std::int32_t children = AantalKinderenOvl1;
+    const std::int32_t factor = FactorKapitalisatie;
+    const Ext survivorShare = DeelLangstlevendePerc;
+    const std::int32_t estateLessTopUp = sub32(estate, topUp);
 
-    v[vvNalatenschap] = E;
+    v[vvNalatenschap] = estate;
     if (!HasSecondParent()) {
         // Without a partner there is one death: the children who inherit share the estate equally, whatever the
         // form; no partner share, claim, usufruct or top-up.
         v[vvErfdeelPartner] = 0;
-        v[vvPerKindOvl1] = C > 0 ? truncToI32(X(E) / C + 0.01L) : 0;
+        v[vvPerKindOvl1] = children > 0 ? truncToI32(X(estate) / children + 0.01L) : 0;
         v[vvErfdeelPerErfgenaam] = v[vvPerKindOvl1].get();
         v[vvVolEigendomPartner] = 0;
         if (f == 7) {
@@ -128,13 +130,13 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
         return;
     }
     if (f == 7) {
-        firstDeathForm7(r, v, E, C, H, F);
+        firstDeathForm7(r, v, estate, children, heirs, factor);
         return;
     }
-    if (C == 0) {
+    if (children == 0) {
         // The partner receives the whole estate.
-        v[vvErfdeelPerErfgenaam] = (f == 1 && r == 0) ? truncToI32(X(EA) / H + 0.01L) : 0;
-        v[vvErfdeelPartner] = E;
+        v[vvErfdeelPerErfgenaam] = (f == 1 && r == 0) ? truncToI32(X(estateLessTopUp) / heirs + 0.01L) : 0;
+        v[vvErfdeelPartner] = estate;
         v[vvPerKindOvl1] = 0;
         if (f == 6)
             v[vvVolEigendomPartner] = 0;
@@ -142,39 +144,39 @@ void firstDeathOfForm(int r, int f, std::int32_t E)
     }
     switch (f) {
     case 1: // legal distribution: the children's claims are discounted by the usufruct factor x 6 %
-        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(estateLessTopUp) / heirs + 0.01L);
         v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], FictiefVruchtgebruikScenarioPerc);
-        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
+        v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     case 2: // equal shares
-        v[vvPerKindOvl1] = truncToI32(X(EA) / H + 0.01L);
+        v[vvPerKindOvl1] = truncToI32(X(estateLessTopUp) / heirs + 0.01L);
         v[vvErfdeelPerErfgenaam] = v[vvPerKindOvl1].get();
-        v[vvErfdeelPartner] = add32(A, v[vvPerKindOvl1]);
+        v[vvErfdeelPartner] = add32(topUp, v[vvPerKindOvl1]);
         break;
     case 3:
-        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / H + 0.01L);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(estateLessTopUp) / heirs + 0.01L);
         v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
-        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
+        v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     case 4: {
         const Ext d = r == 0 ? 0.01L : 0.001L;
-        const std::int32_t partPartner = add32(truncToI32(X(EA) * p / 100 + d), A);
-        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, partPartner)) / C + 0.01L);
+        const std::int32_t partPartner = add32(truncToI32(X(estateLessTopUp) * survivorShare / 100 + d), topUp);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(estate, partPartner)) / children + 0.01L);
         v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
-        v[vvErfdeelPartner] = sub32(E, mul32(C, v[vvPerKindOvl1]));
+        v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     }
     case 5: // usufruct of everything, valued at F x 6 %
-        v[vvErfdeelPartner] = add32(truncToI32(X(EA) * F * 6 / 100 + 0.001L), A);
-        v[vvErfdeelPerErfgenaam] = truncToI32(X(EA) / C + 0.001L);
-        v[vvPerKindOvl1] = truncToI32(X(sub32(E, v[vvErfdeelPartner])) / C + 0.001L);
+        v[vvErfdeelPartner] = add32(truncToI32(X(estateLessTopUp) * factor * 6 / 100 + 0.001L), topUp);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(estateLessTopUp) / children + 0.001L);
+        v[vvPerKindOvl1] = truncToI32(X(sub32(estate, v[vvErfdeelPartner])) / children + 0.001L);
         break;
     case 6: // part in full ownership, usufruct of the rest
-        v[vvVolEigendomPartner] = add32(truncToI32(X(EA) * p / 100 + 0.001L), A);
-        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(E, v[vvVolEigendomPartner])) / C + 0.001L);
-        v[vvErfdeelPartner] =
-            add32(truncToI32(X(sub32(E, v[vvVolEigendomPartner])) * F * 6 / 100 + 0.001L), v[vvVolEigendomPartner]);
-        v[vvPerKindOvl1] = truncToI32(X(sub32(E, v[vvErfdeelPartner])) / C + 0.001L);
+        v[vvVolEigendomPartner] = add32(truncToI32(X(estateLessTopUp) * survivorShare / 100 + 0.001L), topUp);
+        v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(estate, v[vvVolEigendomPartner])) / children + 0.001L);
+        v[vvErfdeelPartner] = add32(truncToI32(X(sub32(estate, v[vvVolEigendomPartner])) * factor * 6 / 100 + 0.001L),
+                                    v[vvVolEigendomPartner]);
+        v[vvPerKindOvl1] = truncToI32(X(sub32(estate, v[vvErfdeelPartner])) / children + 0.001L);
         break;
     default:
         break;

@@ -275,7 +275,7 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
 {
     LoadScenarioCase();
     LoadEightScenarios();
-    Bezit[2][20].Waarde = 999; // row 20 is replaced by the group total
+    Bezit[2][bezitrij::Totaal].Waarde = 999; // replaced by the group total
     CalcScenarios();
     const TUitgangssituatie& b = Uitgangssituatie;
     EXPECT_EQ(b.Bezit[1][bezitrij::Totaal].Waarde, 450000 + 120000 - 80000);
