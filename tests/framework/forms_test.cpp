@@ -306,10 +306,12 @@ TEST_F(FormsTest, BroadcastReachesNestedControlsAndStopsAtAnAnswer)
 TEST_F(FormsTest, HelpKeywordWithAnchorOpensTheTopicElseTheKeyword)
 {
     ScopedFakeHelpViewer help;
+    FakeMainWindow main;
+    ScopedMainWindow installed(&main);
     RecForm* form = CreateTwoPhase<RecForm>();
-    HelpKeyword = "Personalia#kinderen";
+    TheMainWindow->SetCurrentHelpKeyword("Personalia#kinderen");
     form->ShowHelp();
-    HelpKeyword = "Converteren";
+    TheMainWindow->SetCurrentHelpKeyword("Converteren");
     form->ShowHelp();
     EXPECT_EQ(help.Fake().calls, (std::vector<std::string>{"topic:Personalia#kinderen", "keyword:Converteren"}));
     DestroyTwoPhase(form);

@@ -151,9 +151,9 @@ HelpUses scanSources()
     }
 
     HelpUses uses;
-    // Assignments of the program-wide keyword (not comparisons): a literal, or a literal prefix joined to the
-    // names of a loop over literals in the same function ("Quilvaart__" + each page form's name).
-    const std::regex assignment(R"(HelpKeyword\s*=(?!=)\s*([^;]*);)");
+    // Calls that set the main window's keyword (not its declarations): a literal, or a literal prefix joined to
+    // the names of a loop over literals in the same function ("Quilvaart__" + each page form's name).
+    const std::regex assignment(R"(\bSetCurrentHelpKeyword\s*\(((?:[^;()]|\([^;()]*\))*)\)\s*;)");
     const std::regex literal(R"re(^"([^"]*)"$)re");
     const std::regex prefixed(R"re(^std::string\("([^"]*)"\)\s*\+\s*(\w+)$)re");
     // Pass-throughs: the keyword comes from a caller, whose literal the AddItem scan below checks.
@@ -161,7 +161,7 @@ HelpUses scanSources()
     const std::regex contextProperty(R"(kHelpContextProperty\s*,\s*([\w:]+)\s*\))");
     const std::regex showCall(R"(\b(ShowKeyword|ShowTopic|ShowContext)\s*\()");
     const std::regex addItem(R"(\bAddItem(Ex)?\s*\()");
-    const std::regex fileContext(R"(\bFileHelpContext\s*=(?!=)\s*([^;]*);)");
+    const std::regex fileContext(R"(\bSetFileHelpContext\s*\(([^;()]*)\)\s*;)");
 
     for (const fs::path& file : files) {
         const std::string text = readFile(file);
@@ -187,10 +187,10 @@ HelpUses scanSources()
                             uses.keywords.emplace(m[1].str() + lit[1].str(), where(at));
                     }
                 } else {
-                    uses.unresolved.push_back(where(at) + ": HelpKeyword = " + value);
+                    uses.unresolved.push_back(where(at) + ": SetCurrentHelpKeyword(" + value + ")");
                 }
-            } else if (!passThrough.count(value)) {
-                uses.unresolved.push_back(where(at) + ": HelpKeyword = " + value);
+            } else if (value != "{}" && !passThrough.count(value)) { // {} clears it
+                uses.unresolved.push_back(where(at) + ": SetCurrentHelpKeyword(" + value + ")");
             }
         }
 
@@ -212,7 +212,7 @@ HelpUses scanSources()
             if (context > 0)
                 uses.contexts.emplace(context, where(at));
             else if (context < 0)
-                uses.unresolved.push_back(where(at) + ": FileHelpContext = " + value);
+                uses.unresolved.push_back(where(at) + ": SetFileHelpContext(" + value + ")");
         }
 
         // Direct requests to the viewer; the viewer itself and its declarations are not requests.
@@ -235,7 +235,8 @@ HelpUses scanSources()
                     if (kind == "ShowTopic" && args.size() > 2 && isStringLiteral(args[2]) && args[2].size() > 2)
                         keyword += "#" + args[2].substr(1, args[2].size() - 2);
                     uses.keywords.emplace(keyword, where(at));
-                } else if (args[1] != "HelpKeyword" && args[1].find("HelpKeyword.substr") != 0) {
+                } else if (args[1] != "shownKeyword" && args[1].find("shownKeyword.substr") != 0 &&
+                           args[1] != "CurrentHelpKeyword()") { // the keyword set above
                     uses.unresolved.push_back(where(at) + ": " + kind + "(" + args[1] + ")");
                 }
             }
