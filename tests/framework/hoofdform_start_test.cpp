@@ -970,7 +970,6 @@ TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
         }
         DestroyTwoPhase(&m);
         main = nullptr;
-        TheMainWindow->SetCurrentDocument({});
     }
 }
 
@@ -1297,7 +1296,6 @@ TEST_F(MainStartTest, ARelativeCommandLineDocumentIsKeptAsAFullPath)
     // After "/s" the second argument names the document.
     fs::create_directories(docs() + "sub");
     const std::string b = document("sub/B");
-    TheMainWindow->SetCurrentDocument({});
     start({"/s", "sub/../sub/B.S22V"});
     fs::current_path(before);
     EXPECT_EQ(WindowData().CurrentDocument(), b);
