@@ -229,9 +229,8 @@ void TRekenMachine::afterCommand()
     m_mr->setEnabled(m_state.MemoryRecallEnabled());
     switch (m_state.CloseRequest()) {
     case TRekenState::Close::Ok:
-        if (m_state.ResultSet())
-            if (TheMainWindow != nullptr)
-                TheMainWindow->SetCalculatorResult(m_state.Result());
+        if (m_state.ResultSet() && TheMainWindow != nullptr)
+            TheMainWindow->SetCalculatorResult(m_state.Result());
         if (m_state.PasteWanted() && m_pasteTarget)
             PostVynMessage(m_pasteTarget, UM_CALCRESULT, 0, 0);
         accept();

@@ -134,7 +134,7 @@ public:
     virtual ~IWindowData() = default;
     // Full path of the open document without extension; "" when none.
     [[nodiscard]] virtual const std::string& CurrentDocument() const = 0;
-    // The main window's document steps; a page form that cannot read the document closes it.
+    // Set by the main window's document steps; emptied by a page form that cannot read the document.
     virtual void SetCurrentDocument(std::string path) = 0;
     // The help keyword of the form on screen: "topic#anchor" or a keyword; "" when it names none.
     [[nodiscard]] virtual const std::string& CurrentHelpKeyword() const = 0;

@@ -151,9 +151,11 @@ HelpUses scanSources()
     }
 
     HelpUses uses;
-    // Calls that set the main window's keyword (not its declarations): a literal, or a literal prefix joined to
-    // the names of a loop over literals in the same function ("Quilvaart__" + each page form's name).
-    const std::regex assignment(R"(\bSetCurrentHelpKeyword\s*\(((?:[^;()]|\([^;()]*\))*)\)\s*;)");
+    // Every call that sets the main window's keyword: a literal, or a literal prefix joined to the names of a loop
+    // over literals in the same function ("Quilvaart__" + each page form's name). The setter's own declarations
+    // take a named or unnamed std::string.
+    const std::regex assignment(R"(\bSetCurrentHelpKeyword\s*\()");
+    const std::regex declaration(R"(std::string(\s+\w+|\s*/\*\s*\w+\s*\*/)?)");
     const std::regex literal(R"re(^"([^"]*)"$)re");
     const std::regex prefixed(R"re(^std::string\("([^"]*)"\)\s*\+\s*(\w+)$)re");
     // Pass-throughs: the keyword comes from a caller, whose literal the AddItem scan below checks.
@@ -161,7 +163,7 @@ HelpUses scanSources()
     const std::regex contextProperty(R"(kHelpContextProperty\s*,\s*([\w:]+)\s*\))");
     const std::regex showCall(R"(\b(ShowKeyword|ShowTopic|ShowContext)\s*\()");
     const std::regex addItem(R"(\bAddItem(Ex)?\s*\()");
-    const std::regex fileContext(R"(\bSetFileHelpContext\s*\(([^;()]*)\)\s*;)");
+    const std::regex fileContext(R"(\bSetFileHelpContext\s*\()");
 
     for (const fs::path& file : files) {
         const std::string text = readFile(file);
@@ -171,8 +173,11 @@ HelpUses scanSources()
         auto where = [&](std::size_t offset) { return name + ":" + std::to_string(lineOf(text, offset)); };
 
         for (std::sregex_iterator it(text.begin(), text.end(), assignment), end; it != end; ++it) {
-            const std::string value = (*it)[1].str();
             const std::size_t at = static_cast<std::size_t>(it->position(0));
+            const std::string value =
+                splitArguments(callArguments(text, at + static_cast<std::size_t>(it->length(0)) - 1)).front();
+            if (std::regex_match(value, declaration))
+                continue;
             std::smatch m;
             if (std::regex_match(value, m, literal)) {
                 uses.keywords.emplace(m[1].str(), where(at));
@@ -205,9 +210,10 @@ HelpUses scanSources()
 
         for (std::sregex_iterator it(text.begin(), text.end(), fileContext), end; it != end; ++it) {
             const std::size_t at = static_cast<std::size_t>(it->position(0));
-            const std::string value = (*it)[1].str();
-            if (value == "context")
-                continue; // put back after a command that set it aside
+            const std::string value =
+                splitArguments(callArguments(text, at + static_cast<std::size_t>(it->length(0)) - 1)).front();
+            if (value == "context" || value.rfind("int ", 0) == 0)
+                continue; // put back after a command that set it aside, or the setter's declaration
             const int context = resolveContext(value, constants);
             if (context > 0)
                 uses.contexts.emplace(context, where(at));
