@@ -91,7 +91,7 @@ TAboutDlg::TAboutDlg(QWidget* owner)
               owner == nullptr ? Qt::SplashScreen | Qt::FramelessWindowHint : Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("AboutDlg"));
-    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(HelpFileName, "Info"); });
+    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(WindowData().HelpFileName(), "Info"); });
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
     QPalette palette = this->palette();

@@ -158,7 +158,11 @@ void TConvertDlg::FormShown()
     TVynDlgForm::FormShown();
 }
 
-void TConvertDlg::SetHelpKeyword() { HelpKeyword = "Converteren"; }
+void TConvertDlg::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Converteren");
+}
 
 void TConvertDlg::btnSourceDirClick()
 {
@@ -201,7 +205,7 @@ void TConvertDlg::bStartClick()
     }
     const std::string target =
         NormalizeDirPath(Cp1252PathFromQt(m_targetDir->text())) + Cp1252PathFromQt(m_targetFile->text());
-    if (LowerCaseAscii(Trim(target)) == LowerCaseAscii(Trim(CurrentDocument))) {
+    if (LowerCaseAscii(Trim(target)) == LowerCaseAscii(Trim(WindowData().CurrentDocument()))) {
         information("Doel bestand " + target + " is in gebruik. Kies een andere bestandsnaam.");
         return;
     }

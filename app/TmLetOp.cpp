@@ -353,4 +353,8 @@ void ShowWarnings(TVynHoofdForm& main)
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param));
 }
 
-void TdlgTmLetOp::SetHelpKeyword() { HelpKeyword = "Quilvaart__Waarschuwingen"; }
+void TdlgTmLetOp::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Waarschuwingen");
+}

@@ -419,7 +419,7 @@ void TfPersonalia::AfterPageChange()
 void TfPersonalia::ReadDocument()
 {
     try {
-        LoadCase(CurrentDocument, {}, true);
+        LoadCase(WindowData().CurrentDocument(), {}, true);
         syncTree();
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
@@ -429,7 +429,7 @@ void TfPersonalia::ReadDocument()
 void TfPersonalia::WriteDocument()
 {
     try {
-        SaveCase(CurrentDocument, {});
+        SaveCase(WindowData().CurrentDocument(), {});
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
     }

@@ -96,7 +96,11 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
 
 TfScenarios::~TfScenarios() = default;
 
-void TfScenarios::SetPageTopicKey() { PageTopicKey = "Varianten"; }
+void TfScenarios::SetPageTopicKey()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentPageTopicKey("Varianten");
+}
 
 void TfScenarios::RegisterTocEntries()
 {

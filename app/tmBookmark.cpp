@@ -569,8 +569,10 @@ void OrganiseBookmarksCommand(TVynHoofdForm& main, QPointer<TfBookmarkDlg>& dial
 // Each mode has its own part of the page.
 void TfBookmarkDlg::SetHelpKeyword()
 {
+    if (TheMainWindow == nullptr)
+        return;
     if (m_pages->currentIndex() == 1)
-        HelpKeyword = "Bladwijzers#Toevoegen";
+        TheMainWindow->SetCurrentHelpKeyword("Bladwijzers#Toevoegen");
     else
-        HelpKeyword = "Bladwijzers#Organiseren";
+        TheMainWindow->SetCurrentHelpKeyword("Bladwijzers#Organiseren");
 }

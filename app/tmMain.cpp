@@ -389,7 +389,7 @@ TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key,
     ::VersionText() = GetFileVersion();
     // FormCreate.
     m_lastTreePath.clear();
-    HelpKeyword = "Inhoud";
+    SetCurrentHelpKeyword("Inhoud");
     m_historyNavigating = false;
     m_historyPosition = 0;
     m_update = new TVynUpdate(this);

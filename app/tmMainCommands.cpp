@@ -107,8 +107,8 @@ void TfTmMain::VerwerkIniBestand()
     // build puts them in help/ and the help file name found beside the program leads there.
     const std::string helpHere = ProgramDir() + ProgramName + ".chm";
     const std::string helpFolder = ProgramDir() + "help/" + ProgramName + ".chm";
-    if (HelpFileName == helpHere && DirectoryExists(ProgramDir() + "help/" + ProgramName))
-        HelpFileName = helpFolder;
+    if (HelpFileName() == helpHere && DirectoryExists(ProgramDir() + "help/" + ProgramName))
+        SetHelpFileName(helpFolder);
     TKorvadinINI& ini = IniBestand();
     const std::string section = Section();
     m_textsFolder = NormalizeDirPath(ini.ReadString(section, kTextsFolderKey, DocumentFolder));
@@ -214,7 +214,7 @@ std::string TfTmMain::GetProductKeywords() const
 void TfTmMain::VulCaption()
 {
     TVynHoofdForm::VulCaption();
-    const std::string document = CurrentDocument.empty() ? std::string("(naamloos)") : CurrentDocument;
+    const std::string document = CurrentDocument().empty() ? std::string("(naamloos)") : CurrentDocument();
     setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " +
                                 Str40[str40::NaamOuder1].str() + "   " + document));
 }
@@ -274,7 +274,7 @@ void TfTmMain::UpdatePageButtons()
 
 std::string TfTmMain::CaseFileBaseName() const
 {
-    const std::string name = ExtractNamePart(CurrentDocument);
+    const std::string name = ExtractNamePart(CurrentDocument());
     const auto dot = name.rfind('.');
     if (dot == std::string::npos)
         return name;
@@ -387,9 +387,9 @@ void TfTmMain::mNieuwClick()
 
 void TfTmMain::mOpenenClick()
 {
-    const int context = FileHelpContext;
-    FileHelpContext = 0;
-    ScopeExit restore([context] { FileHelpContext = context; });
+    const int context = FileHelpContext();
+    SetFileHelpContext(0);
+    ScopeExit restore([this, context] { SetFileHelpContext(context); });
     OpenWithDialog();
     updateSaveItem();
 }
@@ -402,9 +402,9 @@ void TfTmMain::mOpslaanClick()
 
 void TfTmMain::mOpslaanAlsClick()
 {
-    const int context = FileHelpContext;
-    FileHelpContext = 0;
-    ScopeExit restore([context] { FileHelpContext = context; });
+    const int context = FileHelpContext();
+    SetFileHelpContext(0);
+    ScopeExit restore([this, context] { SetFileHelpContext(context); });
     SaveAs();
     updateSaveItem();
 }
@@ -512,18 +512,18 @@ void TfTmMain::sbWaarschuwingenClick()
 
 void TfTmMain::mHelpditschermClick()
 {
-    HelpKeyword = "Contents";
+    SetCurrentHelpKeyword("Contents");
     if (TVynSubForm* page = CurrentPageForm()) {
         const std::string name = page->DisplayName();
         for (const char* form : {"Personalia", "Bezit", "Testament", "Scenarios"})
             if (sameText(name, form))
-                HelpKeyword = std::string("Quilvaart__") + form;
+                SetCurrentHelpKeyword(std::string("Quilvaart__") + form);
     }
-    if (HelpFileName.empty()) {
+    if (HelpFileName().empty()) {
         ShowMessageBox("Geen help beschikbaar", TMsgDlgType::mtInformation, mbOK, 0);
         return;
     }
-    CurrentHelpViewer().ShowKeyword(HelpFileName, HelpKeyword);
+    CurrentHelpViewer().ShowKeyword(HelpFileName(), CurrentHelpKeyword());
 }
 
 void TfTmMain::ShowHelp()

@@ -543,9 +543,9 @@ bool TKolomGrid::HandleGridMessage(int message, qintptr wParam, qintptr lParam)
             return true;
         PushPendingUndo();
         if (isTextColumn(Column(c.X).Validatie()))
-            SetCells(c.X, c.Y, Cells(c.X, c.Y) + CalculatorResult);
+            SetCells(c.X, c.Y, Cells(c.X, c.Y) + WindowData().CalculatorResult());
         else if (IsGridNumeric(Column(c.X).Validatie()))
-            SetCells(c.X, c.Y, StripString(CalculatorResult, Column(c.X)));
+            SetCells(c.X, c.Y, StripString(WindowData().CalculatorResult(), Column(c.X)));
         CommitCell();
         return true;
     default:

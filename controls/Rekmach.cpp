@@ -229,8 +229,8 @@ void TRekenMachine::afterCommand()
     m_mr->setEnabled(m_state.MemoryRecallEnabled());
     switch (m_state.CloseRequest()) {
     case TRekenState::Close::Ok:
-        if (m_state.ResultSet())
-            CalculatorResult = m_state.Result();
+        if (m_state.ResultSet() && TheMainWindow != nullptr)
+            TheMainWindow->SetCalculatorResult(m_state.Result());
         if (m_state.PasteWanted() && m_pasteTarget)
             PostVynMessage(m_pasteTarget, UM_CALCRESULT, 0, 0);
         accept();
@@ -290,7 +290,7 @@ bool TRekenMachine::eventFilter(QObject* watched, QEvent* event)
 void TRekenMachine::showHelp()
 {
     if (const int context = HelpContextOf(this); context != 0)
-        CurrentHelpViewer().ShowContext(HelpFileName, context);
+        CurrentHelpViewer().ShowContext(WindowData().HelpFileName(), context);
 }
 
 bool RunCalculator(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)

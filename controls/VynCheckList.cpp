@@ -270,7 +270,8 @@ void TVynCheckList::LabelClick(QObject* sender)
 
 void TVynCheckList::ShowHelpTopic(const std::string& keyword)
 {
-    HelpKeyword = keyword;
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword(keyword);
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
         if (auto* form = dynamic_cast<TVynBasisForm*>(w)) {
             form->ShowHelp();

@@ -110,7 +110,7 @@ void SaveFormPosition(QWidget* form, IniFile& settings, std::string_view section
     } catch (const std::exception&) {
         ErrorMessage("Fout bij schrijven naar " + settings.FileName() + "\n\r" +
                          "Is het bestand soms Alleen-lezen (Read-only)?",
-                     TMsgDlgType::mtError, mbOK, false, FileHelpContext);
+                     TMsgDlgType::mtError, mbOK, false, WindowData().FileHelpContext());
     }
 }
 

@@ -161,6 +161,16 @@ public:
     [[nodiscard]] TVynDlgForm* ActieveDialoog() const override { return m_activeDialog.data(); }
     void DialogShown(bool /*modal*/) override {}
     void ActivateFromDialog() override { ShowCurrent(); }
+    [[nodiscard]] const std::string& CurrentDocument() const override { return m_currentDocument; }
+    void SetCurrentDocument(std::string path) override { m_currentDocument = std::move(path); }
+    [[nodiscard]] const std::string& CurrentHelpKeyword() const override { return m_helpKeyword; }
+    void SetCurrentHelpKeyword(std::string keyword) override { m_helpKeyword = std::move(keyword); }
+    [[nodiscard]] const std::string& CurrentPageTopicKey() const override { return m_pageTopicKey; }
+    void SetCurrentPageTopicKey(std::string key) override { m_pageTopicKey = std::move(key); }
+    [[nodiscard]] const std::string& HelpFileName() const override { return m_helpFileName; }
+    [[nodiscard]] int FileHelpContext() const override { return m_fileHelpContext; }
+    [[nodiscard]] const std::string& CalculatorResult() const override { return m_calculatorResult; }
+    void SetCalculatorResult(std::string result) override { m_calculatorResult = std::move(result); }
 
     // --- the form ---
     // The active dialog's recalculation, else the page's update dispatch.
@@ -280,6 +290,8 @@ public:
     void EditPrintSettings();
     // The help: the folder of the program's help pages, copied to a local folder when it lies on a network.
     void SetHelpBestand();
+    void SetHelpFileName(std::string file) { m_helpFileName = std::move(file); }
+    void SetFileHelpContext(int context) { m_fileHelpContext = context; }
     [[nodiscard]] std::string GetHelpBestandsNaam();
     bool AskLocalHelpFolder(std::string& folder);
     [[nodiscard]] bool HelpOnNetwork() const { return m_helpOnNetwork; }
@@ -512,6 +524,14 @@ private:
     void feedWhenPagesBuilt(const std::string& program, int turnsLeft);
     void placePageForms();
     bool autosaveBlocked() const;
+
+    // The window's data (IWindowData).
+    std::string m_currentDocument;
+    std::string m_helpKeyword;
+    std::string m_pageTopicKey;
+    std::string m_helpFileName;
+    int m_fileHelpContext = 0;
+    std::string m_calculatorResult;
 
     std::vector<std::string> m_trace;
     std::chrono::steady_clock::time_point m_traceMark = std::chrono::steady_clock::now();

@@ -116,7 +116,7 @@ void TVynHoofdForm::PrintCurrentPageForm()
 
 void TVynHoofdForm::ShowHelp()
 {
-    if (HelpFileName.empty()) {
+    if (HelpFileName().empty()) {
         ShowMessageBox("Geen help beschikbaar", TMsgDlgType::mtInformation, mbOK, 0);
         return;
     }

@@ -77,7 +77,7 @@ void TVynHoofdForm::VulCaption()
     std::string caption;
     if (m_ini != nullptr)
         caption = ExpandMacros(m_ini->VolledigeNaam, this) + " " + m_ini->pc_Versienummer;
-    caption += CurrentDocument.empty() ? std::string("  (naamloos)") : "  " + CurrentDocument;
+    caption += CurrentDocument().empty() ? std::string("  (naamloos)") : "  " + CurrentDocument();
     if (m_readOnlyDocument)
         caption += " (Vergrendeld)";
     setWindowTitle(QtFromCp1252(caption));
@@ -104,7 +104,7 @@ bool TVynHoofdForm::AskSaveChanges()
         const std::string name = m_ini != nullptr ? m_ini->VolledigeNaam : std::string();
         switch (ShowMessageBox(name + " : U heeft gegevens gewijzigd" + "\n\r" +
                                    "maar het bestand nog niet opgeslagen." + "\n\r" + "Wilt u het bestand opslaan?",
-                               TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, FileHelpContext)) {
+                               TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel, FileHelpContext())) {
         case mrYes:
             result = Save() && !DocumentModified;
             if (!result)
@@ -119,8 +119,8 @@ bool TVynHoofdForm::AskSaveChanges()
             break;
         }
     }
-    if (result && !CurrentDocument.empty())
-        DocumentReleased(CurrentDocument);
+    if (result && !CurrentDocument().empty())
+        DocumentReleased(CurrentDocument());
     return result;
 }
 
@@ -139,7 +139,7 @@ bool TVynHoofdForm::NewDocument()
 void TVynHoofdForm::ResetAlles()
 {
     TakeUsageSample();
-    CurrentDocument.clear();
+    SetCurrentDocument({});
     DocumentModified = false;
     VulCaption();
     ClearHistory();
@@ -221,12 +221,12 @@ bool TVynHoofdForm::Leesgegevens(const std::string& file)
         return false;
     }
     DocumentFolder = IncludeTrailingSlash(ExtractDirPart(path));
-    CurrentDocument = path;
+    SetCurrentDocument(path);
     try {
         OpenAllesEnRekenDoor();
         return true;
     } catch (const std::exception& e) {
-        DocumentReleased(CurrentDocument);
+        DocumentReleased(CurrentDocument());
         ShowErrorMessage("Fout bij openen van " + tested + "\r\n" + e.what(), false);
         ResetAlles();
         VulCaption();
@@ -278,7 +278,7 @@ bool TVynHoofdForm::recheckDocument(const std::string& previous)
 
 bool TVynHoofdForm::OpenWithDialog()
 {
-    const std::string previous = CurrentDocument;
+    const std::string previous = CurrentDocument();
     const bool wasModified = DocumentModified;
     if (!AskSaveChanges())
         return false;
@@ -301,7 +301,7 @@ bool TVynHoofdForm::OpenWithDialog()
         }
         if (!sameTextCi(FileExtWithoutDot(chosen), ext)) {
             ShowMessageBox("Bestandsnaam moet eindigen op '." + ext + "'", TMsgDlgType::mtWarning, mbOK,
-                           FileHelpContext);
+                           FileHelpContext());
             continue;
         }
         result = Leesgegevens(chosen);
@@ -342,7 +342,7 @@ bool TVynHoofdForm::Save()
         if (CurrentPageForm() != nullptr)
             CurrentPageForm()->UpdateDispatch();
     });
-    if (CurrentDocument.empty())
+    if (CurrentDocument().empty())
         return SaveAs();
     if (m_readOnlyDocument && page != nullptr && page->GetReadOnly()) {
         ShowMessageBox("Dit is een alleen-lezen bestand en kan niet worden opgeslagen", TMsgDlgType::mtWarning, mbOK,
@@ -353,7 +353,7 @@ bool TVynHoofdForm::Save()
         SaveDocument();
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument + "\n\r" + e.what(), false);
+        ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument() + "\n\r" + e.what(), false);
         return false;
     }
 }
@@ -368,7 +368,7 @@ bool TVynHoofdForm::SaveAs()
         if (CurrentPageForm() != nullptr)
             CurrentPageForm()->UpdateDispatch();
     });
-    const std::string previousDocument = CurrentDocument;
+    const std::string previousDocument = CurrentDocument();
     const std::string previousFolder = DocumentFolder;
     const std::string ext = DocumentExtension();
     FileDialogRequest request;
@@ -393,16 +393,16 @@ bool TVynHoofdForm::SaveAs()
         const bool renamed = !sameTextCi(name, previousDocument);
         if (renamed && !MayOpenDocument(name))
             continue;
-        CurrentDocument = name;
+        SetCurrentDocument(name);
         DocumentFolder = folder;
         try {
             SetReadOnly(false);
             SaveDocument();
         } catch (const std::exception& e) {
-            ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument + "\n\r" + e.what(), false);
+            ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument() + "\n\r" + e.what(), false);
             if (renamed)
                 DocumentReleased(name);
-            CurrentDocument = previousDocument;
+            SetCurrentDocument(previousDocument);
             DocumentFolder = previousFolder;
             continue;
         }
@@ -431,11 +431,11 @@ void TVynHoofdForm::SaveDocument()
 void TVynHoofdForm::UpdateRecentFiles()
 {
     auto& list = m_recentFiles;
-    if (!CurrentDocument.empty()) {
+    if (!CurrentDocument().empty()) {
         if (!list.empty() && list.front().empty())
-            list.front() = CurrentDocument;
+            list.front() = CurrentDocument();
         else
-            list.insert(list.begin(), CurrentDocument);
+            list.insert(list.begin(), CurrentDocument());
     } else if (!list.empty() && !list.front().empty()) {
         list.insert(list.begin(), std::string());
     }
@@ -451,7 +451,7 @@ void TVynHoofdForm::UpdateRecentFiles()
         ini.WriteString(section, "Bestandsnaam" + std::to_string(i), i < list.size() ? list[i] : std::string());
     if (!DocumentFolder.empty() && DirectoryExists(DocumentFolder))
         ini.WriteDirectory(section, "Dir_DitJaar", NormalizeDirPath(DocumentFolder));
-    ini.WriteString(section, "Huidige_Bestand", CurrentDocument);
+    ini.WriteString(section, "Huidige_Bestand", CurrentDocument());
     ini.WriteInteger(section, "Huidig_DocumentID", 0);
     VulCaption();
 }
@@ -500,13 +500,13 @@ bool TVynHoofdForm::Autosave()
         return false;
     }
     DocumentOperation operation(m_autosaveTimer, m_documentOperations);
-    if (!DocumentModified || !m_autosaveOn || CurrentDocument.empty())
+    if (!DocumentModified || !m_autosaveOn || CurrentDocument().empty())
         return false;
     try {
         SaveDocument();
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument + "\n\r" + e.what(), false);
+        ShowErrorMessage("Fout bij het opslaan van " + CurrentDocument() + "\n\r" + e.what(), false);
         return false;
     }
 }
@@ -562,14 +562,14 @@ void TVynHoofdForm::EndSession()
     if (MainClosing)
         return;
     RunGuarded("TVynHoofdForm.EndSession", [this] {
-        if (DocumentModified && m_autosaveOn && !CurrentDocument.empty() && !m_readOnlyDocument &&
+        if (DocumentModified && m_autosaveOn && !CurrentDocument().empty() && !m_readOnlyDocument &&
             m_documentOperations == 0) {
             DocumentOperation operation(m_autosaveTimer, m_documentOperations);
             SaveDocument();
         }
     });
     RunGuarded("TVynHoofdForm.AtClose", [this] { AtClose(); });
-    if (DocumentModified && !CurrentDocument.empty() && m_ini != nullptr) {
+    if (DocumentModified && !CurrentDocument().empty() && m_ini != nullptr) {
         RunGuarded("TVynHoofdForm.EndSession", [this] {
             m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
             PreviousRunEndedNormally = false;

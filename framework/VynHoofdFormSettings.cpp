@@ -166,7 +166,7 @@ void TVynHoofdForm::VerwerkIniBestand()
         ini.WriteString(section, "SchermAfmeting", Cp1252FromQt(ScreenSizeText()));
         ini.WriteString(section, "Versie", current);
     } catch (const std::exception&) {
-        ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext);
+        ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }
     PreviousRunEndedNormally = ini.ReadBool(section, "Correct_afgesloten", true);
     DocumentLeftOpen = ini.ReadString(section, "Huidige_Bestand", "");
@@ -174,7 +174,7 @@ void TVynHoofdForm::VerwerkIniBestand()
     try {
         ini.WriteBool(section, "Correct_afgesloten", false);
     } catch (const std::exception&) {
-        ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext);
+        ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }
     SetHelpBestand();
     SelectSavedPrinter();
@@ -259,11 +259,11 @@ void TVynHoofdForm::SetHelpBestand()
                     help = CopyIfNewer(help, folder);
             }
         }
-        HelpFileName = help;
+        SetHelpFileName(help);
     } catch (const std::exception& e) {
         ShowMessageBox(std::string("Fout in SetHelpBestand:\r\n") + e.what() + "\r\n" + "Geen hulp beschikbaar.",
                        TMsgDlgType::mtError, mbOK, 0);
-        HelpFileName.clear();
+        SetHelpFileName({});
     }
 }
 

@@ -43,7 +43,7 @@ public:
     virtual void SetSpeciaal(std::string_view text) = 0;
 };
 
-// The main window as the forms see it, in four roles. Every operation is pure, so the real main window cannot
+// The main window as the forms see it, in five roles. Every operation is pure, so the real main window cannot
 // forget one; tests derive their recording doubles from TestMainWindowBase (tests/doubles), the only class with
 // do-nothing defaults.
 
@@ -126,7 +126,36 @@ public:
     [[nodiscard]] virtual int FontSize() const = 0;
 };
 
-class IVynMainWindow : public IPageNavigation, public IMainCommands, public IDialogOwner, public IAppearance
+// What the window keeps for the forms on it (texts cp1252). The main window's own settings steps set the help file
+// and the file help context; every form's update pass sets the help keyword and the page topic key.
+class IWindowData
+{
+public:
+    virtual ~IWindowData() = default;
+    // Full path of the open document without extension; "" when none.
+    [[nodiscard]] virtual const std::string& CurrentDocument() const = 0;
+    // Set by the main window's document steps; emptied by a page form that cannot read the document.
+    virtual void SetCurrentDocument(std::string path) = 0;
+    // The help keyword of the form on screen: "topic#anchor" or a keyword; "" when it names none.
+    [[nodiscard]] virtual const std::string& CurrentHelpKeyword() const = 0;
+    virtual void SetCurrentHelpKeyword(std::string keyword) = 0;
+    // The topic key of the page shown, cleared and set by every update pass.
+    [[nodiscard]] virtual const std::string& CurrentPageTopicKey() const = 0;
+    virtual void SetCurrentPageTopicKey(std::string key) = 0;
+    // The help file the viewer opens; "" when there is none.
+    [[nodiscard]] virtual const std::string& HelpFileName() const = 0;
+    // Help context of the file dialogs and file error boxes (0: none).
+    [[nodiscard]] virtual int FileHelpContext() const = 0;
+    // The calculator's last result; a typed grid pastes it on UM_CALCRESULT.
+    [[nodiscard]] virtual const std::string& CalculatorResult() const = 0;
+    virtual void SetCalculatorResult(std::string result) = 0;
+};
+
+class IVynMainWindow : public IPageNavigation,
+                       public IMainCommands,
+                       public IDialogOwner,
+                       public IAppearance,
+                       public IWindowData
 {
 public:
     [[nodiscard]] virtual QWidget* Window() = 0;
@@ -143,12 +172,9 @@ struct ScopedMainWindow : ScopedOverride<IVynMainWindow*>
     explicit ScopedMainWindow(IVynMainWindow* mainWindow) : ScopedOverride(TheMainWindow, mainWindow) {}
 };
 
-// Program-wide texts of the framework (cp1252).
-extern std::string CurrentDocument; // full path of the open document without extension; "" when none
-extern std::string HelpKeyword; // the help keyword of the form on screen: "topic#anchor" or a keyword
-extern std::string PageTopicKey; // the page topic key, set during every update pass
-extern std::string HelpFileName; // the help file the viewer opens
-extern int FileHelpContext; // help context of the file dialogs and file error boxes (0: none)
+// The main window's data for reading; without a main window (start-up, shut-down, bare forms in tests) a constant
+// one whose texts are empty and whose file help context is 0.
+[[nodiscard]] const IWindowData& WindowData();
 
 // The calculator (F5, or an operator key typed in a numeric grid cell): shows the calculator dialog modally with
 // help context 102, owned by `owner`, with `pasteGrid` (a typed grid, or null) as its paste target, started from
@@ -157,5 +183,3 @@ extern int FileHelpContext; // help context of the file dialogs and file error b
 using CalculatorHook = std::function<bool(QWidget* owner, QWidget* pasteGrid, char key, const std::string& text)>;
 CalculatorHook SetCalculatorHook(CalculatorHook hook);
 [[nodiscard]] const CalculatorHook& CurrentCalculatorHook();
-// The calculator's last pasted result (cp1252); a typed grid reads it on UM_CALCRESULT.
-extern std::string CalculatorResult;

@@ -475,7 +475,7 @@ void TVynSubForm::GotoSubKey()
 
 void TVynSubForm::F8Key()
 {
-    if (!CurrentDocument.empty() && TheMainWindow != nullptr)
+    if (TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty())
         TheMainWindow->NotesDialog();
 }
 
@@ -491,12 +491,12 @@ void TVynSubForm::Attach(QWidget* host)
     ResetPage();
     ExpandControlMacros(this);
     RegisterTocEntries();
-    if (!CurrentDocument.empty()) {
+    if (TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty()) {
         try {
             ReadDocument();
         } catch (const EOpenFout&) {
             ResetPage();
-            CurrentDocument.clear();
+            TheMainWindow->SetCurrentDocument({});
         }
     }
 }

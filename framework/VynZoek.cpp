@@ -470,7 +470,7 @@ TdlgZoeken::TdlgZoeken(TzoekenRec& rec, QWidget* owner) : QDialog(owner), m_rec(
 {
     setObjectName(QStringLiteral("dlgZoeken"));
     setWindowTitle(QStringLiteral("Zoeken"));
-    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(HelpFileName, "Inhoudsopgave_zoeken"); });
+    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(WindowData().HelpFileName(), "Inhoudsopgave_zoeken"); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Zoeken naar:"), this));
     m_key = new QLineEdit(this);

@@ -159,9 +159,17 @@ void TVynBasisForm::RecalcAfterCommit()
     UpdateDispatch();
 }
 
-void TVynBasisForm::SetHelpKeyword() { HelpKeyword.clear(); }
+void TVynBasisForm::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword({});
+}
 
-void TVynBasisForm::SetPageTopicKey() { PageTopicKey.clear(); }
+void TVynBasisForm::SetPageTopicKey()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentPageTopicKey({});
+}
 
 void TVynBasisForm::FullUpdate()
 {
@@ -210,7 +218,8 @@ void TVynBasisForm::UpdateDispatch()
 void TVynBasisForm::UpdatePass()
 {
     ScopeExit idle([this] { UpdateStatus = usIdle; });
-    PageTopicKey.clear();
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentPageTopicKey({});
     if (Closing)
         return;
     BepaalTeFocussenControl();
@@ -343,18 +352,20 @@ bool TVynBasisForm::ValidateActiveInput()
 
 void TVynBasisForm::ShowHelp()
 {
-    if (!HelpKeyword.empty()) {
-        const std::size_t hash = HelpKeyword.find('#');
+    const IWindowData& window = WindowData();
+    if (const std::string& shownKeyword = window.CurrentHelpKeyword(); !shownKeyword.empty()) {
+        const std::size_t hash = shownKeyword.find('#');
         if (hash != std::string::npos)
-            CurrentHelpViewer().ShowTopic(HelpFileName, HelpKeyword.substr(0, hash), HelpKeyword.substr(hash + 1));
+            CurrentHelpViewer().ShowTopic(window.HelpFileName(), shownKeyword.substr(0, hash),
+                                          shownKeyword.substr(hash + 1));
         else
-            CurrentHelpViewer().ShowKeyword(HelpFileName, HelpKeyword);
+            CurrentHelpViewer().ShowKeyword(window.HelpFileName(), shownKeyword);
         return;
     }
     for (QAbstractButton* button : FormWidget()->findChildren<QAbstractButton*>()) {
         if (button->property("GlyphSoort").toString() == QStringLiteral("gsHelp")) {
             if (const int context = HelpContextOf(button); context != 0)
-                CurrentHelpViewer().ShowContext(HelpFileName, context);
+                CurrentHelpViewer().ShowContext(window.HelpFileName(), context);
             return;
         }
     }
@@ -367,7 +378,7 @@ bool TVynBasisForm::HelpRequest()
         control = FormWidget();
     for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
         if (const int context = HelpContextOf(w); context != 0) {
-            CurrentHelpViewer().ShowContext(HelpFileName, context);
+            CurrentHelpViewer().ShowContext(WindowData().HelpFileName(), context);
             return true;
         }
         if (w->isWindow())

@@ -132,8 +132,8 @@ public:
     virtual void UpdatePageState() {}
     virtual void UpdateTekst() {}
     virtual void AfterUpdateControls() {}
-    virtual void SetHelpKeyword(); // clears HelpKeyword
-    virtual void SetPageTopicKey(); // clears PageTopicKey
+    virtual void SetHelpKeyword(); // clears the main window's CurrentHelpKeyword
+    virtual void SetPageTopicKey(); // clears the main window's CurrentPageTopicKey
     virtual void AfterUpdate() {}
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).

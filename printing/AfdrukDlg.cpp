@@ -235,11 +235,16 @@ void TAfdrukDlg::InitVarList()
     KoppelGridCelStr(0, 0, m_grid, m_scenarioText);
 }
 
-void TAfdrukDlg::SetHelpKeyword() { HelpKeyword = "Quilvaart__Afdrukken"; }
+void TAfdrukDlg::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Afdrukken");
+}
 
 void TAfdrukDlg::ShowHelp()
 {
-    HelpKeyword = "Quilvaart__Afdrukken";
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Afdrukken");
     TVynDlgForm::ShowHelp();
 }
 

@@ -548,4 +548,8 @@ void TfrmTmSchermAf::WriteDocumentLabels()
     m_lastNum->setText(QStringLiteral("%1/%2").arg(DocumentIndex).arg(DocumentCount));
 }
 
-void TfrmSchermAf::SetHelpKeyword() { HelpKeyword = "Afdrukvoorbeeld"; }
+void TfrmSchermAf::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Afdrukvoorbeeld");
+}

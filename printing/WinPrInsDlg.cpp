@@ -351,7 +351,8 @@ void TfrmPrIns::BuildStorageAndButtons(QGridLayout* layout)
     help->setObjectName(QStringLiteral("bbHelp"));
     help->setProperty(kHelpContextProperty, 2013);
     connect(close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(help, &QPushButton::clicked, this, [] { CurrentHelpViewer().ShowContext(HelpFileName, 2013); });
+    connect(help, &QPushButton::clicked, this,
+            [] { CurrentHelpViewer().ShowContext(WindowData().HelpFileName(), 2013); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
@@ -450,7 +451,11 @@ void TfrmPrIns::CalcPagina()
     }
 }
 
-void TfrmPrIns::SetHelpKeyword() { HelpKeyword = "Opmaak_lettertypen"; }
+void TfrmPrIns::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Opmaak_lettertypen");
+}
 
 void TfrmPrIns::UpdateTekst()
 {

@@ -256,7 +256,7 @@ TRTFEdit::TRTFEdit(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, paren
     setObjectName(QStringLiteral("RTFEdit"));
     setWindowTitle(QStringLiteral("Editor"));
     BuildForm();
-    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(HelpFileName, "Teksteditor"); });
+    AddHelpKey(this, [] { CurrentHelpViewer().ShowKeyword(WindowData().HelpFileName(), "Teksteditor"); });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("MultyDocPrint1"));
     m_timer->setInterval(100);

@@ -791,4 +791,8 @@ bool TChartDlgForm::PrintCoarse()
 
 QString TChartDlgForm::ChartTitle() const { return m_header ? m_header->Title : QString(); }
 
-void TChartDlgForm::SetHelpKeyword() { HelpKeyword = "Quilvaart__Grafieken"; }
+void TChartDlgForm::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Grafieken");
+}

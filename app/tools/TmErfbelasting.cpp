@@ -203,4 +203,8 @@ void ErfbelastingCommand(TVynHoofdForm& main)
     (void)main.DoeModaleDialoog(dialog);
 }
 
-void TfErfbelasting::SetHelpKeyword() { HelpKeyword = "Quilvaart__Erfbelasting"; }
+void TfErfbelasting::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Erfbelasting");
+}

@@ -159,4 +159,8 @@ void KapitalisatieCommand(TVynHoofdForm& main)
     (void)main.DoeModaleDialoog(dialog);
 }
 
-void TfKapitaliseren::SetHelpKeyword() { HelpKeyword = "Quilvaart__Kapitaliseren"; }
+void TfKapitaliseren::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Kapitaliseren");
+}

@@ -244,6 +244,14 @@ void TfrmGrafiekRente::CalcPagina()
         AttachSeries(line);
 }
 
-void TfRenteEnkelvSameng::SetHelpKeyword() { HelpKeyword = "Quilvaart__Rente"; }
+void TfRenteEnkelvSameng::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Rente");
+}
 
-void TfrmGrafiekRente::SetHelpKeyword() { HelpKeyword = "Quilvaart__Grafieken#Rente"; }
+void TfrmGrafiekRente::SetHelpKeyword()
+{
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Grafieken#Rente");
+}

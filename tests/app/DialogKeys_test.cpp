@@ -95,7 +95,7 @@ protected:
             if (page.path().extension() == ".htm")
                 std::filesystem::copy_file(page.path(), folder + "/" + page.path().filename().string(),
                                            std::filesystem::copy_options::overwrite_existing);
-        HelpFileName = programDir() + "help/Zorpa2022.chm";
+        Main().SetHelpFileName(programDir() + "help/Zorpa2022.chm");
         realHelp = new HelpBrowserViewer;
         previousHelp = SetHelpViewer(std::unique_ptr<HelpViewer>(realHelp));
     }

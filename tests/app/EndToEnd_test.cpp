@@ -328,13 +328,13 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     dialogs.Fake().answers.push_back(docs() + "Jansen.S22V");
     press(Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.Fake().saveRequests.size(), 1u);
-    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Jansen");
     EXPECT_TRUE(FileExists(docs() + "Jansen.S22V"));
     EXPECT_FALSE(DocumentModified);
 
     // "&Nieuw" (Ctrl+N) empties the pages.
     press(Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "");
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 0);
     pageTo("Personalia/Personen", Qt::Key_PageUp);
@@ -351,7 +351,7 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     settle();
-    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Jansen");
     EXPECT_EQ(shown(), "Personalia/Personen");
     EXPECT_EQ(Trim(control<TKolomGrid>("kgNaamMan")->Cells(0, 0)), "Jan");
     const Figures reopened = figures();

@@ -118,10 +118,10 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     ScopedClock laterClock(later);
     TSingleInstance second(kSingleInstanceName, folder);
     EXPECT_FALSE(second.Check({QString::fromStdString(file + ".S22V")}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !CurrentDocument.empty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !WindowData().CurrentDocument().empty(); }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
-    EXPECT_EQ(CurrentDocument, file);
+    EXPECT_EQ(WindowData().CurrentDocument(), file);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
 
@@ -146,7 +146,7 @@ TEST_F(RealMainTest, AnOpenThatFailsLeavesTheOpenCaseOpenAndUnchanged)
     };
     TfTmMain& m = start();
     m.OpenCaseFile(file);
-    ASSERT_EQ(CurrentDocument, file);
+    ASSERT_EQ(WindowData().CurrentDocument(), file);
     for (const bool handedOver : {false, true}) {
         for (const Bad& b : bad) {
             SCOPED_TRACE(std::string(b.name) + (handedOver ? " handed over" : " by the menu"));
@@ -165,7 +165,7 @@ TEST_F(RealMainTest, AnOpenThatFailsLeavesTheOpenCaseOpenAndUnchanged)
             ASSERT_EQ(texts.size(), 2u);
             EXPECT_THAT(texts[0], HasSubstr("Wilt u het bestand opslaan?"));
             EXPECT_THAT(texts[1], HasSubstr("Fout bij openen van " + target + "\r\n" + b.says));
-            EXPECT_EQ(CurrentDocument, file);
+            EXPECT_EQ(WindowData().CurrentDocument(), file);
             EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan bewerkt");
             EXPECT_TRUE(DocumentModified);
             EXPECT_EQ(Cp1252FromQt(m.windowTitle()).find("(naamloos)"), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(RealMainTest, AfsluitenWithTheHelpOpenEndsTheProgram)
     TfTmMain& m = start();
     int ended = 0;
     EndProgramWithWindow(m, [&ended] { ++ended; });
-    CurrentHelpViewer().ShowKeyword(HelpFileName, "Inhoud");
+    CurrentHelpViewer().ShowKeyword(WindowData().HelpFileName(), "Inhoud");
     QWidget* helpWindow = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != &m && w->isVisible() && w->findChild<QTextBrowser*>() != nullptr)
@@ -225,7 +225,7 @@ TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
         trigger("mNieuw");
         apptest::processEvents(4);
         EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
-        EXPECT_EQ(CurrentDocument, "");
+        EXPECT_EQ(WindowData().CurrentDocument(), "");
         EXPECT_FALSE(DocumentModified);
         EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
         EXPECT_EQ(m.CurrentPageForm(), form);
@@ -234,7 +234,7 @@ TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
         trigger("mBestand1");
         apptest::processEvents(4);
         EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
-        EXPECT_EQ(CurrentDocument, round % 2 == 0 ? complete : incomplete);
+        EXPECT_EQ(WindowData().CurrentDocument(), round % 2 == 0 ? complete : incomplete);
     }
 
     // A user who has typed something may still not leave Personen without parent 1's sex and birth date.

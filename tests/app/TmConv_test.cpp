@@ -45,12 +45,12 @@ public:
     void ReadDocument() override
     {
         try {
-            LoadCase(CurrentDocument, "", true);
+            LoadCase(WindowData().CurrentDocument(), "", true);
         } catch (const CaseFileError& e) {
             throw EVynFouten(e.what());
         }
     }
-    void WriteDocument() override { SaveCase(CurrentDocument, ""); }
+    void WriteDocument() override { SaveCase(WindowData().CurrentDocument(), ""); }
     void ResetPage() override { ClearCase(); }
 };
 
@@ -180,7 +180,7 @@ TEST_F(ConvertTest, ConvertsOpensAndRemembersTheFolder)
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Texts()[0] : "");
     ASSERT_TRUE(FileExists(nieuw() + "jansen.S22V"));
     EXPECT_EQ(main->opened, nieuw() + "jansen");
-    EXPECT_EQ(CurrentDocument, nieuw() + "jansen");
+    EXPECT_EQ(WindowData().CurrentDocument(), nieuw() + "jansen");
     EXPECT_EQ(main->CurrentPageForm()->CurrentPageName(), "Personen");
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     EXPECT_EQ(Getallen[getal::Reserve5], 12345);
@@ -201,7 +201,7 @@ TEST_F(ConvertTest, ConvertsOpensAndRemembersTheFolder)
 TEST_F(ConvertTest, TargetInUseOrExisting)
 {
     writeOldCase(oud() + "a.S21V");
-    CurrentDocument = nieuw() + "Open";
+    TheMainWindow->SetCurrentDocument(nieuw() + "Open");
     dialogs.Fake().answers.push_back(oud() + "a.S21V");
     runDialog([&](TConvertDlg& d) {
         click(d, "btnSourceDir");
@@ -211,7 +211,7 @@ TEST_F(ConvertTest, TargetInUseOrExisting)
     });
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0], "Doel bestand " + nieuw() + "OPEN   is in gebruik. Kies een andere bestandsnaam.");
-    CurrentDocument.clear();
+    TheMainWindow->SetCurrentDocument({});
 
     ASSERT_TRUE(WriteFileAtomically(nieuw() + "x.s22v", "oud"));
     for (int answer : {mrNo, mrYes}) {

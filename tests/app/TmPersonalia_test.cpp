@@ -375,7 +375,7 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     typeParents(true);
     type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
     type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
-    CurrentDocument = (dir.path() / "Jansen").string();
+    TheMainWindow->SetCurrentDocument((dir.path() / "Jansen").string());
     form->WriteDocument();
     ASSERT_TRUE(fs::exists(dir.path() / "Jansen.S22V"));
 
@@ -393,13 +393,13 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
         std::ofstream out(dir.path() / "Kapot.S22V", std::ios::binary);
         out << "nonsense";
     }
-    CurrentDocument = (dir.path() / "Kapot").string();
+    TheMainWindow->SetCurrentDocument((dir.path() / "Kapot").string());
     EXPECT_THROW(form->ReadDocument(), EOpenFout);
     EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     // A folder that does not exist cannot be written either.
-    CurrentDocument = (dir.path() / "geen" / "Jansen").string();
+    TheMainWindow->SetCurrentDocument((dir.path() / "geen" / "Jansen").string());
     EXPECT_THROW(form->WriteDocument(), EOpenFout);
-    CurrentDocument.clear();
+    TheMainWindow->SetCurrentDocument({});
 }
 
 TEST_F(PersonaliaTest, NewClearsTheCaseAndThePage)

@@ -241,7 +241,7 @@ TEST_F(ScenariosPageTest, ContentsTabsAndTopic)
                                                          "Tweede ovl", "Resultaten"}));
     ASSERT_EQ(main->tabs->TabCount(), 6);
     EXPECT_EQ(main->tabs->TabText(1), "Voor eerste ovl");
-    EXPECT_EQ(PageTopicKey, "Varianten");
+    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Varianten");
 
     // Every page change tells the main window to set its page buttons.
     const int before = main->pageButtons;

@@ -219,11 +219,11 @@ TEST_F(TestamentPageTest, ContentsTabsAndPages)
     EXPECT_TRUE(main->GotoTocPath("\\Testament\\Ouderlijke boedelverdeling %"));
     settle();
     EXPECT_EQ(form->PagNr, 4);
-    EXPECT_EQ(PageTopicKey, "Ouderlijke boedelverdeling");
+    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Ouderlijke boedelverdeling");
     EXPECT_TRUE(main->GotoTocPath("Ik-opa-testament"));
     settle();
     EXPECT_EQ(form->PagNr, 8);
-    EXPECT_EQ(PageTopicKey, "Ik-opa testament");
+    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Ik-opa testament");
     EXPECT_GT(main->pageButtons, 0);
     // The chart button waits for the chart.
     auto* grafiek = find<TSpecBtn>("spbGrafiek");

@@ -81,13 +81,13 @@ public:
     void ReadDocument() override
     {
         try {
-            LoadCase(CurrentDocument, "", true);
+            LoadCase(WindowData().CurrentDocument(), "", true);
         } catch (const CaseFileError& e) {
             throw EOpenFout(e.what());
         }
         edit->setText(QtFromCp1252(Str40[str40::NaamOuder1].str()));
     }
-    void WriteDocument() override { SaveCase(CurrentDocument, ""); }
+    void WriteDocument() override { SaveCase(WindowData().CurrentDocument(), ""); }
     void ResetPage() override
     {
         ClearCase();
@@ -229,7 +229,7 @@ TEST_F(TmMainTest, AStartAsksNothingAndShowsPersonenUnnamed)
     EXPECT_EQ(VersionText(), GetFileVersion());
     // An empty parent-1 name leaves six blanks between the version and the document.
     EXPECT_EQ(m.windowTitle(), QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "      (naamloos)"));
-    EXPECT_EQ(HelpFileName, programDir() + "help/Zorpa2022.chm");
+    EXPECT_EQ(WindowData().HelpFileName(), programDir() + "help/Zorpa2022.chm");
     EXPECT_EQ(m.GetProductKeywords(), "Quilvaart 2022;Zorpa2022;Dolvak2022;");
     EXPECT_EQ(m.UpdateComponent()->ProdIDStr, kProductCode);
     EXPECT_EQ(m.UpdateComponent()->ModuleID, 2);
@@ -315,7 +315,7 @@ TEST_F(TmMainTest, CaseFileBaseNameDropsTheLastExtensionAndItsBlanks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
-        CurrentDocument = c.document;
+        TheMainWindow->SetCurrentDocument(c.document);
         EXPECT_EQ(m.CaseFileBaseName(), c.expected);
     }
 }
@@ -512,7 +512,7 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
     ASSERT_EQ(dialogs.Fake().saveRequests.size(), 1u);
     EXPECT_FALSE(DocumentModified);
     EXPECT_FALSE(m.Action("mOpslaan")->isEnabled());
-    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Jansen");
     EXPECT_TRUE(FileExists(docs() + "Jansen.S22V"));
     EXPECT_EQ(m.windowTitle(),
               QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + VersionText() + "   Jan   " + docs() + "Jansen"));
@@ -528,11 +528,11 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
     m.Action("mNieuw")->trigger();
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "");
     EXPECT_EQ(edit->text(), QString());
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     ASSERT_GE(m.RecentFiles().size(), 2u);
     EXPECT_TRUE(m.Action("mBestand1")->isVisible());
     m.Action("mBestand1")->trigger();
-    EXPECT_EQ(CurrentDocument, docs() + "Jansen");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Jansen");
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
     EXPECT_EQ(edit->text(), QStringLiteral("Jan"));
     EXPECT_EQ(boxes.Count(), 0);
@@ -587,7 +587,7 @@ TEST_F(TmMainTest, ARecentFileWithCancelInTheSaveQuestionStillShowsPersonen)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts()[0], HasSubstr("Wilt u het bestand opslaan?"));
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_TRUE(DocumentModified);
 }
 
@@ -630,7 +630,7 @@ TEST_F(TmMainTest, ARecentFileThatIsGoneLeavesTheListAfterNotFound)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(CurrentDocument, docs() + "Blijft");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Blijft");
 }
 
 TEST_F(TmMainTest, AnUnreadableCaseFileIsReportedAndNothingStaysOpen)
@@ -640,7 +640,7 @@ TEST_F(TmMainTest, AnUnreadableCaseFileIsReportedAndNothingStaysOpen)
     m.OpenCaseFile(docs() + "Kapot");
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij openen van " + docs() + "Kapot"));
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
 }
 
@@ -653,7 +653,7 @@ TEST_F(TmMainTest, OpenCaseFileSkipsTheSaveQuestionAndShowsPersonen)
     ReportBuilder().ChartInConclusionsFlag = true;
     m.OpenCaseFile(file);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(CurrentDocument, file);
+    EXPECT_EQ(WindowData().CurrentDocument(), file);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Piet");
     EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
     EXPECT_EQ(m.Shown(), "Personalia/Personen");
@@ -723,7 +723,7 @@ TEST_F(TmMainTest, HelpJumpsToThePageFormsKeyword)
     click("bBezit");
     m.Action("mHelpditscherm")->trigger();
     EXPECT_THAT(help.Fake().calls, ::testing::ElementsAre("keyword:Quilvaart__Personalia", "keyword:Quilvaart__Bezit"));
-    EXPECT_EQ(HelpKeyword, "Quilvaart__Bezit");
+    EXPECT_EQ(WindowData().CurrentHelpKeyword(), "Quilvaart__Bezit");
 }
 
 TEST_F(TmMainTest, TheReadmeIsShownFromTheProgramFolderOrMissed)

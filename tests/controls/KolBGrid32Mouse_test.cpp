@@ -4,6 +4,7 @@
 
 #include "base/StrTypes.h"
 #include "base/wtAlgAll.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 using namespace gridtest;
 
@@ -226,16 +227,17 @@ TEST_F(KolomGridTest, CalculatorResultReplacesANumberAndIsAppendedToText)
     KoppelGridCelInt(0, 0, grid, number);
     showHost();
     focus(grid);
-    CalculatorResult = "1.250";
+    fwtest::FakeMainWindow main; // the calculator leaves its result there
+    ScopedMainWindow installed(&main);
+    TheMainWindow->SetCalculatorResult("1.250");
     SendVynMessage(grid, UM_CALCRESULT, 0, 0);
     EXPECT_EQ(number, 1250);
     EXPECT_EQ(grid->Cells(0, 0), "1250"); // committed and shown raw again
     key(grid, Qt::Key_Tab);
     type(grid, "som ");
-    CalculatorResult = "12";
+    TheMainWindow->SetCalculatorResult("12");
     SendVynMessage(grid, UM_CALCRESULT, 0, 0);
     EXPECT_EQ(grid->Cells(1, 0), "som 12");
-    CalculatorResult.clear();
 }
 
 TEST_F(KolomGridTest, EditOfANonEmptyCellLeavesOneUndoEntry)

@@ -9,6 +9,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/VynMessages.h"
 #include "tests/doubles/BeepRecorder.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,7 +142,10 @@ class CalculatorDialog : public ::testing::Test
 {
 protected:
     CalculatorDialog() { std::remove(GetLokaalIniName().c_str()); }
-    ~CalculatorDialog() override { CalculatorResult.clear(); }
+
+    // The calculator leaves its result in the main window.
+    fwtest::FakeMainWindow main;
+    ScopedMainWindow installed{&main};
 };
 
 TEST_F(CalculatorDialog, KeysTypedIntoTheDialogAndPlakPostsToTheGrid)
@@ -165,7 +169,7 @@ TEST_F(CalculatorDialog, KeysTypedIntoTheDialogAndPlakPostsToTheGrid)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.results, 1);
-    EXPECT_EQ(CalculatorResult, "2203,71");
+    EXPECT_EQ(WindowData().CalculatorResult(), "2203,71");
 }
 
 TEST_F(CalculatorDialog, PlakAtZeroClosesWithoutPosting)
@@ -181,7 +185,7 @@ TEST_F(CalculatorDialog, PlakAtZeroClosesWithoutPosting)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.results, 1);
-    EXPECT_EQ(CalculatorResult, "6");
+    EXPECT_EQ(WindowData().CalculatorResult(), "6");
     {
         TRekenMachine dialog;
         dialog.SetPasteTarget(&grid);
@@ -191,7 +195,7 @@ TEST_F(CalculatorDialog, PlakAtZeroClosesWithoutPosting)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.results, 1);
-    EXPECT_EQ(CalculatorResult, "0");
+    EXPECT_EQ(WindowData().CalculatorResult(), "0");
 }
 
 TEST_F(CalculatorDialog, ModeComesFromAndGoesToTheSettingsFile)
@@ -230,7 +234,7 @@ TEST_F(CalculatorDialog, EscapeCancelsAndTheHookRunsIt)
         }
     });
     EXPECT_TRUE(CurrentCalculatorHook()(nullptr, nullptr, '+', "4"));
-    EXPECT_EQ(CalculatorResult, "7");
+    EXPECT_EQ(WindowData().CalculatorResult(), "7");
 }
 
 TEST_F(CalculatorDialog, EnterWithoutACellAnswersEquals)
@@ -257,7 +261,11 @@ TEST_F(CalculatorDialog, Screenshot)
 namespace {
 
 class CalculatorOnAGrid : public gridtest::GridFixture
-{};
+{
+protected:
+    fwtest::FakeMainWindow main;
+    ScopedMainWindow installed{&main};
+};
 
 // An operator typed in a numeric cell opens the calculator on the cell's number; "Plak" puts the result back.
 TEST_F(CalculatorOnAGrid, OperatorKeyOpensItAndPlakWritesTheCell)
@@ -283,7 +291,6 @@ TEST_F(CalculatorOnAGrid, OperatorKeyOpensItAndPlakWritesTheCell)
     EXPECT_EQ(shown, "100");
     EXPECT_EQ(number, 300);
     EXPECT_EQ(grid->Cells(0, 0), "300");
-    CalculatorResult.clear();
 }
 
 } // namespace

@@ -22,7 +22,7 @@ class HelpForm final : public VynForm<QWidget, TVynBasisForm>
 {
 public:
     HelpForm(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, parent) {}
-    void ShowHelp() override { shown.push_back(HelpKeyword); }
+    void ShowHelp() override { shown.push_back(WindowData().CurrentHelpKeyword()); }
     std::vector<std::string> shown;
 };
 
@@ -40,6 +40,8 @@ protected:
     void TearDown() override { DestroyTwoPhase(form); }
 
     StateGuard state;
+    FakeMainWindow main;
+    ScopedMainWindow installed{&main};
     PaletteSaver palette;
     ScopedScreenInfo screen{ScreenInfo{1280, 1024, 96}};
     HelpForm* form = nullptr;

@@ -3,11 +3,13 @@
 #include "framework/VynMainLink.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The base of the tests' main-window doubles: every operation of IVynMainWindow does nothing (or answers
-// "none"), so a double overrides only what it records. The only class with such defaults; the program's main
-// window implements every operation. GotoTocSubstring records its texts.
+// "none"), so a double overrides only what it records; the window data are plain fields a test sets. The only
+// class with such defaults; the program's main window implements every operation. GotoTocSubstring records its
+// texts.
 class TestMainWindowBase : public IVynMainWindow
 {
 public:
@@ -55,6 +57,24 @@ public:
     [[nodiscard]] std::string FontName() const override { return "Arial"; }
     [[nodiscard]] int FontSize() const override { return 9; }
 
+    // IWindowData: kept in the public fields below.
+    [[nodiscard]] const std::string& CurrentDocument() const override { return currentDocument; }
+    void SetCurrentDocument(std::string path) override { currentDocument = std::move(path); }
+    [[nodiscard]] const std::string& CurrentHelpKeyword() const override { return helpKeyword; }
+    void SetCurrentHelpKeyword(std::string keyword) override { helpKeyword = std::move(keyword); }
+    [[nodiscard]] const std::string& CurrentPageTopicKey() const override { return pageTopicKey; }
+    void SetCurrentPageTopicKey(std::string key) override { pageTopicKey = std::move(key); }
+    [[nodiscard]] const std::string& HelpFileName() const override { return helpFileName; }
+    [[nodiscard]] int FileHelpContext() const override { return fileHelpContext; }
+    [[nodiscard]] const std::string& CalculatorResult() const override { return calculatorResult; }
+    void SetCalculatorResult(std::string result) override { calculatorResult = std::move(result); }
+
     // The texts GotoTocSubstring was given, in order.
     std::vector<std::string> tocSubstrings;
+    std::string currentDocument;
+    std::string helpKeyword;
+    std::string pageTopicKey;
+    std::string helpFileName;
+    int fileHelpContext = 0;
+    std::string calculatorResult;
 };

@@ -85,11 +85,6 @@ private:
     ProgramStateSaver m_saver;
     ScopedOverride<bool> m_autoRecalc{AutoRecalc, true};
     ScopedOverride<bool> m_documentModified{DocumentModified, false};
-    ScopedOverride<std::string> m_helpKeyword{HelpKeyword, {}};
-    ScopedOverride<std::string> m_pageTopicKey{PageTopicKey, {}};
-    ScopedOverride<std::string> m_currentDocument{CurrentDocument};
-    ScopedOverride<std::string> m_helpFileName{HelpFileName};
-    ScopedOverride<int> m_fileHelpContext{FileHelpContext};
     ScopedOverride<TScreenMetrics> m_screenMetrics{ScreenMetrics};
     ScopedOverride<IVynMainWindow*> m_mainWindow{TheMainWindow};
 };

@@ -303,13 +303,51 @@ TEST_F(FormsTest, BroadcastReachesNestedControlsAndStopsAtAnAnswer)
     EXPECT_EQ(after->seen, 0);
 }
 
+// A form with the framework's own help and topic steps.
+class PlainForm final : public VynForm<QWidget, TVynBasisForm>
+{
+public:
+    explicit PlainForm(const TwoPhaseKey& key) : VynForm(key) {}
+};
+
+TEST_F(FormsTest, HelpKeywordAndTopicBelongToTheInstalledMainWindow)
+{
+    ScopedFakeHelpViewer help;
+    // Without a main window the update pass and F1 run and keep nothing.
+    PlainForm* form = CreateTwoPhase<PlainForm>();
+    form->FullRefresh();
+    form->ShowHelp();
+    EXPECT_EQ(WindowData().CurrentHelpKeyword(), "");
+    EXPECT_TRUE(help.Fake().calls.empty());
+
+    FakeMainWindow first;
+    FakeMainWindow second;
+    first.helpKeyword = "Converteren";
+    first.pageTopicKey = "Varianten";
+    second.helpKeyword = "Personalia#kinderen";
+    second.pageTopicKey = "Varianten";
+    {
+        ScopedMainWindow installed(&second);
+        form->ShowHelp();
+        form->FullRefresh(); // clears the keyword and the topic of the window it is on only
+        EXPECT_EQ(second.helpKeyword, "");
+        EXPECT_EQ(second.pageTopicKey, "");
+    }
+    EXPECT_EQ(first.helpKeyword, "Converteren");
+    EXPECT_EQ(first.pageTopicKey, "Varianten");
+    EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"topic:Personalia#kinderen"});
+    DestroyTwoPhase(form);
+}
+
 TEST_F(FormsTest, HelpKeywordWithAnchorOpensTheTopicElseTheKeyword)
 {
     ScopedFakeHelpViewer help;
+    FakeMainWindow main;
+    ScopedMainWindow installed(&main);
     RecForm* form = CreateTwoPhase<RecForm>();
-    HelpKeyword = "Personalia#kinderen";
+    TheMainWindow->SetCurrentHelpKeyword("Personalia#kinderen");
     form->ShowHelp();
-    HelpKeyword = "Converteren";
+    TheMainWindow->SetCurrentHelpKeyword("Converteren");
     form->ShowHelp();
     EXPECT_EQ(help.Fake().calls, (std::vector<std::string>{"topic:Personalia#kinderen", "keyword:Converteren"}));
     DestroyTwoPhase(form);

@@ -55,9 +55,9 @@ public:
     }
     void ReadDocument() override
     {
-        std::string file = CurrentDocument + ".S22V";
+        std::string file = WindowData().CurrentDocument() + ".S22V";
         if (!FileExists(file))
-            file = CurrentDocument + ".s22v";
+            file = WindowData().CurrentDocument() + ".s22v";
         if (!ReadWholeFile(file, text) || text == "kapot")
             throw EVynFouten("onleesbaar");
     }
@@ -65,9 +65,9 @@ public:
     {
         if (failWrite)
             throw EVynFouten("schijf vol");
-        std::string file = CurrentDocument + ".s22v";
+        std::string file = WindowData().CurrentDocument() + ".s22v";
         if (!FileExists(file))
-            file = CurrentDocument + ".S22V";
+            file = WindowData().CurrentDocument() + ".S22V";
         if (!WriteFileAtomically(file, text))
             throw EVynFouten("niet geschreven");
         ++writes;
@@ -297,7 +297,7 @@ TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenUnlessTheCommandLin
         EXPECT_EQ(boxes.Texts()[0], "Quilvaart 2022 werd niet correct afgesloten.\r\nHet desbetreffende bestand wordt "
                                     "nu heropend: \r\n" +
                                         left + "\r\nControleer of er gegevens verloren zijn gegaan.");
-        EXPECT_EQ(CurrentDocument, left);
+        EXPECT_EQ(WindowData().CurrentDocument(), left);
         EXPECT_EQ(m.Page()->text, "inhoud");
         DestroyTwoPhase(&m);
         main = nullptr;
@@ -314,7 +314,7 @@ TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenUnlessTheCommandLin
                                     left +
                                     "\r\nControleer of er gegevens verloren zijn gegaan; het staat bij de recente "
                                     "bestanden.");
-    EXPECT_EQ(CurrentDocument, other);
+    EXPECT_EQ(WindowData().CurrentDocument(), other);
     ASSERT_GE(m.RecentFiles().size(), 2u);
     EXPECT_EQ(m.RecentFiles()[0], other);
     EXPECT_EQ(m.RecentFiles()[1], left);
@@ -326,7 +326,7 @@ TEST_F(MainStartTest, CrashRecoveryReopensTheDocumentLeftOpenUnlessTheCommandLin
     setKey("Huidige_Bestand", "");
     start({other});
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(CurrentDocument, other);
+    EXPECT_EQ(WindowData().CurrentDocument(), other);
 }
 
 TEST_F(MainStartTest, LogTimeShowsTheStepsWithTheirDurations)
@@ -573,7 +573,7 @@ TEST_F(MainStartTest, TheHelpBesideTheProgramIsUsedAndAMissingOneIsAskedFor)
 {
     {
         start();
-        EXPECT_EQ(HelpFileName, root + "/opt/zorpa/Zorpa2022.chm");
+        EXPECT_EQ(WindowData().HelpFileName(), root + "/opt/zorpa/Zorpa2022.chm");
         DestroyTwoPhase(main);
         main = nullptr;
     }
@@ -582,7 +582,7 @@ TEST_F(MainStartTest, TheHelpBesideTheProgramIsUsedAndAMissingOneIsAskedFor)
     start();
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0], "Kan het helpbestand niet vinden. \r\nWilt u het helpbestand zelf zoeken? ");
-    EXPECT_EQ(HelpFileName, "");
+    EXPECT_EQ(WindowData().HelpFileName(), "");
 }
 
 TEST_F(MainStartTest, AnOptionSetToItsValueWritesNothing)
@@ -756,7 +756,7 @@ TEST_F(MainStartTest, OpenCancelledInTheSaveQuestionOpensNothing)
     dialogs.Fake().answers.push_back(a + ".S22V");
     EXPECT_FALSE(m.OpenWithDialog());
     EXPECT_TRUE(dialogs.Fake().openRequests.empty());
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_TRUE(DocumentModified);
 }
 
@@ -777,7 +777,7 @@ TEST_F(MainStartTest, OpenCancelledAfterThePreviousFileWasDeletedLeavesNoDocumen
     fs::remove(a + ".S22V");
     EXPECT_FALSE(m.OpenWithDialog());
     EXPECT_EQ(boxes.Texts().back(), "Bestand " + a + ".S22V niet gevonden");
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
 }
 
 TEST_F(MainStartTest, AnotherExtensionIsRefusedAndTheDialogComesAgain)
@@ -788,7 +788,7 @@ TEST_F(MainStartTest, AnotherExtensionIsRefusedAndTheDialogComesAgain)
     EXPECT_TRUE(m.OpenWithDialog());
     EXPECT_EQ(dialogs.Fake().openRequests.size(), 2u);
     EXPECT_EQ(boxes.Texts().front(), "Bestandsnaam moet eindigen op '.S22V'");
-    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(WindowData().CurrentDocument(), a);
     EXPECT_EQ(m.Page()->text, "inhoud");
 }
 
@@ -830,12 +830,12 @@ TEST_F(MainStartTest, ANameWithADotIsRefusedAndTheChoiceNotTaken)
     dialogs.Fake().answers = {docs() + "a.b.S22V", docs() + "ab.S22V"};
     EXPECT_TRUE(m.SaveAs());
     EXPECT_EQ(boxes.Texts().front(), "U kunt geen punten in de bestandsnaam gebruiken");
-    EXPECT_EQ(CurrentDocument, docs() + "ab");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "ab");
 
     // Rejected and then cancelled: the previous name and folder stay.
     dialogs.Fake().answers = {root + "/elders/x.y.S22V"};
     EXPECT_FALSE(m.SaveAs());
-    EXPECT_EQ(CurrentDocument, docs() + "ab");
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "ab");
     EXPECT_EQ(DocumentFolder, docs());
 }
 
@@ -907,7 +907,7 @@ TEST_F(MainStartTest, AnUnreadableFileLeavesNoDocument)
     DocMain& m = start();
     EXPECT_FALSE(m.OpenByName(a));
     EXPECT_THAT(boxes.Texts().back(), HasSubstr("Fout bij openen van " + a));
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
 }
 
 TEST_F(MainStartTest, ALowerCaseExtensionIsFoundAndSavedBackIntoIt)
@@ -941,7 +941,7 @@ TEST_F(MainStartTest, TheCommandLineDocumentKeepsItsSlashesAndBlanks)
     fs::create_directories(docs() + "met spatie");
     const std::string a = document("met spatie/Klant A");
     start({docs() + "met", "spatie/Klant", "A.S22V"});
-    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(WindowData().CurrentDocument(), a);
 }
 
 TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
@@ -963,14 +963,13 @@ TEST_F(MainStartTest, AHandOverIsTakenOnlyWhenFresh)
         DocMain& m = start({"/s"});
         EXPECT_EQ(key("OpenAangifteBestand"), "<geen>") << c.age;
         EXPECT_EQ(key("OpenAangifteTijd"), "<geen>");
-        EXPECT_EQ(CurrentDocument == a, c.opened) << c.age;
+        EXPECT_EQ(WindowData().CurrentDocument() == a, c.opened) << c.age;
         EXPECT_EQ(m.raised, c.opened ? 1 : 0);
         if (c.opened) {
             EXPECT_EQ(m.CurrentPageForm()->DisplayName(), "Bezit");
         }
         DestroyTwoPhase(&m);
         main = nullptr;
-        CurrentDocument.clear();
     }
 }
 
@@ -978,7 +977,7 @@ TEST_F(MainStartTest, HandOverWithGOnlyRaisesTheWindow)
 {
     DocMain& m = start({"/s", "/G"});
     EXPECT_EQ(m.raised, 1);
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -994,7 +993,7 @@ TEST_F(MainStartTest, AFreshHandOverCancelledInTheSaveQuestionOpensNothing)
            std::to_string(EncodeDateTime(now.year, now.month, now.day, now.hour, now.minute, now.second, 0)));
     boxes.Answer(mrCancel);
     EXPECT_FALSE(m.CheckAutoOpenBestand());
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
 }
 
@@ -1011,7 +1010,7 @@ TEST_F(MainStartTest, AStaleHandOverAtAnActivationOnlyActivatesThePage)
     setKey("OpenAangifteTijd", std::to_string(EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute + 1, 0, 0)));
     m.OldApplicationActivate();
     EXPECT_EQ(key("OpenAangifteBestand"), "<geen>");
-    EXPECT_EQ(CurrentDocument, "");
+    EXPECT_EQ(WindowData().CurrentDocument(), "");
     EXPECT_EQ(m.raised, 0);
     EXPECT_EQ(m.Page()->activations, before + 1);
 }
@@ -1054,7 +1053,7 @@ TEST_F(MainStartTest, CopyGoesToTheEditorThatHasTheFocus)
 TEST_F(MainStartTest, HelpWithoutAHelpFileAndAFolderChoice)
 {
     DocMain& m = start();
-    HelpFileName.clear();
+    m.SetHelpFileName({});
     m.ShowHelp();
     EXPECT_EQ(boxes.Texts().back(), "Geen help beschikbaar");
 
@@ -1287,7 +1286,7 @@ TEST_F(MainStartTest, ARelativeCommandLineDocumentIsKeptAsAFullPath)
     fs::current_path(docs());
     {
         DocMain& m = start({"Klant", "A.S22V"});
-        EXPECT_EQ(CurrentDocument, a);
+        EXPECT_EQ(WindowData().CurrentDocument(), a);
         EXPECT_EQ(key("Huidige_Bestand"), a);
         EXPECT_EQ(key("Bestandsnaam0"), a);
         EXPECT_EQ(m.RecentFiles().front(), a);
@@ -1297,10 +1296,9 @@ TEST_F(MainStartTest, ARelativeCommandLineDocumentIsKeptAsAFullPath)
     // After "/s" the second argument names the document.
     fs::create_directories(docs() + "sub");
     const std::string b = document("sub/B");
-    CurrentDocument.clear();
     start({"/s", "sub/../sub/B.S22V"});
     fs::current_path(before);
-    EXPECT_EQ(CurrentDocument, b);
+    EXPECT_EQ(WindowData().CurrentDocument(), b);
     EXPECT_EQ(key("Huidige_Bestand"), b);
 }
 
@@ -1308,10 +1306,10 @@ TEST_F(MainStartTest, AHandOverOfAMissingFileKeepsTheOpenDocument)
 {
     const std::string a = document("A");
     DocMain& m = start({a});
-    ASSERT_EQ(CurrentDocument, a);
+    ASSERT_EQ(WindowData().CurrentDocument(), a);
     m.CommandLineArguments = {"/s", docs() + "Weg.S22V"};
     EXPECT_FALSE(m.CheckAutoOpenBestand());
-    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(WindowData().CurrentDocument(), a);
     EXPECT_EQ(m.Page()->text, "inhoud");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0], "Bestand " + docs() + "Weg.S22V niet gevonden");
@@ -1329,7 +1327,7 @@ TEST_F(MainStartTest, AFailedOpenLeavesTheOpenOrClosedDocumentVisibleAmongTheRec
     boxes.Answer(mrNo);
     EXPECT_FALSE(m.OpenByName(docs() + "Weg"));
     EXPECT_TRUE(hasBox("niet gevonden"));
-    EXPECT_EQ(CurrentDocument, a);
+    EXPECT_EQ(WindowData().CurrentDocument(), a);
     EXPECT_TRUE(DocumentModified);
     EXPECT_EQ(m.RecentFiles()[0], a);
     DocumentModified = false;
@@ -1341,7 +1339,7 @@ TEST_F(MainStartTest, AFailedOpenLeavesTheOpenOrClosedDocumentVisibleAmongTheRec
         boxes.Answer(mrNo);
         EXPECT_FALSE(m.OpenByName(broken));
         EXPECT_TRUE(hasBox("Fout bij openen van "));
-        EXPECT_EQ(CurrentDocument, "");
+        EXPECT_EQ(WindowData().CurrentDocument(), "");
         // Entry 0 is the open document, never shown: an empty line, with the closed case right below it.
         ASSERT_GE(m.RecentFiles().size(), 2u);
         EXPECT_EQ(m.RecentFiles()[0], "");

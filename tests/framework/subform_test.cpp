@@ -191,7 +191,7 @@ TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
     ScopedFakeHelpViewer help;
     auto* grid = new TestGrid(form->Notebook->widget(0));
     grid->setProperty(kHelpContextProperty, 230);
-    CurrentDocument = "/data/jansen";
+    TheMainWindow->SetCurrentDocument("/data/jansen");
     form->StartSubForm(0);
     struct Case
     {
@@ -238,7 +238,7 @@ TEST_F(SubFormTest, KeyTableRunsEachActionAndCommitsBeforeFunctionKeys)
     }
     EXPECT_EQ(calculators, 1);
     EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:230"});
-    CurrentDocument.clear();
+    TheMainWindow->SetCurrentDocument({});
     SetCalculatorHook(previous);
 }
 

@@ -151,9 +151,11 @@ HelpUses scanSources()
     }
 
     HelpUses uses;
-    // Assignments of the program-wide keyword (not comparisons): a literal, or a literal prefix joined to the
-    // names of a loop over literals in the same function ("Quilvaart__" + each page form's name).
-    const std::regex assignment(R"(HelpKeyword\s*=(?!=)\s*([^;]*);)");
+    // Every call that sets the main window's keyword: a literal, or a literal prefix joined to the names of a loop
+    // over literals in the same function ("Quilvaart__" + each page form's name). The setter's own declarations
+    // take a named or unnamed std::string.
+    const std::regex assignment(R"(\bSetCurrentHelpKeyword\s*\()");
+    const std::regex declaration(R"(std::string(\s+\w+|\s*/\*\s*\w+\s*\*/)?)");
     const std::regex literal(R"re(^"([^"]*)"$)re");
     const std::regex prefixed(R"re(^std::string\("([^"]*)"\)\s*\+\s*(\w+)$)re");
     // Pass-throughs: the keyword comes from a caller, whose literal the AddItem scan below checks.
@@ -161,7 +163,7 @@ HelpUses scanSources()
     const std::regex contextProperty(R"(kHelpContextProperty\s*,\s*([\w:]+)\s*\))");
     const std::regex showCall(R"(\b(ShowKeyword|ShowTopic|ShowContext)\s*\()");
     const std::regex addItem(R"(\bAddItem(Ex)?\s*\()");
-    const std::regex fileContext(R"(\bFileHelpContext\s*=(?!=)\s*([^;]*);)");
+    const std::regex fileContext(R"(\bSetFileHelpContext\s*\()");
 
     for (const fs::path& file : files) {
         const std::string text = readFile(file);
@@ -171,8 +173,11 @@ HelpUses scanSources()
         auto where = [&](std::size_t offset) { return name + ":" + std::to_string(lineOf(text, offset)); };
 
         for (std::sregex_iterator it(text.begin(), text.end(), assignment), end; it != end; ++it) {
-            const std::string value = (*it)[1].str();
             const std::size_t at = static_cast<std::size_t>(it->position(0));
+            const std::string value =
+                splitArguments(callArguments(text, at + static_cast<std::size_t>(it->length(0)) - 1)).front();
+            if (std::regex_match(value, declaration))
+                continue;
             std::smatch m;
             if (std::regex_match(value, m, literal)) {
                 uses.keywords.emplace(m[1].str(), where(at));
@@ -187,10 +192,10 @@ HelpUses scanSources()
                             uses.keywords.emplace(m[1].str() + lit[1].str(), where(at));
                     }
                 } else {
-                    uses.unresolved.push_back(where(at) + ": HelpKeyword = " + value);
+                    uses.unresolved.push_back(where(at) + ": SetCurrentHelpKeyword(" + value + ")");
                 }
-            } else if (!passThrough.count(value)) {
-                uses.unresolved.push_back(where(at) + ": HelpKeyword = " + value);
+            } else if (value != "{}" && !passThrough.count(value)) { // {} clears it
+                uses.unresolved.push_back(where(at) + ": SetCurrentHelpKeyword(" + value + ")");
             }
         }
 
@@ -205,14 +210,15 @@ HelpUses scanSources()
 
         for (std::sregex_iterator it(text.begin(), text.end(), fileContext), end; it != end; ++it) {
             const std::size_t at = static_cast<std::size_t>(it->position(0));
-            const std::string value = (*it)[1].str();
-            if (value == "context")
-                continue; // put back after a command that set it aside
+            const std::string value =
+                splitArguments(callArguments(text, at + static_cast<std::size_t>(it->length(0)) - 1)).front();
+            if (value == "context" || value.rfind("int ", 0) == 0)
+                continue; // put back after a command that set it aside, or the setter's declaration
             const int context = resolveContext(value, constants);
             if (context > 0)
                 uses.contexts.emplace(context, where(at));
             else if (context < 0)
-                uses.unresolved.push_back(where(at) + ": FileHelpContext = " + value);
+                uses.unresolved.push_back(where(at) + ": SetFileHelpContext(" + value + ")");
         }
 
         // Direct requests to the viewer; the viewer itself and its declarations are not requests.
@@ -235,7 +241,8 @@ HelpUses scanSources()
                     if (kind == "ShowTopic" && args.size() > 2 && isStringLiteral(args[2]) && args[2].size() > 2)
                         keyword += "#" + args[2].substr(1, args[2].size() - 2);
                     uses.keywords.emplace(keyword, where(at));
-                } else if (args[1] != "HelpKeyword" && args[1].find("HelpKeyword.substr") != 0) {
+                } else if (args[1] != "shownKeyword" && args[1].find("shownKeyword.substr") != 0 &&
+                           args[1] != "CurrentHelpKeyword()") { // the keyword set above
                     uses.unresolved.push_back(where(at) + ": " + kind + "(" + args[1] + ")");
                 }
             }

@@ -15,6 +15,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/doubles/FakeShell.h"
+#include "tests/framework/FrameworkTestSupport.h"
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
@@ -804,6 +805,8 @@ TEST_F(PrintDialogTest, DialogStaysOpenWhileARunIsOpen)
 TEST_F(PrintDialogTest, F1AndTheHelpButtonOpenTheSameTopic)
 {
     ScopedFakeHelpViewer help;
+    fwtest::FakeMainWindow main; // keeps the help keyword
+    ScopedMainWindow installed(&main);
     Dialog().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog()));
     Key(&Dialog(), Qt::Key_F1);
@@ -815,9 +818,11 @@ TEST_F(PrintDialogTest, F1AndTheHelpButtonOpenTheSameTopic)
 TEST_F(PrintSettingsDialogTest, HelpButtonOpensItsContextAndClosingWritesTheFile)
 {
     ScopedFakeHelpViewer help;
+    fwtest::FakeMainWindow main; // keeps the help keyword
+    ScopedMainWindow installed(&main);
     QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbHelp")), Qt::LeftButton);
     EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:2013"});
-    EXPECT_EQ(HelpKeyword, "Opmaak_lettertypen");
+    EXPECT_EQ(WindowData().CurrentHelpKeyword(), "Opmaak_lettertypen");
     TypeInto("kgBovenM", "7");
     EXPECT_FALSE(FileExists(PrintSettingsPath()));
     Key(&Settings(), Qt::Key_Escape);
