@@ -20,14 +20,18 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <malloc.h>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -783,6 +787,20 @@ namespace {
 
 TPdfBatch* s_batch = nullptr;
 
+constexpr int kPdfSections = 11;
+
+// Qt's PDF engine compresses every page and every embedded font through buffers of 10 MB and more. glibc maps such
+// blocks anew or grows and shrinks the thread's heap around them, so each page faults in freshly zeroed pages and
+// each unmap stops the other painting threads to flush their TLBs: that was nearly half the batch's CPU time. While
+// a batch runs they stay in the heap and are reused; GiveBackFreeMemoryWhenIdle ends that after the batch.
+void HoldLargeBlocksInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 // A PDF run inside a batch: the questions, the font check and the geometry here, the painting on a thread.
 class RecordingPdfOutput final : public ReportOutput
 {
@@ -881,9 +899,47 @@ private:
     std::unique_ptr<TPdfBatch::Job> m_job;
 };
 
+// The threads that paint the files: as many as the sections, so the longest file, composed late, never waits in a
+// queue behind shorter ones. They stay a while, so a second batch finds their fonts and memory ready; the program's
+// application object ends them.
+QThreadPool& PaintingThreads()
+{
+    static QPointer<QThreadPool> pool;
+    if (pool.isNull()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), kPdfSections));
+    }
+    return *pool;
+}
+
 } // namespace
 
-TPdfBatch::TPdfBatch() : m_previous(s_batch) { s_batch = this; }
+void GiveBackFreeMemoryWhenIdle()
+{
+#if defined(__GLIBC__)
+    static bool pending = false;
+    if (pending || QCoreApplication::instance() == nullptr)
+        return;
+    pending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pending = false;
+        if (s_batch != nullptr)
+            return; // the batch gives it back when it ends
+        // The defaults a batch changed are back, then every heap gives its free pages to the system.
+        constexpr int kDefaultThreshold = 128 * 1024;
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        malloc_trim(0);
+    });
+#endif
+}
+
+TPdfBatch::TPdfBatch() : m_previous(s_batch)
+{
+    if (m_previous == nullptr)
+        HoldLargeBlocksInHeap();
+    s_batch = this;
+}
 
 TPdfBatch::~TPdfBatch()
 {
@@ -893,17 +949,19 @@ TPdfBatch::~TPdfBatch()
             job->done.wait();
         job->writer.Cancel();
     }
+    m_jobs.clear();
     s_batch = m_previous;
+    if (m_previous == nullptr)
+        GiveBackFreeMemoryWhenIdle();
 }
 
 void TPdfBatch::Start(std::unique_ptr<Job> job)
 {
-    // The threads of the pool stay a while: a second batch finds their fonts and memory ready.
     Job& started = *job;
     auto finished = std::make_shared<std::promise<void>>();
     started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    QThreadPool::globalInstance()->start([&started, finished] {
+    PaintingThreads().start([&started, finished] {
         started.Paint();
         finished->set_value();
     });
