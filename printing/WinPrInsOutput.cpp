@@ -23,13 +23,14 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
 #include <malloc.h>
 #include <stdexcept>
@@ -899,17 +900,34 @@ private:
     std::unique_ptr<TPdfBatch::Job> m_job;
 };
 
-// The threads that paint the files: as many as the sections, so the longest file, composed late, never waits in a
-// queue behind shorter ones. They stay a while, so a second batch finds their fonts and memory ready; the program's
-// application object ends them.
-QThreadPool& PaintingThreads()
+// The threads that paint the files, one per place in a batch, each a pool of one: the longest file, composed late,
+// never waits in a queue behind shorter ones, and the n-th file of every batch is painted on the same thread. Each
+// thread keeps its own fonts (Qt's font caches and FreeType faces, with their font files mapped, are per thread), so
+// the same sections again find theirs ready, where a shared pool would in time load every font on every thread. A thread ends after 30 s unused, and with it its fonts; the application object ends the rest.
+std::array<QPointer<QThreadPool>, kPdfSections> s_paintingThreads;
+
+// malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
+// ended: glibc trims that only when the thread itself frees 64 KB or more. Run on a painting thread after a batch,
+// with glibc's defaults back.
+void TrimThisThreadsHeap()
 {
-    static QPointer<QThreadPool> pool;
-    if (pool.isNull()) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(std::max(QThread::idealThreadCount(), kPdfSections));
+#if defined(__GLIBC__)
+    constexpr std::size_t kBlock = 96 * 1024; // above the trigger, below the default mmap threshold
+    auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+    if (block != nullptr)
+        block[0] = 0; // a pair the compiler may not drop
+    std::free(const_cast<char*>(block));
+#endif
+}
+
+QThreadPool& PaintingThread(std::size_t place)
+{
+    QPointer<QThreadPool>& thread = s_paintingThreads.at(place % s_paintingThreads.size());
+    if (thread.isNull()) {
+        thread = new QThreadPool(QCoreApplication::instance());
+        thread->setMaxThreadCount(1);
     }
-    return *pool;
+    return *thread;
 }
 
 } // namespace
@@ -930,6 +948,9 @@ void GiveBackFreeMemoryWhenIdle()
         mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
         mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
         malloc_trim(0);
+        for (const QPointer<QThreadPool>& thread : s_paintingThreads)
+            if (!thread.isNull())
+                thread->start(&TrimThisThreadsHeap);
     });
 #endif
 }
@@ -961,7 +982,7 @@ void TPdfBatch::Start(std::unique_ptr<Job> job)
     auto finished = std::make_shared<std::promise<void>>();
     started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    PaintingThreads().start([&started, finished] {
+    PaintingThread(m_jobs.size() - 1).start([&started, finished] {
         started.Paint();
         finished->set_value();
     });
