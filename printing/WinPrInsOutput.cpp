@@ -789,6 +789,7 @@ namespace {
 TPdfBatch* s_batch = nullptr;
 
 constexpr int kPdfSections = 11;
+bool s_largeBlocksHeld = false;
 
 // Qt's PDF engine compresses every page and every embedded font through buffers of 10 MB and more. glibc maps such
 // blocks anew or grows and shrinks the thread's heap around them, so each page faults in freshly zeroed pages and
@@ -799,6 +800,7 @@ void HoldLargeBlocksInHeap()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    s_largeBlocksHeld = true;
 #endif
 }
 
@@ -935,23 +937,31 @@ QThreadPool& PaintingThread(std::size_t place)
 void GiveBackFreeMemoryWhenIdle()
 {
 #if defined(__GLIBC__)
-    static bool pending = false;
-    if (pending || QCoreApplication::instance() == nullptr)
+    static QPointer<QTimer> pending;
+    if (!pending.isNull() || QCoreApplication::instance() == nullptr)
         return;
-    pending = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        pending = false;
+    pending = new QTimer(QCoreApplication::instance());
+    pending->setSingleShot(true);
+    QObject::connect(pending, &QTimer::timeout, pending, [] {
+        pending->deleteLater();
+        pending = nullptr;
         if (s_batch != nullptr)
             return; // the batch gives it back when it ends
-        // The defaults a batch changed are back, then every heap gives its free pages to the system.
-        constexpr int kDefaultThreshold = 128 * 1024;
-        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        const bool afterBatch = s_largeBlocksHeld;
+        if (afterBatch) {
+            // glibc's defaults are back.
+            constexpr int kDefaultThreshold = 128 * 1024;
+            mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+            mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+            s_largeBlocksHeld = false;
+        }
         malloc_trim(0);
-        for (const QPointer<QThreadPool>& thread : s_paintingThreads)
-            if (!thread.isNull())
-                thread->start(&TrimThisThreadsHeap);
+        if (afterBatch)
+            for (const QPointer<QThreadPool>& thread : s_paintingThreads)
+                if (!thread.isNull())
+                    thread->start(&TrimThisThreadsHeap);
     });
+    pending->start(0);
 #endif
 }
 
