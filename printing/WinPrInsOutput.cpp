@@ -905,7 +905,8 @@ private:
 // The threads that paint the files, one per place in a batch, each a pool of one: the longest file, composed late,
 // never waits in a queue behind shorter ones, and the n-th file of every batch is painted on the same thread. Each
 // thread keeps its own fonts (Qt's font caches and FreeType faces, with their font files mapped, are per thread), so
-// the same sections again find theirs ready, where a shared pool would in time load every font on every thread. A thread ends after 30 s unused, and with it its fonts; the application object ends the rest.
+// the same sections again find theirs ready, where a shared pool would in time load every font on every thread. A
+// thread ends after 30 s unused, and with it its fonts; the application object ends the rest.
 std::array<QPointer<QThreadPool>, kPdfSections> s_paintingThreads;
 
 // malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
