@@ -1,13 +1,24 @@
-// The screen preview of the print dialog, opened and closed with Escape ten times in one dialog session, as the
-// user does: the resident memory after the first preview and after the tenth. Goal: the tenth within 5 MB of the
-// first, so a closed preview gives back its pages and its modal run.
+// Resident memory over repeated work. BM_TenPreviews: the screen preview of the print dialog, opened and closed
+// with Escape ten times in one dialog session; goal: the tenth within 5 MB of the first, so a closed preview gives
+// back its pages and its modal run. BM_MainWindowLoops: the program's main window as main() builds it, with the
+// realistic case open, through ten previews (Ctrl+P, all sections, "voorbeeld op scherm", Escape), twenty page
+// visits and ten reports (Ctrl+P, all sections to PDF); goal: each loop ends within 1 MB of where its first round
+// left the memory.
 
+#include "app/AppMain.h"
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
+#include "base/wtAlg32Settings.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulIO.h"
+#include "framework/VynHoofdForm.h"
+#include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"
@@ -20,15 +31,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -117,18 +135,8 @@ void BM_TenPreviews(benchmark::State& state)
 }
 BENCHMARK(BM_TenPreviews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
-
-int main(int argc, char** argv)
+void LoadSampleCase()
 {
-    benchmark::Initialize(&argc, argv);
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    InstallReportHost();
-    // No box may wait for an answer.
-    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
-    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
     Mvars = TMvarsData{};
     InitCaseDefaults();
     SetFiscalYear(2022);
@@ -136,6 +144,166 @@ int main(int argc, char** argv)
     AddSampleScenarios(false);
     RecalcCase(ClaimRates::Derive);
     CalcScenarios();
+}
+
+// Ctrl+P on the main window; once the print dialog is up, all sections are ticked, `inside` runs and the dialog is
+// closed. False when the dialog never came.
+bool WithPrintDialog(QMainWindow& window, const std::function<void(TAfdrukDlg&)>& inside)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TAfdrukDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll.stop();
+        shown = true;
+        dialog->spAllesSelClick(true);
+        inside(*dialog);
+        dialog->reject();
+    });
+    poll.start();
+    // The offscreen platform gives the window back neither its activation nor its focus after a dialog.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    poll.stop();
+    FlushDeletes();
+    return shown;
+}
+
+// Runs `round` `times` times: the resident memory after the first round and after the last, and the milliseconds
+// of a round.
+struct LoopFigures
+{
+    double afterFirst = 0;
+    double afterLast = 0;
+    double ms = 0;
+};
+bool MeasureLoop(int times, const std::function<bool()>& round, LoopFigures& figures)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= times; ++i) {
+        if (!round())
+            return false;
+        FlushDeletes();
+        if (i == 1)
+            figures.afterFirst = ResidentMegabytes();
+    }
+    figures.afterLast = ResidentMegabytes();
+    figures.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6 / times;
+    return true;
+}
+
+void BM_MainWindowLoops(benchmark::State& state)
+{
+    QTemporaryDir texts;
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    auto* main = dynamic_cast<TfTmMain*>(window.get());
+    if (main == nullptr) {
+        state.SkipWithError("the main window is not the program's");
+        return;
+    }
+    window->show();
+    window->activateWindow();
+    for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        FlushDeletes();
+    }
+    LoadSampleCase();
+    const std::string caseFile = texts.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main->OpenCaseFile(caseFile);
+    const QString textsFolder = QString::fromStdString(main->TextsFolder());
+    FlushDeletes();
+    const double start = ResidentMegabytes();
+
+    const auto preview = [&] {
+        bool previewed = false;
+        const bool dialog = WithPrintDialog(*window, [&](TAfdrukDlg& d) { previewed = PreviewOnce(d); });
+        return dialog && previewed;
+    };
+    const char* const pages[] = {"Personalia/Personen", "Bezit/Gezamenlijk vermogen", "Testament/Varianten",
+                                 "Scenarios/Voor eerste ovl", "Personalia/Verwachtingen ouder 1"};
+    int visit = 0;
+    const auto visitPage = [&] {
+        const std::string page = pages[visit++ % std::size(pages)];
+        const auto slash = page.find('/');
+        const bool shown = main->StartSubForm(page.substr(0, slash), page.substr(slash + 1), -1);
+        FlushDeletes();
+        return shown;
+    };
+    const auto report = [&] {
+        bool made = false;
+        const bool dialog = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
+            d.sbPDFClick();
+            made = QDir(textsFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() == 11;
+        });
+        return dialog && made;
+    };
+
+    LoopFigures previews;
+    LoopFigures visits;
+    LoopFigures reports;
+    for (auto _ : state) {
+        if (!MeasureLoop(10, preview, previews)) {
+            state.SkipWithError("the preview did not come up");
+            break;
+        }
+        if (!MeasureLoop(20, visitPage, visits)) {
+            state.SkipWithError("a page did not come up");
+            break;
+        }
+        if (!MeasureLoop(10, report, reports)) {
+            state.SkipWithError("the report did not reach its eleven PDF files");
+            break;
+        }
+    }
+    state.counters["rss_start_MB"] = start;
+    state.counters["previews_growth_MB"] = previews.afterLast - previews.afterFirst;
+    state.counters["visits_growth_MB"] = visits.afterLast - visits.afterFirst;
+    state.counters["reports_growth_MB"] = reports.afterLast - reports.afterFirst;
+    state.counters["rss_end_MB"] = reports.afterLast;
+    state.counters["ms_per_preview"] = previews.ms;
+    state.counters["ms_per_visit"] = visits.ms;
+    state.counters["ms_per_report"] = reports.ms;
+    window.reset();
+    FlushDeletes();
+}
+BENCHMARK(BM_MainWindowLoops)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The main window takes the process's arguments for a document, and its folders from a home of its own.
+    int qtArgc = 1;
+    QTemporaryDir root;
+    qputenv("ZORPA_ROOT", root.path().toLocal8Bit());
+    qputenv("HOME", (root.path() + QStringLiteral("/home")).toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    const std::string programDir = root.path().toStdString() + "/opt/zorpa/";
+    std::filesystem::create_directories(programDir + "help/Zorpa2022");
+    std::ofstream(programDir + "Zorpa2022.chm") << "help";
+    SetProgramFileName(programDir + "Zorpa2022");
+    ResetDataDirDiscovery();
+    QApplication app(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallProgramServices();
+    InstallReportHost();
+    // No feed check over the network, and no box may wait for an answer.
+    SetFeedReaderFactory({});
+    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
+    const ScopedScreenInfo screen({1280, 1024, 96});
+    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
+    LoadSampleCase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

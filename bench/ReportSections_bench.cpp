@@ -75,23 +75,32 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     TPrintEngine& e = PrintEngine();
     e.PrintOutputKind = OutputPdf;
     e.MakeOutput = nullptr;
-    const double cpuStart = ProcessCpuMs();
+    double cpuMs = 0;
     for (auto _ : state) {
-        // As the print dialog makes them: composed in turn, painted side by side.
-        TPdfBatch batch;
-        for (int section = 1; section <= 11; ++section) {
-            const QString file = QString::number(section) + QStringLiteral(".pdf");
-            e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
-            QFile::remove(QString::fromStdString(e.OutputFileName));
-            if (!RunSection(section))
-                state.SkipWithError("a section did not reach its PDF");
+        const double cpuStart = ProcessCpuMs();
+        {
+            // As the print dialog makes them: composed in turn, painted side by side.
+            TPdfBatch batch;
+            for (int section = 1; section <= 11; ++section) {
+                const QString file = QString::number(section) + QStringLiteral(".pdf");
+                e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
+                QFile::remove(QString::fromStdString(e.OutputFileName));
+                if (!RunSection(section))
+                    state.SkipWithError("a section did not reach its PDF");
+            }
+            for (const auto& [file, made] : batch.Finish())
+                if (!made)
+                    state.SkipWithError("a section did not reach its PDF");
         }
-        for (const auto& [file, made] : batch.Finish())
-            if (!made)
-                state.SkipWithError("a section did not reach its PDF");
+        cpuMs += ProcessCpuMs() - cpuStart;
+        // Between two batches the program is idle and gives memory back; that is outside the figure, and the next
+        // batch starts as cold as a user's does.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     // The files are painted on threads of their own: the CPU of all threads, beside the wall time measured.
-    state.counters["cpu_ms_all_threads"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));
         for (int section = 1; section <= 11; ++section) {

@@ -136,6 +136,8 @@ TAfdrukDlg::~TAfdrukDlg()
     // The documents still queued print now: the job ends with its window.
     if (Editor)
         Editor->ReleaseWhenPrinted();
+    // The previews and reports of the session are freed with it.
+    GiveBackFreeMemoryWhenIdle();
 }
 
 void TAfdrukDlg::BuildForm()

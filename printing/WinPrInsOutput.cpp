@@ -20,14 +20,19 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
+#include <malloc.h>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -783,6 +788,22 @@ namespace {
 
 TPdfBatch* s_batch = nullptr;
 
+constexpr int kPdfSections = 11;
+bool s_largeBlocksHeld = false;
+
+// Qt's PDF engine compresses every page and every embedded font through buffers of 10 MB and more. glibc maps such
+// blocks anew or grows and shrinks the thread's heap around them, so each page faults in freshly zeroed pages and
+// each unmap stops the other painting threads to flush their TLBs: that was nearly half the batch's CPU time. While
+// a batch runs they stay in the heap and are reused; GiveBackFreeMemoryWhenIdle ends that after the batch.
+void HoldLargeBlocksInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    s_largeBlocksHeld = true;
+#endif
+}
+
 // A PDF run inside a batch: the questions, the font check and the geometry here, the painting on a thread.
 class RecordingPdfOutput final : public ReportOutput
 {
@@ -881,9 +902,76 @@ private:
     std::unique_ptr<TPdfBatch::Job> m_job;
 };
 
+// The threads that paint the files, one per place in a batch, each a pool of one: the longest file, composed late,
+// never waits in a queue behind shorter ones, and the n-th file of every batch is painted on the same thread. Each
+// thread keeps its own fonts (Qt's font caches and FreeType faces, with their font files mapped, are per thread), so
+// the same sections again find theirs ready, where a shared pool would in time load every font on every thread. A
+// thread ends after 30 s unused, and with it its fonts; the application object ends the rest.
+std::array<QPointer<QThreadPool>, kPdfSections> s_paintingThreads;
+
+// malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
+// ended: glibc trims that only when the thread itself frees 64 KB or more. Run on a painting thread after a batch,
+// with glibc's defaults back.
+void TrimThisThreadsHeap()
+{
+#if defined(__GLIBC__)
+    constexpr std::size_t kBlock = 96 * 1024; // above the trigger, below the default mmap threshold
+    auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+    if (block != nullptr)
+        block[0] = 0; // a pair the compiler may not drop
+    std::free(const_cast<char*>(block));
+#endif
+}
+
+QThreadPool& PaintingThread(std::size_t place)
+{
+    QPointer<QThreadPool>& thread = s_paintingThreads.at(place % s_paintingThreads.size());
+    if (thread.isNull()) {
+        thread = new QThreadPool(QCoreApplication::instance());
+        thread->setMaxThreadCount(1);
+    }
+    return *thread;
+}
+
 } // namespace
 
-TPdfBatch::TPdfBatch() : m_previous(s_batch) { s_batch = this; }
+void GiveBackFreeMemoryWhenIdle()
+{
+#if defined(__GLIBC__)
+    static QPointer<QTimer> pending;
+    if (!pending.isNull() || QCoreApplication::instance() == nullptr)
+        return;
+    pending = new QTimer(QCoreApplication::instance());
+    pending->setSingleShot(true);
+    QObject::connect(pending, &QTimer::timeout, pending, [] {
+        pending->deleteLater();
+        pending = nullptr;
+        if (s_batch != nullptr)
+            return; // the batch gives it back when it ends
+        const bool afterBatch = s_largeBlocksHeld;
+        if (afterBatch) {
+            // glibc's defaults are back.
+            constexpr int kDefaultThreshold = 128 * 1024;
+            mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+            mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+            s_largeBlocksHeld = false;
+        }
+        malloc_trim(0);
+        if (afterBatch)
+            for (const QPointer<QThreadPool>& thread : s_paintingThreads)
+                if (!thread.isNull())
+                    thread->start(&TrimThisThreadsHeap);
+    });
+    pending->start(0);
+#endif
+}
+
+TPdfBatch::TPdfBatch() : m_previous(s_batch)
+{
+    if (m_previous == nullptr)
+        HoldLargeBlocksInHeap();
+    s_batch = this;
+}
 
 TPdfBatch::~TPdfBatch()
 {
@@ -893,17 +981,19 @@ TPdfBatch::~TPdfBatch()
             job->done.wait();
         job->writer.Cancel();
     }
+    m_jobs.clear();
     s_batch = m_previous;
+    if (m_previous == nullptr)
+        GiveBackFreeMemoryWhenIdle();
 }
 
 void TPdfBatch::Start(std::unique_ptr<Job> job)
 {
-    // The threads of the pool stay a while: a second batch finds their fonts and memory ready.
     Job& started = *job;
     auto finished = std::make_shared<std::promise<void>>();
     started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    QThreadPool::globalInstance()->start([&started, finished] {
+    PaintingThread(m_jobs.size() - 1).start([&started, finished] {
         started.Paint();
         finished->set_value();
     });

@@ -76,6 +76,11 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 // core reaches it through the report host (printing/ReportHostQt.h).
 [[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
 
+// Once the event loop is idle again (GUI thread), the free memory of every heap goes back to the system: after a
+// PDF batch, and when a dialog that ran reports closes, so the next run does not land beside what it left. Many
+// calls before that idle turn give one trim.
+void GiveBackFreeMemoryWhenIdle();
+
 // While one lives (GUI thread), each PDF run composes its lines and asks its questions as always, and its file is
 // then painted on a thread of its own, so the files of a batch are written side by side. A run's success means
 // only that it was composed; Finish waits for every file and puts it in place.

@@ -154,3 +154,45 @@ TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
     }
     EXPECT_FALSE(fs::exists(dir.path() / "weg.pdf"));
 }
+
+// Each place in a batch has its painting thread: a batch of more files than places shares them and still gives
+// every file, as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
+TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
+{
+    const QString pdftotext = Tool("pdftotext", "poppler-utils");
+    if (pdftotext.isEmpty())
+        return;
+    const auto text = [&pdftotext](const fs::path& pdf) {
+        const fs::path txt = fs::path(pdf).replace_extension(".txt");
+        RunTool(pdftotext, {QStringLiteral("-layout"), QString::fromStdString(pdf.string()),
+                            QString::fromStdString(txt.string())});
+        std::string read;
+        EXPECT_TRUE(ReadWholeFile(txt.string(), read));
+        return read;
+    };
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    e.OutputFileName = (dir.path() / "los.pdf").string();
+    ASSERT_TRUE(RunSection(9));
+    const std::string one = text(dir.path() / "los.pdf");
+    ASSERT_GT(one.size(), 100u);
+    for (int batchNumber = 1; batchNumber <= 2; ++batchNumber) {
+        SCOPED_TRACE(batchNumber);
+        constexpr int kFiles = 14;
+        const auto file = [this, batchNumber](int n) {
+            return dir.path() / ("batch" + std::to_string(batchNumber) + "-" + std::to_string(n) + ".pdf");
+        };
+        TPdfBatch batch;
+        for (int n = 1; n <= kFiles; ++n) {
+            e.OutputFileName = file(n).string();
+            ASSERT_TRUE(RunSection(9)) << n;
+        }
+        const std::map<std::string, bool> made = batch.Finish();
+        ASSERT_EQ(made.size(), static_cast<std::size_t>(kFiles));
+        for (int n = 1; n <= kFiles; ++n) {
+            EXPECT_TRUE(made.at(file(n).string())) << n;
+            EXPECT_EQ(text(file(n)), one) << n;
+        }
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+}
