@@ -526,6 +526,7 @@ void TVynHoofdForm::AtClose()
     m_autosaveTimer->stop();
     if (m_ini == nullptr)
         return;
+    writeStartSettings();
     const TKorvadinINI::WriteBatch batch(*m_ini);
     SaveFormPosition(this, *m_ini, m_ini->Toepassing);
     try {
