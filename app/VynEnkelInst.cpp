@@ -14,13 +14,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,8 +152,7 @@ TSingleInstance::~TSingleInstance()
         m_server->close();
         QLocalServer::removeServer(m_serverName);
     }
-    if (m_lock)
-        m_lock->unlock();
+    releaseLock();
 }
 
 bool TSingleInstance::Check(const QStringList& arguments)
@@ -163,17 +165,52 @@ bool TSingleInstance::Check(const QStringList& arguments)
     return !handOver(arguments);
 }
 
+TSingleInstance::LockResult TSingleInstance::takeLock()
+{
+    // A lock on the open file, held for the whole run; the system drops it with the process, so a copy that
+    // crashed leaves nothing to clear. Nothing is written into the file: the start waits for no disk.
+    const QByteArray name = QFile::encodeName(m_lockName);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return LockResult::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? LockResult::HeldByOther : LockResult::Unavailable;
+        }
+        // The copy before us may have removed the file between our open and our lock: only the file that is still
+        // under the name counts.
+        struct stat opened
+        {};
+        struct stat named
+        {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            m_lockFd = fd;
+            return LockResult::Taken;
+        }
+        ::close(fd);
+    }
+    return LockResult::Unavailable;
+}
+
+void TSingleInstance::releaseLock()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still held, so a start that opened it meanwhile sees the name gone and tries again.
+    ::unlink(QFile::encodeName(m_lockName).constData());
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
 bool TSingleInstance::becomeFirst()
 {
     QDir().mkpath(QFileInfo(m_lockName).absolutePath());
-    m_lock = std::make_unique<QLockFile>(m_lockName);
-    // Held for the whole run: never stale by age; a lock of a process that no longer runs is taken over.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const bool heldByOther = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-        return !heldByOther;
-    }
+    const LockResult lock = takeLock();
+    if (lock != LockResult::Taken)
+        return lock != LockResult::HeldByOther;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a copy that crashed: ours now that we hold the lock.

@@ -13,7 +13,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class TVynHoofdForm;
 
 // One running copy serves every start of the program on one desktop. The first start holds a lock file and
@@ -60,6 +59,9 @@ public:
     [[nodiscard]] const QString& ServerName() const { return m_serverName; }
 
 private:
+    enum class LockResult { Taken, HeldByOther, Unavailable };
+    LockResult takeLock();
+    void releaseLock();
     bool becomeFirst();
     bool handOver(const QStringList& arguments);
     void acceptConnection();
@@ -68,7 +70,7 @@ private:
 
     QString m_lockName;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_window;
 };
