@@ -526,8 +526,9 @@ void TVynHoofdForm::AtClose()
     m_autosaveTimer->stop();
     if (m_ini == nullptr)
         return;
-    writeStartSettings();
     const TKorvadinINI::WriteBatch batch(*m_ini);
+    // Closed before its first paint: what the start held goes in the close's one write.
+    writeStartSettings();
     SaveFormPosition(this, *m_ini, m_ini->Toepassing);
     try {
         m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);

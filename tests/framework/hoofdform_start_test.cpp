@@ -287,7 +287,9 @@ TEST_F(MainStartTest, AStartWritesTheSettingsFileOnceAndAnUnusableOneCostsOneMes
         main->BouwVyn();
         DocMain& m = *main;
         EXPECT_EQ(key("Kleur"), "<geen>");
+        (void)replacements();
         EXPECT_TRUE(m.close());
+        EXPECT_EQ(replacements(), 1);
         EXPECT_NE(key("Kleur"), "<geen>");
         EXPECT_EQ(key("Correct_afgesloten"), "1");
         DestroyTwoPhase(&m);
