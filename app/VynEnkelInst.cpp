@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
@@ -12,17 +13,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstring>
 #include <utility>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -145,12 +151,8 @@ TSingleInstance::TSingleInstance(const std::string& name, const QString& folder,
 
 TSingleInstance::~TSingleInstance()
 {
-    if (m_server != nullptr) {
-        m_server->close();
-        QLocalServer::removeServer(m_serverName);
-    }
-    if (m_lock)
-        m_lock->unlock();
+    stopListening();
+    releaseLock();
 }
 
 bool TSingleInstance::Check(const QStringList& arguments)
@@ -163,49 +165,182 @@ bool TSingleInstance::Check(const QStringList& arguments)
     return !handOver(arguments);
 }
 
+TSingleInstance::LockResult TSingleInstance::takeLock()
+{
+    // A lock on the open file, held for the whole run; the system drops it with the process, so a copy that
+    // crashed leaves nothing to clear. Nothing is written into the file: the start waits for no disk.
+    const QByteArray name = QFile::encodeName(m_lockName);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return LockResult::Unavailable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? LockResult::HeldByOther : LockResult::Unavailable;
+        }
+        // The copy before us may have removed the file between our open and our lock: only the file that is still
+        // under the name counts.
+        struct stat opened
+        {};
+        struct stat named
+        {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            m_lockFd = fd;
+            return LockResult::Taken;
+        }
+        ::close(fd);
+    }
+    return LockResult::Unavailable;
+}
+
+void TSingleInstance::releaseLock()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still held, so a start that opened it meanwhile sees the name gone and tries again.
+    ::unlink(QFile::encodeName(m_lockName).constData());
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+// One connection of a later start: its message is read as it arrives and handed over when the sender closes.
+class TSingleInstance::Connection final : public QObject
+{
+public:
+    Connection(TSingleInstance& owner, int descriptor)
+        : QObject(&owner), m_owner(owner), m_descriptor(descriptor), m_notifier(descriptor, QSocketNotifier::Read)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this,
+                [this] { RunGuarded("TSingleInstance.receive", [this] { readArrived(); }); });
+        // A hand-over ends with the sender closing; one that stays open without an end is dropped.
+        QTimer::singleShot(kIdleCloseMs, this, [this] { end(); });
+    }
+    ~Connection() override { ::close(m_descriptor); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+private:
+    void readArrived()
+    {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_descriptor, chunk, sizeof chunk);
+            if (n > 0) {
+                m_message.append(chunk, static_cast<qsizetype>(n));
+                if (m_message.size() > kMaxMessageBytes) {
+                    end();
+                    return;
+                }
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            // The sender closed (or the connection broke): the message is complete.
+            const QByteArray message = std::exchange(m_message, {});
+            end();
+            if (n == 0)
+                m_owner.receive(message);
+            return;
+        }
+    }
+    void end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    TSingleInstance& m_owner;
+    int m_descriptor;
+    QSocketNotifier m_notifier;
+    QByteArray m_message;
+    bool m_ended = false;
+};
+
+namespace {
+
+bool socketAddress(const QString& name, sockaddr_un& address)
+{
+    const QByteArray path = QFile::encodeName(name);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return true;
+}
+
+} // namespace
+
 bool TSingleInstance::becomeFirst()
 {
     QDir().mkpath(QFileInfo(m_lockName).absolutePath());
-    m_lock = std::make_unique<QLockFile>(m_lockName);
-    // Held for the whole run: never stale by age; a lock of a process that no longer runs is taken over.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        const bool heldByOther = m_lock->error() == QLockFile::LockFailedError;
-        m_lock.reset();
-        return !heldByOther;
-    }
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    const LockResult lock = takeLock();
+    if (lock != LockResult::Taken)
+        return lock != LockResult::HeldByOther;
+    // A plain local socket: the start loads no network library for it.
+    sockaddr_un address{};
+    if (!socketAddress(m_serverName, address))
+        return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
     // A socket left by a copy that crashed: ours now that we hold the lock.
-    QLocalServer::removeServer(m_serverName);
-    if (!m_server->listen(m_serverName)) {
-        delete m_server;
-        m_server = nullptr;
+    ::unlink(address.sun_path);
+    // Only this user may connect; the folder is closed to everyone else as well.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 50) != 0) {
+        ::close(fd);
+        ::unlink(address.sun_path);
         return true;
     }
-    connect(m_server, &QLocalServer::newConnection, this,
+    m_listenFd = fd;
+    m_listenNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listenNotifier, &QSocketNotifier::activated, this,
             [this] { RunGuarded("TSingleInstance.newConnection", [this] { acceptConnection(); }); });
     return true;
 }
 
+void TSingleInstance::stopListening()
+{
+    if (m_listenFd < 0)
+        return;
+    delete m_listenNotifier;
+    m_listenNotifier = nullptr;
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(QFile::encodeName(m_serverName).constData());
+}
+
 bool TSingleInstance::handOver(const QStringList& arguments)
 {
-    QLocalSocket socket;
-    for (int i = 0; i < kConnectTries; ++i) {
-        socket.connectToServer(m_serverName);
-        if (socket.waitForConnected(kConnectWaitMs))
-            break;
-        socket.abort();
-        // The first copy may be between taking the lock and listening.
-        QThread::msleep(kConnectWaitMs);
-    }
-    if (socket.state() != QLocalSocket::ConnectedState)
+    sockaddr_un address{};
+    if (!socketAddress(m_serverName, address))
         return false;
+    int fd = -1;
+    for (int i = 0; i < kConnectTries && fd < 0; ++i) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            fd = -1;
+            // The first copy may be between taking the lock and listening.
+            QThread::msleep(kConnectWaitMs);
+        }
+    }
+    if (fd < 0)
+        return false;
+    const ScopeExit closeSocket([fd] { ::close(fd); });
     // Only a copy of this user gets the names of this user's files, and only it may end this start.
-    if (!isOwnUser(socket.socketDescriptor())) {
-        socket.abort();
+    if (!isOwnUser(fd))
         return false;
-    }
     QByteArray message;
     {
         QDataStream out(&message, QIODevice::WriteOnly);
@@ -219,32 +354,44 @@ bool TSingleInstance::handOver(const QStringList& arguments)
     }
     if (message.size() > kMaxMessageBytes)
         return false;
-    socket.write(message);
-    const bool written = socket.waitForBytesWritten(2000) || socket.bytesToWrite() == 0;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(1000);
-    return written;
+    // A first copy that stops reading does not hold this start for long.
+    const timeval sendLimit{2, 0};
+    const timeval closeLimit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &closeLimit, sizeof closeLimit);
+    qsizetype written = 0;
+    while (written < message.size()) {
+        const ssize_t n =
+            ::send(fd, message.constData() + written, static_cast<std::size_t>(message.size() - written), MSG_NOSIGNAL);
+        if (n > 0)
+            written += static_cast<qsizetype>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    // The end of the message; then wait (briefly) until the first copy has read it and closed its end.
+    ::shutdown(fd, SHUT_WR);
+    char byte = 0;
+    while (::recv(fd, &byte, 1, 0) > 0) {
+    }
+    return written == message.size();
 }
 
 void TSingleInstance::acceptConnection()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!isOwnUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int client = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!isOwnUser(client)) {
+            ::close(client);
             continue;
         }
-        // A hand-over ends with the sender closing; one that stays open without an end is dropped.
-        QTimer::singleShot(kIdleCloseMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-            if (socket->bytesAvailable() > kMaxMessageBytes)
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::disconnected, this,
-                [this, socket] { RunGuarded("TSingleInstance.disconnected", [this, socket] { receive(socket); }); });
-        if (socket->state() != QLocalSocket::ConnectedState)
-            receive(socket);
+        new Connection(*this, client);
     }
 }
 
@@ -284,11 +431,8 @@ bool ParseHandOver(const QByteArray& message, QStringList& arguments)
     return true;
 }
 
-void TSingleInstance::receive(QLocalSocket* socket)
+void TSingleInstance::receive(const QByteArray& message)
 {
-    socket->disconnect(this);
-    socket->deleteLater();
-    const QByteArray message = socket->read(kMaxMessageBytes);
     QStringList arguments;
     if (!ParseHandOver(message, arguments))
         return;

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-class QLocalServer;
-class QLocalSocket;
-class QLockFile;
+class QSocketNotifier;
 class TVynHoofdForm;
 
 // One running copy serves every start of the program on one desktop. The first start holds a lock file and
@@ -46,7 +44,7 @@ public:
     // runs and has been handed `arguments`; this process must end (exit code 0) without showing anything.
     [[nodiscard]] bool Check(const QStringList& arguments);
     // This process holds the lock and listens.
-    [[nodiscard]] bool IsFirst() const { return m_server != nullptr; }
+    [[nodiscard]] bool IsFirst() const { return m_listenFd >= 0; }
 
     // The window restored and raised at every hand-over.
     void SetWindow(QWidget* window) { m_window = window; }
@@ -60,16 +58,22 @@ public:
     [[nodiscard]] const QString& ServerName() const { return m_serverName; }
 
 private:
+    enum class LockResult { Taken, HeldByOther, Unavailable };
+    LockResult takeLock();
+    void releaseLock();
     bool becomeFirst();
     bool handOver(const QStringList& arguments);
+    class Connection;
+    void stopListening();
     void acceptConnection();
-    void receive(QLocalSocket* socket);
+    void receive(const QByteArray& message);
     [[nodiscard]] bool isOwnUser(qintptr descriptor) const;
 
     QString m_lockName;
     QString m_serverName;
-    std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_lockFd = -1;
+    int m_listenFd = -1;
+    QSocketNotifier* m_listenNotifier = nullptr;
     QPointer<QWidget> m_window;
 };
 

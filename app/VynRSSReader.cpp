@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -112,13 +113,19 @@ void TRSSThread::execute(TRSSFetchResult& result)
         process.kill();
         process.waitForFinished(5000);
     };
+    // Only what has arrived, up to one byte over the limit: a read of the whole allowance would reserve that much
+    // memory every turn.
+    const auto readArrived = [&] {
+        const qint64 room = m_job.limits.maxBytes + 1 - output.size();
+        output += process.read(std::min(process.bytesAvailable(), room));
+    };
     while (true) {
         if (stopRequested()) {
             kill();
             return;
         }
         process.waitForReadyRead(50);
-        output += process.read(m_job.limits.maxBytes + 1 - output.size());
+        readArrived();
         const QByteArray err = process.readAllStandardError();
         errors += err.left(std::max<qsizetype>(0, kMaxErrorBytes - errors.size()));
         if (output.size() > m_job.limits.maxBytes) {
@@ -134,7 +141,7 @@ void TRSSThread::execute(TRSSFetchResult& result)
             return;
         }
     }
-    output += process.read(m_job.limits.maxBytes + 1 - output.size());
+    readArrived();
     errors += process.readAllStandardError().left(std::max<qsizetype>(0, kMaxErrorBytes - errors.size()));
     if (output.size() > m_job.limits.maxBytes) {
         result.failure = "meer dan " + std::to_string(m_job.limits.maxBytes / (1024 * 1024)) + " MiB ontvangen";

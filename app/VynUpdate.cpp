@@ -11,11 +11,17 @@
 
 #include <QTextDocument>
 
-TVynUpdate::TVynUpdate(QWidget* owner) : QObject(owner), m_dialog(new TDlgUpdate(*this, owner)) {}
+TVynUpdate::TVynUpdate(QWidget* owner) : QObject(owner), m_owner(owner), m_ownerGiven(owner != nullptr) {}
 
 TVynUpdate::~TVynUpdate() { delete m_dialog.data(); }
 
-TDlgUpdate* TVynUpdate::Dialog() const { return m_dialog.data(); }
+TDlgUpdate* TVynUpdate::Dialog()
+{
+    // Once the owner has gone, so has the dialog's place: none is made.
+    if (m_dialog.isNull() && (!m_ownerGiven || !m_owner.isNull()))
+        m_dialog = new TDlgUpdate(*this, m_owner.data());
+    return m_dialog.data();
+}
 
 void TVynUpdate::SetWebsite(std::string_view website)
 {
@@ -43,7 +49,7 @@ std::string TVynUpdate::UpdateCheckAddress(std::string_view versionText, std::in
 
 void TVynUpdate::ShowUpdateCheck()
 {
-    if (!Enabled || m_dialog.isNull())
+    if (!Enabled || Dialog() == nullptr)
         return;
     if (OnBeforeCheckUpdate) {
         bool doContinue = false;

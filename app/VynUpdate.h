@@ -60,9 +60,12 @@ public:
 
     // The update page: Website + the fixed path and query with ProdID, Versie and, above 0, ModuleID.
     [[nodiscard]] std::string UpdateCheckAddress(std::string_view versionText, std::int32_t moduleId) const;
-    [[nodiscard]] TDlgUpdate* Dialog() const;
+    // Made at the first use: the start does not pay for a dialog few users open.
+    [[nodiscard]] TDlgUpdate* Dialog();
 
 private:
+    QPointer<QWidget> m_owner;
+    bool m_ownerGiven = false;
     std::string m_website = kMakerWebsite;
     std::string m_moduleName;
     std::string m_versie;

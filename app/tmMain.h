@@ -189,7 +189,7 @@ private:
     QAction* m_recentSeparator = nullptr;
     std::vector<TSpecBtn*> m_pageButtons;
     TVynUpdate* m_update = nullptr; // a child of the window
-    QPointer<TfBookmarkDlg> m_bookmarks; // made with the window, kept for the run
+    QPointer<TfBookmarkDlg> m_bookmarks; // made at the first use of the bookmarks, kept for the run
     TVynAlmanak* m_almanak = nullptr; // a child of the window
     void CreateAppComponents();
 

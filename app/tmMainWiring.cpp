@@ -23,7 +23,7 @@ constexpr int kFixedBookmarkItems = 3;
 
 void TfTmMain::CreateAppComponents()
 {
-    m_bookmarks = CreateTwoPhase<TfBookmarkDlg>(this);
+    // The bookmark dialog is made when the bookmarks are first used, not at the start.
     m_almanak = new TVynAlmanak(this, ExtractNamePart(ProgramFileName()));
     m_almanak->setObjectName(QStringLiteral("VynAlmanak1"));
     m_almanak->MaxLength = 0;

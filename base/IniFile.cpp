@@ -524,6 +524,18 @@ void IniFile::EndHold()
     std::lock_guard lock(s_iniMutex);
     if (m_holdDepth == 0 || --m_holdDepth > 0)
         return;
+    writeHeldChanges();
+}
+
+void IniFile::WriteHeld()
+{
+    std::lock_guard lock(s_iniMutex);
+    if (m_holdDepth > 0)
+        writeHeldChanges();
+}
+
+void IniFile::writeHeldChanges()
+{
     std::vector<std::function<bool(Content&)>> changes = std::move(m_held->changes);
     m_held->changes.clear();
     if (changes.empty())

@@ -347,6 +347,16 @@ void TKorvadinINI::EndWriteBatch()
     }
 }
 
+void TKorvadinINI::WriteBatchNow()
+{
+    try {
+        WriteHeld();
+    } catch (const std::exception& e) {
+        reportWriteFailure("Kon de instellingen niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
+                           e.what());
+    }
+}
+
 std::vector<std::string> TKorvadinINI::ReadSection(std::string_view section)
 {
     try {

@@ -112,6 +112,8 @@ public:
     // reported as every write failure is: the first one of the file in a message, later ones in the error log.
     void BeginWriteBatch();
     void EndWriteBatch();
+    // Writes the batch so far now, in one write, and goes on batching.
+    void WriteBatchNow();
 
     // One batch for a scope.
     class WriteBatch

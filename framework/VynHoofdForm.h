@@ -522,6 +522,11 @@ private:
     // The start's feed check, once the window has painted and the pages left for later are built.
     void startFeedWhenIdle(const std::string& program);
     void feedWhenPagesBuilt(const std::string& program, int turnsLeft);
+    // Runs the job once, in the turn after the window's first paint.
+    void afterFirstPaint(std::function<void()> job);
+    // The start's settings writes after the marker, held until the window has painted (pages built late only).
+    void holdStartSettingsUntilFirstPaint();
+    void writeStartSettings();
     void placePageForms();
     bool autosaveBlocked() const;
 
@@ -560,6 +565,7 @@ private:
     QTimer* m_autosaveTimer = nullptr;
     std::vector<std::string> m_recentFiles;
     bool m_started = false;
+    bool m_startSettingsHeld = false;
     double m_lastActivationCheck = 0;
     std::atomic<bool> m_feedStop{false};
     std::unique_ptr<IFeedReader> m_feedReader;

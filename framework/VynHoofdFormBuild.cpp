@@ -216,6 +216,8 @@ void TVynHoofdForm::BouwVyn()
         if (!QCoreApplication::closingDown())
             ShowErrorMessage("Fout bij opstarten:\r\n" + exceptionText(), false);
     }
+    if (m_deferPageForms && !QCoreApplication::closingDown())
+        holdStartSettingsUntilFirstPaint();
     settingsBatch.reset();
     QApplication::restoreOverrideCursor();
     cursorSet = false;
@@ -234,6 +236,25 @@ void TVynHoofdForm::BouwVyn()
         TraceOn = false;
         ShowResultsList("Opstartresultaten", m_trace);
     }
+}
+
+void TVynHoofdForm::holdStartSettingsUntilFirstPaint()
+{
+    // The window maps without waiting for a disk: the defaults and the document the start wrote follow its first
+    // paint in one write (the marker of an unfinished session is on disk already).
+    if (m_ini == nullptr || m_startSettingsHeld)
+        return;
+    m_ini->BeginWriteBatch();
+    m_startSettingsHeld = true;
+    afterFirstPaint([this] { writeStartSettings(); });
+}
+
+void TVynHoofdForm::writeStartSettings()
+{
+    if (!m_startSettingsHeld)
+        return;
+    m_startSettingsHeld = false;
+    m_ini->EndWriteBatch();
 }
 
 void TVynHoofdForm::StartHetProgramma()

@@ -527,6 +527,8 @@ void TVynHoofdForm::AtClose()
     if (m_ini == nullptr)
         return;
     const TKorvadinINI::WriteBatch batch(*m_ini);
+    // Closed before its first paint: what the start held goes in the close's one write.
+    writeStartSettings();
     SaveFormPosition(this, *m_ini, m_ini->Toepassing);
     try {
         m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);

@@ -137,10 +137,12 @@ void TVynHoofdForm::ShowRSSProductServicePlus(bool mode, bool onlyNew, const std
     m_feedReader->StartForProgram(mode ? 1 : 0, true, program, keywords, lastTitle);
 }
 
+void TVynHoofdForm::afterFirstPaint(std::function<void()> job) { new AfterFirstPaint(*this, std::move(job)); }
+
 void TVynHoofdForm::startFeedWhenIdle(const std::string& program)
 {
     // The download program competes with the start for the processor: it waits until the window is up.
-    new AfterFirstPaint(*this, [this, program] { feedWhenPagesBuilt(program, 250); });
+    afterFirstPaint([this, program] { feedWhenPagesBuilt(program, 250); });
 }
 
 void TVynHoofdForm::feedWhenPagesBuilt(const std::string& program, int turnsLeft)

@@ -176,6 +176,9 @@ void TVynHoofdForm::VerwerkIniBestand()
     } catch (const std::exception&) {
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }
+    // The marker must be on disk before anything can go wrong: a start that dies from here on is reported at the
+    // next one. The keys above go along in the same write; the rest of the start's writes wait for its end.
+    ini.WriteBatchNow();
     SetHelpBestand();
     SelectSavedPrinter();
     DocumentFolder = ReadFolderSetting(section, "Dir_DitJaar", DefaultDocumentFolder());

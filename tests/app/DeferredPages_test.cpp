@@ -3,14 +3,19 @@
 // window that built every form at once.
 
 #include "app/AppStart.h"
+#include "app/VynUpdate.h"
+#include "app/VynUpdateDlg.h"
 #include "app/tmMain.h"
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,3 +170,25 @@ TEST_F(DeferredPagesTest, TheLateFormsAreBuiltAfterTheFirstPaintWithTheLookOfThe
 }
 
 } // namespace
+
+TEST_F(DeferredPagesTest, TheUpdateAndBookmarkDialogsAreMadeAtTheirFirstUseNotAtTheStart)
+{
+    TfTmMain& m = start(true);
+    EXPECT_EQ(m.BookmarkDialog(), nullptr);
+    EXPECT_TRUE(m.findChildren<TDlgUpdate*>().isEmpty());
+    // The menu's update check still shows its dialog over the window.
+    QString title;
+    QTimer::singleShot(0, &m, [&title] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            modal->close();
+        }
+    });
+    m.Action("Onlineupdatecheck1")->trigger();
+    EXPECT_EQ(title, QStringLiteral("Online updatecheck"));
+    EXPECT_EQ(m.findChildren<TDlgUpdate*>().size(), 1);
+    m.Action("Addbookmark1")->trigger();
+    ASSERT_NE(m.BookmarkDialog(), nullptr);
+    EXPECT_TRUE(m.BookmarkDialog()->isVisible());
+    m.BookmarkDialog()->hide();
+}

@@ -241,6 +241,24 @@ TEST_F(IniFileTest, HeldWritesReachTheFileInOneReplacementOverWhatIsThenOnDisk)
     EXPECT_EQ(inode(), settled);
 }
 
+TEST_F(IniFileTest, WriteHeldStoresWhatIsHeldSoFarInOneWriteAndHoldsWhatFollows)
+{
+    IniFile ini(file.string());
+    ini.WriteHeld(); // no hold: nothing to write
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ini.BeginHold();
+    ini.WriteString("S", "a", "1");
+    ini.WriteBool("S", "vlag", false);
+    ini.WriteHeld();
+    EXPECT_TRUE(ini.Holding());
+    EXPECT_EQ(readAll(file), "[S]\r\na=1\r\nvlag=0\r\n");
+    ini.WriteString("S", "later", "2");
+    EXPECT_EQ(readAll(file), "[S]\r\na=1\r\nvlag=0\r\n");
+    EXPECT_EQ(ini.ReadString("S", "later", ""), "2");
+    ini.EndHold();
+    EXPECT_EQ(readAll(file), "[S]\r\na=1\r\nvlag=0\r\nlater=2\r\n");
+}
+
 TEST_F(IniFileTest, HeldWritesThatCannotBeStoredFailOnceAtTheEndAndStayReadable)
 {
     std::filesystem::create_directory(file); // a folder where the file should be

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -119,6 +120,12 @@ public:
         ini.VorigeToepassing = "Zorpa2021";
         ini.pc_Versienummer = version;
     }
+    void StartHetProgramma() override
+    {
+        if (duringStart)
+            duringStart();
+        TVynHoofdForm::StartHetProgramma();
+    }
     void ForceForeground() override { ++raised; }
     void CalculatorCommand() override {}
     void PrintMainWindowImage() override {}
@@ -133,6 +140,7 @@ public:
     QWidget* ownPanel;
     std::string version = "22.0.3";
     int raised = 0;
+    std::function<void()> duringStart;
 };
 
 class MainStartTest : public ::testing::Test
@@ -248,13 +256,41 @@ TEST_F(MainStartTest, AStartWritesTheSettingsFileOnceAndAnUnusableOneCostsOneMes
         return count;
     };
     {
-        DocMain& m = start();
+        // As the program starts: the pages left for later are built after the first paint.
+        main = CreateTwoPhase<DocMain>();
+        main->SetDeferredPageForms(true);
+        main->BouwVyn();
+        DocMain& m = *main;
+        // Before the window is up, one write: the marker of an unfinished session with the start's own keys.
         EXPECT_EQ(replacements(), 1);
         EXPECT_EQ(key("Correct_afgesloten"), "0");
         EXPECT_EQ(key("SchermAfmeting"), "1280x1024");
+        EXPECT_EQ(key("Kleur"), "<geen>");
+        // The rest of the start's settings follow the first paint, in one more write.
         m.show();
+        int afterPaint = 0;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (afterPaint += replacements()) > 0; }, 3000));
+        QTest::qWait(50);
+        EXPECT_EQ(afterPaint + replacements(), 1);
+        EXPECT_NE(key("Kleur"), "<geen>");
         EXPECT_TRUE(m.close());
         EXPECT_EQ(replacements(), 1);
+        EXPECT_EQ(key("Correct_afgesloten"), "1");
+        DestroyTwoPhase(&m);
+        main = nullptr;
+    }
+    {
+        // Closed before it ever painted: what the start held goes to disk with the close.
+        fs::remove(localIni());
+        main = CreateTwoPhase<DocMain>();
+        main->SetDeferredPageForms(true);
+        main->BouwVyn();
+        DocMain& m = *main;
+        EXPECT_EQ(key("Kleur"), "<geen>");
+        (void)replacements();
+        EXPECT_TRUE(m.close());
+        EXPECT_EQ(replacements(), 1);
+        EXPECT_NE(key("Kleur"), "<geen>");
         EXPECT_EQ(key("Correct_afgesloten"), "1");
         DestroyTwoPhase(&m);
         main = nullptr;
@@ -274,6 +310,29 @@ TEST_F(MainStartTest, AStartWritesTheSettingsFileOnceAndAnUnusableOneCostsOneMes
     EXPECT_TRUE(m.close());
     EXPECT_EQ(boxes.Count(), 1) << (boxes.Count() > 1 ? boxes.Texts()[1] : "");
     EXPECT_EQ(fs::status(localIni()).type(), fs::file_type::fifo);
+}
+
+TEST_F(MainStartTest, AStartKilledWhileBuildingItsPagesIsReportedAtTheNextStart)
+{
+    // The last session ended cleanly with a document open.
+    const std::string left = document("Klant");
+    setKey("Correct_afgesloten", "1");
+    setKey("Huidige_Bestand", left);
+    // A start killed while it builds the first page leaves the settings file as it is on disk at that moment.
+    std::string leftOnDisk;
+    main = CreateTwoPhase<DocMain>();
+    main->duringStart = [&] { EXPECT_TRUE(ReadWholeFile(localIni(), leftOnDisk)); };
+    main->BouwVyn();
+    DestroyTwoPhase(main);
+    main = nullptr;
+    ASSERT_TRUE(WriteFileAtomically(localIni(), leftOnDisk));
+    EXPECT_EQ(key("Correct_afgesloten"), "0");
+
+    DocMain& m = start();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Texts()[0], ::testing::StartsWith("Quilvaart 2022 werd niet correct afgesloten."));
+    EXPECT_EQ(CurrentDocument, left);
+    EXPECT_EQ(m.Page()->text, "inhoud");
 }
 
 TEST_F(MainStartTest, AProgramFileOnTheDesktopIsWarnedAbout)
