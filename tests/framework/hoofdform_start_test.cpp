@@ -331,7 +331,7 @@ TEST_F(MainStartTest, AStartKilledWhileBuildingItsPagesIsReportedAtTheNextStart)
     DocMain& m = start();
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Texts()[0], ::testing::StartsWith("Quilvaart 2022 werd niet correct afgesloten."));
-    EXPECT_EQ(CurrentDocument, left);
+    EXPECT_EQ(WindowData().CurrentDocument(), left);
     EXPECT_EQ(m.Page()->text, "inhoud");
 }
 
