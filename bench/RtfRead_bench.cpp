@@ -78,7 +78,7 @@ BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond
 void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
 BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The other shapes at the limits: one paragraph of 8 MB; empty paragraphs; paragraphs that each change the
+// The other shapes at the limits: 8 MB of paragraphs as long as allowed; empty paragraphs; paragraphs that each change the
 // paragraph format; a change of character format on every letter, up to the limit of changes.
 std::string Repeated(const std::string& piece, std::size_t count, const std::string& end = {})
 {
@@ -89,12 +89,15 @@ std::string Repeated(const std::string& piece, std::size_t count, const std::str
     return rtf + end + "}";
 }
 
-void ReadOneParagraph(benchmark::State& state)
+void ReadLongParagraphs(benchmark::State& state)
 {
-    const std::string words = "Een lange regel tekst zonder einde ";
-    Read(state, Repeated(words, (RtfMaxBytes - (64u << 10)) / words.size(), "\\par"));
+    std::string paragraph;
+    while (paragraph.size() < static_cast<std::size_t>(RtfLimits{}.paragraphChars))
+        paragraph += "Een lange regel tekst zonder einde ";
+    paragraph.resize(static_cast<std::size_t>(RtfLimits{}.paragraphChars));
+    Read(state, Repeated(paragraph + "\\par\n", (RtfMaxBytes - (64u << 10)) / (paragraph.size() + 5)));
 }
-BENCHMARK(ReadOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadLongParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadEmptyParagraphs(benchmark::State& state)
 {

@@ -145,6 +145,7 @@ struct Flow
 
     int runs = 0; // pieces of text, one per paragraph and change of format
     int blocks = 0; // paragraphs begun after the first
+    int chars = 0; // characters of the current paragraph
 
     void EndPiece()
     {
@@ -165,6 +166,7 @@ struct Flow
             EndPiece();
             buffer += QChar(QChar::ParagraphSeparator);
             ++blocks;
+            chars = 0;
             needBlock = false;
             hasText = false;
         }
@@ -180,6 +182,7 @@ struct Flow
             bufferFormatId = formatId;
         }
         buffer += ch;
+        ++chars;
         hasText = true;
         pieceOpen = true;
     }
@@ -306,6 +309,8 @@ private:
             error = "Het RTF-bestand heeft te veel alinea's.";
         else if (m_body.runs + m_header.runs > m_limits.runs)
             error = "Het RTF-bestand heeft te veel wisselingen van opmaak.";
+        else if (std::max(m_body.chars, m_header.chars) > m_limits.paragraphChars)
+            error = "Het RTF-bestand heeft een te lange alinea.";
         else
             return false;
         return true;
@@ -944,13 +949,16 @@ bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::st
 {
     int blocks = 0;
     int runs = 0;
+    int longest = 0;
     for (const QTextDocument* doc : {content.body.get(), content.header.get()}) {
         if (doc == nullptr)
             continue;
         blocks += doc->blockCount() - 1;
-        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next())
+        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next()) {
+            longest = std::max(longest, block.length() - 1);
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 ++runs;
+        }
     }
     const auto dutch = [](int n) {
         std::string text = std::to_string(n);
@@ -965,6 +973,8 @@ bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::st
         why = "meer dan " + dutch(limits.runs) + " wisselingen van opmaak";
     else if (writtenSize > RtfMaxBytes)
         why = "meer dan " + std::to_string(RtfMaxBytes >> 20) + " MB";
+    else if (longest > limits.paragraphChars)
+        why = "meer dan " + dutch(limits.paragraphChars) + " tekens in een alinea";
     if (error != nullptr)
         *error = why;
     return why.empty();

@@ -236,6 +236,18 @@ TEST(RtfReader, RefusesWhatBreaksItsLimits)
     EXPECT_FALSE(RtfWithinLimits(wide, RtfMaxBytes + 1, &error));
     EXPECT_EQ(error, "meer dan 8 MB");
 
+    // A paragraph is laid out whole: a long one holds the editor for seconds, so its length is bounded as well.
+    const RtfLimits shortParagraphs{10, 10, 7};
+    EXPECT_TRUE(ReadRtf("{\\rtf1 abcdefg\\par {\\b abc}defg\\par}", limited, &error, shortParagraphs)) << error;
+    EXPECT_TRUE(RtfWithinLimits(limited, 100, &error, shortParagraphs));
+    EXPECT_FALSE(RtfWithinLimits(limited, 100, &error, {10, 10, 6}));
+    EXPECT_EQ(error, "meer dan 6 tekens in een alinea");
+    for (const char* text : {"{\\rtf1 abc\\par abcdefgh\\par}", "{\\rtf1 {\\header abcd{\\b efgh}}}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadRtf(text, limited, &error, shortParagraphs));
+        EXPECT_EQ(error, "Het RTF-bestand heeft een te lange alinea.");
+    }
+
     // A paragraph separator as a character is a paragraph, counted as one; the document's frame marks are no text.
     EXPECT_FALSE(ReadRtf("{\\rtf1 a\\u8233?b\\u8233?c\\u8233?d\\u8233?e}", limited, &error, small));
     EXPECT_EQ(error, "Het RTF-bestand heeft te veel alinea's.");
