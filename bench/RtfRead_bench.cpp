@@ -78,8 +78,9 @@ BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond
 void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
 BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The other shapes at the limits: 8 MB of paragraphs as long as allowed; empty paragraphs; paragraphs that each change the
-// paragraph format; a change of character format on every letter, up to the limit of changes.
+// The other shapes at the limits: 8 MB of paragraphs as long as allowed; empty paragraphs; paragraphs that each
+// change the paragraph format; a change of character format on every letter, up to the limit of changes (four in a
+// paragraph).
 std::string Repeated(const std::string& piece, std::size_t count, const std::string& end = {})
 {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
@@ -113,7 +114,7 @@ BENCHMARK(ReadParagraphFormats)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadFormatChanges(benchmark::State& state)
 {
-    Read(state, Repeated("\\b a\\b0 b", static_cast<std::size_t>(RtfLimits{}.runs) / 2 - 1));
+    Read(state, Repeated("\\b a\\b0 b\\b c\\b0 d\\par\n", static_cast<std::size_t>(RtfLimits{}.runs) / 4 - 1));
 }
 BENCHMARK(ReadFormatChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -46,9 +46,9 @@ inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2; // bool: the
 inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3; // int: the colour number of the background
 
 // Limits of the reader: a larger file, a deeper group nesting, more paragraphs or changes of format, a longer
-// paragraph, or more \bin bytes than the file holds are refused. The document's own structure costs some microseconds per paragraph and per
-// change of format, so those are bounded as well as the bytes: a file at the limits reads in under a second
-// (bench/RtfRead_bench). Reports are far smaller.
+// paragraph, or more \bin bytes than the file holds are refused. The document's own structure costs some
+// microseconds per paragraph and per change of format, so those are bounded as well as the bytes
+// (bench/RtfRead_bench reads the shapes at the limits). Reports are far smaller.
 inline constexpr std::size_t RtfMaxBytes = 8u << 20;
 inline constexpr int RtfMaxDepth = 200;
 struct RtfLimits
