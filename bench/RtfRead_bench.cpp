@@ -1,7 +1,8 @@
 // The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
 // a coloured word in each, as long reports are, up to the reader's byte limit; one-letter paragraphs up to its
-// paragraph limit (the most work per byte), in the body and in the page header; and what the editor writes of 2 MB
-// of them, read again. Goal: a file at the limits in under a second in a Release build.
+// paragraph limit (the most work per byte), in the body and in the page header; the other worst shapes at the
+// limits; and what the editor writes of 2 MB of one-letter paragraphs, read again. Goal: a file at the limits in
+// under a second in a Release build.
 
 #include "printing/RtfReader.h"
 
@@ -76,6 +77,46 @@ BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond
 
 void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
 BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The other shapes at the limits: 8 MB of paragraphs as long as allowed; empty paragraphs; paragraphs that each
+// change the paragraph format; a change of character format on every letter, up to the limit of changes (four in a
+// paragraph).
+std::string Repeated(const std::string& piece, std::size_t count, const std::string& end = {})
+{
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
+    rtf.reserve(rtf.size() + count * piece.size() + end.size() + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        rtf += piece;
+    return rtf + end + "}";
+}
+
+void ReadLongParagraphs(benchmark::State& state)
+{
+    std::string paragraph;
+    while (paragraph.size() < static_cast<std::size_t>(RtfLimits{}.paragraphChars))
+        paragraph += "Een lange regel tekst zonder einde ";
+    paragraph.resize(static_cast<std::size_t>(RtfLimits{}.paragraphChars));
+    Read(state, Repeated(paragraph + "\\par\n", (RtfMaxBytes - (64u << 10)) / (paragraph.size() + 5)));
+}
+BENCHMARK(ReadLongParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadEmptyParagraphs(benchmark::State& state)
+{
+    Read(state, Repeated("\\par\n", static_cast<std::size_t>(RtfLimits{}.paragraphs)));
+}
+BENCHMARK(ReadEmptyParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadParagraphFormats(benchmark::State& state)
+{
+    Read(state, Repeated("\\pard\\qc a\\par\\pard b\\par\n", static_cast<std::size_t>(RtfLimits{}.paragraphs) / 2));
+}
+BENCHMARK(ReadParagraphFormats)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ReadFormatChanges(benchmark::State& state)
+{
+    Read(state, Repeated("\\b a\\b0 b\\b c\\b0 d\\par\n", static_cast<std::size_t>(RtfLimits{}.runs) / 4 - 1));
+}
+BENCHMARK(ReadFormatChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the editor writes of 2 MB of one-letter paragraphs, read again.
 void SaveAndReadAgain(benchmark::State& state)

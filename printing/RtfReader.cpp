@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 RtfContent::RtfContent() = default;
 RtfContent::~RtfContent() = default;
@@ -24,6 +25,7 @@ namespace {
 constexpr int kMaxWordLength = 32;
 constexpr int kMaxTwips = 63360; // 44 inches: larger measures are clamped
 constexpr int kMaxTabs = 64;
+constexpr std::size_t kMaxCachedFormats = 256; // character states whose format is kept
 // Destinations whose text is not shown.
 constexpr std::array<std::string_view, 46> kSkipped = {"stylesheet",
                                                        "info",
@@ -89,6 +91,19 @@ struct CharState
     bool operator==(const CharState&) const = default;
 };
 
+struct CharStateHash
+{
+    std::size_t operator()(const CharState& c) const noexcept
+    {
+        std::size_t h = std::hash<int>()(c.font);
+        for (const int v : {c.halfPoints, c.color, c.back,
+                            int(c.bold) | int(c.italic) << 1 | int(c.underline) << 2 | int(c.strike) << 3 |
+                                int(c.doubleStrike) << 4 | int(c.pageField) << 5})
+            h = h * 1000003u ^ std::hash<int>()(v);
+        return h;
+    }
+};
+
 struct ParaState
 {
     Qt::Alignment align = Qt::AlignLeft;
@@ -111,35 +126,47 @@ struct State
     bool ignorable = false; // the group began with \*
 };
 
-// One text flow (the body or the header) being filled.
+// One text flow (the body or the header) being filled. Text and the separators of the paragraphs after it wait in
+// `buffer` and go in with one insertText while format and paragraph format stay the same: the document's own work
+// per insertion and per block is what a large file costs.
 struct Flow
 {
     QTextDocument* doc = nullptr;
     QTextCursor cursor;
-    QString buffer;
+    QString buffer; // text and paragraph separators, all in bufferFormat
+    // The format of the character before the cursor once the buffer is in: a paragraph separator takes it, as
+    // QTextCursor::insertBlock gives a new block's separator the format of the character before it.
     QTextCharFormat bufferFormat;
     std::uint64_t bufferFormatId = 0; // the reader's number of bufferFormat: the same number, the same format
     bool needBlock = false; // a \par ended the last block; the next text opens one
     bool pageBreak = false; // the next paragraph starts a page
     bool hasText = false; // the current block holds text
+    bool pieceOpen = false; // text came since the last piece of text ended
 
-    int runs = 0; // pieces of text inserted, one per change of format
+    int runs = 0; // pieces of text, one per paragraph and change of format
     int blocks = 0; // paragraphs begun after the first
+    int chars = 0; // characters of the current paragraph
 
+    void EndPiece()
+    {
+        if (pieceOpen)
+            ++runs;
+        pieceOpen = false;
+    }
     void Flush()
     {
-        if (!buffer.isEmpty()) {
+        EndPiece();
+        if (!buffer.isEmpty())
             cursor.insertText(buffer, bufferFormat);
-            ++runs;
-        }
-        buffer.clear();
+        buffer.resize(0); // keeps its capacity for the next piece
     }
     void OpenBlock()
     {
         if (needBlock) {
-            Flush();
-            cursor.insertBlock();
+            EndPiece();
+            buffer += QChar(QChar::ParagraphSeparator);
             ++blocks;
+            chars = 0;
             needBlock = false;
             hasText = false;
         }
@@ -155,18 +182,22 @@ struct Flow
             bufferFormatId = formatId;
         }
         buffer += ch;
+        ++chars;
         hasText = true;
+        pieceOpen = true;
     }
     void EndParagraph(const QTextBlockFormat& format)
     {
         OpenBlock();
-        Flush();
+        EndPiece();
         QTextBlockFormat f = format;
         if (pageBreak)
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         pageBreak = false;
-        // A new block takes the format of the one before it: most paragraphs need no format of their own.
+        // A new block takes the format of the one before it: most paragraphs need no format of their own. The
+        // blocks waiting in the buffer are made with the format they had; this one then gets its own.
         if (!blockFormatSet || f != blockFormat) {
+            Flush();
             cursor.setBlockFormat(f);
             blockFormat = f;
             blockFormatSet = true;
@@ -200,8 +231,8 @@ public:
         m_body.cursor = QTextCursor(m_out.body.get());
         m_header.doc = m_out.header.get();
         m_header.cursor = QTextCursor(m_out.header.get());
-        // Without an undo step per insertion and with one change signal for the whole read, a file at the limit
-        // reads in a fraction of a second; the editor's undo starts empty with the document as read.
+        // No undo step per insertion and one change signal for the whole read; the editor's undo starts empty with
+        // the document as read.
         for (Flow* flow : {&m_body, &m_header}) {
             flow->doc->setUndoRedoEnabled(false);
             flow->cursor.beginEditBlock();
@@ -212,10 +243,8 @@ public:
         Finish(m_header);
         if (OverLimits(error))
             return false;
-        for (Flow* flow : {&m_body, &m_header}) {
+        for (Flow* flow : {&m_body, &m_header})
             flow->cursor.endEditBlock();
-            flow->doc->setUndoRedoEnabled(true);
-        }
         if (m_colors.empty())
             m_colors.emplace_back();
         m_out.colors = m_colors;
@@ -230,6 +259,9 @@ public:
         m_out.header->setDefaultFont(font);
         m_out.body->setDocumentMargin(0);
         m_out.header->setDocumentMargin(0);
+        // Only now: the margin is a change of the root frame's format, which undo would otherwise take back.
+        m_out.body->setUndoRedoEnabled(true);
+        m_out.header->setUndoRedoEnabled(true);
         out = std::move(m_out);
         return true;
     }
@@ -277,6 +309,8 @@ private:
             error = "Het RTF-bestand heeft te veel alinea's.";
         else if (m_body.runs + m_header.runs > m_limits.runs)
             error = "Het RTF-bestand heeft te veel wisselingen van opmaak.";
+        else if (std::max(m_body.chars, m_header.chars) > m_limits.paragraphChars)
+            error = "Het RTF-bestand heeft een te lange alinea.";
         else
             return false;
         return true;
@@ -537,7 +571,7 @@ private:
         case Dest::Skip:
             return;
         case Dest::FontTable:
-            m_formatValid = false;
+            m_formatsStale = true;
             if (byte == ';') {
                 std::string& name = m_fonts[m_fontNumber];
                 while (!name.empty() && name.back() == ' ')
@@ -548,7 +582,7 @@ private:
             }
             return;
         case Dest::ColorTable:
-            m_formatValid = false;
+            m_formatsStale = true;
             if (byte == ';' && m_colors.size() < 4096) {
                 m_colors.push_back(m_colorPending ? m_color : QColor());
                 m_color = QColor(0, 0, 0);
@@ -563,6 +597,14 @@ private:
         case Dest::Header:
             if (ch.unicode() < 0x20 && ch != QLatin1Char('\t'))
                 return; // control characters are no text
+            // The document ends a block at these: a paragraph separator is a paragraph, counted as one, and the
+            // frame marks (noncharacters) are no text.
+            if (ch == QChar::ParagraphSeparator) {
+                Paragraph();
+                return;
+            }
+            if (ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1)
+                return;
             const QTextCharFormat& format = Format(); // before m_formatId is read: it may renumber
             CurrentFlow().Append(ch, format, m_formatId);
             return;
@@ -589,15 +631,25 @@ private:
         return name;
     }
 
-    // The format of the character state, built again only when the state (or the font or colour table) changed.
+    // The format of the character state. Groups switch between a few states all the time ({\b vet} and back), so
+    // each state's format is built once and keeps its number; the font and colour tables renew them all.
     [[nodiscard]] const QTextCharFormat& Format()
     {
-        if (m_formatValid && m_formatState == m_state.c)
+        if (m_formatsStale) {
+            m_formats.clear();
+            m_formatsStale = false;
+        } else if (m_formatState == m_state.c && m_formatId != 0) {
             return m_format;
-        m_format = BuildFormat();
+        }
+        auto it = m_formats.find(m_state.c);
+        if (it == m_formats.end()) {
+            if (m_formats.size() >= kMaxCachedFormats)
+                m_formats.clear();
+            it = m_formats.emplace(m_state.c, CachedFormat{BuildFormat(), ++m_lastFormatId}).first;
+        }
+        m_format = it->second.format;
+        m_formatId = it->second.id;
         m_formatState = m_state.c;
-        m_formatValid = true;
-        ++m_formatId;
         return m_format;
     }
 
@@ -657,10 +709,17 @@ private:
     std::string_view m_in;
     RtfLimits m_limits;
     std::size_t m_pos = 0;
-    QTextCharFormat m_format;
+    struct CachedFormat
+    {
+        QTextCharFormat format;
+        std::uint64_t id = 0;
+    };
+    std::unordered_map<CharState, CachedFormat, CharStateHash> m_formats;
+    bool m_formatsStale = false;
+    std::uint64_t m_lastFormatId = 0;
+    QTextCharFormat m_format; // the format of m_formatState, number m_formatId (0: none yet)
     CharState m_formatState;
-    bool m_formatValid = false;
-    std::uint64_t m_formatId = 1;
+    std::uint64_t m_formatId = 0;
     State m_state;
     std::vector<State> m_stack;
     RtfContent m_out;
@@ -890,13 +949,16 @@ bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::st
 {
     int blocks = 0;
     int runs = 0;
+    int longest = 0;
     for (const QTextDocument* doc : {content.body.get(), content.header.get()}) {
         if (doc == nullptr)
             continue;
         blocks += doc->blockCount() - 1;
-        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next())
+        for (QTextBlock block = doc->begin(); block.isValid() && runs <= limits.runs; block = block.next()) {
+            longest = std::max(longest, block.length() - 1);
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 ++runs;
+        }
     }
     const auto dutch = [](int n) {
         std::string text = std::to_string(n);
@@ -911,6 +973,8 @@ bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::st
         why = "meer dan " + dutch(limits.runs) + " wisselingen van opmaak";
     else if (writtenSize > RtfMaxBytes)
         why = "meer dan " + std::to_string(RtfMaxBytes >> 20) + " MB";
+    else if (longest > limits.paragraphChars)
+        why = "meer dan " + dutch(limits.paragraphChars) + " tekens in een alinea";
     if (error != nullptr)
         *error = why;
     return why.empty();

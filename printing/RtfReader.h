@@ -45,16 +45,18 @@ inline constexpr int RtfDoubleStrike = QTextFormat::UserProperty + 1; // bool; s
 inline constexpr int RtfPageNumber = QTextFormat::UserProperty + 2; // bool: the result of a PAGE field
 inline constexpr int RtfBackIndex = QTextFormat::UserProperty + 3; // int: the colour number of the background
 
-// Limits of the reader: a larger file, a deeper group nesting, more paragraphs or changes of format, or more \bin
-// bytes than the file holds are refused. The document's own structure costs some microseconds per paragraph and per
-// change of format, so those are bounded as well as the bytes: a file at the limits reads in under a second
-// (bench/RtfRead_bench). Reports are far smaller.
+// Limits of the reader: a larger file, a deeper group nesting, more paragraphs or changes of format, a longer
+// paragraph, or more \bin bytes than the file holds are refused. The document's own structure costs some
+// microseconds per paragraph and per change of format, so those are bounded as well as the bytes
+// (bench/RtfRead_bench reads the shapes at the limits). Reports are far smaller.
 inline constexpr std::size_t RtfMaxBytes = 8u << 20;
 inline constexpr int RtfMaxDepth = 200;
 struct RtfLimits
 {
     int paragraphs = 400'000; // paragraphs after the first, body and page header together
     int runs = 1'000'000; // pieces of text in one format
+    // Characters in one paragraph: the editor lays out a paragraph whole, for seconds from about a million on.
+    int paragraphChars = 100'000;
 };
 
 // Reads RTF into `content`: paragraphs with alignment, indents and tab stops (left, right, centred), fonts,
@@ -70,7 +72,7 @@ struct RtfLimits
 [[nodiscard]] std::string WriteRtf(const RtfContent& content);
 
 // Whether the reader takes what WriteRtf makes of `content`, `writtenSize` bytes: its paragraphs, changes of format
-// and size; false with the limit it would pass ("meer dan 8 MB").
+// paragraph lengths and size; false with the limit it would pass ("meer dan 8 MB").
 [[nodiscard]] bool RtfWithinLimits(const RtfContent& content, std::size_t writtenSize, std::string* error = nullptr,
                                    const RtfLimits& limits = {});
 

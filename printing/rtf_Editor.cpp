@@ -323,7 +323,10 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     if (!document.Content.body)
         document.Content = EmptyRtfContent();
     auto* editor = new QTextEdit(m_stack);
-    document.Content.body->setDocumentMargin(20); // the editor's offset; printing lays out its own copy
+    // The editor's offset (printing lays out its own copy); a change of the root frame that undo must not take back.
+    document.Content.body->setUndoRedoEnabled(false);
+    document.Content.body->setDocumentMargin(20);
+    document.Content.body->setUndoRedoEnabled(true);
     editor->setDocument(document.Content.body.get());
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const RtfPage& p = document.Content.page;

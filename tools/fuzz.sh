@@ -78,15 +78,26 @@ declare -A extra=([case_file]="-max_len=32768 -timeout=60" [calc]="-max_len=3276
                   [feed_parser]="-max_len=65536 -timeout=60" [contents_tree]="-max_len=16384 -timeout=60"
                   [bookmarks]="-max_len=16384 -timeout=60" [handover]="-max_len=4096 -timeout=60"
                   [print_settings]="-max_len=4096 -timeout=60")
+export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0"
 status=0
 for h in "${selected[@]}"; do
-    mkdir -p "build/fuzz/corpus/$h" "build/fuzz/crashes/$h"
+    crashes="build/fuzz/crashes/$h"
+    mkdir -p "build/fuzz/corpus/$h" "$crashes"
+    marker=$(mktemp)
     echo "== $h: $minutes minute(s)"
     # shellcheck disable=SC2086
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt:print_suppressions=0" \
-        "$(binary_of "$h")" ${extra[$h]:-} -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
-        -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$h/" \
+    ASAN_OPTIONS=detect_leaks=1 "$(binary_of "$h")" ${extra[$h]:-} -rss_limit_mb=2048 \
+        -max_total_time=$((minutes * 60)) -print_final_stats=1 -artifact_prefix="$crashes/" \
         "build/fuzz/corpus/$h" "$(seeds_of "$h")" || status=$?
+    # A leak found at exit belongs to no input, yet libFuzzer writes the empty input as its crash. Such an artifact
+    # is kept only when the empty input fails by itself.
+    while IFS= read -r -d '' artifact; do
+        if ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0 "$(binary_of "$h")" "$artifact" >/dev/null 2>&1; then
+            rm -f "$artifact"
+            echo "== $h: the report above came at exit and names no input; no artifact kept"
+        fi
+    done < <(find "$crashes" -maxdepth 1 -type f -empty -newer "$marker" -print0)
+    rm -f "$marker"
 done
 exit $status

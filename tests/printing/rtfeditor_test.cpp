@@ -122,6 +122,52 @@ TEST(RtfReader, CharacterAndParagraphProperties)
     }
 }
 
+// Paragraphs that follow each other in one format are read in bulk; each still gets its own paragraph format, and an
+// empty one the character format of the text before it (which sets its height), as the editor gives a new line.
+TEST(RtfReader, ParagraphsReadInBulkKeepTheirFormats)
+{
+    const RtfContent content =
+        Read("{\\fs40 groot}\\par\\par\\pard\\qc {\\b midden}\\par\\par\\pard links\\par\\page\\par"
+             " na\\par{\\header\\pard\\qr kop\\par\\par\\pard voet\\par}");
+    struct Expected
+    {
+        const char* text;
+        Qt::Alignment align;
+        bool pageBreak;
+        double points; // of the paragraph's own character format
+        int weight;
+    };
+    const Expected body[] = {{"groot", Qt::AlignLeft, false, 0, 0},
+                             {"", Qt::AlignLeft, false, 20, QFont::Normal},
+                             {"midden", Qt::AlignHCenter, false, 20, QFont::Normal},
+                             {"", Qt::AlignHCenter, false, 12, QFont::Bold},
+                             {"links", Qt::AlignLeft, false, 12, QFont::Bold},
+                             {"", Qt::AlignLeft, true, 12, QFont::Normal},
+                             {"na", Qt::AlignLeft, false, 12, QFont::Normal}};
+    ASSERT_EQ(content.body->blockCount(), static_cast<int>(std::size(body)));
+    for (int i = 0; i < content.body->blockCount(); ++i) {
+        SCOPED_TRACE(i);
+        const QTextBlock block = content.body->findBlockByNumber(i);
+        const Expected& e = body[i];
+        EXPECT_EQ(block.text(), QString::fromLatin1(e.text));
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, e.align);
+        EXPECT_EQ(bool(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore), e.pageBreak);
+        if (i > 0) {
+            EXPECT_EQ(block.charFormat().fontPointSize(), e.points);
+            EXPECT_EQ(block.charFormat().fontWeight(), e.weight);
+        }
+    }
+    ASSERT_EQ(content.header->blockCount(), 3);
+    EXPECT_EQ(content.header->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(content.header->findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(content.header->toPlainText(), QStringLiteral("kop\n\nvoet"));
+
+    // The document as read is no step to undo.
+    EXPECT_FALSE(content.body->isUndoAvailable());
+    EXPECT_FALSE(content.header->isUndoAvailable());
+}
+
 TEST(RtfReader, PageHeaderPaperAndSkippedDestinations)
 {
     const RtfContent content =
@@ -189,6 +235,25 @@ TEST(RtfReader, RefusesWhatBreaksItsLimits)
     EXPECT_EQ(error, "meer dan 2 wisselingen van opmaak");
     EXPECT_FALSE(RtfWithinLimits(wide, RtfMaxBytes + 1, &error));
     EXPECT_EQ(error, "meer dan 8 MB");
+
+    // A paragraph is laid out whole: a long one holds the editor for seconds, so its length is bounded as well.
+    const RtfLimits shortParagraphs{10, 10, 7};
+    EXPECT_TRUE(ReadRtf("{\\rtf1 abcdefg\\par {\\b abc}defg\\par}", limited, &error, shortParagraphs)) << error;
+    EXPECT_TRUE(RtfWithinLimits(limited, 100, &error, shortParagraphs));
+    EXPECT_FALSE(RtfWithinLimits(limited, 100, &error, {10, 10, 6}));
+    EXPECT_EQ(error, "meer dan 6 tekens in een alinea");
+    for (const char* text : {"{\\rtf1 abc\\par abcdefgh\\par}", "{\\rtf1 {\\header abcd{\\b efgh}}}"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadRtf(text, limited, &error, shortParagraphs));
+        EXPECT_EQ(error, "Het RTF-bestand heeft een te lange alinea.");
+    }
+
+    // A paragraph separator as a character is a paragraph, counted as one; the document's frame marks are no text.
+    EXPECT_FALSE(ReadRtf("{\\rtf1 a\\u8233?b\\u8233?c\\u8233?d\\u8233?e}", limited, &error, small));
+    EXPECT_EQ(error, "Het RTF-bestand heeft te veel alinea's.");
+    ASSERT_TRUE(ReadRtf("{\\rtf1 a\\u8233?b\\u-560?c\\u-559?d}", limited, &error)) << error;
+    EXPECT_EQ(limited.body->blockCount(), 2);
+    EXPECT_EQ(limited.body->toPlainText(), QStringLiteral("a\nbcd"));
 
     // A \bin inside the bounds is skipped whole, braces and all.
     RtfContent content;
@@ -267,6 +332,7 @@ TEST_F(RtfEditorTest, OpeningTheSameFileTwiceSelectsItsTab)
     EXPECT_EQ(Tabs()->currentIndex(), 1);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Bestand \"x.rtf\" is al geopend."});
     EXPECT_EQ(editor->CurrentEditor()->toPlainText(), QStringLiteral("een"));
+    EXPECT_FALSE(editor->CurrentEditor()->document()->isUndoAvailable()); // opening is no edit
     EXPECT_EQ(editor->windowTitle().toStdString(), "Editor: " + a);
 }
 
