@@ -1,7 +1,7 @@
 // The time of reading a large RTF file into the editor's document: paragraphs of plain text with a bold word and
 // a coloured word in each, as long reports are, up to the reader's byte limit; one-letter paragraphs up to its
 // paragraph limit (the most work per byte), in the body and in the page header; the other worst shapes at the
-// limits; and what the editor writes of 2 MB of one-letter paragraphs, read again. Goal: a file at the limits in
+// limits; and what the editor writes of as many one-letter paragraphs as it takes, read again. Goal: a file at the limits in
 // under a second in a Release build.
 
 #include "printing/RtfReader.h"
@@ -73,10 +73,10 @@ std::size_t Paragraphs(const benchmark::State& state)
 }
 
 void ReadShortParagraphs(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), false)); }
-BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadShortParagraphs)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ReadHeaderGroup(benchmark::State& state) { Read(state, ShortParagraphs(Paragraphs(state), true)); }
-BENCHMARK(ReadHeaderGroup)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadHeaderGroup)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The other shapes at the limits: 8 MB of paragraphs as long as allowed; empty paragraphs; paragraphs that each
 // change the paragraph format; a change of character format on every letter, up to the limit of changes (four in a
@@ -118,11 +118,11 @@ void ReadFormatChanges(benchmark::State& state)
 }
 BENCHMARK(ReadFormatChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the editor writes of 2 MB of one-letter paragraphs, read again.
+// What the editor writes of as many one-letter paragraphs as the reader takes, read again.
 void SaveAndReadAgain(benchmark::State& state)
 {
     RtfContent content;
-    if (!ReadRtf(ShortParagraphs((2u << 20) / 6, false), content))
+    if (!ReadRtf(ShortParagraphs(static_cast<std::size_t>(RtfLimits{}.paragraphs), false), content))
         state.SkipWithError("not read");
     const std::string written = WriteRtf(content);
     state.counters["written_MB"] = static_cast<double>(written.size()) / (1 << 20);

@@ -53,8 +53,8 @@ inline constexpr std::size_t RtfMaxBytes = 8u << 20;
 inline constexpr int RtfMaxDepth = 200;
 struct RtfLimits
 {
-    int paragraphs = 400'000; // paragraphs after the first, body and page header together
-    int runs = 1'000'000; // pieces of text in one format
+    int paragraphs = 200'000; // paragraphs after the first, body and page header together
+    int runs = 400'000; // pieces of text in one format
     // Characters in one paragraph: the editor lays out a paragraph whole, for seconds from about a million on.
     int paragraphChars = 100'000;
 };
