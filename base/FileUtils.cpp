@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -110,9 +112,55 @@ void removeStaleTempFiles(const fs::path& target)
     }
 }
 
+// The files written with FlushToDisk::InBackground whose flush still runs; the program's end waits for them.
+class BackgroundFlushes
+{
+public:
+    ~BackgroundFlushes() { Finish(); }
+
+    void Start(std::string fileUtf8)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_running, [](const std::future<void>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        m_running.push_back(std::async(std::launch::async, [file = std::move(fileUtf8)] {
+            // The renamed file is flushed through a descriptor of its own; a later replacement is flushed by its own
+            // write, so a file gone by now needs nothing.
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                (void)::fsync(fd);
+                ::close(fd);
+            }
+        }));
+    }
+
+    void Finish()
+    {
+        std::vector<std::future<void>> running;
+        {
+            const std::lock_guard lock(m_mutex);
+            running.swap(m_running);
+        }
+        for (std::future<void>& f : running)
+            f.wait();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::future<void>> m_running;
+};
+
+BackgroundFlushes& backgroundFlushes()
+{
+    static BackgroundFlushes flushes;
+    return flushes;
+}
+
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
 template <class Fill>
-bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error)
+bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error,
+                 FlushToDisk flush = FlushToDisk::BeforeReturn)
 {
     const fs::path target(targetUtf8);
     removeStaleTempFiles(target);
@@ -131,7 +179,7 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
         failure = failure != 0 ? failure : errno;
     if (failure == 0 && ::fchmod(fd, mode) != 0)
         failure = errno;
-    if (failure == 0 && ::fsync(fd) != 0)
+    if (failure == 0 && flush == FlushToDisk::BeforeReturn && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
@@ -143,6 +191,8 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
             *error = SysErrorMessage(failure);
         return false;
     }
+    if (flush == FlushToDisk::InBackground)
+        backgroundFlushes().Start(targetUtf8);
     return true;
 }
 
@@ -640,7 +690,9 @@ void RemoveStaleTempFiles(std::string_view folder)
             removeWhenStale(entry.path(), now);
 }
 
-bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error)
+void FinishBackgroundFlushes() { backgroundFlushes().Finish(); }
+
+bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error, FlushToDisk flush)
 {
     const std::string target = utf8(fileName);
     struct stat st
@@ -654,7 +706,7 @@ bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std:
     }
     const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
     return replaceFile(
-        target, mode, [&](int fd, int& /*failure*/) { return writeAll(fd, bytes); }, error);
+        target, mode, [&](int fd, int& /*failure*/) { return writeAll(fd, bytes); }, error, flush);
 }
 
 bool CopyFileKeepDate(std::string_view source, std::string_view target, bool failIfExists)

@@ -116,10 +116,18 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
                                  std::size_t limit = kDefaultReadLimit);
 // Whether the name is a regular file (following links); false for a FIFO, device, socket or folder.
 [[nodiscard]] bool IsRegularFile(std::string_view fileName);
+// When a replaced file reaches the disk: before the write returns, or from a background thread right after it (for
+// a write on the way to the first window, which must not wait for the disk; the file is whole either way for every
+// reader and after a crash of the program).
+enum class FlushToDisk { BeforeReturn, InBackground };
+
 // Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
 // renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
 // permissions.
-[[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr);
+[[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr,
+                                       FlushToDisk flush = FlushToDisk::BeforeReturn);
+// Waits until every file written with FlushToDisk::InBackground is on disk (also done when the program ends).
+void FinishBackgroundFlushes();
 // A name beside `target` that no file has yet, for a temporary file of the program's own that replaces the target
 // once it is whole (".<name>.~zorpa-" and six letters or digits).
 [[nodiscard]] std::string TempFileBeside(std::string_view target);

@@ -278,7 +278,8 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
 // Re-reads the file, lets `change` edit it, and replaces the file when anything changed. While writes are held,
 // `change` edits the cached content and is kept for the write at the end of the hold.
 template <class Change>
-void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldChanges* held, Change change)
+void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldChanges* held, Change change,
+            FlushToDisk flush = FlushToDisk::BeforeReturn)
 {
     if (held != nullptr) {
         (void)current(fileName, cache, held);
@@ -292,7 +293,7 @@ void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldC
         throw IniFileError("Kan instellingenbestand niet lezen: " + fileName + ": " + error);
     if (!change(fresh))
         return;
-    if (!WriteFileAtomically(fileName, fresh.serialise(), &error))
+    if (!WriteFileAtomically(fileName, fresh.serialise(), &error, flush))
         throw IniFileError("Kan niet schrijven naar " + fileName + ": " + error);
     fresh.signature = signatureOf(Cp1252PathToSystem(fileName));
     cache = std::move(fresh);
@@ -527,23 +528,26 @@ void IniFile::EndHold()
     writeHeldChanges();
 }
 
-void IniFile::WriteHeld()
+void IniFile::WriteHeld(FlushToDisk flush)
 {
     std::lock_guard lock(s_iniMutex);
     if (m_holdDepth > 0)
-        writeHeldChanges();
+        writeHeldChanges(flush);
 }
 
-void IniFile::writeHeldChanges()
+void IniFile::writeHeldChanges(FlushToDisk flush)
 {
     std::vector<std::function<bool(Content&)>> changes = std::move(m_held->changes);
     m_held->changes.clear();
     if (changes.empty())
         return;
-    modify(m_fileName, *m_cache, nullptr, [&changes](Content& c) {
-        bool changed = false;
-        for (const auto& change : changes)
-            changed = change(c) || changed;
-        return changed;
-    });
+    modify(
+        m_fileName, *m_cache, nullptr,
+        [&changes](Content& c) {
+            bool changed = false;
+            for (const auto& change : changes)
+                changed = change(c) || changed;
+            return changed;
+        },
+        flush);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileUtils.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -73,16 +75,16 @@ public:
     // anything changed, and throws IniFileError when that fails (the changes then live on in this object only).
     void BeginHold();
     void EndHold();
-    // Writes what is held so far in one step now and goes on holding what follows (for a marker that must be on
-    // disk at once). Throws IniFileError as EndHold does; without a hold it does nothing.
-    void WriteHeld();
+    // Writes what is held so far in one step now and goes on holding what follows (for a marker that must be in
+    // the file at once). Throws IniFileError as EndHold does; without a hold it does nothing.
+    void WriteHeld(FlushToDisk flush = FlushToDisk::BeforeReturn);
     [[nodiscard]] bool Holding() const { return m_holdDepth > 0; }
 
     struct Content;
     struct HeldChanges;
 
 private:
-    void writeHeldChanges();
+    void writeHeldChanges(FlushToDisk flush = FlushToDisk::BeforeReturn);
 
     std::string m_fileName;
     std::unique_ptr<Content> m_cache;

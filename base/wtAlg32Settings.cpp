@@ -350,7 +350,7 @@ void TKorvadinINI::EndWriteBatch()
 void TKorvadinINI::WriteBatchNow()
 {
     try {
-        WriteHeld();
+        WriteHeld(FlushToDisk::InBackground);
     } catch (const std::exception& e) {
         reportWriteFailure("Kon de instellingen niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
                            e.what());

@@ -112,7 +112,8 @@ public:
     // reported as every write failure is: the first one of the file in a message, later ones in the error log.
     void BeginWriteBatch();
     void EndWriteBatch();
-    // Writes the batch so far now, in one write, and goes on batching.
+    // Writes the batch so far into the file now, in one write, and goes on batching; the file reaches the disk from
+    // a background thread, so a start does not wait for the disk before its window shows.
     void WriteBatchNow();
 
     // One batch for a scope.

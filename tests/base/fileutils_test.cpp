@@ -32,6 +32,13 @@ void writeFile(const fs::path& p, std::string_view bytes)
     ASSERT_TRUE(WriteFileAtomically(p.string(), bytes));
 }
 
+std::string readFile(const fs::path& p)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(p.string(), bytes));
+    return bytes;
+}
+
 std::set<std::string> listing(const fs::path& dir)
 {
     std::set<std::string> names;
@@ -313,17 +320,26 @@ TEST(Files, AttributesSetAndCleared)
     ResetDataDirDiscovery();
 }
 
-TEST(Files, AtomicWriteKeepsPermissions)
+TEST(Files, AtomicWriteKeepsPermissionsWhenEverItIsFlushed)
 {
-    testsupport::TempDir tmp;
-    const fs::path file = tmp.path() / "a.ini";
-    writeFile(file, "een");
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(WriteFileAtomically(file.string(), "twee"));
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically((tmp.path() / "geen" / "a.ini").string(), "x", &error));
-    EXPECT_FALSE(error.empty());
+    for (const FlushToDisk flush : {FlushToDisk::BeforeReturn, FlushToDisk::InBackground}) {
+        SCOPED_TRACE(flush == FlushToDisk::BeforeReturn ? "before return" : "in background");
+        testsupport::TempDir tmp;
+        const fs::path file = tmp.path() / "a.ini";
+        writeFile(file, "een");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        ASSERT_TRUE(WriteFileAtomically(file.string(), "twee", nullptr, flush));
+        // Whole for every reader at once, the temporary file gone, also while the flush may still run.
+        EXPECT_EQ(readFile(file), "twee");
+        EXPECT_EQ(listing(tmp.path()), std::set<std::string>{"a.ini"});
+        EXPECT_EQ(fs::status(file).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically((tmp.path() / "geen" / "a.ini").string(), "x", &error, flush));
+        EXPECT_FALSE(error.empty());
+        FinishBackgroundFlushes();
+        EXPECT_EQ(readFile(file), "twee");
+    }
 }
 
 TEST(ProgramVersion, FromTheBuild)
