@@ -12,6 +12,7 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
+#include "bench/ProgramHome.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -42,7 +43,6 @@
 #include <benchmark/benchmark.h>
 
 #include <clocale>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -281,18 +281,9 @@ BENCHMARK(BM_MainWindowLoops)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // The main window takes the process's arguments for a document, and its folders from a home of its own.
+    // The main window takes the process's arguments for a document: leave it only the program name.
     int qtArgc = 1;
-    QTemporaryDir root;
-    qputenv("ZORPA_ROOT", root.path().toLocal8Bit());
-    qputenv("HOME", (root.path() + QStringLiteral("/home")).toLocal8Bit());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    const std::string programDir = root.path().toStdString() + "/opt/zorpa/";
-    std::filesystem::create_directories(programDir + "help/Zorpa2022");
-    std::ofstream(programDir + "Zorpa2022.chm") << "help";
-    SetProgramFileName(programDir + "Zorpa2022");
-    ResetDataDirDiscovery();
+    const BenchProgramHome home;
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));

@@ -9,6 +9,7 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"
+#include "bench/ProgramHome.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 
@@ -17,14 +18,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -181,16 +180,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     // The main window takes the process's arguments for a document: leave it only the program name.
     int qtArgc = 1;
-    QTemporaryDir root;
-    qputenv("ZORPA_ROOT", root.path().toLocal8Bit());
-    qputenv("HOME", (root.path() + QStringLiteral("/home")).toLocal8Bit());
-    qunsetenv("XDG_DATA_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-    const std::string programDir = root.path().toStdString() + "/opt/zorpa/";
-    std::filesystem::create_directories(programDir + "help/Zorpa2022");
-    std::ofstream(programDir + "Zorpa2022.chm") << "help";
-    SetProgramFileName(programDir + "Zorpa2022");
-    ResetDataDirDiscovery();
+    const BenchProgramHome home;
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
