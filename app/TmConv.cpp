@@ -158,11 +158,7 @@ void TConvertDlg::FormShown()
     TVynDlgForm::FormShown();
 }
 
-void TConvertDlg::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Converteren");
-}
+void TConvertDlg::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Converteren"); }
 
 void TConvertDlg::btnSourceDirClick()
 {

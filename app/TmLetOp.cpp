@@ -353,8 +353,4 @@ void ShowWarnings(TVynHoofdForm& main)
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&param));
 }
 
-void TdlgTmLetOp::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Waarschuwingen");
-}
+void TdlgTmLetOp::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Waarschuwingen"); }

@@ -96,11 +96,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
 
 TfScenarios::~TfScenarios() = default;
 
-void TfScenarios::SetPageTopicKey()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentPageTopicKey("Varianten");
-}
+void TfScenarios::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey("Varianten"); }
 
 void TfScenarios::RegisterTocEntries()
 {

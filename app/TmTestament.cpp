@@ -786,8 +786,8 @@ void TfTestament::SetPageTopicKey()
                                                            "Vruchtgebruik",
                                                            "Ik-vader testament",
                                                            "Ik-opa testament"};
-    if (TheMainWindow != nullptr && PagNr >= 0 && PagNr < static_cast<int>(kTopics.size()))
-        TheMainWindow->SetCurrentPageTopicKey(kTopics[static_cast<std::size_t>(PagNr)]);
+    if (PagNr >= 0 && PagNr < static_cast<int>(kTopics.size()))
+        WindowData().SetCurrentPageTopicKey(kTopics[static_cast<std::size_t>(PagNr)]);
 }
 
 void TfTestament::RegisterTocEntries()

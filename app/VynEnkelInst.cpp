@@ -18,10 +18,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
-
-#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -270,8 +270,7 @@ void TVynCheckList::LabelClick(QObject* sender)
 
 void TVynCheckList::ShowHelpTopic(const std::string& keyword)
 {
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword(keyword);
+    WindowData().SetCurrentHelpKeyword(keyword);
     for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
         if (auto* form = dynamic_cast<TVynBasisForm*>(w)) {
             form->ShowHelp();

@@ -6,7 +6,7 @@ namespace {
 
 CalculatorHook s_calculator;
 
-// The data read when there is no main window: nothing is open and nothing can be set.
+// The window data when there is no main window: nothing is open and nothing given is kept.
 class TNoWindowData final : public IWindowData
 {
 public:
@@ -27,9 +27,9 @@ private:
 
 } // namespace
 
-const IWindowData& WindowData()
+IWindowData& WindowData()
 {
-    static const TNoWindowData none;
+    static TNoWindowData none;
     if (TheMainWindow != nullptr)
         return *TheMainWindow;
     return none;

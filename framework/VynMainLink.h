@@ -172,9 +172,9 @@ struct ScopedMainWindow : ScopedOverride<IVynMainWindow*>
     explicit ScopedMainWindow(IVynMainWindow* mainWindow) : ScopedOverride(TheMainWindow, mainWindow) {}
 };
 
-// The main window's data for reading; without a main window (start-up, shut-down, bare forms in tests) a constant
-// one whose texts are empty and whose file help context is 0.
-[[nodiscard]] const IWindowData& WindowData();
+// The main window's data; without a main window (start-up, shut-down, bare forms in tests) one whose texts are
+// empty, whose file help context is 0 and that keeps nothing it is given.
+[[nodiscard]] IWindowData& WindowData();
 
 // The calculator (F5, or an operator key typed in a numeric grid cell): shows the calculator dialog modally with
 // help context 102, owned by `owner`, with `pasteGrid` (a typed grid, or null) as its paste target, started from

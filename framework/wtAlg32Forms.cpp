@@ -159,17 +159,9 @@ void TVynBasisForm::RecalcAfterCommit()
     UpdateDispatch();
 }
 
-void TVynBasisForm::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword({});
-}
+void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }
 
-void TVynBasisForm::SetPageTopicKey()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentPageTopicKey({});
-}
+void TVynBasisForm::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey({}); }
 
 void TVynBasisForm::FullUpdate()
 {
@@ -218,8 +210,7 @@ void TVynBasisForm::UpdateDispatch()
 void TVynBasisForm::UpdatePass()
 {
     ScopeExit idle([this] { UpdateStatus = usIdle; });
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentPageTopicKey({});
+    WindowData().SetCurrentPageTopicKey({});
     if (Closing)
         return;
     BepaalTeFocussenControl();

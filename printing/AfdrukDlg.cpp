@@ -237,16 +237,11 @@ void TAfdrukDlg::InitVarList()
     KoppelGridCelStr(0, 0, m_grid, m_scenarioText);
 }
 
-void TAfdrukDlg::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Afdrukken");
-}
+void TAfdrukDlg::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Afdrukken"); }
 
 void TAfdrukDlg::ShowHelp()
 {
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Afdrukken");
+    WindowData().SetCurrentHelpKeyword("Quilvaart__Afdrukken");
     TVynDlgForm::ShowHelp();
 }
 

@@ -548,8 +548,4 @@ void TfrmTmSchermAf::WriteDocumentLabels()
     m_lastNum->setText(QStringLiteral("%1/%2").arg(DocumentIndex).arg(DocumentCount));
 }
 
-void TfrmSchermAf::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Afdrukvoorbeeld");
-}
+void TfrmSchermAf::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Afdrukvoorbeeld"); }

@@ -451,11 +451,7 @@ void TfrmPrIns::CalcPagina()
     }
 }
 
-void TfrmPrIns::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Opmaak_lettertypen");
-}
+void TfrmPrIns::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Opmaak_lettertypen"); }
 
 void TfrmPrIns::UpdateTekst()
 {

@@ -791,8 +791,4 @@ bool TChartDlgForm::PrintCoarse()
 
 QString TChartDlgForm::ChartTitle() const { return m_header ? m_header->Title : QString(); }
 
-void TChartDlgForm::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Grafieken");
-}
+void TChartDlgForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Grafieken"); }

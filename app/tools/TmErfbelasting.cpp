@@ -203,8 +203,4 @@ void ErfbelastingCommand(TVynHoofdForm& main)
     (void)main.DoeModaleDialoog(dialog);
 }
 
-void TfErfbelasting::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Erfbelasting");
-}
+void TfErfbelasting::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Erfbelasting"); }

@@ -159,8 +159,4 @@ void KapitalisatieCommand(TVynHoofdForm& main)
     (void)main.DoeModaleDialoog(dialog);
 }
 
-void TfKapitaliseren::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Kapitaliseren");
-}
+void TfKapitaliseren::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Kapitaliseren"); }

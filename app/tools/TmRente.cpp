@@ -244,14 +244,6 @@ void TfrmGrafiekRente::CalcPagina()
         AttachSeries(line);
 }
 
-void TfRenteEnkelvSameng::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Rente");
-}
+void TfRenteEnkelvSameng::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Rente"); }
 
-void TfrmGrafiekRente::SetHelpKeyword()
-{
-    if (TheMainWindow != nullptr)
-        TheMainWindow->SetCurrentHelpKeyword("Quilvaart__Grafieken#Rente");
-}
+void TfrmGrafiekRente::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Grafieken#Rente"); }
