@@ -114,7 +114,7 @@ void TfPersonalia::buildPersonen(QWidget* page)
 
     // Marriage regime, address, children, other heirs.
     b.Text("lblGGofHV", "Vermogensrecht", 3, 0);
-    auto* regime = new TVynRadioGroup;
+    auto* regime = new TVynRadioGroup(b.Page());
     regime->SetItems({"Gemeenschap van goederen", "Huwelijkse voorwaarden"});
     regime->ReturnedChars = "gh";
     regime->SetArrangement(baHorizontal);

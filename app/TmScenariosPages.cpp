@@ -349,7 +349,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
         c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
-        auto* group = new TVynRadioGroup;
+        auto* group = new TVynRadioGroup(page);
         group->SetItems({"tarief", "vrijst."});
         group->SetEnabledChars("tv");
         group->ReturnedChars = "tv";

@@ -228,7 +228,7 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     auto* kgTussen = inputGrid({});
     auto* kgErfbelDoorKinderen = inputGrid({valJN, 0, 0, {}, {}});
     auto* kgBedragAfvul = inputGrid({valPosInt, 0, 0, {}, {}});
-    auto* rgOptimalisatie = new TVynRadioGroup;
+    auto* rgOptimalisatie = new TVynRadioGroup(b.Page());
     rgOptimalisatie->SetItems({"tariefsoptimalisatie", "vrijstellingsoptimalisatie", "niet"});
     rgOptimalisatie->SetEnabledChars("tvn");
     rgOptimalisatie->ReturnedChars = "tv";

@@ -698,10 +698,10 @@ void TfTmMain::fitTreeToCaptions(int room)
                                 const int indent = d != nullptr ? d->NodeIndent + 2 * d->TextMargin : 4;
                                 // The row is drawn in its own font, bold when selected or under the mouse: the widest counts.
                                 const QString caption = QtFromCp1252(node->Caption);
-                                int text = QFontMetrics(m_tree->TreeFont).horizontalAdvance(caption);
+                                int text = captionWidth(m_tree->TreeFont, caption);
                                 if (d != nullptr)
                                     for (const QFont* font : {&d->Font, &d->SelectedFont, &d->MouseOverItemFont})
-                                        text = std::max(text, QFontMetrics(*font).horizontalAdvance(caption));
+                                        text = std::max(text, captionWidth(*font, caption));
                                 widest = std::max(widest, indent + image + text + 4);
                                 return true;
                             },
@@ -713,6 +713,16 @@ void TfTmMain::fitTreeToCaptions(int room)
     // Widened, the window stays on the screen.
     if (screenWidth > 0 && frameGeometry().right() >= screenWidth)
         move(std::max(0, x() - (frameGeometry().right() - screenWidth + 1)), y());
+}
+
+int TfTmMain::captionWidth(const QFont& font, const QString& caption)
+{
+    // The tree is fitted at every change of the window's size; a caption is measured once in each font.
+    const QString key = font.key() + QLatin1Char('\n') + caption;
+    auto known = m_captionWidths.constFind(key);
+    if (known == m_captionWidths.constEnd())
+        known = m_captionWidths.insert(key, QFontMetrics(font).horizontalAdvance(caption));
+    return *known;
 }
 
 void TfTmMain::splitterMoved(int treeWidth)

@@ -4,6 +4,7 @@
 #include "app/tmBookmark.h"
 #include "framework/VynHoofdForm.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <map>
@@ -171,6 +172,7 @@ private:
     void moveThroughHistory(int step);
     void splitterMoved(int treeWidth);
     void fitTreeToCaptions(int room);
+    [[nodiscard]] int captionWidth(const QFont& font, const QString& caption);
     [[nodiscard]] bool forwardKeyToPage(QObject* watched, QEvent* event);
 
     QWidget* m_client = nullptr;
@@ -196,6 +198,7 @@ private:
     std::string m_textsFolder;
     std::string m_officeFolder;
     std::string m_lastTreePath;
+    QHash<QString, int> m_captionWidths; // by font key and caption
     bool m_historyNavigating = false;
     int m_historyPosition = 0;
     std::vector<HistoryEntry> m_history;

@@ -160,6 +160,8 @@ private:
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdFormBase(key, parent), m_dialogs(this)
 {
     m_trace.push_back("TVynHoofdForm.create");
+    // The controls made next inherit the font the settings give by default, so each is measured once.
+    setWindowFont(FontName(), FontSize());
     // The error log's header names this window's version once the settings are read.
     m_previousVersionHook = SetProgramVersionTextHook([this] {
         return m_ini != nullptr && !m_ini->pc_Versienummer.empty() ? m_ini->pc_Versienummer : GetFileVersion();
@@ -219,6 +221,13 @@ ITabStrip* TVynHoofdForm::TabStrip() { return MainTabSet.data(); }
 bool TVynHoofdForm::HasNavigationTree() const { return MainTreeView != nullptr; }
 
 TVynTreeView* TVynHoofdForm::NavigationTree() { return MainTreeView.data(); }
+
+void TVynHoofdForm::setWindowFont(const std::string& name, int size)
+{
+    QFont font(QtFromCp1252(name));
+    font.setPointSize(size);
+    setFont(font);
+}
 
 std::string TVynHoofdForm::FontName() const { return m_fontName.empty() ? ScreenMetrics.FontName : m_fontName; }
 

@@ -526,6 +526,8 @@ private:
     void afterFirstPaint(std::function<void()> job);
     // The start's settings writes after the marker, held until the window has painted (pages built late only).
     void holdStartSettingsUntilFirstPaint();
+    // Before the controls are made, so that each is measured in its font once.
+    void setWindowFont(const std::string& name, int size);
     void writeStartSettings();
     void placePageForms();
     bool autosaveBlocked() const;

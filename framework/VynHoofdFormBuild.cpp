@@ -170,6 +170,7 @@ void TVynHoofdForm::BouwVyn()
     });
     const ScreenInfo screen = CurrentScreenInfo();
     SetScreenMetrics(ScreenMetrics, ScreenClass, screen.ppi, screen.width);
+    setWindowFont(FontName(), FontSize());
     BuildPageForms();
     const std::string className = metaObject()->className();
     // The start writes a dozen settings: they reach the file in one write when the start is done.

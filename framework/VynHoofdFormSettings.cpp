@@ -301,9 +301,7 @@ void TVynHoofdForm::HaalPersoonlijkeInstellingen(const std::string& section)
     }
     if (!HasHighColour())
         scheme = "G";
-    QFont font(QtFromCp1252(fontName));
-    font.setPointSize(fontSize);
-    setFont(font);
+    setWindowFont(fontName, fontSize);
     m_fontName = fontName;
     m_fontSize = fontSize;
     if (!scheme.empty())

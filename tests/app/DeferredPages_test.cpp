@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,6 +169,36 @@ TEST_F(DeferredPagesTest, TheLateFormsAreBuiltAfterTheFirstPaintWithTheLookOfThe
         EXPECT_EQ(late->palette().color(QPalette::Window), first->palette().color(QPalette::Window));
         EXPECT_EQ(late->font(), first->font());
     }
+}
+
+// Counts the changes of font that reach the widget of one name.
+class FontChanges final : public QObject
+{
+public:
+    explicit FontChanges(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
+    ~FontChanges() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && watched->objectName() == m_name)
+            ++count;
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+TEST_F(DeferredPagesTest, TheFirstPageIsBuiltInTheWindowsFontAndNotMeasuredAgainByTheStart)
+{
+    // The settings hold the default font: the page that was built in it gets no other.
+    const FontChanges changes(QStringLiteral("Personalia"));
+    TfTmMain& m = start(true);
+    ASSERT_NE(m.FindCreatedPageForm("Personalia"), nullptr);
+    EXPECT_EQ(m.FindCreatedPageForm("Personalia")->font(), m.font());
+    EXPECT_EQ(changes.count, 0);
 }
 
 } // namespace

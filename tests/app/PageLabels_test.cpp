@@ -4,6 +4,7 @@
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
@@ -64,6 +65,24 @@ TEST_F(PageLabelsTest, TheContentsShowWholeCaptionsOnA1024By768Screen)
     EXPECT_LE(Main().frameGeometry().right(), 1023);
     EXPECT_GE(Main().frameGeometry().left(), 0);
     EXPECT_GE(Main().centralWidget()->width(), tree->width() + 660);
+}
+
+TEST_F(PageLabelsTest, EveryRadioGroupIsFittedInTheFontItShows)
+{
+    Start();
+    int fitted = 0;
+    for (TVynRadioGroup* group : Main().findChildren<TVynRadioGroup*>()) {
+        // A fixed size is the page's choice; a group given room of its own was fitted to its texts.
+        if (group->minimumWidth() == 0 || group->minimumSize() == group->maximumSize())
+            continue;
+        // Fitted again now, in the font it has on its page: the room it kept is what that font needs.
+        const QSize kept = group->minimumSize();
+        group->setMinimumSize(0, 0);
+        group->BestFit();
+        EXPECT_EQ(group->size(), kept) << group->objectName().toStdString();
+        ++fitted;
+    }
+    EXPECT_GE(fitted, 1); // the marriage regime on Personalia
 }
 
 TEST_F(PageLabelsTest, TheResultsNameAScenarioWithoutADescriptionByItsNumber)
