@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -75,8 +76,11 @@ TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubFor
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(notebook);
     buildPersonen(notebook->AddPage("Personen"));
-    buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 2"), kVerwachtingenOuder2);
-    buildVerwachtingen(notebook->AddPage("Verwachtingen ouder 1"), kVerwachtingenOuder1);
+    for (const auto& [caption, pageNr] : {std::pair{"Verwachtingen ouder 2", kVerwachtingenOuder2},
+                                          std::pair{"Verwachtingen ouder 1", kVerwachtingenOuder1}}) {
+        QWidget* page = notebook->AddPage(caption);
+        BuildPart(*page, [this, page, pageNr] { buildVerwachtingen(page, pageNr); });
+    }
 }
 
 TfPersonalia::~TfPersonalia() = default;

@@ -252,10 +252,21 @@ void TVynHoofdForm::EnsurePageFormsUpTo(int registryIndex)
 {
     // In registry order, so forms that register their contents entries as they are created keep their place.
     const int last = std::min(registryIndex, RegistryCount() - 1);
-    for (int i = 0; i <= last; ++i)
-        if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
+    for (int i = 0; i <= last; ++i) {
+        TVynSubForm* form = FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first);
+        if (form == nullptr)
             CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
+        else if (form->LatePartsPending())
+            form->BuildLateParts();
+    }
     m_lateFormsPending = !AllPageFormsCreated();
+}
+
+bool TVynHoofdForm::AllPageFormsCreated() const
+{
+    return static_cast<int>(m_created.size()) >= RegistryCount() &&
+           std::none_of(m_created.begin(), m_created.end(),
+                        [](const auto& created) { return created.second->LatePartsPending(); });
 }
 
 void TVynHoofdForm::scheduleIdleBuild()
@@ -268,6 +279,14 @@ void TVynHoofdForm::scheduleIdleBuild()
         m_idleBuildScheduled = false;
         if (MainClosing || !m_lateFormsPending)
             return;
+        // First what the forms built before the first paint left for after it, a form per turn.
+        for (const auto& [name, form] : m_created)
+            if (form->LatePartsPending()) {
+                RunGuarded("TVynHoofdForm.IdleBuild", [form] { form->BuildLateParts(); });
+                m_lateFormsPending = !AllPageFormsCreated();
+                scheduleIdleBuild();
+                return;
+            }
         std::string next;
         for (int i = 0; i < RegistryCount() && next.empty(); ++i) {
             const std::string& name = m_registry[static_cast<std::size_t>(i)].first;
@@ -323,7 +342,14 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
     const TsfParamRec& rec = m_registry[static_cast<std::size_t>(index)].second;
     QWidget* host = rec.HostPanel.data();
     QWidget* parent = host != nullptr && host->parentWidget() != nullptr ? host->parentWidget() : centralWidget();
-    TVynSubForm* form = rec.FormClass(parent != nullptr ? parent : this);
+    TVynSubForm* form = nullptr;
+    {
+        // The page of the first paint: what it does not show is built after that paint.
+        std::optional<TVynSubForm::LeaveLatePartsForLater> firstPaint;
+        if (m_deferPageForms && !m_started && !m_lateFormsPending)
+            firstPaint.emplace();
+        form = rec.FormClass(parent != nullptr ? parent : this);
+    }
     m_created.emplace_back(display, form);
     form->setObjectName(QtFromCp1252(replaced(display, ' ', '_')));
     form->Attach(host);

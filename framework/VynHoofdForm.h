@@ -207,7 +207,8 @@ public:
     // Creates the registered forms up to and including this index, in registry order.
     void EnsurePageFormsUpTo(int registryIndex);
     void EnsureAllPageForms() { EnsurePageFormsUpTo(RegistryCount() - 1); }
-    [[nodiscard]] bool AllPageFormsCreated() const { return static_cast<int>(m_created.size()) >= RegistryCount(); }
+    // Every form built, the parts they left for after the first paint too.
+    [[nodiscard]] bool AllPageFormsCreated() const;
     // True when the form's contents entries were put in the contents before the form was created.
     [[nodiscard]] bool TocPreregistered(int registryIndex) const;
     // Registration and creation of the build sequence: looks up the tree, tab strip and status bar, runs
@@ -327,7 +328,7 @@ public:
     [[nodiscard]] bool GetHints() const { return m_hints; }
     void ToggleHints() { SetHints(!m_hints); }
     [[nodiscard]] bool EenvoudigValutaSymbool() const { return m_simpleCurrency; }
-    [[nodiscard]] bool OverstrikeMode() const { return m_overstrike; }
+    [[nodiscard]] bool OverstrikeMode() const override { return m_overstrike; }
     [[nodiscard]] int RssMode() const { return m_rssMode; }
     [[nodiscard]] bool KadersOmInvulVelden() const override { return m_gridBorders; }
     void RefreshCurrentPage(bool full);

@@ -124,6 +124,7 @@ public:
     [[nodiscard]] virtual bool KadersOmInvulVelden() const = 0;
     [[nodiscard]] virtual std::string FontName() const = 0;
     [[nodiscard]] virtual int FontSize() const = 0;
+    [[nodiscard]] virtual bool OverstrikeMode() const { return false; }
 };
 
 // What the window keeps for the forms on it (texts cp1252). The main window's own settings steps set the help file

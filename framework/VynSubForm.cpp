@@ -234,6 +234,51 @@ bool TVynSubForm::GotoPageIfAvailable(int page)
     return true;
 }
 
+namespace {
+bool leaveLatePartsForLater = false;
+} // namespace
+
+TVynSubForm::LeaveLatePartsForLater::LeaveLatePartsForLater() : m_previous(leaveLatePartsForLater)
+{
+    leaveLatePartsForLater = true;
+}
+
+TVynSubForm::LeaveLatePartsForLater::~LeaveLatePartsForLater() { leaveLatePartsForLater = m_previous; }
+
+void TVynSubForm::BuildPart(QWidget& part, std::function<void()> build)
+{
+    if (leaveLatePartsForLater)
+        m_lateParts.emplace_back(&part, std::move(build));
+    else
+        build();
+}
+
+void TVynSubForm::BuildLateParts() { buildLateParts(false); }
+
+void TVynSubForm::buildLateParts(bool shownOnly)
+{
+    for (std::size_t i = 0; i < m_lateParts.size();) {
+        if (shownOnly && !m_lateParts[i].first.isNull() && !m_lateParts[i].first->isVisibleTo(this)) {
+            ++i;
+            continue;
+        }
+        auto [part, build] = std::move(m_lateParts[i]);
+        m_lateParts.erase(m_lateParts.begin() + static_cast<std::ptrdiff_t>(i));
+        build();
+        if (part.isNull())
+            continue;
+        if (TheMainWindow != nullptr) {
+            ApplyFontToControls(part, TheMainWindow->FontSize(), TheMainWindow->FontName());
+            SetGridBorderStyleInTree(part, TheMainWindow->KadersOmInvulVelden() ? TGridBorderStyle::bsSingle
+                                                                                : TGridBorderStyle::bsNone);
+            if (TheMainWindow->OverstrikeMode())
+                SetOverwriteModeInTree(part, 1);
+        }
+        if (ReadOnly)
+            SetReadOnlyInTree(part, true);
+    }
+}
+
 void TVynSubForm::GotoPage(int page)
 {
     if (UpdateStatus != usAccepted && UpdateStatus != usNeverUpdated)
@@ -246,6 +291,8 @@ void TVynSubForm::GotoPage(int page)
         if (TheMainWindow != nullptr)
             TheMainWindow->SyncTocPosition(*this);
         ShowNotebookPage();
+        // A page entered before the window built it.
+        buildLateParts(true);
     } catch (...) {
         FullUpdate();
         throw;

@@ -10,7 +10,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ITabStrip;
@@ -153,20 +155,42 @@ public:
     // The page form's SetFocus: when no control of it has the focus, the first bound control gets it.
     void FocusForm();
 
+    // Parts the first paint does not show (a notebook's other pages). The form built for the main window's first
+    // paint leaves them for after that paint; they are built then, or when their page is entered first, with what
+    // the window gave the rest of the form (font, field borders, overstrike, read-only).
+    [[nodiscard]] bool LatePartsPending() const { return !m_lateParts.empty(); }
+    void BuildLateParts();
+    // While one lives, the forms made leave their late parts for later (the main window's first page).
+    class LeaveLatePartsForLater
+    {
+    public:
+        LeaveLatePartsForLater();
+        ~LeaveLatePartsForLater();
+        LeaveLatePartsForLater(const LeaveLatePartsForLater&) = delete;
+        LeaveLatePartsForLater& operator=(const LeaveLatePartsForLater&) = delete;
+
+    private:
+        bool m_previous;
+    };
+
 protected:
     bool event(QEvent* event) override;
     bool HandleFormMessage(TVynMessage& message) override;
     bool PreviewKey(QKeyEvent* event) override;
+    // Builds the controls of `part` now, or later while a LeaveLatePartsForLater lives.
+    void BuildPart(QWidget& part, std::function<void()> build);
 
 private:
     [[nodiscard]] int PageIndexOf(const std::string& name) const;
     void stepTab(int direction);
+    void buildLateParts(bool shownOnly);
     // The key-down actions of PreviewKey, without and with modifiers.
     bool plainKey(int key, IVynMainWindow* main);
     // The focused control puts back typed text not taken yet; false when it had none.
     bool revertPendingInput();
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
 };
 
 // A valid page of the form: -1 the first available page, INT_MAX the last, -2 the current one when available;

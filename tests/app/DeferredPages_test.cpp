@@ -6,6 +6,7 @@
 #include "app/VynUpdate.h"
 #include "app/VynUpdateDlg.h"
 #include "app/tmMain.h"
+#include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -199,6 +201,41 @@ TEST_F(DeferredPagesTest, TheFirstPageIsBuiltInTheWindowsFontAndNotMeasuredAgain
     ASSERT_NE(m.FindCreatedPageForm("Personalia"), nullptr);
     EXPECT_EQ(m.FindCreatedPageForm("Personalia")->font(), m.font());
     EXPECT_EQ(changes.count, 0);
+}
+
+TEST_F(DeferredPagesTest, TheFirstPagesHiddenTabsFollowItsFirstPaintOrTheirFirstVisit)
+{
+    const auto controls = [](TfTmMain& m) {
+        std::vector<std::string> names;
+        for (const QWidget* w : m.FindCreatedPageForm("Personalia")->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("BorderOf")))
+                names.push_back(w->objectName().toStdString() + " " + w->font().key().toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> eager = controls(start(false));
+
+    // Not in the first paint's build; after the paint the form is whole, in the fonts of an eager build.
+    TfTmMain& painted = start(true);
+    EXPECT_EQ(painted.FindCreatedPageForm("Personalia")->findChild<QWidget*>(QStringLiteral("kgPensioenLijfrV")),
+              nullptr);
+    EXPECT_FALSE(painted.AllPageFormsCreated());
+    painted.show();
+    QTRY_VERIFY(painted.AllPageFormsCreated());
+    EXPECT_EQ(controls(painted), eager);
+
+    // Entered before the window built it: built then, and read-only as the form is.
+    TfTmMain& entered = start(true);
+    TVynSubForm* personalia = entered.FindCreatedPageForm("Personalia");
+    personalia->ReadOnly = true;
+    entered.GotoTocSubstring("Verwachtingen ouder 2");
+    ASSERT_EQ(apptest::ShownPage(entered), "Personalia/Verwachtingen ouder 2");
+    auto* pension = personalia->findChild<TKolomGrid*>(QStringLiteral("kgPensioenLijfrV"));
+    ASSERT_NE(pension, nullptr);
+    EXPECT_TRUE(pension->isVisibleTo(personalia));
+    EXPECT_TRUE(pension->FormReadOnly());
+    // The other hidden tab waits for the window.
+    EXPECT_EQ(personalia->findChild<QWidget*>(QStringLiteral("kgPensioenLijfrM")), nullptr);
 }
 
 } // namespace
