@@ -462,11 +462,8 @@ void setBackground(QWidget* widget, TColor colour)
 void TVynHoofdForm::applyLateFormState(TVynSubForm& form)
 {
     // What the settings and the document gave the forms created at start.
-    ApplyFontToControls(&form, FontSize(), FontName());
+    ApplyWindowLook(form, *this);
     setBackground(&form, PaletteForm);
-    SetGridBorderStyleInTree(&form, m_gridBorders ? TGridBorderStyle::bsSingle : TGridBorderStyle::bsNone);
-    if (m_overstrike)
-        SetOverwriteModeInTree(&form, 1);
     if (m_readOnlyDocument)
         form.SetReadOnly(true);
 }

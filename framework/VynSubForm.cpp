@@ -238,12 +238,16 @@ namespace {
 bool leaveLatePartsForLater = false;
 } // namespace
 
-TVynSubForm::LeaveLatePartsForLater::LeaveLatePartsForLater() : m_previous(leaveLatePartsForLater)
-{
-    leaveLatePartsForLater = true;
-}
+TVynSubForm::LeaveLatePartsForLater::LeaveLatePartsForLater() : ScopedOverride(leaveLatePartsForLater, true) {}
 
-TVynSubForm::LeaveLatePartsForLater::~LeaveLatePartsForLater() { leaveLatePartsForLater = m_previous; }
+void ApplyWindowLook(QWidget& part, const IAppearance& window)
+{
+    ApplyFontToControls(&part, window.FontSize(), window.FontName());
+    SetGridBorderStyleInTree(&part,
+                             window.KadersOmInvulVelden() ? TGridBorderStyle::bsSingle : TGridBorderStyle::bsNone);
+    if (window.OverstrikeMode())
+        SetOverwriteModeInTree(&part, 1);
+}
 
 void TVynSubForm::BuildPart(QWidget& part, std::function<void()> build)
 {
@@ -267,13 +271,8 @@ void TVynSubForm::buildLateParts(bool shownOnly)
         build();
         if (part.isNull())
             continue;
-        if (TheMainWindow != nullptr) {
-            ApplyFontToControls(part, TheMainWindow->FontSize(), TheMainWindow->FontName());
-            SetGridBorderStyleInTree(part, TheMainWindow->KadersOmInvulVelden() ? TGridBorderStyle::bsSingle
-                                                                                : TGridBorderStyle::bsNone);
-            if (TheMainWindow->OverstrikeMode())
-                SetOverwriteModeInTree(part, 1);
-        }
+        if (TheMainWindow != nullptr)
+            ApplyWindowLook(*part, *TheMainWindow);
         if (ReadOnly)
             SetReadOnlyInTree(part, true);
     }

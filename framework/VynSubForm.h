@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ScopedOverride.h"
 #include "framework/VynForm.h"
 #include "framework/VynToc.h"
 #include "framework/wtAlg32Forms.h"
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class IAppearance;
 class ITabStrip;
 
 // The page forms: borderless child windows on a panel of the main window, each with a notebook of pages, one
@@ -161,16 +163,9 @@ public:
     [[nodiscard]] bool LatePartsPending() const { return !m_lateParts.empty(); }
     void BuildLateParts();
     // While one lives, the forms made leave their late parts for later (the main window's first page).
-    class LeaveLatePartsForLater
+    struct LeaveLatePartsForLater : ScopedOverride<bool>
     {
-    public:
         LeaveLatePartsForLater();
-        ~LeaveLatePartsForLater();
-        LeaveLatePartsForLater(const LeaveLatePartsForLater&) = delete;
-        LeaveLatePartsForLater& operator=(const LeaveLatePartsForLater&) = delete;
-
-    private:
-        bool m_previous;
     };
 
 protected:
@@ -192,6 +187,10 @@ private:
     bool m_keyHeld = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
 };
+
+// What the main window gives every control of a page form: its font, the borders of the input fields and
+// overstrike. Read-only and the background are the form's own.
+void ApplyWindowLook(QWidget& part, const IAppearance& window);
 
 // A valid page of the form: -1 the first available page, INT_MAX the last, -2 the current one when available;
 // else the page when available; otherwise the first available page; -1 when the form has none. A failure is
