@@ -33,6 +33,7 @@ void ReportEscapedException(std::string_view where, const std::exception_ptr& er
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     InstallFontSubstitutions();
+    InstallProgramFont();
     InstallDialogPlacement();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -24,4 +25,11 @@ void InstallFontSubstitutions()
         if (!QFont::substitutes(family).contains(substitute, Qt::CaseInsensitive))
             QFont::insertSubstitution(family, substitute);
     }
+}
+
+void InstallProgramFont()
+{
+    QFont font = QApplication::font(); // the desktop's size stays
+    font.setFamily(QStringLiteral("Arial"));
+    QApplication::setFont(font);
 }

@@ -1,3 +1,4 @@
+#include "base/ScopeGuard.h"
 #include "platform/EventGuard.h"
 #include "platform/Fonts.h"
 #include "platform/KeyPreview.h"
@@ -8,15 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +104,21 @@ TEST(TwoPhase, VirtualStepsRunAroundConstructionAndDestruction)
     Phased* object = CreateTwoPhase<Phased>(log);
     DestroyTwoPhase(object);
     EXPECT_EQ(log, (std::vector<std::string>{"constructor", "after", "before", "destructor"}));
+}
+
+TEST(Fonts, MenusAndDialogsAreDrawnInThePagesTypefaceAtTheDesktopsSize)
+{
+    const QFont desktop = QApplication::font();
+    const ScopeExit restore([&desktop] { QApplication::setFont(desktop); });
+    InstallFontSubstitutions();
+    InstallProgramFont();
+    const QString pages = QFontInfo(QFont(QStringLiteral("Arial"), desktop.pointSize())).family();
+    QMenu menu;
+    QDialog dialog;
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&menu, &dialog}) {
+        EXPECT_EQ(QFontInfo(window->font()).family(), pages);
+        EXPECT_EQ(window->font().pointSize(), desktop.pointSize());
+    }
 }
 
 TEST(Fonts, WindowsFontsAreDrawnWithTheirLiberationTwins)
