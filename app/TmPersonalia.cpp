@@ -35,9 +35,9 @@ constexpr int kChildren = 8;
 constexpr int kChildrenShown = 6;
 
 // A one-cell grid of one value type; `maxKars` 0 keeps the type's width.
-TKolomGrid* oneCell(TvalType type, int maxKars = 0, std::string_view letters = {})
+TKolomGrid* oneCell(QWidget* parent, TvalType type, int maxKars = 0, std::string_view letters = {})
 {
-    auto* grid = new TKolomGrid;
+    auto* grid = new TKolomGrid(parent);
     grid->Column(0).SetValidatie(type);
     if (maxKars > 0)
         grid->Column(0).SetMaxKars(maxKars);
@@ -48,9 +48,9 @@ TKolomGrid* oneCell(TvalType type, int maxKars = 0, std::string_view letters = {
 }
 
 // A computed-value label as wide as the widest value of its type.
-TCalcLabel* calcLabel(TvalType type, int maxLength, int decimals = 0)
+TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimals = 0)
 {
-    auto* label = new TCalcLabel;
+    auto* label = new TCalcLabel(parent);
     label->SetHetType(type);
     label->SetMaxLength(maxLength);
     label->SetDecimalen(decimals);
@@ -103,10 +103,10 @@ void TfPersonalia::buildPersonen(QWidget* page)
 
     // Calculation date and life table, each with its note beside it.
     b.Text("lblDatBerek", "Berekeningsdatum", 0, 0);
-    auto* datBerek = b.At("kgDatBerek", oneCell(valDatumEE), 0, 1);
+    auto* datBerek = b.At("kgDatBerek", oneCell(b.Page(), valDatumEE), 0, 1);
     b.Text("lblDatBerekNoot", "(datum van fictief eerste overlijden) ", 0, 2, 1, 3, TCaptionRole::Note);
     b.Text("lblLvTabel", "Levensverwachtingtabel", 1, 0);
-    auto* lvTabel = b.At("kgLvTabel", oneCell(val1KarStr, 1, "AaBbCcPpQq"), 1, 1);
+    auto* lvTabel = b.At("kgLvTabel", oneCell(b.Page(), val1KarStr, 1, "AaBbCcPpQq"), 1, 1);
     b.Text("lblLvTabelNoot", "(van het AG [A, B, P of Q] of van het CBS [C], zie help)", 1, 2, 1, 3,
            TCaptionRole::Note);
     b.Bind([=] {
@@ -127,7 +127,7 @@ void TfPersonalia::buildPersonen(QWidget* page)
     regime->setMinimumSize(regime->size()); // the group has no size hint of its own
     b.At("ergGGofHV", regime, 3, 1, 1, 4, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto* adres = new TKolomGrid;
+    auto* adres = new TKolomGrid(b.Page());
     adres->SetRijCount(2);
     adres->Column(0).SetValidatie(valTekst);
     adres->Column(0).SetMaxKars(40);
@@ -149,7 +149,7 @@ void TfPersonalia::buildPersonen(QWidget* page)
 // The two parents side by side: the name above its grid, the other rows caption | value.
 void TfPersonalia::buildOuders(PageBuilder& b)
 {
-    auto* parents = new QWidget;
+    auto* parents = new QWidget(b.Page());
     b.Place("pnlOuders", parents, 2, 0, 1, 5);
     auto* grid = new QGridLayout(parents);
     grid->setContentsMargins(0, 2, 0, 2);
@@ -165,26 +165,27 @@ void TfPersonalia::buildOuders(PageBuilder& b)
         return place(name, MakeCaption(TCaptionRole::Caption, caption, parents), row, column, columnSpan);
     };
     text("lblNaamMan", "Naam ouder 1", 0, 0, 2);
-    auto* naamMan = static_cast<TKolomGrid*>(place("kgNaamMan", oneCell(valTekst, 40), 1, 0, 2));
+    auto* naamMan = static_cast<TKolomGrid*>(place("kgNaamMan", oneCell(b.Page(), valTekst, 40), 1, 0, 2));
     text("lblGeslachtP1", "Geslacht (m/v)", 2, 0);
-    auto* geslachtP1 = static_cast<TKolomGrid*>(place("kgGeslachtP1", oneCell(val1KarStr, 1, "MVmv"), 2, 1));
+    auto* geslachtP1 = static_cast<TKolomGrid*>(place("kgGeslachtP1", oneCell(b.Page(), val1KarStr, 1, "MVmv"), 2, 1));
     text("lblGebDatMan", "Geboortedatum", 3, 0);
-    auto* gebDatMan = static_cast<TKolomGrid*>(place("kgGebDatMan", oneCell(valDatumEE), 3, 1));
+    auto* gebDatMan = static_cast<TKolomGrid*>(place("kgGebDatMan", oneCell(b.Page(), valDatumEE), 3, 1));
     text("lblLeeftijdMan", "Leeftijd ", 4, 0);
-    m_leeftijdOuder1 = static_cast<TCalcLabel*>(place("clLeeftijdMan", calcLabel(valInt, 3), 4, 1));
+    m_leeftijdOuder1 = static_cast<TCalcLabel*>(place("clLeeftijdMan", calcLabel(b.Page(), valInt, 3), 4, 1));
     text("lblLevensVerwMan", "Levensverwachting ", 5, 0);
-    m_levensverwOuder1 = static_cast<TCalcLabel*>(place("clLevensVerwMan", calcLabel(valPosExt, 6, 3), 5, 1));
+    m_levensverwOuder1 = static_cast<TCalcLabel*>(place("clLevensVerwMan", calcLabel(b.Page(), valPosExt, 6, 3), 5, 1));
 
     text("lblNaamVrouw", "Naam ouder 2", 0, 3, 2);
-    auto* naamVrouw = static_cast<TKolomGrid*>(place("kgNaamVrouw", oneCell(valTekst, 40), 1, 3, 2));
+    auto* naamVrouw = static_cast<TKolomGrid*>(place("kgNaamVrouw", oneCell(b.Page(), valTekst, 40), 1, 3, 2));
     text("lblGeslachtP2", "Geslacht (m/v)", 2, 3);
-    auto* geslachtP2 = static_cast<TKolomGrid*>(place("kgGeslachtP2", oneCell(val1KarStr, 1, "MmVv"), 2, 4));
+    auto* geslachtP2 = static_cast<TKolomGrid*>(place("kgGeslachtP2", oneCell(b.Page(), val1KarStr, 1, "MmVv"), 2, 4));
     text("lblGebDatVrouw", "Geboortedatum", 3, 3);
-    auto* gebDatVrouw = static_cast<TKolomGrid*>(place("kgGebDatVrouw", oneCell(valDatumEE), 3, 4));
+    auto* gebDatVrouw = static_cast<TKolomGrid*>(place("kgGebDatVrouw", oneCell(b.Page(), valDatumEE), 3, 4));
     m_leeftijdOuder2Label = text("lblLeeftijdVrouw", "Leeftijd", 4, 3);
-    m_leeftijdOuder2 = static_cast<TCalcLabel*>(place("clLeeftijdVrouw", calcLabel(valInt, 3), 4, 4));
+    m_leeftijdOuder2 = static_cast<TCalcLabel*>(place("clLeeftijdVrouw", calcLabel(b.Page(), valInt, 3), 4, 4));
     m_levensverwOuder2Label = text("lblLevensVerwVrouw", "Levensverwachting", 5, 3);
-    m_levensverwOuder2 = static_cast<TCalcLabel*>(place("clLevensVerwVrouw", calcLabel(valPosExt, 6, 3), 5, 4));
+    m_levensverwOuder2 =
+        static_cast<TCalcLabel*>(place("clLevensVerwVrouw", calcLabel(b.Page(), valPosExt, 6, 3), 5, 4));
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(5, 1);
 
@@ -201,7 +202,7 @@ void TfPersonalia::buildOuders(PageBuilder& b)
 // The children's grid and, below it, the number of heirs when there are no children.
 void TfPersonalia::buildKinderen(PageBuilder& b)
 {
-    auto* kinderen = m_kinderen = new TKolomGrid;
+    auto* kinderen = m_kinderen = new TKolomGrid(b.Page());
     kinderen->SetKolomCount(5);
     kinderen->SetFixedRows(1);
     kinderen->SetRijCounts(kChildren, kChildrenShown);
@@ -229,7 +230,7 @@ void TfPersonalia::buildKinderen(PageBuilder& b)
     b.Layout()->setAlignment(b.Text("lblGegevensKinderen", "Gegevens kinderen", 6, 0), Qt::AlignLeft | Qt::AlignTop);
     b.At("kgGegevensKinderen", kinderen, 6, 1, 1, 4, Qt::AlignLeft | Qt::AlignTop);
 
-    auto* heirs = new QWidget;
+    auto* heirs = new QWidget(b.Page());
     b.Place("pnlDerdeVerkrijgers", heirs, 7, 0, 1, 5);
     auto* heirsRow = new QHBoxLayout(heirs);
     heirsRow->setContentsMargins(0, 2, 0, 0);
@@ -237,7 +238,7 @@ void TfPersonalia::buildKinderen(PageBuilder& b)
     m_derdeVerkrijgersLabel = MakeCaption(
         TCaptionRole::Caption, "Aantal verkrijgers (als er bij tweede overlijden geen kinderen zijn):", heirs);
     m_derdeVerkrijgersLabel->setObjectName(QStringLiteral("lblDerdeVerkrijgers"));
-    m_derdeVerkrijgers = oneCell(valPosInt, 2);
+    m_derdeVerkrijgers = oneCell(b.Page(), valPosInt, 2);
     m_derdeVerkrijgers->setParent(heirs);
     m_derdeVerkrijgers->setObjectName(QStringLiteral("kgDerdeVerkrijgers"));
     heirsRow->addWidget(m_derdeVerkrijgersLabel);
@@ -281,36 +282,37 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
 
     b.Text(name("lblPensioenKop"), "Pensioen / Lijfrente", row++, 0, 1, 5, TCaptionRole::Heading);
     b.Text(name("lblPensioenLijfr"), "Jaarlijks bedrag pensioen / \"nieuwe\" lijfrente " + self, row, 0);
-    v.pensioen = b.At(name("kgPensioenLijfr"), oneCell(valInt), row++, 1);
+    v.pensioen = b.At(name("kgPensioenLijfr"), oneCell(b.Page(), valInt), row++, 1);
     b.Text(name("lblKapWaarde"), "Gekapitaliseerde waarde", row, 0);
-    v.kapWaarde = b.At(name("clKapWaarde"), calcLabel(valInt, 10), row, 1);
+    v.kapWaarde = b.At(name("clKapWaarde"), calcLabel(b.Page(), valInt, 10), row, 1);
     b.Text(name("lblFactorOpen"), "(factor =", row, 2);
-    v.factor = b.At(name("clFactor"), calcLabel(valInt, 3), row, 3);
+    v.factor = b.At(name("clFactor"), calcLabel(b.Page(), valInt, 3), row, 3);
     b.Text(name("lblFactorSluit"), ")", row++, 4);
     b.Text(ouder2 ? "lblMaximPensVrouw" : "lblMaximPensMan", "Maximeren latentie? (ja/nee) ", row, 0);
-    v.maximeren = b.At(ouder2 ? "kgMaximPensVrouw" : "kgMaximPensMan", oneCell(valJN), row++, 1);
+    v.maximeren = b.At(ouder2 ? "kgMaximPensVrouw" : "kgMaximPensMan", oneCell(b.Page(), valJN), row++, 1);
     b.Text(name("lblImpVr"), "Imputatie op vrijstelling / resterende vrijstelling", row, 0);
-    v.imputatie = b.At(name("clImpVr"), calcLabel(valInt, 10), row, 1);
-    v.vrijNaImputatie = b.At(ouder2 ? "clVrijNaImpOuder2" : "clVrijNaImpOuder1", calcLabel(valInt, 10), row++, 2, 1, 3);
+    v.imputatie = b.At(name("clImpVr"), calcLabel(b.Page(), valInt, 10), row, 1);
+    v.vrijNaImputatie =
+        b.At(ouder2 ? "clVrijNaImpOuder2" : "clVrijNaImpOuder1", calcLabel(b.Page(), valInt, 10), row++, 2, 1, 3);
 
     b.Text(name("lblVerzekeringKop"), "Levensverzekering / Kapitaalverzekering", row++, 0, 1, 5, TCaptionRole::Heading);
     b.Text(name("lblLevensVerz"), "Levensverzekering die " + self + " ontvangt na overlijden " + other, row, 0);
-    v.levensVerz = b.At(name("kgLevensVerz"), oneCell(valInt), row++, 1);
+    v.levensVerz = b.At(name("kgLevensVerz"), oneCell(b.Page(), valInt), row++, 1);
     b.Text(name("lblKapLijfr"),
            "Kapitaalverzekering met lijfrenteclause die " + self + "\nontvangt na overlijden " + other, row, 0);
-    v.kapLijfr = b.At(name("kgKapLijfr"), oneCell(valInt), row++, 1);
+    v.kapLijfr = b.At(name("kgKapLijfr"), oneCell(b.Page(), valInt), row++, 1);
     b.Text(name("lblPremiesBet"), "Zijn de premies (o.a.) door " + other + " betaald?  (j/n)", row, 0);
-    v.premiesBetaald = b.At(name("kgPremiesBet"), oneCell(valJN), row++, 1);
+    v.premiesBetaald = b.At(name("kgPremiesBet"), oneCell(b.Page(), valJN), row++, 1);
     b.Text(name("lblPremiesBetNoot"), "(m.a.w. is er bij huw. voorw. sprake van fictieve verkrijging?)", row++, 0, 1, 5,
            TCaptionRole::Note);
     b.Text(name("lblFictGemGoed"), "Fictieve verkrijging bij gemeenschap van goederen", row, 0);
-    v.fictGemGoed = b.At(name("clFictGemGoed"), calcLabel(valInt, 10), row++, 1);
+    v.fictGemGoed = b.At(name("clFictGemGoed"), calcLabel(b.Page(), valInt, 10), row++, 1);
     b.Text(name("lblFictHuw"), "Fictieve verkrijging bij huwelijksvoorwaarden", row, 0);
-    v.fictHuw = b.At(name("clFictHuw"), calcLabel(valInt, 10), row++, 1);
+    v.fictHuw = b.At(name("clFictHuw"), calcLabel(b.Page(), valInt, 10), row++, 1);
 
     b.Text(name("lblInteringKop"), "Intering na eerste overlijden", row++, 0, 1, 5, TCaptionRole::Heading);
     b.Text(name("lblNodigVerm"), "Jaarlijks door " + self + " benodigd bedrag uit vermogen", row, 0);
-    v.nodigVermogen = b.At(name("kgNodigVerm"), oneCell(valInt), row++, 1);
+    v.nodigVermogen = b.At(name("kgNodigVerm"), oneCell(b.Page(), valInt), row++, 1);
     b.Layout()->setColumnStretch(5, 1);
     b.AddStretch();
 

@@ -55,9 +55,9 @@ void defineColumn(TColObject& column, const ColDef& def)
 }
 
 // A grid of one column and `rows` rows; rows of a multi-row grid keep the pitch of the page's caption rows.
-TKolomGrid* makeGrid(const ColDef& def, int rows = 1)
+TKolomGrid* makeGrid(QWidget* parent, const ColDef& def, int rows = 1)
 {
-    auto* grid = new TKolomGrid;
+    auto* grid = new TKolomGrid(parent);
     grid->SetRijCounts(rows, rows);
     if (rows > 1)
         grid->SetDefaultRowHeight(20);
@@ -79,9 +79,9 @@ int amountWidth()
 }
 
 // A computed label; numbers end where the numbers of an amount grid end.
-TCalcLabel* makeCalc(TvalType type, int decimals = 0, int width = -1)
+TCalcLabel* makeCalc(QWidget* parent, TvalType type, int decimals = 0, int width = -1)
 {
-    auto* label = new TCalcLabel;
+    auto* label = new TCalcLabel(parent);
     label->SetHetType(type);
     label->SetDecimalen(decimals);
     label->setFixedSize(width > 0 ? width : amountWidth() - 1, 16);
@@ -89,18 +89,18 @@ TCalcLabel* makeCalc(TvalType type, int decimals = 0, int width = -1)
     return label;
 }
 
-TVynSpeedButton* makeArrow(bool next)
+TVynSpeedButton* makeArrow(QWidget* parent, bool next)
 {
-    auto* button = new TVynSpeedButton;
+    auto* button = new TVynSpeedButton(parent);
     button->setArrowType(next ? Qt::RightArrow : Qt::LeftArrow);
     button->setToolTip(next ? QStringLiteral("Volgend scenario") : QStringLiteral("Vorig scenario "));
     button->setFixedSize(20, 20);
     return button;
 }
 
-TSpecBtn* makeChartButton(std::string_view caption, std::string_view hint)
+TSpecBtn* makeChartButton(QWidget* parent, std::string_view caption, std::string_view hint)
 {
-    auto* button = new TSpecBtn;
+    auto* button = new TSpecBtn(parent);
     button->SetCaption(caption);
     button->setToolTip(QtFromCp1252(hint));
     button->setFixedSize(190, 24);
@@ -109,9 +109,9 @@ TSpecBtn* makeChartButton(std::string_view caption, std::string_view hint)
 }
 
 // Two controls side by side in one cell, with an optional text between them.
-QWidget* pair(QWidget* first, QWidget* second, std::string_view between = {})
+QWidget* pair(QWidget* parent, QWidget* first, QWidget* second, std::string_view between = {})
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(parent);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
@@ -133,28 +133,28 @@ struct ColumnPage
         b.Layout()->setContentsMargins(4, 4, 4, 4);
         b.Layout()->setVerticalSpacing(1);
         b.Layout()->setHorizontalSpacing(3);
-        title = NewCaptionLabel(loSubKop, "", nullptr);
+        title = NewCaptionLabel(loSubKop, "", b.Page());
         b.At(titleName, title, row++, 0, 1, 4);
     }
     // "Aantal kinderen =" with its label, the arrows and the column captions.
     void Header(const char* countName, TCalcLabel*& count, const char* previousName, const char* nextName,
                 const char* captionStem, std::array<TNewLabel*, 3>& captions, TfScenarios* form)
     {
-        auto* countBox = new QWidget;
+        auto* countBox = new QWidget(b.Page());
         auto* layout = new QHBoxLayout(countBox);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
-        count = makeCalc(valInt, 0, 24);
+        count = makeCalc(b.Page(), valInt, 0, 24);
         count->setObjectName(QString::fromLatin1(countName));
         layout->addWidget(count);
         layout->addStretch();
-        auto* previous = makeArrow(false);
+        auto* previous = makeArrow(b.Page(), false);
         previous->setObjectName(QString::fromLatin1(previousName));
         layout->addWidget(previous);
         QObject::connect(previous, &QToolButton::clicked, form, [form] { form->esbVOvl1VorigScenarioClick(); });
         b.At(std::string(countName) + "Box", countBox, row, kCaptionColumn);
         for (int j = 1; j <= 3; ++j) {
-            auto* caption = NewCaptionLabel(loKolomKop, "", nullptr);
+            auto* caption = NewCaptionLabel(loKolomKop, "", b.Page());
             caption->setObjectName(QtFromCp1252(name(captionStem, j)));
             captions[static_cast<std::size_t>(j - 1)] = caption;
             if (j < 3) {
@@ -162,12 +162,12 @@ struct ColumnPage
                 continue;
             }
             // The next button stands right of the last caption.
-            auto* box = new QWidget;
+            auto* box = new QWidget(b.Page());
             auto* boxLayout = new QHBoxLayout(box);
             boxLayout->setContentsMargins(0, 0, 0, 0);
             boxLayout->addWidget(caption);
             boxLayout->addStretch();
-            auto* next = makeArrow(true);
+            auto* next = makeArrow(b.Page(), true);
             next->setObjectName(QString::fromLatin1(nextName));
             boxLayout->addWidget(next);
             QObject::connect(next, &QToolButton::clicked, form, [form] { form->esbVOvl1VolgendScenarioClick(); });
@@ -183,7 +183,7 @@ struct ColumnPage
     // A caption of two texts in one cell.
     QWidget* Caption2(std::string_view first, std::string_view second, int at, TCaptionRole secondRole)
     {
-        auto* box = new QWidget;
+        auto* box = new QWidget(b.Page());
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(MakeCaption(TCaptionRole::Caption, first, box));
@@ -222,14 +222,14 @@ void TfScenarios::buildStartPage(QWidget* page)
         b.At(controlName, control, row, column, rowSpan, columnSpan, Qt::AlignLeft | Qt::AlignVCenter);
     };
     b.Text("lblDatBerek", "Fictieve datum eerste overlijden", 1, 0);
-    cell("kgDatBerek", c.kgDatBerek = makeGrid({.type = valDatumEE}), 1, 1);
+    cell("kgDatBerek", c.kgDatBerek = makeGrid(page, {.type = valDatumEE}), 1, 1);
     b.Text("lblWieEerst", "Welke ouder overlijdt \"op papier\" als eerste?", 2, 0);
-    cell("kgWieEerst", c.kgWieEerst = makeGrid({.type = val1KarStr, .allowed = "12"}), 2, 1);
+    cell("kgWieEerst", c.kgWieEerst = makeGrid(page, {.type = val1KarStr, .allowed = "12"}), 2, 1);
     b.Text("lblWieEerstUitleg", "(1 = ouder 1   /   2 = ouder 2)", 2, 2);
     c.secondDeathLine.push_back(b.Text("lblTweedeOverl", "Tweede overlijden na", 3, 0));
     // The expectancy or the entered years, each with its text, on two lines.
     const auto line = [&](const char* boxName, QWidget* control, std::string_view text, int row) {
-        auto* box = new QWidget;
+        auto* box = new QWidget(page);
         auto* layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(control);
@@ -238,18 +238,18 @@ void TfScenarios::buildStartPage(QWidget* page)
         cell(boxName, box, row, 1, 1, 2);
         c.secondDeathLine.push_back(box);
     };
-    c.clTweedeOverl = makeCalc(valExt, 2, 40);
+    c.clTweedeOverl = makeCalc(page, valExt, 2, 40);
     c.clTweedeOverl->setObjectName(QStringLiteral("clTweedeOverl"));
     line("pnlTweedeOverl", c.clTweedeOverl, "jaar (levensverwachting) of", 3);
-    c.kgTweedeNa = makeGrid({.type = valInt, .maxKars = 2});
+    c.kgTweedeNa = makeGrid(page, {.type = valInt, .maxKars = 2});
     c.kgTweedeNa->setObjectName(QStringLiteral("kgTweedeNa"));
     line("pnlTweedeNa", c.kgTweedeNa, "jaar na eerste overlijden", 4);
     b.Text("lblWettelijkeRente", "Wettelijke rente", 5, 0);
     cell("KGwettelijkeRente",
-         c.KGwettelijkeRente = makeGrid({.type = valPosExt, .decs = 1, .maxKars = 3, .max = "100"}), 5, 1);
+         c.KGwettelijkeRente = makeGrid(page, {.type = valPosExt, .decs = 1, .maxKars = 3, .max = "100"}), 5, 1);
     b.Text("lblWettelijkeRentePerc", "%", 5, 2);
     b.Text("lblOprentP", "Oprentingspercentage erf-/schenkbelasting", 6, 0);
-    cell("kgOprentP", c.kgOprentP = makeGrid({.type = valPosExt, .decs = 3, .maxKars = 2, .max = "20"}), 6, 1);
+    cell("kgOprentP", c.kgOprentP = makeGrid(page, {.type = valPosExt, .decs = 3, .maxKars = 2, .max = "20"}), 6, 1);
     b.Text("lblOprentPerc", "%", 6, 2);
     b.Layout()->setColumnStretch(2, 1);
     b.AddStretch();
@@ -290,27 +290,28 @@ void TfScenarios::buildBeforeFirstDeathPage(QWidget* page)
     const std::array<const char*, 3> yearlyNames = {"kgVooroverlijden1", "kgVoorOverlijden2", "kgVoorOverlijden3"};
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
-        c.kgVoorOvl1_Oms[i] = p.Cell(name("kgVoorOvl1_Oms", j), makeGrid({.type = valTekst, .maxKars = 12}), j, oms);
-        c.kgVoorOvl1_Oms2_[i] =
-            p.Cell(name("kgVoorOvl1_Oms2_", j), makeGrid({.type = valTekst, .maxKars = 12, .intik = 40}), j, oms2);
-        c.clVoorOvl1_HuidigBezit[i] = p.Cell(name("clVoorOvl1_HuidigBezit", j), makeCalc(valInt), j, bezit);
+        c.kgVoorOvl1_Oms[i] =
+            p.Cell(name("kgVoorOvl1_Oms", j), makeGrid(page, {.type = valTekst, .maxKars = 12}), j, oms);
+        c.kgVoorOvl1_Oms2_[i] = p.Cell(name("kgVoorOvl1_Oms2_", j),
+                                       makeGrid(page, {.type = valTekst, .maxKars = 12, .intik = 40}), j, oms2);
+        c.clVoorOvl1_HuidigBezit[i] = p.Cell(name("clVoorOvl1_HuidigBezit", j), makeCalc(page, valInt), j, bezit);
         c.kgOvl1Testament[i] = p.Cell(name("kgOvl1Testament", j),
-                                      makeGrid({.type = val1KarStr, .allowed = "WOVTAZIPwovtazip"}), j, letter);
-        c.kgVoorOverlijden[i] = p.Cell(yearlyNames[i], makeGrid({.type = valInt}, 3), j, yearly, 3);
-        c.kgSchenking1x[i] = makeGrid({.type = valInt});
+                                      makeGrid(page, {.type = val1KarStr, .allowed = "WOVTAZIPwovtazip"}), j, letter);
+        c.kgVoorOverlijden[i] = p.Cell(yearlyNames[i], makeGrid(page, {.type = valInt}, 3), j, yearly, 3);
+        c.kgSchenking1x[i] = makeGrid(page, {.type = valInt});
         c.kgSchenking1x[i]->setObjectName(QtFromCp1252(name("kgSchenking1x", j)));
-        c.kgSchenking1xVrijstelling[i] = makeGrid({.type = val1KarStr, .allowed = "NEWSnews"});
+        c.kgSchenking1xVrijstelling[i] = makeGrid(page, {.type = val1KarStr, .allowed = "NEWSnews"});
         c.kgSchenking1xVrijstelling[i]->setObjectName(QtFromCp1252(name("kgSchenking1xVrijstelling", j)));
-        p.Cell(name("pnlSchenking1x", j), pair(c.kgSchenking1x[i], c.kgSchenking1xVrijstelling[i]), j, once);
-        c.kgSchBedragOpPapier[i] = makeGrid({.type = valPosInt});
+        p.Cell(name("pnlSchenking1x", j), pair(page, c.kgSchenking1x[i], c.kgSchenking1xVrijstelling[i]), j, once);
+        c.kgSchBedragOpPapier[i] = makeGrid(page, {.type = valPosInt});
         c.kgSchBedragOpPapier[i]->setObjectName(QtFromCp1252(name("kgSchBedragOpPapier", j)));
-        c.kgSchMethodeOpPapier[i] = makeGrid({.type = valPosInt, .maxKars = 1, .max = "2"});
+        c.kgSchMethodeOpPapier[i] = makeGrid(page, {.type = valPosInt, .maxKars = 1, .max = "2"});
         c.kgSchMethodeOpPapier[i]->setObjectName(QtFromCp1252(name("kgSchMethodeOpPapier", j)));
-        p.Cell(name("pnlSchOpPapier", j), pair(c.kgSchBedragOpPapier[i], c.kgSchMethodeOpPapier[i]), j, paper);
-        c.clVoorOvl1_TotSchenkingen[i] = p.Cell(name("clVoorOvl1_TotSchenkingen", j), makeCalc(valInt), j, gifts);
-        c.clVoorOvl1_TotSchbel[i] = p.Cell(name("clVoorOvl1_TotSchbel", j), makeCalc(valInt), j, giftTax);
-        c.clVoorOvl1_TotIntering[i] = p.Cell(name("clVoorOvl1_TotIntering", j), makeCalc(valInt), j, savings);
-        c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeCalc(valInt), j, estate);
+        p.Cell(name("pnlSchOpPapier", j), pair(page, c.kgSchBedragOpPapier[i], c.kgSchMethodeOpPapier[i]), j, paper);
+        c.clVoorOvl1_TotSchenkingen[i] = p.Cell(name("clVoorOvl1_TotSchenkingen", j), makeCalc(page, valInt), j, gifts);
+        c.clVoorOvl1_TotSchbel[i] = p.Cell(name("clVoorOvl1_TotSchbel", j), makeCalc(page, valInt), j, giftTax);
+        c.clVoorOvl1_TotIntering[i] = p.Cell(name("clVoorOvl1_TotIntering", j), makeCalc(page, valInt), j, savings);
+        c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeCalc(page, valInt), j, estate);
     }
     p.Finish();
 }
@@ -348,7 +349,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     p.Caption("Totaal erfbelasting", results + 2);
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
-        c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
+        c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(page, valTekst, 0, amountWidth() + 12), j, oms);
         auto* group = new TVynRadioGroup(page);
         group->SetItems({"tarief", "vrijst."});
         group->SetEnabledChars("tv");
@@ -357,40 +358,44 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         group->setFixedSize(amountWidth() + 24, 20);
         c.ergOvl1AfvullegaatTv_[i] = p.Cell(name("ergOvl1AfvullegaatTv_", j), group, j, topUpMode);
         c.kgOvl1BedragAfvulLegaat[i] =
-            p.Cell(name("kgOvl1BedragAfvulLegaat", j), makeGrid({.type = valPosInt}), j, topUp);
-        c.kgOvl1BedragLegaatKk[i] = p.Cell(name("kgOvl1BedragLegaatKk", j), makeGrid({.type = valPosInt}), j, legacy);
+            p.Cell(name("kgOvl1BedragAfvulLegaat", j), makeGrid(page, {.type = valPosInt}), j, topUp);
+        c.kgOvl1BedragLegaatKk[i] =
+            p.Cell(name("kgOvl1BedragLegaatKk", j), makeGrid(page, {.type = valPosInt}), j, legacy);
         c.kgOvl1LegaatTlv[i] =
-            p.Cell(name("kgOvl1LegaatTlv", j), makeGrid({.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
-        c.kgOvl1PercVolEigLL[i] = p.Cell(name("kgOvl1PercVolEigLL", j),
-                                         makeGrid({.type = valPercExt, .decs = 5, .maxKars = 3}), j, fullOwnership);
-        c.kgOvl1OpheffenHuwV[i] = p.Cell(name("kgOvl1OpheffenHuwV", j), makeGrid({.type = valJN}), j, lift);
+            p.Cell(name("kgOvl1LegaatTlv", j), makeGrid(page, {.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
+        c.kgOvl1PercVolEigLL[i] =
+            p.Cell(name("kgOvl1PercVolEigLL", j), makeGrid(page, {.type = valPercExt, .decs = 5, .maxKars = 3}), j,
+                   fullOwnership);
+        c.kgOvl1OpheffenHuwV[i] = p.Cell(name("kgOvl1OpheffenHuwV", j), makeGrid(page, {.type = valJN}), j, lift);
         const auto fraction = [&](std::array<TKolomGrid*, 3>& top, std::array<TKolomGrid*, 3>& bottom,
                                   const char* topStem, const char* bottomStem, const char* box, int row) {
-            top[i] = makeGrid({.type = valPosInt, .maxKars = 4});
+            top[i] = makeGrid(page, {.type = valPosInt, .maxKars = 4});
             top[i]->setObjectName(QtFromCp1252(name(topStem, j)));
-            bottom[i] = makeGrid({.type = valPosInt, .maxKars = 4});
+            bottom[i] = makeGrid(page, {.type = valPosInt, .maxKars = 4});
             bottom[i]->setObjectName(QtFromCp1252(name(bottomStem, j)));
-            p.Cell(name(box, j), pair(top[i], bottom[i], "/"), j, row);
+            p.Cell(name(box, j), pair(page, top[i], bottom[i], "/"), j, row);
         };
         fraction(c.kgOvl1TellerErfdeelLL, c.kgOvl1NoemerErfdeelLL, "kgOvl1TellerErfdeelLL", "kgOvl1NoemerErfdeelLL",
                  "pnlErfdeelLL", survivorShare);
         fraction(c.kgOvl1TellerErfdeelKind, c.kgOvl1NoemerErfdeelKind, "kgOvl1TellerErfdeelKind",
                  "kgOvl1NoemerErfdeelKind", "pnlErfdeelKind", childShare);
-        c.kgOvl1RenteOptim[i] = p.Cell(name("kgOvl1RenteOptim", j),
-                                       makeGrid({.type = valTekst, .maxKars = 1, .allowed = "jnJN"}), j, optimise);
+        c.kgOvl1RenteOptim[i] =
+            p.Cell(name("kgOvl1RenteOptim", j), makeGrid(page, {.type = valTekst, .maxKars = 1, .allowed = "jnJN"}), j,
+                   optimise);
         c.kgOvl1PercVordKkopLL[i] =
             p.Cell(name("kgOvl1PercVordKkopLL", j),
-                   makeGrid({.type = valPercExt, .decs = 2, .maxKars = 3, .displayNul = true}), j, rate);
+                   makeGrid(page, {.type = valPercExt, .decs = 2, .maxKars = 3, .displayNul = true}), j, rate);
         c.kgOvl1RenteSE[i] =
-            p.Cell(name("kgOvl1RenteSE", j), makeGrid({.type = val1KarStr, .allowed = "seSE"}), j, rateKind);
-        c.kgOvl1LLbetaaltErfbel[i] = p.Cell(name("kgOvl1LLbetaaltErfbel", j),
-                                            makeGrid({.type = valTekst, .maxKars = 1, .allowed = "jnJNB"}), j, pays);
+            p.Cell(name("kgOvl1RenteSE", j), makeGrid(page, {.type = val1KarStr, .allowed = "seSE"}), j, rateKind);
+        c.kgOvl1LLbetaaltErfbel[i] =
+            p.Cell(name("kgOvl1LLbetaaltErfbel", j),
+                   makeGrid(page, {.type = valTekst, .maxKars = 1, .allowed = "jnJNB"}), j, pays);
         c.kgOvl1Resultaten[i] =
-            p.Cell(name("kgOvl1Resultaten", j), makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 3),
-                   j, results, 3);
+            p.Cell(name("kgOvl1Resultaten", j),
+                   makeGrid(page, {.type = valPosInt, .readOnly = true, .displayNul = true}, 3), j, results, 3);
     }
     c.specBtn[3] =
-        makeChartButton("Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
+        makeChartButton(page, "Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
     p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
     p.Finish();
 }
@@ -416,11 +421,12 @@ void TfScenarios::buildBeforeSecondDeathPage(QWidget* page)
     p.Caption("Totaal sparen (+) / intering (-)", savings);
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
-        c.clVoorOvl2_Oms[i] = p.Cell(name("clVoorOvl2_Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
-        c.kgVoorOvl2_[i] = p.Cell(name("kgVoorOvl2_", j), makeGrid({.type = valPosInt}, 3), j, yearly, 3);
-        c.clVoorOvl2_TotSchenkingen[i] = p.Cell(name("clVoorOvl2_TotSchenkingen", j), makeCalc(valInt), j, gifts);
-        c.clVoorOvl2_TotSchbel[i] = p.Cell(name("clVoorOvl2_TotSchbel", j), makeCalc(valInt), j, giftTax);
-        c.clVoorOvl2_TotIntering[i] = p.Cell(name("clVoorOvl2_TotIntering", j), makeCalc(valInt), j, savings);
+        c.clVoorOvl2_Oms[i] =
+            p.Cell(name("clVoorOvl2_Oms", j), makeCalc(page, valTekst, 0, amountWidth() + 12), j, oms);
+        c.kgVoorOvl2_[i] = p.Cell(name("kgVoorOvl2_", j), makeGrid(page, {.type = valPosInt}, 3), j, yearly, 3);
+        c.clVoorOvl2_TotSchenkingen[i] = p.Cell(name("clVoorOvl2_TotSchenkingen", j), makeCalc(page, valInt), j, gifts);
+        c.clVoorOvl2_TotSchbel[i] = p.Cell(name("clVoorOvl2_TotSchbel", j), makeCalc(page, valInt), j, giftTax);
+        c.clVoorOvl2_TotIntering[i] = p.Cell(name("clVoorOvl2_TotIntering", j), makeCalc(page, valInt), j, savings);
     }
     p.Finish();
 }
@@ -447,17 +453,18 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
     p.Caption("Percentage tov bezit nu", percentage);
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
-        c.clOvl2Oms[i] = p.Cell(name("clOvl2Oms", j), makeCalc(valTekst, 0, amountWidth() + 12), j, oms);
-        c.kgOvl2LegaatKleinkk_[i] = p.Cell(name("kgOvl2LegaatKleinkk_", j), makeGrid({.type = valPosInt}), j, legacy);
+        c.clOvl2Oms[i] = p.Cell(name("clOvl2Oms", j), makeCalc(page, valTekst, 0, amountWidth() + 12), j, oms);
+        c.kgOvl2LegaatKleinkk_[i] =
+            p.Cell(name("kgOvl2LegaatKleinkk_", j), makeGrid(page, {.type = valPosInt}), j, legacy);
         c.kgOvl2LegaatTlv_[i] =
-            p.Cell(name("kgOvl2LegaatTlv_", j), makeGrid({.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
+            p.Cell(name("kgOvl2LegaatTlv_", j), makeGrid(page, {.type = val1KarStr, .allowed = "KkNn"}), j, legacyAt);
         c.kgOvl2Resultaten[i] =
-            p.Cell(name("kgOvl2Resultaten", j), makeGrid({.type = valPosInt, .readOnly = true, .displayNul = true}, 4),
-                   j, results, 4);
+            p.Cell(name("kgOvl2Resultaten", j),
+                   makeGrid(page, {.type = valPosInt, .readOnly = true, .displayNul = true}, 4), j, results, 4);
         c.kgOvl2ResultaatPerc[i] =
             p.Cell(name("kgOvl2ResultaatPerc", j),
-                   makeGrid({.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}), j,
-                   percentage);
+                   makeGrid(page, {.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}),
+                   j, percentage);
     }
     p.Finish();
 }
@@ -471,21 +478,21 @@ void TfScenarios::buildResultsPage(QWidget* page)
     b.Layout()->setVerticalSpacing(4);
     b.Text("lblResultatenTitel", "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal", 0, 0, 1, 3,
            TCaptionRole::Heading);
-    auto* countBox = new QWidget;
+    auto* countBox = new QWidget(page);
     auto* countLayout = new QHBoxLayout(countBox);
     countLayout->setContentsMargins(0, 0, 0, 0);
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
-    c.clAantKkResultOvl1 = makeCalc(valInt, 0, 24);
+    c.clAantKkResultOvl1 = makeCalc(page, valInt, 0, 24);
     c.clAantKkResultOvl1->setObjectName(QStringLiteral("clAantKkResultOvl1"));
     countLayout->addWidget(c.clAantKkResultOvl1);
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, " / ", countBox));
-    c.clAantKkResultOvl2 = makeCalc(valInt, 0, 24);
+    c.clAantKkResultOvl2 = makeCalc(page, valInt, 0, 24);
     c.clAantKkResultOvl2->setObjectName(QStringLiteral("clAantKkResultOvl2"));
     countLayout->addWidget(c.clAantKkResultOvl2);
     countLayout->addStretch();
     b.At("pnlAantalKinderen", countBox, 1, 0, 1, 3);
     b.Text("lblScenarios", "Scenarios", 2, 0, 1, 3, TCaptionRole::Heading);
-    auto* grid = new TKolomGrid;
+    auto* grid = new TKolomGrid(page);
     grid->SetKolomCount(5);
     grid->SetFixedRows(1);
     grid->SetRijCounts(8, 8);
@@ -500,12 +507,12 @@ void TfScenarios::buildResultsPage(QWidget* page)
         grid->Column(col).SetKopRegel(headers[static_cast<std::size_t>(col)]);
     grid->Loaded();
     c.kgResultaten = b.At("kgResultaten", grid, 3, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
-    auto* buttons = new QWidget;
+    auto* buttons = new QWidget(page);
     auto* grid2 = new QGridLayout(buttons);
     grid2->setContentsMargins(0, 6, 0, 0);
     grid2->setSpacing(6);
     const auto button = [&](int number, const char* caption, const char* hint, int row, int column) {
-        c.specBtn[static_cast<std::size_t>(number)] = makeChartButton(caption, hint);
+        c.specBtn[static_cast<std::size_t>(number)] = makeChartButton(page, caption, hint);
         auto* btn = c.specBtn[static_cast<std::size_t>(number)];
         btn->setObjectName(QStringLiteral("SpecBtn%1").arg(number));
         grid2->addWidget(btn, row, column);

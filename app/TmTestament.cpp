@@ -59,18 +59,18 @@ void setText(QWidget* label, std::string_view text)
 }
 
 // A caption of the factory, right-aligned when it stands in a figure column.
-QWidget* caption(std::string_view text, bool right = false)
+QWidget* caption(QWidget* parent, std::string_view text, bool right = false)
 {
-    QWidget* label = MakeCaption(TCaptionRole::Caption, text, nullptr);
+    QWidget* label = MakeCaption(TCaptionRole::Caption, text, parent);
     if (auto* plain = qobject_cast<QLabel*>(label); plain != nullptr && right)
         plain->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
 // A computed-value label of an integer amount (or another type with its decimals).
-TCalcLabel* calcLabel(TvalType type = valInt, int decimals = 0, int maxLength = 0)
+TCalcLabel* calcLabel(QWidget* parent, TvalType type = valInt, int decimals = 0, int maxLength = 0)
 {
-    auto* label = new TCalcLabel;
+    auto* label = new TCalcLabel(parent);
     label->SetHetType(type);
     label->SetDecimalen(decimals);
     if (maxLength > 0)
@@ -89,9 +89,9 @@ struct CellDef
     std::string_view allowed;
     std::string_view maximum;
 };
-TKolomGrid* inputGrid(const CellDef& def)
+TKolomGrid* inputGrid(QWidget* parent, const CellDef& def)
 {
-    auto* grid = new TKolomGrid;
+    auto* grid = new TKolomGrid(parent);
     TColObject& column = grid->Column(0);
     column.SetValidatie(def.type);
     column.SetDecs(static_cast<std::uint8_t>(def.decimals));
@@ -114,12 +114,12 @@ struct Part
 QWidget* line(PageBuilder& b, std::string_view name, const std::vector<Part>& parts, int row, int column,
               int columnSpan = 1)
 {
-    auto* box = new QWidget;
+    auto* box = new QWidget(b.Page());
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
     for (const Part& part : parts) {
-        QWidget* w = part.widget != nullptr ? part.widget : caption(part.text);
+        QWidget* w = part.widget != nullptr ? part.widget : caption(box, part.text);
         w->setParent(box);
         w->setObjectName(QtFromCp1252(part.name));
         layout->addWidget(w);
@@ -195,7 +195,7 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     const int r = buildVariantenInputs(b);
     const std::array<TKolomGrid*, 2> suc = buildVariantenTotals(b, r);
 
-    m_spbGrafiek = new TSpecBtn;
+    m_spbGrafiek = new TSpecBtn(b.Page());
     m_spbGrafiek->SetCaption("Grafiek");
     m_spbGrafiek->setToolTip(QtFromCp1252("Te betalen recht bij 2e overlijden bij verschillende testamentvormen"));
     m_spbGrafiek->setFixedSize(70, 22);
@@ -218,16 +218,16 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
 
 int TfTestament::buildVariantenInputs(PageBuilder& b)
 {
-    auto* kgWieEerst = inputGrid({val1KarStr, 0, 0, "12", {}});
-    auto* kgTweedeNa = inputGrid({valInt, 0, 2, {}, {}});
-    auto* kgWettelijkeRente = inputGrid({valPosExt, 1, 3, {}, "100"});
-    auto* kgRentePer = inputGrid({valPosExt, 3, 3, {}, "100"});
-    auto* kgEnkelSamenrente = inputGrid({val1KarStr, 0, 0, "esES", {}});
-    auto* kgDeelLangstLev = inputGrid({valPosExt, 3, 2, {}, {}});
-    auto* kgOprentP = inputGrid({valPosExt, 3, 2, {}, "20"});
-    auto* kgTussen = inputGrid({});
-    auto* kgErfbelDoorKinderen = inputGrid({valJN, 0, 0, {}, {}});
-    auto* kgBedragAfvul = inputGrid({valPosInt, 0, 0, {}, {}});
+    auto* kgWieEerst = inputGrid(b.Page(), {val1KarStr, 0, 0, "12", {}});
+    auto* kgTweedeNa = inputGrid(b.Page(), {valInt, 0, 2, {}, {}});
+    auto* kgWettelijkeRente = inputGrid(b.Page(), {valPosExt, 1, 3, {}, "100"});
+    auto* kgRentePer = inputGrid(b.Page(), {valPosExt, 3, 3, {}, "100"});
+    auto* kgEnkelSamenrente = inputGrid(b.Page(), {val1KarStr, 0, 0, "esES", {}});
+    auto* kgDeelLangstLev = inputGrid(b.Page(), {valPosExt, 3, 2, {}, {}});
+    auto* kgOprentP = inputGrid(b.Page(), {valPosExt, 3, 2, {}, "20"});
+    auto* kgTussen = inputGrid(b.Page(), {});
+    auto* kgErfbelDoorKinderen = inputGrid(b.Page(), {valJN, 0, 0, {}, {}});
+    auto* kgBedragAfvul = inputGrid(b.Page(), {valPosInt, 0, 0, {}, {}});
     auto* rgOptimalisatie = new TVynRadioGroup(b.Page());
     rgOptimalisatie->SetItems({"tariefsoptimalisatie", "vrijstellingsoptimalisatie", "niet"});
     rgOptimalisatie->SetEnabledChars("tvn");
@@ -235,12 +235,12 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     rgOptimalisatie->SetSelectedCh("t");
     rgOptimalisatie->SetArrangement(baHorizontal);
 
-    auto* clTweedeOverl = calcLabel(valExt, 3, 6);
-    auto* clVordSamengesteld = calcLabel(valPercExt, 3, 6);
-    auto* clVermijd = calcLabel(valPercExt, 3, 6);
-    auto* clTussenSch = calcLabel(valInt, 0, 9);
-    auto* clVerschSch = calcLabel(valInt, 0, 9);
-    m_newLabel5 = caption("samengesteld, ");
+    auto* clTweedeOverl = calcLabel(b.Page(), valExt, 3, 6);
+    auto* clVordSamengesteld = calcLabel(b.Page(), valPercExt, 3, 6);
+    auto* clVermijd = calcLabel(b.Page(), valPercExt, 3, 6);
+    auto* clTussenSch = calcLabel(b.Page(), valInt, 0, 9);
+    auto* clVerschSch = calcLabel(b.Page(), valInt, 0, 9);
+    m_newLabel5 = caption(b.Page(), "samengesteld, ");
 
     int r = 1;
     b.Text("lblWieEerst", "Wie overlijdt \"op papier\" als eerste?", r, 0);
@@ -315,9 +315,9 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
 {
     // The totals of the seven forms under both regimes.
     // The title stands in the table's caption column, beside the column headings.
-    b.Place("lblTotaalBelasting", MakeCaption(TCaptionRole::Heading, "Totaal belasting na 2e overlijden", nullptr), r,
+    b.Place("lblTotaalBelasting", MakeCaption(TCaptionRole::Heading, "Totaal belasting na 2e overlijden", b.Page()), r,
             0, 1, 1, Qt::AlignLeft | Qt::AlignTop);
-    auto* panel = new QWidget;
+    auto* panel = new QWidget(b.Page());
     b.Place("pnlTotalen", panel, r, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* table = new GridTableLayout(panel);
     std::array<TKolomGrid*, 2> suc{};
@@ -350,9 +350,9 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
         auto* grid2 = new QGridLayout(head);
         grid2->setContentsMargins(0, 0, 0, 0);
         grid2->setSpacing(0);
-        QWidget* title = caption(titles[i]);
-        QWidget* inEuro = caption("in euro", true);
-        QWidget* inPerc = caption("in %", true);
+        QWidget* title = caption(b.Page(), titles[i]);
+        QWidget* inEuro = caption(b.Page(), "in euro", true);
+        QWidget* inPerc = caption(b.Page(), "in %", true);
         for (auto [w, n] :
              {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}}) {
             w->setParent(head);
@@ -380,7 +380,7 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
                                                      "Vruchtgebruik met %",
                                                      "Ik-vader-testament"};
     for (std::size_t f = 0; f < formCaptions.size(); ++f) {
-        QWidget* c = caption(formCaptions[f]);
+        QWidget* c = caption(b.Page(), formCaptions[f]);
         c->setParent(panel);
         c->setObjectName(QStringLiteral("lblVorm") + QString::number(f + 1));
         table->AddRowCaption(c);
@@ -412,7 +412,7 @@ struct TfTestament::FormRows
     // An amount label in column `c` (0..2) of a regime's column.
     TCalcLabel* amount(int regime, const std::string& name, int c, TVarAddress var)
     {
-        TCalcLabel* label = calcLabel();
+        TCalcLabel* label = calcLabel(b.Page());
         b.Place(name, label, row, (regime == kRegime1 ? kMain : kHuwV) + c);
         (regime == kRegime1 ? mainBind : huwVBind).emplace_back(label, var);
         if (regime == kRegime0)
@@ -421,7 +421,7 @@ struct TfTestament::FormRows
     }
     QWidget* text(int regime, const std::string& name, int c)
     {
-        QWidget* label = b.Place(name, caption({}, true), row, (regime == kRegime1 ? kMain : kHuwV) + c);
+        QWidget* label = b.Place(name, caption(b.Page(), {}, true), row, (regime == kRegime1 ? kMain : kHuwV) + c);
         if (regime == kRegime0)
             fp.regime0.push_back(label);
         return label;
@@ -456,9 +456,10 @@ void TfTestament::FormRows::columnHeads()
     const std::array<const char*, 3> heads = {"Verkrijging", "Belasting", "Marg."};
     const std::array<const char*, 3> huwVHeads = {"lHuwVVerk", "lHuwVRecht", "lHuwVMarg"};
     for (int c = 0; c < 3; ++c) {
-        b.Place("lblKolom" + K + "_" + num(c + 1), caption(heads[static_cast<std::size_t>(c)], true), 2, kMain + c);
+        b.Place("lblKolom" + K + "_" + num(c + 1), caption(b.Page(), heads[static_cast<std::size_t>(c)], true), 2,
+                kMain + c);
         fp.regime0.push_back(b.Place(huwVHeads[static_cast<std::size_t>(c)] + K,
-                                     caption(heads[static_cast<std::size_t>(c)], true), 2, kHuwV + c));
+                                     caption(b.Page(), heads[static_cast<std::size_t>(c)], true), 2, kHuwV + c));
     }
     b.Layout()->setColumnMinimumWidth(4, 10);
 }
@@ -502,7 +503,7 @@ void TfTestament::FormRows::giftRows()
     const std::array<std::pair<int, const char*>, 4> cells = {
         {{kMain, "11"}, {kMain + 1, "12"}, {kHuwV, "21"}, {kHuwV + 1, "22"}}};
     for (const auto& [column, suffix] : cells) {
-        TCalcLabel* label = calcLabel();
+        TCalcLabel* label = calcLabel(b.Page());
         b.Place("clTotSch" + G + suffix, label, row, column);
         giftBind.emplace_back(label, suffix[1] == '1' ? TVarAddress(Getallen[getal::TotaalSchenkingen])
                                                       : TVarAddress(Getallen[getal::TotaalSchenkbelasting]));
@@ -511,7 +512,7 @@ void TfTestament::FormRows::giftRows()
     ++row;
     fp.giftsRegime0.push_back(rowCaption("lbInter" + G + "1", "Intering"));
     for (const auto& [column, suffix] : {std::pair{kMain, "1"}, std::pair{kHuwV, "2"}}) {
-        TCalcLabel* label = calcLabel();
+        TCalcLabel* label = calcLabel(b.Page());
         b.Place("clInter" + G + suffix, label, row, column);
         giftBind.emplace_back(label, TVarAddress(Getallen[getal::TotaalIntering]));
         fp.giftsRegime0.push_back(label);
@@ -550,9 +551,9 @@ void TfTestament::FormRows::totalRows()
 void TfTestament::FormRows::blootRow()
 {
     rowCaption("lblBlootEigen", "Minimaal bloot eigendom");
-    TCalcLabel* main = calcLabel();
+    TCalcLabel* main = calcLabel(b.Page());
     b.Place("clBlootEigen", main, row, kMain);
-    TCalcLabel* huwV = calcLabel();
+    TCalcLabel* huwV = calcLabel(b.Page());
     b.Place("clHuwVBlootEigen", huwV, row, kHuwV);
     fp.regime0.push_back(huwV);
     blootBind = {{main, TVarAddress(Getallen[getal::BlootEigendomVorm7G])},
@@ -578,8 +579,8 @@ void TfTestament::buildFormPage(int k, QWidget* /*page*/)
     rows.columnHeads();
     // "Aantal kinderen ="
     rows.rowCaption("lblAantalKinderen" + K, "Aantal kinderen =");
-    auto* kids1 = calcLabel(valInt, 0, 2);
-    auto* kids2 = calcLabel(valInt, 0, 2);
+    auto* kids1 = calcLabel(b.Page(), valInt, 0, 2);
+    auto* kids2 = calcLabel(b.Page(), valInt, 0, 2);
     kids1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line(b, "pnlAantalKinderen" + K,
          {{"clAantalKinderen" + K, {}, kids1}, {"lblSlash" + K, " / "}, {"clAantalKinderen" + K + "Ovl2", {}, kids2}},
@@ -606,10 +607,10 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
 {
     PageBuilder& b = *m_builders[8];
     b.Text("lblKop8", kPages[8].header, 0, 0, 1, 5, TCaptionRole::Heading);
-    auto* kgBezitGrootouder = inputGrid({});
-    auto* kgGebDatKind = inputGrid({valDatumEE, 0, 0, {}, {}});
-    auto* kgGebDatEcht = inputGrid({valDatumEE, 0, 0, {}, {}});
-    auto* kgAantalKlein = inputGrid({valInt, 0, 2, {}, {}});
+    auto* kgBezitGrootouder = inputGrid(b.Page(), {});
+    auto* kgGebDatKind = inputGrid(b.Page(), {valDatumEE, 0, 0, {}, {}});
+    auto* kgGebDatEcht = inputGrid(b.Page(), {valDatumEE, 0, 0, {}, {}});
+    auto* kgAantalKlein = inputGrid(b.Page(), {valInt, 0, 2, {}, {}});
     int r = 1;
     const auto place = [&](const char* name, QWidget* w, int column) {
         b.Place(name, w, r, column, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -617,12 +618,12 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
     b.Text("lblBezitGrootouder", "Waarde bezit grootouder", r, 0);
     place("kgBezitGrootouder", kgBezitGrootouder, 1);
     ++r;
-    auto* clLeeftijdKind = calcLabel(valInt, 0, 3);
+    auto* clLeeftijdKind = calcLabel(b.Page(), valInt, 0, 3);
     b.Text("lblGebDatKind", "Geboortedatum kind", r, 0);
     place("kgGebDatKind", kgGebDatKind, 1);
     b.Text("lblLeeftijdKind", "Leeftijd", r, 2);
     b.Place("clLeeftijdKind", clLeeftijdKind, r++, 3);
-    auto* clLeeftijdEcht = calcLabel(valInt, 0, 3);
+    auto* clLeeftijdEcht = calcLabel(b.Page(), valInt, 0, 3);
     b.Text("lblGebDatEcht", "Geboortedatum echtgenoot van kind", r, 0);
     place("kgGebDatEcht", kgGebDatEcht, 1);
     b.Text("lblLeeftijdEcht", "Leeftijd", r, 2);
@@ -633,36 +634,36 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
     for (TKolomGrid* grid : {kgBezitGrootouder, kgGebDatKind, kgGebDatEcht, kgAantalKlein})
         grid->Loaded();
 
-    auto* clFactUitv = calcLabel(valInt, 0, 3);
+    auto* clFactUitv = calcLabel(b.Page(), valInt, 0, 3);
     b.Text("lblFactUitv", "Factor uitvoeringsbesluit", r, 0);
     b.Place("clFactUitv", clFactUitv, r++, 1);
-    b.Place("lblRecht", caption("Recht", true), r, 2);
-    b.Place("lblMargProc", caption("Marg.%", true), r++, 3);
-    auto* clVerkrKind = calcLabel();
-    auto* clVerkrKindR = calcLabel();
-    m_lVerkrKindM = caption({}, true);
+    b.Place("lblRecht", caption(b.Page(), "Recht", true), r, 2);
+    b.Place("lblMargProc", caption(b.Page(), "Marg.%", true), r++, 3);
+    auto* clVerkrKind = calcLabel(b.Page());
+    auto* clVerkrKindR = calcLabel(b.Page());
+    m_lVerkrKindM = caption(b.Page(), {}, true);
     b.Text("lblVerkrKind", "Verkrijging kind", r, 0);
     b.Place("clVerkrKind", clVerkrKind, r, 1);
     b.Place("clVerkrKindR", clVerkrKindR, r, 2);
     b.Place("lVerkrKindM", m_lVerkrKindM, r++, 3);
-    auto* clContVord = calcLabel();
-    auto* clContVordR = calcLabel();
-    m_lContVordM = caption({}, true);
+    auto* clContVord = calcLabel(b.Page());
+    auto* clContVordR = calcLabel(b.Page());
+    m_lContVordM = caption(b.Page(), {}, true);
     b.Text("lblContVord", "Contante waarde vordering/kleinkind", r, 0);
     b.Place("clContVord", clContVord, r, 1);
     b.Place("clContVordR", clContVordR, r, 2);
     b.Place("lContVordM", m_lContVordM, r++, 3);
-    auto* clSucKlein = calcLabel();
+    auto* clSucKlein = calcLabel(b.Page());
     b.Text("lblSucKlein", "Erfbelasting kleinkinderen", r, 0);
     b.Place("clSucKlein", clSucKlein, r++, 2);
-    auto* clRechtOverlOuder = calcLabel();
+    auto* clRechtOverlOuder = calcLabel(b.Page());
     b.Text("lblRechtOverlOuder", "Totaal recht bij overlijden grootouder", r, 0);
     b.Place("clRechtOverlOuder", clRechtOverlOuder, r++, 2);
     b.Text("lblNominaleWaarde", "Nominale waarde van de", r++, 0);
-    auto* clNomWPerK = calcLabel();
+    auto* clNomWPerK = calcLabel(b.Page());
     b.Text("lblNomWPerK", "-  vordering per kleinkind", r, 0);
     b.Place("clNomWPerK", clNomWPerK, r++, 1);
-    auto* clNomWK = calcLabel();
+    auto* clNomWK = calcLabel(b.Page());
     b.Text("lblNomWK", "-  vorderingen van kleinkinderen", r, 0);
     b.Place("clNomWK", clNomWK, r++, 1);
     b.Layout()->setRowStretch(r, 1);
