@@ -262,12 +262,14 @@ QIcon drawnIcon(const char* name)
         p.setBrush(Qt::white);
         p.drawRect(QRectF(6, 13, 8, 5));
     } else if (which == "sbKapitalisatie") {
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(15);
-        p.setFont(f);
-        p.setPen(QColor(0, 110, 0));
-        p.drawText(QRectF(0, 0, 20, 20), Qt::AlignCenter, QStringLiteral("%"));
+        // A percent sign of lines: no font to load for one glyph.
+        QPen percent(QColor(0, 110, 0));
+        percent.setWidthF(2);
+        percent.setCapStyle(Qt::RoundCap);
+        p.setPen(percent);
+        p.drawEllipse(QRectF(3.5, 3.5, 4.5, 4.5));
+        p.drawEllipse(QRectF(12, 12, 4.5, 4.5));
+        p.drawLine(QPointF(15.5, 3.5), QPointF(4.5, 16.5));
     } else if (which == "sbRekenMachine") {
         p.setBrush(QColor(220, 220, 220));
         p.drawRoundedRect(QRectF(4, 2, 12, 16), 2, 2);
@@ -281,12 +283,24 @@ QIcon drawnIcon(const char* name)
         p.setBrush(help ? QColor(60, 110, 200) : QColor(230, 170, 0));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QRectF(2, 2, 16, 16));
-        QFont f = p.font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter, help ? QStringLiteral("?") : QStringLiteral("!"));
+        // The question or exclamation mark of lines and a dot.
+        QPen mark(Qt::white);
+        mark.setWidthF(2.2);
+        mark.setCapStyle(Qt::RoundCap);
+        p.setPen(mark);
+        p.setBrush(Qt::NoBrush);
+        if (help) {
+            QPainterPath hook;
+            hook.moveTo(7.2, 7.6);
+            hook.arcTo(QRectF(7.2, 4.6, 5.6, 5.4), 180, -250);
+            hook.lineTo(10, 11.6);
+            p.drawPath(hook);
+        } else {
+            p.drawLine(QPointF(10, 5.2), QPointF(10, 11.2));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(10, 14.6), 1.3, 1.3);
     } else if (which == "sbFind1") {
         p.setBrush(Qt::white);
         p.drawEllipse(QRectF(3, 3, 10, 10));
