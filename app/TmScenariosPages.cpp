@@ -144,11 +144,11 @@ struct ColumnPage
         auto* layout = new QHBoxLayout(countBox);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
-        count = makeCalc(b.Page(), valInt, 0, 24);
+        count = makeCalc(countBox, valInt, 0, 24);
         count->setObjectName(QString::fromLatin1(countName));
         layout->addWidget(count);
         layout->addStretch();
-        auto* previous = makeArrow(b.Page(), false);
+        auto* previous = makeArrow(countBox, false);
         previous->setObjectName(QString::fromLatin1(previousName));
         layout->addWidget(previous);
         QObject::connect(previous, &QToolButton::clicked, form, [form] { form->esbVOvl1VorigScenarioClick(); });
@@ -167,7 +167,7 @@ struct ColumnPage
             boxLayout->setContentsMargins(0, 0, 0, 0);
             boxLayout->addWidget(caption);
             boxLayout->addStretch();
-            auto* next = makeArrow(b.Page(), true);
+            auto* next = makeArrow(box, true);
             next->setObjectName(QString::fromLatin1(nextName));
             boxLayout->addWidget(next);
             QObject::connect(next, &QToolButton::clicked, form, [form] { form->esbVOvl1VolgendScenarioClick(); });
@@ -482,11 +482,11 @@ void TfScenarios::buildResultsPage(QWidget* page)
     auto* countLayout = new QHBoxLayout(countBox);
     countLayout->setContentsMargins(0, 0, 0, 0);
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
-    c.clAantKkResultOvl1 = makeCalc(page, valInt, 0, 24);
+    c.clAantKkResultOvl1 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl1->setObjectName(QStringLiteral("clAantKkResultOvl1"));
     countLayout->addWidget(c.clAantKkResultOvl1);
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, " / ", countBox));
-    c.clAantKkResultOvl2 = makeCalc(page, valInt, 0, 24);
+    c.clAantKkResultOvl2 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl2->setObjectName(QStringLiteral("clAantKkResultOvl2"));
     countLayout->addWidget(c.clAantKkResultOvl2);
     countLayout->addStretch();

@@ -350,14 +350,12 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
         auto* grid2 = new QGridLayout(head);
         grid2->setContentsMargins(0, 0, 0, 0);
         grid2->setSpacing(0);
-        QWidget* title = caption(b.Page(), titles[i]);
-        QWidget* inEuro = caption(b.Page(), "in euro", true);
-        QWidget* inPerc = caption(b.Page(), "in %", true);
+        QWidget* title = caption(head, titles[i]);
+        QWidget* inEuro = caption(head, "in euro", true);
+        QWidget* inPerc = caption(head, "in %", true);
         for (auto [w, n] :
-             {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}}) {
-            w->setParent(head);
+             {std::pair{title, heads[i][1]}, std::pair{inEuro, heads[i][2]}, std::pair{inPerc, heads[i][3]}})
             w->setObjectName(QString::fromLatin1(n));
-        }
         grid2->addWidget(title, 0, 0, 1, 2);
         grid2->addWidget(inEuro, 1, 0);
         grid2->addWidget(inPerc, 1, 1);
@@ -380,8 +378,7 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
                                                      "Vruchtgebruik met %",
                                                      "Ik-vader-testament"};
     for (std::size_t f = 0; f < formCaptions.size(); ++f) {
-        QWidget* c = caption(b.Page(), formCaptions[f]);
-        c->setParent(panel);
+        QWidget* c = caption(panel, formCaptions[f]);
         c->setObjectName(QStringLiteral("lblVorm") + QString::number(f + 1));
         table->AddRowCaption(c);
     }
