@@ -84,14 +84,11 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
     for (std::size_t p = 0; p < pages.size(); ++p)
         pages[p] = notebook->AddPage(kPageNames[p]);
     buildStartPage(pages[0]);
-    buildBeforeFirstDeathPage(pages[1]);
-    buildFirstDeathPage(pages[2]);
-    buildBeforeSecondDeathPage(pages[3]);
-    buildSecondDeathPage(pages[4]);
-    buildResultsPage(pages[5]);
-
-    for (int number : {1, 2, 3, 4, 6, 8})
-        d->specBtn[static_cast<std::size_t>(number)]->OnClick = [this, number] { spbGrafiekClick(number); };
+    BuildPart(*pages[1], [this, page = pages[1]] { buildBeforeFirstDeathPage(page); });
+    BuildPart(*pages[2], [this, page = pages[2]] { buildFirstDeathPage(page); });
+    BuildPart(*pages[3], [this, page = pages[3]] { buildBeforeSecondDeathPage(page); });
+    BuildPart(*pages[4], [this, page = pages[4]] { buildSecondDeathPage(page); });
+    BuildPart(*pages[5], [this, page = pages[5]] { buildResultsPage(page); });
 }
 
 TfScenarios::~TfScenarios() = default;

@@ -396,6 +396,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     }
     c.specBtn[3] =
         makeChartButton(page, "Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
+    c.specBtn[3]->OnClick = [this] { spbGrafiekClick(3); };
     p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
     p.Finish();
 }
@@ -515,6 +516,7 @@ void TfScenarios::buildResultsPage(QWidget* page)
         c.specBtn[static_cast<std::size_t>(number)] = makeChartButton(page, caption, hint);
         auto* btn = c.specBtn[static_cast<std::size_t>(number)];
         btn->setObjectName(QStringLiteral("SpecBtn%1").arg(number));
+        btn->OnClick = [this, number] { spbGrafiekClick(number); };
         grid2->addWidget(btn, row, column);
     };
     button(2, "Staafdiagram 1e overlijden", "Totaal te betalen (erf)belasting eerste overlijden", 0, 0);

@@ -180,9 +180,9 @@ TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         if (p == 0)
             buildVarianten(page);
         else if (p <= 7)
-            buildFormPage(p, page);
+            BuildPart(*page, [this, p, page] { buildFormPage(p, page); });
         else
-            buildIkOpa(page);
+            BuildPart(*page, [this, page] { buildIkOpa(page); });
     }
 }
 

@@ -252,22 +252,20 @@ void TVynHoofdForm::EnsurePageFormsUpTo(int registryIndex)
 {
     // In registry order, so forms that register their contents entries as they are created keep their place.
     const int last = std::min(registryIndex, RegistryCount() - 1);
-    for (int i = 0; i <= last; ++i) {
-        TVynSubForm* form = FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first);
-        if (form == nullptr)
+    for (int i = 0; i <= last; ++i)
+        if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
             CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
-        else if (form->LatePartsPending())
-            form->BuildLateParts();
-    }
     m_lateFormsPending = !AllPageFormsCreated();
 }
 
-bool TVynHoofdForm::AllPageFormsCreated() const
+void TVynHoofdForm::EnsureAllPageForms()
 {
-    return static_cast<int>(m_created.size()) >= RegistryCount() &&
-           std::none_of(m_created.begin(), m_created.end(),
-                        [](const auto& created) { return created.second->LatePartsPending(); });
+    EnsurePageFormsUpTo(RegistryCount() - 1);
+    for (const auto& [name, form] : m_created)
+        form->BuildLateParts();
 }
+
+bool TVynHoofdForm::AllPageFormsCreated() const { return static_cast<int>(m_created.size()) >= RegistryCount(); }
 
 void TVynHoofdForm::scheduleIdleBuild()
 {
@@ -279,14 +277,6 @@ void TVynHoofdForm::scheduleIdleBuild()
         m_idleBuildScheduled = false;
         if (MainClosing || !m_lateFormsPending)
             return;
-        // First what the forms built before the first paint left for after it, a form per turn.
-        for (const auto& [name, form] : m_created)
-            if (form->LatePartsPending()) {
-                RunGuarded("TVynHoofdForm.IdleBuild", [form] { form->BuildLateParts(); });
-                m_lateFormsPending = !AllPageFormsCreated();
-                scheduleIdleBuild();
-                return;
-            }
         std::string next;
         for (int i = 0; i < RegistryCount() && next.empty(); ++i) {
             const std::string& name = m_registry[static_cast<std::size_t>(i)].first;
@@ -344,10 +334,10 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
     QWidget* parent = host != nullptr && host->parentWidget() != nullptr ? host->parentWidget() : centralWidget();
     TVynSubForm* form = nullptr;
     {
-        // The page of the first paint: what it does not show is built after that paint.
-        std::optional<TVynSubForm::LeaveLatePartsForLater> firstPaint;
-        if (m_deferPageForms && !m_started && !m_lateFormsPending)
-            firstPaint.emplace();
+        // What the form does not show is built when it is first entered.
+        std::optional<TVynSubForm::LeaveLatePartsForLater> leaveParts;
+        if (m_deferPageForms)
+            leaveParts.emplace();
         form = rec.FormClass(parent != nullptr ? parent : this);
     }
     m_created.emplace_back(display, form);

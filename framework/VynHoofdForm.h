@@ -202,12 +202,14 @@ public:
     int CreateSubForm(const std::string& name);
     // With deferral on, BuildPageForms creates only the forms whose contents entries are not registered with
     // them; the others get their entries at once and their widgets after the first paint, one per idle turn,
-    // or earlier when something needs them. Off (the default), every form is created at once.
+    // or earlier when something needs them; each form builds a page it does not show when it is first entered.
+    // Off (the default), every form is created at once, whole.
     void SetDeferredPageForms(bool on) { m_deferPageForms = on; }
     // Creates the registered forms up to and including this index, in registry order.
     void EnsurePageFormsUpTo(int registryIndex);
-    void EnsureAllPageForms() { EnsurePageFormsUpTo(RegistryCount() - 1); }
-    // Every form built, the parts they left for after the first paint too.
+    // Every form created, with every page built (what the text search reads).
+    void EnsureAllPageForms();
+    // Every form created; their pages not entered yet may still be unbuilt.
     [[nodiscard]] bool AllPageFormsCreated() const;
     // True when the form's contents entries were put in the contents before the form was created.
     [[nodiscard]] bool TocPreregistered(int registryIndex) const;

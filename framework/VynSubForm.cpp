@@ -271,6 +271,13 @@ void TVynSubForm::buildLateParts(bool shownOnly)
         build();
         if (part.isNull())
             continue;
+        // What Attach did to the rest of the form. The part keeps its place: its notebook lays it out.
+        if (ScreenClass == 0) {
+            const QRect place = part->geometry();
+            ScaleFormBy(part, 84, 100);
+            part->setGeometry(place);
+        }
+        ExpandControlMacros(part);
         if (TheMainWindow != nullptr)
             ApplyWindowLook(*part, *TheMainWindow);
         if (ReadOnly)

@@ -157,12 +157,13 @@ public:
     // The page form's SetFocus: when no control of it has the focus, the first bound control gets it.
     void FocusForm();
 
-    // Parts the first paint does not show (a notebook's other pages). The form built for the main window's first
-    // paint leaves them for after that paint; they are built then, or when their page is entered first, with what
-    // the window gave the rest of the form (font, field borders, overstrike, read-only).
+    // Parts a form does not show when it is made (a notebook's other pages). A form the main window makes leaves
+    // them until their page is first entered, so pages never visited cost neither time nor memory; they are built
+    // then with what the window gave the rest of the form (font, field borders, overstrike, read-only, macros,
+    // the small screen's scale).
     [[nodiscard]] bool LatePartsPending() const { return !m_lateParts.empty(); }
     void BuildLateParts();
-    // While one lives, the forms made leave their late parts for later (the main window's first page).
+    // While one lives, the forms made leave their late parts for later.
     struct LeaveLatePartsForLater : ScopedOverride<bool>
     {
         LeaveLatePartsForLater();

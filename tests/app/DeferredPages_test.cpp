@@ -10,6 +10,8 @@
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
+#include "gui/ProgramState.h"
+#include "platform/ScreenInfo.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QAction>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -203,26 +207,52 @@ TEST_F(DeferredPagesTest, TheFirstPageIsBuiltInTheWindowsFontAndNotMeasuredAgain
     EXPECT_EQ(changes.count, 0);
 }
 
-TEST_F(DeferredPagesTest, TheFirstPagesHiddenTabsFollowItsFirstPaintOrTheirFirstVisit)
+// The named controls of a form with their fonts, sorted.
+std::vector<std::string> namedControls(TfTmMain& m, const char* form)
 {
-    const auto controls = [](TfTmMain& m) {
-        std::vector<std::string> names;
-        for (const QWidget* w : m.FindCreatedPageForm("Personalia")->findChildren<QWidget*>())
-            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("BorderOf")))
-                names.push_back(w->objectName().toStdString() + " " + w->font().key().toStdString());
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    const std::vector<std::string> eager = controls(start(false));
+    std::vector<std::string> names;
+    for (const QWidget* w : m.FindCreatedPageForm(form)->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("BorderOf")))
+            names.push_back(w->objectName().toStdString() + " " + w->font().key().toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
-    // Not in the first paint's build; after the paint the form is whole, in the fonts of an eager build.
+TEST_F(DeferredPagesTest, HiddenTabsAreBuiltAtTheirFirstVisitAsAnEagerWindowBuildsThem)
+{
+    const std::array<const char*, 3> forms = {"Personalia", "Testament", "Scenarios"};
+    std::map<std::string, std::vector<std::string>> eager;
+    {
+        TfTmMain& e = start(false);
+        for (const char* form : forms)
+            eager[form] = namedControls(e, form);
+    }
+    const auto control = [](TfTmMain& m, const char* form, const char* name) {
+        return m.FindCreatedPageForm(form)->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+
+    // Neither the first paint nor the idle build after it builds a tab that was not shown.
     TfTmMain& painted = start(true);
-    EXPECT_EQ(painted.FindCreatedPageForm("Personalia")->findChild<QWidget*>(QStringLiteral("kgPensioenLijfrV")),
-              nullptr);
     EXPECT_FALSE(painted.AllPageFormsCreated());
     painted.show();
     QTRY_VERIFY(painted.AllPageFormsCreated());
-    EXPECT_EQ(controls(painted), eager);
+    EXPECT_EQ(control(painted, "Personalia", "kgPensioenLijfrV"), nullptr);
+    EXPECT_EQ(control(painted, "Testament", "kgBezitGrootouder"), nullptr);
+    EXPECT_EQ(control(painted, "Scenarios", "kgResultaten"), nullptr);
+    EXPECT_NE(control(painted, "Scenarios", "kgDatBerek"), nullptr);
+
+    // A tab entered is built then, and only that one.
+    painted.GotoPagePath("\\Scenarios\\" + painted.TocEntry(painted.TocCount() - 1)->Caption);
+    ASSERT_EQ(apptest::ShownPage(painted), "Scenarios/Resultaten");
+    EXPECT_NE(control(painted, "Scenarios", "kgResultaten"), nullptr);
+    EXPECT_EQ(control(painted, "Scenarios", "kgVoorOvl1_Oms1"), nullptr);
+
+    // What the text search reads: every form whole, in the fonts of an eager build.
+    painted.EnsureAllPageForms();
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(namedControls(painted, form), eager[form]);
+    }
 
     // Entered before the window built it: built then, and read-only as the form is.
     TfTmMain& entered = start(true);
@@ -234,8 +264,23 @@ TEST_F(DeferredPagesTest, TheFirstPagesHiddenTabsFollowItsFirstPaintOrTheirFirst
     ASSERT_NE(pension, nullptr);
     EXPECT_TRUE(pension->isVisibleTo(personalia));
     EXPECT_TRUE(pension->FormReadOnly());
-    // The other hidden tab waits for the window.
+    // The other hidden tab waits for its own visit.
     EXPECT_EQ(personalia->findChild<QWidget*>(QStringLiteral("kgPensioenLijfrM")), nullptr);
+}
+
+TEST_F(DeferredPagesTest, OnASmallScreenATabBuiltAtItsFirstVisitIsScaledAsTheRestOfItsForm)
+{
+    ScopedScreenInfo small{{640, 480, 96}};
+    ScopedOverride<std::uint8_t> screenClass{ScreenClass};
+    ScreenClass = 0;
+    const auto results = [](TfTmMain& m) {
+        m.GotoPagePath("\\Scenarios\\" + m.TocEntry(m.TocCount() - 1)->Caption);
+        auto* grid = m.FindCreatedPageForm("Scenarios")->findChild<TKolomGrid*>(QStringLiteral("kgResultaten"));
+        return grid != nullptr ? std::pair{grid->DefaultRowHeight(), grid->font().pointSize()} : std::pair{0, 0};
+    };
+    const std::pair<int, int> eager = results(start(false));
+    EXPECT_EQ(eager, (std::pair{15, 8}));
+    EXPECT_EQ(results(start(true)), eager);
 }
 
 } // namespace
