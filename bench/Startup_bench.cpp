@@ -6,22 +6,29 @@
 #include "app/AppMain.h"
 #include "app/AppStart.h"
 #include "app/QrtvAbout.h"
+#include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"
 #include "bench/ProgramHome.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/ZulCalc.h"
+#include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
+#include "tests/tools/SampleCase.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -172,6 +179,51 @@ void BM_ProgramWindowWithSplash(benchmark::State& state)
     MeasureStart(state, [] { return OpenMainWindow(); });
 }
 BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A tab a form does not show is built at its first visit. Every contents entry visited twice in a started window
+// with the realistic case open: the slowest first visit beside the slowest visit of a tab already built, each with
+// its paint.
+void BM_FirstVisitOfEachTab(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const std::string caseFile = folder.path().toStdString() + "/Jansen";
+    double slowestFirst = 0;
+    double slowestAgain = 0;
+    double residentAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<QMainWindow> window = CreateMainWindow();
+        window->show();
+        DrainEvents();
+        auto& main = dynamic_cast<TfTmMain&>(*window);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        SetFiscalYear(2022);
+        LoadRealisticCase("t");
+        AddSampleScenarios(false);
+        SaveCase(caseFile, "");
+        main.OpenCaseFile(caseFile);
+        DrainEvents();
+        state.ResumeTiming();
+        for (double* slowest : {&slowestFirst, &slowestAgain})
+            for (int entry = 0; entry < main.TocCount(); ++entry) {
+                QElapsedTimer clock;
+                clock.start();
+                main.GotoTocNr(entry);
+                window->repaint();
+                *slowest = std::max(*slowest, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            }
+        state.PauseTiming();
+        residentAfter = ResidentMegabytes();
+        window.reset();
+        DrainEvents();
+        state.ResumeTiming();
+    }
+    state.counters["slowest_first_visit_ms"] = slowestFirst;
+    state.counters["slowest_visit_again_ms"] = slowestAgain;
+    state.counters["rss_every_tab_MB"] = residentAfter;
+}
+BENCHMARK(BM_FirstVisitOfEachTab)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
