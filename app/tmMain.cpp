@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,9 +30,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -222,13 +228,15 @@ constexpr int kSplitterWidth = 6;
 constexpr int kPageGap = 2;
 
 // The tool-bar pictures, drawn so that they need no picture files.
-QIcon drawnIcon(const char* name)
+// A tool-bar face on a 20 x 20 grid, scaled to the pixmap.
+QPixmap drawnFace(const std::string& which, const QSize& size)
 {
-    QPixmap pixmap(20, 20);
+    QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const std::string which = name;
+    if (size != QSize(20, 20))
+        p.scale(size.width() / 20.0, size.height() / 20.0);
     QPen pen(QColor(40, 40, 40));
     pen.setWidthF(1.4);
     p.setPen(pen);
@@ -323,8 +331,52 @@ QIcon drawnIcon(const char* name)
         arrow.closeSubpath();
         p.fillPath(arrow, QColor(40, 120, 40));
     }
-    return QIcon(pixmap);
+    p.end();
+    return pixmap;
 }
+
+// Draws its face when a button first shows it, so the window maps without drawing the bars' faces first. Other
+// modes than Normal come from the style, as for an icon made of a pixmap.
+class DrawnIconEngine final : public QIconEngine
+{
+public:
+    explicit DrawnIconEngine(std::string name) : m_name(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize face = actualSize(size, mode, state);
+        QPixmap& cached = m_faces[static_cast<std::size_t>(mode)];
+        if (cached.isNull() || cached.size() != face) {
+            cached = drawnFace(m_name, face);
+            if (mode != QIcon::Normal) {
+                QStyleOption option;
+                option.palette = QGuiApplication::palette();
+                cached = QApplication::style()->generatedIconPixmap(mode, cached, &option);
+            }
+        }
+        return cached;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        return QSize(20, 20).scaled(size, Qt::KeepAspectRatio).boundedTo(QSize(20, 20));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override { return {QSize(20, 20)}; }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+
+private:
+    std::string m_name;
+    std::array<QPixmap, 4> m_faces; // by QIcon::Mode
+};
+
+QIcon drawnIcon(const char* name) { return QIcon(new DrawnIconEngine(name)); }
 
 QToolButton* makeButton(QWidget* parent, const ButtonRow& row)
 {
