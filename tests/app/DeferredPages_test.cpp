@@ -10,6 +10,7 @@
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
+#include "gui/GridContract.h"
 #include "gui/ProgramState.h"
 #include "platform/ScreenInfo.h"
 #include "tests/app/AppTestSupport.h"
@@ -27,6 +28,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,6 +268,36 @@ TEST_F(DeferredPagesTest, HiddenTabsAreBuiltAtTheirFirstVisitAsAnEagerWindowBuil
     EXPECT_TRUE(pension->FormReadOnly());
     // The other hidden tab waits for its own visit.
     EXPECT_EQ(personalia->findChild<QWidget*>(QStringLiteral("kgPensioenLijfrM")), nullptr);
+}
+
+TEST_F(DeferredPagesTest, TabOnATabBuiltAtItsFirstVisitWalksAsInAnEagerWindow)
+{
+    // The focused control's name, a grid's cell editor counting as its grid, after each of a row of Tab keys.
+    const auto walk = [](TfTmMain& m, const std::string& path) {
+        m.show();
+        m.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+        m.GotoPagePath(path);
+        apptest::settle();
+        EXPECT_GT(m.CurrentPageForm()->PagNr, 0) << apptest::ShownPage(m);
+        std::vector<std::string> names{apptest::ShownPage(m)};
+        for (int key = 0; key < 14; ++key) {
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* w = focus; w != nullptr; w = w->parentWidget())
+                if (dynamic_cast<IKolomGrid*>(w) != nullptr)
+                    focus = w;
+            names.push_back(focus != nullptr ? focus->objectName().toStdString() : "-");
+            QTest::keyClick(focus != nullptr ? focus : &m, Qt::Key_Tab);
+            apptest::settle();
+        }
+        return names;
+    };
+    for (const char* path : {"\\Scenarios\\Eerste overlijden", "\\Testament\\Ik-opa-testament"}) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> eager = walk(start(false), path);
+        EXPECT_EQ(walk(start(true), path), eager);
+        EXPECT_GT(std::set<std::string>(eager.begin(), eager.end()).size(), 3u);
+    }
 }
 
 TEST_F(DeferredPagesTest, OnASmallScreenATabBuiltAtItsFirstVisitIsScaledAsTheRestOfItsForm)
