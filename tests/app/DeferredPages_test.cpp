@@ -1,6 +1,6 @@
-// The program's start leaves every form but the first page's for after the first paint. Whatever the user
-// reaches straight after start (contents entry, tab, bookmark path, warnings link, text search) must work as in a
-// window that built every form at once.
+// The program's start leaves every form but the first page's for after the first paint, and each form's hidden
+// tabs for their first visit. Whatever the user reaches straight after start (contents entry, tab, bookmark path,
+// warnings link, text search) must work as in a window that built every form at once.
 
 #include "app/AppStart.h"
 #include "app/VynUpdate.h"
