@@ -227,8 +227,7 @@ constexpr int kPageButtonWidth = 84;
 constexpr int kSplitterWidth = 6;
 constexpr int kPageGap = 2;
 
-// The tool-bar pictures, drawn so that they need no picture files.
-// A tool-bar face on a 20 x 20 grid, scaled to the pixmap.
+// The tool-bar pictures, drawn so that they need no picture files: a face on a 20 x 20 grid, scaled to the pixmap.
 QPixmap drawnFace(const std::string& which, const QSize& size)
 {
     QPixmap pixmap(size);
