@@ -5,7 +5,6 @@
 #include "app/VynEnkelInst.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
-#include "platform/Fonts.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/QtTranslations.h"
@@ -135,7 +134,6 @@ std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow
 int RunProgram(int& argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    const BackgroundFontLoad fonts;
     // Qt sets the C locale from the environment; every number text goes through our own Dutch routines.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));

@@ -465,8 +465,6 @@ TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key,
     m_update->ModuleID = 2;
     m_update->SetModuleName("Quilvaart");
 
-    // The menu bar before the bars and tabs: its making needs no font, so it runs while the fonts are prepared.
-    menuBar();
     buildControls();
     buildMenus();
     CreateAppComponents();

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontMetrics>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 void InstallFontSubstitutions()
 {
@@ -35,17 +33,3 @@ void InstallProgramFont()
     font.setFamily(QStringLiteral("Arial"));
     QApplication::setFont(font);
 }
-
-BackgroundFontLoad::BackgroundFontLoad()
-    : m_thread(QThread::create([] {
-          // The database and the fallback lists are shared by the threads; the engines loaded here are this
-          // thread's own and go with it.
-          (void)QFontMetrics(QApplication::font()).height();
-          for (const char* family : {"Courier New", "MS Sans Serif"})
-              (void)QFontMetrics(QFont(QString::fromLatin1(family), 9)).height();
-      }))
-{
-    m_thread->start();
-}
-
-BackgroundFontLoad::~BackgroundFontLoad() { m_thread->wait(); }

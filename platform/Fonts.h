@@ -1,9 +1,5 @@
 #pragma once
 
-#include <memory>
-
-class QThread;
-
 // The forms name Windows fonts ("Arial", "Courier New", "Times New Roman", "MS Sans Serif"); on Linux they are
 // drawn with Debian's metric-compatible Liberation fonts (fonts-liberation2), so texts keep the widths the
 // layouts were made for. Installed once by the program's application object (GuardedApplication); a family
@@ -13,18 +9,3 @@ void InstallFontSubstitutions();
 // The program's default typeface is the pages' own ("Arial", at the desktop's size): menus, dialogs, the splash
 // and drawn button faces match the pages, and a second family is never loaded for them.
 void InstallProgramFont();
-
-// Fills the font database and looks up the fallbacks of the pages' families on a thread of its own while the start
-// goes on with work that needs no font; the window's first text would otherwise wait for both. Made after the
-// application object and gone before it: going waits for the thread.
-class BackgroundFontLoad
-{
-public:
-    BackgroundFontLoad();
-    ~BackgroundFontLoad();
-    BackgroundFontLoad(const BackgroundFontLoad&) = delete;
-    BackgroundFontLoad& operator=(const BackgroundFontLoad&) = delete;
-
-private:
-    std::unique_ptr<QThread> m_thread;
-};
