@@ -240,7 +240,7 @@ void ApplyFontToControls(QWidget* control, int size, const std::string& fontName
     }
 }
 
-void ScaleFormBy(QWidget* form, int num, int den)
+void ScaleChildrenBy(QWidget* form, int num, int den)
 {
     if (form == nullptr || den == 0)
         return;
@@ -263,6 +263,13 @@ void ScaleFormBy(QWidget* form, int num, int den)
     for (QWidget* grid : form->findChildren<QWidget*>())
         if (auto* scaled = dynamic_cast<IFormScaled*>(grid); scaled != nullptr && !grid->isWindow())
             scaled->FormScaled();
+}
+
+void ScaleFormBy(QWidget* form, int num, int den)
+{
+    if (form == nullptr || den == 0)
+        return;
+    ScaleChildrenBy(form, num, den);
     form->resize(mulDiv(form->width(), num, den), mulDiv(form->height(), num, den));
 }
 

@@ -77,6 +77,8 @@ public:
 
 // Scales the form's size and every child's geometry by num/den (a child in a layout follows its layout).
 void ScaleFormBy(QWidget* form, int num, int den);
+// The same for the form's children only: the form keeps its size (a notebook page its notebook lays out).
+void ScaleChildrenBy(QWidget* form, int num, int den);
 
 // The smaller of page height x 0.8 / bitmap height and page width x 0.8 / bitmap width, times the square root
 // of percentage / 100: at 100 % an image fills at most 80 % of the page either way. 0 for an empty bitmap.

@@ -271,12 +271,9 @@ void TVynSubForm::buildLateParts(bool shownOnly)
         build();
         if (part.isNull())
             continue;
-        // What Attach did to the rest of the form. The part keeps its place: its notebook lays it out.
-        if (ScreenClass == 0) {
-            const QRect place = part->geometry();
-            ScaleFormBy(part, 84, 100);
-            part->setGeometry(place);
-        }
+        // What Attach did to the rest of the form.
+        if (ScreenClass == 0)
+            ScaleChildrenBy(part, 84, 100);
         ExpandControlMacros(part);
         if (TheMainWindow != nullptr)
             ApplyWindowLook(*part, *TheMainWindow);

@@ -161,7 +161,6 @@ public:
     // them until their page is first entered, so pages never visited cost neither time nor memory; they are built
     // then with what the window gave the rest of the form (font, field borders, overstrike, read-only, macros,
     // the small screen's scale).
-    [[nodiscard]] bool LatePartsPending() const { return !m_lateParts.empty(); }
     void BuildLateParts();
     // While one lives, the forms made leave their late parts for later.
     struct LeaveLatePartsForLater : ScopedOverride<bool>
