@@ -782,11 +782,12 @@ void TfTmMain::fitTreeToCaptions(int room)
 
 int TfTmMain::captionWidth(const QFont& font, const QString& caption)
 {
-    // The tree is fitted at every change of the window's size; a caption is measured once in each font.
-    const QString key = font.key() + QLatin1Char('\n') + caption;
-    auto known = m_captionWidths.constFind(key);
-    if (known == m_captionWidths.constEnd())
-        known = m_captionWidths.insert(key, QFontMetrics(font).horizontalAdvance(caption));
+    // The tree is fitted at every change of the window's size; a caption is measured once in each font. The font
+    // itself is the key: its text form costs more to build than most lookups save.
+    QHash<QString, int>& widths = m_captionWidths[font];
+    auto known = widths.constFind(caption);
+    if (known == widths.constEnd())
+        known = widths.insert(caption, QFontMetrics(font).horizontalAdvance(caption));
     return *known;
 }
 

@@ -4,6 +4,7 @@
 #include "app/tmBookmark.h"
 #include "framework/VynHoofdForm.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 
@@ -198,7 +199,7 @@ private:
     std::string m_textsFolder;
     std::string m_officeFolder;
     std::string m_lastTreePath;
-    QHash<QString, int> m_captionWidths; // by font key and caption
+    QHash<QFont, QHash<QString, int>> m_captionWidths; // by font and caption
     bool m_historyNavigating = false;
     int m_historyPosition = 0;
     std::vector<HistoryEntry> m_history;
