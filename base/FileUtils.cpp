@@ -118,20 +118,17 @@ class BackgroundFlushes
 public:
     ~BackgroundFlushes() { Finish(); }
 
-    void Start(std::string fileUtf8)
+    // Takes the descriptor: the flush reaches the file that was written, whatever the name holds by then (a later
+    // replacement, or a FIFO whose opening would wait for a writer).
+    void Start(int fd)
     {
         const std::lock_guard lock(m_mutex);
         std::erase_if(m_running, [](const std::future<void>& f) {
             return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
-        m_running.push_back(std::async(std::launch::async, [file = std::move(fileUtf8)] {
-            // The renamed file is flushed through a descriptor of its own; a later replacement is flushed by its own
-            // write, so a file gone by now needs nothing.
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                (void)::fsync(fd);
-                ::close(fd);
-            }
+        m_running.push_back(std::async(std::launch::async, [fd] {
+            (void)::fsync(fd);
+            ::close(fd);
         }));
     }
 
@@ -179,20 +176,26 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
         failure = failure != 0 ? failure : errno;
     if (failure == 0 && ::fchmod(fd, mode) != 0)
         failure = errno;
-    if (failure == 0 && flush == FlushToDisk::BeforeReturn && ::fsync(fd) != 0)
+    // A flush in the background keeps a descriptor of its own; without one it happens here.
+    int flushFd = -1;
+    if (failure == 0 && flush == FlushToDisk::InBackground)
+        flushFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (failure == 0 && flushFd < 0 && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
     if (failure == 0 && ::rename(pattern.c_str(), targetUtf8.c_str()) != 0)
         failure = errno;
     if (failure != 0) {
+        if (flushFd >= 0)
+            ::close(flushFd);
         ::unlink(pattern.c_str());
         if (error)
             *error = SysErrorMessage(failure);
         return false;
     }
-    if (flush == FlushToDisk::InBackground)
-        backgroundFlushes().Start(targetUtf8);
+    if (flushFd >= 0)
+        backgroundFlushes().Start(flushFd);
     return true;
 }
 

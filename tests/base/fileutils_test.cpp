@@ -10,12 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -339,6 +342,30 @@ TEST(Files, AtomicWriteKeepsPermissionsWhenEverItIsFlushed)
         EXPECT_FALSE(error.empty());
         FinishBackgroundFlushes();
         EXPECT_EQ(readFile(file), "twee");
+    }
+}
+
+TEST(Files, ABackgroundFlushFlushesTheFileItWroteNotWhatTheNameHoldsLater)
+{
+    // The name gets a FIFO straight after the write, while the flush may not have started; a flush that opened the
+    // name would wait for a writer that never comes, and so would the end of the program.
+    testsupport::TempDir tmp;
+    const fs::path file = tmp.path() / "a.ini";
+    const fs::path fifo = tmp.path() / "fifo";
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(WriteFileAtomically(file.string(), "een", nullptr, FlushToDisk::InBackground));
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        fs::rename(fifo, file);
+        auto finished = std::async(std::launch::async, [] { FinishBackgroundFlushes(); });
+        const bool done = finished.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        if (!done) {
+            // A writer lets a flush stuck on the FIFO go, so the failure ends the test instead of hanging it.
+            const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            finished.wait();
+            ::close(writer);
+        }
+        ASSERT_TRUE(done) << "round " << round;
+        fs::remove(file);
     }
 }
 
