@@ -1,5 +1,6 @@
 /* mapwatch PROGRAM [ARG...]: starts the program and prints the milliseconds from its exec to the first map of a
- * top-level window on the X display, then its resident memory one second later (kB), and ends it.
+ * top-level window on the X display, its resident memory one second later (kB), and, taken at the map, the CPU
+ * milliseconds of all its threads and its minor page faults; then ends it.
  * Without a window manager a top-level window is a child of the root window, so its MapNotify arrives there. */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -36,6 +37,34 @@ static long resident_kb(pid_t pid)
     return kb;
 }
 
+/* CPU milliseconds (user and system, all threads) and minor page faults of the process so far. */
+static void cpu_and_faults(pid_t pid, double* cpu_ms, long* faults)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    *cpu_ms = -1;
+    *faults = -1;
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return;
+    char buf[1024];
+    const size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = 0;
+    /* The fields after the command name, which may hold blanks: state is field 3, minflt 10, utime 14, stime 15. */
+    const char* p = strrchr(buf, ')');
+    if (!p)
+        return;
+    unsigned long long v[13] = {0};
+    char state;
+    if (sscanf(p + 2, "%c %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu %llu", &state, &v[0], &v[1], &v[2],
+               &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11]) != 13)
+        return;
+    const double tick = (double)sysconf(_SC_CLK_TCK);
+    *faults = (long)v[6];
+    *cpu_ms = (double)(v[10] + v[11]) * 1e3 / tick;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -56,13 +85,17 @@ int main(int argc, char** argv)
         _exit(127);
     }
     double mapped = -1;
+    double cpu_ms = -1;
+    long faults = -1;
     const int fd = ConnectionNumber(display);
     while (mapped < 0 && now_ms() - start < 60000) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && mapped < 0)
+            if (event.type == MapNotify && !event.xmap.override_redirect && mapped < 0) {
                 mapped = now_ms() - start;
+                cpu_and_faults(pid, &cpu_ms, &faults);
+            }
         }
         if (mapped >= 0 || waitpid(pid, NULL, WNOHANG) == pid)
             break;
@@ -73,7 +106,7 @@ int main(int argc, char** argv)
     const long kb = resident_kb(pid);
     kill(pid, SIGKILL);
     waitpid(pid, NULL, 0);
-    printf("%.1f %ld\n", mapped, kb);
+    printf("%.1f %ld %.0f %ld\n", mapped, kb, cpu_ms, faults);
     XCloseDisplay(display);
     return mapped < 0 ? 1 : 0;
 }

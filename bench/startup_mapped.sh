@@ -1,36 +1,40 @@
 #!/usr/bin/env bash
 # Mapped starts of the program beside a minimal Qt Widgets program (bench/MinimalWindow.cpp, same build flags):
-# the time from exec to the first top-level window mapped on an Xvfb display, ten alternating runs per case, as a
-# user meets it. Cases: fresh data folders, warm data folders, fresh folders with a case on the command line.
-# Prints the median of each program, the ratio, and the resident memory one second after the map.
+# the time from exec to the first top-level window mapped on an Xvfb display (on a free display number), twenty
+# alternating runs per case, as a user meets it. Cases: fresh data folders, warm data folders, fresh folders with a
+# case on the command line. Prints for each program min/median/max of the wall time to the map, of the CPU time of
+# all its threads up to the map and of its minor page faults up to the map, each median's ratio to the minimal
+# program's, and the median resident memory one second after the map. The load average goes with the figures.
 #
-#   bench/startup_mapped.sh [build folder, default build/release] [runs, default 10]
+#   bench/startup_mapped.sh [build folder, default build/release] [runs, default 20]
 #
 # BASELINE=<program> adds a third column: another build of the program (e.g. before a change), same runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/ensure-deps.sh --bench
 build=${1:-build/release}
-runs=${2:-10}
-display=${DISPLAY_NUMBER:-:14}
+runs=${2:-20}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --parallel 4 --target Zorpa2022 QvsRssReader MinimalWindow >/dev/null
+cmake --build "$build" --parallel 3 --target Zorpa2022 QvsRssReader MinimalWindow >/dev/null
 program=$(find "$build" -name Zorpa2022 -type f -perm -u+x | head -1)
 minimal=$(find "$build" -name MinimalWindow -type f -perm -u+x | head -1)
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 -o "$work/mapwatch" bench/mapwatch.c -lX11
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a display number no other server holds and tells it once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(head -1 "$work/display")
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 case_file=$PWD/fuzz/corpus/case_file/realistic_t.S22V
 
-# One start: prints "milliseconds resident-kB". $1 program, $2 home folder, rest arguments.
+# One start: prints "milliseconds resident-kB cpu-ms minor-faults". $1 program, $2 home folder, rest arguments.
 start_once() {
     local exe=$1 home=$2
     shift 2
@@ -42,6 +46,8 @@ start_once() {
 }
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
+# "min/median/max" of a column of numbers.
+spread() { sort -n | awk '{v[NR]=$1} END {m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%g/%g/%g", v[1], m, v[NR]}'; }
 
 programs=("$minimal" "$program")
 names=(minimal program)
@@ -50,8 +56,9 @@ if [ -n "${BASELINE:-}" ]; then
     names+=(baseline)
 fi
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $runs runs, display $display"
 for scenario in fresh warm case; do
-    for i in "${!programs[@]}"; do : >"$work/${names[$i]}.ms"; : >"$work/${names[$i]}.kb"; done
+    for i in "${!programs[@]}"; do : >"$work/${names[$i]}.runs"; done
     for i in "${!programs[@]}"; do
         mkdir -p "$work/warm-$i"
         # A warm folder has seen one start already.
@@ -68,18 +75,21 @@ for scenario in fresh warm case; do
                 cp "$case_file" "$home/zaak.S22V"
                 args=("$home/zaak.S22V")
             fi
-            read -r ms kb < <(start_once "${programs[$i]}" "$home" "${args[@]}")
-            echo "$ms" >>"$work/${names[$i]}.ms"
-            echo "$kb" >>"$work/${names[$i]}.kb"
+            start_once "${programs[$i]}" "$home" "${args[@]}" >>"$work/${names[$i]}.runs"
         done
     done
-    line="$scenario:"
-    base=$(median <"$work/minimal.ms")
+    echo "$scenario (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
     for i in "${!programs[@]}"; do
-        ms=$(median <"$work/${names[$i]}.ms")
-        kb=$(median <"$work/${names[$i]}.kb")
-        ratio=$(awk -v a="$ms" -v b="$base" 'BEGIN {printf "%.2f", a / b}')
-        line+=$(printf '  %s %s ms (%s x, %.1f MB)' "${names[$i]}" "$ms" "$ratio" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')")
+        line=$(printf '  %-8s' "${names[$i]}")
+        for column in 1:wall-ms 3:cpu-ms 4:minor-faults; do
+            field=${column%%:*}
+            ratio=$(awk -v a="$(cut -d' ' -f"$field" "$work/${names[$i]}.runs" | median)" \
+                -v b="$(cut -d' ' -f"$field" "$work/minimal.runs" | median)" 'BEGIN {printf "%.2f", a / b}')
+            line+=$(printf '  %s %s (%s x)' "${column#*:}" "$(cut -d' ' -f"$field" "$work/${names[$i]}.runs" | spread)" \
+                "$ratio")
+        done
+        kb=$(cut -d' ' -f2 "$work/${names[$i]}.runs" | median)
+        line+=$(printf '  resident %.1f MB' "$(awk -v k="$kb" 'BEGIN {print k / 1024}')")
+        echo "$line"
     done
-    echo "$line"
 done
