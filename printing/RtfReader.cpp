@@ -156,7 +156,7 @@ struct Flow
     void Flush()
     {
         EndPiece();
-        if (!buffer.isEmpty())
+        if (!buffer.isEmpty() && doc != nullptr)
             cursor.insertText(buffer, bufferFormat);
         buffer.resize(0); // keeps its capacity for the next piece
     }
@@ -198,7 +198,8 @@ struct Flow
         // blocks waiting in the buffer are made with the format they had; this one then gets its own.
         if (!blockFormatSet || f != blockFormat) {
             Flush();
-            cursor.setBlockFormat(f);
+            if (doc != nullptr)
+                cursor.setBlockFormat(f);
             blockFormat = f;
             blockFormatSet = true;
         }
@@ -215,16 +216,21 @@ class Reader
 public:
     Reader(std::string_view rtf, const RtfLimits& limits) : m_in(rtf), m_limits(limits) {}
 
+    // Reads the text without building a document: what it counts decides over the limits before a document's
+    // structure is paid for.
+    bool Count(std::string& error)
+    {
+        if (!Opening(error) || !Parse(error))
+            return false;
+        Finish(m_body);
+        Finish(m_header);
+        return !OverLimits(error);
+    }
+
     bool Run(RtfContent& out, std::string& error)
     {
-        if (m_in.size() > RtfMaxBytes) {
-            error = "Het RTF-bestand is te groot.";
+        if (!Opening(error))
             return false;
-        }
-        if (m_in.substr(0, 5) != "{\\rtf") {
-            error = "Het bestand is geen RTF-bestand.";
-            return false;
-        }
         m_out.body = std::make_unique<QTextDocument>();
         m_out.header = std::make_unique<QTextDocument>();
         m_body.doc = m_out.body.get();
@@ -267,6 +273,19 @@ public:
     }
 
 private:
+    bool Opening(std::string& error) const
+    {
+        if (m_in.size() > RtfMaxBytes) {
+            error = "Het RTF-bestand is te groot.";
+            return false;
+        }
+        if (m_in.substr(0, 5) != "{\\rtf") {
+            error = "Het bestand is geen RTF-bestand.";
+            return false;
+        }
+        return true;
+    }
+
     bool Parse(std::string& error)
     {
         while (m_pos < m_in.size()) {
@@ -934,8 +953,8 @@ private:
 bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error, const RtfLimits& limits)
 {
     std::string message;
-    Reader reader(rtf, limits);
-    if (!reader.Run(content, message)) {
+    // A file over a limit is refused before its document is built.
+    if (!Reader(rtf, limits).Count(message) || !Reader(rtf, limits).Run(content, message)) {
         if (error)
             *error = message;
         return false;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTimer>
 #include <QToolBar>
 
@@ -144,6 +146,180 @@ std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
 }
 
 } // namespace
+
+// The shown document laid out on the pages of its content, for the page of the cursor. The copy holds the blocks
+// from the start up to the cursor's: an edit drops the copied blocks from the edited one on, and the copy grows
+// again to the cursor a piece at a time. Every change is at the copy's end, where the layout has least to redo, so
+// neither a key nor a move copies or lays out the document whole. Content a block-wise copy cannot hold (tables,
+// lists, objects) falls back to a copy of the whole document after each edit.
+class RtfPageTracker final : public QObject
+{
+public:
+    RtfPageTracker(const RtfContent& content, QTextDocument& shown) : m_page(content.page), m_shown(&shown)
+    {
+        connect(&shown, &QTextDocument::contentsChange, this, [this](int position, int, int) { DropFrom(position); });
+    }
+
+    [[nodiscard]] const QTextDocument* Shown() const { return m_shown; }
+
+    // The page (from 0) of `position` of the shown document; -1 while the copy does not reach it after growing
+    // for `budgetMs` (negative: no limit).
+    int PageOf(int position, int budgetMs)
+    {
+        if (!m_shown)
+            return 0;
+        if (!m_whole && !SameSettings())
+            Reset();
+        if (!m_whole && !m_shown->rootFrame()->childFrames().isEmpty()) {
+            m_whole = true;
+            m_copy.reset();
+        }
+        const QTextBlock target = m_shown->findBlock(position);
+        if (!target.isValid())
+            return 0;
+        if (!m_whole && !GrowTo(target.blockNumber(), budgetMs) && !m_whole)
+            return -1;
+        if (m_whole && (!m_copy || m_copyRevision != m_shown->revision())) {
+            m_copy = RtfPagedBody(Content(), *m_shown);
+            m_copyRevision = m_shown->revision();
+        }
+        const QTextBlock block = m_copy->findBlockByNumber(target.blockNumber());
+        if (!block.isValid())
+            return 0;
+        double y = m_copy->documentLayout()->blockBoundingRect(block).top();
+        if (QTextLayout* l = block.layout()) {
+            const QTextLine line = l->lineForTextPosition(position - target.position());
+            if (line.isValid())
+                y += line.y();
+        }
+        return std::max(0, static_cast<int>((y + 0.01) / m_copy->pageSize().height()));
+    }
+
+private:
+    // The page measures are all RtfPagedBody takes of the content.
+    [[nodiscard]] RtfContent Content() const
+    {
+        RtfContent content;
+        content.page = m_page;
+        return content;
+    }
+
+    // The document's own settings the copy takes over.
+    [[nodiscard]] bool SameSettings() const
+    {
+        return m_copy && m_copy->defaultFont() == m_shown->defaultFont() &&
+               m_copy->useDesignMetrics() == m_shown->useDesignMetrics() &&
+               m_copy->indentWidth() == m_shown->indentWidth() &&
+               m_copy->defaultTextOption().tabStopDistance() == m_shown->defaultTextOption().tabStopDistance() &&
+               m_copy->defaultTextOption().alignment() == m_shown->defaultTextOption().alignment() &&
+               m_copy->defaultTextOption().wrapMode() == m_shown->defaultTextOption().wrapMode() &&
+               m_copy->defaultTextOption().textDirection() == m_shown->defaultTextOption().textDirection();
+    }
+
+    // An empty copy with the shown document's settings: what RtfPagedBody makes of it, without its blocks.
+    void Reset()
+    {
+        m_whole = false;
+        m_blocks = 0;
+        QTextDocument empty;
+        empty.setDefaultFont(m_shown->defaultFont());
+        empty.setUseDesignMetrics(m_shown->useDesignMetrics());
+        empty.setIndentWidth(m_shown->indentWidth());
+        empty.setDefaultTextOption(m_shown->defaultTextOption());
+        empty.rootFrame()->setFrameFormat(m_shown->rootFrame()->frameFormat());
+        m_copy = RtfPagedBody(Content(), empty);
+        m_copy->setUndoRedoEnabled(false);
+    }
+
+    void DropFrom(int position)
+    {
+        if (m_whole || !m_copy || m_blocks == 0)
+            return;
+        const QTextBlock last = m_copy->lastBlock();
+        if (position >= last.position() + last.length())
+            return; // after the copied blocks
+        const int first = m_copy->findBlock(position).blockNumber();
+        if (first <= 0) {
+            Reset();
+            return;
+        }
+        // Block `first` and those after it go with the separator before it; the block before keeps its formats.
+        const QTextBlock keep = m_copy->findBlockByNumber(first - 1);
+        QTextCursor cursor(m_copy.get());
+        cursor.setPosition(keep.position() + keep.length() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        m_blocks = first;
+        const QTextBlock shown = m_shown->findBlockByNumber(first - 1);
+        cursor.setBlockFormat(shown.blockFormat());
+        cursor.setBlockCharFormat(shown.charFormat());
+    }
+
+    // Copies blocks until block `last` is in, laying them out as they come; false when `budgetMs` ran out first
+    // or the content needs the whole copy.
+    bool GrowTo(int last, int budgetMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_blocks <= last) {
+            // A piece of some thousand characters: one change and one layout step each.
+            int characters = 0;
+            QTextCursor cursor(m_copy.get());
+            cursor.movePosition(QTextCursor::End);
+            cursor.beginEditBlock();
+            for (QTextBlock block = m_shown->findBlockByNumber(m_blocks);
+                 block.isValid() && m_blocks <= last && characters < 16384; block = block.next()) {
+                characters += block.length() + 64;
+                if (!Append(cursor, block)) {
+                    cursor.endEditBlock();
+                    m_whole = true;
+                    m_copy.reset();
+                    return false;
+                }
+            }
+            cursor.endEditBlock();
+            (void)m_copy->documentLayout()->blockBoundingRect(m_copy->lastBlock());
+            if (budgetMs >= 0 && m_blocks <= last && clock.elapsed() >= budgetMs)
+                return false;
+        }
+        return true;
+    }
+
+    bool Append(QTextCursor& cursor, const QTextBlock& block)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        if (block.textList() != nullptr || format.objectIndex() != -1)
+            return false;
+        if (m_blocks == 0) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(block.charFormat());
+        } else {
+            cursor.insertBlock(format, block.charFormat());
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat charFormat = fragment.charFormat();
+            const QString text = fragment.text();
+            if (charFormat.objectType() != QTextFormat::NoObject || charFormat.isImageFormat() ||
+                charFormat.objectIndex() != -1)
+                return false;
+            for (const QChar ch : text)
+                if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::ParagraphSeparator ||
+                    ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1 || ch == QChar::ObjectReplacementCharacter)
+                    return false;
+            cursor.insertText(text, charFormat);
+        }
+        ++m_blocks;
+        return true;
+    }
+
+    RtfPage m_page;
+    QPointer<QTextDocument> m_shown;
+    std::unique_ptr<QTextDocument> m_copy;
+    int m_blocks = 0; // blocks of the shown document in the copy
+    bool m_whole = false;
+    int m_copyRevision = -1;
+};
 
 TRtfFileInfo::TRtfFileInfo() { Reset(); }
 
@@ -262,6 +438,12 @@ TRTFEdit::TRTFEdit(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, paren
     m_timer->setInterval(100);
     m_timer->setProperty("tag", 0);
     connect(m_timer, &QTimer::timeout, this, [this] { MultyDocPrint1Timer(); });
+    // The copy for the page number grows between the events, so keys and moves stay prompt in a long document.
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setObjectName(QStringLiteral("PageTimer"));
+    m_pageTimer->setSingleShot(true);
+    m_pageTimer->setInterval(0);
+    connect(m_pageTimer, &QTimer::timeout, this, [this] { ShowCursorPage(15); });
 }
 
 TRTFEdit::~TRTFEdit()
@@ -307,8 +489,8 @@ void TRTFEdit::ClearDocuments()
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
     updateCloseButton(this, 0);
-    m_paged.reset();
-    m_pagedOf = nullptr;
+    m_pageTimer->stop();
+    m_pages.reset();
     Documents.clear();
 }
 
@@ -517,29 +699,28 @@ void TRTFEdit::RTFXYPosChanged()
     if (!doc || !doc->Editor)
         return;
     const QTextCursor cursor = doc->Editor->textCursor();
-    const QTextDocument* shown = doc->Editor->document();
-    if (!m_paged || m_pagedOf != shown || m_pagedRevision != shown->revision()) {
-        m_paged = RtfPagedBody(doc->Content, *shown);
-        m_pagedOf = shown;
-        m_pagedRevision = shown->revision();
-    }
-    QTextDocument* paged = m_paged.get();
-    const QTextBlock block = paged->findBlock(cursor.position());
-    int page = 0;
-    if (block.isValid()) {
-        double y = paged->documentLayout()->blockBoundingRect(block).top();
-        if (QTextLayout* l = block.layout()) {
-            const QTextLine line = l->lineForTextPosition(cursor.position() - block.position());
-            if (line.isValid())
-                y += line.y();
-        }
-        page = std::max(0, static_cast<int>((y + 0.01) / paged->pageSize().height()));
-    }
-    SetStatus(0, QStringLiteral("Pag:") + QString::number(page + 1));
     SetStatus(1, QStringLiteral("Reg:") + QString::number(cursor.blockNumber() + 1));
     SetStatus(2, QStringLiteral("Kol:") + QString::number(cursor.positionInBlock() + 1));
-    CurrentPage = page + 1;
+    ShowCursorPage(8);
     m_ruler->Show(doc->Editor, doc->Content.page.margL);
+}
+
+void TRTFEdit::ShowCursorPage(int budgetMs)
+{
+    m_pageTimer->stop();
+    TRtfFileInfo* doc = CurrentDocument();
+    if (!doc || !doc->Editor)
+        return;
+    QTextDocument* shown = doc->Editor->document();
+    if (!m_pages || m_pages->Shown() != shown)
+        m_pages = std::make_unique<RtfPageTracker>(doc->Content, *shown);
+    const int page = m_pages->PageOf(doc->Editor->textCursor().position(), budgetMs);
+    if (page < 0) {
+        m_pageTimer->start();
+        return;
+    }
+    SetStatus(0, QStringLiteral("Pag:") + QString::number(page + 1));
+    CurrentPage = page + 1;
 }
 
 void TRTFEdit::HiddenCharClick()
@@ -716,8 +897,8 @@ void TRTFEdit::CloseDoc1Click()
             !SaveDocument())
             return;
     }
-    m_paged.reset();
-    m_pagedOf = nullptr;
+    m_pageTimer->stop();
+    m_pages.reset();
     std::unique_ptr<TRtfFileInfo> gone = std::move(Documents[static_cast<std::size_t>(index)]);
     Documents.erase(Documents.begin() + index);
     m_switching = true;
@@ -870,6 +1051,7 @@ void TRTFEdit::Print1Click()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc)
         return;
+    ShowCursorPage(-1);
     TwoPhasePtr<TRTFPrintDlg> dialog(CreateTwoPhase<TRTFPrintDlg>(this));
     dialog->ActiveDoc1->setText(QStringLiteral("Huidige document is: ") + m_tabs->tabText(CurrentIndex()));
     dialog->RB3->setText(dialog->RB3->text() + QStringLiteral(" (pagina ") + QString::number(CurrentPage) +

@@ -26,6 +26,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
+class RtfPageTracker;
 class TRtfRuler;
 
 // One document of the editor. Texts are cp1252.
@@ -150,6 +151,9 @@ private:
     bool EnsurePrinter();
     void SetStatus(int panel, const QString& text);
     void UpdateToolbar();
+    // Shows the page of the cursor once the copy laid out on the pages reaches it, growing the copy within
+    // `budgetMs` (negative: the whole way) and the rest later, a piece at a time.
+    void ShowCursorPage(int budgetMs);
 
     QStackedWidget* m_stack = nullptr;
     QTabBar* m_tabs = nullptr;
@@ -167,10 +171,9 @@ private:
     QLabel* m_panels[4] = {};
     QTimer* m_timer = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    // The current document laid out on its pages, for the page of the cursor; made again after an edit.
-    std::unique_ptr<QTextDocument> m_paged;
-    const QTextDocument* m_pagedOf = nullptr;
-    int m_pagedRevision = -1;
+    // The current document laid out on its pages, for the page of the cursor.
+    std::unique_ptr<RtfPageTracker> m_pages;
+    QTimer* m_pageTimer = nullptr;
     bool m_releaseWhenPrinted = false;
     bool m_switching = false;
 };

@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -582,6 +583,143 @@ TEST_F(RtfEditorTest, PreviewShowsTheDocument)
     });
     editor->Afdrukvoorbeld1Click();
     EXPECT_EQ(title, QStringLiteral("Afdrukvoorbeeld: Een"));
+}
+
+// The page of every paragraph's start and end as the printed layout of the document has it now.
+std::vector<int> PrintedPages(const RtfContent& content, const QTextDocument& shown)
+{
+    const std::unique_ptr<QTextDocument> paged = RtfPagedBody(content, shown);
+    std::vector<int> pages;
+    for (QTextBlock block = paged->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = paged->documentLayout()->blockBoundingRect(block);
+        for (const int at : {0, block.length() - 1}) {
+            const QTextLine line = block.layout()->lineForTextPosition(at);
+            pages.push_back(
+                static_cast<int>((box.top() + (line.isValid() ? line.y() : 0) + 0.01) / paged->pageSize().height()) +
+                1);
+        }
+    }
+    return pages;
+}
+
+// The page the status bar shows for the same places, once the editor has caught up.
+std::vector<int> ShownPages(TRTFEdit& editor)
+{
+    QTextEdit* edit = editor.CurrentEditor();
+    const auto* pending = editor.findChild<QTimer*>(QStringLiteral("PageTimer"));
+    std::vector<int> pages;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        for (const int at : {0, block.length() - 1}) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + at);
+            edit->setTextCursor(cursor);
+            for (int i = 0; i < 5000 && pending->isActive(); ++i)
+                QTest::qWait(1);
+            EXPECT_FALSE(pending->isActive());
+            EXPECT_EQ(editor.StatusText(0), QStringLiteral("Pag:%1").arg(editor.CurrentPage));
+            pages.push_back(editor.CurrentPage);
+        }
+    }
+    return pages;
+}
+
+// The status bar's page follows typing, joined and split paragraphs, pasted paragraphs, larger letters, a removed
+// page break and undo anywhere in the document, as the printed pages have them.
+TEST_F(RtfEditorTest, PageOfTheCursorFollowsEveryEdit)
+{
+    std::string body;
+    for (int i = 0; i < 90; ++i)
+        body += (i % 7 == 0 ? "{\\fs36 Kop " : "{Regel ") + std::to_string(i) + "} " +
+                std::string(static_cast<std::size_t>(i % 5) * 40, 'x') + (i == 45 ? "\\par\\page " : "\\par ");
+    AddReport("Lang", body);
+    editor->show();
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    QTextEdit* edit = editor->CurrentEditor();
+    const RtfContent& content = editor->CurrentDocument()->Content;
+    ASSERT_GE(PrintedPages(content, *edit->document()).back(), 3);
+    auto at = [edit](int block, int offset = 0) {
+        QTextCursor cursor(edit->document()->findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + offset);
+        edit->setTextCursor(cursor);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> edits = {
+        {"typing", [&] { at(30, 3), QTest::keyClicks(edit, QStringLiteral("tekst erbij")); }},
+        {"enter", [&] { at(10, 2), QTest::keyClick(edit, Qt::Key_Return); }},
+        {"backspace joins", [&] { at(20), QTest::keyClick(edit, Qt::Key_Backspace); }},
+        {"delete joins",
+         [&] { at(5, edit->document()->findBlockByNumber(5).length() - 1), QTest::keyClick(edit, Qt::Key_Delete); }},
+        {"selection over paragraphs typed over",
+         [&] {
+             at(12, 1);
+             for (int i = 0; i < 6; ++i)
+                 QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+             QTest::keyClick(edit, Qt::Key_Z);
+         }},
+        {"paste",
+         [&] {
+             QGuiApplication::clipboard()->setText(QStringLiteral("een\ntwee\ndrie\nvier\nvijf\nzes\nzeven"));
+             at(3, 1), QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"larger letters",
+         [&] {
+             at(15);
+             QTextCursor cursor = edit->textCursor();
+             cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 4);
+             QTextCharFormat big;
+             big.setFontPointSize(30);
+             cursor.mergeCharFormat(big);
+         }},
+        {"page break removed",
+         [&] {
+             for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+                 if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
+                     QTextCursor cursor(b);
+                     QTextBlockFormat format = b.blockFormat();
+                     format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                     cursor.setBlockFormat(format);
+                 }
+             }
+         }},
+        {"undo", [&] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); }},
+        {"a table", [&] { at(8), edit->textCursor().insertTable(3, 2); }},
+        {"everything removed",
+         [&] {
+             edit->selectAll();
+             QTest::keyClick(edit, Qt::Key_Delete);
+         }},
+        {"typed anew", [&] { QTest::keyClicks(edit, QStringLiteral("nieuw")); }},
+    };
+    EXPECT_EQ(ShownPages(*editor), PrintedPages(content, *edit->document()));
+    for (const auto& [name, change] : edits) {
+        change();
+        EXPECT_EQ(ShownPages(*editor), PrintedPages(content, *edit->document())) << name;
+    }
+}
+
+// In a long document the page comes while the keys stay prompt, and printing the current page waits for it.
+TEST_F(RtfEditorTest, PageOfTheCursorInALongDocument)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += "Regel " + std::to_string(i) + "\\par ";
+    AddReport("Lang", body);
+    editor->show();
+    QTextEdit* edit = editor->CurrentEditor();
+    const RtfContent& content = editor->CurrentDocument()->Content;
+    const int last = PrintedPages(content, *edit->document()).back();
+    edit->moveCursor(QTextCursor::End);
+    QTRY_COMPARE_WITH_TIMEOUT(editor->StatusText(0), QStringLiteral("Pag:%1").arg(last), 20000);
+    edit->moveCursor(QTextCursor::Start);
+    edit->textCursor().insertText(QStringLiteral("x"));
+    edit->moveCursor(QTextCursor::End);
+    QTimer::singleShot(0, editor.get(), [] {
+        if (auto* dialog = qobject_cast<TRTFPrintDlg*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    editor->Print1Click();
+    EXPECT_EQ(editor->CurrentPage, last);
+    EXPECT_EQ(editor->StatusText(0), QStringLiteral("Pag:%1").arg(last));
 }
 
 } // namespace

@@ -1,0 +1,279 @@
+// The RTF editor on large files, as a user meets it: opening a file ("Openen" up to the first page drawn), a key
+// typed at the start, in the middle and at the end of the document, and a cursor move (arrow down) after typing,
+// each with the painting it causes; the page number in the status bar once the typing pauses; resident memory
+// after opening (beside what the reader's document alone takes) and after the typing; the time to refuse a file
+// one paragraph over the limit. Shapes as in bench/RtfRead_bench.cpp: report-shaped paragraphs, paragraph-heavy
+// (up to the paragraph limit at 8 MB) and format-heavy (up to the limit of changes of format at 8 MB), at 1, 4
+// and 8 MB. Goals (Release): a key and a cursor move under 16 ms median at 1 MB and under 50 ms at 8 MB; opening
+// 8 MB under 2 s; a file over a limit refused within 0.5 s; resident after opening under three times the reader's
+// document, and flat over typing.
+//
+//   RtfEdit_bench [shape ...] [1|4|8 ...] [--keys N]    shapes: report, paragraphs, formats, refuse
+
+#include "platform/TwoPhase.h"
+#include "printing/RtfReader.h"
+#include "printing/rtf_Editor.h"
+#include "tests/doubles/FakeFileDialogs.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
+                          "{\\colortbl;\\red255\\green0\\blue0;}\\paperw11909\\paperh16834\\margl1200\\margr1200\n";
+
+// `piece` repeated up to about `bytes`.
+std::string Filled(const std::string& piece, std::size_t bytes)
+{
+    std::string rtf = kHead;
+    rtf.reserve(bytes + piece.size() + 2);
+    while (rtf.size() + piece.size() + 1 < bytes)
+        rtf += piece;
+    return rtf + "}";
+}
+
+std::string Shape(const std::string& shape, int megabytes)
+{
+    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(megabytes) << 20, RtfMaxBytes - 4096);
+    if (shape == "report")
+        return Filled("\\pard\\tx5040\\tqr\\tx6240 Vrijstelling kind {\\b vet} en {\\cf1 rood}\\tab \\'80\\tab 1.234 "
+                      "tekst van een lange regel in het rapport\\par\n",
+                      bytes);
+    // 200,000 paragraphs in 8 MB.
+    const std::size_t perParagraph = (RtfMaxBytes - 4096) / static_cast<std::size_t>(RtfLimits{}.paragraphs) + 1;
+    if (shape == "paragraphs") {
+        std::string text = "Regel ";
+        while (text.size() + 5 < perParagraph)
+            text += "x";
+        return Filled(text + "\\par\n", bytes);
+    }
+    // 400,000 changes of format in 8 MB, four in a paragraph.
+    std::string text = "\\b aa\\b0 bb\\b cc\\b0 d";
+    while (text.size() + 5 < 2 * perParagraph)
+        text += "d";
+    return Filled(text + "\\par\n", bytes);
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double Settled()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    return ResidentMegabytes();
+}
+
+double Milliseconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+// The work a key or a move causes, painting included.
+template <typename F>
+double Timed(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    QCoreApplication::processEvents();
+    return Milliseconds(t);
+}
+
+void Print(const std::string& shape, int mb, const char* what, std::vector<double> v, const char* unit = "ms")
+{
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    std::printf("%-10s %d MB  %-22s min %9.1f  median %9.1f  max %9.1f %s (n=%zu)\n", shape.c_str(), mb, what,
+                v.front(), v[v.size() / 2], v.back(), unit, v.size());
+    std::fflush(stdout);
+}
+
+void SetCursor(QTextEdit* edit, int position)
+{
+    QTextCursor c = edit->textCursor();
+    c.setPosition(position);
+    edit->setTextCursor(c);
+    QCoreApplication::processEvents();
+}
+
+// Lets the editor's timers that wait for a pause in the typing run; the time they took.
+double Pause()
+{
+    QElapsedTimer wall;
+    wall.start();
+    double busy = 0;
+    while (wall.elapsed() < 1500) {
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        busy = std::max(busy, Milliseconds(t));
+        QThread::msleep(2);
+    }
+    return busy;
+}
+
+std::string StatusLine(const TRTFEdit& editor)
+{
+    return (editor.StatusText(0) + QLatin1Char(' ') + editor.StatusText(1) + QLatin1Char(' ') + editor.StatusText(2))
+        .toStdString();
+}
+
+void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
+{
+    const std::string rtf = Shape(shape, mb);
+    const std::string path = dir.filePath(QString::fromStdString(shape + std::to_string(mb) + ".rtf")).toStdString();
+    std::ofstream(path, std::ios::binary) << rtf;
+
+    // The reader's document alone.
+    double readerMb = 0;
+    {
+        const double before = Settled();
+        RtfContent content;
+        QElapsedTimer t;
+        t.start();
+        if (!ReadRtf(rtf, content))
+            std::printf("%s %d MB: not read\n", shape.c_str(), mb);
+        Print(shape, mb, "read (reader alone)", {Milliseconds(t)});
+        readerMb = Settled() - before;
+    }
+    Settled();
+
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs files;
+    ScopedFakePrinterService printers;
+    const double before = Settled();
+    TwoPhasePtr<TRTFEdit> editor(CreateTwoPhase<TRTFEdit>());
+    editor->show();
+    QCoreApplication::processEvents();
+    const double shown = Settled();
+    files.Fake().answers.push_back(path);
+    const double open = Timed([&] { editor->OpenDoc1Click(); });
+    Print(shape, mb, "open to first paint", {open});
+    Pause();
+    const double opened = Settled();
+    std::printf("%-10s %d MB  resident: reader's document %.1f MB, editor after opening %.1f MB (%.2fx), "
+                "editor window %.1f MB\n",
+                shape.c_str(), mb, readerMb, opened - shown, (opened - shown) / std::max(readerMb, 0.1),
+                shown - before);
+
+    QTextEdit* edit = editor->CurrentEditor();
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    edit->setFocus();
+    const int length = edit->document()->characterCount();
+    std::vector<double> pause;
+    const struct
+    {
+        const char* name;
+        int position;
+    } places[] = {{"key at start", 0}, {"key in the middle", length / 2}, {"key at the end", length - 1}};
+    for (const auto& place : places) {
+        SetCursor(edit, place.position);
+        std::vector<double> ms;
+        for (int i = 0; i < keys; ++i)
+            ms.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
+        Print(shape, mb, place.name, ms);
+        pause.push_back(Pause());
+    }
+    SetCursor(edit, length / 2);
+    std::vector<double> moves;
+    for (int i = 0; i < keys; ++i) {
+        QTest::keyClick(edit, Qt::Key_B);
+        moves.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_Down); }));
+    }
+    Print(shape, mb, "move after a key", moves);
+    pause.push_back(Pause());
+    moves.clear();
+    for (int i = 0; i < keys; ++i)
+        moves.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_Down); }));
+    Print(shape, mb, "move", moves);
+    Print(shape, mb, "longest step in pause", pause);
+    std::printf("%-10s %d MB  resident after %d keys: %.1f MB (after opening %.1f)  %s\n", shape.c_str(), mb, 4 * keys,
+                Settled() - shown, opened - shown, StatusLine(*editor).c_str());
+    edit->document()->setModified(false);
+    editor.reset();
+    Settled();
+}
+
+// A file one paragraph over the limit: refused with a message, no document.
+void RefuseCase(const QDir& dir, int runs)
+{
+    const std::string path = dir.filePath(QStringLiteral("over.rtf")).toStdString();
+    {
+        std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
+        for (int i = 0; i <= RtfLimits{}.paragraphs; ++i)
+            rtf += "a\\par\n";
+        std::ofstream(path, std::ios::binary) << rtf << "}";
+    }
+    FakeMessageBox boxes;
+    ScopedFakeFileDialogs files;
+    ScopedFakePrinterService printers;
+    TwoPhasePtr<TRTFEdit> editor(CreateTwoPhase<TRTFEdit>());
+    editor->show();
+    QCoreApplication::processEvents();
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        files.Fake().answers.push_back(path);
+        ms.push_back(Timed([&] { editor->OpenDoc1Click(); }));
+    }
+    Print("refuse", 1, "over the paragraphs", ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<std::string> shapes;
+    std::vector<int> sizes;
+    int keys = 9;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--keys" && i + 1 < argc)
+            keys = std::atoi(argv[++i]);
+        else if (a == "1" || a == "4" || a == "8")
+            sizes.push_back(std::atoi(argv[i]));
+        else
+            shapes.push_back(a);
+    }
+    if (shapes.empty())
+        shapes = {"report", "paragraphs", "formats", "refuse"};
+    if (sizes.empty())
+        sizes = {1, 4, 8};
+    QTemporaryDir dir;
+    for (const std::string& shape : shapes) {
+        if (shape == "refuse") {
+            RefuseCase(QDir(dir.path()), 3);
+            continue;
+        }
+        for (const int mb : sizes)
+            EditorCase(QDir(dir.path()), shape, mb, keys);
+    }
+    return 0;
+}
