@@ -214,6 +214,15 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     Print(shape, mb, "longest step in pause", pause);
     std::printf("%-10s %d MB  resident after %d keys: %.1f MB (after opening %.1f)  %s\n", shape.c_str(), mb, 4 * keys,
                 Settled() - shown, opened - shown, StatusLine(*editor).c_str());
+    // As many keys again, spread over the document: the memory of the first round stays, no more comes.
+    const double first = Settled();
+    for (int i = 0; i < 4 * keys; ++i) {
+        SetCursor(edit, edit->document()->characterCount() * (i % 4) / 4);
+        QTest::keyClick(edit, Qt::Key_C);
+    }
+    Pause();
+    std::printf("%-10s %d MB  resident after %d keys more: %.1f MB (before them %.1f)\n", shape.c_str(), mb, 4 * keys,
+                Settled() - shown, first - shown);
     edit->document()->setModified(false);
     editor.reset();
     Settled();
