@@ -8,6 +8,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
+#include "framework/VynSubForm.h"
 #include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
@@ -237,7 +238,11 @@ void Converteren(TVynHoofdForm& main)
     std::string converted;
     (void)main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&converted));
     // Opened once the dialog is gone, so the new case starts on a main window without a dialog.
-    if (!converted.empty())
+    if (!converted.empty()) {
         if (ITmMain* tm = TmMain())
             tm->OpenCaseFile(converted);
+    } else if (TVynSubForm* page = main.CurrentPageForm()) {
+        // A conversion that failed emptied the case: the page shows the empty one, not the figures it held.
+        page->UpdateDispatch();
+    }
 }

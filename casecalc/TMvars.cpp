@@ -44,14 +44,9 @@ void InitCaseDefaults(TMvarsData& d)
 
 void ClearCase(TMvarsData& d)
 {
-    zero(d.Str40);
-    zero(d.Str79);
-    zero(d.Getallen);
-    zero(d.OuderWaarden);
-    zero(d.VormResultaten);
-    zero(d.Kar1);
-    zero(d.Bezit);
-    zero(d.Kinderen);
+    // Nothing of the previous case may reach the next client's file: the scenarios, their results, the base
+    // situation, the timelines and the chart data go as well, so the empty case is the one a start makes.
+    zero(d);
     d.Str40[str40::Berekeningsdatum] = TodayLong();
     d.Getallen[getal::VorderingsRente] = 600;
     d.RentePercVordering = 6.0L;

@@ -368,10 +368,10 @@ inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
 void InitCaseDefaults();
 void InitCaseDefaults(TMvarsData& data);
 
-// Makes the empty case: zeroes Str40, Str79, Getallen, OuderWaarden, VormResultaten, Kar1, Bezit and Kinderen; the
-// calculation date (Str40[str40::Berekeningsdatum]) becomes today; claim interest 6 % (Getallen[getal::VorderingsRente]
-// = 600), statutory interest 2 %; then InitCaseDefaults. The scenarios, their results, the timelines, the top-up
-// legacies, the chart data and the base situation keep their values.
+// Makes the empty case, as the program's start has it: every record and scalar zeroed (the scenarios, their
+// results, the timelines, the top-up legacies, the chart data and the base situation included); the calculation
+// date (Str40[str40::Berekeningsdatum]) becomes today; claim interest 6 % (Getallen[getal::VorderingsRente] = 600),
+// statutory interest 2 %; then InitCaseDefaults.
 void ClearCase();
 void ClearCase(TMvarsData& data);
 

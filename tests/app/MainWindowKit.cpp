@@ -79,6 +79,24 @@ MainWindowKit::~MainWindowKit()
 void MainWindowKit::Start()
 {
     writeCase(CaseFile());
+    Launch();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    m_main->OpenCaseFile(CaseFile());
+    apptest::settle();
+    ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+    ASSERT_EQ(Shown(), "Personalia/Personen");
+    boxes.Clear();
+}
+
+void MainWindowKit::Launch()
+{
+    if (m_main != nullptr) {
+        DestroyTwoPhase(m_main);
+        m_main = nullptr;
+        QCoreApplication::sendPostedEvents();
+    }
+    DocumentModified = false; // as a process starts
     m_main = CreateTwoPhase<KitMain>();
     // As main() builds it: the costly page forms come after the first paint, one per turn of the event loop.
     m_main->SetDeferredPageForms(true);
@@ -88,11 +106,6 @@ void MainWindowKit::Start()
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_main));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_main->AllPageFormsCreated(); }, 20000)) << "late page forms";
     apptest::settle();
-    m_main->OpenCaseFile(CaseFile());
-    apptest::settle();
-    ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
-    ASSERT_EQ(Shown(), "Personalia/Personen");
-    boxes.Clear();
 }
 
 QWidget* MainWindowKit::Focus() { return QApplication::focusWidget(); }

@@ -60,6 +60,9 @@ protected:
     // Builds and shows the window, opens the kit's case (two parents without children, two assets) and brings the
     // Personalia page on screen; the window is active.
     void Start();
+    // Builds and shows the window as main() does, with no case opened: a start of the program (the settings of
+    // the kit's earlier windows stay). A window the kit had is destroyed first.
+    void Launch();
     [[nodiscard]] TfTmMain& Main() const { return *m_main; }
     [[nodiscard]] std::string CaseFile() const { return docs() + "Kit"; }
 

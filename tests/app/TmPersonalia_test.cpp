@@ -386,6 +386,8 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     EXPECT_EQ(Str40[str40::NaamOuder2].view(), "Marie");
     EXPECT_EQ(Str40[str40::GebDatumOuder2].view(), saved.Str40[str40::GebDatumOuder2].view());
     EXPECT_EQ(Kinderen[1].Naam.view(), "Piet");
+    // The age is a figure of the calculation, not of the file: the page's pass gives it again.
+    form->CalcPagina();
     EXPECT_EQ(LeeftijdOuder1, saved.LeeftijdOuder1);
 
     // A file cut short: EOpenFout, and the case in memory stays as it was.

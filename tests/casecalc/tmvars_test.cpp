@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 using ::testing::HasSubstr;
 
@@ -64,7 +65,7 @@ TEST_F(CaseRecords, PackedScalarsStoreLittleEndianAndCheckTheirArithmetic)
     EXPECT_THROW((void)OuderWaarden[ouder::Ouder1 - 1][ouderwaarde::Correctie], RangeError);
 }
 
-TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
+TEST_F(CaseRecords, NewCaseClearsEveryRecord)
 {
     Str40[str40::NaamOuder1] = "Jansen";
     Str79[str79::Laatste] = "lange tekst";
@@ -103,13 +104,21 @@ TEST_F(CaseRecords, NewCaseClearsInputsAndKeepsScenarios)
     EXPECT_EQ(DeelLangstlevendePerc, 1.0L);
     EXPECT_EQ(OprentingsPerc, 0.0L);
 
-    EXPECT_EQ(Scenarios[3].Omschrijving, "Vorige");
-    EXPECT_EQ(Uitgangssituatie.HuidigBezit, 1234);
-    EXPECT_EQ(Afvullegaten[0][1], 55);
-    EXPECT_EQ(Grafiekdata[1][7][21].Totaal, 66);
-    EXPECT_EQ(RentePercSamengesteld, 5.5L);
-    EXPECT_EQ(OprentingVorderingenPerc, 3.0L);
-    EXPECT_EQ(LeeftijdOuder1, 70);
+    // Nothing of the previous case stays for the next client.
+    EXPECT_TRUE(Scenarios[3].Omschrijving.empty());
+    EXPECT_EQ(Uitgangssituatie.HuidigBezit, 0);
+    EXPECT_EQ(Afvullegaten[0][1], 0);
+    EXPECT_EQ(Grafiekdata[1][7][21].Totaal, 0);
+    EXPECT_EQ(RentePercSamengesteld, 0.0L);
+    EXPECT_EQ(OprentingVorderingenPerc, 0.0L);
+    EXPECT_EQ(LeeftijdOuder1, 0);
+    // The empty case is the one a start has.
+    auto fresh = std::make_unique<TMvarsData>();
+    InitCaseDefaults(*fresh);
+    fresh->Str40[str40::Berekeningsdatum] = "12122022";
+    fresh->Getallen[getal::VorderingsRente] = 600;
+    fresh->RentePercVordering = 6.0L;
+    EXPECT_EQ(std::memcmp(&Mvars, fresh.get(), sizeof(TMvarsData)), 0);
 }
 
 TEST_F(CaseRecords, DefaultsAndFormResults)
