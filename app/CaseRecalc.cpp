@@ -22,6 +22,13 @@ void RecalcForPages()
             sub32(VrijstellingEchtgenoot(), OuderWaarden[p][ouderwaarde::Imputatie].get()));
 }
 
+void RecalcForInputPages()
+{
+    RecalcForPages();
+    if (EditInProgress())
+        CalcScenarios();
+}
+
 namespace {
 
 constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "

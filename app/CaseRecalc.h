@@ -16,3 +16,10 @@ void RecalcForPages();
 // to the edit, which puts everything back and refuses the input; otherwise the case is put back whole and the
 // failure is shown, so the page shows the figures of the case it holds.
 void RecalcPageWithScenarios(const std::function<void()>& pageFigures);
+
+// The recalculation of the Personalia and Bezit pages: RecalcForPages, and within an edit the scenarios as well,
+// in the edit's transaction. An edit there changes what the scenarios run over (the calculation date, a birth
+// date, the life table, the assets), so figures they cannot carry refuse the edit as any other, and the case
+// never holds form results of one input beside scenario results of another. A pass without an edit (a visit, a
+// refresh) calculates the pages only.
+void RecalcForInputPages();

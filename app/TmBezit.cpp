@@ -291,7 +291,7 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-void TfBezit::CalcPagina() { RecalcForPages(); }
+void TfBezit::CalcPagina() { RecalcForInputPages(); }
 
 void TfBezit::UpdateTekst()
 {

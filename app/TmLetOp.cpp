@@ -343,8 +343,8 @@ void ShowWarnings(TVynHoofdForm& main)
     TVynSubForm* page = main.CurrentPageForm();
     if (page != nullptr && !page->ValidateActiveInput())
         return;
-    RecalcForPages();
-    CalcScenarios();
+    // One transaction: figures the scenarios cannot carry leave the case whole, with a message.
+    RecalcPageWithScenarios({});
     if (!main.AskSaveChanges())
         return;
     TLetOpParam param;

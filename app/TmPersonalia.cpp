@@ -349,7 +349,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::CalcPagina() { RecalcForPages(); }
+void TfPersonalia::CalcPagina() { RecalcForInputPages(); }
 
 void TfPersonalia::AfterUpdateControls()
 {

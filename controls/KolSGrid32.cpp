@@ -432,7 +432,11 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
             const TGridCoord typedCell = m_pendingCell;
             TEditResult edit = TEditResult::Unchanged;
             try {
-                edit = Commit({value});
+                // Queued behind a running recalculation: the typing's entry goes when the edit does not land.
+                edit = Commit({value}, [grid = QPointer<TKolomGrid>(this), typingPushed, typedCell](bool landed) {
+                    if (!landed && typingPushed && grid != nullptr)
+                        grid->dropTypingUndo(typedCell);
+                });
             } catch (const std::exception& error) {
                 ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
             }

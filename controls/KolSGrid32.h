@@ -182,8 +182,9 @@ protected:
 private:
     void columnReadonlyChanged(TColObject& column);
     // Commits the pasted values with one recalculation (the recalculation alone when none changed).
-    TEditResult commitPaste(const std::vector<TBindingValue>& values);
-    TEditResult pasteText(int startColumn, int startRow, const std::string& text, bool& written);
+    TEditResult commitPaste(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
+    TEditResult pasteText(int startColumn, int startRow, const std::string& text, bool& written,
+                          const TQueuedOutcome& whenQueued);
     [[nodiscard]] TUndoRec blockUndo(int startColumn, int startRow, const std::string& text) const;
     // The typing of the edited cell pushed its former text: a refused edit takes the entry off again.
     void dropTypingUndo(TGridCoord cell);

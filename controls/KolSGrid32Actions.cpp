@@ -167,6 +167,8 @@ bool TKolomGrid::DoUndo()
     }
     if (ValidateCell(-1, -1) != 0)
         return false;
+    // An edit still queued was made on what the undo puts back.
+    DropQueuedEdits();
     TUndoRec entry;
     list->UndoList().Pop(entry);
     auto* grid = qobject_cast<TKolomGrid*>(entry.Grid.data());
@@ -235,8 +237,16 @@ TEditResult TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUnd
     // The entry holds the block's texts before the paste; it is pushed only when the paste landed.
     TUndoRec undo = withUndo ? blockUndo(c.X, c.Y, text) : TUndoRec{};
     bool written = false;
-    const TEditResult result = pasteText(c.X, c.Y, text, written);
-    if (withUndo && written && result != TEditResult::Refused)
+    // A paste queued behind a running recalculation gets its entry when it lands, never when it is refused.
+    TQueuedOutcome whenQueued;
+    if (withUndo)
+        whenQueued = [grid = QPointer<TKolomGrid>(this), undo](bool landed) {
+            if (landed && grid != nullptr)
+                if (TVarList* list = BindingListOf(grid.data()))
+                    list->UndoList().Add(undo);
+        };
+    const TEditResult result = pasteText(c.X, c.Y, text, written, whenQueued);
+    if (withUndo && written && result != TEditResult::Refused && result != TEditResult::Queued)
         if (TVarList* list = BindingListOf(this))
             list->UndoList().Add(std::move(undo));
     // The block entry covers the paste (or the undo restored the cell): a later edit of the cell starts from the
@@ -249,11 +259,12 @@ TEditResult TKolomGrid::PasteAtCurrentCell(const std::string& text, bool withUnd
 bool TKolomGrid::PasteText(int startColumn, int startRow, const std::string& text)
 {
     bool written = false;
-    (void)pasteText(startColumn, startRow, text, written);
+    (void)pasteText(startColumn, startRow, text, written, {});
     return !FilterPasteText(text).empty();
 }
 
-TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::string& raw, bool& written)
+TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::string& raw, bool& written,
+                                  const TQueuedOutcome& whenQueued)
 {
     written = false;
     const std::string text = FilterPasteText(raw);
@@ -321,7 +332,7 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
                 SetCells(c.X, c.Y, StripString(Cells(c.X, c.Y), Column(c.X)));
         }
     }
-    const TEditResult result = commitPaste(values);
+    const TEditResult result = commitPaste(values, whenQueued);
     if (result == TEditResult::Refused) {
         // The transaction put the case and the bound cells back and said why; cells bound nowhere follow.
         for (auto it = former.rbegin(); it != former.rend(); ++it)
@@ -339,9 +350,9 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
     return result;
 }
 
-TEditResult TKolomGrid::commitPaste(const std::vector<TBindingValue>& values)
+TEditResult TKolomGrid::commitPaste(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
 {
-    const TEditResult result = Commit(values);
+    const TEditResult result = Commit(values, whenQueued);
     const TGridCoord c = Current();
     // Without a changed value the page is still recalculated, as after any paste.
     if (result == TEditResult::Unchanged && AutoRecalc && c.X >= 0 && c.X < ColumnListCount() && c.Y >= FixedRows())

@@ -123,6 +123,9 @@ extern std::string PreviousYearFolder; // settings key "Dir_VorigJaar"
 
 // Shown at a start after a run that did not end normally.
 inline constexpr char kNotCorrectlyClosed[] = " werd niet correct afgesloten.";
+// Shown at a start after a run that the system ended while changes were not saved.
+inline constexpr char kChangesNotSaved[] =
+    " werd door het systeem afgesloten; de wijzigingen van de vorige sessie zijn niet opgeslagen.";
 
 // The document named on a command line: the arguments before the first switch ("/x"), trimmed and joined with
 // single blanks, as a name with blanks may come in pieces. The program's own start and a hand-over read it alike.
@@ -316,6 +319,9 @@ public:
     [[nodiscard]] bool NetworkIniWritable() const { return m_networkWritable; }
     std::string ProgramName;
     bool PreviousRunEndedNormally = true;
+    // The previous run was ended by the system with changes that no save reached (settings key
+    // "Wijzigingen_niet_opgeslagen", read and cleared at the start).
+    bool PreviousRunLostChanges = false;
     std::string DocumentLeftOpen;
     int DocumentNumberLeftOpen = 0;
 
@@ -467,7 +473,8 @@ public:
     virtual void AtClose();
     // The end of the session (the desktop logging out): the window closes without a question. Unsaved work of a
     // named document is saved when autosave is on, and the close is recorded as normal; work that could not be
-    // saved leaves the record of an unclean end, so the next start reopens the document.
+    // saved, named or not, leaves the record of an unclean end with its changes lost, so the next start says so
+    // and reopens a named document.
     void EndSession();
 
     // --- warnings in the contents ---

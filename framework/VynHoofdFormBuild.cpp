@@ -190,9 +190,20 @@ void TVynHoofdForm::BouwVyn()
         StartupTrace(className + ".InitInfoBalk");
         InitInfoBalk();
         VulCaption();
+        // Changes the system's end of the last session did not let a save reach: said plainly, with the case.
+        const std::string lost = PreviousRunLostChanges
+                                     ? IniBestand().VolledigeNaam + kChangesNotSaved +
+                                           (DocumentLeftOpen.empty() ? std::string("\r\nHet bestand had nog geen naam.")
+                                                                     : "\r\nHet bestand: \r\n" + DocumentLeftOpen)
+                                     : std::string();
         if (PreviousRunEndedNormally || !commandLineFile().empty()) {
             // After an unclean end the document asked for is opened; the one left open is only named.
-            if (!PreviousRunEndedNormally && !DocumentLeftOpen.empty())
+            if (!lost.empty())
+                ShowMessageBox(lost + (DocumentLeftOpen.empty() ? std::string()
+                                                                : "\r\nHet staat bij de recente bestanden, zoals het "
+                                                                  "het laatst is opgeslagen."),
+                               TMsgDlgType::mtWarning, mbOK, 0);
+            else if (!PreviousRunEndedNormally && !DocumentLeftOpen.empty())
                 ShowMessageBox(
                     IniBestand().VolledigeNaam + kNotCorrectlyClosed + "\r\n" +
                         "Het bestand dat toen open was: " + "\r\n" + DocumentLeftOpen + "\r\n" +
@@ -204,11 +215,15 @@ void TVynHoofdForm::BouwVyn()
                 WijzigBestandsMenu();
             }
         } else if (!DocumentLeftOpen.empty()) {
-            ShowMessageBox(IniBestand().VolledigeNaam + kNotCorrectlyClosed + "\r\n" +
-                               "Het desbetreffende bestand wordt nu heropend: " + "\r\n" + DocumentLeftOpen + "\r\n" +
-                               "Controleer of er gegevens verloren zijn gegaan.",
+            ShowMessageBox(!lost.empty()
+                               ? lost + "\r\nHet wordt nu heropend zoals het het laatst is opgeslagen."
+                               : IniBestand().VolledigeNaam + kNotCorrectlyClosed + "\r\n" +
+                                     "Het desbetreffende bestand wordt nu heropend: " + "\r\n" + DocumentLeftOpen +
+                                     "\r\n" + "Controleer of er gegevens verloren zijn gegaan.",
                            TMsgDlgType::mtWarning, mbOK, 0);
             ReopenDocument(DocumentLeftOpen);
+        } else if (!lost.empty()) {
+            ShowMessageBox(lost, TMsgDlgType::mtWarning, mbOK, 0);
         }
         PreviousRunEndedNormally = true;
         StartHetProgramma();

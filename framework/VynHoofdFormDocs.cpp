@@ -121,6 +121,11 @@ bool TVynHoofdForm::AskSaveChanges()
     }
     if (result && !CurrentDocument().empty())
         DocumentReleased(CurrentDocument());
+    // The page stays: its taken input leaves it idle, as a pass does, so the next edit's pass does not set its
+    // bindings (and undo list) up anew as for a page entered.
+    if (!result)
+        if (TVynSubForm* current = CurrentPageForm(); current != nullptr && current->UpdateStatus == usAccepted)
+            current->ResetStatus();
     return result;
 }
 
@@ -138,6 +143,8 @@ bool TVynHoofdForm::NewDocument()
 
 void TVynHoofdForm::ResetAlles()
 {
+    // An edit still queued belongs to the case that goes.
+    DropQueuedEdits();
     TakeUsageSample();
     SetCurrentDocument({});
     DocumentModified = false;
@@ -471,7 +478,10 @@ void TVynHoofdForm::ReopenDocument(const std::string& file)
     if (file.empty())
         return;
     DocumentReleased(file);
-    Leesgegevens(file);
+    // A document that cannot be opened again is no longer the one left open: a later unclean end must not
+    // name it again.
+    if (!Leesgegevens(file) && CurrentDocument().empty())
+        forgetClosedDocument();
 }
 
 bool TVynHoofdForm::autosaveBlocked() const
@@ -571,9 +581,12 @@ void TVynHoofdForm::EndSession()
         }
     });
     RunGuarded("TVynHoofdForm.AtClose", [this] { AtClose(); });
-    if (DocumentModified && !CurrentDocument().empty() && m_ini != nullptr) {
+    // Changes no save reached, of a named case or not, are lost: the next start says so.
+    if (DocumentModified && m_ini != nullptr) {
         RunGuarded("TVynHoofdForm.EndSession", [this] {
+            const TKorvadinINI::WriteBatch batch(*m_ini);
             m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
+            m_ini->WriteBool(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen", true);
             PreviousRunEndedNormally = false;
         });
     }

@@ -171,8 +171,12 @@ void TVynHoofdForm::VerwerkIniBestand()
     PreviousRunEndedNormally = ini.ReadBool(section, "Correct_afgesloten", true);
     DocumentLeftOpen = ini.ReadString(section, "Huidige_Bestand", "");
     DocumentNumberLeftOpen = ini.ReadInteger(section, "Huidig_DocumentID", 0);
+    PreviousRunLostChanges = !PreviousRunEndedNormally && ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false);
     try {
         ini.WriteBool(section, "Correct_afgesloten", false);
+        // Said once: a later unclean end is reported on its own.
+        if (ini.ValueExists(section, "Wijzigingen_niet_opgeslagen"))
+            ini.DeleteKey(section, "Wijzigingen_niet_opgeslagen");
     } catch (const std::exception&) {
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }

@@ -542,37 +542,54 @@ int s_editDepth = 0;
 struct QueuedValue
 {
     QPointer<QWidget> Control;
+    const TVarList* List = nullptr; // compared only: the control must still bind through the same list
     std::int32_t Column = 0;
     std::int32_t Row = 0;
     bool Cell = false;
     TWaardeRec Value;
 };
 
-void runQueued(const std::vector<QueuedValue>& queued)
+// Counts the cases and forms queued edits can belong to; DropQueuedEdits starts a new one.
+std::uint64_t s_queueGeneration = 0;
+
+void runQueued(const std::vector<QueuedValue>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued)
 {
     std::vector<TBindingValue> values;
-    for (const QueuedValue& item : queued) {
-        QWidget* control = item.Control.data();
-        if (control == nullptr)
-            continue;
-        const TBinding binding = item.Cell ? CellBinding(control, item.Column, item.Row) : BindingOf(control);
-        if (binding)
-            values.push_back({binding, item.Value});
-    }
-    (void)Commit(values);
+    if (generation == s_queueGeneration)
+        for (const QueuedValue& item : queued) {
+            QWidget* control = item.Control.data();
+            if (control == nullptr || BindingListOf(control) != item.List)
+                continue;
+            const TBinding binding = item.Cell ? CellBinding(control, item.Column, item.Row) : BindingOf(control);
+            if (binding)
+                values.push_back({binding, item.Value});
+        }
+    TEditResult result = TEditResult::Unchanged;
+    bool landed = false;
+    ScopeExit tell([&] {
+        if (result != TEditResult::Queued && whenQueued)
+            whenQueued(landed);
+    });
+    if (values.empty())
+        return;
+    result = Commit(values, whenQueued);
+    landed = result == TEditResult::Landed || result == TEditResult::Unchanged;
 }
 
-void queue(const std::vector<TBindingValue>& values)
+void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
 {
     std::vector<QueuedValue> queued;
     for (const TBindingValue& item : values) {
         const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
-        queued.push_back({entry.Control, entry.Column, entry.Row,
+        queued.push_back({entry.Control, item.Binding.List, entry.Column, entry.Row,
                           dynamic_cast<IKolomGrid*>(entry.Control.data()) != nullptr, item.Value});
     }
     // Posted, as the program's own messages are: it runs once the running pass has ended.
     QMetaObject::invokeMethod(
-        qApp, [queued = std::move(queued)] { RunGuarded("Commit", [&queued] { runQueued(queued); }); },
+        qApp,
+        [queued = std::move(queued), generation = s_queueGeneration, whenQueued] {
+            RunGuarded("Commit", [&] { runQueued(queued, generation, whenQueued); });
+        },
         Qt::QueuedConnection);
 }
 
@@ -627,7 +644,9 @@ TEditResult Commit(const TBinding& binding, const TWaardeRec& value)
     return Commit(std::vector<TBindingValue>{TBindingValue{binding, value}});
 }
 
-TEditResult Commit(const std::vector<TBindingValue>& values)
+void DropQueuedEdits() { ++s_queueGeneration; }
+
+TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
 {
     std::vector<TBindingValue> live;
     for (const TBindingValue& item : values) {
@@ -645,7 +664,7 @@ TEditResult Commit(const std::vector<TBindingValue>& values)
         return owner != nullptr && owner->Recalculating();
     });
     if (s_editDepth > 0 || busy) {
-        queue(live);
+        queue(live, whenQueued);
         return TEditResult::Queued;
     }
 
@@ -668,6 +687,10 @@ TEditResult Commit(const std::vector<TBindingValue>& values)
             std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
             outside.push_back(std::move(before));
         }
+    // A refused edit leaves the undo lists as they were, also when its pass set a list up anew.
+    std::vector<std::pair<TVarList*, TUndoList>> undoBefore;
+    for (TVarList* list : lists)
+        undoBefore.emplace_back(list, list->UndoList());
     std::vector<TVarList*> written;
     for (const TBindingValue& item : live)
         if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value) &&
@@ -690,6 +713,8 @@ TEditResult Commit(const std::vector<TBindingValue>& values)
             for (auto it = outside.rbegin(); it != outside.rend(); ++it)
                 std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
             SetDocumentModified(wasModified);
+            for (auto& [list, undo] : undoBefore)
+                list->UndoList() = std::move(undo);
             for (TVarList* list : lists)
                 VarsNaarControls(*list);
             reportFailure();

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -307,8 +308,14 @@ enum class TEditResult : std::uint8_t {
 // kCalcOverflowMessage; any other failure: its text) and the result is Refused. A commit arriving while an edit
 // or its owner's recalculation runs is Queued. Ignored while the list writes its controls, and for a control
 // that is disabled. The caller puts back what only it knows of (a grid's undo entry, an unbound cell).
+// A queued edit belongs to the case and the form it was made in: when either is gone before it runs
+// (DropQueuedEdits) it is dropped. `whenQueued` hears, for a Queued result only, whether the edit landed once it
+// ran (false: refused or dropped), so a caller keeps an undo entry only for an edit that landed.
+using TQueuedOutcome = std::function<void(bool landed)>;
 TEditResult Commit(const TBinding& binding, const TWaardeRec& value);
-TEditResult Commit(const std::vector<TBindingValue>& values);
+TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued = {});
+// The case or the form of the edits still queued is gone (New, Open, an undo, a dialog hidden): they are dropped.
+void DropQueuedEdits();
 // A single control's value, read once from the control, through Commit.
 TEditResult CommitControl(QWidget* control);
 // The recalculation a commit runs, on its own (a paste with no changed value still recalculates once).

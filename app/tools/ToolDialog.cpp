@@ -1,6 +1,7 @@
 #include "app/tools/ToolDialog.h"
 
 #include "framework/VynMainLink.h"
+#include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ void TToolDialog::FormShown()
 
 void TToolDialog::hideEvent(QHideEvent* event)
 {
+    // An edit still queued in the tool must not write its fields, nor mark the case, once it is put away.
+    DropQueuedEdits();
     DocumentModified = m_savedModified;
     TVynDlgForm::hideEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "app/CaseRecalc.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
@@ -275,4 +276,97 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
     EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd].get(), 18);
     EXPECT_NE(figures(), shown);
+}
+
+// The calculation date sets the years before the first death that the scenarios run over: with a yearly income
+// before it of 60 million, 01-01-2048 gives figures the testament forms carry and the scenarios do not. Typed on
+// Personalia, the edit is refused as any other (one message, nothing changed), so the case never holds form
+// results of the new date beside scenario results of the old; the warnings command then leaves the case whole.
+TEST_F(EditTransactionTest, AnEditOnlyTheScenariosCannotCarryIsRefusedOnPersonalia)
+{
+    Start();
+    LoadLargeEstateCouple(500000, 2.0L);
+    for (int s = 1; s <= 4; ++s) {
+        Scenarios[s] = TScenarioRecord{};
+        Scenarios[s].TestamentLetter = "W";
+        Scenarios[s].RenteSoort = "s";
+    }
+    Scenarios[1].JaarInkomstenVoorOvl1 = 60000000;
+    {
+        CaseTransaction probe; // never committed: the case goes back
+        Str40[str40::Berekeningsdatum] = "01012048";
+        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_ANY_THROW(CalcScenarios()) << "the scenarios do not";
+    }
+    ShowPage("Testament/Varianten"); // the scenarios of the case as it is
+    ShowPage("Personalia/Personen");
+    ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    const auto before = std::make_unique<TMvarsData>(Mvars);
+    const bool modified = DocumentModified;
+    TKolomGrid* date = Grid("kgDatBerek");
+    const std::string shown = Trim(date->Cells(0, date->FixedRows()));
+
+    ClickCell(date, 0, 0);
+    if (QLineEdit* editor = date->InplaceEditor(); editor != nullptr && editor->isVisible())
+        editor->selectAll();
+    Type(QStringLiteral("01012048"));
+    Press(Qt::Key_Tab);
+
+    ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0) << "inputs and results as they were";
+    EXPECT_EQ(DocumentModified, modified);
+    EXPECT_EQ(Trim(date->Cells(0, date->FixedRows())), shown);
+
+    // The warnings command (F7) over figures the scenarios cannot carry: a message, and the scenarios' results
+    // and base situation as they were, not half of a new evaluation.
+    boxes.Clear();
+    Str40[str40::Berekeningsdatum] = "01012048";
+    const auto planted = std::make_unique<TMvarsData>(Mvars);
+    const auto sameBytes = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    mainkit::DialogWalker walker;
+    walker.inside["TdlgTmLetOp"] = [](QWidget*) {};
+    Press(Qt::Key_F7);
+    apptest::settle();
+    ASSERT_GE(boxes.Count(), 1) << "the calculation's message";
+    EXPECT_TRUE(sameBytes(Mvars.ScenarioResultaten, planted->ScenarioResultaten));
+    EXPECT_TRUE(sameBytes(Mvars.Uitgangssituatie, planted->Uitgangssituatie));
+    EXPECT_TRUE(sameBytes(Mvars.Tijdlijn, planted->Tijdlijn));
+}
+
+// Cancel in the save question of Open leaves the page as it was: a refused edit after it keeps the undo list (the
+// paste's entry is undone afterwards) and the typing's state (the next typing leaves its entry).
+TEST_F(EditTransactionTest, ARefusedEditAfterACancelledSaveQuestionKeepsTheUndoList)
+{
+    Start();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    TVarList& list = Main().CurrentPageForm()->Bindings();
+    paste(4, QStringLiteral("4000"));
+    ASSERT_EQ(Bezit[1][5].Waarde.get(), 4000);
+    ASSERT_EQ(list.UndoList().Count(), 1);
+    ASSERT_TRUE(DocumentModified);
+
+    boxes.Answer(mrCancel);
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Count(), 1) << "the save question";
+    EXPECT_TRUE(dialogs.Fake().openRequests.empty());
+
+    boxes.Clear();
+    ClickCell(assets(), 0, 3);
+    Type(QStringLiteral("2000000000"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(boxes.Count(), 1) << "refused";
+    EXPECT_EQ(list.UndoList().Count(), 1) << "the paste's entry stays";
+
+    // Typing over a cell that holds a value leaves its entry.
+    boxes.Clear();
+    ClickCell(assets(), 0, 8);
+    Type(QStringLiteral("1"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(list.UndoList().Count(), 2);
+    ClickCell(assets(), 0, 5);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Bezit[1][9].Waarde.get(), 50000);
+    EXPECT_EQ(Bezit[1][5].Waarde.get(), 300000);
 }

@@ -5,6 +5,7 @@
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
+#include "framework/VynMainLink.h"
 #include "platform/Termination.h"
 #include "tests/app/MainWindowKit.h"
 
@@ -66,6 +67,66 @@ TEST_F(SessionEndTest, SighupWithoutAutosaveAsksNothingAndLeavesTheCaseForRecove
     EXPECT_FALSE(EndedNormally());
     EXPECT_EQ(Main().IniBestand().ReadString(Main().IniBestand().Toepassing, "Huidige_Bestand", ""), CaseFile());
     EXPECT_EQ(SavedName(), "Jan");
+}
+
+// Any modified case at the system's end, named or not, with autosave on or off when it cannot save, leaves the
+// mark; the next start says plainly that the changes of the last session were not saved, and which case.
+TEST_F(SessionEndTest, ChangesNoSaveReachedAreNamedAtTheNextStart)
+{
+    const struct
+    {
+        const char* name;
+        bool named;
+        bool autosave;
+    } cases[] = {{"unnamed, autosave on", false, true}, {"unnamed", false, false}, {"named", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        if (!c.named)
+            Press(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(WindowData().CurrentDocument().empty(), !c.named);
+        Main().SetAutomatischeOpslag(c.autosave);
+        EndBySignal(c.name[0] == 'n' ? SIGHUP : SIGTERM);
+        EXPECT_FALSE(EndedNormally());
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+        Launch();
+        ASSERT_EQ(boxes.Count(), 1) << "one message";
+        const std::string text = boxes.Texts().front();
+        EXPECT_NE(text.find("de wijzigingen van de vorige sessie zijn niet opgeslagen"), std::string::npos) << text;
+        EXPECT_EQ(text.find(CaseFile()) != std::string::npos, c.named) << text;
+        EXPECT_EQ(WindowData().CurrentDocument(), c.named ? CaseFile() : std::string());
+        // Said once: a normal end and start say nothing.
+        boxes.Clear();
+        Main().close();
+        Launch();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        boxes.Clear();
+        Main().close();
+    }
+}
+
+// A document left open by an unclean end that cannot be opened again is no longer recorded as open: the next
+// unclean end, of a session without a document, does not bring the recovery back.
+TEST_F(SessionEndTest, AFailedReopenAfterAnUncleanEndClearsTheCrashRecord)
+{
+    Launch();
+    Main().close();
+    TKorvadinINI& ini = Main().IniBestand();
+    ini.WriteBool(ini.Toepassing, "Correct_afgesloten", false);
+    ini.WriteString(ini.Toepassing, "Huidige_Bestand", docs() + "Weg");
+    boxes.Clear();
+    Launch();
+    ASSERT_EQ(boxes.Count(), 2) << "the recovery message and the missing file";
+    EXPECT_NE(boxes.Texts()[1].find("niet gevonden"), std::string::npos) << boxes.Texts()[1];
+    EXPECT_TRUE(WindowData().CurrentDocument().empty());
+    TKorvadinINI& after = Main().IniBestand();
+    EXPECT_EQ(after.ReadString(after.Toepassing, "Huidige_Bestand", ""), "");
+    // The session ends uncleanly again, with no document: the next start says nothing.
+    boxes.Clear();
+    Main().hide();
+    Launch();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
 
 } // namespace
