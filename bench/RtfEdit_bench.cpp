@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
@@ -228,15 +229,26 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     Settled();
 }
 
-// A file one paragraph over the limit: refused with a message, no document.
+// A file one paragraph over the limit, a bold word in each: refused with a message, no document; the reader
+// alone beside it.
 void RefuseCase(const QDir& dir, int runs)
 {
     const std::string path = dir.filePath(QStringLiteral("over.rtf")).toStdString();
     {
         std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}";
         for (int i = 0; i <= RtfLimits{}.paragraphs; ++i)
-            rtf += "a\\par\n";
-        std::ofstream(path, std::ios::binary) << rtf << "}";
+            rtf += "{\\b a}b\\par\n";
+        std::ofstream(path, std::ios::binary) << rtf << "a}";
+    }
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<double> reader;
+        for (int i = 0; i < runs; ++i) {
+            RtfContent content;
+            reader.push_back(Timed([&] { (void)ReadRtf(rtf, content); }));
+        }
+        Print("refuse", 1, "reader alone", reader);
     }
     FakeMessageBox boxes;
     ScopedFakeFileDialogs files;
@@ -249,6 +261,8 @@ void RefuseCase(const QDir& dir, int runs)
         files.Fake().answers.push_back(path);
         ms.push_back(Timed([&] { editor->OpenDoc1Click(); }));
     }
+    if (editor->Documents.size() > 1)
+        std::printf("refuse: the file was opened\n");
     Print("refuse", 1, "over the paragraphs", ms);
 }
 
