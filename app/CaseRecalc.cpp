@@ -6,6 +6,7 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -17,9 +18,7 @@
 void RecalcForPages()
 {
     RecalcCase(Mvars, ClaimRates::Derive);
-    for (int p = 1; p <= 2; ++p)
-        OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie].set(
-            sub32(VrijstellingEchtgenoot(), OuderWaarden[p][ouderwaarde::Imputatie].get()));
+    PartnerExemptionsAfterImputation();
 }
 
 void RecalcForInputPages()
@@ -31,8 +30,6 @@ void RecalcForInputPages()
 
 namespace {
 
-constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "
-                                           "is dan toegestaan.";
 constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw berekend: de getoonde uitkomsten "
                                               "zijn die van de vorige berekening.";
 
@@ -52,7 +49,7 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
     } catch (const CalcLimitError&) {
         if (EditInProgress())
             throw;
-        failure = std::string(kOverflowText) + "\r\n" + std::string(kNotRecalculated);
+        failure = std::string(kCalcLimitText) + "\r\n" + std::string(kNotRecalculated);
     } catch (const CalcError& e) {
         if (EditInProgress())
             throw;

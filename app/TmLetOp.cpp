@@ -214,7 +214,8 @@ void TdlgTmLetOp::CollectWarnings()
         m_scenario = n;
         const TScenarioRecord& S = Scenarios[n];
         const TScenarioResultaat& R = ScenarioResultaten[n];
-        const std::int32_t L = add32(b.Bezit[bgGezamenlijk][9].Waarde.get(), b.Bezit[firstGroup][9].Waarde.get());
+        const std::int32_t L = add32(b.Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde.get(),
+                                     b.Bezit[firstGroup][bezitrij::LiquideMiddelen].Waarde.get());
         const std::string liquid = "Te weinig liquide middelen (" + amountText(L) + ") om ";
 
         if (S.TestamentCode == stIkOpa && S.LegaatKleinkinderenOvl1 > 0)

@@ -50,9 +50,6 @@ char lowerFirst(std::string_view text)
 // the evaluation leaves the codes alone (a case without assets).
 TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
 
-constexpr std::string_view kOverflowText = "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter "
-                                           "is dan toegestaan.";
-
 } // namespace
 
 const std::array<TTocRec, 7> ScenarioTocRecs = {
@@ -429,7 +426,7 @@ void TfScenarios::spbGrafiekClick(int button)
     } catch (const CalcError& e) {
         ShowMessageBox(e.what(), TMsgDlgType::mtError, mbOK, 0);
     } catch (const CalcLimitError&) {
-        ShowMessageBox(kOverflowText, TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(kCalcLimitText, TMsgDlgType::mtError, mbOK, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -158,11 +159,11 @@ const std::array<TTocRec, 10> TestamentTocRecs = {
 
 namespace {
 
-// Rewritten by every recalculation of the page, [regime 0..1][form 1..7] (element 0 unused): the total tax with
-// oprenting as a percentage of the estate, and the children's acquisition at the first death. The page's labels
-// show them.
-std::array<std::array<Ext, 8>, 2> TotaalPerc{};
-std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1{};
+// Rewritten by every recalculation of the page (TestamentFiguresOf of casecalc/TmCalc.h); the page's labels show
+// them.
+TestamentFormFigures s_figures;
+auto& TotaalPerc = s_figures.TotaalPerc;
+auto& KindVerkrijgingOvl1 = s_figures.KindVerkrijgingOvl1;
 
 } // namespace
 
@@ -695,21 +696,10 @@ void TfTestament::InitVarList()
 void TfTestament::CalcPagina()
 {
     TVynSubForm::CalcPagina();
-    // Without a second parent, parent 1 dies first on paper.
-    if (Str40[str40::GebDatumOuder2].empty())
-        Kar1[kar1::WieEerst] = "1";
+    DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
-    RecalcPageWithScenarios([] {
-        for (std::size_t r = 0; r < 2; ++r)
-            for (int f = 1; f <= 7; ++f) {
-                const int regime = static_cast<int>(r);
-                TotaalPerc[r][static_cast<std::size_t>(f)] =
-                    static_cast<Ext>(element(regime, f, vvPercentageMetOprenting).get()) / 100;
-                KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
-                    sub32(element(regime, f, vvNalatenschap).get(), element(regime, f, vvErfdeelPartner).get());
-            }
-    });
+    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); });
     setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 
@@ -813,8 +803,7 @@ bool TfTestament::PageMayBeLeft()
 
 void TfTestament::AfterPageChange()
 {
-    if (Str40[str40::GebDatumOuder2].empty())
-        Kar1[kar1::WieEerst] = "1";
+    DefaultFirstToDie();
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
 }

@@ -7,6 +7,7 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
+#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
@@ -8,10 +9,35 @@
 
 #include <cstdint>
 
+// What the calculation remembers from one step to the next to go faster: the growth runs of the chart over the
+// years between the deaths, the claim-rate search's discounts and the compound growth factors. Each depends only on
+// what it is keyed by, so a context's caches never change a figure.
+struct CalcCaches
+{
+    static constexpr int kForms = 7;
+    static constexpr int kClaimRates = 1000;
+    GrowAmountRun estateGrowth[2][kForms + 1];
+    GrowthOverYearsRun taxGrowth[2][kForms + 1];
+    struct DiscountTable
+    {
+        Ext life = -1;
+        std::int32_t factor = -1;
+        bool known[2][kClaimRates] = {};
+        Ext rate[2][kClaimRates] = {};
+        Ext discount[2][kClaimRates] = {};
+    } discounts;
+    struct CompoundFactor
+    {
+        Ext rate = 0;
+        std::int32_t years = -1;
+        double factor = 0;
+    } compoundFactors[1001];
+};
+
 // What a calculation keeps besides the case record it works on: the loaded tax year, the capitalisation values,
 // the scenario path and counters and the search limits. The program has one (ProgramCalcContext), which the pages
 // and tools use; RecalcCase and CalcScenarios can be given another, so two cases computed in turn never see each
-// other's state. Tested in tests/casecalc/CalcContext_test.cpp.
+// other's state, and two threads with a context each can compute two cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
 struct CalcContext
 {
     TFiscalState fiscal = kFiscalState2022; // the fiscal parameters in force
@@ -25,42 +51,12 @@ struct CalcContext
     std::int32_t knownGrandchildren = -1; // GrandchildCount(0) while the scenarios run side by side; -1 else
     int scenarioSearchLimit = kScenarioSearchLimit; // steps of one scenario top-up search
     int topUpSearchLimit = kTopUpSearchLimit; // steps of one testament-form top-up search
+    CalcCaches caches;
 };
 
-// The program's context: the one in use outside RecalcCase and CalcScenarios of a given context.
+// The program's context: the one the pages and tools use (casecalc/TMvars.h).
 [[nodiscard]] CalcContext& ProgramCalcContext();
 
 namespace calc_context_detail {
 extern CalcContext g_program;
-extern CalcContext* g_current;
 } // namespace calc_context_detail
-
-// The context of the calculation running now.
-[[nodiscard]] inline CalcContext& CurrentCalc() { return *calc_context_detail::g_current; }
-
-// Makes a context the current one for the lifetime of the guard.
-class ScopedCalcContext
-{
-public:
-    explicit ScopedCalcContext(CalcContext& context);
-    ~ScopedCalcContext();
-    ScopedCalcContext(const ScopedCalcContext&) = delete;
-    ScopedCalcContext& operator=(const ScopedCalcContext&) = delete;
-
-private:
-    CalcContext* m_previous;
-};
-
-// Loads the case's tax year into the current context once for the lifetime of the guard: LoadCaseTaxYear does
-// nothing more while it lasts. The outermost guard of a recalculation loads it.
-class ScopedCaseTaxYear
-{
-public:
-    ScopedCaseTaxYear();
-    ~ScopedCaseTaxYear();
-    ScopedCaseTaxYear(const ScopedCaseTaxYear&) = delete;
-    ScopedCaseTaxYear& operator=(const ScopedCaseTaxYear&) = delete;
-
-private:
-    bool m_outer;
-};

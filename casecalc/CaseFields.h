@@ -179,9 +179,22 @@ enum : int {
 };
 } // namespace ikopa
 
-// Row of each Bezit group of the base situation (Uitgangssituatie.Bezit[g][bezitrij]) that holds the group total.
+// The rows of each Bezit group (Bezit[g][bezitrij], Uitgangssituatie.Bezit[g][bezitrij]), as the Bezit page
+// captions them; rows 11 and 12 are debts. Row Totaal of the base situation holds the group total.
 namespace bezitrij {
 enum : int {
+    LiquidatiewaardeOV = 1,
+    GoingconcernwaardeOV = 2,
+    AandeelOV = 3,
+    GeconserveerdeWaardeOV = 4,
+    EigenWoning = 5,
+    OverigeOnroerendeZaken = 6,
+    AanmerkelijkBelang = 7,
+    OverigeEffecten = 8,
+    LiquideMiddelen = 9,
+    OverigeBezittingen = 10,
+    HypothecaireSchulden = 11,
+    OverigeSchulden = 12,
     Totaal = 20,
 };
 } // namespace bezitrij

@@ -375,23 +375,53 @@ void InitCaseDefaults(TMvarsData& data);
 void ClearCase();
 void ClearCase(TMvarsData& data);
 
-// The program-wide case as it was when the guard was made; put back when the guard goes unless commit() was
-// called, so a calculation that throws halfway never leaves half-written results.
+// A case record (the program-wide one by default) as it was when the guard was made; put back when the guard goes
+// unless commit() was called, so a calculation that throws halfway never leaves half-written results.
 class CaseTransaction
 {
 public:
-    CaseTransaction() : m_saved(std::make_unique<TMvarsData>(Mvars)) {}
+    CaseTransaction() : CaseTransaction(Mvars) {}
+    explicit CaseTransaction(TMvarsData& data) : m_data(data), m_saved(std::make_unique<TMvarsData>(data)) {}
     ~CaseTransaction()
     {
         if (m_saved)
-            Mvars = *m_saved;
+            m_data = *m_saved;
     }
     CaseTransaction(const CaseTransaction&) = delete;
     CaseTransaction& operator=(const CaseTransaction&) = delete;
     void commit() { m_saved.reset(); }
 
 private:
+    TMvarsData& m_data;
     std::unique_ptr<TMvarsData> m_saved;
+};
+
+// The partner exemption at the first death of the program-wide case, indexed to the fiscal year.
+[[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }
+
+struct CalcContext;
+struct CaseCalc;
+
+// The context of the program-wide calculation running now: the program's (ProgramCalcContext of
+// casecalc/CalcContext.h) unless a guard below made another current. The routines of TmCalc.h, TmCalcForms.h and
+// TmCalcScenario.h without a record run on Mvars with this context, as do the fiscal parameters and capitalisation
+// values of ZulCalc.h and ZulKap.h without a state of their own.
+[[nodiscard]] CalcContext& CurrentCalc();
+
+// The calculation of the program-wide case in the current context.
+[[nodiscard]] CaseCalc ProgramCase();
+
+// Makes a context the current one for the lifetime of the guard.
+class ScopedCalcContext
+{
+public:
+    explicit ScopedCalcContext(CalcContext& context);
+    ~ScopedCalcContext();
+    ScopedCalcContext(const ScopedCalcContext&) = delete;
+    ScopedCalcContext& operator=(const ScopedCalcContext&) = delete;
+
+private:
+    CalcContext* m_previous;
 };
 
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.

@@ -3,9 +3,12 @@
 #include "base/numeric.h"
 #include "casecalc/ZulCalc.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+struct TMvarsData;
 
 // The case calculation over the records of TMvars.h. Headless and deterministic: every result follows from the
 // case records alone. Amount arithmetic is checked and throws IntOverflowError or RangeError; the caller's
@@ -25,6 +28,7 @@ void CountChildren();
 // The calculation date as the calculation uses it: Str40[str40::Berekeningsdatum], or today's date ("ddmmyyyy") while
 // it is empty, as a new case starts with today's.
 [[nodiscard]] std::string CalculationDate();
+[[nodiscard]] std::string CalculationDate(const TMvarsData& data);
 
 // Ages, life expectancies, capitalised pensions, pension reductions and fictitious acquisitions of both
 // parents, and the children who inherit at each death. Loads the case's tax year first.
@@ -74,13 +78,32 @@ std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maxi
 
 // The case has a partner: the birth date of parent 2 is not empty.
 [[nodiscard]] bool HasSecondParent();
+[[nodiscard]] bool HasSecondParent(const TMvarsData& data);
 
 // Who dies first: Kar1[kar1::WieEerst] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"
 // whatever Kar1[kar1::WieEerst] holds (a leftover "2", an empty value).
 [[nodiscard]] std::string_view FirstToDie();
+[[nodiscard]] std::string_view FirstToDie(const TMvarsData& data);
+
+// Without a partner, parent 1 dies first on paper: Kar1[kar1::WieEerst] becomes "1"; with one it stays as entered.
+void DefaultFirstToDie();
+
+// The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
+// the indexed partner exemption at the first death less the parent's imputation.
+void PartnerExemptionsAfterImputation();
+
+// The Testament page's figures per regime (0, 1) and form (1..7), element 0 unused: the total tax with oprenting as a
+// percentage of the estate, and the children's acquisition at the first death (estate less the partner's share).
+struct TestamentFormFigures
+{
+    std::array<std::array<Ext, 8>, 2> TotaalPerc{};
+    std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1{};
+};
+[[nodiscard]] TestamentFormFigures TestamentFiguresOf(const TMvarsData& data);
 
 // Some scenario has testament code 9 (Ik-opa).
 [[nodiscard]] bool AnyScenarioIkOpa();
+[[nodiscard]] bool AnyScenarioIkOpa(const TMvarsData& data);
 
 // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
 // 0 with both derived rates; a statutory or oprenting rate above 100 becomes 0.

@@ -28,19 +28,19 @@ const char* regimeName(int r) { return r == 0 ? "huwelijkse voorwaarden" : "geme
 class SearchSteps
 {
 public:
-    SearchSteps(int r, int f) : m_r(r), m_f(f) {}
+    SearchSteps(int r, int f, int limit) : m_r(r), m_f(f), m_limit(limit) {}
 
     void next()
     {
-        if (++m_steps > CurrentCalc().topUpSearchLimit)
+        if (++m_steps > m_limit)
             throw CalcError("Rekenfout: het zoeken naar het afvullegaat van testamentvorm " + std::to_string(m_f) +
-                            " (" + regimeName(m_r) + ") stopt niet na " +
-                            std::to_string(CurrentCalc().topUpSearchLimit) + " stappen");
+                            " (" + regimeName(m_r) + ") stopt niet na " + std::to_string(m_limit) + " stappen");
     }
 
 private:
     int m_r;
     int m_f;
+    int m_limit;
     int m_steps = 0;
 };
 
@@ -53,23 +53,25 @@ std::int32_t addUpTo(std::int32_t a, std::int32_t step, std::int32_t limit)
 
 std::int32_t nextStep(std::int32_t step) { return truncToI32(X(step) / 10 + 1e-5L); }
 
+} // namespace
+
 // Form 7, "IkVader": the children receive as much as keeps the partner's taxable acquisition within the first
 // bracket; below the bare-ownership value the partner keeps the usufruct of everything.
-void firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t children, std::int32_t heirs,
-                     std::int32_t factor)
+void CaseCalc::firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t children, std::int32_t heirs,
+                               std::int32_t factor)
 {
     const int bareIndex = r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G;
     if (children == 0) {
         v[vvErfdeelPartner] = estate;
         v[vvPerKindOvl1] = 0;
         v[vvErfdeelPerErfgenaam] = 0;
-        Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
+        data.Getallen[bareIndex] = 0; // no bare ownership; never a value left from an earlier case
         return;
     }
-    const std::int32_t exemption = Getallen[getal::PartnervrijstellingVorm7];
+    const std::int32_t exemption = data.Getallen[getal::PartnervrijstellingVorm7];
     const std::int32_t usufruct = truncToI32(X(estate) / 100 * factor * 6 + 0.01L);
     const std::int32_t bareOwnership = truncToI32(X(sub32(estate, usufruct)) / children + 0.01L);
-    Getallen[bareIndex] = bareOwnership;
+    data.Getallen[bareIndex] = bareOwnership;
 
     v[vvIkVaderDeel] = truncToI32(X(std::max(0, add32(sub32(estate, exemption), v[vvFictiefPartner]))) / heirs + 0.01L);
     v[vvIkVaderDeelPartner] = add32(add32(v[vvIkVaderDeel], exemption), v[vvFictiefPartner]);
@@ -104,14 +106,14 @@ void firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t
     }
 }
 
-void firstDeathOfForm(int r, int f, std::int32_t estate)
+void CaseCalc::firstDeathOfForm(int r, int f, std::int32_t estate)
 {
     TVormResultaat& v = Form(r, f);
-    const std::int32_t topUp = Afvullegaten[r][f];
-    const std::int32_t heirs = Getallen[getal::ErfgenamenOvl1];
-    const std::int32_t children = AantalKinderenOvl1;
-    const std::int32_t factor = FactorKapitalisatie;
-    const Ext survivorShare = DeelLangstlevendePerc;
+    const std::int32_t topUp = data.Afvullegaten[r][f];
+    const std::int32_t heirs = data.Getallen[getal::ErfgenamenOvl1];
+    const std::int32_t children = data.AantalKinderenOvl1;
+    const std::int32_t factor = data.FactorKapitalisatie;
+    const Ext survivorShare = data.DeelLangstlevendePerc;
     const std::int32_t estateLessTopUp = sub32(estate, topUp);
 
     v[vvNalatenschap] = estate;
@@ -125,7 +127,7 @@ void firstDeathOfForm(int r, int f, std::int32_t estate)
         if (f == 7) {
             for (int field = vvIkVaderDeel; field <= vvIkVaderRestPartner; ++field)
                 v[field] = 0;
-            Getallen[r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G] = 0;
+            data.Getallen[r == 0 ? getal::BlootEigendomVorm7H : getal::BlootEigendomVorm7G] = 0;
         }
         return;
     }
@@ -145,7 +147,7 @@ void firstDeathOfForm(int r, int f, std::int32_t estate)
     switch (f) {
     case 1: // legal distribution: the children's claims are discounted by the usufruct factor x 6 %
         v[vvErfdeelPerErfgenaam] = truncToI32(X(estateLessTopUp) / heirs + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], FictiefVruchtgebruikScenarioPerc);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], data.FictiefVruchtgebruikScenarioPerc);
         v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     case 2: // equal shares
@@ -155,14 +157,14 @@ void firstDeathOfForm(int r, int f, std::int32_t estate)
         break;
     case 3:
         v[vvErfdeelPerErfgenaam] = truncToI32(X(estateLessTopUp) / heirs + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], data.DeelVruchtgebruikPerc);
         v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     case 4: {
         const Ext d = r == 0 ? 0.01L : 0.001L;
         const std::int32_t partPartner = add32(truncToI32(X(estateLessTopUp) * survivorShare / 100 + d), topUp);
         v[vvErfdeelPerErfgenaam] = truncToI32(X(sub32(estate, partPartner)) / children + 0.01L);
-        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], DeelVruchtgebruikPerc);
+        v[vvPerKindOvl1] = AmountLessPercent(v[vvErfdeelPerErfgenaam], data.DeelVruchtgebruikPerc);
         v[vvErfdeelPartner] = sub32(estate, mul32(children, v[vvPerKindOvl1]));
         break;
     }
@@ -184,16 +186,18 @@ void firstDeathOfForm(int r, int f, std::int32_t estate)
 }
 
 // The estate of the first to die under regime r, the same for every form.
-std::int32_t estateOfRegime(int r)
+std::int32_t CaseCalc::estateOfRegime(int r)
 {
-    const std::int32_t first = P(EersteStervendeIndex)[ouderwaarde::WaardeGroep];
-    const std::int32_t surv = P(LangstlevendeIndex)[ouderwaarde::WaardeGroep];
+    const std::int32_t first = P(data.EersteStervendeIndex)[ouderwaarde::WaardeGroep];
+    const std::int32_t surv = P(data.LangstlevendeIndex)[ouderwaarde::WaardeGroep];
     // Without a partner there is no community to halve: the joint assets are the testator's own.
     if (!HasSecondParent())
-        return add32(first, Getallen[getal::WaardeGezamenlijk]);
-    return r == 0 ? add32(first, div32(Getallen[getal::WaardeGezamenlijk], 2))
-                  : div32(add32(add32(first, Getallen[getal::WaardeGezamenlijk]), surv), 2);
+        return add32(first, data.Getallen[getal::WaardeGezamenlijk]);
+    return r == 0 ? add32(first, div32(data.Getallen[getal::WaardeGezamenlijk], 2))
+                  : div32(add32(add32(first, data.Getallen[getal::WaardeGezamenlijk]), surv), 2);
 }
+
+namespace {
 
 // One step of a top-up search recomputes the first death (and, with totals, the taxes): literally every form
 // under both regimes, or on the fast path only the form searched. A step changes only that form's legacy, and
@@ -201,42 +205,45 @@ std::int32_t estateOfRegime(int r)
 class SearchStep
 {
 public:
-    SearchStep(int r, int f, TopUpSearchPath path)
-        : m_r(r), m_f(f), m_fast(path == TopUpSearchPath::Fast), m_estate(estateOfRegime(r))
+    SearchStep(CaseCalc& calc, int r, int f, TopUpSearchPath path)
+        : m_calc(calc), m_r(r), m_f(f), m_fast(path == TopUpSearchPath::Fast), m_estate(calc.estateOfRegime(r))
     {}
 
     void firstDeath() const
     {
         if (m_fast)
-            firstDeathOfForm(m_r, m_f, m_estate);
+            m_calc.firstDeathOfForm(m_r, m_f, m_estate);
         else
-            CalcFormsFirstDeath();
+            m_calc.CalcFormsFirstDeath();
     }
     void withTotals() const
     {
         firstDeath();
         if (m_fast)
-            CalcFormTotals(m_r, m_f);
+            m_calc.CalcFormTotals(m_r, m_f);
         else
-            CalcAllFormTotals();
+            m_calc.CalcAllFormTotals();
     }
 
 private:
+    CaseCalc& m_calc;
     int m_r;
     int m_f;
     bool m_fast;
     std::int32_t m_estate;
 };
 
+} // namespace
+
 // Mode "t": the largest legacy at which the partner's marginal rate stays below the children's highest, to
 // one euro.
-void searchTariff(int r, int f, TopUpSearchPath path)
+void CaseCalc::searchTariff(int r, int f, TopUpSearchPath path)
 {
     TVormResultaat& v = Form(r, f);
-    const SearchStep compute(r, f, path);
-    std::int32_t& A = Afvullegaten[r][f];
+    const SearchStep compute(*this, r, f, path);
+    std::int32_t& A = data.Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
-    SearchSteps steps(r, f);
+    SearchSteps steps(r, f, context.topUpSearchLimit);
     std::int32_t step = kStartStep;
     A = 0;
     bool stopped = false;
@@ -256,15 +263,15 @@ void searchTariff(int r, int f, TopUpSearchPath path)
 }
 
 // Mode "v": the legacy that fills the partner exemption, as long as every child keeps its exemption.
-void searchExemption(int r, int f, TopUpSearchPath path)
+void CaseCalc::searchExemption(int r, int f, TopUpSearchPath path)
 {
     TVormResultaat& v = Form(r, f);
-    const SearchStep compute(r, f, path);
-    std::int32_t& A = Afvullegaten[r][f];
+    const SearchStep compute(*this, r, f, path);
+    std::int32_t& A = data.Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
     const std::int32_t childExemption = FiscalParameters().childExemption;
     const auto partnerTotal = [&v] { return add32(v[vvErfdeelPartner], v[vvFictiefPartner]); };
-    SearchSteps steps(r, f);
+    SearchSteps steps(r, f, context.topUpSearchLimit);
     std::int32_t step = kStartStep;
     A = 0;
     for (;;) {
@@ -302,10 +309,6 @@ void searchExemption(int r, int f, TopUpSearchPath path)
     }
 }
 
-} // namespace
-
-ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(CurrentCalc().topUpSearchLimit, limit) {}
-
 std::string_view TestamentFormShortName(int f)
 {
     static constexpr std::array<std::string_view, kForms> names = {
@@ -314,101 +317,93 @@ std::string_view TestamentFormShortName(int f)
     return names[static_cast<std::size_t>(f - 1)];
 }
 
-void RecalcCase(ClaimRates rates, TopUpSearchPath path) { RecalcCase(Mvars, CurrentCalc(), rates, path); }
-
-void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
-{
-    RecalcCase(data, CurrentCalc(), rates, path);
-}
-
 void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpSearchPath path)
 {
-    // The routines work on the program-wide records, so the case is computed there; the program-wide case is
-    // put back when anything throws, and also after computing a given record.
-    const ScopedCalcContext scopedContext(context);
-    const bool programWide = &data == &Mvars;
-    CaseTransaction transaction;
-    if (!programWide)
-        Mvars = data;
-    const ScopedCaseTaxYear taxYear;
-    CalcTestamentForms(rates, path);
-    CalcIkOpa();
-    if (programWide)
-        transaction.commit();
-    else
-        data = Mvars;
+    CaseCalc{data, context}.RecalcCase(rates, path);
 }
 
-void DeriveClaimRates()
+void CaseCalc::RecalcCase(ClaimRates rates, TopUpSearchPath path)
 {
-    Ext n = JarenTotTweedeOverlijden;
+    // The record is put back when anything throws.
+    CaseTransaction transaction(data);
+    const ScopedCaseTaxYear taxYear(*this);
+    CalcTestamentForms(rates, path);
+    CalcIkOpa();
+    transaction.commit();
+}
+
+void CaseCalc::DeriveClaimRates()
+{
+    Ext n = data.JarenTotTweedeOverlijden;
     if (n < 0.005L)
         n = 1.0L;
     if (CompoundClaimInterest()) {
-        RentePercSamengesteld = RentePercVordering;
-        RentePercEnkelvoudig = (Power(1 + RentePercSamengesteld / 100, n) - 1) / n * 100;
-        RentePercAndereVorm = RentePercEnkelvoudig;
+        data.RentePercSamengesteld = data.RentePercVordering;
+        data.RentePercEnkelvoudig = (Power(1 + data.RentePercSamengesteld / 100, n) - 1) / n * 100;
+        data.RentePercAndereVorm = data.RentePercEnkelvoudig;
     } else {
-        RentePercEnkelvoudig = RentePercVordering;
-        RentePercSamengesteld = intPart(SimpleToCompoundRate(RentePercEnkelvoudig, n) * 1000 + 0.5L) / 1000;
-        RentePercAndereVorm = RentePercSamengesteld;
+        data.RentePercEnkelvoudig = data.RentePercVordering;
+        data.RentePercSamengesteld = intPart(SimpleToCompoundRate(data.RentePercEnkelvoudig, n) * 1000 + 0.5L) / 1000;
+        data.RentePercAndereVorm = data.RentePercSamengesteld;
     }
 }
 
-void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
+void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
 {
     CalcTestamentFormsStart();
     if (rates == ClaimRates::Derive)
         DeriveClaimRates();
 
-    ClearFormResults();
-    Getallen[getal::LaagsteBelastingOvl1] = 0;
+    ClearFormResults(data);
+    data.Getallen[getal::LaagsteBelastingOvl1] = 0;
 
     if (CompoundClaimInterest())
-        RentePercSamengesteldKopie = RentePercSamengesteld;
+        data.RentePercSamengesteldKopie = data.RentePercSamengesteld;
     else
-        RentePercSamengesteldKopie =
-            intPart(SimpleToCompoundRate(RentePercEnkelvoudig, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
-    FictiefVruchtgebruikPerc = 0.0L;
-    if (RentePercSamengesteldKopie < 6)
-        FictiefVruchtgebruikPerc = intPart((6 - RentePercSamengesteldKopie) * 1000 + 0.5L) / 1000;
-    DeelVruchtgebruikPerc = FactorKapitalisatie * FictiefVruchtgebruikPerc;
-    RentePercZonderFictief = intPart(CompoundToSimpleRate(6.0L, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
-    FictiefVruchtgebruikScenarioPerc = FactorKapitalisatie * 6.0L;
+        data.RentePercSamengesteldKopie =
+            intPart(SimpleToCompoundRate(data.RentePercEnkelvoudig, data.JarenTotTweedeOverlijden) * 1000 + 0.5L) /
+            1000;
+    data.FictiefVruchtgebruikPerc = 0.0L;
+    if (data.RentePercSamengesteldKopie < 6)
+        data.FictiefVruchtgebruikPerc = intPart((6 - data.RentePercSamengesteldKopie) * 1000 + 0.5L) / 1000;
+    data.DeelVruchtgebruikPerc = data.FactorKapitalisatie * data.FictiefVruchtgebruikPerc;
+    data.RentePercZonderFictief =
+        intPart(CompoundToSimpleRate(6.0L, data.JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
+    data.FictiefVruchtgebruikScenarioPerc = data.FactorKapitalisatie * 6.0L;
 
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
-            Afvullegaten[r][f] = 0;
+            data.Afvullegaten[r][f] = 0;
 
     CalcFormsFirstDeath();
     CalcAllFormTotals();
     CalcTopUpLegacies(path);
 
     // The years between the deaths, the second death and the chart run over 21 values of N around N.
-    const std::int32_t N = Getallen[getal::JarenTussen];
+    const std::int32_t N = data.Getallen[getal::JarenTussen];
     if (N > kMaxYears)
         throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
                         std::to_string(kMaxYears));
-    GrafiekMidden = std::max(N, 11);
+    data.GrafiekMidden = std::max(N, 11);
     int k = 1;
-    for (std::int32_t y = GrafiekMidden - 10; y <= GrafiekMidden + 10; ++y, ++k) {
-        Getallen[getal::JarenTussen] = y;
+    for (std::int32_t y = data.GrafiekMidden - 10; y <= data.GrafiekMidden + 10; ++y, ++k) {
+        data.Getallen[getal::JarenTussen] = y;
         CalcChartPoint(k);
     }
-    Getallen[getal::JarenTussen] = N;
+    data.Getallen[getal::JarenTussen] = N;
     CalcLifetimeGifts();
     MarkBestForms();
 }
 
-void CalcFormsFirstDeath()
+void CaseCalc::CalcFormsFirstDeath()
 {
     ClampSharePercent();
     ClampClaimRate();
     ClampStatutoryRate();
     ClampOprentRate();
-    OprentingVorderingenPerc = std::max(0.0L, WettelijkeRentePerc - 6);
+    data.OprentingVorderingenPerc = std::max(0.0L, data.WettelijkeRentePerc - 6);
 
-    const int surv = LangstlevendeIndex;
+    const int surv = data.LangstlevendeIndex;
     const bool partner = HasSecondParent();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
@@ -417,7 +412,8 @@ void CalcFormsFirstDeath()
                         : 0;
 
     // The reduced partner exemption of form 7.
-    Getallen[getal::PartnervrijstellingVorm7] = ExemptionByRelation("p", PensioenLangstlevende, PensioenMaximeren != 0);
+    data.Getallen[getal::PartnervrijstellingVorm7] =
+        ExemptionByRelation("p", data.PensioenLangstlevende, data.PensioenMaximeren != 0);
 
     for (int r = 0; r <= 1; ++r) {
         const std::int32_t E = estateOfRegime(r);
@@ -426,14 +422,14 @@ void CalcFormsFirstDeath()
     }
 }
 
-void CalcFormTotals(int r, int f)
+void CaseCalc::CalcFormTotals(int r, int f)
 {
     TVormResultaat& v = Form(r, f);
     v[vvVerkrijgingPartner] = add32(v[vvErfdeelPartner], v[vvFictiefPartner]);
     std::int32_t marginal = 0, exemption = 0, taxable = 0;
     if (HasSecondParent())
-        v[vvBelastingPartner] = PartnerTaxForm(PensioenLangstlevende, v[vvVerkrijgingPartner], PensioenMaximeren != 0,
-                                               marginal, exemption, taxable);
+        v[vvBelastingPartner] = PartnerTaxForm(data.PensioenLangstlevende, v[vvVerkrijgingPartner],
+                                               data.PensioenMaximeren != 0, marginal, exemption, taxable);
     else
         v[vvBelastingPartner] = 0;
     v[vvTariefPartner] = marginal;
@@ -447,13 +443,13 @@ void CalcFormTotals(int r, int f)
     for (int c = 1; c <= kChildren; ++c) {
         v[KindVeld(vvBelastbaarKindOvl1, c)] = 0;
         v[KindVeld(vvBelastingKindOvl1, c)] = 0;
-        const TKindRecord& child = Kinderen[c];
+        const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
         if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
             v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
             v[KindVeld(vvBelastingKindOvl1, c)] =
-                ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], PensioenMaximeren != 0, childMarginal);
+                ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], data.PensioenMaximeren != 0, childMarginal);
             v[KindVeld(vvTariefKindOvl1, c)] = childMarginal;
             v[vvBelastingKinderenOvl1] += v[KindVeld(vvBelastingKindOvl1, c)];
         } else {
@@ -465,44 +461,44 @@ void CalcFormTotals(int r, int f)
     v[vvNalatenschapMetFictief] = add32(v[vvNalatenschap], v[vvFictiefPartner]);
 
     if (r == 0 && f == 1)
-        Getallen[getal::LaagsteBelastingOvl1] = v[vvBelastingOvl1].get();
-    Getallen[getal::LaagsteBelastingOvl1] =
-        std::min(Getallen[getal::LaagsteBelastingOvl1].get(), v[vvBelastingOvl1].get());
+        data.Getallen[getal::LaagsteBelastingOvl1] = v[vvBelastingOvl1].get();
+    data.Getallen[getal::LaagsteBelastingOvl1] =
+        std::min(data.Getallen[getal::LaagsteBelastingOvl1].get(), v[vvBelastingOvl1].get());
 }
 
-void CalcAllFormTotals()
+void CaseCalc::CalcAllFormTotals()
 {
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
             CalcFormTotals(r, f);
 }
 
-std::int32_t TopUpCap(int r, int f)
+std::int32_t CaseCalc::TopUpCap(int r, int f)
 {
     const TVormResultaat& v = Form(r, f);
     std::int32_t L = v[vvFictiefPartner];
     if (f == 4 || f == 6)
-        L = add32(truncToI32(X(v[vvNalatenschap]) * DeelLangstlevendePerc / 100 + 0.01L), v[vvFictiefPartner]);
+        L = add32(truncToI32(X(v[vvNalatenschap]) * data.DeelLangstlevendePerc / 100 + 0.01L), v[vvFictiefPartner]);
     return std::max(0, sub32(add32(v[vvNalatenschap], v[vvFictiefPartner]), L));
 }
 
-void CalcTopUpLegacies(TopUpSearchPath path)
+void CaseCalc::CalcTopUpLegacies(TopUpSearchPath path)
 {
     if (!HasSecondParent())
         return; // no survivor to leave a top-up legacy to
-    const std::int32_t fixed = Getallen[getal::AfvulBedrag];
+    const std::int32_t fixed = data.Getallen[getal::AfvulBedrag];
     if (fixed > 0) {
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= kTopUpForms; ++f)
-                Afvullegaten[r][f] = std::min(fixed, TopUpCap(r, f));
+                data.Afvullegaten[r][f] = std::min(fixed, TopUpCap(r, f));
         CalcFormsFirstDeath();
         CalcAllFormTotals();
         return;
     }
-    if (AantalKinderenOvl1 <= 0)
+    if (data.AantalKinderenOvl1 <= 0)
         return;
-    const bool tariff = Kar1[kar1::AfvulOptimalisatie] == "t";
-    const bool exemption = Kar1[kar1::AfvulOptimalisatie] == "v";
+    const bool tariff = data.Kar1[kar1::AfvulOptimalisatie] == "t";
+    const bool exemption = data.Kar1[kar1::AfvulOptimalisatie] == "v";
     if (!tariff && !exemption)
         return;
     for (int r = 0; r <= 1; ++r)

@@ -16,9 +16,10 @@ struct CalcContext;
 // and the Ik-opa testament. Headless; tested in tests/casecalc/TmCalcForms_test.cpp and
 // tests/casecalc/TmCalcIkOpa_test.cpp.
 //
-// RecalcCase is the entry point. The routines below it work on the program-wide case (Mvars), as the person
-// data of TmCalc.h do; they are public for the scenario evaluation and the tests, and each may leave partial
-// results when it throws. Arithmetic on amounts is checked: IntOverflowError, RangeError or CalcError
+// RecalcCase is the entry point. Each routine is a member of CaseCalc (casecalc/CaseCalc.h), which computes a given
+// record in a given context; the functions below run it on the program-wide case in the current context
+// (casecalc/TMvars.h), as the person data of TmCalc.h do. They are public for the scenario evaluation and the tests,
+// and each may leave partial results when it throws. Arithmetic on amounts is checked: IntOverflowError, RangeError or CalcError
 // propagate to the caller.
 
 // Where the claim rates come from.
@@ -44,8 +45,9 @@ void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path
 void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The same with a context of its own (casecalc/CalcContext.h): the loaded tax year, the capitalisation values and
-// the search limits of this calculation are the context's, so records computed in turn never share them.
+// The same with a context of its own (casecalc/CalcContext.h): the loaded tax year, the capitalisation values,
+// the search limits and the caches of this calculation are the context's, so records computed in turn or at the
+// same time on two threads never share them. Computes the record in place; the program-wide case is not touched.
 void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 

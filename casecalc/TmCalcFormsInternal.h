@@ -1,5 +1,6 @@
 #pragma once
 
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -15,27 +16,27 @@ inline constexpr int kChildren = 8;
 // More years between the deaths than any case can mean; it bounds the yearly loops.
 inline constexpr std::int32_t kMaxYears = 1000;
 
-// OuderWaarden of parent index 0 or 1.
-inline auto& P(int parentIndex) { return OuderWaarden[OuderNr(parentIndex)]; }
-
-inline TVormResultaat& Form(int r, int f) { return VormResultaten[r][f]; }
-
 inline Ext X(std::int32_t value) { return static_cast<Ext>(value); }
 
+} // namespace tmcalc_forms
+
+// OuderWaarden of parent index 0 or 1.
+inline Arr1<I32, 100>& CaseCalc::P(int parentIndex) const { return data.OuderWaarden[OuderNr(parentIndex)]; }
+
+inline TVormResultaat& CaseCalc::Form(int r, int f) const { return data.VormResultaten[r][f]; }
+
 // Kar1[kar1::RenteSoort] "s" in either case: the claim bears compound interest.
-inline bool CompoundClaimInterest()
+inline bool CaseCalc::CompoundClaimInterest() const
 {
-    const auto v = Kar1[kar1::RenteSoort].view();
+    const auto v = data.Kar1[kar1::RenteSoort].view();
     return v == "s" || v == "S";
 }
 
 // The number of who dies first (Kar1[kar1::WieEerst]; 1 without a partner), 0 when it is not a number.
-inline int FirstToDieNumber()
+inline int CaseCalc::FirstToDieNumber()
 {
     const auto v = FirstToDie();
     return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
 }
 
-inline bool ChildExists(int c) { return !Kinderen[c].GebDatum.empty(); }
-
-} // namespace tmcalc_forms
+inline bool CaseCalc::ChildExists(int c) const { return !data.Kinderen[c].GebDatum.empty(); }

@@ -12,10 +12,10 @@
 
 std::int32_t TruncAmount(Ext x) { return truncToI32(x + 1e-6L); }
 
-void SetBaseSituationYears()
+void CaseCalc::SetBaseSituationYears()
 {
-    TUitgangssituatie& b = Uitgangssituatie;
-    b.Berekeningsdatum = Str40[str40::Berekeningsdatum].view().substr(0, 8);
+    TUitgangssituatie& b = data.Uitgangssituatie;
+    b.Berekeningsdatum = data.Str40[str40::Berekeningsdatum].view().substr(0, 8);
     const std::string_view date = b.Berekeningsdatum.view();
     std::int32_t toFirst = 0;
     if (date.size() == 8 && IsValidDateStr(date))
@@ -23,14 +23,14 @@ void SetBaseSituationYears()
         toFirst =
             std::clamp(StrToIntOrZero(date.substr(4, 4)) - localNow().year, -kScenarioMaxYears, kScenarioMaxYears);
     b.JarenTotOvl1 = toFirst;
-    b.JarenTussenOvl = scenario_detail::ClampYears(Getallen[getal::JarenTussenIngevoerd]);
+    b.JarenTussenOvl = scenario_detail::ClampYears(data.Getallen[getal::JarenTussenIngevoerd]);
 }
 
-void IndexExemptions()
+void CaseCalc::IndexExemptions()
 {
     LoadCaseTaxYear();
     const TJaarParameters& year = FiscalParameters();
-    auto& gb = GeindexeerdeBedragen;
+    auto& gb = data.GeindexeerdeBedragen;
     gb[giPartnerOvl1] = year.partnerExemption;
     gb[giPartnerMinOvl1] = year.partnerMinimum;
     gb[giKindOvl1] = year.childExemption;
@@ -38,11 +38,11 @@ void IndexExemptions()
     gb[giOverigOvl2] = year.otherExemption;
     gb[giSchijfOvl1] = year.bracketLimit;
     gb[giSchijfOvl2] = year.bracketLimit;
-    if (OprentingsPerc <= 0.001L)
+    if (data.OprentingsPerc <= 0.001L)
         return;
 
-    const Ext base = 1 + OprentingsPerc / 100;
-    const std::int32_t yearsToFirst = Uitgangssituatie.JarenTotOvl1;
+    const Ext base = 1 + data.OprentingsPerc / 100;
+    const std::int32_t yearsToFirst = data.Uitgangssituatie.JarenTotOvl1;
     if (yearsToFirst > 0) {
         const Ext factor = Power(base, yearsToFirst);
         gb[giPartnerOvl1] = TruncAmount(factor * year.partnerExemption);
@@ -51,7 +51,7 @@ void IndexExemptions()
         gb[giSchijfOvl1] = TruncAmount(factor * year.bracketLimit);
     }
     // Whatever the sign of the exponent: years to the first death may be negative for a past calculation date.
-    const Ext factor = Power(base, add32(yearsToFirst, Uitgangssituatie.JarenTussenOvl));
+    const Ext factor = Power(base, add32(yearsToFirst, data.Uitgangssituatie.JarenTussenOvl));
     gb[giKindOvl2] = TruncAmount(factor * year.childExemption);
     gb[giOverigOvl2] = TruncAmount(factor * year.otherExemption);
     gb[giSchijfOvl2] = TruncAmount(factor * year.bracketLimit);

@@ -7,6 +7,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/VormVelden.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
@@ -15,9 +16,6 @@
 #include <cmath>
 #include <string>
 
-using tmcalc_forms::ChildExists;
-using tmcalc_forms::P;
-
 namespace {
 
 constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
@@ -25,11 +23,13 @@ constexpr std::int32_t kGrowLimit = 1073741823; // 2^30 - 1
 // Int(x x 100 + 0.01) / 100.
 Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
 
-void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
+} // namespace
+
+void CaseCalc::personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
     p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = KapWaarden().KapFactor;
+    p[17] = context.kap.KapFactor;
     p[18] = PensionImputation(p[16]);
     p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
     p[10] = p[5].get();
@@ -37,28 +37,29 @@ void personDataOf(int parent, const ShortStr<1>& premiumsPaid)
     p[15] = premiumsPaid == "j" ? add32(p[13], p[10]) : 0;
 }
 
-} // namespace
-
-std::string CalculationDate()
+std::string CalculationDate(const TMvarsData& data)
 {
-    return Str40[str40::Berekeningsdatum].empty() ? TodayLong() : std::string(Str40[str40::Berekeningsdatum].view());
+    return data.Str40[str40::Berekeningsdatum].empty() ? TodayLong()
+                                                       : std::string(data.Str40[str40::Berekeningsdatum].view());
 }
 
-void LoadCaseTaxYear()
+std::string CaseCalc::CalculationDate() { return ::CalculationDate(data); }
+
+void CaseCalc::LoadCaseTaxYear()
 {
-    if (CurrentCalc().taxYearLoaded)
+    if (context.taxYearLoaded)
         return;
-    Rekenjaar = TaxYear;
-    SetFiscalYear(TaxYear);
+    data.Rekenjaar = TaxYear;
+    SetFiscalYear(context.fiscal, TaxYear);
 }
 
-void CountChildren()
+void CaseCalc::CountChildren()
 {
     std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
     for (int i = 1; i <= 8; ++i) {
         if (!ChildExists(i))
             continue;
-        const std::int32_t code = Kinderen[i].ErftVan;
+        const std::int32_t code = data.Kinderen[i].ErftVan;
         ++all;
         if (code < 2)
             ++ofParent1;
@@ -67,61 +68,63 @@ void CountChildren()
         if (code == 0)
             ++joint;
     }
-    AantalKinderen = all;
-    Getallen[getal::KinderenOuder1] = ofParent1;
-    Getallen[getal::KinderenOuder2] = ofParent2;
-    GezamenlijkeKinderen = joint;
-    Uitgangssituatie.Ouders[0].Kinderen = ofParent1;
-    Uitgangssituatie.Ouders[1].Kinderen = ofParent2;
-    Uitgangssituatie.Ouders[0].GezamenlijkeKinderen = joint;
-    Uitgangssituatie.Ouders[1].GezamenlijkeKinderen = joint;
+    data.AantalKinderen = all;
+    data.Getallen[getal::KinderenOuder1] = ofParent1;
+    data.Getallen[getal::KinderenOuder2] = ofParent2;
+    data.GezamenlijkeKinderen = joint;
+    data.Uitgangssituatie.Ouders[0].Kinderen = ofParent1;
+    data.Uitgangssituatie.Ouders[1].Kinderen = ofParent2;
+    data.Uitgangssituatie.Ouders[0].GezamenlijkeKinderen = joint;
+    data.Uitgangssituatie.Ouders[1].GezamenlijkeKinderen = joint;
 }
 
-void CalcPersonData()
+void CaseCalc::CalcPersonData()
 {
     // The life tables follow the fiscal year, so the case's year is loaded before anything is looked up.
     LoadCaseTaxYear();
 
-    const bool woman1 = Str40[str40::GeslachtOuder1] == "v";
-    const bool woman2 = Str40[str40::GeslachtOuder2] == "v";
+    const bool woman1 = data.Str40[str40::GeslachtOuder1] == "v";
+    const bool woman2 = data.Str40[str40::GeslachtOuder2] == "v";
 
     const std::string date = CalculationDate();
-    P(0)[ouderwaarde::Leeftijd] = WholeYearsBetween(Str40[str40::GebDatumOuder1].view(), date);
-    LeeftijdOuder1 = P(0)[ouderwaarde::Leeftijd];
-    P(1)[ouderwaarde::Leeftijd] = WholeYearsBetween(Str40[str40::GebDatumOuder2].view(), date);
-    LeeftijdOuder2 = P(1)[ouderwaarde::Leeftijd];
+    P(0)[ouderwaarde::Leeftijd] = WholeYearsBetween(data.Str40[str40::GebDatumOuder1].view(), date);
+    data.LeeftijdOuder1 = P(0)[ouderwaarde::Leeftijd];
+    P(1)[ouderwaarde::Leeftijd] = WholeYearsBetween(data.Str40[str40::GebDatumOuder2].view(), date);
+    data.LeeftijdOuder2 = P(1)[ouderwaarde::Leeftijd];
 
-    LevensverwachtingOuder1 =
-        LifeExpectancy(woman1 ? lvVrouw : lvMan, Str40[str40::Sterftetafel].view(), P(0)[ouderwaarde::Leeftijd].get());
-    P(0)[ouderwaarde::Levensverwachting] = truncToI32(LevensverwachtingOuder1 + 0.5L);
-    LevensverwachtingOuder2 =
-        LifeExpectancy(woman2 ? lvVrouw : lvMan, Str40[str40::Sterftetafel].view(), P(1)[ouderwaarde::Leeftijd].get());
-    P(1)[ouderwaarde::Levensverwachting] = truncToI32(LevensverwachtingOuder2 + 0.5L);
+    data.LevensverwachtingOuder1 = LifeExpectancy(woman1 ? lvVrouw : lvMan, data.Str40[str40::Sterftetafel].view(),
+                                                  P(0)[ouderwaarde::Leeftijd].get());
+    P(0)[ouderwaarde::Levensverwachting] = truncToI32(data.LevensverwachtingOuder1 + 0.5L);
+    data.LevensverwachtingOuder2 = LifeExpectancy(woman2 ? lvVrouw : lvMan, data.Str40[str40::Sterftetafel].view(),
+                                                  P(1)[ouderwaarde::Leeftijd].get());
+    P(1)[ouderwaarde::Levensverwachting] = truncToI32(data.LevensverwachtingOuder2 + 0.5L);
 
-    PensioenMaximeren = Kar1[kar1::PensioenMaximeren] != "n" ? 1 : 0;
-    personDataOf(0, Kar1[kar1::PremiesBetaaldOuder1]);
-    personDataOf(1, Kar1[kar1::PremiesBetaaldOuder2]);
+    data.PensioenMaximeren = data.Kar1[kar1::PensioenMaximeren] != "n" ? 1 : 0;
+    personDataOf(0, data.Kar1[kar1::PremiesBetaaldOuder1]);
+    personDataOf(1, data.Kar1[kar1::PremiesBetaaldOuder2]);
 
     CountChildren();
 
-    KindIndexOvl1 = 0;
-    KindIndexOvl2 = 0;
+    data.KindIndexOvl1 = 0;
+    data.KindIndexOvl2 = 0;
     const bool parent1First = FirstToDie() == "1";
-    AantalKinderenOvl1 = parent1First ? Getallen[getal::KinderenOuder1] : Getallen[getal::KinderenOuder2];
-    AantalKinderenOvl2 = parent1First ? Getallen[getal::KinderenOuder2] : Getallen[getal::KinderenOuder1];
+    data.AantalKinderenOvl1 =
+        parent1First ? data.Getallen[getal::KinderenOuder1] : data.Getallen[getal::KinderenOuder2];
+    data.AantalKinderenOvl2 =
+        parent1First ? data.Getallen[getal::KinderenOuder2] : data.Getallen[getal::KinderenOuder1];
     for (int i = 8; i >= 1; --i) {
         if (!ChildExists(i))
             continue;
-        const std::int32_t code = Kinderen[i].ErftVan;
+        const std::int32_t code = data.Kinderen[i].ErftVan;
         const bool heirOfParent1 = code < 2;
         const bool heirOfParent2 = code != 1;
         if (parent1First ? heirOfParent2 : heirOfParent1)
-            KindIndexOvl2 = i;
+            data.KindIndexOvl2 = i;
         if (parent1First ? heirOfParent1 : heirOfParent2)
-            KindIndexOvl1 = i;
+            data.KindIndexOvl1 = i;
     }
-    Getallen[getal::ErfgenamenOvl1] = add32(AantalKinderenOvl1, 1);
-    Getallen[getal::ErfgenamenOvl2] = add32(AantalKinderenOvl2, 1);
+    data.Getallen[getal::ErfgenamenOvl1] = add32(data.AantalKinderenOvl1, 1);
+    data.Getallen[getal::ErfgenamenOvl2] = add32(data.AantalKinderenOvl2, 1);
 }
 
 std::int32_t GrowAmount(std::int32_t amount, std::int32_t count, Ext percentage)
@@ -142,14 +145,14 @@ std::int32_t GrowAmountRun::Grow(std::int32_t amount, std::int32_t count, Ext pe
     });
 }
 
-void CalcAssetGroup(std::int32_t g)
+void CaseCalc::CalcAssetGroup(std::int32_t g)
 {
-    auto& group = Bezit[g];
+    auto& group = data.Bezit[g];
     std::int32_t present = 0, grown = 0, third = 0;
     const auto thirdOf = [](const TBezitRegel& row) {
         return truncToI32(static_cast<Ext>(row.Waarde.get()) * row.DerdePerc.get() / 100 + 0.01L);
     };
-    for (int i = 4; i <= 10; ++i) {
+    for (int i = bezitrij::GeconserveerdeWaardeOV; i <= bezitrij::OverigeBezittingen; ++i) {
         TBezitRegel& row = group[i];
         if (std::fabs(row.Groei.get()) > 25)
             row.Groei = 0.0L;
@@ -158,7 +161,7 @@ void CalcAssetGroup(std::int32_t g)
         grown = add32(grown, row.WaardeNaGroei);
         third = add32(third, thirdOf(row));
     }
-    for (int i = 11; i <= 12; ++i) {
+    for (int i = bezitrij::HypothecaireSchulden; i <= bezitrij::OverigeSchulden; ++i) {
         TBezitRegel& row = group[i];
         row.WaardeNaGroei = GrowAmount(row.Waarde, 1, row.Groei);
         present = sub32(present, row.Waarde);
@@ -167,9 +170,9 @@ void CalcAssetGroup(std::int32_t g)
     }
     switch (g) {
     case bgGezamenlijk:
-        Getallen[getal::WaardeGezamenlijk] = present;
-        Getallen[getal::WaardeGezamenlijkNaGroei] = grown;
-        Getallen[getal::DerdeTotaalGezamenlijk] = third;
+        data.Getallen[getal::WaardeGezamenlijk] = present;
+        data.Getallen[getal::WaardeGezamenlijkNaGroei] = grown;
+        data.Getallen[getal::DerdeTotaalGezamenlijk] = third;
         break;
     case bgOuder1:
     case bgOuder2:
@@ -183,58 +186,60 @@ void CalcAssetGroup(std::int32_t g)
     }
 }
 
-void CalcTestamentFormsStart()
+void CaseCalc::CalcTestamentFormsStart()
 {
     CalcPersonData();
-    Kar1[kar1::Gewist5] = "";
+    data.Kar1[kar1::Gewist5] = "";
 
     const std::string_view firstToDie = FirstToDie();
     if (firstToDie == "2") {
-        EersteStervendeIndex = 1;
-        LangstlevendeIndex = 0;
-        LevensverwachtingEersteStervende = LevensverwachtingOuder2;
-        JarenTotTweedeOverlijden = LevensverwachtingOuder1;
+        data.EersteStervendeIndex = 1;
+        data.LangstlevendeIndex = 0;
+        data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder2;
+        data.JarenTotTweedeOverlijden = data.LevensverwachtingOuder1;
     } else if (firstToDie == "1") {
-        EersteStervendeIndex = 0;
-        LangstlevendeIndex = 1;
-        LevensverwachtingEersteStervende = LevensverwachtingOuder1;
-        JarenTotTweedeOverlijden = LevensverwachtingOuder2;
+        data.EersteStervendeIndex = 0;
+        data.LangstlevendeIndex = 1;
+        data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder1;
+        data.JarenTotTweedeOverlijden = data.LevensverwachtingOuder2;
     } else {
-        EersteStervendeIndex = 0;
-        LangstlevendeIndex = 1;
-        LevensverwachtingEersteStervende = 1.0L;
-        JarenTotTweedeOverlijden = 1.0L;
+        data.EersteStervendeIndex = 0;
+        data.LangstlevendeIndex = 1;
+        data.LevensverwachtingEersteStervende = 1.0L;
+        data.JarenTotTweedeOverlijden = 1.0L;
     }
-    const int surv = LangstlevendeIndex;
+    const int surv = data.LangstlevendeIndex;
 
-    Getallen[getal::LevensverwachtingLangstlevende] =
+    data.Getallen[getal::LevensverwachtingLangstlevende] =
         std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie]));
-    Getallen[getal::JarenTussen] = Getallen[getal::JarenTussenIngevoerd] != 0
-                                       ? Getallen[getal::JarenTussenIngevoerd].get()
-                                       : Getallen[getal::LevensverwachtingLangstlevende].get();
-    const std::int32_t n = Getallen[getal::JarenTussen];
+    data.Getallen[getal::JarenTussen] = data.Getallen[getal::JarenTussenIngevoerd] != 0
+                                            ? data.Getallen[getal::JarenTussenIngevoerd].get()
+                                            : data.Getallen[getal::LevensverwachtingLangstlevende].get();
+    const std::int32_t n = data.Getallen[getal::JarenTussen];
 
     for (std::int32_t g = 1; g <= 5; ++g)
         CalcAssetGroup(g);
 
-    TotaalBezitNu = add32(add32(Getallen[getal::WaardeGezamenlijk], P(0)[ouderwaarde::WaardeGroep]),
-                          P(1)[ouderwaarde::WaardeGroep]);
-    TotaalBezitLater = add32(add32(Getallen[getal::WaardeGezamenlijkNaGroei], P(0)[ouderwaarde::WaardeGroepNaGroei]),
-                             P(1)[ouderwaarde::WaardeGroepNaGroei]);
-    TotaalBezitDerde = add32(add32(Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
-                             P(1)[ouderwaarde::DerdeTotaalGroep]);
+    data.TotaalBezitNu = add32(add32(data.Getallen[getal::WaardeGezamenlijk], P(0)[ouderwaarde::WaardeGroep]),
+                               P(1)[ouderwaarde::WaardeGroep]);
+    data.TotaalBezitLater =
+        add32(add32(data.Getallen[getal::WaardeGezamenlijkNaGroei], P(0)[ouderwaarde::WaardeGroepNaGroei]),
+              P(1)[ouderwaarde::WaardeGroepNaGroei]);
+    data.TotaalBezitDerde =
+        add32(add32(data.Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
+              P(1)[ouderwaarde::DerdeTotaalGroep]);
 
-    GemWaardeOntwikkelingPerc = 0.0L;
-    PercentageDerdeTotaal = 0.0L;
-    if (TotaalBezitNu != 0) {
-        const Ext now = TotaalBezitNu;
-        GemWaardeOntwikkelingPerc = cutToCents((TotaalBezitLater / now - 1) * 100);
-        PercentageDerdeTotaal = cutToCents(TotaalBezitDerde / now * 100);
+    data.GemWaardeOntwikkelingPerc = 0.0L;
+    data.PercentageDerdeTotaal = 0.0L;
+    if (data.TotaalBezitNu != 0) {
+        const Ext now = data.TotaalBezitNu;
+        data.GemWaardeOntwikkelingPerc = cutToCents((data.TotaalBezitLater / now - 1) * 100);
+        data.PercentageDerdeTotaal = cutToCents(data.TotaalBezitDerde / now * 100);
     }
-    HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
+    data.HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
 
     for (int i = 1; i <= 8; ++i) {
-        TKindRecord& child = Kinderen[i];
+        TKindRecord& child = data.Kinderen[i];
         if (!ChildExists(i)) {
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
@@ -244,11 +249,11 @@ void CalcTestamentFormsStart()
         }
     }
 
-    PensioenLangstlevende = P(surv)[ouderwaarde::PensioenKapitaal];
-    FactorKapitalisatie = P(surv)[ouderwaarde::PensioenFactor];
+    data.PensioenLangstlevende = P(surv)[ouderwaarde::PensioenKapitaal];
+    data.FactorKapitalisatie = P(surv)[ouderwaarde::PensioenFactor];
 }
 
-std::int32_t PensionImputation(std::int32_t pension)
+std::int32_t CaseCalc::PensionImputation(std::int32_t pension)
 {
     // Always from the case as it stands: the indexed amounts or the years left by an earlier scenario evaluation
     // (or stored in the case file) would make the person data depend on what ran before.
@@ -256,8 +261,9 @@ std::int32_t PensionImputation(std::int32_t pension)
     IndexExemptions();
     const std::int32_t half = truncToI32((static_cast<Ext>(pension) + 1e-6L) / 2);
     std::int32_t latency;
-    if (PensioenMaximeren) {
-        const std::int32_t room = sub32(GeindexeerdeBedragen[giPartnerOvl1], GeindexeerdeBedragen[giPartnerMinOvl1]);
+    if (data.PensioenMaximeren) {
+        const std::int32_t room =
+            sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.GeindexeerdeBedragen[giPartnerMinOvl1]);
         latency = std::max(0, truncToI32(static_cast<Ext>(std::min(half, room)) * 0.3L + 0.99999L));
     } else {
         latency = truncToI32(static_cast<Ext>(half) * 0.3L + 0.99999L);
@@ -265,21 +271,21 @@ std::int32_t PensionImputation(std::int32_t pension)
     return std::max(0, sub32(half, latency));
 }
 
-std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
-                                        std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
-                                        bool maximise)
+std::int32_t CaseCalc::IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
+                                                  std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
+                                                  bool maximise)
 {
     half = 0;
     reduction = 0;
     imputed = 0;
     switch (ExemptionKindOfRelation(code, RelationCodes::WithoutParentAndDisabledChild)) {
     case ExemptionKind::Other:
-        return death == 1 ? FiscalParameters().otherExemption : GeindexeerdeBedragen[giOverigOvl2];
+        return death == 1 ? FiscalParameters().otherExemption : data.GeindexeerdeBedragen[giOverigOvl2];
     case ExemptionKind::Child:
-        return death == 1 ? GeindexeerdeBedragen[giKindOvl1] : GeindexeerdeBedragen[giKindOvl2];
+        return death == 1 ? data.GeindexeerdeBedragen[giKindOvl1] : data.GeindexeerdeBedragen[giKindOvl2];
     case ExemptionKind::Partner:
-        return PartnerExemption(pension, GeindexeerdeBedragen[giPartnerOvl1], GeindexeerdeBedragen[giPartnerMinOvl1],
-                                half, reduction, imputed, maximise);
+        return PartnerExemption(pension, data.GeindexeerdeBedragen[giPartnerOvl1],
+                                data.GeindexeerdeBedragen[giPartnerMinOvl1], half, reduction, imputed, maximise);
     case ExemptionKind::Parent:
     case ExemptionKind::DisabledChild:
     case ExemptionKind::None:
@@ -288,70 +294,173 @@ std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view cod
     return 0;
 }
 
-std::int32_t ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension*/, std::int32_t amount, bool /*maximise*/,
-                          std::int32_t& marginal)
+std::int32_t CaseCalc::ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension*/, std::int32_t amount,
+                                    bool /*maximise*/, std::int32_t& marginal)
 {
     const std::int32_t exemption = FiscalParameters().childExemption;
     const std::int32_t taxable = std::max(0, sub32(amount, exemption));
     return TaxInBracketsTotal(taxable, 1, marginal);
 }
 
-std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
-                            std::int32_t& exemption, std::int32_t& taxable)
+std::int32_t CaseCalc::PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
+                                      std::int32_t& exemption, std::int32_t& taxable)
 {
     exemption = ExemptionByRelation("p", pension, maximise);
     taxable = std::max(0, sub32(amount, exemption));
     return TaxInBracketsTotal(taxable, 1, marginal);
 }
 
-std::int32_t TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
+std::int32_t CaseCalc::TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
 
-bool HasSecondParent() { return !Str40[str40::GebDatumOuder2].empty(); }
+bool HasSecondParent(const TMvarsData& data) { return !data.Str40[str40::GebDatumOuder2].empty(); }
 
-std::string_view FirstToDie() { return HasSecondParent() ? Kar1[kar1::WieEerst].view() : std::string_view("1"); }
+bool CaseCalc::HasSecondParent() { return ::HasSecondParent(data); }
 
-bool AnyScenarioIkOpa()
+void CaseCalc::DefaultFirstToDie()
 {
-    for (const TScenarioRecord& s : Scenarios)
+    if (!HasSecondParent())
+        data.Kar1[kar1::WieEerst] = "1";
+}
+
+void CaseCalc::PartnerExemptionsAfterImputation()
+{
+    for (int p = 1; p <= 2; ++p)
+        data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] =
+            sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[p][ouderwaarde::Imputatie]);
+}
+
+TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)
+{
+    TestamentFormFigures figures;
+    for (std::size_t r = 0; r < 2; ++r)
+        for (int f = 1; f <= 7; ++f) {
+            const TVormResultaat& v = data.VormResultaten[static_cast<int>(r)][f];
+            figures.TotaalPerc[r][static_cast<std::size_t>(f)] =
+                static_cast<Ext>(v[vvPercentageMetOprenting].get()) / 100;
+            figures.KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
+                sub32(v[vvNalatenschap].get(), v[vvErfdeelPartner].get());
+        }
+    return figures;
+}
+
+std::string_view FirstToDie(const TMvarsData& data)
+{
+    return HasSecondParent(data) ? data.Kar1[kar1::WieEerst].view() : std::string_view("1");
+}
+
+std::string_view CaseCalc::FirstToDie() { return ::FirstToDie(data); }
+
+bool CaseCalc::AnyScenarioIkOpa() { return ::AnyScenarioIkOpa(data); }
+
+bool AnyScenarioIkOpa(const TMvarsData& data)
+{
+    for (const TScenarioRecord& s : data.Scenarios)
         if (s.TestamentCode == 9)
             return true;
     return false;
 }
 
-bool ClampSharePercent()
+bool CaseCalc::ClampSharePercent()
 {
-    if (DeelLangstlevendePerc < 0 || DeelLangstlevendePerc > 100) {
-        DeelLangstlevendePerc = 0.0L;
+    if (data.DeelLangstlevendePerc < 0 || data.DeelLangstlevendePerc > 100) {
+        data.DeelLangstlevendePerc = 0.0L;
         return true;
     }
     return false;
 }
 
-bool ClampClaimRate()
+bool CaseCalc::ClampClaimRate()
 {
-    if (RentePercVordering > 100) {
-        RentePercVordering = 0.0L;
-        RentePercEnkelvoudig = 0.0L;
-        RentePercSamengesteld = 0.0L;
+    if (data.RentePercVordering > 100) {
+        data.RentePercVordering = 0.0L;
+        data.RentePercEnkelvoudig = 0.0L;
+        data.RentePercSamengesteld = 0.0L;
         return true;
     }
     return false;
 }
 
-bool ClampStatutoryRate()
+bool CaseCalc::ClampStatutoryRate()
 {
-    if (WettelijkeRentePerc > 100) {
-        WettelijkeRentePerc = 0.0L;
+    if (data.WettelijkeRentePerc > 100) {
+        data.WettelijkeRentePerc = 0.0L;
         return true;
     }
     return false;
 }
 
-bool ClampOprentRate()
+bool CaseCalc::ClampOprentRate()
 {
-    if (OprentingsPerc > 100) {
-        OprentingsPerc = 0.0L;
+    if (data.OprentingsPerc > 100) {
+        data.OprentingsPerc = 0.0L;
         return true;
     }
     return false;
+}
+
+ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc) : m_context(calc.context), m_outer(!calc.context.taxYearLoaded)
+{
+    if (!m_outer)
+        return;
+    calc.LoadCaseTaxYear();
+    m_context.taxYearLoaded = true;
+}
+
+ScopedCaseTaxYear::~ScopedCaseTaxYear()
+{
+    if (m_outer)
+        m_context.taxYearLoaded = false;
+}
+
+// The fiscal state, capitalisation values and tariffs of the calculation's context.
+const TJaarParameters& CaseCalc::FiscalParameters() const { return context.fiscal.params; }
+std::int32_t CaseCalc::CurrentFiscalYear() const { return context.fiscal.currentYear; }
+TKapWaarden& CaseCalc::KapWaarden() const { return context.kap; }
+std::int32_t CaseCalc::ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
+                                           std::int32_t& reduction, std::int32_t& imputed, bool maximise) const
+{
+    return ::ExemptionByRelation(context.fiscal.params, code, pension, half, reduction, imputed, maximise);
+}
+std::int32_t CaseCalc::ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise) const
+{
+    return ::ExemptionByRelation(context.fiscal.params, code, pension, maximise);
+}
+std::int32_t CaseCalc::TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal,
+                                     std::int32_t& upperPart, std::int32_t& lowerPart) const
+{
+    return ::TaxInBrackets(context.fiscal.params, amount, group, marginal, upperPart, lowerPart);
+}
+std::int32_t CaseCalc::TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal) const
+{
+    return ::TaxInBracketsTotal(context.fiscal.params, amount, group, marginal);
+}
+std::int32_t CaseCalc::TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
+                                        std::int32_t& upperPart, std::int32_t& lowerPart) const
+{
+    return ::TaxByTariffGroup(context.fiscal.params, group, amount, marginal, upperPart, lowerPart);
+}
+std::int32_t CaseCalc::TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal) const
+{
+    return ::TaxByTariffGroupTotal(context.fiscal.params, group, amount, marginal);
+}
+std::int32_t CaseCalc::TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal) const
+{
+    return ::TaxByTariffGroupWhole(context.fiscal.params, group, amount, marginal);
+}
+std::int32_t CaseCalc::MarginalTaxRate(std::int32_t amount, std::int32_t group) const
+{
+    return ::MarginalTaxRate(context.fiscal.params, amount, group);
+}
+Ext CaseCalc::LifeExpectancy(int sex, std::string_view letter, Ext age) const
+{
+    return LifeExpectancyForYear(sex, letter, context.fiscal.currentYear, age);
+}
+std::int32_t CaseCalc::CapLifeLong(std::int32_t yearly, std::int32_t age) const
+{
+    return ::CapLifeLong(context.kap, yearly, age);
+}
+std::int32_t CaseCalc::CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent,
+                                    std::int32_t& column, Ext years) const
+{
+    return ::CapTemporary(context.kap, yearly, age, lifeDependent, column, years);
 }

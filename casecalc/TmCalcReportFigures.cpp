@@ -17,11 +17,12 @@ namespace {
 using i64 = std::int64_t;
 
 // Tariff group 1 over an amount less the year's child exemption, the amount held to 32 bits.
-i64 FirstGroupTaxAfterChildExemption(i64 amount)
+i64 FirstGroupTaxAfterChildExemption(const TJaarParameters& year, i64 amount)
 {
     std::int32_t marginal = 0;
-    const i64 taxable = amount - FiscalParameters().childExemption;
-    return TaxInBracketsTotal(static_cast<std::int32_t>(std::clamp<i64>(taxable, INT32_MIN, INT32_MAX)), 1, marginal);
+    const i64 taxable = amount - year.childExemption;
+    return TaxInBracketsTotal(year, static_cast<std::int32_t>(std::clamp<i64>(taxable, INT32_MIN, INT32_MAX)), 1,
+                              marginal);
 }
 
 i64 TruncPerHead(i64 amount, i64 heads)
@@ -31,13 +32,13 @@ i64 TruncPerHead(i64 amount, i64 heads)
 
 } // namespace
 
-SecondDeathChildFigures SecondDeathChildTax(int s)
+SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarParameters& year, int s)
 {
-    const TScenarioRecord& S = Mvars.Scenarios[s];
-    const TScenarioHelft& first = Mvars.ScenarioResultaten[s].Ovl1;
-    const TScenarioHelft& second = Mvars.ScenarioResultaten[s].Ovl2;
-    const std::int32_t childrenFirst = Mvars.Uitgangssituatie.KinderenOvl1;
-    const std::int32_t childrenSecond = Mvars.Uitgangssituatie.KinderenOvl2;
+    const TScenarioRecord& S = data.Scenarios[s];
+    const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
+    const TScenarioHelft& second = data.ScenarioResultaten[s].Ovl2;
+    const std::int32_t childrenFirst = data.Uitgangssituatie.KinderenOvl1;
+    const std::int32_t childrenSecond = data.Uitgangssituatie.KinderenOvl2;
     SecondDeathChildFigures f;
     f.childExemption = second.VrijstellingKind;
     f.taxPerChild = second.ErfbelastingPerKind;
@@ -47,8 +48,11 @@ SecondDeathChildFigures SecondDeathChildTax(int s)
     f.twoStage = true;
     std::int32_t marginal = 0;
     std::int32_t taxable = 0;
+    // A child's tax at the second death, as the scenarios compute it (ChildTax of TmCalcScenario.h).
     const auto childTax = [&](i64 amount) -> i64 {
-        return ChildTax(2, static_cast<std::int32_t>(amount), f.childExemption, marginal, taxable);
+        f.childExemption = data.GeindexeerdeBedragen[giKindOvl2];
+        taxable = std::max(0, sub32(static_cast<std::int32_t>(amount), f.childExemption));
+        return TaxByTariffGroupTotal(year, tgGroep1, taxable, marginal);
     };
     // Only the survivor's children may inherit at the second death: without children at the first death
     // there is no expected first-death part.
@@ -69,36 +73,36 @@ SecondDeathChildFigures SecondDeathChildTax(int s)
     return f;
 }
 
-GrandchildFigures GrandchildrenAtChildDeath(int s, int child)
+GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarParameters& year, int s, int child)
 {
     GrandchildFigures f;
-    const TKindRecord& k = Mvars.Kinderen[child];
+    const TKindRecord& k = data.Kinderen[child];
     if (k.Kleinkinderen <= 0 || k.GebDatum.empty())
         return f;
     f.grandchildren = k.Kleinkinderen;
-    f.gross = Mvars.ScenarioResultaten[s].Ovl1.AandeelPerKind;
-    if (Mvars.Scenarios[s].TestamentCode == stIkOpa) {
-        f.debt = i64{Mvars.IkOpaRegels[s][child][ikopa::Vordering]} * f.grandchildren;
+    f.gross = data.ScenarioResultaten[s].Ovl1.AandeelPerKind;
+    if (data.Scenarios[s].TestamentCode == stIkOpa) {
+        f.debt = i64{data.IkOpaRegels[s][child][ikopa::Vordering]} * f.grandchildren;
         f.net = f.gross - f.debt;
         f.share = TruncPerHead(f.net, f.grandchildren);
     } else {
         f.net = f.gross;
         f.share = TruncPerHead(f.gross, f.grandchildren);
     }
-    f.taxPerGrandchild = FirstGroupTaxAfterChildExemption(f.share);
+    f.taxPerGrandchild = FirstGroupTaxAfterChildExemption(year, f.share);
     f.tax = f.taxPerGrandchild * f.grandchildren;
     return f;
 }
 
-IkOpaChildDeathFigures IkOpaAtChildDeath()
+IkOpaChildDeathFigures IkOpaAtChildDeath(const TMvarsData& data, const TJaarParameters& year)
 {
-    const auto& numbers = Mvars.Getallen;
+    const auto& numbers = data.Getallen;
     IkOpaChildDeathFigures f;
     f.grandchildren = numbers[getal::IkOpaAantalKleinkinderen] == 0 ? 1 : i64{numbers[getal::IkOpaAantalKleinkinderen]};
     f.claim = numbers[getal::IkOpaLegaatKleinkind];
     f.net = numbers[getal::IkOpaBezitGrootouder] - f.claim * f.grandchildren;
     f.share = TruncPerHead(f.net, f.grandchildren);
-    f.taxCharge = FirstGroupTaxAfterChildExemption(f.claim + f.share);
-    f.taxLegacy = FirstGroupTaxAfterChildExemption(f.share);
+    f.taxCharge = FirstGroupTaxAfterChildExemption(year, f.claim + f.share);
+    f.taxLegacy = FirstGroupTaxAfterChildExemption(year, f.share);
     return f;
 }

@@ -18,115 +18,121 @@
 
 using namespace scenario_detail;
 
-std::int32_t GroupTotal(int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde; }
-
-namespace {
-
-void StoreTimelinePoint(int s, int j)
+std::int32_t GroupTotal(const TMvarsData& data, int g)
 {
-    TTijdlijnPunt& p = Tijdlijn[s][j];
-    p.Gevuld = 1;
-    p.Totaal = ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
-    p.Percentage = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
+    return data.Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde;
 }
 
-void MarkTimelinePointsTooLarge(int s, int from, int to)
+std::int32_t CaseCalc::GroupTotal(int g) { return ::GroupTotal(data, g); }
+
+void CaseCalc::StoreTimelinePoint(int s, int j)
+{
+    TTijdlijnPunt& p = data.Tijdlijn[s][j];
+    p.Gevuld = 1;
+    p.Totaal = data.ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
+    p.Percentage = data.ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
+}
+
+void CaseCalc::MarkTimelinePointsTooLarge(int s, int from, int to)
 {
     for (int j = from; j <= to; ++j) {
-        TTijdlijnPunt& p = Tijdlijn[s][j];
+        TTijdlijnPunt& p = data.Tijdlijn[s][j];
         p.Gevuld = 1;
         p.Totaal = kTimelinePointTooLarge;
         p.Percentage = 0.0L;
     }
 }
 
+namespace {
+
 // Everything an evaluation of scenario s writes.
 struct ScenarioState
 {
-    explicit ScenarioState(int s)
-        : scenario(Scenarios[s]), results(ScenarioResultaten[s]), ikOpa(IkOpaRegels[s]), base(Uitgangssituatie)
+    ScenarioState(const TMvarsData& data, int s)
+        : scenario(data.Scenarios[s]), results(data.ScenarioResultaten[s]), ikOpa(data.IkOpaRegels[s]),
+          base(data.Uitgangssituatie)
     {}
-    void restore(int s) const
+    void restore(TMvarsData& data, int s) const
     {
-        Scenarios[s] = scenario;
-        ScenarioResultaten[s] = results;
-        IkOpaRegels[s] = ikOpa;
-        Uitgangssituatie = base;
+        data.Scenarios[s] = scenario;
+        data.ScenarioResultaten[s] = results;
+        data.IkOpaRegels[s] = ikOpa;
+        data.Uitgangssituatie = base;
     }
 
     TScenarioRecord scenario;
     TScenarioResultaat results;
-    std::remove_cvref_t<decltype(IkOpaRegels[1])> ikOpa;
+    std::remove_cvref_t<decltype(TMvarsData::IkOpaRegels[1])> ikOpa;
     TUitgangssituatie base;
 };
 
 // Runs `step` of scenario s for one sweep point. Amounts that do not fit give false and leave the scenario as the
 // step found it, so the next point computes exactly as it would without this one.
 template <typename Step>
-bool PointFits(int s, Step step)
+bool PointFits(TMvarsData& data, int s, Step step)
 {
-    const ScenarioState before(s);
+    const ScenarioState before(data, s);
     try {
         step();
         return true;
     } catch (const CalcLimitError&) {
     }
-    before.restore(s);
+    before.restore(data, s);
     return false;
 }
 
 } // namespace
 
-void ClearBaseSituation() { std::memset(&Uitgangssituatie, 0, sizeof Uitgangssituatie); }
-void ClearScenarios() { std::memset(&Scenarios, 0, sizeof Scenarios); }
-void ClearScenarioResults()
+void CaseCalc::ClearBaseSituation() { std::memset(&data.Uitgangssituatie, 0, sizeof data.Uitgangssituatie); }
+void CaseCalc::ClearScenarios() { std::memset(&data.Scenarios, 0, sizeof data.Scenarios); }
+void CaseCalc::ClearScenarioResults()
 {
-    std::memset(&ScenarioResultaten, 0, sizeof ScenarioResultaten);
+    std::memset(&data.ScenarioResultaten, 0, sizeof data.ScenarioResultaten);
     // Working lines of the Ik-opa testament: cleared too, so a scenario whose letter changed shows none.
-    std::memset(&IkOpaRegels, 0, sizeof IkOpaRegels);
+    std::memset(&data.IkOpaRegels, 0, sizeof data.IkOpaRegels);
 }
-void ClearTimeline() { std::memset(&Tijdlijn, 0, sizeof Tijdlijn); }
+void CaseCalc::ClearTimeline() { std::memset(&data.Tijdlijn, 0, sizeof data.Tijdlijn); }
 
-void CopyAssetsToScenarios()
+void CaseCalc::CopyAssetsToScenarios()
 {
     for (int g = 1; g <= 5; ++g) {
         for (int r = 1; r <= 20; ++r) {
-            Uitgangssituatie.Bezit[g][r].Waarde = Bezit[g][r].Waarde;
-            Uitgangssituatie.Bezit[g][r].Groei = Bezit[g][r].Groei;
+            data.Uitgangssituatie.Bezit[g][r].Waarde = data.Bezit[g][r].Waarde;
+            data.Uitgangssituatie.Bezit[g][r].Groei = data.Bezit[g][r].Groei;
         }
         std::int32_t total = 0;
-        for (int r = 1; r <= 10; ++r)
-            total = add32(total, Bezit[g][r].Waarde);
-        total = sub32(sub32(total, Bezit[g][11].Waarde), Bezit[g][12].Waarde);
-        Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde = total;
+        for (int r = bezitrij::LiquidatiewaardeOV; r <= bezitrij::OverigeBezittingen; ++r)
+            total = add32(total, data.Bezit[g][r].Waarde);
+        total = sub32(sub32(total, data.Bezit[g][bezitrij::HypothecaireSchulden].Waarde),
+                      data.Bezit[g][bezitrij::OverigeSchulden].Waarde);
+        data.Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde = total;
     }
     for (int s = 1; s <= 8; ++s)
         for (int g = 1; g <= 5; ++g)
             for (int r = 1; r <= 20; ++r)
-                ScenarioResultaten[s].Ovl1.Bezitswaarden[g][r] = Bezit[g][r].Waarde;
+                data.ScenarioResultaten[s].Ovl1.Bezitswaarden[g][r] = data.Bezit[g][r].Waarde;
 }
 
-void CountSubstitutions()
+void CaseCalc::CountSubstitutions()
 {
-    Plaatsvervulling[plaats::Kinderen] = 0;
-    Plaatsvervulling[plaats::Kleinkinderen] = 0;
+    data.Plaatsvervulling[plaats::Kinderen] = 0;
+    data.Plaatsvervulling[plaats::Kleinkinderen] = 0;
     for (int i = 1; i <= 8; ++i) {
-        Plaatsvervulling[i] = 0;
-        const std::int32_t grandchildren = Kinderen[i].Kleinkinderen;
-        if (Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
-            Plaatsvervulling[plaats::Kinderen] = add32(Plaatsvervulling[plaats::Kinderen], 1);
-            Plaatsvervulling[i] = grandchildren;
-            Plaatsvervulling[plaats::Kleinkinderen] = add32(Plaatsvervulling[plaats::Kleinkinderen], grandchildren);
+        data.Plaatsvervulling[i] = 0;
+        const std::int32_t grandchildren = data.Kinderen[i].Kleinkinderen;
+        if (data.Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
+            data.Plaatsvervulling[plaats::Kinderen] = add32(data.Plaatsvervulling[plaats::Kinderen], 1);
+            data.Plaatsvervulling[i] = grandchildren;
+            data.Plaatsvervulling[plaats::Kleinkinderen] =
+                add32(data.Plaatsvervulling[plaats::Kleinkinderen], grandchildren);
         }
     }
 }
 
-namespace scenario_detail {
-
-void CalcScenarioToFirstDeath(int s)
+void CaseCalc::CalcScenarioToFirstDeath(int s)
 {
     ScenarioBeforeFirstDeath(s);
-    Scenarios[s].AfvulGebruikt = 0;
+    data.Scenarios[s].AfvulGebruikt = 0;
     ScenarioFirstDeath(s);
     OptimiseTopUpLegacy(s);
     // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
@@ -134,7 +140,7 @@ void CalcScenarioToFirstDeath(int s)
     OptimisePercentageWith(s, true);
 }
 
-void CalcScenarioFromFirstDeath(int s)
+void CaseCalc::CalcScenarioFromFirstDeath(int s)
 {
     if (HasSecondParent()) {
         ScenarioBetweenDeaths(s);
@@ -143,31 +149,28 @@ void CalcScenarioFromFirstDeath(int s)
     ScenarioTotals(s);
 }
 
-} // namespace scenario_detail
-
-void CalcScenario(int s)
+void CaseCalc::CalcScenario(int s)
 {
     CalcScenarioToFirstDeath(s);
     CalcScenarioFromFirstDeath(s);
 }
 
-void CalcScenarios(ScenarioPath path) { CalcScenarios(Mvars, CurrentCalc(), path); }
-
 void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
 {
-    // As RecalcCase: a given record is computed in the program-wide records, which are put back afterwards.
-    const ScopedCalcContext scopedContext(context);
-    const bool programWide = &data == &Mvars;
-    CaseTransaction transaction;
-    if (!programWide)
-        Mvars = data;
-    const ScopedCaseTaxYear taxYear;
-    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    CaseCalc{data, context}.CalcScenarios(path);
+}
+
+void CaseCalc::CalcScenarios(ScenarioPath path)
+{
+    // The record is put back when anything throws.
+    CaseTransaction transaction(data);
+    const ScopedCaseTaxYear taxYear(*this);
+    const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
 
     ClearScenarioResults();
     CopyAssetsToScenarios();
 
-    TUitgangssituatie& b = Uitgangssituatie;
+    TUitgangssituatie& b = data.Uitgangssituatie;
     std::int32_t total = 0;
     if (HasSecondParent()) {
         for (int g = 1; g <= 5; ++g)
@@ -183,7 +186,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
     const bool secondFirst = FirstToDie() == "2";
     b.EersteStervende = secondFirst ? 1 : 0;
     b.Langstlevende = secondFirst ? 0 : 1;
-    b.WettelijkeRente = WettelijkeRentePerc;
+    b.WettelijkeRente = data.WettelijkeRentePerc;
     IndexExemptions();
 
     if (total != 0) {
@@ -192,13 +195,13 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
         if (together) {
             // Side by side an error may come from another scenario first; then the scenarios run again one by
             // one from here, and raise what they raise alone.
-            const auto before = std::make_unique<TMvarsData>(Mvars);
-            const ScenarioCounters counters = CurrentCalc().counters;
+            const auto before = std::make_unique<TMvarsData>(data);
+            const ScenarioCounters counters = context.counters;
             try {
                 CalcScenariosTogether();
             } catch (const std::exception&) {
-                Mvars = *before;
-                CurrentCalc().counters = counters;
+                data = *before;
+                context.counters = counters;
                 together = false;
             }
         }
@@ -206,10 +209,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
             for (int s = 1; s <= 8; ++s)
                 CalcScenario(s);
     }
-    if (programWide)
-        transaction.commit();
-    else
-        data = Mvars;
+    transaction.commit();
 }
 
 bool TimelinePointTooLarge(const TTijdlijnPunt& point)
@@ -217,26 +217,26 @@ bool TimelinePointTooLarge(const TTijdlijnPunt& point)
     return point.Gevuld != 0 && point.Totaal == kTimelinePointTooLarge;
 }
 
-void SweepYearsBetweenDeaths(ScenarioPath path)
+void CaseCalc::SweepYearsBetweenDeaths(ScenarioPath path)
 {
-    CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
-    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
+    CaseTransaction transaction(data);
+    const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
+    // context.sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(context.sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(context.keepInputs, true);
     ClearTimeline();
     for (int s = 1; s <= 8; ++s) {
-        const std::int32_t kept = Uitgangssituatie.JarenTussenOvl;
+        const std::int32_t kept = data.Uitgangssituatie.JarenTussenOvl;
         // Nothing before the second part of a scenario depends on the years between the deaths.
         const bool once = path == ScenarioPath::Fast;
         for (int j = 1; j <= 40; ++j) {
-            Uitgangssituatie.JarenTussenOvl = j;
-            if (once && j == 1 && !PointFits(s, [s] { CalcScenarioToFirstDeath(s); })) {
+            data.Uitgangssituatie.JarenTussenOvl = j;
+            if (once && j == 1 && !PointFits(data, s, [this, s] { CalcScenarioToFirstDeath(s); })) {
                 // It does not fit at any number of years.
                 MarkTimelinePointsTooLarge(s, 1, 40);
                 break;
             }
-            const bool fits = PointFits(s, [s, once] {
+            const bool fits = PointFits(data, s, [this, s, once] {
                 if (!once)
                     CalcScenarioToFirstDeath(s);
                 CalcScenarioFromFirstDeath(s);
@@ -246,29 +246,29 @@ void SweepYearsBetweenDeaths(ScenarioPath path)
             else
                 MarkTimelinePointsTooLarge(s, j, j);
         }
-        Uitgangssituatie.JarenTussenOvl = kept;
+        data.Uitgangssituatie.JarenTussenOvl = kept;
     }
     transaction.commit();
 }
 
-void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
+void CaseCalc::SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
-    CaseTransaction transaction;
-    const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
-    // CurrentCalc().sweepRunning and the sweep's input protection, reset on every way out.
-    const ScopedOverride<std::uint8_t> sweepRunning(CurrentCalc().sweepRunning, 1);
-    const ScopedOverride<bool> keepInputs(CurrentCalc().keepInputs, true);
+    CaseTransaction transaction(data);
+    const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
+    // context.sweepRunning and the sweep's input protection, reset on every way out.
+    const ScopedOverride<std::uint8_t> sweepRunning(context.sweepRunning, 1);
+    const ScopedOverride<bool> keepInputs(context.keepInputs, true);
     ClearTimeline();
-    const std::int32_t y1 = Uitgangssituatie.JarenTotOvl1;
-    const std::int32_t y2 = Uitgangssituatie.JarenTussenOvl;
+    const std::int32_t y1 = data.Uitgangssituatie.JarenTotOvl1;
+    const std::int32_t y2 = data.Uitgangssituatie.JarenTussenOvl;
     const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
-    std::int32_t h = std::min(std::max(roundToI32(JarenTotTweedeOverlijden), years), 40);
+    std::int32_t h = std::min(std::max(roundToI32(data.JarenTotTweedeOverlijden), years), 40);
     for (int s = 1; s <= 8; ++s) {
         if (path == ScenarioPath::Literal) {
             for (int j = 1; j <= h; ++j) {
-                Uitgangssituatie.JarenTotOvl1 = j;
-                Uitgangssituatie.JarenTussenOvl = h - j;
-                if (PointFits(s, [s] { CalcScenario(s); }))
+                data.Uitgangssituatie.JarenTotOvl1 = j;
+                data.Uitgangssituatie.JarenTussenOvl = h - j;
+                if (PointFits(data, s, [this, s] { CalcScenario(s); }))
                     StoreTimelinePoint(s, j);
                 else
                     MarkTimelinePointsTooLarge(s, j, j);
@@ -279,21 +279,21 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
         if (h < 1)
             continue;
         BeforeFirstDeathState st;
-        if (!PointFits(s, [s, &st] { st = StartBeforeFirstDeath(s); })) {
+        if (!PointFits(data, s, [this, s, &st] { st = StartBeforeFirstDeath(s); })) {
             MarkTimelinePointsTooLarge(s, 1, h);
             continue;
         }
         for (int j = 1; j <= h; ++j) {
-            Uitgangssituatie.JarenTotOvl1 = j;
-            Uitgangssituatie.JarenTussenOvl = h - j;
+            data.Uitgangssituatie.JarenTotOvl1 = j;
+            data.Uitgangssituatie.JarenTussenOvl = h - j;
             // A year that does not fit comes back in every later point, which runs through it again.
-            if (!PointFits(s, [s, &st] { AdvanceBeforeFirstDeath(s, st); })) {
+            if (!PointFits(data, s, [this, s, &st] { AdvanceBeforeFirstDeath(s, st); })) {
                 MarkTimelinePointsTooLarge(s, j, h);
                 break;
             }
-            const bool fits = PointFits(s, [s, &st] {
+            const bool fits = PointFits(data, s, [this, s, &st] {
                 FinishBeforeFirstDeath(s, st);
-                Scenarios[s].AfvulGebruikt = 0;
+                data.Scenarios[s].AfvulGebruikt = 0;
                 ScenarioFirstDeath(s);
                 OptimiseTopUpLegacy(s);
                 OptimisePercentage(s);
@@ -305,8 +305,8 @@ void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
                 MarkTimelinePointsTooLarge(s, j, j);
         }
     }
-    Uitgangssituatie.JarenTotOvl1 = y1;
-    Uitgangssituatie.JarenTussenOvl = y2;
+    data.Uitgangssituatie.JarenTotOvl1 = y1;
+    data.Uitgangssituatie.JarenTussenOvl = y2;
     horizon = h;
     transaction.commit();
 }

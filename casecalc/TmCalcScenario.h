@@ -13,7 +13,8 @@ struct CalcContext;
 
 // The eight death-order scenarios: the base situation, the years before the first death, the first death under
 // the scenario's testament letter, the years between the deaths, the second death, the totals, the top-up and
-// claim-interest searches and the two timeline sweeps. Works on the program-wide case (Mvars). Amount
+// claim-interest searches and the two timeline sweeps. The routines are members of CaseCalc
+// (casecalc/CaseCalc.h); the functions below run them on the program-wide case in the current context. Amount
 // arithmetic is checked: IntOverflowError, RangeError or CalcError propagate.
 //
 // CalcScenarios and the sweeps are all or nothing: when anything throws, every record is as it was before the
@@ -25,6 +26,9 @@ enum class ScenarioPath {
     Literal, // every step of every evaluation, as written
     Fast, // steps that do not depend on what a search or sweep varies run once and are reused
 };
+
+// Each routine without a record runs on the program-wide case (casecalc/TMvars.h); those that only read also take a
+// record of their own, as the report does.
 
 // The testament codes of a scenario letter (TScenarioTestament).
 enum TScenarioTestament : std::uint8_t {
@@ -72,6 +76,7 @@ void CopyAssetsToScenarios();
 
 // The total of asset group g (1..5) in the base situation, as CopyAssetsToScenarios left it.
 [[nodiscard]] std::int32_t GroupTotal(int g);
+[[nodiscard]] std::int32_t GroupTotal(const TMvarsData& data, int g);
 
 // Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
 // one's grandchildren and their sum.
@@ -79,10 +84,13 @@ void CountSubstitutions();
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(int child);
+[[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(int child);
+[[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.
 [[nodiscard]] bool IsHeirAtSecondDeath(int child);
+[[nodiscard]] bool IsHeirAtSecondDeath(const TMvarsData& data, int child);
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
 
@@ -114,6 +122,7 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
 // compound rate r below 6, else 0. Type "e" (either case) converts the simple rate over the survivor's life
 // expectancy, rounded to 0.001. A negative rate counts as 0.
 [[nodiscard]] Ext LowInterestDiscount(std::string_view type, Ext rate);
+[[nodiscard]] Ext LowInterestDiscount(const TMvarsData& data, std::string_view type, Ext rate);
 
 // --- Steps of one scenario ---
 

@@ -43,14 +43,16 @@ std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
     return H.ErfbelastingLL;
 }
 
+} // namespace
+
 // The legacy of all grandchildren at the first death (GL x GC).
-std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S)
+std::int32_t CaseCalc::GrandchildLegacyTotal(const TScenarioRecord& S)
 {
     return mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0));
 }
 
 // The survivor's share fraction as the distribution uses it.
-Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
+Ext CaseCalc::SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
 {
     Ext f = HasSecondParent() ? Ext{1} / add32(n1, 1) : Ext{0};
     if (n1 >= 1) {
@@ -73,7 +75,7 @@ Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
 // The distributable estate: the inheritance, less the top-up and the grandchildren's legacy when the estate
 // bears them. Without a partner there is no top-up, but the estate still pays the legacy before the children
 // share it, so it is counted once.
-std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
+std::int32_t CaseCalc::DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
 {
     std::int32_t e = S.ErfenisOvl1;
     if (!LegacyChargedToChildren(S))
@@ -83,7 +85,7 @@ std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
 
 // The survivor's full-ownership part the distribution gives without a top-up legacy. The entered top-up is
 // limited with it, so the limit depends on the case alone and limiting twice changes nothing.
-std::int32_t FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1)
+std::int32_t CaseCalc::FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1)
 {
     const bool computes = n1 >= 1 && ((code == stWettelijk && HasSecondParent()) || code == stOBV ||
                                       code == stVruchtgebruik || code == stNietStandaard || code == stIkVader);
@@ -91,6 +93,8 @@ std::int32_t FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::
         return 0;
     return TruncAmount(DistributableEstate(S, 0) * static_cast<Ext>(S.PercVolEigendomLL) / 100);
 }
+
+namespace {
 
 std::int32_t SumChildTaxes(const TScenarioHelft& H)
 {
@@ -100,10 +104,12 @@ std::int32_t SumChildTaxes(const TScenarioHelft& H)
     return sum;
 }
 
-void IkOpaLines(int s)
+} // namespace
+
+void CaseCalc::IkOpaLines(int s)
 {
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
-    auto& lines = IkOpaRegels[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    auto& lines = data.IkOpaRegels[s];
     lines[0][ikopa::Totaal] = 0;
     const TJaarParameters& p = FiscalParameters();
     for (int i = 1; i <= 8; ++i) {
@@ -111,7 +117,7 @@ void IkOpaLines(int s)
         const std::int32_t l = IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
         H.IkOpaDeelKind[i] = sub32(H.VerkrijgingPerKind, mul32(l, g));
         auto& line = lines[i];
-        const std::int32_t factor = CapFactorByAge(Kinderen[i].LeeftijdOvl1);
+        const std::int32_t factor = CapFactorByAge(data.Kinderen[i].LeeftijdOvl1);
         line[ikopa::Factor] = factor;
         line[ikopa::Vordering] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
         line[ikopa::Verkrijging] = l;
@@ -125,9 +131,7 @@ void IkOpaLines(int s)
     }
 }
 
-} // namespace
-
-std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
+std::int32_t CaseCalc::IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
 {
     const std::int32_t b = add32(FiscalParameters().bracketLimit, exemption);
     if (b >= amount)
@@ -159,19 +163,19 @@ std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLi
     return truncToI32(static_cast<Ext>(sub32(share, childExemption)) / n + 1e-5L);
 }
 
-void ChargeTopUpToChildren(int s)
+void CaseCalc::ChargeTopUpToChildren(int s)
 {
-    const TScenarioRecord& S = Scenarios[s];
+    const TScenarioRecord& S = data.Scenarios[s];
     const std::int32_t a = S.AfvulGebruikt;
     const std::int32_t n1 = ChildrenFirstDeath();
     if (LegacyChargedToChildren(S) && a > 0 && n1 >= 1)
-        ScenarioResultaten[s].Ovl1.AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
+        data.ScenarioResultaten[s].Ovl1.AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
 }
 
-void GrandchildLegacyAtChildren(int s, int death)
+void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
 {
-    const TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = death == 1 ? ScenarioResultaten[s].Ovl1 : ScenarioResultaten[s].Ovl2;
+    const TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = death == 1 ? data.ScenarioResultaten[s].Ovl1 : data.ScenarioResultaten[s].Ovl2;
     H.ErfbelastingPerKind = 0;
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
@@ -198,6 +202,7 @@ namespace {
 // calculation uses.
 struct FirstDeathDistribution
 {
+    CaseCalc& c;
     int s;
     TScenarioRecord& S;
     TScenarioHelft& H;
@@ -215,14 +220,14 @@ struct FirstDeathDistribution
     {
         if (S.LegaatKleinkinderenOvl1 >= 1 && charged) {
             H.LegaatTlvKinderen = 1;
-            GrandchildLegacyAtChildren(s, 1);
+            c.GrandchildLegacyAtChildren(s, 1);
         }
     }
     [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
     [[nodiscard]] Ext lowInterest() const
     {
-        return CurrentCalc().knownDiscount ? *CurrentCalc().knownDiscount
-                                           : LowInterestDiscount(S.RenteSoort.view(), S.RentePercVorderingKinderen);
+        return c.context.knownDiscount ? *c.context.knownDiscount
+                                       : c.LowInterestDiscount(S.RenteSoort.view(), S.RentePercVorderingKinderen);
     }
 
     void WithoutPartner() const;
@@ -252,7 +257,7 @@ void FirstDeathDistribution::WithoutPartner() const
     H.VerkrijgingPerKind = H.AandeelPerKind;
     if (code == stIkOpa) {
         if (n1 >= 1)
-            IkOpaLines(s);
+            c.IkOpaLines(s);
     } else {
         grandchildrenCheck();
     }
@@ -282,7 +287,7 @@ void FirstDeathDistribution::GeenTestament() const
     if (second) {
         H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
         H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
-        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, FictiefVruchtgebruikScenarioPerc);
+        H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, c.data.FictiefVruchtgebruikScenarioPerc);
         H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
     } else {
         H.AandeelLL = 0;
@@ -300,7 +305,7 @@ void FirstDeathDistribution::GelijkeErfdelen() const
         H.AandeelPerKind = 0;
     } else {
         H.AandeelPerKind = H.AandeelLL;
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
     }
     H.VerkrijgingPerKind = H.AandeelPerKind;
     grandchildrenCheck();
@@ -319,7 +324,7 @@ void FirstDeathDistribution::OBV() const
         H.VorderingenKinderen = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
         H.VorderingKorting = PercentOfAmount(H.VorderingenKinderen, lid);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(H.VorderingenKinderen) / n1);
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
         H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
         grandchildrenCheck();
@@ -337,10 +342,10 @@ void FirstDeathDistribution::Vruchtgebruik() const
         S.VolEigendomLL = fullOwnership();
         std::int32_t r = sub32(e, S.VolEigendomLL);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
         if (a >= 1)
             r = mul32(n1, H.AandeelPerKind);
-        H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(FactorKapitalisatie) * 6) / 100);
+        H.VruchtgebruikWaarde = TruncAmount(r * (static_cast<Ext>(c.data.FactorKapitalisatie) * 6) / 100);
         H.VerkrijgingLL = add32(add32(S.VolEigendomLL, a), H.VruchtgebruikWaarde);
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(r, H.VruchtgebruikWaarde)) / n1);
     }
@@ -372,7 +377,7 @@ void FirstDeathDistribution::NietStandaard() const
         H.AandeelLL = add32(add32(S.ErfdeelLL, S.VolEigendomLL), a);
         H.VerkrijgingLL = H.AandeelLL;
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(r) / n1);
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = H.AandeelPerKind;
         grandchildrenCheck();
     }
@@ -387,14 +392,15 @@ void FirstDeathDistribution::IkVader() const
         H.AandeelLL = 0;
         S.VolEigendomLL = fullOwnership();
         std::int32_t half, reduction, imputed;
-        H.VrijstellingLL = IndexedExemptionByRelation(1, "p", PensioenLangstlevende, half, reduction, imputed, true);
+        H.VrijstellingLL =
+            c.IndexedExemptionByRelation(1, "p", c.data.PensioenLangstlevende, half, reduction, imputed, true);
         const std::int32_t rest = sub32(e, S.VolEigendomLL);
-        const std::int32_t v = IkVaderSurvivorAmount(rest, H.VrijstellingLL, FactorKapitalisatie);
+        const std::int32_t v = c.IkVaderSurvivorAmount(rest, H.VrijstellingLL, c.data.FactorKapitalisatie);
         H.IkVaderBedrag = v;
         H.VerkrijgingLL =
-            add32(add32(TruncAmount(v * (static_cast<Ext>(FactorKapitalisatie) * 6) / 100), S.VolEigendomLL), a);
+            add32(add32(TruncAmount(v * (static_cast<Ext>(c.data.FactorKapitalisatie) * 6) / 100), S.VolEigendomLL), a);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
         H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
     }
@@ -408,22 +414,22 @@ void FirstDeathDistribution::IkOpa() const
         H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
         H.VerkrijgingLL = add32(H.AandeelLL, a);
         H.AandeelPerKind = H.AandeelLL;
-        ChargeTopUpToChildren(s);
+        c.ChargeTopUpToChildren(s);
     } else {
         H.AandeelLL = 0;
         H.VerkrijgingLL = 0;
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(e) / n1);
     }
     H.VerkrijgingPerKind = H.AandeelPerKind;
-    IkOpaLines(s);
+    c.IkOpaLines(s);
 }
 
 } // namespace
 
-void DistributeFirstDeath(int s)
+void CaseCalc::DistributeFirstDeath(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t a = S.AfvulGebruikt;
@@ -433,7 +439,7 @@ void DistributeFirstDeath(int s)
     const std::int32_t e = DistributableEstate(S, a);
     const Ext f = SurvivorFraction(S, n1);
     const Ext pve = S.PercVolEigendomLL;
-    const FirstDeathDistribution d{s, S, H, code, n1, a, e1, second, charged, e, f, pve};
+    const FirstDeathDistribution d{*this, s, S, H, code, n1, a, e1, second, charged, e, f, pve};
 
     S.VolEigendomLL = 0;
     H.LegaatTlvKinderen = 0;
@@ -480,17 +486,15 @@ void DistributeFirstDeath(int s)
     }
 }
 
-namespace {
-
 // The partner's, the children's and the grandchildren's tax at the first death, and its share of the estate.
-void FirstDeathTaxes(int s, int code, std::int32_t n1)
+void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     {
         std::int32_t taxable, exemption, marginal;
         H.ErfbelastingLL =
-            PartnerTaxIndexed(PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
+            PartnerTaxIndexed(data.PensioenLangstlevende, H.VerkrijgingLL, true, taxable, exemption, marginal);
         H.BelastbaarLL = taxable;
         H.VrijstellingLL = exemption;
         H.TariefLL = marginal;
@@ -530,30 +534,30 @@ void FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        H.BelastingKleinkinderen = IkOpaRegels[s][0][ikopa::Totaal];
+        H.BelastingKleinkinderen = data.IkOpaRegels[s][0][ikopa::Totaal];
     } else if (H.LegaatTlvKinderen) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
-        if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+        if (data.Plaatsvervulling[plaats::Kinderen] > 0 && data.Plaatsvervulling[plaats::Kleinkinderen] > 0) {
             H.BelastingKleinkind = GrandchildTax(
-                1,
-                truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] + 1e-4L));
-            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
+                1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / data.Plaatsvervulling[plaats::Kleinkinderen] +
+                              1e-4L));
+            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, data.Plaatsvervulling[plaats::Kleinkinderen]);
         }
-        H.BelastingKinderen = mul32(sub32(n1, Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
+        H.BelastingKinderen = mul32(sub32(n1, data.Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
     }
 
     H.Erfbelasting = add32(add32(H.ErfbelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
-    const std::int32_t total = Uitgangssituatie.HuidigBezit;
+    const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
     H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
 }
 
 // The survivor's estate after the first death and its taxes, and what is owed to the children.
-void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc, std::int32_t e8,
-                                   std::int32_t e1, std::int32_t a)
+void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc,
+                                             std::int32_t e8, std::int32_t e1, std::int32_t a)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
     // When the estate bears the legacy, the distribution already took it off what it divided.
     const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
@@ -663,13 +667,11 @@ void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_
     }
 }
 
-} // namespace
-
-void ScenarioFirstDeath(int s)
+void CaseCalc::ScenarioFirstDeath(int s)
 {
-    ++CurrentCalc().counters.firstDeaths;
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    ++context.counters.firstDeaths;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     H.BelastingKleinkind = 0;
     H.BelastingKleinkinderen = 0;
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
@@ -685,7 +687,7 @@ void ScenarioFirstDeath(int s)
     } else if (S.AfvullegaatBedrag > 0) {
         const std::int32_t limited =
             std::min(S.AfvullegaatBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
-        if (!CurrentCalc().keepInputs)
+        if (!context.keepInputs)
             S.AfvullegaatBedrag = limited;
         S.AfvulGebruikt = limited;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/errors.h"
-#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
@@ -17,9 +16,6 @@
 [[nodiscard]] inline std::int32_t VrijstellingKind() { return FiscalParameters().childExemption; }
 // The year whose life table (and fiscal parameters) the calculation uses.
 [[nodiscard]] inline std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
-
-// The partner exemption at the first death, indexed to the fiscal year.
-[[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }
 
 // The base situation as the timeline chart reads it: parent 2 dies first (EersteStervende 1), and the totals of
 // asset groups 1 to 3 (row bezitrij::Totaal of each group), summed wide so three large totals cannot overflow.

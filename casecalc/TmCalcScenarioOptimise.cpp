@@ -17,24 +17,22 @@
 
 using namespace scenario_detail;
 
-namespace {
-
-[[noreturn]] void SearchDoesNotEnd(int s, std::string_view what)
+[[noreturn]] void CaseCalc::SearchDoesNotEnd(int s, std::string_view what)
 {
     throw CalcError("Fout in " + std::string(what) + ": de zoektocht van scenario " + std::to_string(s) +
                     " eindigt niet binnen " + std::to_string(ScenarioSearchLimit()) + " stappen.");
 }
 
-void CountStep(int s, int& steps)
+void CaseCalc::CountStep(int s, int& steps)
 {
-    ++CurrentCalc().counters.topUpSteps;
+    ++context.counters.topUpSteps;
     if (++steps > ScenarioSearchLimit())
         SearchDoesNotEnd(s, "OptimiseTopUpLegacy");
 }
 
 // What a top-up can still take before the children's part is used up: the inheritance less the survivor's
 // full ownership and, when the estate bears it, the grandchildren's legacy.
-std::int32_t TopUpRoom(const TScenarioRecord& S)
+std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S)
 {
     std::int32_t room = sub32(S.ErfenisOvl1, S.VolEigendomLL);
     if (HasSecondParent() && !LegacyChargedToChildren(S))
@@ -42,11 +40,15 @@ std::int32_t TopUpRoom(const TScenarioRecord& S)
     return room;
 }
 
+namespace {
+
 std::int32_t NextStep(std::int32_t step) { return truncToI32(step / 10.0L + 1e-5L); }
 
-void TariffSearch(int s)
+} // namespace
+
+void CaseCalc::TariffSearch(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     std::int32_t step = 100000;
     int steps = 0;
     bool on = true;
@@ -54,7 +56,7 @@ void TariffSearch(int s)
         CountStep(s, steps);
         S.AfvulGebruikt += step;
         ScenarioFirstDeath(s);
-        const TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+        const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
         if (H.TariefLL >= H.TariefKind) {
             if (step > 1) {
                 S.AfvulGebruikt -= step;
@@ -68,16 +70,16 @@ void TariffSearch(int s)
     }
 }
 
-void ExemptionSearch(int s)
+void CaseCalc::ExemptionSearch(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
-    const TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     std::int32_t step = 100000;
     bool retry = false;
     S.AfvulGebruikt = 0;
-    const int survivor = Uitgangssituatie.Langstlevende;
+    const int survivor = data.Uitgangssituatie.Langstlevende;
     const std::int32_t t =
-        sub32(GeindexeerdeBedragen[giPartnerOvl1], OuderWaarden[OuderNr(survivor)][ouderwaarde::Imputatie]);
+        sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[OuderNr(survivor)][ouderwaarde::Imputatie]);
     const std::int32_t childExemption = FiscalParameters().childExemption;
     ScenarioFirstDeath(s);
     int steps = 0;
@@ -110,11 +112,9 @@ void ExemptionSearch(int s)
     ScenarioFirstDeath(s);
 }
 
-} // namespace
-
-void OptimiseTopUpLegacy(int s)
+void CaseCalc::OptimiseTopUpLegacy(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     if (S.AfvullegaatBedrag > 0)
         return;
     S.AfvulGebruikt = 0;
@@ -129,7 +129,7 @@ void OptimiseTopUpLegacy(int s)
         ExemptionSearch(s);
 }
 
-void OptimisePercentage(int s) { OptimisePercentageWith(s, false); }
+void CaseCalc::OptimisePercentage(int s) { OptimisePercentageWith(s, false); }
 
 namespace {
 
@@ -139,17 +139,22 @@ namespace {
                     " probeert meer dan 1000 rentepercentages.");
 }
 
+} // namespace
+
+namespace scenario_detail {
+
 // The fast path's claim-rate search of one scenario, a rate at a time in two halves, so that several scenarios
 // can search side by side and run their growth loops between the deaths together.
 class RateSearch
 {
 public:
     RateSearch() = default;
-    explicit RateSearch(int s)
-        : m_s(s),
+    RateSearch(CaseCalc& calc, int s)
+        : m_calc(&calc), m_s(s),
           // The discount of a low claim rate is the only way the rate reaches the first death, and only codes 1
           // and 4 use it.
-          m_rateReachesFirstDeath(Scenarios[s].TestamentCode == stWettelijk || Scenarios[s].TestamentCode == stOBV)
+          m_rateReachesFirstDeath(m_calc->data.Scenarios[s].TestamentCode == stWettelijk ||
+                                  m_calc->data.Scenarios[s].TestamentCode == stOBV)
     {}
 
     int Scenario() const { return m_s; }
@@ -160,14 +165,15 @@ public:
     // there, they write afresh for every rate.
     void Begin(int tried, Ext rate)
     {
-        ++CurrentCalc().counters.claimRatesTried;
-        TScenarioRecord& S = Scenarios[m_s];
-        const Ext discount = m_rateReachesFirstDeath ? TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
+        ++m_calc->context.counters.claimRatesTried;
+        TScenarioRecord& S = m_calc->data.Scenarios[m_s];
+        const Ext discount =
+            m_rateReachesFirstDeath ? m_calc->TabulatedDiscount(S.RenteSoort.view(), tried - 1, rate) : Ext{0};
         S.RentePercVorderingKinderen = rate;
         if (!m_firstDeathKnown || m_firstDeathDiscount != discount) {
-            CurrentCalc().knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
-            const ScopeExit forget([] { CurrentCalc().knownDiscount = nullptr; });
-            ScenarioFirstDeath(m_s);
+            m_calc->context.knownDiscount = m_rateReachesFirstDeath ? &discount : nullptr;
+            const ScopeExit forget([this] { m_calc->context.knownDiscount = nullptr; });
+            m_calc->ScenarioFirstDeath(m_s);
             m_firstDeathKnown = true;
             m_firstDeathDiscount = discount;
         }
@@ -176,27 +182,28 @@ public:
     // The rest of the rate; false when no later rate can change the records.
     bool Finish(Ext rate)
     {
-        ScenarioBetweenDeathsWith(m_s, &m_memo);
-        ScenarioSecondDeath(m_s);
-        ScenarioTotals(m_s);
-        const Ext pct = ScenarioResultaten[m_s].Ovl2.PercentageHuidigBezit;
+        m_calc->ScenarioBetweenDeathsWith(m_s, &m_memo);
+        m_calc->ScenarioSecondDeath(m_s);
+        m_calc->ScenarioTotals(m_s);
+        const Ext pct = m_calc->data.ScenarioResultaten[m_s].Ovl2.PercentageHuidigBezit;
         if (pct < m_best) {
             m_best = pct;
             m_bestRate = rate;
         }
         // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
         // others owe no claim. Every rate gives the records of the first, and the first stays the best.
-        const TScenarioRecord& S = Scenarios[m_s];
+        const TScenarioRecord& S = m_calc->data.Scenarios[m_s];
         return m_rateReachesFirstDeath || (S.TestamentCode != stGeenTestament && S.VorderingKinderen != 0);
     }
 
     void End()
     {
-        Scenarios[m_s].RentePercVorderingKinderen = m_bestRate;
-        ScenarioFirstDeath(m_s);
+        m_calc->data.Scenarios[m_s].RentePercVorderingKinderen = m_bestRate;
+        m_calc->ScenarioFirstDeath(m_s);
     }
 
 private:
+    CaseCalc* m_calc = nullptr;
     int m_s = 0;
     bool m_rateReachesFirstDeath = false;
     bool m_firstDeathKnown = false;
@@ -206,8 +213,10 @@ private:
     Ext m_bestRate = 0;
 };
 
+} // namespace scenario_detail
+
 // The searches side by side over the same rates; each ends as it would alone.
-void SearchTogether(RateSearch* searches, int count)
+void CaseCalc::SearchTogether(RateSearch* searches, int count)
 {
     bool on[8] = {};
     int active = 0;
@@ -242,32 +251,28 @@ void SearchTogether(RateSearch* searches, int count)
             searches[i].End();
 }
 
-} // namespace
-
-namespace scenario_detail {
-
-bool SearchesClaimRate(int s)
+bool CaseCalc::SearchesClaimRate(int s)
 {
-    const TScenarioRecord& S = Scenarios[s];
-    return !CurrentCalc().sweepRunning && HasSecondParent() && IsLetter(S.RenteOptimalisatie, 'j') &&
+    const TScenarioRecord& S = data.Scenarios[s];
+    return !context.sweepRunning && HasSecondParent() && IsLetter(S.RenteOptimalisatie, 'j') &&
            S.AfvullegaatOptimalisatie.empty() && ChildrenFirstDeath() != 0;
 }
 
-void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
+void CaseCalc::OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 {
     if (!SearchesClaimRate(s))
         return;
-    if (CurrentCalc().path == ScenarioPath::Fast) {
+    if (context.path == ScenarioPath::Fast) {
         // The years before the first death depend on no rate; the fast path computes them once, or not at all
         // when the caller has just done so.
         if (!beforeFirstDeathCurrent)
             ScenarioBeforeFirstDeath(s);
-        RateSearch search(s);
+        RateSearch search(*this, s);
         SearchTogether(&search, 1);
         return;
     }
 
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     Ext best = 100;
     Ext bestRate = 0;
     Ext rate = 0;
@@ -275,14 +280,14 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
     do {
         if (++tried > kClaimRates)
             TooManyRates(s);
-        ++CurrentCalc().counters.claimRatesTried;
+        ++context.counters.claimRatesTried;
         ScenarioBeforeFirstDeath(s);
         S.RentePercVorderingKinderen = rate;
         ScenarioFirstDeath(s);
         ScenarioBetweenDeaths(s);
         ScenarioSecondDeath(s);
         ScenarioTotals(s);
-        const Ext pct = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
+        const Ext pct = data.ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
         if (pct < best) {
             best = pct;
             bestRate = rate;
@@ -294,27 +299,25 @@ void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
     ScenarioFirstDeath(s);
 }
 
-void CalcScenariosTogether()
+void CaseCalc::CalcScenariosTogether()
 {
-    const ScopedOverride<std::int32_t> grandchildren(CurrentCalc().knownGrandchildren, GrandchildCount(0));
+    const ScopedOverride<std::int32_t> grandchildren(context.knownGrandchildren, GrandchildCount(0));
     RateSearch searches[8];
     int count = 0;
     for (int s = 1; s <= 8; ++s) {
         ScenarioBeforeFirstDeath(s);
-        Scenarios[s].AfvulGebruikt = 0;
+        data.Scenarios[s].AfvulGebruikt = 0;
         ScenarioFirstDeath(s);
         OptimiseTopUpLegacy(s);
         // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
         // changes what the years before the first death computed.
         if (SearchesClaimRate(s))
-            searches[count++] = RateSearch(s);
+            searches[count++] = RateSearch(*this, s);
     }
     SearchTogether(searches, count);
     for (int s = 1; s <= 8; ++s)
         CalcScenarioFromFirstDeath(s);
 }
-
-} // namespace scenario_detail
 
 std::int32_t Gcd(std::int32_t a, std::int32_t b)
 {

@@ -64,13 +64,11 @@ private:
 
 } // namespace
 
-namespace scenario_detail {
-
-void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
+void CaseCalc::ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl2;
-    TUitgangssituatie& b = Uitgangssituatie;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    TUitgangssituatie& b = data.Uitgangssituatie;
     S.BezitLLLopend = S.BezitLLNaBelasting;
     const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
     b.KinderenOvl2 = n2;
@@ -92,7 +90,7 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         std::int32_t running = start;
         std::int32_t groei = 0, schenkingen = 0, sparen = 0;
         // What does not change from year to year is computed once; the yearly steps stay as they were.
-        const Ext growth = GemWaardeOntwikkelingPerc;
+        const Ext growth = data.GemWaardeOntwikkelingPerc;
         const std::int32_t gifts = years >= 1 ? mul32(n2, gift) : 0;
         const std::int32_t giftsCounted = years >= 1 ? truncToI32(static_cast<Ext>(n2) * gift + 1e-6L) : 0;
         const std::int32_t netSavings = years >= 1 ? sub32(S.JaarInkomstenVoorOvl2, S.JaarUitgavenVoorOvl2) : 0;
@@ -109,7 +107,7 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
                 sparen = add32(sparen, netSavings);
             }
         };
-        if (CurrentCalc().path == ScenarioPath::Fast)
+        if (context.path == ScenarioPath::Fast)
             run(YearGrowth(growth));
         else
             run([growth](std::int32_t r) { return truncToI32(r * growth / 100 + 0.001L); });
@@ -135,13 +133,15 @@ void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     S.RenteVordering = 0;
     if (S.TestamentCode != stGeenTestament)
         S.RenteVordering =
-            CurrentCalc().path == ScenarioPath::Fast
+            context.path == ScenarioPath::Fast
                 ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen)
                 : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen);
-    else if (OprentingVorderingenPerc > 0)
-        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, OprentingVorderingenPerc);
+    else if (data.OprentingVorderingenPerc > 0)
+        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, data.OprentingVorderingenPerc);
     S.BezitLLLopend -= S.RenteVordering;
 }
+
+namespace scenario_detail {
 
 namespace {
 
@@ -196,18 +196,20 @@ void RunSideBySide(const PrefillRun* runs, std::int32_t years, const YearGrowth&
 
 } // namespace
 
-void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
+} // namespace scenario_detail
+
+void CaseCalc::PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
 {
     const std::int32_t years = YearsBetweenDeaths();
     if (years < 1)
         return;
-    const TUitgangssituatie& b = Uitgangssituatie;
+    const TUitgangssituatie& b = data.Uitgangssituatie;
     const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
-    const YearGrowth yearGrowth(GemWaardeOntwikkelingPerc);
+    const YearGrowth yearGrowth(data.GemWaardeOntwikkelingPerc);
     PrefillRun runs[8];
     int n = 0;
     for (int i = 0; i < count && n < 8; ++i) {
-        const TScenarioRecord& S = Scenarios[lanes[i].s];
+        const TScenarioRecord& S = data.Scenarios[lanes[i].s];
         PrefillRun& r = runs[n];
         r.memo = lanes[i].memo;
         r.start = S.BezitLLNaBelasting;
@@ -238,36 +240,37 @@ void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
     }
 }
 
-} // namespace scenario_detail
+void CaseCalc::ScenarioBetweenDeaths(int s) { ScenarioBetweenDeathsWith(s, nullptr); }
 
-void ScenarioBetweenDeaths(int s) { ScenarioBetweenDeathsWith(s, nullptr); }
-
-void EstateAtSecondDeath(int s)
+void CaseCalc::EstateAtSecondDeath(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     S.BezitOvl2 = S.BezitLLLopend;
     if (S.TestamentCode == stTweetraps)
-        S.BezitOvl2 -= HasShareFraction(S) ? ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
+        S.BezitOvl2 -= HasShareFraction(S) ? data.ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
 }
 
-std::int32_t ExcessClaimInterest(int s)
+std::int32_t CaseCalc::ExcessClaimInterest(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     const Ext rate = S.RentePercVorderingKinderen;
     if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
         return 0;
     const std::int32_t years = YearsBetweenDeaths();
-    const auto interest = CurrentCalc().path == ScenarioPath::Fast ? InterestAmountFast : InterestAmount;
+    const bool fast = context.path == ScenarioPath::Fast;
+    const auto interest = [&](std::int32_t amount, std::string_view type, std::int32_t n, Ext percentage) {
+        return fast ? InterestAmountFast(amount, type, n, percentage) : InterestAmount(amount, type, n, percentage);
+    };
     S.RenteVordering = interest(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
     const std::int32_t e = interest(S.VorderingKinderen, "s", years, 6.0L);
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
 }
 
-void ScenarioSecondDeath(int s)
+void CaseCalc::ScenarioSecondDeath(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl2;
-    const TScenarioHelft& first = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t gc = GrandchildCount(0);
     const std::int32_t l2 = S.LegaatKleinkinderenOvl2;
     const std::int32_t n1 = ChildrenFirstDeath();
@@ -300,13 +303,13 @@ void ScenarioSecondDeath(int s)
             H.VrijstellingKind = exemption;
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
-            if (Plaatsvervulling[plaats::Kinderen] > 0 && Plaatsvervulling[plaats::Kleinkinderen] > 0) {
-                H.BelastingKleinkind = GrandchildTax(
-                    2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / Plaatsvervulling[plaats::Kleinkinderen] +
-                                  1e-4L));
-                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, Plaatsvervulling[plaats::Kleinkinderen]);
+            if (data.Plaatsvervulling[plaats::Kinderen] > 0 && data.Plaatsvervulling[plaats::Kleinkinderen] > 0) {
+                H.BelastingKleinkind = GrandchildTax(2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) /
+                                                                       data.Plaatsvervulling[plaats::Kleinkinderen] +
+                                                                   1e-4L));
+                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, data.Plaatsvervulling[plaats::Kleinkinderen]);
             }
-            H.BelastingKinderen = mul32(sub32(n2, Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
+            H.BelastingKinderen = mul32(sub32(n2, data.Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
             if (S.TestamentCode == stTweetraps) {
                 if (!HasShareFraction(S)) {
                     const std::int32_t v = AmountPer(S.ErfenisOvl1, n1);
@@ -328,10 +331,10 @@ void ScenarioSecondDeath(int s)
             }
         }
         H.Erfbelasting = add32(H.BelastingKinderen, H.BelastingKleinkinderen);
-        const std::int32_t total = Uitgangssituatie.HuidigBezit;
+        const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
         H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
     } else {
-        const std::int32_t others = Uitgangssituatie.AantalVerkrijgers;
+        const std::int32_t others = data.Uitgangssituatie.AantalVerkrijgers;
         if (others <= 0) {
             H.Erfbelasting = std::max(0, S.BezitOvl2.get());
         } else {
@@ -341,14 +344,14 @@ void ScenarioSecondDeath(int s)
     }
 }
 
-void ScenarioTotals(int s)
+void CaseCalc::ScenarioTotals(int s)
 {
-    TScenarioHelft& h1 = ScenarioResultaten[s].Ovl1;
-    TScenarioHelft& h2 = ScenarioResultaten[s].Ovl2;
+    TScenarioHelft& h1 = data.ScenarioResultaten[s].Ovl1;
+    TScenarioHelft& h2 = data.ScenarioResultaten[s].Ovl2;
     h1.ErfbelastingInclSchenk = add32(h1.Erfbelasting, h1.Schenkbelasting);
     h2.ErfbelastingInclSchenk = add32(h2.Erfbelasting, h2.Schenkbelasting);
     h2.TotaalBeideOverlijdens =
         add32(add32(add32(h1.Erfbelasting, h2.Erfbelasting), h1.Schenkbelasting), h2.Schenkbelasting);
-    const std::int32_t total = Uitgangssituatie.HuidigBezit;
+    const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
     h2.PercentageHuidigBezit = total > 0 ? static_cast<Ext>(h2.TotaalBeideOverlijdens) / total * 100 : Ext{100};
 }

@@ -11,47 +11,34 @@
 #include <algorithm>
 #include <string>
 
-namespace scenario_detail {
+using namespace scenario_detail;
 
-Ext TabulatedDiscount(std::string_view type, int index, Ext rate)
+Ext CaseCalc::TabulatedDiscount(std::string_view type, int index, Ext rate)
 {
-    struct Table
-    {
-        Ext life = -1;
-        std::int32_t factor = -1;
-        bool known[2][kClaimRates] = {};
-        Ext rate[2][kClaimRates] = {};
-        Ext discount[2][kClaimRates] = {};
-    };
-    static Table s_table;
+    static_assert(CalcCaches::kClaimRates == kClaimRates);
+    CalcCaches::DiscountTable& table = context.caches.discounts;
     const int simple = type.size() == 1 && Lower(type[0]) == 'e' ? 1 : 0;
     if (index < 0 || index >= kClaimRates)
         return LowInterestDiscount(type, rate);
-    const Ext life = JarenTotTweedeOverlijden;
-    const std::int32_t factor = FactorKapitalisatie;
-    if (s_table.life != life || s_table.factor != factor) {
-        std::fill(&s_table.known[0][0], &s_table.known[0][0] + 2 * kClaimRates, false);
-        s_table.life = life;
-        s_table.factor = factor;
+    const Ext life = data.JarenTotTweedeOverlijden;
+    const std::int32_t factor = data.FactorKapitalisatie;
+    if (table.life != life || table.factor != factor) {
+        std::fill(&table.known[0][0], &table.known[0][0] + 2 * kClaimRates, false);
+        table.life = life;
+        table.factor = factor;
     }
-    if (!s_table.known[simple][index] || s_table.rate[simple][index] != rate) {
-        s_table.discount[simple][index] = LowInterestDiscount(type, rate);
-        s_table.rate[simple][index] = rate;
-        s_table.known[simple][index] = true;
+    if (!table.known[simple][index] || table.rate[simple][index] != rate) {
+        table.discount[simple][index] = LowInterestDiscount(type, rate);
+        table.rate[simple][index] = rate;
+        table.known[simple][index] = true;
     }
-    return s_table.discount[simple][index];
+    return table.discount[simple][index];
 }
 
-} // namespace scenario_detail
+int CaseCalc::ScenarioSearchLimit() { return context.scenarioSearchLimit; }
 
-using namespace scenario_detail;
-
-int ScenarioSearchLimit() { return CurrentCalc().scenarioSearchLimit; }
-
-ScopedScenarioSearchLimit::ScopedScenarioSearchLimit(int limit) : m_limit(CurrentCalc().scenarioSearchLimit, limit) {}
-
-const ScenarioCounters& ScenarioCountersNow() { return CurrentCalc().counters; }
-void ResetScenarioCounters() { CurrentCalc().counters = ScenarioCounters{}; }
+const ScenarioCounters& CaseCalc::ScenarioCountersNow() { return context.counters; }
+void CaseCalc::ResetScenarioCounters() { context.counters = ScenarioCounters{}; }
 
 TScenarioTestament TestamentCodeOf(std::string_view letter)
 {
@@ -81,28 +68,37 @@ TScenarioTestament TestamentCodeOf(std::string_view letter)
     }
 }
 
-std::int32_t GrandchildCount(int child)
+std::int32_t CaseCalc::GrandchildCount(int child)
+{
+    if (child == 0 && context.knownGrandchildren >= 0)
+        return context.knownGrandchildren;
+    return ::GrandchildCount(data, child);
+}
+
+std::int32_t GrandchildCount(const TMvarsData& data, int child)
 {
     if (child >= 1 && child <= 8)
-        return Kinderen[child].Kleinkinderen;
+        return data.Kinderen[child].Kleinkinderen;
     if (child != 0)
         return 0;
-    if (CurrentCalc().knownGrandchildren >= 0)
-        return CurrentCalc().knownGrandchildren;
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i)
-        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
+        total = add32(total, std::max(0, data.Kinderen[i].Kleinkinderen.get()));
     return total;
 }
 
-bool IsHeirAtFirstDeath(int child)
+bool CaseCalc::IsHeirAtFirstDeath(int child) { return ::IsHeirAtFirstDeath(data, child); }
+
+bool IsHeirAtFirstDeath(const TMvarsData& data, int child)
 {
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie());
+    const TKindRecord& k = data.Kinderen[child];
+    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(data));
 }
 
-bool IsHeirAtSecondDeath(int child)
+bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(data, child); }
+
+bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
 {
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie();
+    const TKindRecord& k = data.Kinderen[child];
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie(data);
 }

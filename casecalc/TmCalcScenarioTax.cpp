@@ -15,19 +15,15 @@
 
 using namespace scenario_detail;
 
-namespace {
-
 // The tariff on the fast path in whole numbers, on the literal one as it stands.
-std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal)
+std::int32_t CaseCalc::TariffTax(int group, std::int32_t taxable, std::int32_t& marginal)
 {
-    return CurrentCalc().path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
-                                                    : TaxByTariffGroupTotal(group, taxable, marginal);
+    return context.path == ScenarioPath::Fast ? TaxByTariffGroupWhole(group, taxable, marginal)
+                                              : TaxByTariffGroupTotal(group, taxable, marginal);
 }
 
-} // namespace
-
-std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
-                               std::int32_t& exemption, std::int32_t& marginal)
+std::int32_t CaseCalc::PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise,
+                                         std::int32_t& taxable, std::int32_t& exemption, std::int32_t& marginal)
 {
     taxable = 0;
     exemption = 0;
@@ -40,10 +36,8 @@ std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool m
     return TariffTax(tgGroep1, taxable, marginal);
 }
 
-namespace {
-
-std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount, std::int32_t& exemption,
-                              std::int32_t& marginal, std::int32_t& taxable)
+std::int32_t CaseCalc::TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
+                                        std::int32_t& exemption, std::int32_t& marginal, std::int32_t& taxable)
 {
     std::int32_t half, reduction, imputed;
     exemption = IndexedExemptionByRelation(death, code, 0, half, reduction, imputed, false);
@@ -52,33 +46,31 @@ std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::
     return TariffTax(group, taxable, marginal);
 }
 
-} // namespace
-
-std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
-                      std::int32_t& taxable)
+std::int32_t CaseCalc::ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                                std::int32_t& taxable)
 {
     return TaxWithExemption(death, "b", tgGroep1, amount, exemption, marginal, taxable);
 }
 
-std::int32_t ChildTax(int death, std::int32_t amount)
+std::int32_t CaseCalc::ChildTax(int death, std::int32_t amount)
 {
     std::int32_t exemption, marginal, taxable;
     return ChildTax(death, amount, exemption, marginal, taxable);
 }
 
-std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
-                           std::int32_t& taxable)
+std::int32_t CaseCalc::GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                                     std::int32_t& taxable)
 {
     return TaxWithExemption(death, "f", tgGroep1a, amount, exemption, marginal, taxable);
 }
 
-std::int32_t GrandchildTax(int death, std::int32_t amount)
+std::int32_t CaseCalc::GrandchildTax(int death, std::int32_t amount)
 {
     std::int32_t exemption, marginal, taxable;
     return GrandchildTax(death, amount, exemption, marginal, taxable);
 }
 
-std::int32_t OtherTax(std::int32_t amount)
+std::int32_t CaseCalc::OtherTax(std::int32_t amount)
 {
     std::int32_t exemption, marginal, taxable;
     return TaxWithExemption(2, "l", tgGroep2, amount, exemption, marginal, taxable);
@@ -113,7 +105,7 @@ namespace {
 
 // (rate / 100 + 1) ^ years in double, the factor of the compound interest; tabulated by the rate in hundredths,
 // as the claim-rate search and the excess interest ask for the same rates over the same years again and again.
-double CompoundFactor(Ext rate, std::int32_t years)
+double CompoundFactor(CalcCaches::CompoundFactor (&table)[1001], Ext rate, std::int32_t years)
 {
     const auto compute = [&] {
         const double m = static_cast<double>(rate / 100 + 1);
@@ -122,31 +114,25 @@ double CompoundFactor(Ext rate, std::int32_t years)
             f *= m;
         return f;
     };
-    struct Entry
-    {
-        Ext rate = 0;
-        std::int32_t years = -1;
-        double factor = 0;
-    };
-    static Entry s_table[1001];
     const Ext slot = rate * 100 + 0.5L;
     if (!(slot >= 0 && slot < 1001))
         return compute();
-    Entry& e = s_table[static_cast<int>(slot)];
+    CalcCaches::CompoundFactor& e = table[static_cast<int>(slot)];
     if (e.years != years || e.rate != rate)
-        e = Entry{rate, years, compute()};
+        e = CalcCaches::CompoundFactor{rate, years, compute()};
     return e.factor;
 }
 
 } // namespace
 
-std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate)
+std::int32_t InterestAmountFast(CalcCaches& caches, std::int32_t amount, std::string_view type, std::int32_t years,
+                                Ext rate)
 {
     if (years <= 0 || years > kScenarioMaxYears || type == "e")
         return InterestAmount(amount, type, years, rate);
     // Below 2e9 the double is within 1e-4 of the extended value (at most 2 x 120 + 3 roundings of 2^-53): well
     // clear of a whole number both truncate alike.
-    const double c = amount * CompoundFactor(rate, years);
+    const double c = amount * CompoundFactor(caches.compoundFactors, rate, years);
     const double interest = c - amount + 1e-6;
     if (std::fabs(c) < 2e9 && std::fabs(interest) < 2e9) {
         const auto t = static_cast<std::int32_t>(interest);
@@ -159,7 +145,7 @@ std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std:
 
 } // namespace scenario_detail
 
-std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
+std::int32_t CaseCalc::GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
 {
     const TJaarParameters& p = FiscalParameters();
     std::int32_t exemption = p.giftChildYearly;
@@ -171,15 +157,15 @@ std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::stri
     return mul32(TaxInBracketsTotal(std::max(0, sub32(amount, exemption)), tgGroep1, marginal), children);
 }
 
-std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift)
+std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift)
 {
     if (years <= 0)
         return 0;
     const TJaarParameters& p = FiscalParameters();
     std::int32_t marginal;
     const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
-    const std::int32_t represented = Plaatsvervulling[plaats::Kinderen];
-    const std::int32_t grandchildren = Plaatsvervulling[plaats::Kleinkinderen];
+    const std::int32_t represented = data.Plaatsvervulling[plaats::Kinderen];
+    const std::int32_t grandchildren = data.Plaatsvervulling[plaats::Kleinkinderen];
     if (represented <= 0 || grandchildren <= 0)
         return mul32(mul32(years, children), t);
     const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
@@ -187,23 +173,23 @@ std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32
     return add32(mul32(mul32(years, sub32(children, represented)), t), mul32(mul32(years, tg), grandchildren));
 }
 
-Ext LowInterestDiscount(std::string_view type, Ext rate)
+Ext CaseCalc::LowInterestDiscount(std::string_view type, Ext rate) { return ::LowInterestDiscount(data, type, rate); }
+
+Ext LowInterestDiscount(const TMvarsData& data, std::string_view type, Ext rate)
 {
     // A claim does not bear negative interest here; the conversion below has no answer for one that loses all.
     Ext r = std::max(rate, Ext{0});
     if (type.size() == 1 && Lower(type[0]) == 'e') {
-        r = SimpleToCompoundRate(r, JarenTotTweedeOverlijden);
+        r = SimpleToCompoundRate(r, data.JarenTotTweedeOverlijden);
         r = std::trunc(r * 1000 + 0.5L) / 1000;
     }
-    return r < 6 ? (6 - r) * FactorKapitalisatie : Ext{0};
+    return r < 6 ? (6 - r) * data.FactorKapitalisatie : Ext{0};
 }
 
-namespace scenario_detail {
-
-BeforeFirstDeathState StartBeforeFirstDeath(int s)
+BeforeFirstDeathState CaseCalc::StartBeforeFirstDeath(int s)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TUitgangssituatie& b = Uitgangssituatie;
+    TScenarioRecord& S = data.Scenarios[s];
+    TUitgangssituatie& b = data.Uitgangssituatie;
     BeforeFirstDeathState st;
     st.children = b.Ouders[b.EersteStervende].Kinderen;
     b.KinderenOvl1 = st.children;
@@ -212,7 +198,7 @@ BeforeFirstDeathState StartBeforeFirstDeath(int s)
     if (HasSecondParent()) {
         const int a = b.EersteStervende == 0 ? 2 : 3;
         const int o = 5 - a;
-        if (Kar1[kar1::Huwelijksregime] == "h" && !(S.OpheffenHuwVoorwaarden == "j")) {
+        if (data.Kar1[kar1::Huwelijksregime] == "h" && !(S.OpheffenHuwVoorwaarden == "j")) {
             st.joint = t(1);
             st.own = add32(t(a), t(a + 2));
             st.survivor = add32(t(o), t(o + 2));
@@ -230,14 +216,14 @@ BeforeFirstDeathState StartBeforeFirstDeath(int s)
     return st;
 }
 
-void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
+void CaseCalc::AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
 {
-    const TScenarioRecord& S = Scenarios[s];
-    const TUitgangssituatie& b = Uitgangssituatie;
+    const TScenarioRecord& S = data.Scenarios[s];
+    const TUitgangssituatie& b = data.Uitgangssituatie;
     if (st.years == 0) {
         for (int g = 1; g <= 5; ++g)
             for (int r = 1; r <= 20; ++r)
-                st.bezit[g][r] = Bezit[g][r].Waarde;
+                st.bezit[g][r] = data.Bezit[g][r].Waarde;
         for (int g = 1; g <= 3; ++g)
             for (int r = 1; r <= 12; ++r)
                 st.groeiPerc[g - 1][r - 1] = b.Bezit[g][r].Groei / 100;
@@ -255,7 +241,7 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
         }
 
     const auto grow = [&](std::int32_t& part) {
-        const std::int32_t g = truncToI32(part * GemWaardeOntwikkelingPerc / 100 + 0.0001L);
+        const std::int32_t g = truncToI32(part * data.GemWaardeOntwikkelingPerc / 100 + 0.0001L);
         part = add32(part, g);
         st.groei = add32(st.groei, g);
     };
@@ -287,10 +273,10 @@ void AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
     }
 }
 
-void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
+void CaseCalc::FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
 {
-    TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     H.Groei = st.groei;
     H.Schenkingen = st.schenkingen;
     H.Intering = st.sparen;
@@ -329,9 +315,7 @@ void FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
     }
 }
 
-} // namespace scenario_detail
-
-void ScenarioBeforeFirstDeath(int s)
+void CaseCalc::ScenarioBeforeFirstDeath(int s)
 {
     BeforeFirstDeathState st = StartBeforeFirstDeath(s);
     const std::int32_t years = YearsToFirstDeath();
@@ -340,10 +324,10 @@ void ScenarioBeforeFirstDeath(int s)
     FinishBeforeFirstDeath(s, st);
 }
 
-void GiftOnPaper(int s)
+void CaseCalc::GiftOnPaper(int s)
 {
-    const TScenarioRecord& S = Scenarios[s];
-    TScenarioHelft& H = ScenarioResultaten[s].Ovl1;
+    const TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     H.PapierVordering = 0;
     const std::int32_t gift = S.SchenkingOpPapierBedrag;
     if (ChildrenFirstDeath() <= 0 || gift <= 0 || S.SchenkingOpPapierMethode == 0)

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 
 #include "base/ExtFunc.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -23,34 +24,30 @@ using namespace tmcalc_forms;
 
 namespace {
 
-// The chart run recomputes the years between the deaths for one year more each time; the growth of a form's
-// estate and of its first-death tax go on from the years already applied (each run starts afresh when its
-// amount or percentage differs, so the results are those of a run from the start).
-GrowAmountRun s_estateGrowth[2][kForms + 1];
-GrowthOverYearsRun s_taxGrowth[2][kForms + 1];
-
 // max(0, share x children - less)
 std::int32_t claimBase(std::int32_t share, std::int32_t children, std::int32_t less)
 {
     return std::max(0, sub32(mul32(share, children), less));
 }
 
+} // namespace
+
 // The survivor's estate at the second death (field 10) and what is left of it after the first-death taxes the
 // survivor pays (field 11).
-void survivorEstate(int r, int f)
+void CaseCalc::survivorEstate(int r, int f)
 {
     TVormResultaat& v = Form(r, f);
-    const int first = EersteStervendeIndex;
-    const int surv = LangstlevendeIndex;
-    const std::int32_t T = add32(add32(P(first)[ouderwaarde::WaardeGroep], Getallen[getal::WaardeGezamenlijk]),
+    const int first = data.EersteStervendeIndex;
+    const int surv = data.LangstlevendeIndex;
+    const std::int32_t T = add32(add32(P(first)[ouderwaarde::WaardeGroep], data.Getallen[getal::WaardeGezamenlijk]),
                                  P(surv)[ouderwaarde::WaardeGroep]); // the whole community
     const std::int32_t I = P(surv)[ouderwaarde::LevensVerzekering]; // survivor's life insurance
-    const std::int32_t A = Afvullegaten[r][f];
-    const std::int32_t C = AantalKinderenOvl1;
-    const std::int32_t halfJ = truncToI32(X(Getallen[getal::WaardeGezamenlijk]) / 2 + 0.01L);
+    const std::int32_t A = data.Afvullegaten[r][f];
+    const std::int32_t C = data.AantalKinderenOvl1;
+    const std::int32_t halfJ = truncToI32(X(data.Getallen[getal::WaardeGezamenlijk]) / 2 + 0.01L);
     const std::int32_t halfT = truncToI32(X(T) / 2 + 0.01L);
     // "j": the children pay their own tax.
-    const std::int32_t childrensTax = Kar1[kar1::ErfbelDoorKinderen] == "j" ? 0 : v[vvBelastingKinderenOvl1].get();
+    const std::int32_t childrensTax = data.Kar1[kar1::ErfbelDoorKinderen] == "j" ? 0 : v[vvBelastingKinderenOvl1].get();
     // The survivor's own part of the estate.
     const std::int32_t own = r == 0 ? add32(halfJ, P(surv)[ouderwaarde::WaardeGroep]) : halfT;
 
@@ -88,8 +85,6 @@ void survivorEstate(int r, int f)
     v[vvBezitNaBelasting] = v[vvBezitNaOvl1].get();
 }
 
-} // namespace
-
 std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext percentage)
 {
     if (years > kMaxYears)
@@ -102,65 +97,65 @@ std::int32_t AccumulateYearly(std::int32_t amount, std::int32_t years, Ext perce
     return total;
 }
 
-std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
+std::int32_t CaseCalc::ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
 {
     const std::int32_t base = claimBase(share, children, less);
     if (CompoundClaimInterest())
-        return truncToI32(Power(1 + RentePercSamengesteld / 100, years) * base - base + 0.0001L);
-    return truncToI32(RentePercEnkelvoudig / 100 * base * years + 0.0001L);
+        return truncToI32(Power(1 + data.RentePercSamengesteld / 100, years) * base - base + 0.0001L);
+    return truncToI32(data.RentePercEnkelvoudig / 100 * base * years + 0.0001L);
 }
 
-std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
+std::int32_t CaseCalc::StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
+                                               std::int32_t years)
 {
     const std::int32_t base = claimBase(share, children, less);
-    return truncToI32(OprentingVorderingenPerc / 100 * base * years + 0.0001L);
+    return truncToI32(data.OprentingVorderingenPerc / 100 * base * years + 0.0001L);
 }
 
-namespace {
-
-// The gifts and the consumption between the deaths (Getallen 19, 21..27 and 81), shared by every form.
-void calcGiftsAndConsumption()
+// The gifts and the consumption between the deaths (data.Getallen 19, 21..27 and 81), shared by every form.
+void CaseCalc::calcGiftsAndConsumption()
 {
-    const std::int32_t N = Getallen[getal::JarenTussen];
+    const std::int32_t N = data.Getallen[getal::JarenTussen];
     if (N > kMaxYears)
         throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
                         std::to_string(kMaxYears));
-    const std::int32_t children = AantalKinderen;
+    const std::int32_t children = data.AantalKinderen;
 
-    Getallen[getal::SchenkingenPerJaar] = mul32(children, Getallen[getal::SchenkingPerKind]);
-    Getallen[getal::TotaalSchenkingen] = mul32(N, Getallen[getal::SchenkingenPerJaar]);
-    Getallen[getal::SchenkingenMetGroei] =
-        AccumulateYearly(Getallen[getal::SchenkingenPerJaar], N, GemWaardeOntwikkelingPerc);
+    data.Getallen[getal::SchenkingenPerJaar] = mul32(children, data.Getallen[getal::SchenkingPerKind]);
+    data.Getallen[getal::TotaalSchenkingen] = mul32(N, data.Getallen[getal::SchenkingenPerJaar]);
+    data.Getallen[getal::SchenkingenMetGroei] =
+        AccumulateYearly(data.Getallen[getal::SchenkingenPerJaar], N, data.GemWaardeOntwikkelingPerc);
 
     std::int32_t marginal = 0;
     const std::int32_t giftTaxable =
-        std::max(0, sub32(Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
-    Getallen[getal::SchenkbelastingPerJaar] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
-    Getallen[getal::TotaalSchenkbelasting] = mul32(Getallen[getal::SchenkbelastingPerJaar], N);
-    Getallen[getal::OprentingSchenkbelasting] =
-        sub32(AccumulateYearly(Getallen[getal::SchenkbelastingPerJaar], N, OprentingsPerc),
-              Getallen[getal::TotaalSchenkbelasting]);
+        std::max(0, sub32(data.Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
+    data.Getallen[getal::SchenkbelastingPerJaar] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
+    data.Getallen[getal::TotaalSchenkbelasting] = mul32(data.Getallen[getal::SchenkbelastingPerJaar], N);
+    data.Getallen[getal::OprentingSchenkbelasting] =
+        sub32(AccumulateYearly(data.Getallen[getal::SchenkbelastingPerJaar], N, data.OprentingsPerc),
+              data.Getallen[getal::TotaalSchenkbelasting]);
 
-    Getallen[getal::InteringPerJaar] = P(LangstlevendeIndex)[ouderwaarde::NodigVermogen].get();
-    Getallen[getal::TotaalIntering] = mul32(Getallen[getal::InteringPerJaar], N);
-    Getallen[getal::InteringMetGroei] =
-        AccumulateYearly(Getallen[getal::InteringPerJaar], N, GemWaardeOntwikkelingPerc);
+    data.Getallen[getal::InteringPerJaar] = P(data.LangstlevendeIndex)[ouderwaarde::NodigVermogen].get();
+    data.Getallen[getal::TotaalIntering] = mul32(data.Getallen[getal::InteringPerJaar], N);
+    data.Getallen[getal::InteringMetGroei] =
+        AccumulateYearly(data.Getallen[getal::InteringPerJaar], N, data.GemWaardeOntwikkelingPerc);
 }
 
-void formOprenting(int r, int f)
+void CaseCalc::formOprenting(int r, int f)
 {
     TVormResultaat& v = Form(r, f);
     // Without a partner there are no years between two deaths to grow the tax over.
     v[vvOprenting] = v[vvBelastingOvl1] > 0 && HasSecondParent()
-                         ? s_taxGrowth[r][f].Growth(Getallen[getal::JarenTussen], v[vvBelastingOvl1], OprentingsPerc)
+                         ? context.caches.taxGrowth[r][f].Growth(data.Getallen[getal::JarenTussen], v[vvBelastingOvl1],
+                                                                 data.OprentingsPerc)
                          : 0;
 }
 
-void formSecondDeath(int r, int f)
+void CaseCalc::formSecondDeath(int r, int f)
 {
-    const std::int32_t N = Getallen[getal::JarenTussen];
-    const std::int32_t joint = GezamenlijkeKinderen;
-    const bool childrenPay = Kar1[kar1::ErfbelDoorKinderen] == "j";
+    const std::int32_t N = data.Getallen[getal::JarenTussen];
+    const std::int32_t joint = data.GezamenlijkeKinderen;
+    const bool childrenPay = data.Kar1[kar1::ErfbelDoorKinderen] == "j";
     TVormResultaat& v = Form(r, f);
     if (!HasSecondParent()) {
         // One death only: no survivor's estate, no claim, nothing at a second death.
@@ -172,7 +167,8 @@ void formSecondDeath(int r, int f)
         return;
     }
     survivorEstate(r, f);
-    v[vvBezitNaGroei] = s_estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, GemWaardeOntwikkelingPerc);
+    v[vvBezitNaGroei] =
+        context.caches.estateGrowth[r][f].Grow(v[vvBezitNaBelasting], N, data.GemWaardeOntwikkelingPerc);
     v[vvRenteVordering] = 0;
     v[vvVorderingNominaal] = 0;
     v[vvBovenmatigeRente] = 0;
@@ -190,29 +186,26 @@ void formSecondDeath(int r, int f)
     }
     std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
     received = add32(received, v[vvBovenmatigeRente]);
-    received = sub32(sub32(received, Getallen[getal::SchenkingenMetGroei]), Getallen[getal::InteringMetGroei]);
+    received =
+        sub32(sub32(received, data.Getallen[getal::SchenkingenMetGroei]), data.Getallen[getal::InteringMetGroei]);
     v[vvKinderenOvl2] = received;
 }
 
-void formSecondDeathTaxes(int r, int f);
-
-void storePoint(int r, int f, int k)
+void CaseCalc::storePoint(int r, int f, int k)
 {
-    TGrafiekPunt& point = Grafiekdata[r][f][k];
+    TGrafiekPunt& point = data.Grafiekdata[r][f][k];
     point.Totaal = Form(r, f)[vvTotaalMetOprenting].get();
     point.Percentage = X(Form(r, f)[vvPercentageMetOprenting]) / 100;
 }
 
-void markPointTooLarge(int r, int f, int k)
+void CaseCalc::markPointTooLarge(int r, int f, int k)
 {
-    TGrafiekPunt& point = Grafiekdata[r][f][k];
+    TGrafiekPunt& point = data.Grafiekdata[r][f][k];
     point.Totaal = kChartPointTooLarge;
     point.Percentage = 0.0L;
 }
 
-} // namespace
-
-void CalcLifetimeGifts()
+void CaseCalc::CalcLifetimeGifts()
 {
     calcGiftsAndConsumption();
     CalcFormOprenting();
@@ -220,7 +213,7 @@ void CalcLifetimeGifts()
     CalcFormsSecondDeathTaxes();
 }
 
-void CalcChartPoint(int k)
+void CaseCalc::CalcChartPoint(int k)
 {
     // A point whose amounts pass the limit is marked and left out of the chart; the figures the pages show are
     // those of the final pass at N, which still refuses an overflow.
@@ -247,33 +240,31 @@ void CalcChartPoint(int k)
 
 bool ChartPointTooLarge(const TGrafiekPunt& point) { return point.Totaal == kChartPointTooLarge; }
 
-void CalcFormOprenting()
+void CaseCalc::CalcFormOprenting()
 {
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
             formOprenting(r, f);
 }
 
-void CalcFormsSecondDeath()
+void CaseCalc::CalcFormsSecondDeath()
 {
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
             formSecondDeath(r, f);
 }
 
-namespace {
-
-void formSecondDeathTaxes(int r, int f)
+void CaseCalc::formSecondDeathTaxes(int r, int f)
 {
-    const std::int32_t N = Getallen[getal::JarenTussen];
-    const std::int32_t heirs = AantalKinderenOvl2;
+    const std::int32_t N = data.Getallen[getal::JarenTussen];
+    const std::int32_t heirs = data.AantalKinderenOvl2;
     const int survivorNumber = 3 - FirstToDieNumber();
     // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
     // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.
-    const std::int32_t base = TotaalBezitNu;
+    const std::int32_t base = data.TotaalBezitNu;
     // The survivor's yearly gifts between the deaths; without a partner there is no survivor to give them.
-    const std::int32_t giftTax = HasSecondParent() ? Getallen[getal::TotaalSchenkbelasting].get() : 0;
-    const std::int32_t giftTaxOprenting = HasSecondParent() ? Getallen[getal::OprentingSchenkbelasting].get() : 0;
+    const std::int32_t giftTax = HasSecondParent() ? data.Getallen[getal::TotaalSchenkbelasting].get() : 0;
+    const std::int32_t giftTaxOprenting = HasSecondParent() ? data.Getallen[getal::OprentingSchenkbelasting].get() : 0;
     TVormResultaat& v = Form(r, f);
     v[vvBelastingKinderenOvl2] = 0;
     v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
@@ -281,12 +272,12 @@ void formSecondDeathTaxes(int r, int f)
     for (int c = 1; c <= kChildren; ++c) {
         v[KindVeld(vvBelastingKindOvl2, c)] = 0;
         v[KindVeld(vvTariefKindOvl2, c)] = 0;
-        const TKindRecord& child = Kinderen[c];
+        const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
         if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
             std::int32_t marginal = 0;
             v[KindVeld(vvBelastingKindOvl2, c)] =
-                ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], PensioenMaximeren != 0, marginal);
+                ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0, marginal);
             v[KindVeld(vvTariefKindOvl2, c)] = marginal;
             v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
         }
@@ -302,41 +293,39 @@ void formSecondDeathTaxes(int r, int f)
     }
 }
 
-} // namespace
-
-void CalcFormsSecondDeathTaxes()
+void CaseCalc::CalcFormsSecondDeathTaxes()
 {
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
             formSecondDeathTaxes(r, f);
 }
 
-void StoreChartPoint(int k)
+void CaseCalc::StoreChartPoint(int k)
 {
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= kForms; ++f)
             storePoint(r, f, k);
 }
 
-void MarkBestForms()
+void CaseCalc::MarkBestForms()
 {
     // Regime 1 (community of property) first, then regime 0.
     for (int r = 1; r >= 0; --r) {
         const int totalIndex = r == 1 ? getal::BesteVormG : getal::BesteVormH;
         const int withOprentingIndex = r == 1 ? getal::BesteVormGOprenting : getal::BesteVormHOprenting;
-        Getallen[totalIndex] = 1;
-        Getallen[withOprentingIndex] = 1;
+        data.Getallen[totalIndex] = 1;
+        data.Getallen[withOprentingIndex] = 1;
         std::int32_t bestTotal = Form(r, 1)[vvBelastingTotaal];
         std::int32_t bestWithOprenting = Form(r, 1)[vvTotaalMetOprenting];
         for (int f = 2; f <= kForms; ++f) {
             const TVormResultaat& v = Form(r, f);
             if (v[vvBelastingTotaal] < bestTotal) {
                 bestTotal = v[vvBelastingTotaal];
-                Getallen[totalIndex] = f;
+                data.Getallen[totalIndex] = f;
             }
             if (v[vvTotaalMetOprenting] < bestWithOprenting) {
                 bestWithOprenting = v[vvTotaalMetOprenting];
-                Getallen[withOprentingIndex] = f;
+                data.Getallen[withOprentingIndex] = f;
             }
         }
     }

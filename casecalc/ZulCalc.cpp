@@ -63,9 +63,8 @@ void setYearText(char (&out)[5], std::int32_t year)
     out[4] = '\0';
 }
 
-void loadRow(const YearRow& row)
+void loadRow(TFiscalState& state, const YearRow& row)
 {
-    TFiscalState& state = CurrentCalc().fiscal;
     for (int i = 1; i <= 15; ++i) {
         const std::int32_t v = row.values[i - 1];
         if (v != kKeep)
@@ -92,35 +91,28 @@ std::int32_t TJaarParameters::value(int number) const
     return this->*kFields[number - 1];
 }
 
-void SetFiscalYear(std::int32_t year, bool /*flag*/)
+void SetFiscalYear(TFiscalState& state, std::int32_t year)
 {
     if (year < 2010) {
-        SetFiscalYear(2022);
+        SetFiscalYear(state, 2022);
         return;
     }
-    CurrentCalc().fiscal.currentYear = year;
+    state.currentYear = year;
     const std::int32_t rowYear = std::min<std::int32_t>(year, 2022);
     for (const YearRow& row : kYears) {
         if (row.year == rowYear) {
-            loadRow(row);
+            loadRow(state, row);
             return;
         }
     }
 }
 
-const TJaarParameters& FiscalParameters() { return CurrentCalc().fiscal.params; }
-std::int32_t CurrentFiscalYear() { return CurrentCalc().fiscal.currentYear; }
-const TFiscalState& FiscalState() { return CurrentCalc().fiscal; }
-
-ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_state(CurrentCalc().fiscal) { SetFiscalYear(year); }
-
-std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
-                                 std::int32_t& reduction, std::int32_t& imputed, bool maximise)
+std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension,
+                                 std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed, bool maximise)
 {
     half = 0;
     reduction = 0;
     imputed = 0;
-    const TJaarParameters& p = CurrentCalc().fiscal.params;
     switch (ExemptionKindOfRelation(code)) {
     case ExemptionKind::Other:
         return p.otherExemption;
@@ -173,14 +165,14 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
     return std::max(sub32(exemption, imputed), minimum);
 }
 
-std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise)
+std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension, bool maximise)
 {
     std::int32_t half, reduction, imputed;
-    return ExemptionByRelation(code, pension, half, reduction, imputed, maximise);
+    return ExemptionByRelation(p, code, pension, half, reduction, imputed, maximise);
 }
 
-std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
-                           std::int32_t& lowerPart)
+std::int32_t TaxInBrackets(const TJaarParameters& p, std::int32_t amount, std::int32_t group, std::int32_t& marginal,
+                           std::int32_t& upperPart, std::int32_t& lowerPart)
 {
     marginal = 0;
     upperPart = 0;
@@ -188,7 +180,7 @@ std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t
     if (group < 1 || group > 2)
         return 0;
     const std::int32_t a = std::max(amount, 0);
-    const std::int32_t limit = CurrentCalc().fiscal.params.bracketLimit;
+    const std::int32_t limit = p.bracketLimit;
     const std::int32_t lowRate = kTariff[group - 1][0];
     const std::int32_t highRate = kTariff[group - 1][1];
     if (a >= limit)
@@ -202,41 +194,44 @@ std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t
     return add32(lowerPart, upperPart);
 }
 
-std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal)
+std::int32_t TaxInBracketsTotal(const TJaarParameters& p, std::int32_t amount, std::int32_t group,
+                                std::int32_t& marginal)
 {
     std::int32_t upper, lower;
-    return TaxInBrackets(amount, group, marginal, upper, lower);
+    return TaxInBrackets(p, amount, group, marginal, upper, lower);
 }
 
-std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
-                              std::int32_t& lowerPart)
+std::int32_t TaxByTariffGroup(const TJaarParameters& p, std::int32_t group, std::int32_t amount, std::int32_t& marginal,
+                              std::int32_t& upperPart, std::int32_t& lowerPart)
 {
     marginal = 0;
     upperPart = 0;
     lowerPart = 0;
     if (group == 1 || group == 2)
-        return TaxInBrackets(amount, group, marginal, upperPart, lowerPart);
+        return TaxInBrackets(p, amount, group, marginal, upperPart, lowerPart);
     if (group != 3)
         return 0;
     std::int32_t m1, upper1, lower1;
-    const std::int32_t tax1 = TaxInBrackets(amount, 1, m1, upper1, lower1);
+    const std::int32_t tax1 = TaxInBrackets(p, amount, 1, m1, upper1, lower1);
     marginal = truncToI32(toExt(m1) * 1.8L + 1e-7L);
     return truncToI32(toExt(tax1) * 1.8L + 1e-7L);
 }
 
-std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal)
+std::int32_t TaxByTariffGroupTotal(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
+                                   std::int32_t& marginal)
 {
     std::int32_t upper, lower;
-    return TaxByTariffGroup(group, amount, marginal, upper, lower);
+    return TaxByTariffGroup(p, group, amount, marginal, upper, lower);
 }
 
-std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal)
+std::int32_t TaxByTariffGroupWhole(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
+                                   std::int32_t& marginal)
 {
     const int g = group == 3 ? 1 : group;
-    if (g < 1 || g > 2 || CurrentCalc().fiscal.params.bracketLimit < 0)
-        return TaxByTariffGroupTotal(group, amount, marginal);
+    if (g < 1 || g > 2 || p.bracketLimit < 0)
+        return TaxByTariffGroupTotal(p, group, amount, marginal);
     const std::int64_t a = std::max(amount, 0);
-    const std::int64_t limit = CurrentCalc().fiscal.params.bracketLimit;
+    const std::int64_t limit = p.bracketLimit;
     const std::int64_t lowRate = kTariff[g - 1][0];
     const std::int64_t highRate = kTariff[g - 1][1];
     std::int32_t m = 0;
@@ -251,14 +246,14 @@ std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std:
     }
     const std::int64_t scaled = tax * 18 / 10;
     if (scaled > INT32_MAX)
-        return TaxByTariffGroupTotal(group, amount, marginal);
+        return TaxByTariffGroupTotal(p, group, amount, marginal);
     marginal = m * 18 / 10;
     return static_cast<std::int32_t>(scaled);
 }
 
-std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group)
+std::int32_t MarginalTaxRate(const TJaarParameters& p, std::int32_t amount, std::int32_t group)
 {
     std::int32_t marginal;
-    (void)TaxByTariffGroupTotal(group, amount, marginal);
+    (void)TaxByTariffGroupTotal(p, group, amount, marginal);
     return marginal;
 }

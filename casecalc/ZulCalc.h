@@ -69,6 +69,7 @@ inline constexpr TFiscalState kFiscalState2022{
 // row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
 // year loaded before.
 void SetFiscalYear(std::int32_t year, bool flag = false);
+void SetFiscalYear(TFiscalState& state, std::int32_t year);
 
 [[nodiscard]] const TJaarParameters& FiscalParameters();
 [[nodiscard]] std::int32_t CurrentFiscalYear();
@@ -104,7 +105,11 @@ enum class RelationCodes { All, WithoutParentAndDisabledChild };
 // reduced for the capitalised pension; anything else 0. half, reduction and imputed are 0 except for "p".
 std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                  std::int32_t& reduction, std::int32_t& imputed, bool maximise);
+std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension,
+                                 std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed, bool maximise);
 [[nodiscard]] std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise);
+[[nodiscard]] std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension,
+                                               bool maximise);
 
 // The partner exemption reduced for a capitalised pension, from the given exemption and minimum: half =
 // Trunc((pension + 1e-7) / 2); reduction = Trunc(h x 0.3 + 0.99999) with h = half, or with maximise the smaller
@@ -117,17 +122,28 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
 // counts as 0. The upper rate is marginal from the bracket limit itself.
 std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
                            std::int32_t& lowerPart);
+std::int32_t TaxInBrackets(const TJaarParameters& p, std::int32_t amount, std::int32_t group, std::int32_t& marginal,
+                           std::int32_t& upperPart, std::int32_t& lowerPart);
 std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal);
+std::int32_t TaxInBracketsTotal(const TJaarParameters& p, std::int32_t amount, std::int32_t group,
+                                std::int32_t& marginal);
 
 // As TaxInBrackets, group first, with group 3 ("1a") at 1.8 times group 1 (its parts stay 0).
 std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
                               std::int32_t& lowerPart);
+std::int32_t TaxByTariffGroup(const TJaarParameters& p, std::int32_t group, std::int32_t amount, std::int32_t& marginal,
+                              std::int32_t& upperPart, std::int32_t& lowerPart);
 std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
+std::int32_t TaxByTariffGroupTotal(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
+                                   std::int32_t& marginal);
 // TaxByTariffGroupTotal in whole numbers, for the fast paths. A part is a whole amount times a whole rate over 100
 // (group 3: a whole tax times 18 over 10) plus 1e-7, which the extended arithmetic truncates to the integer
 // quotient, so the answers are the same; where that would raise, TaxByTariffGroupTotal raises.
 std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
+std::int32_t TaxByTariffGroupWhole(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
+                                   std::int32_t& marginal);
 [[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group);
+[[nodiscard]] std::int32_t MarginalTaxRate(const TJaarParameters& p, std::int32_t amount, std::int32_t group);
 
 // --- Fiscal arithmetic. Amounts are truncated after adding the constant named; every overflow throws. ---
 

@@ -271,9 +271,9 @@ std::string CaseFileName(std::string_view baseName, std::string_view extension)
     return FromFsPath(folder / best);
 }
 
-void SaveCase(std::string_view baseName, std::string_view /*drive*/)
+void SaveCase(const TMvarsData& data, std::string_view baseName)
 {
-    const std::string bytes = CaseFileBytes(Mvars);
+    const std::string bytes = CaseFileBytes(data);
     // A case opened as "x.s22v" is saved back into that file, not into a second "x.S22V" beside it.
     const std::string fileName = CaseFileName(baseName, kCaseExtension);
     std::string error;
@@ -283,7 +283,7 @@ void SaveCase(std::string_view baseName, std::string_view /*drive*/)
 
 namespace {
 
-void readCase(std::string_view baseName, bool current, bool commit)
+void readCase(TMvarsData& data, std::string_view baseName, bool current, bool commit)
 {
     const std::string fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
     std::string bytes;
@@ -298,7 +298,7 @@ void readCase(std::string_view baseName, bool current, bool commit)
     }
 
     // Read into a scratch copy of the case and take it over only when the whole file was good.
-    auto scratch = std::make_unique<TMvarsData>(Mvars);
+    auto scratch = std::make_unique<TMvarsData>(data);
     ClearCase(*scratch);
     ReadCaseFileBytes(bytes, current, *scratch);
     scratch->RentePercVordering = static_cast<Ext>(scratch->Getallen[getal::VorderingsRente]) / 100;
@@ -308,17 +308,18 @@ void readCase(std::string_view baseName, bool current, bool commit)
     if (!current)
         scratch->WettelijkeRentePerc = 2.0L;
     if (commit)
-        Mvars = *scratch;
+        data = *scratch;
 }
 
 } // namespace
 
-void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool current)
-{
-    readCase(baseName, current, true);
-}
+void LoadCase(TMvarsData& data, std::string_view baseName, bool current) { readCase(data, baseName, current, true); }
 
-void CheckCaseFile(std::string_view baseName, bool current) { readCase(baseName, current, false); }
+void CheckCaseFile(const TMvarsData& data, std::string_view baseName, bool current)
+{
+    auto scratch = std::make_unique<TMvarsData>(data);
+    readCase(*scratch, baseName, current, false);
+}
 
 int FileExistsOnDrive(std::string_view /*drive*/, std::string_view name)
 {

@@ -52,16 +52,21 @@ void ConvertOldScenarioRecords(TMvarsData& data);
 // accepted for the callers' sake and ignored: paths here carry no drive letters. Throws CaseFileError when the
 // file cannot be written; the old file is then as it was and the case is unchanged.
 void SaveCase(std::string_view baseName, std::string_view drive);
+// The same for a given record.
+void SaveCase(const TMvarsData& data, std::string_view baseName);
 
 // Reads baseName + ".S22V" (current) or ".S21V" into the program-wide case: the case is cleared (ClearCase),
 // the file read, the percentages restored from Getallen, and for "S21V" the scenarios converted and the
 // statutory interest set to 2 %. Throws CaseFileError when the file is missing, unreadable, short or corrupt;
 // the case in memory is then exactly as it was.
 void LoadCase(std::string_view baseName, std::string_view drive, bool current);
+// The same into a given record.
+void LoadCase(TMvarsData& data, std::string_view baseName, bool current);
 
 // Reads the file as LoadCase does and throws as it does, without changing the case: an open checks the new file
 // before it closes the case that is open.
 void CheckCaseFile(std::string_view baseName, bool current);
+void CheckCaseFile(const TMvarsData& data, std::string_view baseName, bool current);
 
 // 0 when the file can be opened for reading, else the system's error number.
 [[nodiscard]] int FileExistsOnDrive(std::string_view drive, std::string_view name);

@@ -13,13 +13,12 @@ constexpr Ext kPeriodFactors[6][4] = {
 
 constexpr Ext kYearsEndless = 0.0001L;
 
-std::int32_t capWithAge(std::int32_t age, bool lifeDependent)
+std::int32_t capWithAge(TKapWaarden& k, std::int32_t age, bool lifeDependent)
 {
-    const TKapWaarden& k = KapWaarden();
     std::int32_t column = 0;
     if (k.KapVervaltNa < kYearsEndless)
-        return lifeDependent ? CapLifeLong(k.KapJaarwaarde, age) : mul32(17, k.KapJaarwaarde);
-    return CapTemporary(k.KapJaarwaarde, age, lifeDependent ? "j" : "", column, k.KapVervaltNa);
+        return lifeDependent ? CapLifeLong(k, k.KapJaarwaarde, age) : mul32(17, k.KapJaarwaarde);
+    return CapTemporary(k, k.KapJaarwaarde, age, lifeDependent ? "j" : "", column, k.KapVervaltNa);
 }
 
 } // namespace
@@ -56,14 +55,14 @@ std::int32_t CapFactorByAge(std::int32_t age)
     return 0;
 }
 
-std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age)
+std::int32_t CapLifeLong(TKapWaarden& k, std::int32_t yearly, std::int32_t age)
 {
-    KapWaarden().KapFactor = CapFactorByAge(age);
-    return truncToI32(static_cast<Ext>(yearly) * KapWaarden().KapFactor + 1e-7L);
+    k.KapFactor = CapFactorByAge(age);
+    return truncToI32(static_cast<Ext>(yearly) * k.KapFactor + 1e-7L);
 }
 
-std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
-                          Ext years)
+std::int32_t CapTemporary(TKapWaarden& k, std::int32_t yearly, std::int32_t age, std::string_view lifeDependent,
+                          std::int32_t& column, Ext years)
 {
     const std::int32_t a = (age >= 1 && age <= 119) ? age : 0;
     const bool dependent = lifeDependent == "j";
@@ -79,18 +78,17 @@ std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_vie
         sum = add32(sum, truncToI32(e * kPeriodFactors[i - 1][column - 1] * yearly + 1e-7L));
     }
     if (dependent)
-        return std::min(sum, CapLifeLong(yearly, a));
+        return std::min(sum, CapLifeLong(k, yearly, a));
     const std::int32_t cap = mul32(17, yearly);
     if (cap < sum) {
-        KapWaarden().KapFactor = 17;
+        k.KapFactor = 17;
         return cap;
     }
     return sum;
 }
 
-void CapCalculate()
+void CapCalculate(TKapWaarden& k)
 {
-    TKapWaarden& k = KapWaarden();
     k.KapFactor = 0;
     const bool usufruct = k.KapVruchtgebruik == "j";
     k.KapJaarwaarde = usufruct ? truncToI32(static_cast<Ext>(k.KapWaarde) * 0.06L + 1e-7L) : k.KapWaarde;
@@ -98,14 +96,12 @@ void CapCalculate()
         k.KapAfhankelijk = "1";
     const std::string_view dependency = k.KapAfhankelijk.view();
     if (dependency == "1")
-        k.KapKapitalisatie = capWithAge(k.KapLeeftijd, true);
+        k.KapKapitalisatie = capWithAge(k, k.KapLeeftijd, true);
     else if (dependency == "2")
-        k.KapKapitalisatie = capWithAge(sub32(k.KapLeeftijd, 5), true);
+        k.KapKapitalisatie = capWithAge(k, sub32(k.KapLeeftijd, 5), true);
     else if (dependency == "3")
-        k.KapKapitalisatie = capWithAge(add32(k.KapLeeftijd, 5), true);
+        k.KapKapitalisatie = capWithAge(k, add32(k.KapLeeftijd, 5), true);
     else if (dependency.empty())
-        k.KapKapitalisatie = capWithAge(k.KapLeeftijd, false);
+        k.KapKapitalisatie = capWithAge(k, k.KapLeeftijd, false);
     k.KapBlootEigendom = usufruct ? sub32(k.KapWaarde, k.KapKapitalisatie) : 0;
 }
-
-void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }

@@ -23,7 +23,7 @@ struct TKapWaarden
     ShortStr<1> KapVruchtgebruik; // "j": usufruct
 };
 
-// The values of the calculation running now (CurrentCalc in casecalc/CalcContext.h); the tool's are those of the
+// The values of the calculation running now (the current context of casecalc/TMvars.h); the tool's are those of the
 // program's context.
 [[nodiscard]] TKapWaarden& KapWaarden();
 
@@ -32,15 +32,19 @@ struct TKapWaarden
 
 // Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in KapWaarden().KapFactor.
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age);
+std::int32_t CapLifeLong(TKapWaarden& k, std::int32_t yearly, std::int32_t age);
 
 // A benefit that ends after `years`: the sum over the five-year periods of the factor table, at most the
 // life-long value (lifeDependent "j") or 17 x yearly (otherwise, then factor 17). column receives the table
 // column used (1..3 life-dependent by age, 4 not life-dependent).
 std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
                           Ext years);
+std::int32_t CapTemporary(TKapWaarden& k, std::int32_t yearly, std::int32_t age, std::string_view lifeDependent,
+                          std::int32_t& column, Ext years);
 
 // The tool's computation over KapWaarden.
 void CapCalculate();
+void CapCalculate(TKapWaarden& k);
 
 // Sets every value of KapWaarden to 0 or empty.
 void ClearKapWaarden();

@@ -13,6 +13,7 @@
 #include "platform/Beep.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"

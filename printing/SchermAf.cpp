@@ -4,6 +4,7 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 

@@ -2,6 +2,7 @@
 
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -11,7 +12,9 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 
+#include "base/ScopedOverride.h"
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,25 +92,31 @@ void SetReportLayout()
 
 namespace afdruk {
 
+namespace {
+const TMvarsData* s_case = nullptr; // set for the length of one run
+} // namespace
+
+const TMvarsData& Case() { return *s_case; }
+
 std::string CaseText(std::string_view text) { return LiteralText(text); }
 
 std::string DateText(std::string_view date) { return FormatDateStr(date, '-'); }
 
-int Survivor() { return OuderNr(LangstlevendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
+int Survivor() { return OuderNr(Case().LangstlevendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
 
-int FirstDying() { return OuderNr(EersteStervendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
+int FirstDying() { return OuderNr(Case().EersteStervendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
 
 bool HasPrivateUnderAgreement()
 {
-    return OuderWaarden[FirstDying()][ouderwaarde::WaardeGroep] != 0 ||
-           OuderWaarden[Survivor()][ouderwaarde::WaardeGroep] != 0;
+    return Case().OuderWaarden[FirstDying()][ouderwaarde::WaardeGroep] != 0 ||
+           Case().OuderWaarden[Survivor()][ouderwaarde::WaardeGroep] != 0;
 }
 
 std::int32_t FormValue(int regime, int form, int element)
 {
     if (regime < 0 || regime > 1 || form < 1 || form > 10)
         return 0;
-    return VormResultaten[regime][form][element];
+    return Case().VormResultaten[regime][form][element];
 }
 
 int AC1() { return PrintEngine().AmountColumn1; }
@@ -131,24 +140,24 @@ void BuildPageHeader()
     ClearPageHeader();
     AddHeaderLine("Quilvaart 2022");
     AddHeaderLine("");
-    std::string names = CaseText(Str40[str40::NaamOuder1].view());
-    if (!Str40[str40::NaamOuder2].empty())
-        names += "  /  " + CaseText(Str40[str40::NaamOuder2].view());
+    std::string names = CaseText(Case().Str40[str40::NaamOuder1].view());
+    if (!Case().Str40[str40::NaamOuder2].empty())
+        names += "  /  " + CaseText(Case().Str40[str40::NaamOuder2].view());
     AddHeaderLine(names);
-    AddHeaderLine(CaseText(Str40[str40::Adres].view()));
-    AddHeaderLine(LeftField(CaseText(Str40[str40::PostcodePlaats].view()), e.LineWidth));
+    AddHeaderLine(CaseText(Case().Str40[str40::Adres].view()));
+    AddHeaderLine(LeftField(CaseText(Case().Str40[str40::PostcodePlaats].view()), e.LineWidth));
     AddHeaderLine(FullWidthRule());
 }
 
-void SetDeathOrderTexts()
+void SetDeathOrderTexts(const TMvarsData& data)
 {
     TReportBuilderState& b = ReportBuilder();
-    if (Kar1[kar1::WieEerst] == "2") {
-        b.FirstDyingText = Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
-        b.SurvivorTerm = Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
-    } else if (Kar1[kar1::WieEerst] == "1") {
-        b.FirstDyingText = Str40[str40::GeslachtOuder1] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
-        b.SurvivorTerm = Str40[str40::GeslachtOuder2] == "v" ? "weduwe" : "weduwnaar";
+    if (data.Kar1[kar1::WieEerst] == "2") {
+        b.FirstDyingText = data.Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
+        b.SurvivorTerm = data.Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
+    } else if (data.Kar1[kar1::WieEerst] == "1") {
+        b.FirstDyingText = data.Str40[str40::GeslachtOuder1] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
+        b.SurvivorTerm = data.Str40[str40::GeslachtOuder2] == "v" ? "weduwe" : "weduwnaar";
     } else {
         b.FirstDyingText = " ? ";
         b.SurvivorTerm = " ? ";
@@ -157,7 +166,7 @@ void SetDeathOrderTexts()
 
 void SuppressCurrencyForLargeEstate()
 {
-    if (Getallen[getal::WaardeGezamenlijk] > 9999999)
+    if (Case().Getallen[getal::WaardeGezamenlijk] > 9999999)
         PrintEngine().CurrencySigns = false;
 }
 
@@ -165,15 +174,16 @@ namespace afdruk {
 
 void AddParentLines(const char* caption, int nameIndex, int sexIndex, int birthIndex, int parent)
 {
-    AddReportLine(std::string(caption) + ShadedField(CaseText(Str40[nameIndex].view()), 40));
-    AddReportLine("Geslacht               _" + ShadedField(CaseText(Str40[sexIndex].view()), 1));
-    AddReportLine("Geboortedatum          _" + ShadedField(DateText(Str40[birthIndex].view()), 10) + " _Leeftijd " +
-                  "_" + ShadedField(" " + IntToText(OuderWaarden[parent][ouderwaarde::Leeftijd]), 3));
+    AddReportLine(std::string(caption) + ShadedField(CaseText(Case().Str40[nameIndex].view()), 40));
+    AddReportLine("Geslacht               _" + ShadedField(CaseText(Case().Str40[sexIndex].view()), 1));
+    AddReportLine("Geboortedatum          _" + ShadedField(DateText(Case().Str40[birthIndex].view()), 10) +
+                  " _Leeftijd " + "_" +
+                  ShadedField(" " + IntToText(Case().OuderWaarden[parent][ouderwaarde::Leeftijd]), 3));
 }
 
 std::string GrandchildRemark(int child)
 {
-    const std::int32_t n = Kinderen[child].Kleinkinderen;
+    const std::int32_t n = Case().Kinderen[child].Kleinkinderen;
     if (n >= 2)
         return " (heeft " + IntToText(n) + " kinderen)";
     if (n == 1)
@@ -184,35 +194,36 @@ std::string GrandchildRemark(int child)
 // Up to and including the children; the scenario section has its own parent-2 and child remarks.
 void AddPersonaliaTop(bool scenarioForm)
 {
-    SetDeathOrderTexts();
+    SetDeathOrderTexts(Case());
     AddHeading("Persoonlijke gegevens");
-    AddReportLine("Datum berekening       _" + ShadedField(DateText(CalculationDate()), 10) +
+    AddReportLine("Datum berekening       _" + ShadedField(DateText(CalculationDate(Case())), 10) +
                   "_ = datum eerste overlijden");
     AddEmptyLine();
     AddParentLines("Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
                    ouder::Ouder1);
     AddEmptyLine();
-    if (!scenarioForm || !Str40[str40::GebDatumOuder2].empty())
+    if (!scenarioForm || !Case().Str40[str40::GebDatumOuder2].empty())
         AddParentLines("Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
                        ouder::Ouder2);
     else
         AddReportLine("Geen tweede ouder opgegeven");
     AddEmptyLine();
-    AddReportLine("Aantal kinderen        _" + ShadedField(" " + IntToText(AantalKinderen), 2));
-    const bool allJoint = AantalKinderen == AantalKinderenOvl1 && AantalKinderen == AantalKinderenOvl2;
+    AddReportLine("Aantal kinderen        _" + ShadedField(" " + IntToText(Case().AantalKinderen), 2));
+    const bool allJoint =
+        Case().AantalKinderen == Case().AantalKinderenOvl1 && Case().AantalKinderen == Case().AantalKinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
-        const TKindRecord& k = Kinderen[i];
+        const TKindRecord& k = Case().Kinderen[i];
         if (k.GebDatum.empty())
             continue;
         std::string remark;
         if (scenarioForm && k.Naam.view().find("(+)") != std::string_view::npos) {
-            remark = " (plaatsvervulling door " + IntToText(Plaatsvervulling[i]) + " kleinkinderen)";
+            remark = " (plaatsvervulling door " + IntToText(Case().Plaatsvervulling[i]) + " kleinkinderen)";
         } else if (!allJoint) {
             if (k.ErftVan == 1 || k.ErftVan == 2)
-                remark =
-                    " (kind van alleen " +
-                    CaseText(Trim(k.ErftVan == 1 ? Str40[str40::NaamOuder1].view() : Str40[str40::NaamOuder2].view())) +
-                    ")";
+                remark = " (kind van alleen " +
+                         CaseText(Trim(k.ErftVan == 1 ? Case().Str40[str40::NaamOuder1].view()
+                                                      : Case().Str40[str40::NaamOuder2].view())) +
+                         ")";
             else
                 remark = " (gezamenlijk kind)";
         }
@@ -230,65 +241,68 @@ void AddPersonaliaSection()
     AddPersonaliaTop(false);
     AddEmptyLine();
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + b.FirstDyingText);
-    AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Getallen[getal::JarenTussen]), 4) +
+    AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Case().Getallen[getal::JarenTussen]), 4) +
                   " jaar.");
-    AddReportLine("(levensverwachting  =  _" + ShadedField(" " + FormatFloatComma(JarenTotTweedeOverlijden, 6, 3), 6) +
-                  " jaar)");
+    AddReportLine("(levensverwachting  =  _" +
+                  ShadedField(" " + FormatFloatComma(Case().JarenTotTweedeOverlijden, 6, 3), 6) + " jaar)");
     AddEmptyLine();
     AddLabelAmount("Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(),
-                   OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
-        AddLabelAmount("Imputatie op vrijstelling", AC2(), OuderWaarden[p][ouderwaarde::Imputatie]);
-    AddLabelAmountNonZero("Levensverzekering", AC2(), OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+                   Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
+        AddLabelAmount("Imputatie op vrijstelling", AC2(), Case().OuderWaarden[p][ouderwaarde::Imputatie]);
+    AddLabelAmountNonZero("Levensverzekering", AC2(), Case().OuderWaarden[p][ouderwaarde::LevensVerzekering]);
     AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", AC2(),
-                          OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
-    AddReportLine("Factor kapitalisatie              _:_" + FormatFloatComma(FactorKapitalisatie, 5, 0) + "  (" +
-                  IntToText(OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
-    AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(OprentingsPerc, 5, 3) + "%");
+                          Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
+    AddReportLine("Factor kapitalisatie              _:_" + FormatFloatComma(Case().FactorKapitalisatie, 5, 0) + "  (" +
+                  IntToText(Case().OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
+    AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(Case().OprentingsPerc, 5, 3) + "%");
     AddEmptyLine();
     AddReportLine("Wettelijke verdeling");
-    AddReportLine("Percentage wettelijke rente       _:_" + FormatFloatComma(WettelijkeRentePerc, 5, 2) + "%");
-    AddReportLine("Oprenting vorderingen             _:_" + FormatFloatComma(OprentingVorderingenPerc, 5, 2) + "%");
+    AddReportLine("Percentage wettelijke rente       _:_" + FormatFloatComma(Case().WettelijkeRentePerc, 5, 2) + "%");
+    AddReportLine("Oprenting vorderingen             _:_" + FormatFloatComma(Case().OprentingVorderingenPerc, 5, 2) +
+                  "%");
     AddEmptyLine();
     AddReportLine("Ouderlijke boedelverdeling/wettelijke verdeling en afwijkend percentage:");
-    AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(RentePercVordering, 5, 2) + "% " +
-                  (Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
-    if (!(Kar1[kar1::RenteSoort] == "s"))
-        AddReportLine("Is als samengestelde rente        _:_" + FormatFloatComma(RentePercSamengesteldKopie, 5, 2) +
-                      "%");
-    AddReportLine("Percentage fictief vruchtgebr.    _:_" + FormatFloatComma(FictiefVruchtgebruikPerc, 5, 2) + "%");
-    AddReportLine("Deel vruchtgebruik                _:_" + FormatFloatComma(DeelVruchtgebruikPerc, 5, 2) + "%");
-    AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(RentePercZonderFictief, 5, 3) + "%");
-    AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Kar1[kar1::ErfbelDoorKinderen] == "j"));
+    AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(Case().RentePercVordering, 5, 2) + "% " +
+                  (Case().Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
+    if (!(Case().Kar1[kar1::RenteSoort] == "s"))
+        AddReportLine("Is als samengestelde rente        _:_" +
+                      FormatFloatComma(Case().RentePercSamengesteldKopie, 5, 2) + "%");
+    AddReportLine("Percentage fictief vruchtgebr.    _:_" + FormatFloatComma(Case().FictiefVruchtgebruikPerc, 5, 2) +
+                  "%");
+    AddReportLine("Deel vruchtgebruik                _:_" + FormatFloatComma(Case().DeelVruchtgebruikPerc, 5, 2) + "%");
+    AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(Case().RentePercZonderFictief, 5, 3) +
+                  "%");
+    AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Case().Kar1[kar1::ErfbelDoorKinderen] == "j"));
     FlushPendingLines();
 }
 
 void AddAssetGroups()
 {
     const std::int32_t totals[6] = {0,
-                                    Getallen[getal::WaardeGezamenlijk],
-                                    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep],
-                                    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
-                                    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
-                                    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
+                                    Case().Getallen[getal::WaardeGezamenlijk],
+                                    Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep],
+                                    Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
+                                    Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
+                                    Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
     const int ac1 = AC1();
     for (int g = 1; g <= 5; ++g) {
-        if ((g == 1 || g == 3 || g == 5) && !HasSecondParent())
+        if ((g == 1 || g == 3 || g == 5) && !HasSecondParent(Case()))
             continue;
         if (totals[g] == 0)
             continue;
         AddHeading(AssetGroupLabels[static_cast<std::size_t>(g)]);
         for (int r = 1; r <= 3; ++r)
-            if (Bezit[g][r].Waarde != 0)
-                AddLabelAmount(AssetRowLabels[static_cast<std::size_t>(r)], ac1, Bezit[g][r].Waarde);
-        if (Bezit[g][4].Waarde != 0)
+            if (Case().Bezit[g][r].Waarde != 0)
+                AddLabelAmount(AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case().Bezit[g][r].Waarde);
+        if (Case().Bezit[g][bezitrij::GeconserveerdeWaardeOV].Waarde != 0)
             AddEmptyLine();
         for (int r = 4; r <= 12; ++r) {
-            const std::int32_t value = Bezit[g][r].Waarde;
+            const std::int32_t value = Case().Bezit[g][r].Waarde;
             if (value == 0)
                 continue;
             const char* label = AssetRowLabels[static_cast<std::size_t>(r)];
-            const Ext growth = Bezit[g][r].Groei;
+            const Ext growth = Case().Bezit[g][r].Groei;
             if (r >= 11)
                 AddLabelAmount(label, ac1, -static_cast<std::int64_t>(value));
             else if (growth < 0.000001L)
@@ -307,43 +321,45 @@ void AddAssetSummary()
 {
     const int ac2 = AC2();
     AddHeading("Bezittingen");
-    AddLabelAmount("Gezamenlijk vermogen", ac2, Getallen[getal::WaardeGezamenlijk]);
+    AddLabelAmount("Gezamenlijk vermogen", ac2, Case().Getallen[getal::WaardeGezamenlijk]);
     if (!HasPrivateUnderAgreement()) {
         AddLabelShadedAmount("Waarde erfenis bij eerste overlijden", ac2, FormValue(1, 1, vvNalatenschap));
     } else {
-        AddLabelAmount("Bezittingen ouder 1", ac2, OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
-        AddLabelAmount("Bezittingen ouder 2", ac2, OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
+        AddLabelAmount("Bezittingen ouder 1", ac2, Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
+        AddLabelAmount("Bezittingen ouder 2", ac2, Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
         AddReportLine("Waarde erfenis bij eerste overlijden van " + ReportBuilder().FirstDyingText);
         AddLabelShadedAmount(" _bij huwelijksvoorwaarden", ac2, FormValue(0, 1, vvNalatenschap));
         AddLabelShadedAmount(" _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(1, 1, vvNalatenschap));
     }
-    if (GemWaardeOntwikkelingPerc != 0) {
+    if (Case().GemWaardeOntwikkelingPerc != 0) {
         AddReportLine("Bij het tweede overlijden is rekening gehouden met");
         AddReportLine("een gemiddelde waarde-ontwikkeling per jaar van " +
-                      FormatFloatComma(GemWaardeOntwikkelingPerc, 4, 2) + "%");
+                      FormatFloatComma(Case().GemWaardeOntwikkelingPerc, 4, 2) + "%");
     }
     FlushPendingLines();
-    if (Getallen[getal::TotaalSchenkingen] != 0) {
+    if (Case().Getallen[getal::TotaalSchenkingen] != 0) {
         AddHeading("Schenkingen");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2, Getallen[getal::TotaalSchenkingen]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[getal::SchenkingPerKind], 5) +
+        AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2,
+                       Case().Getallen[getal::TotaalSchenkingen]);
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::SchenkingPerKind], 5) +
                       " per kind per jaar)");
-        if (Getallen[getal::SchenkingenMetGroei] != Getallen[getal::TotaalSchenkingen])
+        if (Case().Getallen[getal::SchenkingenMetGroei] != Case().Getallen[getal::TotaalSchenkingen])
             AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
-                           Getallen[getal::SchenkingenMetGroei]);
-        AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Getallen[getal::TotaalSchenkbelasting]);
-        AddLabelAmountNonZero("Oprenting " + FormatFloatComma(OprentingsPerc, 5, 3) + "% hierover", ac2,
-                              Getallen[getal::OprentingSchenkbelasting]);
+                           Case().Getallen[getal::SchenkingenMetGroei]);
+        AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Case().Getallen[getal::TotaalSchenkbelasting]);
+        AddLabelAmountNonZero("Oprenting " + FormatFloatComma(Case().OprentingsPerc, 5, 3) + "% hierover", ac2,
+                              Case().Getallen[getal::OprentingSchenkbelasting]);
         FlushPendingLines();
     }
-    if (Getallen[getal::TotaalIntering] != 0) {
+    if (Case().Getallen[getal::TotaalIntering] != 0) {
         AddHeading("Intering");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Getallen[getal::TotaalIntering]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Getallen[getal::InteringPerJaar], 5) +
+        AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Case().Getallen[getal::TotaalIntering]);
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::InteringPerJaar], 5) +
                       " per jaar)");
-        AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2, Getallen[getal::InteringMetGroei]);
+        AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
+                       Case().Getallen[getal::InteringMetGroei]);
         FlushPendingLines();
     }
 }
@@ -355,7 +371,7 @@ void FormSectionBody()
     AddPersonaliaSection();
     AddAssetGroups();
     AddAssetSummary();
-    if (!Str40[str40::GebDatumOuder2].empty() && !Str40[str40::GebDatumOuder1].empty())
+    if (!Case().Str40[str40::GebDatumOuder2].empty() && !Case().Str40[str40::GebDatumOuder1].empty())
         AddFormCalculation(1, form);
     if (HasPrivateUnderAgreement())
         AddFormCalculation(0, form);
@@ -369,20 +385,22 @@ void ReportCalculationOverflow()
 {
     ClearPendingLines();
     AddEmptyLine();
-    AddReportLine("Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.");
+    AddReportLine(std::string(kCalcLimitText));
     AddReportLine("Dit onderdeel kan daarom niet worden afgedrukt.");
     FlushPendingLines();
 }
 
-// A section prints from the case as its recalculation leaves it, and then puts every byte of the case back as it
-// was: printing changes nothing that the pages show or the case file stores, also when it fails halfway.
-bool RunPrepared(const std::function<void()>& body)
+// A section prints from the computed case it is given and changes nothing; a calculation of it that went beyond the
+// amounts the program can hold (failed) is reported where the section's figures would have been.
+bool RunPrepared(const TMvarsData& computed, const std::exception_ptr& failed, const std::function<void()>& body)
 {
     ApplyReportPrintSettings();
+    const ScopedOverride<const TMvarsData*> scopedCase(s_case, &computed);
     BuildPageHeader();
-    CaseTransaction untouched; // never committed
-    return RunReport([&body] {
+    return RunReport([&body, &failed] {
         try {
+            if (failed)
+                std::rethrow_exception(failed);
             body();
         } catch (const CalcLimitError&) {
             ReportCalculationOverflow();
@@ -392,53 +410,58 @@ bool RunPrepared(const std::function<void()>& body)
 
 } // namespace
 
-bool RunFormSection(int form)
+bool RunFormSection(const TMvarsData& computed, int form)
 {
     if (form < 1 || form > 7)
         return false;
     SetReportLayout();
     ReportBuilder().CurrentFormSection = static_cast<std::uint8_t>(form);
-    SetDeathOrderTexts();
-    return RunPrepared(FormSectionBody);
+    SetDeathOrderTexts(computed);
+    return RunPrepared(computed, nullptr, FormSectionBody);
 }
 
-bool RunStoredFormSection() { return RunFormSection(ReportBuilder().StoredFormSection); }
+bool RunStoredFormSection(const TMvarsData& computed)
+{
+    return RunFormSection(computed, ReportBuilder().StoredFormSection);
+}
 
-bool RunSummarySection()
+bool RunSummarySection(const TMvarsData& computed)
 {
     SetReportLayout();
-    return RunPrepared(SummarySectionBody);
+    return RunPrepared(computed, nullptr, SummarySectionBody);
 }
 
-bool RunIkOpaSection()
+bool RunIkOpaSection(const TMvarsData& computed)
 {
     SetReportLayout();
-    return RunPrepared(AddIkOpaSection);
+    return RunPrepared(computed, nullptr, AddIkOpaSection);
 }
 
-bool RunScenarioSection(bool conclusionsOnly)
+bool RunScenarioSection(const TMvarsData& computed, bool conclusionsOnly, const std::exception_ptr& failed)
 {
     SetReportLayout();
     TReportBuilderState& b = ReportBuilder();
     if (b.ScenarioSelection.empty())
         b.ScenarioSelection = "1,2,3,4,5,6,7,8";
     b.ConclusionsOnly = conclusionsOnly;
-    return RunPrepared(ScenarioSectionBody);
+    return RunPrepared(computed, failed, ScenarioSectionBody);
 }
 
-bool RunSection(int section)
+bool SectionComputesScenarios(int section) { return section == aoScenarios || section == aoScenarioConclusie; }
+
+bool RunSection(const TMvarsData& computed, int section, const std::exception_ptr& failed)
 {
     if (section >= 1 && section <= 7)
-        return RunFormSection(section);
+        return RunFormSection(computed, section);
     switch (section) {
     case aoSamenvatting:
-        return RunSummarySection();
+        return RunSummarySection(computed);
     case aoIkOpa:
-        return RunIkOpaSection();
+        return RunIkOpaSection(computed);
     case aoScenarios:
-        return RunScenarioSection(false);
+        return RunScenarioSection(computed, false, failed);
     case aoScenarioConclusie:
-        return RunScenarioSection(true);
+        return RunScenarioSection(computed, true, failed);
     default:
         return false;
     }

@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 
-// The report builder: the eleven report sections of the open case. Each entry point is one complete report run
-// on the engine's current output; the bodies only compose report lines from the case and its results and write
-// the same lines on every run (the preview runs a section again for every page it shows).
+struct TMvarsData;
+
+// The report builder: the eleven report sections of a computed case. Each entry point is one complete report run
+// on the engine's current output; the bodies only read the case and its results, compose report lines from them
+// and write the same lines on every run (the preview runs a section again for every page it shows). Computing the
+// case is the caller's: the program's printing layer runs the sections of the open case on a computed copy
+// (printing/ReportCase.h).
 // Tested in tests/printing/core/TmAfdruk*_test.cpp.
 
 // The eleven report sections.
@@ -51,20 +56,25 @@ extern const std::array<const char*, 13> AssetRowLabels;
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
 void SetReportLayout();
 
-// --- Entry points (print dialog and preview). Each returns whether the run reached its output whole. A run leaves
-// every byte of the case as it found it: the scenario sections print from their own recalculation. ---
-bool RunFormSection(int form);
-bool RunStoredFormSection();
-bool RunSummarySection();
-bool RunIkOpaSection();
-bool RunScenarioSection(bool conclusionsOnly);
+// --- Entry points. Each prints the computed case it is given and returns whether the run reached its output whole.
+// The scenario sections print the forms and scenarios as the pages compute them (SectionComputesScenarios); failed
+// is what that calculation threw, if anything: a CalcLimitError is printed where the figures would have been, any
+// other error propagates after the run's output is closed. ---
+bool RunFormSection(const TMvarsData& computed, int form);
+bool RunStoredFormSection(const TMvarsData& computed);
+bool RunSummarySection(const TMvarsData& computed);
+bool RunIkOpaSection(const TMvarsData& computed);
+bool RunScenarioSection(const TMvarsData& computed, bool conclusionsOnly, const std::exception_ptr& failed = nullptr);
 // The entry point of a section number 1..11; false for another number.
-bool RunSection(int section);
+bool RunSection(const TMvarsData& computed, int section, const std::exception_ptr& failed = nullptr);
+// The section prints the scenarios: its case needs the forms (claim rates derived) and the scenarios computed.
+[[nodiscard]] bool SectionComputesScenarios(int section);
 
 // --- Shared routines ---
 void ApplyReportPrintSettings();
 void BuildPageHeader();
-void SetDeathOrderTexts();
+// The death-order texts of the builder state from a case.
+void SetDeathOrderTexts(const TMvarsData& data);
 void SuppressCurrencyForLargeEstate();
 void AddPersonaliaSection();
 void AddAssetGroups();

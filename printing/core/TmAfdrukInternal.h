@@ -4,8 +4,13 @@
 #include <string>
 #include <string_view>
 
+struct TMvarsData;
+
 // Small helpers shared by the report builder's files.
 namespace afdruk {
+
+// The computed case the section running now prints; only read.
+[[nodiscard]] const TMvarsData& Case();
 
 // Case text placed literally in a report line.
 [[nodiscard]] std::string CaseText(std::string_view text);

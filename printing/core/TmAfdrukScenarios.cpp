@@ -58,22 +58,22 @@ std::string ScenarioTestamentName(int code)
 std::string ParentName(int index)
 {
     if (index == 0)
-        return CaseText(Str40[str40::NaamOuder1].view());
+        return CaseText(Case().Str40[str40::NaamOuder1].view());
     if (index == 1)
-        return CaseText(Str40[str40::NaamOuder2].view());
+        return CaseText(Case().Str40[str40::NaamOuder2].view());
     return "?";
 }
 
 std::string RegimeName()
 {
-    return Kar1[kar1::Huwelijksregime] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen";
+    return Case().Kar1[kar1::Huwelijksregime] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen";
 }
 
 std::string InterestTypeName(const ShortStr<1>& type) { return type == "e" ? "enkelvoudig" : "samengesteld"; }
 
 Ext CompoundEquivalent(Ext rate)
 {
-    return std::trunc(SimpleToCompoundRate(rate, JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
+    return std::trunc(SimpleToCompoundRate(rate, Case().JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
 }
 
 void AddPercentageLine(std::string_view label, int decimals, int column, char style, Ext value)
@@ -103,11 +103,9 @@ bool Selected(int i) { return ReportBuilder().ScenarioSelection.find(std::to_str
 // The year of a "ddmmyyyy" date; empty for a shorter text.
 std::string YearOf(std::string_view date) { return date.size() > 4 ? std::string(date.substr(4, 4)) : std::string(); }
 
-std::string Year() { return YearOf(Uitgangssituatie.Berekeningsdatum.view()); }
+std::string Year() { return YearOf(Case().Uitgangssituatie.Berekeningsdatum.view()); }
 
 int YearNumber() { return StrToIntOrZero(Year()); }
-
-bool HasPartner() { return !Str40[str40::GebDatumOuder2].empty(); }
 
 // One scenario's page; it reads the scenario's results and adds the report figures that casecalc works out.
 struct ScenarioPage
@@ -122,13 +120,13 @@ struct ScenarioPage
     std::int32_t childrenSecond;
 
     explicit ScenarioPage(int scenario)
-        : number(scenario), input(Scenarios[scenario]), results(ScenarioResultaten[scenario]), firstHalf(results.Ovl1),
-          secondHalf(results.Ovl2), code(Scenarios[scenario].TestamentCode),
-          childrenFirst(Uitgangssituatie.KinderenOvl1), childrenSecond(Uitgangssituatie.KinderenOvl2)
+        : number(scenario), input(Case().Scenarios[scenario]), results(Case().ScenarioResultaten[scenario]),
+          firstHalf(results.Ovl1), secondHalf(results.Ovl2), code(Case().Scenarios[scenario].TestamentCode),
+          childrenFirst(Case().Uitgangssituatie.KinderenOvl1), childrenSecond(Case().Uitgangssituatie.KinderenOvl2)
     {}
 
-    static int FirstToDieIndex() { return Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
-    static int SurvivorIndex() { return Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
+    static int FirstToDieIndex() { return Case().Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
+    static int SurvivorIndex() { return Case().Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
 
     void Header();
     void FirstDeathAssets();
@@ -151,9 +149,9 @@ void ScenarioPage::Header()
         AddSpacingLine();
         AddReportLine(" ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
     } else if (code == 2) {
-        AddPercent("Fictief vruchtgebruik", 2, FictiefVruchtgebruikScenarioPerc);
-        AddPercent("Percentage wettelijke rente", 2, Uitgangssituatie.WettelijkeRente);
-        AddPercent("Oprenting vorderingen      ", 2, OprentingVorderingenPerc);
+        AddPercent("Fictief vruchtgebruik", 2, Case().FictiefVruchtgebruikScenarioPerc);
+        AddPercent("Percentage wettelijke rente", 2, Case().Uitgangssituatie.WettelijkeRente);
+        AddPercent("Oprenting vorderingen      ", 2, Case().OprentingVorderingenPerc);
     } else if (code == 1 || code == 4) {
         const Ext rate = input.RentePercVorderingKinderen;
         if (rate <= 0.000001L) {
@@ -164,15 +162,15 @@ void ScenarioPage::Header()
             if (input.RenteSoort == "e")
                 AddPercent("_is samengesteld", 3, CompoundEquivalent(rate));
         }
-        AddPercent("Waarde overbedeling", 2, LowInterestDiscount(input.RenteSoort.view(), rate));
+        AddPercent("Waarde overbedeling", 2, LowInterestDiscount(Case(), input.RenteSoort.view(), rate));
     } else if (code == 5 || code == 8) {
         AddLabelText("Factor kapitalisatie UBSW art. 5",
-                     FormatFloatComma(FactorKapitalisatie, 5, 0) + " (" +
-                         IntToText(OuderWaarden[Survivor()][ouderwaarde::Leeftijd]) + " jaar)",
+                     FormatFloatComma(Case().FactorKapitalisatie, 5, 0) + " (" +
+                         IntToText(Case().OuderWaarden[Survivor()][ouderwaarde::Leeftijd]) + " jaar)",
                      AC2());
-        AddPercent("Waarde vruchtgebruik", 2, 6.0L * FactorKapitalisatie);
+        AddPercent("Waarde vruchtgebruik", 2, 6.0L * Case().FactorKapitalisatie);
     }
-    if (Uitgangssituatie.JarenTotOvl1 >= 1) {
+    if (Case().Uitgangssituatie.JarenTotOvl1 >= 1) {
         AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), input.JaarSchenkingVoorOvl1);
         if (input.NettoSparenVoor < 0)
             AddLabelAmount("Jaarlijks interen op vermogen", AC2(), input.NettoSparenVoor);
@@ -201,11 +199,11 @@ void ScenarioPage::Header()
                                                                               : input.LegaatTlvOvl1 == "k" ? " kinderen"
                                                                                                            : " ?"),
                                AC2(), input.LegaatKleinkinderenOvl1);
-            if (HasPartner())
+            if (HasSecondParent(Case()))
                 AddPercent("Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
             std::int32_t num = 0;
             std::int32_t den = 0;
-            if (HasSecondParent() && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
+            if (HasSecondParent(Case()) && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
                 ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelLLTeller, input.ErfdeelLLNoemer, den, num);
                 AddLabelText("Deel erfenis LL onder testament",
                              Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2());
@@ -215,16 +213,16 @@ void ScenarioPage::Header()
                 AddLabelText("Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2());
                 AddLabelText("Deel erfenis per kind onder testament",
                              Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2());
-            } else if (HasSecondParent() && code != 5 && code != 8) {
+            } else if (HasSecondParent(Case()) && code != 5 && code != 8) {
                 AddLabelText("LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
             }
-        } else if (HasPartner()) {
+        } else if (HasSecondParent(Case())) {
             AddLabelText("LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
         }
         AddSpacingLine();
-        if (HasPartner())
+        if (HasSecondParent(Case()))
             AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2());
-        if (Kar1[kar1::Huwelijksregime] == "h")
+        if (Case().Kar1[kar1::Huwelijksregime] == "h")
             AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2());
     }
     FlushPendingLines();
@@ -234,8 +232,8 @@ void ScenarioPage::FirstDeathAssets()
 {
     const int ac1 = AC1();
     AddHeading("Bezit bij eerste overlijden in " + Year());
-    if (Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
-        AddLabelAmount("Huidig bezit", ac1, Uitgangssituatie.HuidigBezit);
+    if (Case().Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
+        AddLabelAmount("Huidig bezit", ac1, Case().Uitgangssituatie.HuidigBezit);
         if (input.JaarSchenkingVoorOvl1 != 0) {
             AddLabelAmount("Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
             AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
@@ -243,7 +241,7 @@ void ScenarioPage::FirstDeathAssets()
         }
         if (input.SchenkingOpPapierBedrag != 0) {
             AddLabelAmount("Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
-            if (Uitgangssituatie.JarenTotOvl1 >= 1)
+            if (Case().Uitgangssituatie.JarenTotOvl1 >= 1)
                 AddLabelAmount("Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
         }
         if (firstHalf.TotaalEenmalig > 0)
@@ -258,12 +256,12 @@ void ScenarioPage::FirstDeathAssets()
         if (firstHalf.Groei > 0)
             AddLabelAmount("Bij: vermogen door waarde-ontwikkeling ", ac1, firstHalf.Groei);
     }
-    if (!(Kar1[kar1::Huwelijksregime] == "h")) {
+    if (!(Case().Kar1[kar1::Huwelijksregime] == "h")) {
         AddLabelAmount("Bezit bij eerste overlijden", ac1, input.BezitOvl1);
     } else {
-        const i64 joint = GroupTotal(bgGezamenlijk);
-        const i64 underAgreement = GroupTotal(bgOuder1 + FirstToDieIndex());
-        const i64 privateTotal = GroupTotal(bgOuder1Prive + FirstToDieIndex());
+        const i64 joint = GroupTotal(Case(), bgGezamenlijk);
+        const i64 underAgreement = GroupTotal(Case(), bgOuder1 + FirstToDieIndex());
+        const i64 privateTotal = GroupTotal(Case(), bgOuder1Prive + FirstToDieIndex());
         if (!(input.OpheffenHuwVoorwaarden == "j")) {
             AddLabelAmount("Gezamenlijk bezit bij eerste overlijden", ac1, joint);
             if (underAgreement != 0)
@@ -277,7 +275,7 @@ void ScenarioPage::FirstDeathAssets()
     }
     AddLabelAmount("Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
-        const i64 n = GrandchildCount(0);
+        const i64 n = GrandchildCount(Case(), 0);
         AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
     }
     FlushPendingLines();
@@ -294,9 +292,9 @@ void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
-        if (death == 1 ? !IsHeirAtFirstDeath(c) : !IsHeirAtSecondDeath(c))
+        if (death == 1 ? !IsHeirAtFirstDeath(Case(), c) : !IsHeirAtSecondDeath(Case(), c))
             continue;
-        AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Kinderen[c].Naam.view()), AC1(),
+        AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Case().Kinderen[c].Naam.view()), AC1(),
                            h.ErfenisPerKind[c], h.BelastingKind[c]);
     }
 }
@@ -312,7 +310,7 @@ void ScenarioPage::FirstDeathTaxes()
     AddHeading("Verkrijging en erfbelasting bij eerste overlijden");
     if (code == 8)
         AddLabelAmount("Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
-    if (HasPartner()) {
+    if (HasSecondParent(Case())) {
         AddLabelAmount("Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
         if (firstHalf.VruchtgebruikWaarde > 0)
             AddReportLine("_(waaronder vruchtgebruik \x80 " + Thousands10(firstHalf.VruchtgebruikWaarde) + ")");
@@ -323,7 +321,7 @@ void ScenarioPage::FirstDeathTaxes()
         AddLabelAmountNonZero(std::string(" _incl. afvullegaat ") +
                                   (input.LegaatTlvOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
                               ac1, input.AfvulGebruikt);
-        AddLabelAmount(firstHalf.VrijstellingLL == VrijstellingEchtgenoot()
+        AddLabelAmount(firstHalf.VrijstellingLL == Case().GeindexeerdeBedragen[giPartnerOvl1]
                            ? "Vrijstelling langstlevende"
                            : "Vrijstelling langstlevende (na imputatie)",
                        ac2, firstHalf.VrijstellingLL);
@@ -332,8 +330,8 @@ void ScenarioPage::FirstDeathTaxes()
                            firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
         AddEmptyLine();
     }
-    const i64 replaced = Plaatsvervulling[plaats::Kinderen];
-    const i64 replacing = Plaatsvervulling[plaats::Kleinkinderen];
+    const i64 replaced = Case().Plaatsvervulling[plaats::Kinderen];
+    const i64 replacing = Case().Plaatsvervulling[plaats::Kleinkinderen];
     const auto replacingLine = [&](const TScenarioHelft& h, i64 amount) {
         if (replaced > 0)
             AddLabelAmount("Erfbelasting " + Plain(replacing) + " plaatsvervullende kleinkinderen", ac3, amount);
@@ -342,11 +340,11 @@ void ScenarioPage::FirstDeathTaxes()
     if (childrenFirst > 0) {
         if (code == 9) {
             for (int c = 1; c <= 8; ++c) {
-                const i64 g = Kinderen[c].Kleinkinderen;
-                if (g <= 0 || Kinderen[c].GebDatum.empty())
+                const i64 g = Case().Kinderen[c].Kleinkinderen;
+                if (g <= 0 || Case().Kinderen[c].GebDatum.empty())
                     continue;
-                const auto& line = IkOpaRegels[number][c];
-                AddReportLine(CaseText(Kinderen[c].Naam.view()));
+                const auto& line = Case().IkOpaRegels[number][c];
+                AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
                 AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.IkOpaDeelKind[c]);
                 AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
@@ -368,7 +366,7 @@ void ScenarioPage::FirstDeathTaxes()
                 FlushPendingLines();
             }
             AddSpacingLine();
-            AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, IkOpaRegels[number][0][ikopa::Totaal]);
+            AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, Case().IkOpaRegels[number][0][ikopa::Totaal]);
             AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
@@ -376,7 +374,7 @@ void ScenarioPage::FirstDeathTaxes()
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k")
                     AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1,
-                                   i64{GrandchildCount(0)} * input.LegaatKleinkinderenOvl1);
+                                   i64{GrandchildCount(Case(), 0)} * input.LegaatKleinkinderenOvl1);
             } else {
                 AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
@@ -405,7 +403,7 @@ void ScenarioPage::FirstDeathTaxes()
             if (input.LegaatKleinkinderenOvl1 != 0) {
                 AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
                                    firstHalf.BelastingKleinkind);
-                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(0)) + ")", ac3,
+                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(), 0)) + ")", ac3,
                                firstHalf.BelastingKleinkinderen);
             }
         }
@@ -420,7 +418,7 @@ void ScenarioPage::FirstDeathTaxes()
 void ScenarioPage::SecondDeathAssets()
 {
     const int ac1 = AC1();
-    const i64 between = Uitgangssituatie.JarenTussenOvl;
+    const i64 between = Case().Uitgangssituatie.JarenTussenOvl;
     AddHeading("Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber() + between));
     AddLabelAmount("Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
     AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
@@ -455,7 +453,7 @@ void ScenarioPage::SecondDeathTaxes()
     const int ac2 = AC2();
     const int ac3 = AC3();
     if (childrenSecond <= 0) {
-        const i64 others = Uitgangssituatie.AantalVerkrijgers;
+        const i64 others = Case().Uitgangssituatie.AantalVerkrijgers;
         if (others > 0)
             AddLabelAmount("Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
                            secondHalf.Erfbelasting);
@@ -468,12 +466,12 @@ void ScenarioPage::SecondDeathTaxes()
     if (giftTax > 0)
         AddLabelAmount("Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
     const i64 legacy = input.LegaatKleinkinderenOvl2;
-    const i64 n = GrandchildCount(0);
+    const i64 n = GrandchildCount(Case(), 0);
     if (legacy != 0 && input.LegaatTlvOvl2 == "n")
         AddLabelTwoAmounts("Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
     AddHeading("Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
-    const SecondDeathChildFigures children = SecondDeathChildTax(number);
+    const SecondDeathChildFigures children = SecondDeathChildTax(Case(), FiscalParameters(), number);
     if (children.twoStage) {
         if (children.survivorShare) {
             AddLabelTwoAmounts("Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
@@ -505,11 +503,11 @@ void ScenarioPage::SecondDeathTaxes()
         AddLabelAmount("Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
         AddLabelAmount("Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
-    const i64 replaced = Plaatsvervulling[plaats::Kinderen];
+    const i64 replaced = Case().Plaatsvervulling[plaats::Kinderen];
     AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenSecond - replaced) + ")", ac3,
                    children.taxChildren);
     if (replaced > 0)
-        AddLabelAmount("Erfbelasting " + Plain(Plaatsvervulling[plaats::Kleinkinderen]) +
+        AddLabelAmount("Erfbelasting " + Plain(Case().Plaatsvervulling[plaats::Kleinkinderen]) +
                            " plaatsvervullende kleinkinderen",
                        ac3, i64{secondHalf.Erfbelasting} - children.taxChildren);
     if (legacy != 0)
@@ -552,9 +550,9 @@ void AddScenarioConclusion(const TScenarioResultaat& results, const std::string&
 void ScenarioPage::ChildrenComparison()
 {
     const int ac2 = AC2();
-    const i64 joint = Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
-    const i64 onlyFirst = Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
-    const i64 onlySurvivor = Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
+    const i64 joint = Case().Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
+    const i64 onlyFirst = Case().Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
+    const i64 onlySurvivor = Case().Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
     if (!((joint > 0 && (onlyFirst != 0 || onlySurvivor != 0)) || (joint <= 0 && onlyFirst != 0 && onlySurvivor != 0)))
         return;
     AddHeading("Vergelijking verkrijgingen kinderen na eerste en tweede overlijden");
@@ -596,11 +594,11 @@ void ScenarioPage::GrandparentChildrenDeath()
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), FiscalParameters(), number, c);
         if (f.grandchildren <= 0)
             continue;
         AddEmptyLine();
-        AddReportLine(CaseText(Kinderen[c].Naam.view()));
+        AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
         AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
         AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.debt);
         AddMinusRule(ac2);
@@ -630,10 +628,10 @@ void ScenarioPage::GrandchildrenAtChildrenDeath()
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), FiscalParameters(), number, c);
         if (f.grandchildren <= 0)
             continue;
-        AddReportLine(CaseText(Kinderen[c].Naam.view()));
+        AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
         AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
         AddLabelAmount("Verkrijging kleinkind", ac2, f.share);
         AddLabelAmount("Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
@@ -653,19 +651,19 @@ void AddScenarioPersonalia()
 
 void AddOprentingBlock()
 {
-    if (OprentingsPerc <= 0.001L)
+    if (Case().OprentingsPerc <= 0.001L)
         return;
     AddHeading("Oprenting vrijstellingen en schijfgrenzen");
-    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', OprentingsPerc);
+    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', Case().OprentingsPerc);
     FlushPendingLines();
 }
 
 void AddGrowthBlock()
 {
-    if (GemWaardeOntwikkelingPerc <= 0.001L)
+    if (Case().GemWaardeOntwikkelingPerc <= 0.001L)
         return;
     AddHeading("Waarde-ontwikkeling");
-    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', GemWaardeOntwikkelingPerc);
+    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', Case().GemWaardeOntwikkelingPerc);
     FlushPendingLines();
 }
 
@@ -673,31 +671,34 @@ void AddPensionBlock()
 {
     const int p = Survivor();
     const int ac1 = AC1();
-    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 && OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
-        OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)
+    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 &&
+        Case().OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
+        Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)
         return;
     AddHeading("Pensioenen, lijfrente, levensverzekeringen");
-    if (OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
+    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
         AddEmptyLine();
         AddLabelAmount("Pensioen/lijfrente per jaar_" + ReportBuilder().SurvivorTerm, ac1,
-                       OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][ouderwaarde::Imputatie]);
+                       Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+        AddLabelAmount("Imputatie op vrijstelling", ac1, Case().OuderWaarden[p][ouderwaarde::Imputatie]);
         AddSpacingLine();
-        AddLabelAmount("Vrijstelling echtgenoot", ac1, VrijstellingEchtgenoot());
-        AddLabelAmount("Imputatie op vrijstelling", ac1, OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddLabelAmount("Vrijstelling echtgenoot", ac1, Case().GeindexeerdeBedragen[giPartnerOvl1]);
+        AddLabelAmount("Imputatie op vrijstelling", ac1, Case().OuderWaarden[p][ouderwaarde::Imputatie]);
         AddMinusRule(ac1);
         AddLabelAmount("Vrijstelling na imputatie", ac1,
-                       i64{VrijstellingEchtgenoot()} - OuderWaarden[p][ouderwaarde::Imputatie]);
+                       i64{Case().GeindexeerdeBedragen[giPartnerOvl1]} -
+                           Case().OuderWaarden[p][ouderwaarde::Imputatie]);
     }
-    if (OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 || OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
+    if (Case().OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
+        Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
         AddSpacingLine();
-        AddLabelAmountNonZero("Levensverzekering", ac1, OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        AddLabelAmountNonZero("Levensverzekering", ac1, Case().OuderWaarden[p][ouderwaarde::LevensVerzekering]);
         AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", ac1,
-                              OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
+                              Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     }
 }
 
-bool Printed(int i) { return Scenarios[i].TestamentCode != 0 && Selected(i); }
+bool Printed(int i) { return Case().Scenarios[i].TestamentCode != 0 && Selected(i); }
 
 void AddScenarioList()
 {
@@ -705,27 +706,27 @@ void AddScenarioList()
     AddReportLine("Hierna vindt u de volledige uitwerkingen van de volgende scenario's");
     for (int i = 1; i <= 8; ++i)
         if (Printed(i))
-            AddReportLine(std::to_string(i) + ": " + LeftField(CaseText(Scenarios[i].Omschrijving.view()), 15) + " _" +
-                          CaseText(Scenarios[i].OmschrijvingRapport.view()));
+            AddReportLine(std::to_string(i) + ": " + LeftField(CaseText(Case().Scenarios[i].Omschrijving.view()), 15) +
+                          " _" + CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
 }
 
 void AddBaseSituation()
 {
-    const TUitgangssituatie& U = Uitgangssituatie;
-    const std::string yyyy = YearOf(CalculationDate());
+    const TUitgangssituatie& U = Case().Uitgangssituatie;
+    const std::string yyyy = YearOf(CalculationDate(Case()));
     const i64 year = StrToIntOrZero(yyyy);
     AddHeading("Uitgangssituatie");
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + ParentName(U.EersteStervende));
-    const std::string expectancy = FormatFloatComma(LevensverwachtingEersteStervende, 6, 3);
+    const std::string expectancy = FormatFloatComma(Case().LevensverwachtingEersteStervende, 6, 3);
     if (U.JarenTotOvl1 >= 1)
         AddReportLine(Plain(U.JarenTotOvl1) + " jaar na nu," + " (levensverwachting nu " + expectancy + " jaar) in " +
                       yyyy);
     else
         AddReportLine("in " + yyyy + " (levensverwachting " + expectancy + " jaar)");
-    if (HasSecondParent()) {
+    if (HasSecondParent(Case())) {
         AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussenOvl), 4) + " jaar; in " +
                       Plain(year + U.JarenTussenOvl) + " (levensverwachting LL " +
-                      FormatFloatComma(JarenTotTweedeOverlijden, 6, 3) + " jaar)");
+                      FormatFloatComma(Case().JarenTotTweedeOverlijden, 6, 3) + " jaar)");
         const int es = U.EersteStervende == 1 ? 1 : 0;
         const i64 joint = U.Ouders[es].GezamenlijkeKinderen;
         if (!(joint == U.KinderenOvl1 && joint == U.KinderenOvl2)) {
@@ -742,18 +743,18 @@ void AddBaseSituation()
         tableYear = 2022;
     // The reader learns whether the figures come from the published table, the program's approximation of it or
     // a table file of the user's.
-    std::string tableName = LifeTableName(Str40[str40::Sterftetafel].view(), tableYear);
-    if (const LifeTableSource source = LifeTableSourceFor(Str40[str40::Sterftetafel].view(), tableYear);
+    std::string tableName = LifeTableName(Case().Str40[str40::Sterftetafel].view(), tableYear);
+    if (const LifeTableSource source = LifeTableSourceFor(Case().Str40[str40::Sterftetafel].view(), tableYear);
         source.fromOverride)
         tableName += " (" + source.usedFile + ")";
-    else if (LifeTableIsApproximation(Str40[str40::Sterftetafel].view(), tableYear))
+    else if (LifeTableIsApproximation(Case().Str40[str40::Sterftetafel].view(), tableYear))
         tableName += " (benadering)";
     AddReportLine("Levensverwachtingen obv tabel " + CaseText(tableName));
     AddEmptyLine();
     AddPensionBlock();
     AddHeading("Bezittingen");
     AddLabelAmount("Huidig vermogen", AC2(), U.HuidigBezit);
-    if (HasPartner()) {
+    if (HasSecondParent(Case())) {
         AddEmptyLine();
         AddLabelText("Vermogensrecht", RegimeName(), AC2());
     }
@@ -772,9 +773,10 @@ void AddScenarioConclusions()
     const TReportBuilderState& b = ReportBuilder();
     AddUnderlinedHeading("Overzicht conclusie's scenario's");
     for (int i = 1; i <= 8; ++i)
-        if (Scenarios[i].TestamentCode != 0)
-            AddScenarioConclusion(ScenarioResultaten[i], CaseText(Scenarios[i].Omschrijving.view()) + " " +
-                                                             CaseText(Scenarios[i].OmschrijvingRapport.view()));
+        if (Case().Scenarios[i].TestamentCode != 0)
+            AddScenarioConclusion(Case().ScenarioResultaten[i],
+                                  CaseText(Case().Scenarios[i].Omschrijving.view()) + " " +
+                                      CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
     FlushPendingLines();
     if (!b.ChartInConclusionsFlag)
         return;
@@ -793,15 +795,11 @@ void AddScenarioConclusions()
 
 void ScenarioSectionBody()
 {
-    // The pages' path: claim rates derived from the entered rate, forms, then the eight scenarios. The section
-    // prints from these results; RunPrepared of TmAfdruk.cpp puts the case back as it was afterwards.
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
     if (ReportBuilder().ConclusionsOnly) {
         AddScenarioConclusions();
         return;
     }
-    SetDeathOrderTexts();
+    SetDeathOrderTexts(Case());
     AddScenarioPersonalia();
     AddAssetGroups();
     AddOprentingBlock();
@@ -815,7 +813,7 @@ void ScenarioSectionBody()
         page.Header();
         page.FirstDeathAssets();
         page.FirstDeathTaxes();
-        if (HasPartner()) {
+        if (HasSecondParent(Case())) {
             page.SecondDeathAssets();
             page.SecondDeathTaxes();
             AddScenarioConclusion(page.results, "Eindconclusie");
@@ -825,7 +823,7 @@ void ScenarioSectionBody()
             page.GrandparentChildrenDeath();
             AddEmptyLine();
             AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);
-        } else if (AnyScenarioIkOpa()) {
+        } else if (AnyScenarioIkOpa(Case())) {
             page.GrandchildrenAtChildrenDeath();
             AddEmptyLine();
             AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);

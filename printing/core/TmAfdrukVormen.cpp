@@ -21,7 +21,7 @@ using namespace afdruk;
 
 namespace {
 
-std::string ShareText() { return FormatFloatComma(DeelLangstlevendePerc, 2, 3); }
+std::string ShareText() { return FormatFloatComma(Case().DeelLangstlevendePerc, 2, 3); }
 
 std::string FormTitle(int form)
 {
@@ -59,7 +59,7 @@ void AddFormCalculation(int regime, int form)
 {
     if (regime < 0 || regime > 1 || form < 1 || form > 7)
         return;
-    const TVormResultaat& R = VormResultaten[regime][form];
+    const TVormResultaat& R = Case().VormResultaten[regime][form];
     const int ac1 = AC1();
     const int ac2 = AC2();
     const int ac3 = AC3();
@@ -82,7 +82,8 @@ void AddFormCalculation(int regime, int form)
         AddLabelAmount("Verkrijging langstlevende na correctie", ac1, e(vvIkVaderRestPartner));
         AddReportLine("Als gehele vermogen in vruchtgebruik is,");
         AddLabelAmount("is blote eigendom per kind", ac1 - 12,
-                       regime == 0 ? Getallen[getal::BlootEigendomVorm7H] : Getallen[getal::BlootEigendomVorm7G]);
+                       regime == 0 ? Case().Getallen[getal::BlootEigendomVorm7H]
+                                   : Case().Getallen[getal::BlootEigendomVorm7G]);
         AddLabelAmount("Blote eigendom per kind", ac1, e(vvIkVaderBlootEigendom));
         AddLabelAmount("Volle eigendom per kind", ac1, e(vvIkVaderVolEigendom));
         AddPlusRule(ac1);
@@ -103,18 +104,18 @@ void AddFormCalculation(int regime, int form)
     if (R[vvFictiefPartner] == 0 && perChildDiffers)
         AddPerChildExtra(form, R);
 
-    const std::int32_t t = Afvullegaten[regime][form];
+    const std::int32_t t = Case().Afvullegaten[regime][form];
     std::string suffix;
     if (t > 0) {
         AddLabelAmount(" _incl. afvullegaat van", ac1, t);
-        const char* purpose = Kar1[kar1::AfvulOptimalisatie] == "v"   ? "tbv vrijstellingsoptimalisatie"
-                              : Kar1[kar1::AfvulOptimalisatie] == "t" ? "tbv tariefsoptimalisatie"
-                                                                      : "";
+        const char* purpose = Case().Kar1[kar1::AfvulOptimalisatie] == "v"   ? "tbv vrijstellingsoptimalisatie"
+                              : Case().Kar1[kar1::AfvulOptimalisatie] == "t" ? "tbv tariefsoptimalisatie"
+                                                                             : "";
         AddReportLine(std::string(" _(legaat ") + purpose + " bij eerste overlijden)");
         suffix = " na legaat";
     }
     if (form == 4 || form == 6) {
-        const Ext amount = std::trunc((e(vvNalatenschap) - t) * DeelLangstlevendePerc / 100 + 0.001L);
+        const Ext amount = std::trunc((e(vvNalatenschap) - t) * Case().DeelLangstlevendePerc / 100 + 0.001L);
         AddLabelAmount(" _incl. " + ShareText() + "% van erfenis" + suffix, ac1, static_cast<std::int64_t>(amount));
     }
     if (R[vvVrijstellingPartner] == FiscalParameters().partnerExemption)
@@ -126,14 +127,14 @@ void AddFormCalculation(int regime, int form)
                        e(vvBelastbaarPartner), e(vvBelastingPartner));
     AddEmptyLine();
 
-    if (AantalKinderenOvl1 > 0 && KindIndexOvl1 > 0 && KindIndexOvl1 <= 8) {
-        const int k = KindIndexOvl1;
+    if (Case().AantalKinderenOvl1 > 0 && Case().KindIndexOvl1 > 0 && Case().KindIndexOvl1 <= 8) {
+        const int k = Case().KindIndexOvl1;
         AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam), e(vvPerKindOvl1));
         AddLabelAmount("Vrijstelling kind", ac2, VrijstellingKind());
         AddMinusRule(ac2);
         AddLabelAmount("Belastbaar bedrag per kind", ac2, e(KindVeld(vvBelastbaarKindOvl1, k)));
         AddLabelTwoAmounts("Erfbelasting per kind (" + IntToText(R[KindVeld(vvTariefKindOvl1, k)]) +
-                               "%) totaal kinderen (x" + IntToText(AantalKinderenOvl1) + ")",
+                               "%) totaal kinderen (x" + IntToText(Case().AantalKinderenOvl1) + ")",
                            ac2, e(KindVeld(vvBelastingKindOvl1, k)), e(vvBelastingKinderenOvl1));
     }
     AddPlusRule(ac3);
@@ -144,36 +145,37 @@ void AddFormCalculation(int regime, int form)
     if (R[vvBezitNaBelasting] != R[vvBezitNaOvl1])
         AddLabelAmount("Na verrekening erfbelasting", ac1, e(vvBezitNaBelasting));
     if (R[vvBezitNaGroei] != R[vvBezitNaBelasting])
-        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(GemWaardeOntwikkelingPerc, 0, 2) + "%)", ac1,
-                       e(vvBezitNaGroei));
-    const std::string ix = GemWaardeOntwikkelingPerc != 0 ? "(geindexeerd)" : "";
+        AddLabelAmount("Na waarde-ontwikkeling (" + FormatFloatComma(Case().GemWaardeOntwikkelingPerc, 0, 2) + "%)",
+                       ac1, e(vvBezitNaGroei));
+    const std::string ix = Case().GemWaardeOntwikkelingPerc != 0 ? "(geindexeerd)" : "";
     AddLabelAmountNonZero("Af: Nominale waarde vorderingen", ac1, e(vvVorderingNominaal));
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, e(vvRenteVordering));
     AddLabelAmountNonZero("Bij: Fictie bovenmatige rente (art. 9 SW)", ac1, e(vvBovenmatigeRente));
-    AddLabelAmountNonZero("Af: Schenkingen " + ix, ac1, Getallen[getal::SchenkingenMetGroei]);
-    AddLabelAmountNonZero("Af: Intering " + ix, ac1, Getallen[getal::InteringMetGroei]);
-    AddLabelAmount("Erfenis bij tweede overlijden (na " + IntToText(Getallen[getal::JarenTussen]) + " jr)", ac1,
+    AddLabelAmountNonZero("Af: Schenkingen " + ix, ac1, Case().Getallen[getal::SchenkingenMetGroei]);
+    AddLabelAmountNonZero("Af: Intering " + ix, ac1, Case().Getallen[getal::InteringMetGroei]);
+    AddLabelAmount("Erfenis bij tweede overlijden (na " + IntToText(Case().Getallen[getal::JarenTussen]) + " jr)", ac1,
                    e(vvKinderenOvl2));
 
     if (R[vvKinderenOvl2] < 1) {
         AddLabelAmountOrNihil("Verschuldigde belasting bij tweede overlijden", ac3, 0);
-    } else if (AantalKinderenOvl2 > 0 && KindIndexOvl2 >= 1 && KindIndexOvl2 <= 8) {
-        const int k = KindIndexOvl2;
+    } else if (Case().AantalKinderenOvl2 > 0 && Case().KindIndexOvl2 >= 1 && Case().KindIndexOvl2 <= 8) {
+        const int k = Case().KindIndexOvl2;
         AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + IntToText(R[KindVeld(vvTariefKindOvl2, k)]) + "%)",
                            ac1, e(vvPerKindOvl2), e(KindVeld(vvBelastingKindOvl2, k)));
-        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(AantalKinderenOvl2) + ")", ac2,
+        AddLabelTwoAmounts("Belasting per kind, totaal kinderen (x" + IntToText(Case().AantalKinderenOvl2) + ")", ac2,
                            e(KindVeld(vvBelastingKindOvl2, k)), e(vvBelastingKinderenOvl2));
     }
-    if (Getallen[getal::TotaalSchenkbelasting] != 0)
-        AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, Getallen[getal::TotaalSchenkbelasting]);
+    if (Case().Getallen[getal::TotaalSchenkbelasting] != 0)
+        AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3,
+                       Case().Getallen[getal::TotaalSchenkbelasting]);
     AddPlusRule(ac3);
     AddLabelShadedAmount("Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)", ac3,
                          e(vvBelastingTotaal));
-    if (R[vvOprenting] != 0 || OprentingsPerc != 0) {
+    if (R[vvOprenting] != 0 || Case().OprentingsPerc != 0) {
         AddLabelAmount("Oprenting erfbelasting bij tweede overlijden", ac3, e(vvOprenting));
-        AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Getallen[getal::OprentingSchenkbelasting]);
+        AddLabelAmountNonZero("Oprenting schenkbelasting", ac3, Case().Getallen[getal::OprentingSchenkbelasting]);
         AddPlusRule(ac3);
-        AddLabelShadedAmount(Getallen[getal::OprentingSchenkbelasting] != 0
+        AddLabelShadedAmount(Case().Getallen[getal::OprentingSchenkbelasting] != 0
                                  ? "Totaal inclusief oprenting erf-/schenkbelasting"
                                  : "Totaal inclusief oprenting erfbelasting",
                              ac3, e(vvTotaalMetOprenting));
@@ -200,7 +202,7 @@ std::string FormShortName(std::int32_t form)
 void SummarySectionBody()
 {
     SuppressCurrencyForLargeEstate();
-    SetDeathOrderTexts();
+    SetDeathOrderTexts(Case());
     AddPersonaliaSection();
     AddAssetSummary();
     AddSummaryTable(1);
@@ -250,11 +252,11 @@ void AddSummaryTable(int regime)
     const std::string amountCols = ColumnSpecRight(eng.AmountColumn1, w) + ColumnSpecRight(eng.AmountColumn2, w) +
                                    ColumnSpecRight(eng.AmountColumn3, w);
     for (int f = 1; f <= 7; ++f) {
-        const TVormResultaat& R = VormResultaten[regime][f];
+        const TVormResultaat& R = Case().VormResultaten[regime][f];
         const std::string pct = PercentText(R[vvPercentageTotaal]);
         const std::int64_t secondDeath =
-            static_cast<std::int64_t>(R[vvBelastingKinderenOvl2]) + Getallen[getal::TotaalSchenkbelasting];
-        if (static_cast<std::int64_t>(Getallen[getal::OprentingSchenkbelasting]) + R[vvOprenting] != 0) {
+            static_cast<std::int64_t>(R[vvBelastingKinderenOvl2]) + Case().Getallen[getal::TotaalSchenkbelasting];
+        if (static_cast<std::int64_t>(Case().Getallen[getal::OprentingSchenkbelasting]) + R[vvOprenting] != 0) {
             if (f == 1)
                 AddColumnsLine("Testamentvorm~% bezit~1e overl.~2e overl.~totaal~+ oprenting",
                                ColumnSpecLeft(1, 21) + ColumnSpecRight(ac1 - 20, 7) + ColumnSpecRight(ac1 - 12, w) +
@@ -274,14 +276,14 @@ void AddSummaryTable(int regime)
     AddEmptyLine();
     // A form number of 0 (no most favourable form) or one out of range has no record: the oprenting line is left
     // out rather than read.
-    const std::int32_t best = regime == 1 ? Getallen[getal::BesteVormG] : Getallen[getal::BesteVormH];
+    const std::int32_t best = regime == 1 ? Case().Getallen[getal::BesteVormG] : Case().Getallen[getal::BesteVormH];
     const std::int32_t bestOprenting =
-        regime == 1 ? Getallen[getal::BesteVormGOprenting] : Getallen[getal::BesteVormHOprenting];
+        regime == 1 ? Case().Getallen[getal::BesteVormGOprenting] : Case().Getallen[getal::BesteVormHOprenting];
     const std::int32_t tested = regime == 1 ? best : bestOprenting;
     AddReportLine("Gunstigste variant              _" + FormShortName(best));
     if (tested >= 1 && tested <= 7 &&
-        static_cast<std::int64_t>(VormResultaten[regime][tested][vvOprenting]) +
-                Getallen[getal::OprentingSchenkbelasting] !=
+        static_cast<std::int64_t>(Case().VormResultaten[regime][tested][vvOprenting]) +
+                Case().Getallen[getal::OprentingSchenkbelasting] !=
             0 &&
         bestOprenting != best)
         AddReportLine("Gunstigste variant bij oprenting_" + FormShortName(bestOprenting));
@@ -294,31 +296,33 @@ void AddIkOpaSection()
     const int ac3 = AC3();
     AddSubHeading("Ik-opa-testament");
     AddEmptyLine();
-    AddLabelAmount("Waarde bezit grootouder", ac2, Getallen[getal::IkOpaBezitGrootouder]);
-    AddReportLine("Geboortedatum kind                        _" + DateText(Str40[str40::GebDatumKind].view()));
-    if (!Str40[str40::GebDatumPartnerKind].empty())
+    AddLabelAmount("Waarde bezit grootouder", ac2, Case().Getallen[getal::IkOpaBezitGrootouder]);
+    AddReportLine("Geboortedatum kind                        _" + DateText(Case().Str40[str40::GebDatumKind].view()));
+    if (!Case().Str40[str40::GebDatumPartnerKind].empty())
         AddReportLine("Geboortedatum echtgenoot van kind         _" +
-                      DateText(Str40[str40::GebDatumPartnerKind].view()));
-    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(FactorUitvoeringsbesluit));
-    AddReportLine("Aantal kleinkinderen                      _" + IntToText(Getallen[getal::IkOpaAantalKleinkinderen]));
+                      DateText(Case().Str40[str40::GebDatumPartnerKind].view()));
+    AddReportLine("Factor uitvoeringsbesluit Successiewet    _" + IntToText(Case().FactorUitvoeringsbesluit));
+    AddReportLine("Aantal kleinkinderen                      _" +
+                  IntToText(Case().Getallen[getal::IkOpaAantalKleinkinderen]));
     AddEmptyLine();
     AddLabelTwoTexts("Bij optimale verdeling", "Verkrijging", ac2, "Belasting");
-    AddLabelTwoAmounts("Verkrijging kind", ac2, Getallen[getal::IkOpaVerkrijgingKind],
-                       Getallen[getal::IkOpaBelastingKind]);
-    AddLabelTwoAmounts("Contante waarde verkrijging per kleinkind", ac2, Getallen[getal::IkOpaVerkrijgingKleinkind],
-                       Getallen[getal::IkOpaBelastingKleinkind]);
-    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, Getallen[getal::IkOpaLegaatKleinkind]);
+    AddLabelTwoAmounts("Verkrijging kind", ac2, Case().Getallen[getal::IkOpaVerkrijgingKind],
+                       Case().Getallen[getal::IkOpaBelastingKind]);
+    AddLabelTwoAmounts("Contante waarde verkrijging per kleinkind", ac2,
+                       Case().Getallen[getal::IkOpaVerkrijgingKleinkind],
+                       Case().Getallen[getal::IkOpaBelastingKleinkind]);
+    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, Case().Getallen[getal::IkOpaLegaatKleinkind]);
     AddLabelAmount("Totaal verschuldigde belasting bij overlijden grootouder", ac3,
-                   Getallen[getal::IkOpaBelastingTotaal]);
+                   Case().Getallen[getal::IkOpaBelastingTotaal]);
     AddEmptyLine();
-    AddReportLine("Marginale tarieven zijn resp. " + FormatFloatComma(Getallen[getal::IkOpaTariefKind], 3, 1) +
-                  "% en " + FormatFloatComma(Getallen[getal::IkOpaTariefKleinkind] / 10.0L, 3, 1) + "%");
+    AddReportLine("Marginale tarieven zijn resp. " + FormatFloatComma(Case().Getallen[getal::IkOpaTariefKind], 3, 1) +
+                  "% en " + FormatFloatComma(Case().Getallen[getal::IkOpaTariefKleinkind] / 10.0L, 3, 1) + "%");
     AddEmptyLine();
     FlushPendingLines();
 
-    const IkOpaChildDeathFigures f = IkOpaAtChildDeath();
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(Case(), FiscalParameters());
     AddReportLine("OVERLIJDEN KIND");
-    AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Getallen[getal::IkOpaBezitGrootouder]);
+    AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Case().Getallen[getal::IkOpaBezitGrootouder]);
     AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.claim * f.grandchildren);
     AddMinusRule(ac2);
     AddLabelAmount("Netto nalatenschap", ac2, f.net);

@@ -6,6 +6,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/printing/ReportText.h"

@@ -7,6 +7,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"

@@ -1,6 +1,7 @@
 // The program's report host: the standard outputs, pictures read from file and the chart in the conclusions.
 // Every test of this program runs with it installed, as the program does.
 #include "base/cp1252.h"
+#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/printing/TmAfdrukFixture.h"

@@ -1,9 +1,12 @@
 // The report builder's sections on the realistic sample case, changed where a rule needs it.
+#include "printing/ReportCase.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 
@@ -133,7 +136,7 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         Kar1[kar1::WieEerst] = c.who;
         Str40[str40::GeslachtOuder1] = c.sex1;
         Str40[str40::GeslachtOuder2] = c.sex2;
-        SetDeathOrderTexts();
+        SetDeathOrderTexts(Mvars);
         EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
         EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
     }
@@ -511,6 +514,34 @@ TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
 }
 
 // --- Whole sections ---
+
+// The report core only reads the computed case it is given: a section run on a const record leaves the live case
+// byte for byte as it was, with no transaction to put it back, and prints what the open case's section prints.
+TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
+{
+    LoadSample();
+    NameSample();
+    auto computed = std::make_unique<TMvarsData>(Mvars);
+    RecalcCase(*computed, CurrentCalc(), ClaimRates::Derive);
+    CalcScenarios(*computed, CurrentCalc());
+    const TMvarsData& record = *computed;
+    const auto recordBefore = std::make_unique<TMvarsData>(record);
+    const auto live = std::make_unique<TMvarsData>(Mvars);
+    for (int section = 1; section <= 11; ++section) {
+        SCOPED_TRACE(section);
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(record, section));
+        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+        EXPECT_EQ(std::memcmp(&record, recordBefore.get(), sizeof(TMvarsData)), 0);
+        if (!SectionComputesScenarios(section))
+            continue;
+        const auto onRecord = RawPages();
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(section));
+        EXPECT_EQ(RawPages(), onRecord);
+        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+    }
+}
 
 TEST_F(ReportSectionTest, TwoRunsGiveTheSameBytes)
 {

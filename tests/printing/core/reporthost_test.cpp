@@ -1,6 +1,7 @@
 // What the report core asks of its host: the standard output, a picture file and a repaint after every line.
 // Without a host the core makes no output and reads no picture; the run fails or goes on without the picture.
 #include "base/ScopedOverride.h"
+#include "printing/ReportCase.h"
 #include "printing/core/ReportHost.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/printing/TmAfdrukFixture.h"

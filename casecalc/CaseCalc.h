@@ -1,0 +1,241 @@
+#pragma once
+
+#include "base/numeric.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CalcContext;
+struct TKapWaarden;
+struct TJaarParameters;
+
+namespace scenario_detail {
+struct BeforeFirstDeathState;
+struct BetweenDeathsMemo;
+struct BetweenDeathsLane;
+class RateSearch;
+} // namespace scenario_detail
+
+// The calculation of one case record with the context it runs in: every routine of the testament forms, the
+// scenarios and the report figures works on `data` and keeps its state in `context`, and nothing else, so two
+// cases computed at the same time on two threads never meet. The routines are those of TmCalc.h, TmCalcForms.h,
+// TmCalcScenario.h and TmCalcReportFigures.h, which describe them; there they run on the program-wide case.
+// Tested in tests/casecalc/CalcContext_test.cpp and tests/casecalc/CalcThreads_test.cpp.
+struct CaseCalc
+{
+    TMvarsData& data;
+    CalcContext& context;
+
+    // The whole recalculation of the testament forms and of the scenarios: all or nothing on `data`.
+    void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
+
+    // The fiscal parameters, the capitalisation values and the tariffs of this calculation's context.
+    [[nodiscard]] const TJaarParameters& FiscalParameters() const;
+    [[nodiscard]] std::int32_t CurrentFiscalYear() const;
+    [[nodiscard]] TKapWaarden& KapWaarden() const;
+    std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
+                                     std::int32_t& reduction, std::int32_t& imputed, bool maximise) const;
+    std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise) const;
+    std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
+                               std::int32_t& lowerPart) const;
+    std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal) const;
+    std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal,
+                                  std::int32_t& upperPart, std::int32_t& lowerPart) const;
+    std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal) const;
+    std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal) const;
+    [[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group) const;
+    std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age) const;
+    [[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age) const;
+    std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent,
+                              std::int32_t& column, Ext years) const;
+
+    // Helpers of the testament forms (casecalc/TmCalcFormsInternal.h) and of the scenarios
+    // (casecalc/TmCalcScenarioInternal.h).
+    [[nodiscard]] Arr1<I32, 100>& P(int parentIndex) const;
+    [[nodiscard]] TVormResultaat& Form(int r, int f) const;
+    [[nodiscard]] bool CompoundClaimInterest() const;
+    [[nodiscard]] int FirstToDieNumber();
+    [[nodiscard]] bool ChildExists(int c) const;
+    [[nodiscard]] std::int32_t YearsToFirstDeath() const;
+    [[nodiscard]] std::int32_t YearsBetweenDeaths() const;
+    [[nodiscard]] std::int32_t ChildrenFirstDeath() const;
+    [[nodiscard]] std::int32_t ChildrenSecondDeath() const;
+    [[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,
+                                                  Ext rate) const;
+
+    // TmCalcForms.cpp
+    void firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t children, std::int32_t heirs,
+                         std::int32_t factor);
+    void firstDeathOfForm(int r, int f, std::int32_t estate);
+    std::int32_t estateOfRegime(int r);
+    void searchTariff(int r, int f, TopUpSearchPath path);
+    void searchExemption(int r, int f, TopUpSearchPath path);
+    void DeriveClaimRates();
+    void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    void CalcFormsFirstDeath();
+    void CalcFormTotals(int r, int f);
+    void CalcAllFormTotals();
+    std::int32_t TopUpCap(int r, int f);
+    void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
+    // TmCalcIkOpa.cpp
+    void CalcIkOpa();
+    // TmCalcIndex.cpp
+    void SetBaseSituationYears();
+    void IndexExemptions();
+    // TmCalcPerson.cpp
+    void personDataOf(int parent, const ShortStr<1>& premiumsPaid);
+    std::string CalculationDate();
+    void LoadCaseTaxYear();
+    void CountChildren();
+    void CalcPersonData();
+    void CalcAssetGroup(std::int32_t g);
+    void CalcTestamentFormsStart();
+    std::int32_t PensionImputation(std::int32_t pension);
+    std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
+                                            std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
+                                            bool maximise);
+    std::int32_t ChildTaxForm(std::int32_t age, std::int32_t pension, std::int32_t amount, bool maximise,
+                              std::int32_t& marginal);
+    std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
+                                std::int32_t& exemption, std::int32_t& taxable);
+    std::int32_t TariffBracketOf(std::int32_t amount);
+    bool HasSecondParent();
+    void DefaultFirstToDie();
+    void PartnerExemptionsAfterImputation();
+    std::string_view FirstToDie();
+    bool AnyScenarioIkOpa();
+    bool ClampSharePercent();
+    bool ClampClaimRate();
+    bool ClampStatutoryRate();
+    bool ClampOprentRate();
+    // TmCalcScenario.cpp
+    std::int32_t GroupTotal(int g);
+    void StoreTimelinePoint(int s, int j);
+    void MarkTimelinePointsTooLarge(int s, int from, int to);
+    void ClearBaseSituation();
+    void ClearScenarios();
+    void ClearScenarioResults();
+    void ClearTimeline();
+    void CopyAssetsToScenarios();
+    void CountSubstitutions();
+    // Steps 1-4 and 5-6 of CalcScenario.
+    void CalcScenarioToFirstDeath(int s);
+    void CalcScenarioFromFirstDeath(int s);
+    void CalcScenario(int s);
+    void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
+    void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path = ScenarioPath::Fast);
+    // TmCalcScenarioFirstDeath.cpp
+    std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S);
+    Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1);
+    std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp);
+    std::int32_t FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1);
+    void IkOpaLines(int s);
+    std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
+    void ChargeTopUpToChildren(int s);
+    void GrandchildLegacyAtChildren(int s, int death);
+    void DistributeFirstDeath(int s);
+    void FirstDeathTaxes(int s, int code, std::int32_t n1);
+    void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc,
+                                       std::int32_t e8, std::int32_t e1, std::int32_t a);
+    void ScenarioFirstDeath(int s);
+    // TmCalcScenarioOptimise.cpp
+    [[noreturn]] void SearchDoesNotEnd(int s, std::string_view what);
+    void CountStep(int s, int& steps);
+    std::int32_t TopUpRoom(const TScenarioRecord& S);
+    void TariffSearch(int s);
+    void ExemptionSearch(int s);
+    void OptimiseTopUpLegacy(int s);
+    void OptimisePercentage(int s);
+    void SearchTogether(scenario_detail::RateSearch* searches, int count);
+    // The claim rate of scenario s is searched: a partner, children at the first death, "j" and no top-up mode.
+    bool SearchesClaimRate(int s);
+    // OptimisePercentage; beforeFirstDeathCurrent: the years before the first death were just computed and nothing
+    // has changed them since, so the fast path need not compute them again.
+    void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent);
+    // CalcScenario of scenarios 1-8 on the fast path, their claim-rate searches side by side. Each scenario takes
+    // the steps it takes alone, on its own records; only the order between the scenarios differs, so an error may
+    // come from another scenario than it would alone.
+    void CalcScenariosTogether();
+    // TmCalcScenarioSecondDeath.cpp
+    void ScenarioBetweenDeathsWith(int s, scenario_detail::BetweenDeathsMemo* memo);
+    // Runs the growth loops between the deaths of up to eight scenarios side by side, from each one's estate after
+    // the first death, into their memos (those that already hold it are skipped). A loop that would raise is left
+    // out, so ScenarioBetweenDeathsWith runs it and raises where it always did.
+    void PrefillBetweenDeaths(const scenario_detail::BetweenDeathsLane* lanes, int count);
+    void ScenarioBetweenDeaths(int s);
+    void EstateAtSecondDeath(int s);
+    std::int32_t ExcessClaimInterest(int s);
+    void ScenarioSecondDeath(int s);
+    void ScenarioTotals(int s);
+    // TmCalcScenarioShared.cpp
+    // LowInterestDiscount of the claim-rate search's rate number `index` (0.00, 0.01, ... as it adds them up),
+    // computed once per rate type, survivor's life expectancy and factor (context.caches).
+    Ext TabulatedDiscount(std::string_view type, int index, Ext rate);
+    int ScenarioSearchLimit();
+    const ScenarioCounters& ScenarioCountersNow();
+    void ResetScenarioCounters();
+    std::int32_t GrandchildCount(int child);
+    bool IsHeirAtFirstDeath(int child);
+    bool IsHeirAtSecondDeath(int child);
+    // TmCalcScenarioTax.cpp
+    std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal);
+    std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
+                                   std::int32_t& exemption, std::int32_t& marginal);
+    std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
+                                  std::int32_t& exemption, std::int32_t& marginal, std::int32_t& taxable);
+    std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                          std::int32_t& taxable);
+    std::int32_t ChildTax(int death, std::int32_t amount);
+    std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
+                               std::int32_t& taxable);
+    std::int32_t GrandchildTax(int death, std::int32_t amount);
+    std::int32_t OtherTax(std::int32_t amount);
+    std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
+    std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
+    Ext LowInterestDiscount(std::string_view type, Ext rate);
+    scenario_detail::BeforeFirstDeathState StartBeforeFirstDeath(int s);
+    void AdvanceBeforeFirstDeath(int s, scenario_detail::BeforeFirstDeathState& st);
+    // Writes the state into the scenario and its first half and ends the step (gift taxes, estate at the first
+    // death) for st.years years.
+    void FinishBeforeFirstDeath(int s, const scenario_detail::BeforeFirstDeathState& st);
+    void ScenarioBeforeFirstDeath(int s);
+    void GiftOnPaper(int s);
+    // TmCalcSecondDeath.cpp
+    void survivorEstate(int r, int f);
+    std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+    std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
+                                         std::int32_t years);
+    void calcGiftsAndConsumption();
+    void formOprenting(int r, int f);
+    void formSecondDeath(int r, int f);
+    void storePoint(int r, int f, int k);
+    void markPointTooLarge(int r, int f, int k);
+    void CalcLifetimeGifts();
+    void CalcChartPoint(int k);
+    void CalcFormOprenting();
+    void CalcFormsSecondDeath();
+    void formSecondDeathTaxes(int r, int f);
+    void CalcFormsSecondDeathTaxes();
+    void StoreChartPoint(int k);
+    void MarkBestForms();
+};
+
+// Loads the case's tax year into the calculation's context once for the lifetime of the guard: LoadCaseTaxYear does
+// nothing more while it lasts. The outermost guard of a recalculation loads it.
+class ScopedCaseTaxYear
+{
+public:
+    explicit ScopedCaseTaxYear(CaseCalc& calc);
+    ~ScopedCaseTaxYear();
+    ScopedCaseTaxYear(const ScopedCaseTaxYear&) = delete;
+    ScopedCaseTaxYear& operator=(const ScopedCaseTaxYear&) = delete;
+
+private:
+    CalcContext& m_context;
+    bool m_outer;
+};
