@@ -1,7 +1,6 @@
 #include "app/VynUpdateDlg.h"
 
 #include "app/VynUpdate.h"
-#include "base/FileUtils.h"
 #include "platform/EventGuard.h"
 
 #include <QHBoxLayout>
@@ -98,6 +97,7 @@ void TDlgUpdate::SetExplanation(std::unique_ptr<QTextDocument> document)
 
 void TDlgUpdate::sbCheckUpdateClick()
 {
-    // A browser that cannot be started is reported by RunProgram's shell; the dialog stays open either way.
-    RunProgram(Owner.UpdateCheckAddress(VersionText, ModuleID));
+    // An address, never a program: looked up as a file, "https://x.nl/..." could name one in the working folder. A
+    // browser that cannot be started is reported by the shell; the dialog stays open either way.
+    (void)Owner.OpenUrl(Owner.UpdateCheckAddress(VersionText, ModuleID));
 }

@@ -3,6 +3,7 @@
 
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
+#include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTimer>
+
+#include <filesystem>
+#include <fstream>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -76,6 +80,44 @@ TEST(VynUpdate, TheCheckButtonOpensTheAddressAndTheDialogStays)
     EXPECT_EQ(after, 1);
     EXPECT_THAT(shell.Fake().opened,
                 ElementsAre(std::string(kMakerWebsite) + kPath + "&ProdID=0&Versie=22.1&ModuleID=2"));
+}
+
+// The address goes to the desktop's URL handler even when the working folder holds a program at the path it spells;
+// a website that is no web address is refused with the feed links' message.
+TEST(VynUpdate, TheCheckButtonNeverRunsAProgramOfTheAddressesName)
+{
+    ScopedFakeShell shell;
+    FakeMessageBox boxes;
+    testsupport::TempDir dir;
+    QWidget window;
+    TVynUpdate update(&window);
+    update.SetWebsite("https://evil.sh");
+    update.SetVersie("22.1");
+    const std::string address = update.UpdateCheckAddress("22.1", 0);
+    // "./https:/evil.sh/Default.asp?...": what the address names as a file in the working folder.
+    const std::filesystem::path program = dir.path() / address.substr(0, 6) / address.substr(8);
+    std::filesystem::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\ntouch ran\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const auto click = [&] {
+        QTimer::singleShot(0, &window, [&] {
+            TDlgUpdate* dialog = update.Dialog();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("sbCheckUpdate")), Qt::LeftButton);
+            dialog->reject();
+        });
+        update.ShowUpdateCheck();
+    };
+    click();
+    update.SetWebsite("file:///bin");
+    click();
+    std::filesystem::current_path(before);
+    EXPECT_THAT(shell.Fake().opened, ElementsAre(address));
+    EXPECT_THAT(shell.Fake().started, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ran"));
+    EXPECT_THAT(boxes.Texts(),
+                ElementsAre("Deze koppeling wordt niet geopend: " + update.UpdateCheckAddress(update.Versie(), 0)));
 }
 
 TEST(VynUpdate, NothingHappensWhenDisabledOrRefusedBeforehand)
