@@ -143,6 +143,8 @@ void WritePrintSettingsFile()
     if (!EnsureDir(PrintSettingsFolder, &message))
         throw std::runtime_error(message);
     IniFile file(PrintSettingsPath());
+    // Every key in one replacement of the file: a failure leaves the old file whole, never half the new keys.
+    file.BeginHold();
     const PrintSettings& s = ThePrintSettings;
     file.WriteInteger(kSection, "Wysiwyg", s.Wysiwyg);
     if (GroupOn(PrintSettingsGroup::Font))
@@ -162,6 +164,7 @@ void WritePrintSettingsFile()
         file.WriteString(kSection, "RKopVB", s.RKopVB);
         file.WriteString(kSection, "defRKopIB", DefaultRKopIB);
     }
+    file.EndHold();
 }
 
 void SavePrintSettings()

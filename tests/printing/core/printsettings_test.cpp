@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +159,34 @@ TEST_F(PrintSettingsFile, GroupsOffLeaveTheirKeys)
     EXPECT_EQ(file.ReadInteger("Printer", "KantNaamErboven", 9), 0);
     EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 0), 3);
     EXPECT_EQ(file.ReadInteger("Printer", "Wysiwyg", 0), 1);
+}
+
+// Every key in one replacement of the file, as the program's settings are written: a failure cannot leave old and
+// new keys mixed.
+TEST_F(PrintSettingsFile, ASaveReplacesTheFileOnce)
+{
+    WriteFile("[Printer]\r\nEigen=1\r\nLinkerM=9\r\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
+    SetPrintSettingsDefaults();
+    PrintSettingsGroups.fill(true);
+    WritePrintSettingsFile();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            if (std::string(event->name) == "Zorpa2022.prs")
+                ++replacements;
+            p += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1);
+    IniFile file(PrintSettingsPath());
+    EXPECT_EQ(file.ReadInteger("Printer", "Eigen", 0), 1);
+    EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 9), ThePrintSettings.LinkerM);
+    EXPECT_EQ(file.ReadString("Printer", "HetFont", ""), "Arial");
 }
 
 TEST_F(PrintSettingsFile, WriteToAnUnusableFolderIsReported)
