@@ -380,6 +380,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     const ScopeExit finished([this, &engine] {
         m_running = false;
         engine.OutputFileName.clear();
+        engine.ReportFileName.clear();
     });
     ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
     ReportBuilder().TextsFolder = Context.TextsFolder;
@@ -405,15 +406,18 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     // The sections are files of their own: their PDFs are painted side by side.
     std::optional<TPdfBatch> batch;
     std::vector<PendingPdf> pending;
-    if (pdf)
+    std::set<int> kept;
+    if (pdf) {
+        kept = PdfsKept(folder);
         batch.emplace();
+    }
     for (int s = 1; s <= 11; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
         ClearPendingLines();
         if (pdf) {
-            if (!MakePdfSection(s, folder, pending))
+            if (kept.count(s) != 0 || !MakePdfSection(s, folder, pending))
                 allMade = false;
             continue;
         }
@@ -452,6 +456,29 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     return allMade;
 }
 
+std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder) const
+{
+    std::vector<int> existing;
+    std::string names;
+    for (int s = 1; s <= 11; ++s) {
+        const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
+        // A write-protected file gets its own message when its section comes.
+        if (m_boxes[static_cast<std::size_t>(s)]->isChecked() && FileExists(target) && !IsReadOnlyFile(target)) {
+            existing.push_back(s);
+            names += target + "\r\n";
+        }
+    }
+    if (existing.empty())
+        return {};
+    const std::string question =
+        existing.size() == 1
+            ? "Het Pdf-bestand is al aanwezig: \r\n" + names + "Wilt u dit bestand overschrijven? "
+            : "De Pdf-bestanden zijn al aanwezig: \r\n" + names + "Wilt u deze bestanden overschrijven? ";
+    if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes)
+        return {};
+    return {existing.begin(), existing.end()};
+}
+
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
     TPrintEngine& engine = PrintEngine();
@@ -464,6 +491,7 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
     const std::string side = TempFileBeside(target);
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
+    engine.ReportFileName = target;
     const bool composed = RunSection(s);
     QCoreApplication::processEvents();
     if (composed)

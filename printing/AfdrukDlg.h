@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ private:
         std::string target;
         std::string side;
     };
+    // The ticked sections whose PDF exists and is to be kept: one question for all of them, before any is made.
+    [[nodiscard]] std::set<int> PdfsKept(const std::string& folder) const;
     bool MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending);
     bool FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made);
     bool MakeRtfSection(int s, const std::string& folder, const std::string& tempFile);

@@ -749,6 +749,7 @@ struct TPdfBatch::Job
         double scale = 1;
     };
     std::string fileName;
+    std::string shownName; // the report the user asked for
     TVynPdfWriter writer;
     std::string substituteFont;
     TDeviceMetrics metrics;
@@ -818,7 +819,8 @@ public:
             return false;
         auto job = std::make_unique<TPdfBatch::Job>();
         job->fileName = path;
-        if (!job->writer.StartPdfPrinter(path, {}))
+        job->shownName = engine.ReportFileName.empty() ? path : engine.ReportFileName;
+        if (!job->writer.StartPdfPrinter(path, {}, job->shownName))
             return false;
         std::string font = engine.StandardFont.name;
         if (!FontFallback(PrinterFontList(), font)) {
@@ -1011,7 +1013,7 @@ std::map<std::string, bool> TPdfBatch::Finish()
         }
         job->writer.Cancel();
         ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n") +
-                             "Het Pdf-bestand kan niet worden beschreven: " + job->fileName,
+                             "Het Pdf-bestand kan niet worden beschreven: " + job->shownName,
                          false);
         made[job->fileName] = false;
     }

@@ -17,7 +17,7 @@ TVynPdfWriter::TVynPdfWriter() = default;
 
 TVynPdfWriter::~TVynPdfWriter() { Cancel(); }
 
-bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view subject)
+bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view subject, std::string_view shownName)
 {
     try {
         Cancel();
@@ -25,6 +25,7 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         if (trimmed.empty())
             throw std::runtime_error("filenaam niet opgegeven");
         m_outputFile = ToUNCPath(trimmed);
+        m_shownName = shownName.empty() ? m_outputFile : std::string(shownName);
         const std::string folder = ExtractDirPart(m_outputFile);
         if (!folder.empty()) {
             std::string message;
@@ -65,7 +66,7 @@ bool TVynPdfWriter::FinishPdfPrinter()
         note = Cp1252FromQt(m_file->errorString());
     m_file.reset();
     if (!created)
-        ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_outputFile + "\r\n" + note, false);
+        ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_shownName + "\r\n" + note, false);
     return created;
 }
 

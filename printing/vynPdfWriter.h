@@ -18,8 +18,9 @@ public:
     TVynPdfWriter(const TVynPdfWriter&) = delete;
     TVynPdfWriter& operator=(const TVynPdfWriter&) = delete;
 
-    // Prepares the file; false with the message shown ("Fout bij TVynPdfWriter.StartPdfPrinter:").
-    bool StartPdfPrinter(std::string_view fileName, std::string_view subject);
+    // Prepares the file; false with the message shown ("Fout bij TVynPdfWriter.StartPdfPrinter:"). Messages name
+    // `shownName` when given: the report the user asked for, where fileName is a temporary beside it.
+    bool StartPdfPrinter(std::string_view fileName, std::string_view subject, std::string_view shownName = {});
     // Puts the file in place; true when it is there. False also when the writer was not active.
     bool FinishPdfPrinter();
     // Drops the run: the temporary file goes, an existing file stays.
@@ -33,6 +34,7 @@ public:
 private:
     bool m_active = false;
     std::string m_outputFile;
+    std::string m_shownName;
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
 };

@@ -151,6 +151,8 @@ struct TPrintEngine
     // Output.
     int PrintOutputKind = OutputPrinter;
     std::string OutputFileName; // cp1252 path
+    // The file the user asked for, when OutputFileName is a temporary beside it: the one messages name.
+    std::string ReportFileName;
     std::string ChosenPrinter; // the printer chosen for this run; empty: the default printer
     bool Outputopen = false;
     bool OutputAborted = false;

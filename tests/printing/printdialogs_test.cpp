@@ -281,6 +281,7 @@ TEST_F(PrintDialogTest, FailedPdfRunKeepsTheOldFileAndReportsNoSuccess)
     ThePrintSettings.HetFont = "Geenletter";
     PrintSettingsGroups.fill(true);
     WritePrintSettingsFile(); // the dialog reads the settings when it is made
+    boxes.Answer(mrYes); // replace the file
     boxes.Answer(mrCancel); // the font warning: cancelled, so the output does not open
     EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
     std::string bytes;
@@ -299,6 +300,77 @@ TEST_F(PrintDialogTest, FailedPdfRunKeepsTheOldFileAndReportsNoSuccess)
     EXPECT_EQ(bytes, "oud");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Het bestand " + pdf.string() + " is schrijfbeveiligd.");
+}
+
+// A PDF run over files that exist asks once, for all of them, before anything is made: No keeps them (and makes
+// the others), Yes replaces them.
+TEST_F(PrintDialogTest, ExistingPdfsAreReplacedOnlyAfterOneQuestion)
+{
+    const std::string wet = (fs::path(texts) / "Jansen WetVerdel.pdf").string();
+    const std::string sam = (fs::path(texts) / "Jansen Samenvatting.pdf").string();
+    const auto bytes = [](const std::string& path) {
+        std::string text;
+        EXPECT_TRUE(ReadWholeFile(path, text)) << path;
+        return text.substr(0, 5);
+    };
+    Tick({1, 8});
+    std::ofstream(wet) << "oud";
+    std::ofstream(sam) << "oud";
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().text, "De Pdf-bestanden zijn al aanwezig: \r\n" + wet + "\r\n" + sam + "\r\n" +
+                                     "Wilt u deze bestanden overschrijven? ");
+    EXPECT_EQ(boxes.Last().buttons, mbYes | mbNo);
+    EXPECT_EQ(bytes(wet), "oud");
+    EXPECT_EQ(bytes(sam), "oud");
+
+    boxes.Clear();
+    boxes.Answer(mrYes);
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Texts()[1].rfind("Bestand(en) zijn geprint in ", 0), 0u);
+    EXPECT_EQ(bytes(wet), "%PDF-");
+    EXPECT_EQ(bytes(sam), "%PDF-");
+
+    // One file there: the question names it alone; No keeps it and the other section is made.
+    fs::remove(sam);
+    std::ofstream(wet) << "oud";
+    boxes.Clear();
+    boxes.Answer(mrNo);
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().text,
+              "Het Pdf-bestand is al aanwezig: \r\n" + wet + "\r\n" + "Wilt u dit bestand overschrijven? ");
+    EXPECT_EQ(bytes(wet), "oud");
+    EXPECT_EQ(bytes(sam), "%PDF-");
+    EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2);
+}
+
+// A PDF that cannot be put in place is reported under the name the user asked for, not its temporary's.
+TEST_F(PrintDialogTest, AFailedPdfIsReportedUnderItsOwnName)
+{
+    Tick({1});
+    const fs::path folder = fs::path(texts);
+    const fs::path gone = dir.path() / "weg";
+    // The folder goes once the run has opened its file.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (PrintEngine().Outputopen) {
+            fs::rename(folder, gone);
+            watch.stop();
+        }
+    });
+    watch.start(0);
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    watch.stop();
+    ASSERT_TRUE(fs::exists(gone));
+    fs::rename(gone, folder);
+    const std::string target = (folder / "Jansen WetVerdel.pdf").string();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Bestand niet aangemaakt: \r\n" + target + "\r\n", 0), 0u) << boxes.Texts()[0];
+    for (const std::string& text : boxes.Texts())
+        EXPECT_EQ(text.find("~zorpa"), std::string::npos) << text;
 }
 
 TEST_F(PrintDialogTest, ExternalEditorWritesEveryTickedSectionAndOpensIt)
