@@ -6,10 +6,11 @@
 #include "base/wtAlg32Settings.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,13 +55,23 @@ std::string finishInterruptedSave(const BookmarkFileNames& files)
 
 bool writeSynced(const std::string& file, const std::string& text)
 {
-    std::FILE* f = std::fopen(FsPath(file).c_str(), "wb");
-    if (f == nullptr)
+    // A new file of our own: whatever holds the name (a link planted there, a FIFO) goes, and is never followed.
+    const fs::path path = FsPath(file);
+    (void)::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
         return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
     // On disk before any rename: the renames are what makes the pair current.
-    ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0 && ok;
-    return std::fclose(f) == 0 && ok;
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
 }
 
 } // namespace

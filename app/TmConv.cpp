@@ -59,7 +59,9 @@ bool ConvertCaseFile(const std::string& source, const std::string& target)
 {
     ClearCase();
     const std::string sourceFile = CaseFileName(source, kOldExt);
-    if (std::FILE* f = std::fopen(FsPath(sourceFile).c_str(), "rb"))
+    // Only a regular file is opened: opening a FIFO would wait for a writer that never comes.
+    std::FILE* f = IsRegularFile(sourceFile) ? std::fopen(FsPath(sourceFile).c_str(), "rb") : nullptr;
+    if (f != nullptr)
         std::fclose(f);
     else {
         ShowMessageBox("Het bestand " + sourceFile + " kon niet worden ingelezen", TMsgDlgType::mtCustom, mbOK, 0);

@@ -82,6 +82,22 @@ bool isOwnTempName(std::string_view name)
     });
 }
 
+// The start of the name of a temporary file for `name` (system bytes): ".<name>" + kTempMarker, with the name cut
+// (at a whole UTF-8 character) where the six letters or digits after it would pass the system's limit on a name,
+// so that every name the system takes can be replaced.
+std::string tempStem(std::string name)
+{
+    constexpr std::size_t kNameMax = 255;
+    constexpr std::size_t room = kNameMax - 1 - kTempMarker.size() - 6;
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return "." + name + std::string(kTempMarker);
+}
+
 // Removes `entry` when it is a regular file of this user older than kStaleTempAge.
 void removeWhenStale(const fs::path& entry, std::chrono::system_clock::time_point now)
 {
@@ -154,6 +170,28 @@ BackgroundFlushes& backgroundFlushes()
     return flushes;
 }
 
+// Where a symbolic link leads, through links of links (as the system follows them, at most 40), when that is a
+// regular file or nothing yet: a file reached through a link is replaced there, and the link stays. Otherwise (no
+// link, a link to a device or folder, a loop) the name itself.
+std::string linkTarget(const std::string& name)
+{
+    std::string path = name;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st
+        {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT ? path : name;
+        if (!S_ISLNK(st.st_mode))
+            return S_ISREG(st.st_mode) ? path : name;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            return name;
+        path = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
+    }
+    return name;
+}
+
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
 template <class Fill>
 bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::string* error,
@@ -161,7 +199,7 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
 {
     const fs::path target(targetUtf8);
     removeStaleTempFiles(target);
-    const std::string tempName = "." + target.filename().string() + std::string(kTempMarker) + "XXXXXX";
+    const std::string tempName = tempStem(target.filename().string()) + "XXXXXX";
     std::string pattern = (target.parent_path() / tempName).string();
     if (target.parent_path().empty())
         pattern = tempName;
@@ -667,7 +705,7 @@ std::string TempFileBeside(std::string_view target)
 {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::string dir = ExtractDirPart(target);
-    const std::string base = dir + "." + std::string(target.substr(dir.size())) + std::string(kTempMarker);
+    const std::string base = dir + FromFsPath(tempStem(FsPath(target.substr(dir.size())).native()));
     std::string candidate;
     for (int attempt = 0; attempt < 100; ++attempt) {
         candidate = base;
@@ -697,7 +735,7 @@ void FinishBackgroundFlushes() { backgroundFlushes().Finish(); }
 
 bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error, FlushToDisk flush)
 {
-    const std::string target = utf8(fileName);
+    const std::string target = linkTarget(utf8(fileName));
     struct stat st
     {};
     const bool exists = ::stat(target.c_str(), &st) == 0;

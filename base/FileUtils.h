@@ -123,7 +123,7 @@ enum class FlushToDisk { BeforeReturn, InBackground };
 
 // Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
 // renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
-// permissions.
+// permissions; a name that is a symbolic link is written where the link leads, and the link stays.
 [[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr,
                                        FlushToDisk flush = FlushToDisk::BeforeReturn);
 // Waits until every file written with FlushToDisk::InBackground is on disk (also done when the program ends).

@@ -1,5 +1,6 @@
 #include "base/VynSHFolder.h"
 
+#include "base/FileUtils.h"
 #include "base/cp1252.h"
 
 #include <pwd.h>
@@ -7,7 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -58,7 +59,12 @@ std::string xdgUserDir(const char* key, const char* fallback)
     const std::string home = homeDir();
     const std::string config = xdgBase("XDG_CONFIG_HOME", "/.config");
     if (!config.empty()) {
-        std::ifstream in(Cp1252PathToSystem(RootedPath(SystemPathToCp1252(config))) + "/user-dirs.dirs");
+        // Read whole and bounded: a FIFO or device there must not hold up the start.
+        std::string bytes;
+        if (!ReadWholeFile(RootedPath(SystemPathToCp1252(config)) + "/user-dirs.dirs", bytes, nullptr,
+                           std::size_t{1} << 20))
+            bytes.clear();
+        std::istringstream in(bytes);
         std::string line;
         const std::string prefix = std::string(key) + "=";
         while (std::getline(in, line)) {

@@ -26,9 +26,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace fwtest;
@@ -243,5 +249,33 @@ TEST_F(ConvertTest, ShortSourceWritesNothingAndKeepsTheDialog)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_NE(boxes.Texts()[0].find("Fout bij openen van " + oud() + "kort.S21V"), std::string::npos);
     EXPECT_EQ(boxes.Texts()[1], "Kan bestand " + oud() + "kort.S21V niet converteren.");
+    EXPECT_TRUE(main->opened.empty());
+}
+
+// A FIFO named as a previous-edition file is refused at once: opening it would wait for a writer that never comes.
+TEST_F(ConvertTest, AFifoIsRefusedWithoutWaiting)
+{
+    const std::string fifo = oud() + "pijp.S21V";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> hung = false;
+    // A writer lets an open stuck on the FIFO go, so the failure ends the test instead of hanging it.
+    std::jthread unblock([&](const std::stop_token& stop) {
+        for (int i = 0; i < 100 && !stop.stop_requested(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!stop.stop_requested()) {
+            hung = true;
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+    });
+    dialogs.Fake().answers.push_back(fifo);
+    runDialog([&](TConvertDlg& d) {
+        click(d, "btnSourceDir");
+        click(d, "bStart");
+    });
+    unblock.request_stop();
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(FileExists(nieuw() + "pijp.S22V"));
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], "Het bestand " + fifo + " kon niet worden ingelezen");
     EXPECT_TRUE(main->opened.empty());
 }

@@ -309,3 +309,21 @@ TEST_F(BookmarkTest, APairKilledHalfWayThroughItsSaveReadsAsOneSavedPair)
     EXPECT_EQ(tree(), oldNodes);
     EXPECT_EQ(boxes.Count(), 0);
 }
+
+// The temporaries of a save are files of its own: a link planted at their names is replaced, never written through.
+TEST_F(BookmarkTest, ASaveNeverWritesThroughALinkAtItsTemporaryNames)
+{
+    addBookmark("Personen", "\\Personalia\\Personen");
+    const std::string data = GetDataDir();
+    const std::vector<BookmarkLine> nodes = LoadBookmarkFiles();
+    const fs::path victim = fs::path(root) / "ander.txt";
+    ASSERT_TRUE(WriteFileAtomically(victim.string(), "van een ander"));
+    for (const char* name : {"Zorpa2022_1.blz.tmp", "Zorpa2022_2.blz.tmp"})
+        fs::create_symlink(victim, FsPath(data + name));
+    ASSERT_TRUE(SaveBookmarkFiles(nodes));
+    EXPECT_EQ(read(victim.string()), "van een ander");
+    EXPECT_EQ(read(data + "Zorpa2022_1.blz"), "Bladwijzers\r\n\tPersonen\r\n");
+    EXPECT_EQ(read(data + "Zorpa2022_2.blz"), "F\r\nB\\Personalia\\Personen\r\n");
+    EXPECT_FALSE(fs::is_symlink(FsPath(data + "Zorpa2022_1.blz")));
+    EXPECT_FALSE(fs::exists(FsPath(data + "Zorpa2022_2.blz.tmp")));
+}

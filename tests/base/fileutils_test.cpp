@@ -369,6 +369,67 @@ TEST(Files, ABackgroundFlushFlushesTheFileItWroteNotWhatTheNameHoldsLater)
     }
 }
 
+// A file reached through a symbolic link (a case kept elsewhere, a link of a link, a link to a file still to be made)
+// is written where the link leads; the link stays a link.
+TEST(Files, AWriteThroughALinkReplacesWhereItLeadsAndKeepsTheLink)
+{
+    testsupport::TempDir tmp;
+    writeFile(tmp.path() / "echt" / "Jansen.S22V", "oud");
+    fs::create_symlink("echt/Jansen.S22V", tmp.path() / "Jansen.S22V");
+    fs::create_symlink(tmp.path() / "Jansen.S22V", tmp.path() / "Keten.S22V");
+    fs::create_symlink("echt/Nieuw.S22V", tmp.path() / "Nieuw.S22V");
+    const struct
+    {
+        const char* link;
+        const char* target;
+    } cases[] = {{"Jansen.S22V", "Jansen.S22V"}, {"Keten.S22V", "Jansen.S22V"}, {"Nieuw.S22V", "Nieuw.S22V"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(WriteFileAtomically((tmp.path() / c.link).string(), c.link));
+        EXPECT_TRUE(fs::is_symlink(tmp.path() / c.link));
+        EXPECT_EQ(readFile(tmp.path() / "echt" / c.target), c.link);
+    }
+    EXPECT_EQ(listing(tmp.path() / "echt"), (std::set<std::string>{"Jansen.S22V", "Nieuw.S22V"}));
+    // A link to a device or a folder is never followed: the name gets a file of its own.
+    fs::create_symlink("/dev/null", tmp.path() / "Nul.S22V");
+    fs::create_symlink("echt", tmp.path() / "Map.S22V");
+    for (const char* link : {"Nul.S22V", "Map.S22V"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(WriteFileAtomically((tmp.path() / link).string(), link));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tmp.path() / link)));
+        EXPECT_EQ(readFile(tmp.path() / link), link);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Every name the system takes (up to 255 bytes) can be replaced: the temporary beside it is cut to the limit, at a
+// whole character.
+TEST(Files, NamesUpToTheSystemsLimitAreWritten)
+{
+    testsupport::TempDir tmp;
+    const std::string umlauts = "a" + std::string(124, '\xEB'); // 249 bytes on disk
+    for (const std::string& stem : {std::string(235, 'a'), std::string(236, 'a'), std::string(250, 'a'), umlauts}) {
+        const std::string name = stem + ".S22V"; // cp1252
+        SCOPED_TRACE(FsPath(name).native().size());
+        const std::string path = FromFsPath(tmp.path()) + "/" + name;
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(path, "een", &error)) << error;
+        ASSERT_TRUE(WriteFileAtomically(path, "twee", &error)) << error;
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes));
+        EXPECT_EQ(bytes, "twee");
+        EXPECT_EQ(listing(tmp.path()), std::set<std::string>{FsPath(name).native()});
+        const fs::path temp = FsPath(TempFileBeside(path));
+        EXPECT_LE(temp.filename().native().size(), 255u);
+        EXPECT_EQ(temp.parent_path(), tmp.path());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << temp;
+        ::close(fd);
+        fs::remove(temp);
+        fs::remove(FsPath(path));
+    }
+}
+
 TEST(ProgramVersion, FromTheBuild)
 {
     EXPECT_EQ(FormatFileVersion(5, 2, 0), "5.2");
@@ -450,6 +511,28 @@ TEST(SpecialFolders, MappedUnderTheRoot)
     EXPECT_EQ(GetFolderPath(CSIDL_APPDATA), root + "/home/jan/.config");
     EXPECT_EQ(GetMyDocumentsDir(), root + "/home/jan/Documents");
     EXPECT_EQ(GetDesktopDir(), root + "/home/jan/Desktop");
+}
+
+// A FIFO as the user-folders file is passed over: the start would wait for a writer that never comes.
+TEST(SpecialFolders, AFifoAsTheUserFoldersFileIsPassedOver)
+{
+    testsupport::TempDir tmp;
+    testsupport::ScopedEnv env;
+    env.set("ZORPA_ROOT", tmp.path().string());
+    env.set("HOME", "/home/jan");
+    env.set("XDG_CONFIG_HOME", "/cfg");
+    fs::create_directories(tmp.path() / "cfg");
+    const fs::path fifo = tmp.path() / "cfg" / "user-dirs.dirs";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto found = std::async(std::launch::async, [] { return GetMyDocumentsDir(); });
+    const bool done = found.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!done) {
+        // A writer lets a read stuck on the FIFO go, so the failure ends the test instead of hanging it.
+        ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        found.wait();
+    }
+    EXPECT_TRUE(done);
+    EXPECT_EQ(found.get(), tmp.path().string() + "/home/jan/Documents");
 }
 
 TEST(Files, FailuresTheHelpersCannotHandBackGoToTheInstalledReporter)
