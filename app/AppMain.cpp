@@ -3,6 +3,7 @@
 #include "app/AppStart.h"
 #include "app/QrtvAbout.h"
 #include "app/VynEnkelInst.h"
+#include "base/ScopeGuard.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
@@ -18,24 +19,84 @@
 #include <QEvent>
 
 #include <clocale>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-void ConnectHandOver(TSingleInstance& instance, QWidget& window)
+namespace {
+
+// The hand-overs the main window has not taken yet, in the order they came. One is taken when the window is shown
+// and no modal window is open (a start-up question, a dialog of the user's, the save question of the hand-over
+// before it); until then a retry looks again now and then.
+class HandOverQueue final : public QObject
 {
-    instance.SetWindow(&window);
-    QPointer<QWidget> target(&window);
-    instance.OnHandOver = [target](const QStringList& arguments) {
-        auto* main = dynamic_cast<TVynHoofdForm*>(target.data());
-        if (main == nullptr)
-            return;
+public:
+    static constexpr int kRetryMs = 250;
+
+    explicit HandOverQueue(QWidget& window) : QObject(&window), m_window(&window)
+    {
+        m_retry.setSingleShot(true);
+        connect(&m_retry, &QTimer::timeout, this, [this] { RunGuarded("HandOverQueue.run", [this] { run(); }); });
+    }
+
+    void Add(const QStringList& arguments)
+    {
         std::vector<std::string> texts;
         texts.reserve(static_cast<std::size_t>(arguments.size()));
         for (const QString& argument : arguments)
             texts.push_back(Cp1252PathFromQt(argument));
-        TakeHandOver(*main, texts);
+        m_waiting.push_back(std::move(texts));
+        // An open question keeps the user's attention: it comes to the front, and the case waits for it.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            RestoreAndRaise(*modal);
+        m_retry.start(0);
+    }
+
+private:
+    void run()
+    {
+        // The one being taken asks a question: the others follow when it is done.
+        if (m_taking)
+            return;
+        auto* main = dynamic_cast<TVynHoofdForm*>(m_window.data());
+        if (main == nullptr)
+            return;
+        m_taking = true;
+        const ScopeExit done([this] { m_taking = false; });
+        while (!m_waiting.empty()) {
+            if (!main->isVisible() || QApplication::activeModalWidget() != nullptr) {
+                m_retry.start(kRetryMs);
+                return;
+            }
+            std::vector<std::string> arguments = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            if (!TakeHandOver(*main, arguments)) {
+                m_waiting.push_front(std::move(arguments));
+                m_retry.start(kRetryMs);
+                return;
+            }
+        }
+    }
+
+    QPointer<QWidget> m_window;
+    std::deque<std::vector<std::string>> m_waiting;
+    QTimer m_retry;
+    bool m_taking = false;
+};
+
+} // namespace
+
+void ConnectHandOver(TSingleInstance& instance, QWidget& window)
+{
+    instance.SetWindow(&window);
+    QPointer<HandOverQueue> queue(new HandOverQueue(window));
+    instance.OnHandOver = [queue](const QStringList& arguments) {
+        if (queue != nullptr)
+            queue->Add(arguments);
     };
+    // What came while the program was starting (in a start-up question's loop, say) is taken as well.
+    instance.DeliverHeld();
 }
 
 namespace {

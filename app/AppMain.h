@@ -18,7 +18,8 @@ int RunProgram(int& argc, char** argv);
 std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow = {});
 
 // Restores and raises `window` at every hand-over and, when it is the framework's main window, hands it the
-// arguments (TakeHandOver: a document is opened by name, the save question first).
+// arguments (TakeHandOver: a document is opened by name, the save question first), also those that came before:
+// each in turn, in the order they came, once the window is shown and no modal window is open.
 void ConnectHandOver(TSingleInstance& instance, QWidget& window);
 
 // Closing the framework's main window for good (its close accepted) ends the program through `end` (default: the

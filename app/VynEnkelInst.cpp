@@ -439,6 +439,16 @@ void TSingleInstance::receive(const QByteArray& message)
         RestoreAndRaise(*m_window);
     if (OnHandOver)
         OnHandOver(arguments.mid(0, kMaxArguments));
+    else if (m_held.size() < static_cast<std::size_t>(kMaxHeld))
+        m_held.push_back(arguments.mid(0, kMaxArguments));
+}
+
+void TSingleInstance::DeliverHeld()
+{
+    std::vector<QStringList> held = std::exchange(m_held, {});
+    for (const QStringList& arguments : held)
+        if (OnHandOver)
+            OnHandOver(arguments);
 }
 
 void RestoreAndRaise(QWidget& window)
@@ -452,13 +462,13 @@ void RestoreAndRaise(QWidget& window)
 
 std::string HandOverDocument(const std::vector<std::string>& arguments) { return CommandLineFile(arguments); }
 
-void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments)
+bool TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments)
 {
     // A question or dialog is open: it comes to the front and keeps the user's attention; nothing is opened
     // behind its back.
     if (QWidget* modal = QApplication::activeModalWidget()) {
         RestoreAndRaise(*modal);
-        return;
+        return false;
     }
     if (!arguments.empty()) {
         const std::string first = Trim(arguments.front());
@@ -467,19 +477,20 @@ void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments
             std::vector<std::string> own = std::exchange(main.CommandLineArguments, arguments);
             main.CheckAutoOpenBestand();
             main.CommandLineArguments = std::move(own);
-            return;
+            return true;
         }
     }
     const std::string file = HandOverDocument(arguments);
     if (file.empty())
-        return;
+        return true;
     // A name that leads nowhere is said before the save question is asked.
     const std::string path = main.StripDocumentExtension(file);
     const std::string extension = main.DocumentExtension();
     const std::string lower = LowerCaseAscii(extension);
     if (!FileExists(path + "." + extension) && !FileExists(path + "." + lower)) {
         ShowMessageBox("Het bestand " + file + " is niet gevonden.", TMsgDlgType::mtError, mbOK, 0);
-        return;
+        return true;
     }
     main.OpenByName(path);
+    return true;
 }

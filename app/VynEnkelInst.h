@@ -48,8 +48,13 @@ public:
 
     // The window restored and raised at every hand-over.
     void SetWindow(QWidget* window) { m_window = window; }
-    // Gets the arguments of every later start, after the window came to the front.
+    // Gets the arguments of every later start, after the window came to the front. What arrives before it is set
+    // (while the program is still starting, in the nested loop of a start-up question) is held for DeliverHeld.
     std::function<void(const QStringList& arguments)> OnHandOver;
+    // Hands what was held to OnHandOver, in the order it came.
+    void DeliverHeld();
+    // At most this many hand-overs are held; a later one is refused (the program is not taking them).
+    static constexpr int kMaxHeld = 64;
 
     // The user id of the process at the other end of a connected local socket, -1 when unknown (tests replace it).
     std::function<long(qintptr descriptor)> PeerUserId;
@@ -75,6 +80,7 @@ private:
     int m_listenFd = -1;
     QSocketNotifier* m_listenNotifier = nullptr;
     QPointer<QWidget> m_window;
+    std::vector<QStringList> m_held;
 };
 
 // The first of `candidates` that is a folder of this user closed to everyone else (a missing one is made so);
@@ -97,8 +103,9 @@ void RestoreAndRaise(QWidget& window);
 
 // What the main window does with a later start's arguments (cp1252): "/s" runs the framework's automatic
 // opening; a document is opened by name, the save question first (a name that leads to no file is reported and
-// opens nothing). While a modal window is open only that window comes to the front.
-void TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments);
+// opens nothing). While a modal window is open only that window comes to the front and nothing is done: false (the
+// caller keeps the arguments for when it has closed); true otherwise.
+bool TakeHandOver(TVynHoofdForm& main, const std::vector<std::string>& arguments);
 
 // Reads a hand-over message: the magic, a count of at most TSingleInstance::kMaxArguments and that many
 // length-prefixed UTF-8 texts, nothing after them. False (and no arguments) for anything else.

@@ -6,7 +6,9 @@
 #include "app/VynEnkelInst.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
+#include "base/IniFile.h"
 #include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
@@ -20,7 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -124,6 +128,82 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     EXPECT_EQ(WindowData().CurrentDocument(), file);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
+
+#ifdef ZORPA_PROGRAM
+// Cases handed over by later starts of the real program are opened in the order they came, once the window can
+// take them: one that came during the start's questions (after an unclean end, with the case left open gone) after
+// those questions, one that came while a dialog was open after the dialog.
+TEST_F(RealMainTest, CasesHandedOverDuringTheStartOrADialogAreOpenedAfterwards)
+{
+    const std::string jansen = caseFile("Jansen", "Jan");
+    const std::string pieters = caseFile("Pieters", "Piet");
+    std::string iniFile;
+    std::string section;
+    {
+        TfTmMain& m = start();
+        iniFile = m.IniBestand().FileName();
+        section = m.IniBestand().Toepassing;
+    }
+    main.reset();
+    {
+        IniFile ini(iniFile);
+        ini.WriteBool(section, "Correct_afgesloten", false);
+        ini.WriteString(section, "Huidige_Bestand", docs() + "Weg");
+    }
+    testsupport::TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
+    const QString folder = QString::fromStdString(runtime.path().string());
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    fs::create_directories(root + "/later");
+    // A later start of the program, as a double click on a case file makes it; waits until it has ended.
+    const auto startProgram = [&](const std::string& caseFile) {
+        QProcess program;
+        QProcessEnvironment later = QProcessEnvironment::systemEnvironment();
+        later.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        later.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root + "/later"));
+        later.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(later);
+        program.start(QStringLiteral(ZORPA_PROGRAM), {QString::fromStdString(caseFile + ".S22V")});
+        EXPECT_TRUE(program.waitForStarted(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(program.exitCode(), 0);
+    };
+    std::vector<std::string> texts;
+    const ScopedOverride<MessageBoxHandler> questions(SetMessageBoxHandler, [&](const MessageBoxRequest& request) {
+        texts.push_back(request.text);
+        // The first question of the start (the unclean end) is up while the later start hands its case over.
+        if (texts.size() == 1)
+            startProgram(jansen);
+        return DefaultModalResult(request.buttons);
+    });
+    main.reset(CreateTwoPhase<TfTmMain>());
+    main->SetDeferredPageForms(true);
+    main->CommandLineArguments.clear();
+    main->BouwVyn();
+    ConnectHandOver(first, *main);
+    main->show();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr(docs() + "Weg"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !WindowData().CurrentDocument().empty(); }, 5000));
+    EXPECT_EQ(WindowData().CurrentDocument(), jansen);
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+    EXPECT_THAT(Cp1252FromQt(main->windowTitle()), HasSubstr("Jansen"));
+
+    // A dialog is open: the case waits for it, and opens when it has closed.
+    const std::size_t shown = texts.size();
+    QDialog dialog(main.get());
+    dialog.setModal(true);
+    dialog.show();
+    startProgram(pieters);
+    QTest::qWait(300);
+    EXPECT_EQ(WindowData().CurrentDocument(), jansen);
+    dialog.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WindowData().CurrentDocument() == pieters; }, 5000));
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Piet");
+    EXPECT_EQ(texts.size(), shown) << texts.back();
+}
+#endif
 
 // An open that fails, by the menu or handed over by a later start, leaves the open case open and unchanged: the
 // save question first, then the new file is read whole before anything closes.

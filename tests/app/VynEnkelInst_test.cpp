@@ -238,6 +238,10 @@ TEST_F(SingleInstanceTest, HandOverOpensTheDocumentInTheMainWindow)
         EXPECT_FALSE(fourth.Check({QString::fromStdString(file)}));
         QTest::qWait(300);
         EXPECT_EQ(main->opened.size(), 1u);
+        // Once it has closed, the case handed over meanwhile is opened.
+        question.close();
+        ASSERT_TRUE(waitFor([&] { return main->opened.size() == 2; }));
+        EXPECT_EQ(main->opened.back(), (dir.path() / "Jansen en Co").string());
     }
     DestroyTwoPhase(main);
 }
