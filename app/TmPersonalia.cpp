@@ -79,7 +79,7 @@ TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubFor
     for (const auto& [caption, pageNr] : {std::pair{"Verwachtingen ouder 2", kVerwachtingenOuder2},
                                           std::pair{"Verwachtingen ouder 1", kVerwachtingenOuder1}}) {
         QWidget* page = notebook->AddPage(caption);
-        BuildPart(*page, [this, page, pageNr] { buildVerwachtingen(page, pageNr); });
+        BuildPart(*page, [this, page, nr = pageNr] { buildVerwachtingen(page, nr); });
     }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one harness (or all, one after another) with libFuzzer for the given minutes (default 10).
 #   tools/fuzz.sh [harness|all] [minutes]
+#   tools/fuzz.sh build     # builds every harness and runs none (./test does this)
 # Harnesses of the Qt-free layers (case_file ini texts lifetable calc qmt) are built core-only in build/fuzz; those
 # of the Qt layers (rtf_reader feed_parser contents_tree bookmarks handover print_settings) in build/fuzz-qt. Both
 # builds are clang with the address and undefined-behaviour sanitizers. New corpus entries go to
@@ -14,12 +15,17 @@ qt_harnesses=(rtf_reader feed_parser contents_tree bookmarks handover print_sett
 harnesses=("${core_harnesses[@]}" "${qt_harnesses[@]}")
 which=${1:-all}
 minutes=${2:-10}
+build_only=0
+if [ "$which" = build ]; then
+    build_only=1
+    which=all
+fi
 if [ "$which" = all ]; then
     selected=("${harnesses[@]}")
 elif [[ " ${harnesses[*]} " == *" $which "* ]]; then
     selected=("$which")
 else
-    echo "unknown harness: $which (one of: ${harnesses[*]} all)" >&2
+    echo "unknown harness: $which (one of: ${harnesses[*]} all build)" >&2
     exit 2
 fi
 if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
@@ -67,6 +73,9 @@ mkdir -p build/fuzz
         cmake --build build/fuzz-qt --parallel 3 --target "${qt_targets[@]}"
     fi
 ) 9>build/fuzz/.build-lock
+if [ "$build_only" = 1 ]; then
+    exit 0
+fi
 
 # libFuzzer's -timeout counts wall time, which a loaded machine stretches: it is set far above what any input
 # needs and only catches a hang. The harnesses that can be slow (case_file, calc) bound their own processor time
