@@ -500,14 +500,16 @@ void TfrmPrIns::ergValutaClick()
     if (m_initialising || main == nullptr)
         return;
     const int kind = ThePrintSettings.ValSymAfdruk;
-    if (kind == 0 && main->EenvoudigValutaSymbool()) {
+    // The simple currency symbol is the blank: set, the screen shows no sign.
+    const bool screenShowsSign = !main->EenvoudigValutaSymbool();
+    if (kind == 0 && screenShowsSign) {
         if (ShowMessageBox("Ook voor de schermweergave en aanbiedingsbrieven \r\ngeen valutateken meer gebruiken?",
                            TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes)
-            main->SetEenvoudigValutaSymbool(false);
-    } else if ((kind == 1 || kind == 2) && !main->EenvoudigValutaSymbool()) {
+            main->SetEenvoudigValutaSymbool(true);
+    } else if ((kind == 1 || kind == 2) && !screenShowsSign) {
         if (ShowMessageBox("Ook voor de schermweergave en aanbiedingsbrieven \r\nhet gekozen valutateken gebruiken?",
                            TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes)
-            main->SetEenvoudigValutaSymbool(true);
+            main->SetEenvoudigValutaSymbool(false);
     }
 }
 

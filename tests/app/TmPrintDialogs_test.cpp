@@ -15,7 +15,9 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakeMessageBox.h"
+#include "tests/doubles/FakePrinterService.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -113,32 +115,6 @@ TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeading
     PrintSettingsGroups.fill(true);
 }
 
-TEST_F(TmPrintDialogsTest, ChoosingACurrencySignAsksAboutTheScreenToo)
-{
-    InstallPrintSettingsDialogHook();
-    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
-    ThePrintSettings.ValSymAfdruk = 0;
-    ASSERT_FALSE(main->EenvoudigValutaSymbool());
-    boxes.Answer(mrNo);
-    QTimer::singleShot(0, [this] {
-        auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        QCoreApplication::processEvents();
-        auto* group = dialog->findChild<TVynRadioGroup*>(QStringLiteral("ergValuta"));
-        ASSERT_NE(group, nullptr);
-        QTest::mouseClick(group->Button(1), Qt::LeftButton, {}, QPoint(6, group->Button(1)->height() / 2));
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ThePrintSettings.ValSymAfdruk, 1);
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text,
-                  "Ook voor de schermweergave en aanbiedingsbrieven \r\nhet gekozen valutateken gebruiken?");
-        dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
-    });
-    hook(main.get());
-    EXPECT_FALSE(main->EenvoudigValutaSymbool());
-    PrintSettingsGroups.fill(true);
-}
-
 // With the key in the network settings file the folder holds for every user: the storage button is off.
 TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
 {
@@ -173,3 +149,72 @@ TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The print settings dialog from the menu of the real main window.
+class PrintSettingsInMainWindowTest : public mainkit::MainWindowKit
+{
+protected:
+    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
+                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedFakePrinterService printers;
+    ScopedOverride<PrintSettings> settings{ThePrintSettings};
+    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+};
+
+} // namespace
+
+// The currency choice asks whether the screen follows it only when the screen differs, and Yes makes it follow.
+TEST_F(PrintSettingsInMainWindowTest, CurrencyChoiceAsksWhetherTheScreenFollowsAndYesMakesItFollow)
+{
+    const std::string none = "Ook voor de schermweergave en aanbiedingsbrieven \r\ngeen valutateken meer gebruiken?";
+    const std::string chosen =
+        "Ook voor de schermweergave en aanbiedingsbrieven \r\nhet gekozen valutateken gebruiken?";
+    struct Case
+    {
+        bool screenSign; // the screen shows the euro sign
+        int choice; // "Niet", "Letter", "Symbool"
+        std::string question; // empty: none asked
+        bool signAfterYes;
+    };
+    const Case cases[] = {
+        {true, 0, none, false}, {true, 1, "", true},      {true, 2, "", true},
+        {false, 0, "", false},  {false, 1, chosen, true}, {false, 2, chosen, true},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen sign " << c.screenSign << ", choice " << c.choice);
+        Main().SetEenvoudigValutaSymbool(!c.screenSign);
+        // The dialog reads the file: it starts from another choice, so the click changes it.
+        SetPrintSettingsDefaults();
+        ThePrintSettings.ValSymAfdruk = c.choice == 0 ? 1 : 0;
+        WritePrintSettingsFile();
+        boxes.Clear();
+        boxes.Answer(mrYes);
+        bool clicked = false;
+        QTimer::singleShot(0, [&c, &clicked] {
+            auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            QCoreApplication::processEvents();
+            auto* group = dialog->findChild<TVynRadioGroup*>(QStringLiteral("ergValuta"));
+            ASSERT_NE(group, nullptr);
+            QAbstractButton* button = group->Button(c.choice);
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ThePrintSettings.ValSymAfdruk, c.choice);
+            clicked = true;
+            dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
+        });
+        RunMenu("mAfdrukInstellingen");
+        ASSERT_TRUE(clicked);
+        if (c.question.empty()) {
+            EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+        } else {
+            ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+            EXPECT_EQ(boxes.Last().text, c.question);
+        }
+        EXPECT_EQ(!Main().EenvoudigValutaSymbool(), c.signAfterYes);
+    }
+}
