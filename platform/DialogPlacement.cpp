@@ -181,6 +181,14 @@ QRect BesideFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& 
         const int x = roomRight >= roomLeft ? ownerFrame.right() + 1 : ownerFrame.left() - besideWidth;
         return {x, centredY(h), besideWidth, h};
     }
+    // Else above or below it, as high as the room allows.
+    const int roomBelow = work.bottom() - ownerFrame.bottom();
+    const int roomAbove = ownerFrame.top() - work.top();
+    const int besideHeight = std::min(h, std::max(roomBelow, roomAbove));
+    if (besideHeight >= std::min(h, minimum.height())) {
+        const int y = roomBelow >= roomAbove ? ownerFrame.bottom() + 1 : ownerFrame.top() - besideHeight;
+        return {centredX(w), y, w, besideHeight};
+    }
     const QRect centred = PlacedFrame({w, h}, ownerFrame, work);
     if (field.isEmpty() || !centred.intersects(field))
         return centred;
@@ -202,6 +210,43 @@ QRect BesideFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& 
         return {centredX(w), y, w, along};
     }
     return centred;
+}
+
+QRect OwnerFrameBesideHelp(const QRect& ownerFrame, const QSize& frameSize, const QRect& work, const QSize& minimum)
+{
+    if (!ownerFrame.isValid())
+        return ownerFrame;
+    const int want = std::min(frameSize.width(), work.width());
+    const int roomRight = work.right() - ownerFrame.right();
+    const int roomLeft = ownerFrame.left() - work.left();
+    const int room = work.width() - ownerFrame.width();
+    const int least = std::min(want, minimum.width());
+    if (std::max(roomRight, roomLeft) >= least)
+        return ownerFrame;
+    QRect moved = ownerFrame;
+    if (room >= least) {
+        // Away from the side that has the most room already, by what that side lacks for the help's width.
+        const int width = std::min(want, room);
+        if (roomRight >= roomLeft)
+            moved.moveLeft(ownerFrame.left() - (width - roomRight));
+        else
+            moved.moveLeft(ownerFrame.left() + (width - roomLeft));
+        return moved;
+    }
+    // Too wide for the help beside it: up or down, so that the help fits above or below.
+    const int wantHigh = std::min(frameSize.height(), work.height());
+    const int roomBelow = work.bottom() - ownerFrame.bottom();
+    const int roomAbove = ownerFrame.top() - work.top();
+    const int roomHigh = work.height() - ownerFrame.height();
+    const int leastHigh = std::min(wantHigh, minimum.height());
+    if (std::max(roomBelow, roomAbove) >= leastHigh || roomHigh < leastHigh)
+        return ownerFrame;
+    const int height = std::min(wantHigh, roomHigh);
+    if (roomBelow >= roomAbove)
+        moved.moveTop(ownerFrame.top() - (height - roomBelow));
+    else
+        moved.moveTop(ownerFrame.top() + (height - roomAbove));
+    return moved;
 }
 
 void PlaceInWorkArea(QWidget* window, const QWidget* owner)

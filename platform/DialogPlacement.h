@@ -18,10 +18,18 @@ class QWidget;
 
 // Where a window that explains another (the help) opens: `frameSize` (no larger than the work area) beside
 // `ownerFrame` where the work area has room for it, narrowed to no less than `minimum` where it has room for that;
-// else centred over the owner; and where that would cover `field` (the control the user asked about, global
-// coordinates; empty: none), on the side of the field with the most room, narrowed to that room down to `minimum`.
+// else above or below it, lowered to no less than `minimum` likewise; else centred over the owner; and where that
+// would cover `field` (the control the user asked about, global coordinates; empty: none), on the side of the field
+// with the most room, narrowed to that room down to `minimum`.
 [[nodiscard]] QRect BesideFrame(const QSize& frameSize, const QRect& ownerFrame, const QRect& field, const QRect& work,
                                 const QSize& minimum);
+
+// Where a dialog (`ownerFrame`) stands so that the help (`frameSize`, at least `minimum`) fits beside it: the frame
+// itself when a side has room for `minimum` already; else moved sideways by what gives the help its width, or all
+// the room there is; for a dialog too wide for that, the same up or down, so that it fits above or below; the frame
+// itself where neither can be.
+[[nodiscard]] QRect OwnerFrameBesideHelp(const QRect& ownerFrame, const QSize& frameSize, const QRect& work,
+                                         const QSize& minimum);
 
 // Sizes and moves the top-level `window` so: centred on `owner`'s window (none: its parent's window, else the
 // active window), within the work area.

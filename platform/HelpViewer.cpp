@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -261,8 +262,9 @@ QWidget* HelpBrowserViewer::Window() const { return d->window.data(); }
 
 QTextBrowser* HelpBrowserViewer::Browser() const { return d->window.isNull() ? nullptr : d->browser; }
 
-// The help opens beside the window it was asked from, or over it without covering the control asked about. Asked
-// from a modal dialog it becomes that dialog's own window, as the dialog would otherwise block it.
+// The help opens beside the window it was asked from (a dialog moves aside for it where the screen has the room),
+// or over it without covering the control asked about. Asked from a modal dialog it becomes that dialog's own
+// window, as the dialog would otherwise block it.
 void HelpBrowserViewer::show(const std::string& path)
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -290,18 +292,38 @@ void HelpBrowserViewer::show(const std::string& path)
     if (hash >= 0)
         url.setFragment(text.mid(hash + 1));
     d->open(url);
-    if (!d->window->isVisible() || moved || d->window->frameGeometry().intersects(field)) {
+    auto* dialog = qobject_cast<QDialog*>(owner);
+    QRect placed;
+    if (!d->window->isVisible() || moved || d->window->frameGeometry().intersects(field) ||
+        (dialog != nullptr && d->window->frameGeometry().intersects(dialog->frameGeometry()))) {
         const QRect work = WorkArea(owner != nullptr ? owner : d->window.data());
         // Its own size again each time it opens; a size the user gave it while open is kept.
         const QSize size = d->window->isVisible() ? d->window->size() : kHelpSize;
+        // A dialog with no room beside it on either side makes room where the screen has it, so the help
+        // covers none of its fields.
+        if (dialog != nullptr) {
+            const QRect before = dialog->frameGeometry();
+            const QRect room = OwnerFrameBesideHelp(before, size, work, kHelpMinimum);
+            if (room != before) {
+                dialog->move(dialog->pos() + (room.topLeft() - before.topLeft()));
+                if (field.intersects(before))
+                    field.translate(room.topLeft() - before.topLeft());
+            }
+        }
         const QRect frame = owner != nullptr ? owner->frameGeometry() : QRect();
-        const QRect placed = BesideFrame(size, frame, field, work, kHelpMinimum);
+        placed = BesideFrame(size, frame, field, work, kHelpMinimum);
         // The frame the window system adds, as far as it is known already.
         const QSize margins = d->window->frameGeometry().size() - d->window->size();
         d->window->resize((placed.size() - margins).expandedTo(QSize(1, 1)));
         d->window->move(placed.topLeft());
     }
     d->window->show();
+    // The window system's frame is known once shown: the frame goes where it was placed after all.
+    if (placed.isValid() && d->window->frameGeometry() != placed) {
+        const QRect frame = d->window->frameGeometry();
+        d->window->resize((d->window->size() + placed.size() - frame.size()).expandedTo(QSize(1, 1)));
+        d->window->move(d->window->pos() + placed.topLeft() - frame.topLeft());
+    }
     d->window->raise();
     d->window->activateWindow();
 }

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -261,6 +262,62 @@ TEST_F(DialogKeysTest, HelpFromAModalDialogTakesClicksWhileTheDialogStaysOpen)
 
 // A box shown while no window is active (the window's own close button, a check as the focus leaves, the end of
 // the print dialog without a printer) opens centred over the main window, not at the centre of the screen.
+// F1 in a tool dialog: the help stands beside (or above or below) the dialog where the screen has room for it,
+// moving the dialog aside where it must, so that none of the dialog's fields is covered; never over the field
+// asked about.
+TEST_F(DialogKeysTest, HelpFromAToolDialogLeavesItsFieldsInSight)
+{
+    Start();
+    UseRealHelp();
+    const ScopeExit drop([this] { DropRealHelp(); });
+    const QRect work(0, 0, 1024, 768);
+    const std::vector<std::string> tools = {"Kapitalisatie (Alt+K)", "Erfbelasting", "Afdrukken (Ctrl+P)",
+                                            "Afdrukinstellingen", "Info (Shift+Ctrl+F1)"};
+    int reached = 0;
+    for (const DialogWay& way : DialogWays(*this)) {
+        if (std::find(tools.begin(), tools.end(), way.name) == tools.end())
+            continue;
+        SCOPED_TRACE(way.name);
+        DialogWalker walker;
+        walker.inside[way.window] = [&](QWidget* dialog) {
+            ++reached;
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* asked = focus != nullptr && dialog->isAncestorOf(focus) ? focus : dialog;
+            QTest::keyClick(asked, Qt::Key_F1);
+            apptest::settle();
+            QWidget* shown = realHelp->Window();
+            ASSERT_NE(shown, nullptr);
+            ASSERT_TRUE(shown->isVisible());
+            const QRect helpFrame = shown->frameGeometry();
+            EXPECT_TRUE(work.contains(helpFrame)) << Rect(helpFrame) << " beside " << Rect(dialog->frameGeometry());
+            EXPECT_TRUE(work.contains(dialog->frameGeometry())) << Rect(dialog->frameGeometry());
+            if (asked != dialog) {
+                EXPECT_FALSE(helpFrame.intersects(QRect(asked->mapToGlobal(QPoint(0, 0)), asked->size())));
+            }
+            // Room for the help beside, above or below the dialog: none of its fields is covered.
+            if (work.width() - dialog->frameGeometry().width() >= 380 ||
+                work.height() - dialog->frameGeometry().height() >= 260) {
+                EXPECT_FALSE(helpFrame.intersects(dialog->frameGeometry()))
+                    << Rect(helpFrame) << " over " << Rect(dialog->frameGeometry());
+                for (QWidget* field : dialog->findChildren<QWidget*>()) {
+                    if (field->window() != dialog || !field->isVisible() || (field->focusPolicy() & Qt::TabFocus) == 0)
+                        continue;
+                    const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+                    EXPECT_FALSE(helpFrame.intersects(at)) << field->objectName().toStdString() << " at " << Rect(at)
+                                                           << " under the help at " << Rect(helpFrame);
+                }
+            }
+            QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("HelpClose")), Qt::LeftButton);
+            apptest::settle();
+        };
+        way.open();
+        apptest::settle();
+        WaitForNoDialog();
+    }
+    EXPECT_EQ(reached, static_cast<int>(tools.size()));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
 TEST_F(DialogKeysTest, MessageBoxesOpenOverTheMainWindowAlsoWhenNoWindowIsActive)
 {
     Start();

@@ -75,6 +75,41 @@ TEST(DialogPlacement, TheHelpLiesBesideItsOwnerAndNeverOverTheFieldAskedAbout)
     }
 }
 
+// A dialog with no room for the help on either side moves aside as far as gives the help its width.
+TEST(DialogPlacement, ADialogMakesRoomForTheHelpBesideItWhereTheScreenHasIt)
+{
+    const QRect work(0, 0, 1024, 768);
+    const QSize help(720, 560);
+    const QSize minimum(380, 260);
+    struct Case
+    {
+        const char* name;
+        QRect owner;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room on the right already", {0, 100, 400, 300}, {0, 100, 400, 300}},
+        {"a narrow dialog in the middle: to the left edge", {312, 234, 400, 300}, {0, 234, 400, 300}},
+        {"a wide dialog in the middle: by what the help lacks", {212, 100, 600, 300}, {0, 100, 600, 300}},
+        {"more room on the left: to the right", {300, 100, 600, 300}, {424, 100, 600, 300}},
+        {"too wide for any help beside it: up, for the help below", {62, 150, 899, 429}, {62, 0, 899, 429}},
+        {"too wide and room below already: stays", {62, 0, 899, 429}, {62, 0, 899, 429}},
+        {"too wide and too high: stays", {10, 100, 1000, 600}, {10, 100, 1000, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect moved = OwnerFrameBesideHelp(c.owner, help, work, minimum);
+        EXPECT_EQ(moved, c.expected) << moved.x() << "," << moved.y();
+        EXPECT_TRUE(work.contains(moved));
+        if (work.width() - c.owner.width() >= minimum.width() || work.height() - c.owner.height() >= minimum.height()) {
+            const QRect placed = BesideFrame(help, moved, {}, work, minimum);
+            EXPECT_FALSE(placed.intersects(moved))
+                << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+            EXPECT_TRUE(work.contains(placed));
+        }
+    }
+}
+
 TEST(DialogPlacement, AShownDialogLiesOnItsOwner)
 {
     ScopedScreenInfo screen{{1024, 768, 96}};
