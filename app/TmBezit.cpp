@@ -3,6 +3,7 @@
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
+#include "base/MessageBox.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -15,9 +16,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -291,7 +294,36 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-void TfBezit::CalcPagina() { RecalcForInputPages(); }
+namespace {
+
+// Whether a growth the recalculation resets to 0 is entered: rows 4 to 10 of any group beyond 25 % either way.
+bool growthBeyondLimit()
+{
+    for (int g = 1; g <= 5; ++g)
+        for (int r = 4; r <= 10; ++r)
+            if (std::fabs(Bezit[g][r].Groei.get()) > 25)
+                return true;
+    return false;
+}
+
+constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% per jaar (of minder dan -25%) rekent "
+                                     "het programma niet voor bezittingen; het percentage is op 0 gezet.";
+
+} // namespace
+
+void TfBezit::CalcPagina()
+{
+    const bool reset = growthBeyondLimit();
+    RecalcForInputPages();
+    // Said once the edit has landed, not from inside its recalculation; one box for a paste of several rows.
+    if (reset && !m_growthResetPending) {
+        m_growthResetPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_growthResetPending = false;
+            ShowMessageBox(kGrowthReset, TMsgDlgType::mtInformation, mbOK, 0);
+        });
+    }
+}
 
 void TfBezit::UpdateTekst()
 {

@@ -92,4 +92,5 @@ private:
     void syncNavigation();
 
     std::array<std::unique_ptr<Page>, 3> m_pages;
+    bool m_growthResetPending = false;
 };

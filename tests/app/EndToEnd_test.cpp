@@ -123,8 +123,8 @@ protected:
     }
 
     // Moves by keys to a cell of the focused grid (Tab and Shift+Tab for columns, Down and Up for rows), replaces
-    // its text and leaves it with `leave`.
-    void typeInCell(int column, int row, const QString& text, Qt::Key leave = Qt::Key_Tab)
+    // its text and leaves it with `leave`; `said` message boxes come of it.
+    void typeInCell(int column, int row, const QString& text, Qt::Key leave = Qt::Key_Tab, int said = 0)
     {
         auto* grid = dynamic_cast<TKolomGrid*>(focusedControl());
         ASSERT_NE(grid, nullptr) << focusedName();
@@ -143,8 +143,11 @@ protected:
         ASSERT_EQ(editor->text(), QString());
         QTest::keyClicks(editor, text);
         press(leave);
-        ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front() << " in " << focusedName() << " (" << column << ", " << row
-                                    << ") typed " << text.toStdString();
+        if (said > 0)
+            settle();
+        ASSERT_EQ(boxes.Count(), said) << boxes.Texts().front() << " in " << focusedName() << " (" << column << ", "
+                                       << row << ") typed " << text.toStdString();
+        boxes.Clear();
     }
 
     // Tabs to the grid and types into its one cell.
@@ -292,6 +295,7 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
         int row; // 0..11
         const char* value;
         const char* growth;
+        bool reset = false; // a growth the program sets to 0, and says so
     };
     const Asset assets[] = {
         {"Bezit/Gezamenlijk vermogen", "kgWaardeGez", 4, "300000", "2"},
@@ -299,14 +303,14 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
         {"Bezit/Gezamenlijk vermogen", "kgWaardeGez", 10, "100000", "30"},
         {"Bezit/Vermogen ouder 1", "kgWaardeM", 7, "80000", "5"},
         {"Bezit/Vermogen ouder 1", "kgMPrive", 8, "20000", "1,5"},
-        {"Bezit/Vermogen ouder 2", "kgWaardeV", 9, "10000", "30"},
+        {"Bezit/Vermogen ouder 2", "kgWaardeV", 9, "10000", "30", true},
         {"Bezit/Vermogen ouder 2", "kgVPrive", 5, "40000", "3"},
     };
     for (const Asset& a : assets) {
         pageTo(a.page, Qt::Key_PageDown);
         tabTo(a.grid);
         typeInCell(0, a.row, QString::fromLatin1(a.value));
-        typeInCell(1, a.row, QString::fromLatin1(a.growth));
+        typeInCell(1, a.row, QString::fromLatin1(a.growth), Qt::Key_Tab, a.reset ? 1 : 0);
     }
     // Above 25 on a row of rows 4 to 10 is no growth; on the mortgage it stays.
     EXPECT_EQ(Bezit[3][10].Groei.get(), 0);

@@ -349,6 +349,10 @@ TEST_F(BezitTest, GrowthAboveTwentyFiveBecomesZeroOnRowsFourToTenOnly)
         typeInCell(grid, 0, 8, QStringLiteral("1000"));
         EXPECT_EQ(Trim(grid->Cells(1, c.row - 1 + grid->FixedRows())), c.shown);
         EXPECT_EQ(Bezit[2][c.row].Groei.get(), c.stored);
+        // A growth set to 0 is said once.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Count(), c.stored == 0 ? 1 : 0);
+        boxes.Clear();
     }
     EXPECT_EQ(Bezit[2][9].Waarde.get(), 1000);
 }
