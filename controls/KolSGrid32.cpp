@@ -508,7 +508,13 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     if (r.Beep)
         MessageBeep();
     if (!r.Message.empty()) {
-        ShowMessageBox(r.Message, TMsgDlgType::mtWarning, mbOK, 0);
+        std::string message = r.Message;
+        // Ctrl+A selects the text of a one-cell grid only; elsewhere it opens the block dialog.
+        if (r.Full)
+            message += RijCount() > 1 || KolomCount() > 1
+                           ? "\r\nSelecteer de tekst (Shift+Home) of wis tekens (Backspace) om hem te vervangen."
+                           : "\r\nSelecteer de tekst (Ctrl+A) om hem te vervangen.";
+        ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
         return false;
     }
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())

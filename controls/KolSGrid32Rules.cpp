@@ -245,10 +245,17 @@ TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_v
             limit += 1;
     }
     if (static_cast<int>(text.size()) >= limit) {
+        // A full date typed into is a new date: there is nothing to add to one.
+        if ((type == valDatum || type == valDatumEE) && key >= '0' && key <= '9') {
+            result.ReplaceCell = true;
+            result.CellText.clear();
+            result.Key = key;
+            return result;
+        }
         result.ReplaceCell = false;
         swallow(true);
-        result.Message = "Dit veld is vol: er passen " + std::to_string(limit) +
-                         " tekens in.\r\nSelecteer de tekst (Ctrl+A) om hem te vervangen.";
+        result.Full = true;
+        result.Message = "Dit veld is vol: er passen " + std::to_string(limit) + " tekens in.";
         return result;
     }
     result.Key = key;

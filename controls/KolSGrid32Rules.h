@@ -32,11 +32,13 @@ struct TKeyFilterResult
     bool ReplaceCell = false; // the cell text becomes CellText (before the key, if any, is typed)
     std::string CellText;
     std::string Message; // a refusal the user is told of (a full cell)
+    bool Full = false; // refused because the cell is full; the grid adds how to replace its text
 };
 
 inline constexpr char kCtrlJ = 10;
 inline constexpr std::string_view kWholeYearPeriod = "01/01-31/12";
 
 // The filter of one character typed into a cell of the column. `cellText` is the cell's text with the editor's
-// selection already removed. A character refused because the cell is full carries a message for the user.
+// selection already removed. A character refused because the cell is full carries a message for the user; a digit
+// typed into a full date starts a new date.
 [[nodiscard]] TKeyFilterResult FilterCellKey(char key, const TColObject& column, std::string_view cellText);

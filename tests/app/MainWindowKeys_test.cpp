@@ -175,16 +175,29 @@ TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
     EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "02021956");
     EXPECT_EQ(boxes.Count(), 0);
 
-    // A second click puts the caret in the full field: a digit more is refused with a message, Ctrl+A selects.
+    // A second click puts the caret in the full date: typed into, it takes the new date.
     ClickCell(born, 0, 0);
     ClickCell(born, 0, 0);
     ASSERT_FALSE(born->InplaceEditor()->hasSelectedText());
-    Type(QStringLiteral("1"));
-    EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_NE(boxes.Texts().back().find("vol"), std::string::npos) << boxes.Texts().back();
-    EXPECT_EQ(EditorText(born).size(), 10);
-    Press(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(born->InplaceEditor()->selectedText(), EditorText(born));
+    Type(QStringLiteral("03031957"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "03031957");
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // A full cell of a grid of several cells says how to replace its text there, and that way works.
+    TKolomGrid* children = Grid("kgGegevensKinderen");
+    ClickCell(children, 1, 0);
+    Type(QString(60, QLatin1Char('a')));
+    ASSERT_GE(boxes.Count(), 1);
+    const std::string full = boxes.Texts().front();
+    EXPECT_NE(full.find("Dit veld is vol"), std::string::npos) << full;
+    EXPECT_EQ(full.find("Ctrl+A"), std::string::npos) << full;
+    EXPECT_NE(full.find("Shift+Home"), std::string::npos) << full;
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    Type(QStringLiteral("Piet"));
+    EXPECT_EQ(EditorText(children), QStringLiteral("Piet"));
+    boxes.Clear();
 
     // A growth of 0,00 entered by Tab takes the 5 typed.
     ShowPage("Bezit/Gezamenlijk vermogen");

@@ -185,6 +185,8 @@ TEST(FilterCellKey, Table)
         {"Ctrl+J in valPeriode", kCtrlJ, column(valPeriode), "01/0", 0, false, true, "01/01-31/12"},
         {"Ctrl+J elsewhere beeps", kCtrlJ, column(valTekst), "", 0, true, false, ""},
         {"limit reached", '1', column(valPosInt, 2), "99", 0, true, false, ""},
+        {"a digit into a full date starts a new date", '3', column(valDatumEE), "01-01-1955", '3', false, true, ""},
+        {"a letter into a full date is refused", 'x', column(valDatumEE), "01-01-1955", 0, true, false, ""},
         {"valInt has room for the minus", '1', column(valInt, 2), "-9", '1', false, false, ""},
         {"accent in valTekst made plain", '\xe9', column(valTekst), "", 'e', false, false, ""},
         {"Tab passes unfiltered", '\t', column(valPosInt, 2), "99", '\t', false, false, ""},
@@ -196,6 +198,7 @@ TEST(FilterCellKey, Table)
         EXPECT_EQ(r.Key, c.expectedKey);
         EXPECT_EQ(r.Beep, c.beep);
         EXPECT_EQ(r.ReplaceCell, c.replace);
+        EXPECT_EQ(r.Full, !r.Message.empty());
         if (c.replace) {
             EXPECT_EQ(r.CellText, c.newCell);
         }
