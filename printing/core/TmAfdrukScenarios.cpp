@@ -773,10 +773,14 @@ void AddScenarioConclusions()
     const TReportBuilderState& b = ReportBuilder();
     AddUnderlinedHeading("Overzicht conclusie's scenario's");
     for (int i = 1; i <= 8; ++i)
-        if (Case().Scenarios[i].TestamentCode != 0)
+        if (Case().Scenarios[i].TestamentCode != 0) {
+            // Named as on the results page when it has no description of its own.
+            std::string name = CaseText(Case().Scenarios[i].Omschrijving.view());
+            if (Trim(name).empty())
+                name = "Scenario " + std::to_string(i);
             AddScenarioConclusion(Case().ScenarioResultaten[i],
-                                  CaseText(Case().Scenarios[i].Omschrijving.view()) + " " +
-                                      CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
+                                  name + " " + CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
+        }
     FlushPendingLines();
     if (!b.ChartInConclusionsFlag)
         return;

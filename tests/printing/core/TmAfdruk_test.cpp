@@ -369,6 +369,16 @@ TEST_F(ReportSectionTest, ScenarioSelectionPrintsOnlyItsPages)
     EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,4,5,6,7,8");
 }
 
+// A scenario without a description is headed in the conclusions as on the results page.
+TEST_F(ReportSectionTest, ConclusionOfAScenarioWithoutDescriptionIsHeadedByItsNumber)
+{
+    LoadSample();
+    Scenarios[4].Omschrijving = "";
+    Scenarios[4].OmschrijvingRapport = "";
+    const auto conclusions = Run(11);
+    EXPECT_TRUE(HasExactLine(conclusions, "Scenario 4")) << LineWith(conclusions, "Scenario");
+}
+
 TEST_F(ReportSectionTest, UnusedScenariosAndACaseWithoutPartner)
 {
     LoadRealisticCase("t");
