@@ -37,23 +37,26 @@ constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw b
 
 void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
 {
-    CaseTransaction transaction;
     std::string failure;
-    try {
-        RecalcForPages();
-        if (pageFigures)
-            pageFigures();
-        CalcScenarios();
-        transaction.commit();
-        return;
-    } catch (const CalcLimitError&) {
-        if (EditInProgress())
-            throw;
-        failure = std::string(kCalcLimitText) + "\r\n" + std::string(kNotRecalculated);
-    } catch (const CalcError& e) {
-        if (EditInProgress())
-            throw;
-        failure = std::string(e.what()) + "\r\n" + std::string(kNotRecalculated);
+    {
+        CaseTransaction transaction;
+        try {
+            RecalcForPages();
+            if (pageFigures)
+                pageFigures();
+            CalcScenarios();
+            transaction.commit();
+            return;
+        } catch (const CalcLimitError&) {
+            if (EditInProgress())
+                throw;
+            failure = std::string(kCalcLimitText) + "\r\n" + std::string(kNotRecalculated);
+        } catch (const CalcError& e) {
+            if (EditInProgress())
+                throw;
+            failure = std::string(e.what()) + "\r\n" + std::string(kNotRecalculated);
+        }
     }
+    // The box runs an event loop: timers and posted work meet the case as it was put back.
     ShowMessageBox(failure, TMsgDlgType::mtError, mbOK, 0);
 }

@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "app/TmScenarios.h"
 #include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -577,6 +578,21 @@ TEST_F(ScenariosPageTest, OverflowWhenAPageIsShownKeepsThePreviousFigures)
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &before->ScenarioResultaten, sizeof ScenarioResultaten), 0);
     EXPECT_EQ(ShownNumber(Cell("kgResultaten", 3, 0)), before->ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens.get());
     EXPECT_EQ(form->PagNr, 5);
+}
+
+// The failure box waits for its answer in an event loop: by then the case is the one put back, not the half-computed.
+TEST_F(ScenariosPageTest, OverflowBoxIsShownOverTheCasePutBack)
+{
+    Open("Uitgangssituatie");
+    Scenarios[1].JaarInkomstenVoorOvl1 = 2000000000;
+    std::unique_ptr<TMvarsData> atBox;
+    const ScopedOverride<MessageBoxHandler> recorder(SetMessageBoxHandler, [&atBox](const MessageBoxRequest&) {
+        atBox = std::make_unique<TMvarsData>(Mvars);
+        return mrOk;
+    });
+    ASSERT_TRUE(Goto("Resultaten"));
+    ASSERT_NE(atBox, nullptr);
+    EXPECT_EQ(std::memcmp(atBox.get(), &Mvars, sizeof(TMvarsData)), 0) << "the box saw the half-computed case";
 }
 
 TEST_F(ScenariosPageTest, ChartButtonsCallTheInstalledHandler)
