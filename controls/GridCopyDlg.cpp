@@ -266,7 +266,8 @@ bool RunGridCopyDialog(TKolomGrid& grid)
     }
     if (list != nullptr)
         list->UndoList().Add(TUndoRec{&grid, block.left(), block.top(), former});
-    if (edit == TEditResult::Unchanged && AutoRecalc && list != nullptr)
-        RecalcBindings(*list);
+    // No value changed, nothing to recalculate: the bound cells show their values again.
+    if (edit == TEditResult::Unchanged && list != nullptr)
+        VarsNaarControls(*list);
     return true;
 }

@@ -100,7 +100,7 @@ TEST_F(GridDialogsTest, DeleteInTheBlockDialogClearsTheSelectionWithOneUndoEntry
     EXPECT_EQ(grid->Cells(1, f + 1), "");
     EXPECT_EQ(grid->Cells(2, f), "c0"); // read-only column kept
     EXPECT_EQ(grid->Cells(0, f + 2), "a2");
-    EXPECT_EQ(dataForm.recalcs - before, 1);
+    EXPECT_EQ(dataForm.recalcs - before, 0) << "no bound value changed: nothing to recalculate";
     ASSERT_EQ(host.Bindings().UndoList().Count(), 1);
     const TUndoRec* undo = host.Bindings().UndoList().Last();
     EXPECT_EQ(undo->Column, 0);
