@@ -225,6 +225,8 @@ constexpr int kStatusHeight = 20;
 constexpr int kButtonSize = 26;
 constexpr int kPageButtonWidth = 84;
 constexpr int kSplitterWidth = 6;
+// What the divider leaves of the page area at least.
+constexpr int kMinPageStrip = 100;
 constexpr int kPageGap = 2;
 
 // The tool-bar pictures, drawn so that they need no picture files: a face on a 20 x 20 grid, scaled to the pixmap.
@@ -794,7 +796,11 @@ int TfTmMain::captionWidth(const QFont& font, const QString& caption)
 void TfTmMain::splitterMoved(int treeWidth)
 {
     m_tree->setProperty(kTreeWidthByUser, true);
-    SetTreeWidth(treeWidth);
+    // The divider divides the window: the page area gives up what the tree takes (and scrolls), the window keeps
+    // its width, so the width a restart finds agrees with a divider in its usual place.
+    if (m_client != nullptr)
+        treeWidth = std::min(treeWidth, std::max(0, m_client->width() - kSplitterWidth - kMinPageStrip));
+    SetTreeWidth(treeWidth, false);
     layoutControls();
 }
 

@@ -254,8 +254,29 @@ void TVynHoofdForm::EnsurePageFormsUpTo(int registryIndex)
     const int last = std::min(registryIndex, RegistryCount() - 1);
     for (int i = 0; i <= last; ++i)
         if (FindCreatedPageForm(m_registry[static_cast<std::size_t>(i)].first) == nullptr)
-            CreateSubForm(m_registry[static_cast<std::size_t>(i)].first);
+            buildPageForm(m_registry[static_cast<std::size_t>(i)].first);
     m_lateFormsPending = !AllPageFormsCreated();
+}
+
+bool TVynHoofdForm::buildFailed(const std::string& name) const
+{
+    return std::find(m_buildFailed.begin(), m_buildFailed.end(), name) != m_buildFailed.end();
+}
+
+bool TVynHoofdForm::buildPageForm(const std::string& name)
+{
+    if (buildFailed(name))
+        return false;
+    try {
+        CreateSubForm(name);
+        return true;
+    } catch (...) {
+        m_buildFailed.push_back(name);
+        ErrorMessage("Het onderdeel " + name + " kon niet worden opgebouwd en is niet beschikbaar:\r\n" +
+                         exceptionText(std::current_exception()),
+                     TMsgDlgType::mtError, mbOK, false, 0);
+        return false;
+    }
 }
 
 void TVynHoofdForm::EnsureAllPageForms()
@@ -265,7 +286,10 @@ void TVynHoofdForm::EnsureAllPageForms()
         form->BuildLateParts();
 }
 
-bool TVynHoofdForm::AllPageFormsCreated() const { return static_cast<int>(m_created.size()) >= RegistryCount(); }
+bool TVynHoofdForm::AllPageFormsCreated() const
+{
+    return static_cast<int>(m_created.size() + m_buildFailed.size()) >= RegistryCount();
+}
 
 void TVynHoofdForm::scheduleIdleBuild()
 {
@@ -280,8 +304,7 @@ void TVynHoofdForm::scheduleIdleBuild()
         std::string next;
         for (int i = 0; i < RegistryCount() && next.empty(); ++i) {
             const std::string& name = m_registry[static_cast<std::size_t>(i)].first;
-            if (FindCreatedPageForm(name) == nullptr &&
-                std::find(m_lateBuildFailed.begin(), m_lateBuildFailed.end(), name) == m_lateBuildFailed.end())
+            if (FindCreatedPageForm(name) == nullptr && !buildFailed(name))
                 next = name;
         }
         if (next.empty()) {
@@ -289,8 +312,7 @@ void TVynHoofdForm::scheduleIdleBuild()
             return;
         }
         // The forms before it are built or failed: this one is next in registry order.
-        if (!RunGuarded("TVynHoofdForm.IdleBuild", [this, &next] { CreateSubForm(next); }))
-            m_lateBuildFailed.push_back(next);
+        buildPageForm(next);
         m_lateFormsPending = !AllPageFormsCreated();
         scheduleIdleBuild();
     });
@@ -409,6 +431,9 @@ bool TVynHoofdForm::StartSubForm(const std::string& name, const std::string& pag
         if (form == nullptr) {
             EnsurePageFormsUpTo(RegistryIndexOf(replaced(name, '_', ' ')));
             form = FindCreatedPageForm(name);
+            // A form that failed to build was reported then; it is not tried again.
+            if (form == nullptr && buildFailed(replaced(name, '_', ' ')))
+                return false;
             if (form == nullptr)
                 CreateSubForm(name);
             form = FindCreatedPageForm(name);

@@ -212,7 +212,8 @@ public:
     void EnsurePageFormsUpTo(int registryIndex);
     // Every form created, with every page built (what the text search reads).
     void EnsureAllPageForms();
-    // Every form created; their pages not entered yet may still be unbuilt.
+    // Every form created (or failed to build, which was reported); their pages not entered yet may still be
+    // unbuilt.
     [[nodiscard]] bool AllPageFormsCreated() const;
     // True when the form's contents entries were put in the contents before the form was created.
     [[nodiscard]] bool TocPreregistered(int registryIndex) const;
@@ -403,7 +404,8 @@ public:
     void AttachUsageCounter(std::int32_t* counter) { m_usageCounter = counter; }
     void UsageClock();
     void TakeUsageSample();
-    void SetTreeWidth(int width);
+    // The tree's width (0: hidden); a normal window widens until tree and page fit unless `widenWindow` is false.
+    void SetTreeWidth(int width, bool widenWindow = true);
     // The panel of the page on screen, else of the first registered or created page form, else the window.
     [[nodiscard]] virtual QWidget* HostOfCurrentPage();
 
@@ -511,8 +513,10 @@ private:
     bool m_deferPageForms = false;
     bool m_lateFormsPending = false;
     bool m_idleBuildScheduled = false;
-    // Late page forms whose build failed: tried once after the first paint, reported once, then left alone.
-    std::vector<std::string> m_lateBuildFailed;
+    // Page forms whose build failed: tried once, reported once, then left alone so the others still build.
+    std::vector<std::string> m_buildFailed;
+    bool buildPageForm(const std::string& name);
+    [[nodiscard]] bool buildFailed(const std::string& name) const;
     void scheduleIdleBuild();
     void applyLateFormState(TVynSubForm& form);
     QPointer<TVynSubForm> m_currentPageForm;

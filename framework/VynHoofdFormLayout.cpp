@@ -65,7 +65,7 @@ void TVynHoofdForm::resizeEvent(QResizeEvent* event)
     TVynHoofdFormBase::resizeEvent(event);
 }
 
-void TVynHoofdForm::SetTreeWidth(int width)
+void TVynHoofdForm::SetTreeWidth(int width, bool widenWindow)
 {
     if (MainTreeView == nullptr || width == TreeWidth || SettingTreeWidth)
         return;
@@ -85,7 +85,8 @@ void TVynHoofdForm::SetTreeWidth(int width)
     moveTabSetToHost();
     placePageForms();
     // A normal window widens until tree and page fit (never beyond the screen); it never narrows here.
-    if (windowState() == Qt::WindowNoState && this->width() < TreeWidth + m.MinWindowWidth - m.TreeWidth) {
+    if (widenWindow && windowState() == Qt::WindowNoState &&
+        this->width() < TreeWidth + m.MinWindowWidth - m.TreeWidth) {
         int newWidth = TreeWidth + m.MinWindowWidth - m.TreeWidth;
         const int screenWidth = CurrentScreenInfo().width;
         if (screenWidth > 0 && newWidth > screenWidth) {

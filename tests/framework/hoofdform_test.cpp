@@ -469,6 +469,33 @@ TEST_F(HoofdFormTest, CreatePageFormMessagesRunThroughTheRegistry)
     EXPECT_EQ(counter.Count(UM_CREATEPAGEFORM), 6);
 }
 
+// A page form that cannot be built is tried once and reported once; the forms after it build, and navigation
+// and the text search's builds pass it by.
+TEST_F(HoofdFormTest, APageFormThatFailsToBuildIsReportedOnceAndDoesNotBlockTheNext)
+{
+    int attempts = 0;
+    main->RegisterSubForm(
+        "Kapot",
+        [&attempts](QWidget*) -> TVynSubForm* {
+            ++attempts;
+            throw EVynFouten("onderdeel ontbreekt");
+        },
+        main->panel);
+    main->RegisterSubForm(
+        "Extra", [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<TocPageForm>(parent, "Bezit"); },
+        main->panel);
+    main->EnsureAllPageForms();
+    EXPECT_NE(main->FindCreatedPageForm("Extra"), nullptr);
+    EXPECT_TRUE(main->AllPageFormsCreated());
+    main->EnsureAllPageForms();
+    EXPECT_FALSE(main->StartSubForm("Kapot", {}, -1));
+    EXPECT_TRUE(main->StartSubForm("Extra", {}, -1));
+    EXPECT_EQ(attempts, 1);
+    expectedBoxes = 1;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Texts().front().find("onderdeel ontbreekt"), std::string::npos) << boxes.Texts().front();
+}
+
 TEST_F(HoofdFormTest, FailedStartOffersTheFirstPageForm)
 {
     ASSERT_TRUE(main->GotoTocPath("\\Bezit"));
