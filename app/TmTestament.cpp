@@ -220,7 +220,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
 int TfTestament::buildVariantenInputs(PageBuilder& b)
 {
     auto* kgWieEerst = inputGrid(b.Page(), {val1KarStr, 0, 0, "12", {}});
-    auto* kgTweedeNa = inputGrid(b.Page(), {valInt, 0, 2, {}, {}});
+    // Two digits: the extra place a number column keeps for a minus is no third digit.
+    auto* kgTweedeNa = inputGrid(b.Page(), {valInt, 0, 2, {}, "99"});
     auto* kgWettelijkeRente = inputGrid(b.Page(), {valPosExt, 1, 3, {}, "100"});
     auto* kgRentePer = inputGrid(b.Page(), {valPosExt, 3, 3, {}, "100"});
     auto* kgEnkelSamenrente = inputGrid(b.Page(), {val1KarStr, 0, 0, "esES", {}});

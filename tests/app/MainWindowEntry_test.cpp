@@ -186,3 +186,56 @@ TEST_F(MainWindowEntryTest, AFullDescriptionKeepsItsTextAndTheNextClicksWork)
     EXPECT_EQ(EditorText(description), QStringLiteral("Abcdefghijkl"));
     EXPECT_EQ(boxes.Count(), 1);
 }
+
+// A growth beyond 25 % on an asset row is reset to 0, and the user is told once; 25 itself and a debt's growth stay.
+TEST_F(MainWindowEntryTest, AGrowthBeyondTheLimitIsResetAndSaidOnce)
+{
+    Start();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    TKolomGrid* assets = Grid("kgWaardeGez");
+    ASSERT_NE(assets, nullptr);
+    struct Entry
+    {
+        int dataRow;
+        const char* typed;
+        long double stored;
+        int boxes;
+    };
+    for (const Entry& e :
+         {Entry{4, "150", 0.0L, 1}, Entry{5, "-30", 0.0L, 1}, Entry{4, "25", 25.0L, 0}, Entry{10, "30", 30.0L, 0}}) {
+        SCOPED_TRACE(e.typed);
+        boxes.Clear();
+        ClickCell(assets, 1, e.dataRow);
+        Type(QString::fromLatin1(e.typed));
+        Press(Qt::Key_Return);
+        EXPECT_EQ(static_cast<double>(Bezit[1][e.dataRow + 1].Groei.get()), static_cast<double>(e.stored));
+        ASSERT_EQ(boxes.Count(), e.boxes) << ::testing::PrintToString(boxes.Texts());
+        if (e.boxes > 0) {
+            EXPECT_NE(boxes.Texts().front().find("meer dan 25%"), std::string::npos);
+        }
+        EXPECT_EQ(Cell(assets, 1, e.dataRow), e.boxes > 0 ? "0,00" : std::string(e.typed) + ",00");
+    }
+}
+
+// The years between the deaths take two digits, as the help says: 120 is refused, 40 is taken.
+TEST_F(MainWindowEntryTest, TheYearsBetweenTheDeathsTakeTwoDigits)
+{
+    Start();
+    ShowPage("Testament/Varianten");
+    TKolomGrid* years = Grid("kgTweedeNa");
+    ASSERT_NE(years, nullptr);
+    const std::int32_t before = Getallen[getal::JarenTussenIngevoerd].get();
+    ClickCell(years, 0, 0);
+    Type(QStringLiteral("120"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_NE(boxes.Texts().front().find(std::string(CheckMessages[kCheckOutOfLimits])), std::string::npos)
+        << boxes.Texts().front();
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd].get(), before);
+    // The refused text stands selected: typed over, the correction is taken.
+    boxes.Clear();
+    Type(QStringLiteral("40"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(Getallen[getal::JarenTussenIngevoerd].get(), 40);
+}

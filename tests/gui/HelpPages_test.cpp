@@ -397,3 +397,27 @@ TEST(HelpPages, PagesAreDutchHtmlInAsciiWithATitle)
         EXPECT_TRUE(std::regex_search(text, std::regex("<title>[^<]+</title>"))) << page.filename();
     }
 }
+
+// Where a help text once said other than its screen does: what it says now, and what it no longer says.
+TEST(HelpPages, TheTextsSayWhatTheScreensDo)
+{
+    struct Case
+    {
+        const char* page;
+        const char* says;
+        const char* notSays;
+    };
+    const Case cases[] = {
+        // The average growth leaves the always-private assets out.
+        {"Quilvaart__Bezit.htm", "\"Altijd priv&#233;\" telt daarin niet mee", "groei van het hele vermogen"},
+        // Above twice the limit the grandchildren get the limit each and the child the rest.
+        {"Quilvaart__Testament.htm", "dan krijgt elk kleinkind G en het kind de rest",
+         "het kind krijgt zoveel als in de laagste\ntariefschijf past"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string text = readFile(kHelpDir / c.page);
+        EXPECT_NE(text.find(c.says), std::string::npos);
+        EXPECT_EQ(text.find(c.notSays), std::string::npos);
+    }
+}
