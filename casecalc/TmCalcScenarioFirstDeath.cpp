@@ -114,10 +114,15 @@ void CaseCalc::IkOpaLines(int s)
     const TJaarParameters& p = FiscalParameters();
     for (int i = 1; i <= 8; ++i) {
         const std::int32_t g = GrandchildCount(i);
-        const std::int32_t l = IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
-        H.IkOpaDeelKind[i] = sub32(H.VerkrijgingPerKind, mul32(l, g));
+        // A child who died first acquires nothing: its grandchildren take its whole share in its place, outright,
+        // so there is no usufruct to reckon with.
+        const bool represented = data.Plaatsvervulling[i] > 0;
+        const std::int32_t l =
+            represented ? truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / data.Plaatsvervulling[i] + 1e-4L)
+                        : IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
+        H.IkOpaDeelKind[i] = represented ? 0 : sub32(H.VerkrijgingPerKind, mul32(l, g));
         auto& line = lines[i];
-        const std::int32_t factor = CapFactorByAge(data.Kinderen[i].LeeftijdOvl1);
+        const std::int32_t factor = represented ? 0 : CapFactorByAge(data.Kinderen[i].LeeftijdOvl1);
         line[ikopa::Factor] = factor;
         line[ikopa::Vordering] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
         line[ikopa::Verkrijging] = l;
@@ -524,7 +529,9 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
         // Every child who inherits pays tax on what the grandchildren leave it; without grandchildren that is
         // its whole share.
         for (int i = 1; i <= 8; ++i) {
-            if (n1 < 1 || !IsHeirAtFirstDeath(i))
+            H.IkOpaBelastingKind[i] = 0;
+            H.IkOpaBelastbaar[i] = 0;
+            if (n1 < 1 || !IsHeirAtFirstDeath(i) || data.Plaatsvervulling[i] > 0)
                 continue;
             std::int32_t exemption, marginal, taxable;
             H.IkOpaBelastingKind[i] = ChildTax(1, H.IkOpaDeelKind[i], exemption, marginal, taxable);

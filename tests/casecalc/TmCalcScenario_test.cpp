@@ -804,6 +804,45 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
     EXPECT_EQ(IkOpaRegels[5][2][7], 0);
 }
 
+TEST_F(ScenarioTest, IkOpaGivesADeceasedChildNothingAndItsGrandchildrenItsShare)
+{
+    // Carla died before the testator; her three children take her place. With a partner and as a widower.
+    for (const bool partner : {true, false}) {
+        SCOPED_TRACE(partner);
+        LoadScenarioCase(0);
+        LoadEightScenarios();
+        if (!partner) {
+            Str40[str40::NaamOuder2] = "";
+            Str40[str40::GebDatumOuder2] = "";
+            Str40[str40::GeslachtOuder2] = "";
+        }
+        Kinderen[1].Kleinkinderen = 2;
+        Kinderen[3].Naam = "Carla (+)";
+        Kinderen[3].Kleinkinderen = 3;
+        Scenarios[3].TestamentLetter = "P";
+        Scenarios[3].LegaatKleinkinderenOvl1 = 0;
+        CalcScenarios();
+        const TScenarioHelft& p = h1(3);
+        ASSERT_GT(p.VerkrijgingPerKind, 0);
+        EXPECT_EQ(p.IkOpaDeelKind[3], 0);
+        EXPECT_EQ(p.IkOpaBelastingKind[3], 0);
+        EXPECT_EQ(p.IkOpaBelastbaar[3], 0);
+        // The living children pay as before, Anna on what her grandchildren's legacies leave her.
+        EXPECT_EQ(p.BelastingKinderen, p.IkOpaBelastingKind[1] + p.IkOpaBelastingKind[2]);
+        EXPECT_GT(p.IkOpaBelastingKind[2], 0);
+        EXPECT_LT(p.IkOpaDeelKind[1], p.VerkrijgingPerKind);
+        // Carla's share goes outright to her children in equal parts, each taxed as a grandchild.
+        const auto& carla = IkOpaRegels[3][3];
+        const std::int32_t each = static_cast<std::int32_t>(p.VerkrijgingPerKind / 3.0L + 1e-4L);
+        EXPECT_EQ(carla[ikopa::Factor], 0);
+        EXPECT_EQ(carla[ikopa::Verkrijging], each);
+        EXPECT_EQ(carla[ikopa::Belasting], GrandchildTax(1, each));
+        EXPECT_EQ(carla[ikopa::Totaal], 3 * GrandchildTax(1, each));
+        EXPECT_EQ(p.BelastingKleinkinderen, IkOpaRegels[3][1][ikopa::Totaal] + carla[ikopa::Totaal]);
+        EXPECT_EQ(p.Erfbelasting, p.ErfbelastingLL + p.BelastingKinderen + p.BelastingKleinkinderen);
+    }
+}
+
 TEST_F(ScenarioTest, IkOpaLegacyPerGrandchildFillsBracketThenExemption)
 {
     // 2022: bracket limit 130425, child exemption 21559; their sum 151984.
