@@ -25,8 +25,7 @@ std::mutex s_logMutex;
 void showLogFailure(std::string_view message, std::string_view reason, int helpContext)
 {
     try {
-        ShowMessageBox("wtAlg32 - ErrorMessage()\r\n" + std::string(message) + "\r\nFout bij schrijven Logbestand\r\n" +
-                           std::string(reason),
+        ShowMessageBox(std::string(message) + "\r\nFout bij schrijven Logbestand\r\n" + std::string(reason),
                        TMsgDlgType::mtError, mbOK, helpContext);
     } catch (...) {
         std::fprintf(stderr, "wtAlg32 - ErrorMessage(): the message box failed\n");

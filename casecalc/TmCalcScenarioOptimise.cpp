@@ -135,7 +135,7 @@ namespace {
 
 [[noreturn]] void TooManyRates(int s)
 {
-    throw CalcError("Fout in OptimisePercentage: scenario " + std::to_string(s) +
+    throw CalcError("Fout bij het zoeken van het rentepercentage: scenario " + std::to_string(s) +
                     " probeert meer dan 1000 rentepercentages.");
 }
 

@@ -81,7 +81,7 @@ std::int32_t InterestAmount(std::int32_t amount, std::string_view type, std::int
     if (years <= 0)
         return 0;
     if (years > kScenarioMaxYears)
-        throw CalcError("Fout in InterestAmount: " + std::to_string(years) + " jaar is meer dan " +
+        throw CalcError("Fout bij de rente op de vorderingen: " + std::to_string(years) + " jaar is meer dan " +
                         std::to_string(kScenarioMaxYears) + ".");
     Ext interest;
     if (type == "e") {

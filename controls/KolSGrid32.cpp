@@ -82,7 +82,8 @@ TKolomGrid::~TKolomGrid()
     try {
         unbindAlignedControls();
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("Fout in KolSGrid.destroy:\r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(std::string("Fout bij het sluiten van een invoertabel:\r\n") + e.what(), TMsgDlgType::mtError,
+                       mbOK, 0);
     }
 }
 
@@ -717,7 +718,8 @@ void TKolomGrid::SetSizeGridGoed()
         updateGeometry();
         resize(m_sizeHint);
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("Fout in SetSizeGridGoed:\n\r") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(std::string("Fout bij het schikken van een invoertabel:\n\r") + e.what(), TMsgDlgType::mtError,
+                       mbOK, 0);
     }
 }
 
@@ -752,7 +754,8 @@ void TKolomGrid::AlignCalcLabels(int column, int left, int width)
                 line->setGeometry(left + m_textMarge, line->y(), w - 2 * m_textMarge, line->LineHeight());
         }
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("Fout in AlignCalcLabels:\r\n") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(std::string("Fout bij het schikken van de uitkomsten:\r\n") + e.what(), TMsgDlgType::mtError,
+                       mbOK, 0);
     }
 }
 

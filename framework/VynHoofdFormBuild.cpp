@@ -337,7 +337,7 @@ bool TVynHoofdForm::CheckAutoOpenBestand()
         ForceForeground();
         return true;
     } catch (...) {
-        ShowErrorMessage("Fout in CheckAutoOpenbestand\r\n" + exceptionText(), false);
+        ShowErrorMessage("Fout bij het openen van het bestand bij de start\r\n" + exceptionText(), false);
         return false;
     }
 }
@@ -356,7 +356,7 @@ bool TVynHoofdForm::ReadNewAangifteUitINI(std::string& file, std::string& pageFo
             ini.DeleteKey(section, key);
         return time != 0 && (NowDateTime() - time) * 24 * 60 * 60 < 60;
     } catch (...) {
-        ShowErrorMessage("Fout in ReadNewAangifteUitINI: \r\n" + exceptionText(), false);
+        ShowErrorMessage("Fout bij het lezen van de instellingen: \r\n" + exceptionText(), false);
         return false;
     }
 }
@@ -387,7 +387,7 @@ bool TVynHoofdForm::AutoOpen(const std::string& file, const std::string& pageFor
             StartSubForm(pageForm, page, nr);
         return true;
     } catch (...) {
-        ShowErrorMessage("Fout in AutoOpen\r\n" + exceptionText(), false);
+        ShowErrorMessage("Fout bij het automatisch openen\r\n" + exceptionText(), false);
         return false;
     }
 }
@@ -417,6 +417,6 @@ void TVynHoofdForm::OnApplicationDeActivate()
         if (CurrentPageForm() != nullptr)
             CurrentPageForm()->CommitOnLeave();
     } catch (...) {
-        ShowErrorMessage("Fout in OnApplicationDeActivate: \r\n" + exceptionText(), false);
+        ShowErrorMessage("Fout bij het verlaten van het programmavenster: \r\n" + exceptionText(), false);
     }
 }

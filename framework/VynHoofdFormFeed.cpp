@@ -282,7 +282,7 @@ bool TVynHoofdForm::MailHelpDesk(const std::vector<std::string>& extraLines)
         }
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in MailHelpDesk: %0D%0A") + e.what(), false);
+        ShowErrorMessage(std::string("Fout bij het maken van de e-mail aan de helpdesk: %0D%0A") + e.what(), false);
         return false;
     }
 }

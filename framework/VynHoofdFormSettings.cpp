@@ -268,7 +268,8 @@ void TVynHoofdForm::SetHelpBestand()
         }
         SetHelpFileName(help);
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("Fout in SetHelpBestand:\r\n") + e.what() + "\r\n" + "Geen hulp beschikbaar.",
+        ShowMessageBox(std::string("Fout bij het instellen van de hulp:\r\n") + e.what() + "\r\n" +
+                           "Geen hulp beschikbaar.",
                        TMsgDlgType::mtError, mbOK, 0);
         SetHelpFileName({});
     }

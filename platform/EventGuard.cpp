@@ -1,31 +1,45 @@
 #include "platform/EventGuard.h"
 
+#include "base/MessageBox.h"
 #include "base/wtAlg32.h"
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
 
 #include <cstdio>
 
-std::string EscapedExceptionText(std::string_view where, const std::exception_ptr& error)
+namespace {
+
+std::string errorText(const std::exception_ptr& error)
 {
-    std::string what;
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {
-        what = "onbekende fout";
     }
-    return "Fout in " + std::string(where) + ":\r\n" + what;
+    return "onbekende fout";
+}
+
+} // namespace
+
+std::string EscapedExceptionText(std::string_view where, const std::exception_ptr& error)
+{
+    return "Fout in " + std::string(where) + ":\r\n" + errorText(error);
+}
+
+std::string EscapedExceptionUserText(const std::exception_ptr& error)
+{
+    return "Er is een fout opgetreden:\r\n" + errorText(error);
 }
 
 void ReportEscapedException(std::string_view where, const std::exception_ptr& error) noexcept
 {
     try {
-        ErrorMessage(EscapedExceptionText(where, error), TMsgDlgType::mtError, mbOK, false, 0);
+        ErrorMessage(EscapedExceptionText(where, error), TMsgDlgType::mtError, mbOK, true, 0);
+        ShowMessageBox(EscapedExceptionUserText(error), TMsgDlgType::mtError, mbOK, 0);
     } catch (...) {
-        // ErrorMessage never throws; only building the text can (out of memory). Nothing else can be done here.
+        // Neither throws; only building the text can (out of memory). Nothing else can be done here.
         std::fputs("Fout bij het melden van een fout\n", stderr);
     }
 }

@@ -8,13 +8,15 @@
 #include <utility>
 
 // No exception ever crosses Qt's event dispatch. Every event handler, slot and timer of the program runs inside
-// RunGuarded, which reports an escaping exception through ErrorMessage (error box, OK, also in the error log) and
+// RunGuarded, which reports an escaping exception (an error box, OK; the error log also names the handler) and
 // lets the program go on; GuardedApplication::notify is the last net for anything the handlers missed.
 
-// The text reported for an exception that reached an event boundary: "Fout in " + where + ":" CR LF + its text.
+// The error log's text for an exception that reached an event boundary: "Fout in " + where + ":" CR LF + its text.
 [[nodiscard]] std::string EscapedExceptionText(std::string_view where, const std::exception_ptr& error);
+// What the user is shown of it: the error's own text, without the routine, whose name is the log's alone.
+[[nodiscard]] std::string EscapedExceptionUserText(const std::exception_ptr& error);
 
-// Reports the exception with ErrorMessage. Never throws.
+// Writes the exception to the error log and shows it. Never throws.
 void ReportEscapedException(std::string_view where, const std::exception_ptr& error) noexcept;
 
 // Runs f; an exception is reported and false is returned.

@@ -202,7 +202,7 @@ private:
             const int ox = static_cast<int>(m_metrics.screenOffsetX * s);
             const int oy = static_cast<int>(m_metrics.screenOffsetY * s);
             if (m_engine->PreviewWindow == nullptr)
-                throw std::runtime_error("SchermAf niet aanwezig!");
+                throw std::runtime_error("Het afdrukvoorbeeld is niet beschikbaar.");
             m_engine->PreviewWindow->PreviewPageSize(pw + 2 * ox, ph + 2 * oy);
             QImage& picture = m_engine->PreviewWindow->PreviewPicture();
             picture = MeasuringImage(m_metrics.screenResX, pw, ph);
@@ -212,7 +212,7 @@ private:
             SetUpDrawing();
             return true;
         } catch (const std::exception& e) {
-            ShowErrorMessage(std::string("Fout in OpenSchermOutput\r\n") + e.what(), false);
+            ShowErrorMessage(std::string("Fout bij het openen van het afdrukvoorbeeld\r\n") + e.what(), false);
             return false;
         }
     }
@@ -232,7 +232,7 @@ private:
             }
             return true;
         } catch (const std::exception& e) {
-            ShowErrorMessage(std::string("Fout in ResetPrinter\r\n") + e.what(), false);
+            ShowErrorMessage(std::string("Fout bij het herstellen van de printer\r\n") + e.what(), false);
             return false;
         }
     }
@@ -264,7 +264,7 @@ private:
                 m_printer->abort();
                 m_painter.end();
             }
-            ShowErrorMessage(std::string("Fout in OpenPrinterOutput: ") + e.what(), false);
+            ShowErrorMessage(std::string("Fout bij het openen van de printer: ") + e.what(), false);
             return false;
         }
     }
@@ -302,7 +302,7 @@ private:
             if (m_painter.isActive())
                 m_painter.end();
             m_pdf->Cancel();
-            ShowErrorMessage(std::string("Fout in OpenPrinterOutput: ") + e.what(), false);
+            ShowErrorMessage(std::string("Fout bij het openen van de printer: ") + e.what(), false);
             return false;
         }
     }

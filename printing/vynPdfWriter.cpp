@@ -47,7 +47,7 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         m_active = true;
         return true;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout bij TVynPdfWriter.StartPdfPrinter:\r\n") + e.what(), false);
+        ShowErrorMessage(std::string("Fout bij het starten van de PDF-uitvoer:\r\n") + e.what(), false);
         return false;
     }
 }

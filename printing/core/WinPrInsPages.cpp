@@ -217,7 +217,7 @@ void EndPage()
             throw;
         } catch (const std::exception& ex) {
             AbortOutput();
-            ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+            ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
         }
     }
     e.LinesUsed = 0;
@@ -245,7 +245,7 @@ bool OpenReport()
         try {
             started = e.Output->StartDocument();
         } catch (const std::exception& ex) {
-            ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+            ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
         }
         if (!started) {
             DiscardOutput();
@@ -271,7 +271,7 @@ bool CloseReport()
     } catch (const std::exception& ex) {
         whole = false;
         AbortOutput();
-        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+        ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
     e.PageCountOfLastRun = e.PagesStarted;
     const bool aborted = e.OutputAborted;
@@ -368,7 +368,7 @@ void StuurNaarOutput(const std::string& line)
         throw;
     } catch (const std::exception& ex) {
         AbortOutput();
-        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+        ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
 }
 
@@ -387,7 +387,7 @@ void DrawGraphic(int percentage, int y, const QImage& picture, double scale)
         e.Output->DrawPicture(percentage, y, picture, scale == 0 ? 1.0 : scale);
     } catch (const std::exception& ex) {
         AbortOutput();
-        ShowErrorMessage(std::string("Fout in StuurNaarOutput: ") + ex.what(), false);
+        ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
 }
 

@@ -237,7 +237,8 @@ void WinPrinterCalc()
         e.SubHeadingCapitals = s.SubKopKapitaal != 0;
         e.SubHeadingRight = s.SubKopRechts != 0;
     } catch (const std::exception& ex) {
-        ShowMessageBox(std::string("Fout in WinPrinterCalc\n\r") + ex.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowMessageBox(std::string("Fout bij het berekenen van de afdrukindeling\n\r") + ex.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
     }
 }
 

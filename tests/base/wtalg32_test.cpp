@@ -359,7 +359,7 @@ TEST_F(SettingsEnv, UnwritableLogStillShowsTheMessageOnce)
         boxes.clear();
         EXPECT_EQ(ShowErrorMessage("Fout bij opstarten:\r\nstuk", logOnly), 1);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opstarten:\r\nstuk\r\n"
+        EXPECT_THAT(boxes[0].text, StartsWith("Fout bij opstarten:\r\nstuk\r\n"
                                               "Fout bij schrijven Logbestand\r\n"));
         EXPECT_THAT(boxes[0].text, HasSubstr("Zorpa2022.log"));
         EXPECT_EQ(boxes[0].type, TMsgDlgType::mtError);
@@ -375,7 +375,7 @@ TEST_F(SettingsEnv, LogThatFailsWhileWritingShowsTheFailureInsteadOfTheBox)
     fs::create_symlink("/dev/full", GetLogFileName()); // opens, but every write fails
     EXPECT_EQ(ErrorMessage("Fout bij opslaan", TMsgDlgType::mtWarning, mbYes | mbNo, false, 0), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0].text, StartsWith("wtAlg32 - ErrorMessage()\r\nFout bij opslaan\r\n"
+    EXPECT_THAT(boxes[0].text, StartsWith("Fout bij opslaan\r\n"
                                           "Fout bij schrijven Logbestand\r\n"));
 
     TLogFile log("/dev/full", false);

@@ -209,7 +209,7 @@ TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
     PostVynMessage(form, UM_RECALC);
     ProcessPosted();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Fout in RecForm:\r\nkapot");
+    EXPECT_EQ(boxes.Last().text, "Er is een fout opgetreden:\r\nkapot");
     EXPECT_FALSE(form->RecalcBusy);
     DestroyTwoPhase(form);
 }

@@ -63,8 +63,11 @@ TEST(EventGuard, EscapingExceptionIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(RunGuarded("TfTest.Knop1Click", [] {}));
     EXPECT_FALSE(RunGuarded("TfTest.Timer", [] { throw 42; }));
     ASSERT_EQ(boxes.Count(), 2);
-    EXPECT_EQ(boxes.Texts()[0], "Fout in TfTest.Knop1Click:\r\nInteger overflow");
-    EXPECT_EQ(boxes.Texts()[1], "Fout in TfTest.Timer:\r\nonbekende fout");
+    // The user reads what went wrong; the handler's name is for the error log alone.
+    EXPECT_EQ(boxes.Texts()[0], "Er is een fout opgetreden:\r\nInteger overflow");
+    EXPECT_EQ(boxes.Texts()[1], "Er is een fout opgetreden:\r\nonbekende fout");
+    EXPECT_EQ(EscapedExceptionText("TfTest.Timer", std::make_exception_ptr(42)),
+              "Fout in TfTest.Timer:\r\nonbekende fout");
     EXPECT_EQ(boxes.Last().type, TMsgDlgType::mtError);
 
     int calls = 0;

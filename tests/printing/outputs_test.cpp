@@ -145,7 +145,8 @@ TEST_F(Outputs, PreviewWithoutItsWindow)
     e().PrintOutputKind = OutputPreview;
     e().PreviewWindow = nullptr;
     EXPECT_FALSE(RunReport(SmallReport));
-    EXPECT_EQ(boxes.Last().text, "Fout in OpenSchermOutput\r\nSchermAf niet aanwezig!");
+    EXPECT_EQ(boxes.Last().text,
+              "Fout bij het openen van het afdrukvoorbeeld\r\nHet afdrukvoorbeeld is niet beschikbaar.");
 }
 
 TEST_F(Outputs, PrinterRunsAndItsFailures)
@@ -204,7 +205,7 @@ TEST_F(PdfOutput, NameAndFolderChecks)
 {
     e().OutputFileName = "   ";
     EXPECT_FALSE(RunReport(SmallReport));
-    EXPECT_EQ(boxes.Last().text, "Fout bij TVynPdfWriter.StartPdfPrinter:\r\nfilenaam niet opgegeven");
+    EXPECT_EQ(boxes.Last().text, "Fout bij het starten van de PDF-uitvoer:\r\nfilenaam niet opgegeven");
 
     std::ofstream(dir.path() / "bestand") << "x";
     const std::string folder = (dir.path() / "bestand" / "map").string();
@@ -212,7 +213,7 @@ TEST_F(PdfOutput, NameAndFolderChecks)
     EXPECT_FALSE(OKdir(folder + "/", okdirMessage, false, true));
     e().OutputFileName = folder + "/rapport.pdf";
     EXPECT_FALSE(RunReport(SmallReport));
-    EXPECT_EQ(boxes.Last().text, "Fout bij TVynPdfWriter.StartPdfPrinter:\r\n" + okdirMessage);
+    EXPECT_EQ(boxes.Last().text, "Fout bij het starten van de PDF-uitvoer:\r\n" + okdirMessage);
 }
 
 TEST_F(PdfOutput, AnExistingFileIsReplacedOnlyWhole)
