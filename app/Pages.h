@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class QWidget;
 class TVynHoofdForm;
 class TVynSubForm;
@@ -13,3 +15,6 @@ class TVynSubForm;
 // "Waarschuwingen" (F7): recalculates the case and the scenarios, asks the save question and shows the warnings
 // dialog modally over `main`. TmLetOp.cpp.
 void ShowWarnings(TVynHoofdForm& main);
+
+// Why a page that only a case with two parents has is not shown (cp1252): `page` is its name as the tab shows it.
+[[nodiscard]] std::string PartnerPageReason(const std::string& page); // TmScenarios.cpp

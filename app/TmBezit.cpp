@@ -339,6 +339,12 @@ bool TfBezit::PageOfCase(int page)
     return page == 1 || HasSecondParent();
 }
 
+std::string TfBezit::PageUnavailableReason(int page)
+{
+    return page >= 0 && page < PageCount() ? PartnerPageReason(PageCaption(page))
+                                           : TVynSubForm::PageUnavailableReason(page);
+}
+
 void TfBezit::FillTabs()
 {
     ITabStrip* strip = TheMainWindow != nullptr ? TheMainWindow->TabStrip() : nullptr;

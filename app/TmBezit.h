@@ -78,6 +78,7 @@ public:
     void CalcPagina() override;
     void UpdateTekst() override;
     [[nodiscard]] bool PageAvailable(int page) override { return PageOfCase(page); }
+    [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
     // The tab strip offers the available pages only.
     void FillTabs() override;

@@ -416,6 +416,12 @@ bool TfPersonalia::PageAvailable(int page)
     return page == kPersonen || HasSecondParent();
 }
 
+std::string TfPersonalia::PageUnavailableReason(int page)
+{
+    return page > kPersonen && page < PageCount() ? PartnerPageReason(PageCaption(page))
+                                                  : TVynSubForm::PageUnavailableReason(page);
+}
+
 void TfPersonalia::AfterPageChange()
 {
     if (ITmMain* main = TmMain())

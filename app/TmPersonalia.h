@@ -35,6 +35,7 @@ public:
     void ResetPage() override;
     [[nodiscard]] bool PageMayBeLeft() override;
     [[nodiscard]] bool PageAvailable(int page) override;
+    [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
     // Raise EOpenFout when the case file cannot be read or written.
     void ReadDocument() override;

@@ -111,6 +111,20 @@ bool TfScenarios::PageAvailable(int page)
     return !((page == 3 || page == 4) && !HasSecondParent());
 }
 
+std::string TfScenarios::PageUnavailableReason(int page)
+{
+    // The contents' caption: the tab's is short.
+    return page == 3 || page == 4 ? PartnerPageReason(ScenarioTocRecs[static_cast<std::size_t>(page) + 1].Caption)
+                                  : TVynSubForm::PageUnavailableReason(page);
+}
+
+std::string PartnerPageReason(const std::string& page)
+{
+    return "De pagina \"" + page +
+           "\" hoort alleen bij een dossier met twee ouders. Vul bij Personalia de geboortedatum van ouder 2 in om "
+           "deze pagina te zien.";
+}
+
 void TfScenarios::InitVarList()
 {
     TVynSubForm::InitVarList();
@@ -363,6 +377,7 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl1->SetCaption("Eerste overlijden" +
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent() && AantalKinderen == 0);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -386,6 +401,10 @@ void TfScenarios::UpdatePageTexts()
         c.kgResultaten->WriteHeaders();
         c.kgResultaten->viewport()->update();
         c.specBtn[1]->setVisible(HasSecondParent());
+        c.specBtn[6]->setVisible(HasSecondParent());
+        for (QWidget* w : c.resultsSecondDeath)
+            w->setVisible(HasSecondParent());
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent() && AantalKinderen == 0);
         break;
     default:
         break;

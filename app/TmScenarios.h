@@ -42,6 +42,7 @@ public:
     void SetPageTopicKey() override;
     void RegisterTocEntries() override;
     [[nodiscard]] bool PageAvailable(int page) override;
+    [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
 
     // The previous and next buttons of pages 1 to 4.

@@ -1,5 +1,6 @@
 #include "app/TmScenariosPrivate.h"
 
+#include "casecalc/TmCalcScenarioNames.h"
 #include "controls/GraphBtn.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynComps.h"
@@ -398,6 +399,8 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         makeChartButton(page, "Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
     c.specBtn[3]->OnClick = [this] { spbGrafiekClick(3); };
     p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
+    c.lblGeenErfgenaam[0] = p.b.Text("lblGeenErfgenaam2", kScenariosWithoutHeir, p.row++, 0, 1, 4);
+    c.lblGeenErfgenaam[0]->hide();
     p.Finish();
 }
 
@@ -486,10 +489,12 @@ void TfScenarios::buildResultsPage(QWidget* page)
     c.clAantKkResultOvl1 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl1->setObjectName(QStringLiteral("clAantKkResultOvl1"));
     countLayout->addWidget(c.clAantKkResultOvl1);
-    countLayout->addWidget(MakeCaption(TCaptionRole::Caption, " / ", countBox));
+    QWidget* slash = MakeCaption(TCaptionRole::Caption, " / ", countBox);
+    countLayout->addWidget(slash);
     c.clAantKkResultOvl2 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl2->setObjectName(QStringLiteral("clAantKkResultOvl2"));
     countLayout->addWidget(c.clAantKkResultOvl2);
+    c.resultsSecondDeath = {slash, c.clAantKkResultOvl2};
     countLayout->addStretch();
     b.At("pnlAantalKinderen", countBox, 1, 0, 1, 3);
     b.Text("lblScenarios", "Scenarios", 2, 0, 1, 3, TCaptionRole::Heading);
@@ -528,6 +533,8 @@ void TfScenarios::buildResultsPage(QWidget* page)
     button(1, "Tijdlijn 2e overlijden",
            "Totaal te betalen (erf)belasting  bij de scenarios in de loop der tijd bij vast 1e overlijden", 1, 1);
     b.At("pnlGrafieken", buttons, 4, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
+    c.lblGeenErfgenaam[1] = b.Text("lblGeenErfgenaam5", kScenariosWithoutHeir, 5, 0, 1, 3);
+    c.lblGeenErfgenaam[1]->hide();
     b.Layout()->setColumnStretch(2, 1);
     b.AddStretch();
 }

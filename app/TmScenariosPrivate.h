@@ -68,8 +68,11 @@ struct TfScenarios::Private
     // Page 5.
     TCalcLabel* clAantKkResultOvl1 = nullptr;
     TCalcLabel* clAantKkResultOvl2 = nullptr;
+    std::vector<QWidget*> resultsSecondDeath; // the children at the second death: shown with a second parent
     TKolomGrid* kgResultaten = nullptr;
     // What the "Scenario" column shows: the short description, or "Scenario <n>" for a scenario without one.
     std::array<ShortStr<40>, 9> resultNames{};
     std::array<TSpecBtn*, 9> specBtn{}; // by number; 5 and 7 unused
+    // Pages 2 and 5: why every tax is 0 in a case without partner and children.
+    std::array<QWidget*, 2> lblGeenErfgenaam{};
 };

@@ -204,6 +204,14 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
     b.Layout()->setRowStretch(r + 1, 1);
     b.Layout()->setColumnStretch(1, 1);
+    QWidget* heading = b.Page()->findChild<QWidget*>(QStringLiteral("lblKop0"), Qt::FindDirectChildrenOnly);
+    for (QWidget* w : b.Page()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != heading)
+            m_variantenFigures.push_back(w);
+    m_lblZonderPartner = b.Text("lblZonderPartner", kFormsWithoutPartner, 1, 0, 1, 2);
+    if (auto* text = qobject_cast<QLabel*>(m_lblZonderPartner))
+        text->setWordWrap(true);
+    m_lblZonderPartner->hide();
 
     b.Bind([=] {
         for (int regime : {kRegime1, kRegime0}) {
@@ -690,6 +698,9 @@ void TfTestament::buildIkOpa(QWidget* /*page*/)
 void TfTestament::InitVarList()
 {
     TVynSubForm::InitVarList();
+    // Without a second parent page 0 shows no input and no figure.
+    if (PagNr == 0 && !HasSecondParent())
+        return;
     if (PagNr >= 0 && PagNr < static_cast<int>(m_builders.size()))
         m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
 }
@@ -724,8 +735,12 @@ void TfTestament::UpdateTekst()
     const bool huwV = HuwVoorwaardenKolom != 0;
     const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
+        const bool partner = HasSecondParent();
+        for (QWidget* w : m_variantenFigures)
+            w->setVisible(partner);
+        m_lblZonderPartner->setVisible(!partner);
         for (QWidget* w : m_regime0Varianten)
-            w->setVisible(huwV);
+            w->setVisible(partner && huwV);
     } else if (PagNr >= 1 && PagNr <= 7) {
         const FormPage& fp = m_forms[static_cast<std::size_t>(PagNr)];
         for (QWidget* w : fp.regime0)
@@ -800,6 +815,18 @@ bool TfTestament::PageMayBeLeft()
         return false;
     }
     return true;
+}
+
+bool TfTestament::PageAvailable(int page)
+{
+    return TVynSubForm::PageAvailable(page) && (page == 0 || page == 8 || HasSecondParent());
+}
+
+std::string TfTestament::PageUnavailableReason(int page)
+{
+    // The contents' caption: the tab's is short.
+    return page >= 1 && page <= 7 ? PartnerPageReason(TestamentTocRecs[static_cast<std::size_t>(page) + 1].Caption)
+                                  : TVynSubForm::PageUnavailableReason(page);
 }
 
 void TfTestament::AfterPageChange()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class PageBuilder;
@@ -38,6 +39,9 @@ public:
     void SetPageTopicKey() override;
     void RegisterTocEntries() override;
     [[nodiscard]] bool PageMayBeLeft() override;
+    // Without a second parent the seven forms' pages are not available; page 0 says why and Ik-opa stays.
+    [[nodiscard]] bool PageAvailable(int page) override;
+    [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
 
     // The chart button "Grafiek" of page 0 shows the testament-forms chart; it stays disabled until the chart's
@@ -71,6 +75,8 @@ private:
     std::vector<std::unique_ptr<PageBuilder>> m_builders; // one per page
     std::array<FormPage, 8> m_forms{}; // pages 1..7
     std::vector<QWidget*> m_regime0Varianten; // page 0: shown with HuwVoorwaardenKolom
+    std::vector<QWidget*> m_variantenFigures; // page 0 below its heading: shown with a second parent
+    QWidget* m_lblZonderPartner = nullptr; // page 0: shown in their place without one
     QWidget* m_newLabel5 = nullptr;
     QWidget* m_lbValuta1 = nullptr;
     QWidget* m_lbValuta2 = nullptr;

@@ -33,3 +33,12 @@
 [[nodiscard]] inline std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
 [[nodiscard]] inline std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
 [[nodiscard]] inline std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
+
+// The testament forms divide an estate between the survivor and the children: without a second parent they do not
+// apply, and the Testament page and the forms' report sections show this line in place of their figures.
+inline constexpr const char* kFormsWithoutPartner =
+    "Zonder tweede ouder zijn de testamentvormen niet van toepassing; de erfbelasting van de kinderen staat bij "
+    "Scenarios.";
+// Without a partner and without children the scenarios have no heir: their taxes are 0, and they say why.
+inline constexpr const char* kScenariosWithoutHeir =
+    "Er is geen partner en geen kind ingevuld: de scenario's hebben geen erfgenaam en dus geen erfbelasting.";

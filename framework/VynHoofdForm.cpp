@@ -375,6 +375,8 @@ int TVynHoofdForm::CreateSubForm(const std::string& name)
         applyLateFormState(*form);
     } else if (fontKey(FontName()) != fontKey("Arial") || FontSize() != 9)
         ApplyFontToControls(form, FontSize(), FontName());
+    // Its contents entries, in place since the start, follow the case from now on.
+    form->SyncAvailablePages();
     return static_cast<int>(m_created.size()) - 1;
 }
 
@@ -473,8 +475,9 @@ bool TVynHoofdForm::StartSubForm(const std::string& name, const std::string& pag
             }
         });
     } catch (...) {
-        const int answer = ErrorMessage("Fout bij aktiveren subform:\r\r" + exceptionText(std::current_exception()),
-                                        TMsgDlgType::mtError, mbOK | mbAbort, false, 0);
+        const int answer =
+            ErrorMessage("De pagina kan niet worden getoond:\r\r" + exceptionText(std::current_exception()),
+                         TMsgDlgType::mtError, mbOK | mbAbort, false, 0);
         // The first page form is tried once; when that fails too, it is left there.
         static bool s_recovering = false;
         if (answer == mrOk && !s_recovering) {
@@ -591,6 +594,31 @@ bool TVynHoofdForm::GotoTocIndex(int n)
             m_currentPageForm->GotoSubKey();
     }
     return true;
+}
+
+void TVynHoofdForm::SyncPageAvailability()
+{
+    for (const auto& [name, form] : m_created)
+        if (form != nullptr)
+            form->SyncAvailablePages();
+}
+
+std::string TVynHoofdForm::UnavailablePageReason(int tocIndex)
+{
+    const TTocRec* entry = m_toc.Entry(tocIndex);
+    if (entry == nullptr || entry->IsHeading() || entry->PageFormIndex < 0 || entry->PageFormIndex >= RegistryCount())
+        return {};
+    const int page = entry->Page;
+    EnsurePageFormsUpTo(entry->PageFormIndex);
+    TVynSubForm* form = FindCreatedPageForm(RegistryName(entry->PageFormIndex));
+    if (form == nullptr || page >= form->PageCount() || form->PageAvailable(page))
+        return {};
+    return form->PageUnavailableReason(page);
+}
+
+std::string TVynHoofdForm::UnavailablePageReason(const std::string& tocPath)
+{
+    return tocPath.empty() || tocPath == "\\" ? std::string() : UnavailablePageReason(m_toc.FindTocByPathText(tocPath));
 }
 
 void TVynHoofdForm::GotoTocSubstring(const std::string& text)

@@ -484,6 +484,12 @@ public:
     // ones, the levels (10 for the form's unavailable pages), AfterTocWarnings.
     void UpdatePageWarnings(TVynSubForm& form) override;
     void PageWarningIndicator(TVynSubForm& form) override { m_tocWarnings.PlaceWarningIndicator(form); }
+    void SyncPageAvailability() override;
+    // Why the page of a contents entry cannot be shown in this case (cp1252); empty when it can, or when the entry
+    // is no page.
+    [[nodiscard]] std::string UnavailablePageReason(int tocIndex);
+    // The same for the entry GotoTocPath would open.
+    [[nodiscard]] std::string UnavailablePageReason(const std::string& tocPath);
     virtual void BeforeTocWarnings() {}
     virtual void AfterTocWarnings() {}
     // The warning pass for the page form on screen.

@@ -80,6 +80,8 @@ public:
     // Warnings of a page (clear, the hooks, the form's own, the persistent ones, the contents' levels).
     virtual void UpdatePageWarnings(TVynSubForm& form) = 0;
     virtual void PageWarningIndicator(TVynSubForm& form) = 0;
+    // Every page form built gives the pages the case now leaves out no tab and no contents entry.
+    virtual void SyncPageAvailability() = 0;
 };
 
 // The commands the page keys reach.

@@ -7,6 +7,7 @@
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
+#include "framework/VynTreeView.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ControlWalk.h"
 #include "gui/PrintForm.h"
@@ -164,34 +165,97 @@ void TVynSubForm::FillTabs()
     if (strip == nullptr)
         return;
     strip->ClearTabs();
-    for (const std::string& name : PageNames)
-        if (hasTab(name))
-            strip->AddTab(blanksForUnderscores(name));
+    for (int page = 0; page < PageCount(); ++page)
+        if (tabbed(page))
+            strip->AddTab(blanksForUnderscores(PageNames[static_cast<std::size_t>(page)]));
     strip->SetVisible(strip->TabCount() > 0);
     if (strip->TabCount() > 0)
         strip->SetTabIndex(0);
     strip->Repaint();
 }
 
+bool TVynSubForm::tabbed(int page) const
+{
+    // Availability reads the case only.
+    return hasTab(PageNames[static_cast<std::size_t>(page)]) && const_cast<TVynSubForm*>(this)->PageAvailable(page);
+}
+
 std::string TVynSubForm::TabToPage(int tabIndex) const
 {
     int tab = -1;
-    for (const std::string& name : PageNames)
-        if (hasTab(name) && ++tab == tabIndex)
-            return name;
+    for (int page = 0; page < PageCount(); ++page)
+        if (tabbed(page) && ++tab == tabIndex)
+            return PageNames[static_cast<std::size_t>(page)];
     return {};
 }
 
 int TVynSubForm::PageToTab(const std::string& pageName) const
 {
     int tab = -1;
-    for (const std::string& name : PageNames) {
-        if (hasTab(name))
+    for (int page = 0; page < PageCount(); ++page) {
+        const bool withTab = tabbed(page);
+        if (withTab)
             ++tab;
-        if (name == pageName)
-            return hasTab(name) ? tab : -1;
+        if (PageNames[static_cast<std::size_t>(page)] == pageName)
+            return withTab ? tab : -1;
     }
     return -1;
+}
+
+std::string TVynSubForm::PageCaption(int page) const
+{
+    return page >= 0 && page < PageCount() ? trimmed(blanksForUnderscores(PageNames[static_cast<std::size_t>(page)]))
+                                           : std::string();
+}
+
+std::string TVynSubForm::PageUnavailableReason(int page)
+{
+    return "De pagina \"" + PageCaption(page) + "\" hoort niet bij de gegevens van dit dossier.";
+}
+
+void TVynSubForm::SyncAvailablePages()
+{
+    std::vector<char> available(PageNames.size());
+    for (int page = 0; page < PageCount(); ++page)
+        available[static_cast<std::size_t>(page)] = PageAvailable(page) ? 1 : 0;
+    if (available == m_availablePages)
+        return;
+    m_availablePages = available;
+    if (TheMainWindow == nullptr)
+        return;
+    if (TheMainWindow->CurrentPageForm() == this && tabStrip() != nullptr) {
+        FillTabs();
+        SyncTabToPage();
+    }
+    TVynTreeView* tree = TheMainWindow->NavigationTree();
+    if (tree == nullptr)
+        return;
+    std::vector<std::pair<TVynTreeViewNodeData*, bool>> nodes;
+    const TVynTreeViewNodeData* shownSibling = nullptr; // a page entry that stays, as the section shows it
+    for (int i = 0; i < TheMainWindow->TocCount(); ++i) {
+        const TTocRec* entry = TheMainWindow->TocEntry(i);
+        if (entry == nullptr || entry->PageFormIndex != PageFormIndex || entry->IsHeading() || entry->Page < 0 ||
+            entry->Page >= PageCount() || entry->TocPath.empty())
+            continue;
+        TVynTreeViewNodeData* node = TVynTreeView::DataOf(tree->Items().FindByPath(entry->TocPath));
+        if (node == nullptr)
+            continue;
+        const bool show = available[static_cast<std::size_t>(entry->Page)] != 0;
+        if (show && shownSibling == nullptr && !node->NeverShown)
+            shownSibling = node;
+        nodes.emplace_back(node, show);
+    }
+    bool changed = false;
+    for (auto [node, show] : nodes) {
+        if (node->NeverShown == !show)
+            continue;
+        node->NeverShown = !show;
+        // A page that comes back is shown as its section's other pages are.
+        node->Shown = show && (shownSibling == nullptr || shownSibling->Shown);
+        changed = true;
+    }
+    if (changed)
+        tree->PaintAll();
 }
 
 void TVynSubForm::SyncTabToPage()
@@ -416,6 +480,8 @@ void TVynSubForm::UpdateWarnings()
 void TVynSubForm::UpdatePageState()
 {
     if (TheMainWindow != nullptr) {
+        // An edit may have changed which pages the case has, on any page form.
+        TheMainWindow->SyncPageAvailability();
         TheMainWindow->PageWarningIndicator(*this);
         TheMainWindow->ApplyColourScheme(ReadOnly ? 'R' : TheMainWindow->ChosenColourScheme());
     }
@@ -588,7 +654,7 @@ void TVynSubForm::DoApplicationActivate()
     };
     try {
         QWidget* mainWidget = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
-        step("Fout in DoApplicationActivate - show form: ", [&] {
+        step("Fout bij het terugkeren naar het programma (venster tonen): ", [&] {
             if ((mainWidget != nullptr && !mainWidget->isVisible()) || !isVisible()) {
                 if (mainWidget != nullptr)
                     mainWidget->show();
@@ -596,7 +662,7 @@ void TVynSubForm::DoApplicationActivate()
                 QCoreApplication::processEvents();
             }
         });
-        step("Fout in DoApplicationActivate - restore: ", [&] {
+        step("Fout bij het terugkeren naar het programma (venster herstellen): ", [&] {
             if (mainWidget != nullptr && mainWidget->isMinimized()) {
                 mainWidget->showNormal();
                 QCoreApplication::processEvents();
@@ -611,7 +677,7 @@ void TVynSubForm::DoApplicationActivate()
         int caret = 0;
         int selectionStart = -1;
         int selectionLength = 0;
-        step("Fout in DoApplicationActivate - initzelfstandig: ", [&] {
+        step("Fout bij het terugkeren naar het programma (pagina verversen): ", [&] {
             if (TheMainWindow != nullptr && TheMainWindow->ActieveDialoog() == nullptr) {
                 remembered = ActiveControl();
                 if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
@@ -629,7 +695,7 @@ void TVynSubForm::DoApplicationActivate()
             }
         });
         QCoreApplication::processEvents();
-        step("Fout in DoApplicationActivate - Setfocus: ", [&] {
+        step("Fout bij het terugkeren naar het programma (invoerveld kiezen): ", [&] {
             QWidget* focusable = nullptr;
             if (remembered && CanTakeFocus(remembered, focusable)) {
                 if (auto* grid = dynamic_cast<IKolomGrid*>(remembered.data()))
@@ -646,7 +712,7 @@ void TVynSubForm::DoApplicationActivate()
             }
         });
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in DoApplicationActivate: \r\n") + e.what(), false);
+        ShowErrorMessage(std::string("Fout bij het terugkeren naar het programma: \r\n") + e.what(), false);
     }
 }
 
@@ -886,7 +952,7 @@ int GeldigePagina(TVynSubForm& form, int page)
             return available(form.PagNr) ? form.PagNr : first();
         return available(page) ? page : first();
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("Fout in GeldigePagina: \r\n") + e.what(), false);
+        ShowErrorMessage(std::string("Fout bij het kiezen van een pagina: \r\n") + e.what(), false);
         return -1;
     }
 }

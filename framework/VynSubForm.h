@@ -94,6 +94,8 @@ public:
     virtual void GotoPage(int page);
     [[nodiscard]] virtual bool PageMayBeLeft() { return true; }
     [[nodiscard]] virtual bool PageAvailable(int page) { return page >= 0 && page < PageCount(); }
+    // Why an existing page is not available in this case, in a line the user can act on (cp1252).
+    [[nodiscard]] virtual std::string PageUnavailableReason(int page);
     virtual void ShowNotebookPage();
     [[nodiscard]] virtual int GetDefaultPage() const { return DefaultPage; }
     virtual void SetDefaultPage(int page) { DefaultPage = page; }
@@ -150,8 +152,13 @@ public:
     void GotoTabPage();
     [[nodiscard]] bool TabChangeAllowed();
     void SyncTabToPage();
+    // Pages that are not available have neither a tab nor a contents entry; when the case changed which pages
+    // are, the tabs (of the form on screen) and the contents follow.
+    void SyncAvailablePages();
     [[nodiscard]] int PageCount() const { return static_cast<int>(PageNames.size()); }
     [[nodiscard]] std::string CurrentPageName() const;
+    // A page's name as its tab shows it ("_" as blanks, trimmed); empty for no page.
+    [[nodiscard]] std::string PageCaption(int page) const;
     // The form's name with "_" as blanks.
     [[nodiscard]] std::string DisplayName() const;
     // The page form's SetFocus: when no control of it has the focus, the first bound control gets it.
@@ -177,6 +184,8 @@ protected:
 
 private:
     [[nodiscard]] int PageIndexOf(const std::string& name) const;
+    // The page has a tab: a name without "_" in front, and available in this case.
+    [[nodiscard]] bool tabbed(int page) const;
     void stepTab(int direction);
     void buildLateParts(bool shownOnly);
     // The key-down actions of PreviewKey, without and with modifiers.
@@ -186,6 +195,7 @@ private:
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
+    std::vector<char> m_availablePages; // as the contents last showed them
 };
 
 // What the main window gives every control of a page form: its font, the borders of the input fields and

@@ -1,5 +1,6 @@
 #include "framework/VynZoek.h"
 
+#include "base/MessageBox.h"
 #include "framework/VynForms.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynSubForm.h"
@@ -404,8 +405,14 @@ void TZoekDlgExt1::Go()
     m_ticks = 0;
     m_timer->start();
     const std::string path = item->IsLabel() ? item->TocEntry.TocPath : item->TreeNode->Key;
-    if (TVynHoofdForm* main = Main())
+    if (TVynHoofdForm* main = Main()) {
+        if (const std::string reason = main->UnavailablePageReason(path); !reason.empty()) {
+            m_timer->stop();
+            ShowMessageBox(reason, TMsgDlgType::mtInformation, mbOK, 0);
+            return;
+        }
         main->GotoTocPath(path);
+    }
 }
 
 void TZoekDlgExt1::BlinkTick()
@@ -568,7 +575,11 @@ void StartSearch(TVynHoofdForm& main, int mode)
         TzoekenRec rec;
         rec.Toc = &main.Toc().TocList;
         TdlgZoeken dialog(rec, &main);
-        if (dialog.exec() == QDialog::Accepted && rec.Chosen >= 0)
+        if (dialog.exec() != QDialog::Accepted || rec.Chosen < 0)
+            return;
+        if (const std::string reason = main.UnavailablePageReason(rec.Chosen); !reason.empty())
+            ShowMessageBox(reason, TMsgDlgType::mtInformation, mbOK, 0);
+        else
             main.GotoTocRec(rec.Chosen);
         return;
     }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -202,7 +203,7 @@ void AddPersonaliaTop(bool scenarioForm)
     AddParentLines("Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
                    ouder::Ouder1);
     AddEmptyLine();
-    if (!scenarioForm || !Case().Str40[str40::GebDatumOuder2].empty())
+    if (!Case().Str40[str40::GebDatumOuder2].empty())
         AddParentLines("Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
                        ouder::Ouder2);
     else
@@ -240,6 +241,15 @@ void AddPersonaliaSection()
     const int p = Survivor();
     AddPersonaliaTop(false);
     AddEmptyLine();
+    if (!HasSecondParent(Case())) {
+        // No survivor, no second death: the forms' section has this line instead of their figures.
+        const std::string_view line = kFormsWithoutPartner;
+        const std::size_t split = line.find("; ");
+        AddReportLine(std::string(line.substr(0, split + 1)));
+        AddReportLine(std::string(line.substr(split + 2)));
+        FlushPendingLines();
+        return;
+    }
     AddReportLine("Berekening bij verondersteld eerste overlijden van " + b.FirstDyingText);
     AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Case().Getallen[getal::JarenTussen]), 4) +
                   " jaar.");
@@ -370,6 +380,8 @@ void FormSectionBody()
     SuppressCurrencyForLargeEstate();
     AddPersonaliaSection();
     AddAssetGroups();
+    if (!HasSecondParent(Case()))
+        return;
     AddAssetSummary();
     if (!Case().Str40[str40::GebDatumOuder2].empty() && !Case().Str40[str40::GebDatumOuder1].empty())
         AddFormCalculation(1, form);

@@ -163,7 +163,7 @@ void ScenarioPage::Header()
                 AddPercent("_is samengesteld", 3, CompoundEquivalent(rate));
         }
         AddPercent("Waarde overbedeling", 2, LowInterestDiscount(Case(), input.RenteSoort.view(), rate));
-    } else if (code == 5 || code == 8) {
+    } else if ((code == 5 || code == 8) && HasSecondParent(Case())) {
         AddLabelText("Factor kapitalisatie UBSW art. 5",
                      FormatFloatComma(Case().FactorKapitalisatie, 5, 0) + " (" +
                          IntToText(Case().OuderWaarden[Survivor()][ouderwaarde::Leeftijd]) + " jaar)",
@@ -345,16 +345,21 @@ void ScenarioPage::FirstDeathTaxes()
                     continue;
                 const auto& line = Case().IkOpaRegels[number][c];
                 AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
-                AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
-                                   firstHalf.IkOpaDeelKind[c]);
-                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
-                AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
-                replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
-                                             (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
-                AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
-                AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
+                if (Case().Plaatsvervulling[c] > 0) {
+                    // A child who died first acquires nothing; its grandchildren take its share.
+                    AddReportLine("_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
+                } else {
+                    AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                                       firstHalf.IkOpaDeelKind[c]);
+                    AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                    AddMinusRule(ac2);
+                    AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
+                    AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                    replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
+                                                 (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
+                    AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
+                    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
+                }
                 AddSpacingLine();
                 AddLabelAmount("Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
                 AddLabelAmount("Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
@@ -671,6 +676,9 @@ void AddPensionBlock()
 {
     const int p = Survivor();
     const int ac1 = AC1();
+    // A survivor's pension and exemption need a survivor.
+    if (!HasSecondParent(Case()))
+        return;
     if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 &&
         Case().OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
         Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)

@@ -4,6 +4,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -204,6 +205,8 @@ void SummarySectionBody()
     SuppressCurrencyForLargeEstate();
     SetDeathOrderTexts(Case());
     AddPersonaliaSection();
+    if (!HasSecondParent(Case()))
+        return;
     AddAssetSummary();
     AddSummaryTable(1);
     if (HasPrivateUnderAgreement())

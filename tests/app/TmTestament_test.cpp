@@ -318,12 +318,11 @@ TEST_F(TestamentPageTest, NoPartnerFillsWhoDiesFirst)
     Kar1[kar1::WieEerst] = "";
     open();
     EXPECT_EQ(Kar1[kar1::WieEerst].str(), "1");
-    EXPECT_EQ(find<TKolomGrid>("kgWieEerst")->Cells(0, 0), "1");
-    type("kgWieEerst", QStringLiteral(" "));
-    type("kgTussen", QStringLiteral("10"));
-    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "1");
+    // The forms' variables are not offered without a partner; the page can always be left, to Ik-opa.
+    EXPECT_FALSE(find<TKolomGrid>("kgWieEerst")->isVisible());
     key(Qt::Key_PageDown);
-    EXPECT_EQ(form->PagNr, 1);
+    EXPECT_EQ(form->PagNr, 8);
+    EXPECT_EQ(Kar1[kar1::WieEerst].str(), "1");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -487,6 +486,8 @@ TEST_F(TestamentPageTest, HeadersOfTheSharePages)
 
 TEST_F(TestamentPageTest, ZeroResultsShowZero)
 {
+    Str40[str40::GebDatumOuder1] = "01011955";
+    Str40[str40::GebDatumOuder2] = "15031960";
     Str40[str40::Berekeningsdatum] = "01072022";
     open();
     auto* suc1 = find<TKolomGrid>("kgSuc1");

@@ -32,6 +32,7 @@ public:
     void HistoryForward() override {}
     void UpdatePageWarnings(TVynSubForm&) override {}
     void PageWarningIndicator(TVynSubForm&) override {}
+    void SyncPageAvailability() override {}
 
     // IMainCommands
     void SaveCommand() override {}

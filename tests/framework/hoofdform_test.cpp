@@ -503,7 +503,7 @@ TEST_F(HoofdFormTest, FailedStartOffersTheFirstPageForm)
     EXPECT_FALSE(main->StartSubForm("Onbekend", {}, -1));
     expectedBoxes = 1;
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Texts().front().rfind("Fout bij aktiveren subform:\r\r", 0), 0U) << boxes.Texts().front();
+    EXPECT_EQ(boxes.Texts().front().rfind("De pagina kan niet worden getoond:\r\r", 0), 0U) << boxes.Texts().front();
     EXPECT_EQ(main->Current(), "Personalia/Personen");
 }
 

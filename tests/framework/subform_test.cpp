@@ -137,7 +137,7 @@ TEST_F(SubFormTest, NextAndPreviousTabSkipUnavailablePagesAndCrossForms)
     form->hidden = {2}; // "Kinderen", the second tab
     form->NextTab();
     EXPECT_EQ(form->PagNr, 3);
-    EXPECT_EQ(main.tabStrip.index, 2);
+    EXPECT_EQ(main.tabStrip.index, 1); // the tabs count the available pages only: "Adres" is the second
     form->NextTab();
     EXPECT_EQ(main.nextFormCalls, 1);
     EXPECT_EQ(form->PagNr, 3);

@@ -56,3 +56,30 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
         }
     }
 }
+
+// A client without a partner: the sections of the testament forms say in one line that they do not apply, and no
+// section prints a survivor, a survivor's pension or a second death; the scenarios keep their figures.
+TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)
+{
+    LoadRealisticCase("t");
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
+    AddSampleScenarios(false);
+    NameSample();
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    for (int section = 1; section <= 8; ++section) {
+        SCOPED_TRACE(section);
+        const std::vector<std::string> lines = Run(section);
+        EXPECT_TRUE(Has(lines, "Zonder tweede ouder zijn de testamentvormen niet van toepassing;"));
+        EXPECT_TRUE(Has(lines, "Geen tweede ouder opgegeven"));
+        for (const char* partner : {"weduwnaar", "weduwe", "langstlevende", "tweede overlijden", "levensverwachting",
+                                    "Ouder 2", "fict. vruchtg."})
+            EXPECT_FALSE(Has(lines, partner)) << partner << ": " << LineWith(lines, partner);
+    }
+    const std::vector<std::string> scenarios = Run(10);
+    EXPECT_FALSE(Has(scenarios, "weduwnaar")) << LineWith(scenarios, "weduwnaar");
+    EXPECT_FALSE(Has(scenarios, "Vrijstelling echtgenoot")) << LineWith(scenarios, "Vrijstelling echtgenoot");
+    EXPECT_TRUE(Has(scenarios, "Verkrijging kind, nominaal en belastbaar"));
+}

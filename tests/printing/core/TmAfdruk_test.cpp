@@ -225,7 +225,9 @@ TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
 {
     LoadSample();
     OprentingsPerc = 0;
-    Str40[str40::GebDatumOuder2] = "";
+    // With a partner both regimes print; the last block is that of the prenuptial agreement.
+    VormResultaten[1][5][vvOprenting] = 0;
+    VormResultaten[1][5][vvFictiefPartner] = 0;
     VormResultaten[0][5][vvOprenting] = 0;
     VormResultaten[0][5][vvFictiefPartner] = 12345;
     const auto lines = Run(5);

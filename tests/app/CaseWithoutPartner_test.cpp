@@ -1,0 +1,273 @@
+// A widower's case in the real main window: no page shows a figure of a partner who does not exist, the pages that
+// need one are neither tabs nor contents entries, a search hit on one says why it is not shown, the scenarios say
+// why they show no tax when there is no heir, and walking every page brings no message.
+#include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/ZulIO.h"
+#include "controls/VynLabel.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynTree.h"
+#include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
+#include "platform/QtText.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WithoutPartnerTest : public mainkit::MainWindowKit
+{
+protected:
+    // Jan, a widower, with four children, of whom Carla died before him and left three children; or with none.
+    void OpenWidower(bool children)
+    {
+        const std::string file = docs() + (children ? "Weduwnaar" : "Weduwnaar zonder kinderen");
+        ClearCase();
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::GebDatumOuder1] = "12041952";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::PensioenMaximeren] = "n";
+        Kar1[kar1::RenteSoort] = "e";
+        if (children) {
+            const char* names[] = {"Anna", "Bram", "Carla (+)", "Dirk"};
+            const char* births[] = {"05061980", "17021983", "30111978", "01011986"};
+            const int grandchildren[] = {2, 0, 3, 1};
+            for (int i = 1; i <= 4; ++i) {
+                Kinderen[i].ErftVan = 0;
+                Kinderen[i].Naam = names[i - 1];
+                Kinderen[i].GebDatum = births[i - 1];
+                Kinderen[i].Kleinkinderen = grandchildren[i - 1];
+            }
+        }
+        Bezit[2][5].Waarde = 900000;
+        Bezit[2][9].Waarde = 150000;
+        Scenarios[1].Omschrijving = "Wettelijk";
+        Scenarios[1].TestamentLetter = "W";
+        Scenarios[3].Omschrijving = "Ik-opa";
+        Scenarios[3].TestamentLetter = "P";
+        SaveCase(file, "");
+        Reopen(file);
+        ASSERT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+        ASSERT_TRUE(Str40[str40::GebDatumOuder2].empty());
+    }
+
+    // Opens a case file; what the pages' recalculations changed in the one open is not saved.
+    void Reopen(const std::string& file)
+    {
+        const int before = boxes.Count();
+        boxes.Answer(mrNo);
+        Main().OpenCaseFile(file);
+        apptest::settle();
+        ASSERT_LE(boxes.Count(), before + 1);
+        boxes.Clear();
+    }
+
+    [[nodiscard]] std::vector<std::string> Tabs()
+    {
+        std::vector<std::string> tabs;
+        ITabStrip* strip = Main().TabStrip();
+        for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
+            tabs.push_back(strip->TabText(i));
+        return tabs;
+    }
+
+    // Whether the contents show the entry ("\\Scenarios\\Resultaten").
+    [[nodiscard]] bool InContents(const std::string& path)
+    {
+        const TVynTreeViewNodeData* node = TVynTreeView::DataOf(Main().NavigationTree()->Items().FindByPath(path));
+        EXPECT_NE(node, nullptr) << path;
+        return node != nullptr && !node->NeverShown;
+    }
+
+    [[nodiscard]] bool Visible(const char* name) const
+    {
+        QWidget* w = Control<QWidget>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w != nullptr && w->isVisible();
+    }
+};
+
+bool contains(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+const char* const kPartnerPages[] = {
+    "\\Scenarios\\Voor tweede overlijden",
+    "\\Scenarios\\Tweede overlijden",
+    "\\Testament\\Wettelijke verdeling",
+    "\\Testament\\Gelijke erfdelen",
+    "\\Testament\\Ouderlijke boedelverd. (kindsdeel)",
+    "\\Testament\\Ouderlijke boedelverdeling %",
+    "\\Testament\\Vruchtgebruik (alles)",
+    "\\Testament\\Vruchtgebruik %",
+    "\\Testament\\Ik-vader-testament",
+    "\\Bezit\\Vermogen ouder 2",
+    "\\Personalia\\Verwachtingen ouder 2",
+};
+
+} // namespace
+
+TEST_F(WithoutPartnerTest, PagesThatNeedAPartnerAreNeitherTabsNorContentsAndComeBackWithOne)
+{
+    Start();
+    OpenWidower(true);
+    for (const char* path : kPartnerPages)
+        EXPECT_FALSE(InContents(path)) << path;
+    for (const char* path : {"\\Scenarios\\Uitgangssituatie", "\\Scenarios\\Resultaten",
+                             "\\Testament\\Varianten en totaal", "\\Testament\\Ik-opa-testament"})
+        EXPECT_TRUE(InContents(path)) << path;
+    ShowPage("Scenarios/Start");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Start", "Voor eerste ovl", "Eerste ovl", "Resultaten"}));
+    ShowPage("Testament/Varianten");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Varianten", "Ik-opa"}));
+
+    // Every page the contents offer, as a click on it opens it: none that needs a partner, and not one message.
+    std::vector<std::string> seen;
+    for (int i = 0; i < Main().TocCount(); ++i) {
+        const TTocRec* entry = Main().TocEntry(i);
+        if (entry->IsHeading() || !InContents(entry->TocPath))
+            continue;
+        Main().GotoTocRec(i);
+        apptest::settle();
+        seen.push_back(Shown());
+    }
+    EXPECT_TRUE(contains(seen, "Scenarios/Resultaten"));
+    EXPECT_TRUE(contains(seen, "Testament/Ik-opa"));
+    for (const char* page : {"Scenarios/Voor tweede ovl", "Scenarios/Tweede ovl", "Testament/Wet. verdeling",
+                             "Testament/Ik-vader", "Bezit/Vermogen ouder 2"})
+        EXPECT_FALSE(contains(seen, page)) << page;
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+    // A second parent brings them back.
+    Reopen(CaseFile());
+    ShowPage("Scenarios/Start");
+    EXPECT_TRUE(contains(Tabs(), "Voor tweede ovl"));
+    for (const char* path : kPartnerPages)
+        EXPECT_TRUE(InContents(path)) << path;
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+TEST_F(WithoutPartnerTest, ASearchHitOnAPageThatNeedsAPartnerSaysWhy)
+{
+    Start();
+    OpenWidower(true);
+    ShowPage("Scenarios/Eerste ovl");
+
+    // The text search (F3): the contents entry is found and chosen.
+    Press(Qt::Key_F3);
+    ASSERT_FALSE(ZoekDlgExt1.isNull());
+    ASSERT_TRUE(ZoekDlgExt1->isVisible());
+    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
+    auto* go = apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1");
+    Type(QStringLiteral("Voor tweede overlijden"));
+    int row = -1;
+    for (int i = 0; i < list->count() && row < 0; ++i)
+        if (list->item(i)->text().startsWith(QStringLiteral("Voor tweede overlijden")))
+            row = i;
+    ASSERT_GE(row, 0);
+    list->setCurrentRow(row);
+    QTest::mouseClick(go, Qt::LeftButton);
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "De pagina \"Voor tweede overlijden\" hoort alleen bij een dossier met twee ouders. "
+                                 "Vul bij Personalia de geboortedatum van ouder 2 in om deze pagina te zien.");
+    EXPECT_EQ(Shown(), "Scenarios/Eerste ovl");
+
+    // The contents search (Shift+F3): a testament form.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* key = dialog->findChild<QLineEdit*>(QStringLiteral("SearchKey1"));
+        auto* results = dialog->findChild<QListWidget*>(QStringLiteral("lbResults"));
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([key] { return key->hasFocus(); }, 5000));
+        QTest::keyClicks(key, QStringLiteral("Ik-vader-testament"));
+        QTest::keyClick(key, Qt::Key_Down);
+        ASSERT_GE(results->count(), 1);
+        EXPECT_EQ(results->currentItem()->text(), QStringLiteral("Ik-vader-testament"));
+        QTest::keyClick(results, Qt::Key_Return);
+    });
+    // The window system gives the window back its activation when the search has gone (offscreen does not).
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    FocusOn(Main().NavigationTree());
+    poll.start();
+    Press(Qt::Key_F3, Qt::ShiftModifier);
+    apptest::settle();
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().text, "De pagina \"Ik-vader-testament\" hoort alleen bij een dossier met twee ouders. "
+                                 "Vul bij Personalia de geboortedatum van ouder 2 in om deze pagina te zien.");
+    EXPECT_EQ(Shown(), "Scenarios/Eerste ovl");
+}
+
+TEST_F(WithoutPartnerTest, TestamentPageSaysTheFormsDoNotApplyInsteadOfFigures)
+{
+    Start();
+    OpenWidower(true);
+    ShowPage("Testament/Varianten");
+    EXPECT_TRUE(Visible("lblZonderPartner"));
+    EXPECT_TRUE(Visible("lblKop0"));
+    // Neither the partner's life expectancy, nor the forms' totals, nor a will variable of a couple.
+    for (const char* name : {"clTweedeOverl", "kgTweedeNa", "kgSuc1", "kgSuc2", "clVermijd", "kgWieEerst",
+                             "kgDeelLangstLev", "spbGrafiek", "lblTotaalBelasting"})
+        EXPECT_FALSE(Visible(name)) << name;
+    // The grandparent's testament stands apart from the couple's.
+    ShowPage("Testament/Ik-opa");
+    EXPECT_TRUE(Visible("kgBezitGrootouder"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+
+    // With two parents the page is as it was.
+    Reopen(CaseFile());
+    ShowPage("Testament/Varianten");
+    EXPECT_FALSE(Visible("lblZonderPartner"));
+    for (const char* name : {"clTweedeOverl", "kgSuc1", "kgWieEerst", "spbGrafiek"})
+        EXPECT_TRUE(Visible(name)) << name;
+}
+
+TEST_F(WithoutPartnerTest, ScenariosWithoutAnyHeirSayWhyTheyShowNoTax)
+{
+    Start();
+    OpenWidower(false);
+    ShowPage("Scenarios/Resultaten");
+    EXPECT_TRUE(Visible("lblGeenErfgenaam5"));
+    EXPECT_FALSE(Visible("SpecBtn6")); // the second death's bar chart
+    ShowPage("Scenarios/Eerste ovl");
+    EXPECT_TRUE(Visible("lblGeenErfgenaam2"));
+
+    OpenWidower(true);
+    ShowPage("Scenarios/Resultaten");
+    EXPECT_FALSE(Visible("lblGeenErfgenaam5"));
+    EXPECT_TRUE(Visible("SpecBtn2"));
+    EXPECT_TRUE(Visible("clAantKkResultOvl1"));
+    EXPECT_FALSE(Visible("clAantKkResultOvl2")); // no second death
+    ShowPage("Scenarios/Eerste ovl");
+    EXPECT_FALSE(Visible("lblGeenErfgenaam2"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
