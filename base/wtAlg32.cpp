@@ -150,7 +150,7 @@ std::string LogHeaderLine()
     return std::string(stamp) + " " + RemoveExt(ExtractNamePart(ProgramFileName())) + " " + ProgramVersionText();
 }
 
-int ErrorMessage(std::string_view message, TMsgDlgType dlgType, TMsgDlgButtons buttons, bool logOnly, int helpContext)
+std::string AppendToErrorLog(std::string_view message)
 {
     std::string failure;
     try {
@@ -168,6 +168,12 @@ int ErrorMessage(std::string_view message, TMsgDlgType dlgType, TMsgDlgButtons b
     } catch (...) {
         failure = "onbekende fout";
     }
+    return failure;
+}
+
+int ErrorMessage(std::string_view message, TMsgDlgType dlgType, TMsgDlgButtons buttons, bool logOnly, int helpContext)
+{
+    const std::string failure = AppendToErrorLog(message);
     if (!failure.empty()) {
         showLogFailure(message, failure, helpContext);
         return 1;

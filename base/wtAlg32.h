@@ -67,6 +67,8 @@ private:
 // or 1 when no box was shown. When the log cannot be written the message is never lost: it is shown once, also
 // when logOnly, with "Fout bij schrijven Logbestand" and the reason (error box, OK; result 1).
 // Safe to call from any thread; log entries are written one at a time. Never throws.
+// Appends the message to the error log; empty when that worked, else why it did not.
+[[nodiscard]] std::string AppendToErrorLog(std::string_view message);
 int ErrorMessage(std::string_view message, TMsgDlgType dlgType, TMsgDlgButtons buttons, bool logOnly, int helpContext);
 
 // ErrorMessage with an error box, OK and help context 0.

@@ -36,8 +36,10 @@ std::string EscapedExceptionUserText(const std::exception_ptr& error)
 void ReportEscapedException(std::string_view where, const std::exception_ptr& error) noexcept
 {
     try {
-        ErrorMessage(EscapedExceptionText(where, error), TMsgDlgType::mtError, mbOK, true, 0);
-        ShowMessageBox(EscapedExceptionUserText(error), TMsgDlgType::mtError, mbOK, 0);
+        std::string text = EscapedExceptionUserText(error);
+        if (const std::string failure = AppendToErrorLog(EscapedExceptionText(where, error)); !failure.empty())
+            text += "\r\nFout bij schrijven Logbestand\r\n" + failure;
+        ShowMessageBox(text, TMsgDlgType::mtError, mbOK, 0);
     } catch (...) {
         // Neither throws; only building the text can (out of memory). Nothing else can be done here.
         std::fputs("Fout bij het melden van een fout\n", stderr);

@@ -32,6 +32,8 @@
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -272,7 +274,8 @@ TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
     dialog = CreateTwoPhase<TdlgTmLetOp>(nullptr);
     dialog->Initialiseer(0);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_THAT(boxes.Texts().front(), HasSubstr("TdlgTmLetOp"));
+    EXPECT_THAT(boxes.Texts().front(), StartsWith("Er is een fout opgetreden:"));
+    EXPECT_THAT(boxes.Texts().front(), Not(HasSubstr("TdlgTmLetOp")));
     EXPECT_EQ(items().size(), 4u);
     EXPECT_EQ(items().back(),
               "i Te weinig liquide middelen (3000) om erfbelasting bij eerste overlijden (9000) te betalen!");
