@@ -1,5 +1,7 @@
 // The time of the report builder: the eleven sections of the realistic case, each as a PDF file, and the same
-// sections on an output that keeps nothing (the composition alone). Goal: all eleven to PDF in under 100 ms.
+// sections on an output that keeps nothing (the composition alone). Goals: all eleven to PDF in under 100 ms wall
+// and 150 ms CPU of all threads; the first batch of the process (first_batch_*) under 250 ms wall; resident memory
+// once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
 #include "base/clock.h"
@@ -16,15 +18,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +57,34 @@ double ProcessCpuMs()
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the idle program does after a batch: its event loop for a while, the painting threads ended and memory
+// given back.
+void IdleTurn()
+{
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct FirstBatch
+{
+    bool done = false;
+    double wallMs = 0;
+    double cpuMs = 0;
+    double residentBefore = 0;
+    double residentAfter = 0;
+};
+FirstBatch s_first;
 
 class CaseScope
 {
@@ -77,7 +113,12 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     e.PrintOutputKind = OutputPdf;
     e.MakeOutput = nullptr;
     double cpuMs = 0;
+    double idleCpuMs = 0;
     for (auto _ : state) {
+        const bool first = !s_first.done;
+        if (first)
+            s_first.residentBefore = ResidentMegabytes();
+        const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuMs();
         {
             // As the print dialog makes them: composed in turn, painted side by side.
@@ -94,14 +135,31 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
                     state.SkipWithError("a section did not reach its PDF");
         }
         cpuMs += ProcessCpuMs() - cpuStart;
+        if (first) {
+            s_first.done = true;
+            s_first.cpuMs = ProcessCpuMs() - cpuStart;
+            s_first.wallMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        }
         // Between two batches the program is idle and gives memory back; that is outside the figure, and the next
         // batch starts as cold as a user's does.
         state.PauseTiming();
-        QCoreApplication::processEvents();
+        const double idleStart = ProcessCpuMs();
+        IdleTurn();
+        idleCpuMs += ProcessCpuMs() - idleStart;
+        if (first)
+            s_first.residentAfter = ResidentMegabytes();
         state.ResumeTiming();
     }
     // The files are painted on threads of their own: the CPU of all threads, beside the wall time measured.
     state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
+    // What the idle turn after a batch costs: ending its threads, giving memory back.
+    state.counters["idle_after_cpu_ms"] = idleCpuMs / static_cast<double>(state.iterations());
+    state.counters["first_batch_wall_ms"] = s_first.wallMs;
+    state.counters["first_batch_cpu_ms"] = s_first.cpuMs;
+    state.counters["rss_before_MB"] = s_first.residentBefore;
+    state.counters["rss_after_first_MB"] = s_first.residentAfter;
+    state.counters["rss_after_last_MB"] = ResidentMegabytes();
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));
         for (int section = 1; section <= 11; ++section) {
@@ -135,6 +193,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The PDF runs go to the program's own output.
     InstallReportHost();
+    // In the program the window is up before the first report: the font database is read and its font drawn.
+    QLabel shown(QStringLiteral("Personalia"));
+    shown.show();
+    QCoreApplication::processEvents();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

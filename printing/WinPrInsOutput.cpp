@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -789,13 +790,12 @@ namespace {
 
 TPdfBatch* s_batch = nullptr;
 
-constexpr int kPdfSections = 11;
 bool s_largeBlocksHeld = false;
 
 // Qt's PDF engine compresses every page and every embedded font through buffers of 10 MB and more. glibc maps such
 // blocks anew or grows and shrinks the thread's heap around them, so each page faults in freshly zeroed pages and
 // each unmap stops the other painting threads to flush their TLBs: that was nearly half the batch's CPU time. While
-// a batch runs they stay in the heap and are reused; GiveBackFreeMemoryWhenIdle ends that after the batch.
+// a batch runs they stay in the heap and are reused; ReleaseLargeBlocks ends that as the batch ends.
 void HoldLargeBlocksInHeap()
 {
 #if defined(__GLIBC__)
@@ -904,16 +904,9 @@ private:
     std::unique_ptr<TPdfBatch::Job> m_job;
 };
 
-// The threads that paint the files, one per place in a batch, each a pool of one: the longest file, composed late,
-// never waits in a queue behind shorter ones, and the n-th file of every batch is painted on the same thread. Each
-// thread keeps its own fonts (Qt's font caches and FreeType faces, with their font files mapped, are per thread), so
-// the same sections again find theirs ready, where a shared pool would in time load every font on every thread. A
-// thread ends after 30 s unused, and with it its fonts; the application object ends the rest.
-std::array<QPointer<QThreadPool>, kPdfSections> s_paintingThreads;
-
 // malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
-// ended: glibc trims that only when the thread itself frees 64 KB or more. Run on a painting thread after a batch,
-// with glibc's defaults back.
+// ended: glibc trims that only when the thread itself frees 64 KB or more. Run by a painting thread as it ends, once
+// glibc's defaults are back.
 void TrimThisThreadsHeap()
 {
 #if defined(__GLIBC__)
@@ -925,21 +918,39 @@ void TrimThisThreadsHeap()
 #endif
 }
 
-QThreadPool& PaintingThread(std::size_t place)
+struct TrimHeapAtThreadEnd
 {
-    QPointer<QThreadPool>& thread = s_paintingThreads.at(place % s_paintingThreads.size());
-    if (thread.isNull()) {
-        thread = new QThreadPool(QCoreApplication::instance());
-        thread->setMaxThreadCount(1);
-    }
-    return *thread;
+    TrimHeapAtThreadEnd() = default;
+    ~TrimHeapAtThreadEnd() { TrimThisThreadsHeap(); }
+    TrimHeapAtThreadEnd(const TrimHeapAtThreadEnd&) = delete;
+    TrimHeapAtThreadEnd& operator=(const TrimHeapAtThreadEnd&) = delete;
+};
+
+void ReleaseLargeBlocks()
+{
+#if defined(__GLIBC__)
+    if (!s_largeBlocksHeld)
+        return;
+    constexpr int kDefaultThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+    s_largeBlocksHeld = false;
+#endif
 }
+
+// The painting threads of batches that ended, until the idle turn.
+std::vector<QPointer<QThreadPool>> s_retiringThreads;
+
+// The files of a batch are painted by a few threads of the batch's own, each taking the next file composed. Qt keeps
+// fonts per thread (its font caches and FreeType faces, with the font files mapped), so every painting thread loads
+// the report's fonts: each thread more costs memory and CPU, and beyond three no longer shortens a batch, as most of
+// a file's time is spent embedding its fonts. The threads end after the batch, and with them their fonts and heaps.
+int PaintingThreadCount() { return std::clamp(QThread::idealThreadCount() / 2, 1, 3); }
 
 } // namespace
 
 void GiveBackFreeMemoryWhenIdle()
 {
-#if defined(__GLIBC__)
     static QPointer<QTimer> pending;
     if (!pending.isNull() || QCoreApplication::instance() == nullptr)
         return;
@@ -950,22 +961,14 @@ void GiveBackFreeMemoryWhenIdle()
         pending = nullptr;
         if (s_batch != nullptr)
             return; // the batch gives it back when it ends
-        const bool afterBatch = s_largeBlocksHeld;
-        if (afterBatch) {
-            // glibc's defaults are back.
-            constexpr int kDefaultThreshold = 128 * 1024;
-            mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-            mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
-            s_largeBlocksHeld = false;
-        }
+        for (const QPointer<QThreadPool>& threads : s_retiringThreads)
+            delete threads.data();
+        s_retiringThreads.clear();
+#if defined(__GLIBC__)
         malloc_trim(0);
-        if (afterBatch)
-            for (const QPointer<QThreadPool>& thread : s_paintingThreads)
-                if (!thread.isNull())
-                    thread->start(&TrimThisThreadsHeap);
+#endif
     });
     pending->start(0);
-#endif
 }
 
 TPdfBatch::TPdfBatch() : m_previous(s_batch)
@@ -984,9 +987,25 @@ TPdfBatch::~TPdfBatch()
         job->writer.Cancel();
     }
     m_jobs.clear();
+    EndPainting();
     s_batch = m_previous;
     if (m_previous == nullptr)
         GiveBackFreeMemoryWhenIdle();
+}
+
+void TPdfBatch::EndPainting()
+{
+    if (m_previous == nullptr)
+        ReleaseLargeBlocks();
+    if (!m_threads)
+        return;
+    // The threads end at the idle turn after the batch, with their fonts and heaps, so the files are in place
+    // without waiting for that; the application object ends them if it goes first.
+    if (QCoreApplication::instance() != nullptr) {
+        m_threads->setParent(QCoreApplication::instance());
+        s_retiringThreads.emplace_back(m_threads.release());
+    }
+    m_threads.reset();
 }
 
 void TPdfBatch::Start(std::unique_ptr<Job> job)
@@ -995,7 +1014,14 @@ void TPdfBatch::Start(std::unique_ptr<Job> job)
     auto finished = std::make_shared<std::promise<void>>();
     started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    PaintingThread(m_jobs.size() - 1).start([&started, finished] {
+    if (!m_threads) {
+        m_threads = std::make_unique<QThreadPool>();
+        m_threads->setMaxThreadCount(PaintingThreadCount());
+        m_threads->setExpiryTimeout(-1);
+    }
+    m_threads->start([&started, finished] {
+        static thread_local TrimHeapAtThreadEnd trim;
+        (void)trim;
         started.Paint();
         finished->set_value();
     });
@@ -1018,6 +1044,7 @@ std::map<std::string, bool> TPdfBatch::Finish()
         made[job->fileName] = false;
     }
     m_jobs.clear();
+    EndPainting();
     return made;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QFont;
+class QThreadPool;
 class QPrinter;
 
 // Page geometry of an output: printer pixels, screen pixels (a 96 dpi picture, never the monitor) and twips.
@@ -76,13 +77,14 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 // core reaches it through the report host (printing/ReportHostQt.h).
 [[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
 
-// Once the event loop is idle again (GUI thread), the free memory of every heap goes back to the system: after a
-// PDF batch, and when a dialog that ran reports closes, so the next run does not land beside what it left. Many
-// calls before that idle turn give one trim.
+// Once the event loop is idle again (GUI thread), the painting threads of the batches that ended stop and the free
+// memory of every heap goes back to the system: after a PDF batch, and when a dialog that ran reports closes, so the
+// next run does not land beside what it left. Many calls before that idle turn give one trim.
 void GiveBackFreeMemoryWhenIdle();
 
 // While one lives (GUI thread), each PDF run composes its lines and asks its questions as always, and its file is
-// then painted on a thread of its own, so the files of a batch are written side by side. A run's success means
+// then painted by one of the batch's painting threads, so the files are written side by side and beside the
+// composing. A run's success means
 // only that it was composed; Finish waits for every file and puts it in place.
 class TPdfBatch
 {
@@ -100,6 +102,10 @@ public:
     void Start(std::unique_ptr<Job> job);
 
 private:
+    // The painting threads end, and their memory goes back.
+    void EndPainting();
+
     TPdfBatch* m_previous;
     std::vector<std::unique_ptr<Job>> m_jobs;
+    std::unique_ptr<QThreadPool> m_threads;
 };

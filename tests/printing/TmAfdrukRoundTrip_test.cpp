@@ -156,8 +156,8 @@ TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
     EXPECT_FALSE(fs::exists(dir.path() / "weg.pdf"));
 }
 
-// Each place in a batch has its painting thread: a batch of more files than places shares them and still gives
-// every file, as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
+// A batch has a few painting threads: a batch of many more files than threads shares them and still gives every
+// file, as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
 TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
 {
     const QString pdftotext = Tool("pdftotext", "poppler-utils");

@@ -1,0 +1,238 @@
+// Resident memory of a session beside the minimal Qt program (bench/MinimalWindow.cpp, started here as a process
+// of its own on the same platform and measured the same way: resident once its window is shown and the events are
+// done). The program's main window as main() builds it, with the realistic case open: after start, after a visit
+// of every contents entry, after ten previews (Ctrl+P, all sections, "voorbeeld op scherm", Escape) and after ten
+// reports (Ctrl+P, all sections to PDF), each once the program is idle again. Goal: the end within 20 MB of the
+// minimal program. The process runs this one benchmark, so its figures start from a fresh process.
+
+#include "app/AppMain.h"
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "base/MessageBox.h"
+#include "base/clock.h"
+#include "bench/ProgramHome.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulCalc.h"
+#include "casecalc/ZulIO.h"
+#include "framework/VynHoofdForm.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "printing/AfdrukDlg.h"
+#include "printing/ReportHostQt.h"
+#include "printing/SchermAf.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/tools/SampleCase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Deferred deletes, then whatever the idle loop does within `ms` (the memory given back after a dialog or batch).
+void Settle(int ms = 50)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (clock.elapsed() < ms);
+}
+
+// Runs `inside` once a modal widget of type T is up; false when none came.
+template <class T>
+bool WhenModalUp(const std::function<void()>& open, const std::function<void(T&)>& inside)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (widget == nullptr)
+            return;
+        poll.stop();
+        shown = true;
+        inside(*widget);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return shown;
+}
+
+bool PreviewOnce(TAfdrukDlg& dialog)
+{
+    const auto escape = [](TfrmTmSchermAf& preview) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && preview.isAncestorOf(focus) ? focus : &preview;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    };
+    return WhenModalUp<TfrmTmSchermAf>([&] { dialog.sbvoorbeeldClick(); }, escape);
+}
+
+// Ctrl+P on the main window; all sections ticked, `inside` run, the dialog closed.
+bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdrukDlg&)>& inside)
+{
+    bool done = false;
+    const bool shown = WhenModalUp<TAfdrukDlg>(
+        [&] {
+            // The offscreen platform gives the window back neither its activation nor its focus after a dialog.
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        },
+        [&](TAfdrukDlg& dialog) {
+            dialog.spAllesSelClick(true);
+            done = inside(dialog);
+            dialog.reject();
+        });
+    Settle();
+    return shown && done;
+}
+
+// The minimal program's resident memory once its window is up, in MB; 0 when it could not be measured.
+double MinimalProgramMegabytes()
+{
+    QProcess minimal;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZORPA_PRINT_RESIDENT"), QStringLiteral("1"));
+    minimal.setProcessEnvironment(env);
+    minimal.start(QCoreApplication::applicationDirPath() + QStringLiteral("/MinimalWindow"), {});
+    if (!minimal.waitForFinished(30000))
+        return 0;
+    return minimal.readAllStandardOutput().trimmed().toDouble();
+}
+
+void LoadSampleCase()
+{
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    SetFiscalYear(2022);
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+}
+
+void BM_SessionBesideMinimal(benchmark::State& state)
+{
+    QTemporaryDir texts;
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
+    double start = 0;
+    double contents = 0;
+    double previews = 0;
+    double reports = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMainWindow> window = CreateMainWindow();
+        auto* main = dynamic_cast<TfTmMain*>(window.get());
+        if (main == nullptr) {
+            state.SkipWithError("the main window is not the program's");
+            return;
+        }
+        window->show();
+        window->activateWindow();
+        for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
+            Settle(5);
+        LoadSampleCase();
+        const std::string caseFile = texts.path().toStdString() + "/Jansen";
+        SaveCase(caseFile, "");
+        main->OpenCaseFile(caseFile);
+        const QString textsFolder = QString::fromStdString(main->TextsFolder());
+        Settle(200);
+        start = ResidentMegabytes();
+        for (int entry = 0; entry < main->TocCount(); ++entry) {
+            main->GotoTocNr(entry);
+            window->repaint();
+            Settle(5);
+        }
+        Settle(200);
+        contents = ResidentMegabytes();
+        for (int i = 0; i < 10; ++i)
+            if (!WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); })) {
+                state.SkipWithError("the preview did not come up");
+                return;
+            }
+        Settle(200);
+        previews = ResidentMegabytes();
+        for (int i = 0; i < 10; ++i)
+            if (!WithPrintDialog(*window, [&](TAfdrukDlg& d) {
+                    d.sbPDFClick();
+                    return QDir(textsFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() == 11;
+                })) {
+                state.SkipWithError("the report did not reach its eleven PDF files");
+                return;
+            }
+        Settle(200);
+        reports = ResidentMegabytes();
+        window.reset();
+        Settle();
+    }
+    const double minimal = MinimalProgramMegabytes();
+    if (minimal <= 0)
+        state.SkipWithError("the minimal program did not report its memory");
+    state.counters["rss_start_MB"] = start;
+    state.counters["rss_contents_MB"] = contents;
+    state.counters["rss_10_previews_MB"] = previews;
+    state.counters["rss_10_reports_MB"] = reports;
+    state.counters["rss_minimal_MB"] = minimal;
+    state.counters["above_minimal_MB"] = reports - minimal;
+}
+BENCHMARK(BM_SessionBesideMinimal)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The main window takes the process's arguments for a document: leave it only the program name.
+    int qtArgc = 1;
+    const BenchProgramHome home;
+    QApplication app(qtArgc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallProgramServices();
+    InstallReportHost();
+    // No feed check over the network, and no box may wait for an answer.
+    SetFeedReaderFactory({});
+    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
+    const ScopedScreenInfo screen({1280, 1024, 96});
+    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
