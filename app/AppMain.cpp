@@ -3,6 +3,7 @@
 #include "app/AppStart.h"
 #include "app/QrtvAbout.h"
 #include "app/VynEnkelInst.h"
+#include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
@@ -22,9 +23,13 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Set when the system ends the session: the program then ends without asking or telling anything.
+bool s_sessionEnding = false;
 
 // The hand-overs the main window has not taken yet, in the order they came. One is taken when the window is shown
 // and no modal window is open (a start-up question, a dialog of the user's, the save question of the hand-over
@@ -38,6 +43,16 @@ public:
     {
         m_retry.setSingleShot(true);
         connect(&m_retry, &QTimer::timeout, this, [this] { RunGuarded("HandOverQueue.run", [this] { run(); }); });
+        window.installEventFilter(this);
+    }
+
+    // A closing window takes none, and the queue keeps a bounded number: a start refused here opens its document
+    // in a window of its own.
+    [[nodiscard]] bool Taking() const
+    {
+        const auto* main = dynamic_cast<const TVynHoofdForm*>(m_window.data());
+        return main != nullptr && !main->MainClosing &&
+               m_waiting.size() < static_cast<std::size_t>(TSingleInstance::kMaxHeld);
     }
 
     void Add(const QStringList& arguments)
@@ -79,6 +94,32 @@ private:
         }
     }
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == m_window) {
+            const auto* main = dynamic_cast<const TVynHoofdForm*>(m_window.data());
+            if (main != nullptr && main->MainClosing)
+                RunGuarded("HandOverQueue.closed", [this] { reportNotOpened(); });
+        }
+        return false;
+    }
+
+    // Cases handed over while the close's own question was open are not opened: the user is told which. Not when
+    // the system ends the session, which waits for no box.
+    void reportNotOpened()
+    {
+        std::string names;
+        for (const std::vector<std::string>& arguments : std::exchange(m_waiting, {})) {
+            const std::string document = HandOverDocument(arguments);
+            if (!document.empty())
+                names += "\r\n" + document;
+        }
+        if (names.empty() || s_sessionEnding)
+            return;
+        ShowMessageBox("Het programma is afgesloten voordat deze bestanden konden worden geopend:" + names,
+                       TMsgDlgType::mtWarning, mbOK, 0);
+    }
+
     QPointer<QWidget> m_window;
     std::deque<std::vector<std::string>> m_waiting;
     QTimer m_retry;
@@ -95,6 +136,7 @@ void ConnectHandOver(TSingleInstance& instance, QWidget& window)
         if (queue != nullptr)
             queue->Add(arguments);
     };
+    instance.TakingHandOvers = [queue] { return queue != nullptr && queue->Taking(); };
     // What came while the program was starting (in a start-up question's loop, say) is taken as well.
     instance.DeliverHeld();
 }
@@ -173,6 +215,7 @@ void EndSessionOnTermination(QWidget& window)
 {
     QPointer<QWidget> target(&window);
     InstallTerminationHandler([target] {
+        s_sessionEnding = true;
         if (auto* main = dynamic_cast<TVynHoofdForm*>(target.data()))
             main->EndSession();
         else
@@ -205,9 +248,11 @@ int RunProgram(int& argc, char** argv)
         return 0;
     InstallProgramServices();
     const auto window = OpenMainWindow([&instance](QMainWindow& main) {
-        ConnectHandOver(instance, main);
         // Not the last window closed: an open help or tool window must not keep a program without its main window.
         EndProgramWithWindow(main);
+        // After the watch above: the filter installed last runs first, so the hand-overs not taken are reported
+        // while the program can still show a box.
+        ConnectHandOver(instance, main);
         EndSessionOnTermination(main);
     });
     const int code = QApplication::exec();

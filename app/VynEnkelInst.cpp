@@ -35,6 +35,9 @@ namespace {
 constexpr quint32 kMagic = 0x5A4F5250; // "ZORP"
 constexpr int kConnectTries = 20;
 constexpr int kConnectWaitMs = 100;
+// The first copy's answer to a hand-over, sent before it closes the connection.
+constexpr char kTaken = 'A';
+constexpr char kRefused = 'R';
 
 QString fileStem(const std::string& name)
 {
@@ -242,9 +245,16 @@ private:
             const QByteArray message = std::exchange(m_message, {});
             end();
             if (n == 0)
-                m_owner.receive(message);
+                answer(m_owner.receive(message) ? kTaken : kRefused);
             return;
         }
+    }
+    void answer(char reply) const
+    {
+        ssize_t n = 0;
+        do
+            n = ::send(m_descriptor, &reply, 1, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
     }
     void end()
     {
@@ -369,12 +379,24 @@ bool TSingleInstance::handOver(const QStringList& arguments)
         else
             break;
     }
-    // The end of the message; then wait (briefly) until the first copy has read it and closed its end.
+    // The end of the message; then wait (briefly) for the first copy's answer.
     ::shutdown(fd, SHUT_WR);
-    char byte = 0;
-    while (::recv(fd, &byte, 1, 0) > 0) {
+    char reply = 0;
+    ssize_t n = 0;
+    do
+        n = ::recv(fd, &reply, 1, 0);
+    while (n < 0 && errno == EINTR);
+    if (written != message.size())
+        return false;
+    if (n == 1) {
+        char rest = 0;
+        while (::recv(fd, &rest, 1, 0) > 0) {
+        }
+        return reply == kTaken;
     }
-    return written == message.size();
+    // No answer in time: the first copy is busy and reads the message once it is back. Closed without an answer:
+    // it was ending, and this start opens the document itself.
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
 void TSingleInstance::acceptConnection()
@@ -430,17 +452,22 @@ bool ParseHandOver(const QByteArray& message, QStringList& arguments)
     return true;
 }
 
-void TSingleInstance::receive(const QByteArray& message)
+bool TSingleInstance::receive(const QByteArray& message)
 {
     QStringList arguments;
     if (!ParseHandOver(message, arguments))
-        return;
+        return false;
+    if (TakingHandOvers && !TakingHandOvers())
+        return false;
+    if (!OnHandOver && m_held.size() >= static_cast<std::size_t>(kMaxHeld))
+        return false;
     if (m_window != nullptr)
         RestoreAndRaise(*m_window);
     if (OnHandOver)
         OnHandOver(arguments.mid(0, kMaxArguments));
-    else if (m_held.size() < static_cast<std::size_t>(kMaxHeld))
+    else
         m_held.push_back(arguments.mid(0, kMaxArguments));
+    return true;
 }
 
 void TSingleInstance::DeliverHeld()

@@ -40,8 +40,9 @@ public:
     explicit TSingleInstance(const std::string& name, const QString& folder = {}, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // True: this process goes on and runs (it is the first, or the check could not be made). False: another copy
-    // runs and has been handed `arguments`; this process must end (exit code 0) without showing anything.
+    // True: this process goes on and runs (it is the first, the check could not be made, or the running copy did
+    // not take the hand-over). False: another copy runs and has taken `arguments`; this process must end (exit
+    // code 0) without showing anything.
     [[nodiscard]] bool Check(const QStringList& arguments);
     // This process holds the lock and listens.
     [[nodiscard]] bool IsFirst() const { return m_listenFd >= 0; }
@@ -55,6 +56,10 @@ public:
     void DeliverHeld();
     // At most this many hand-overs are held; a later one is refused (the program is not taking them).
     static constexpr int kMaxHeld = 64;
+    // Asked before a hand-over is taken: false refuses it (the program is ending, or has too many waiting). Every
+    // hand-over is answered, so a later start that is refused, or gets no answer because this copy ended, runs
+    // on its own and opens its document itself. Unset: every hand-over is taken.
+    std::function<bool()> TakingHandOvers;
 
     // The user id of the process at the other end of a connected local socket, -1 when unknown (tests replace it).
     std::function<long(qintptr descriptor)> PeerUserId;
@@ -71,7 +76,8 @@ private:
     class Connection;
     void stopListening();
     void acceptConnection();
-    void receive(const QByteArray& message);
+    // Whether the hand-over was taken.
+    bool receive(const QByteArray& message);
     [[nodiscard]] bool isOwnUser(qintptr descriptor) const;
 
     QString m_lockName;

@@ -28,8 +28,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <chrono>
 #include <filesystem>
-
+#include <future>
 #include <memory>
 #include <sys/stat.h>
 
@@ -127,6 +128,55 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
     EXPECT_EQ(WindowData().CurrentDocument(), file);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
+}
+
+// A case handed over while the close's save question is open waits for that question; answered "Nee", the
+// program ends without opening it and says which case it did not open. A start after that runs on its own.
+TEST_F(RealMainTest, ACaseHandedOverWhileTheProgramClosesIsNamedAsNotOpened)
+{
+    const std::string file = caseFile("Jansen", "Jan");
+    TfTmMain& m = start();
+    testsupport::TempDir runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
+    const QString folder = QString::fromStdString(runtime.path().string());
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    ConnectHandOver(first, m);
+    // A later start, on a thread of its own so that this loop answers it: whether it gave way.
+    const auto laterStart = [&] {
+        auto later = std::async(std::launch::async, [&] {
+            TSingleInstance start(kSingleInstanceName, folder);
+            return start.Check({QString::fromStdString(file + ".S22V")});
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+        return !later.get();
+    };
+    DocumentModified = true;
+    std::vector<std::string> texts;
+    bool tookIt = false;
+    const ScopedOverride<MessageBoxHandler> questions(SetMessageBoxHandler, [&](const MessageBoxRequest& request) {
+        texts.push_back(request.text);
+        if (texts.size() > 1)
+            return DefaultModalResult(request.buttons);
+        // The save question is modal, as the real box is.
+        QDialog question(&m);
+        question.setModal(true);
+        question.show();
+        tookIt = laterStart();
+        QTest::qWait(300);
+        return mrNo;
+    });
+    m.close();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(tookIt);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_THAT(texts[0], HasSubstr("Wilt u het bestand opslaan?"));
+    EXPECT_EQ(texts[1],
+              "Het programma is afgesloten voordat deze bestanden konden worden geopend:\r\n" + file + ".S22V");
+    EXPECT_TRUE(WindowData().CurrentDocument().empty());
+    EXPECT_FALSE(laterStart());
 }
 
 #ifdef ZORPA_PROGRAM

@@ -1,11 +1,13 @@
 // An edit made while its page's recalculation runs is queued behind it. In the real main window it belongs to the
 // case and the form it was made in: New, Open or an undo before it runs drop it (the case they leave neither holds
 // its value nor counts as modified), and its undo entry (the typing's, the paste's) stays only when it lands.
+#include "app/tools/TmErfbelasting.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynSubForm.h"
+#include "framework/wtAlg32Forms.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakeFileDialogs.h"
 
@@ -13,8 +15,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -117,6 +123,45 @@ TEST_F(QueuedEditTest, AQueuedEditLandsOnlyInTheCaseAndFormItWasMadeIn)
             Main().close();
             apptest::settle();
         }
+}
+
+// A tool's inputs are not the case's: the tool puts back the case's modified flag when it closes. An acquisition
+// typed while the tool's recalculation runs, and the tool closed before that ends: the queued edit goes with the
+// tool, and neither writes its field afterwards nor marks the case.
+TEST_F(QueuedEditTest, AnEditQueuedInAToolDialogIsDroppedWhenTheToolCloses)
+{
+    Start();
+    ASSERT_FALSE(DocumentModified);
+    bool reached = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        apptest::settle();
+        reached = true;
+        auto* form = dynamic_cast<TVynForm*>(dialog);
+        auto* grid = dialog->findChild<TKolomGrid*>(QStringLiteral("kgBelasteVerkrijging"));
+        ASSERT_TRUE(form != nullptr && grid != nullptr);
+        ClickCell(grid, 0, 0);
+        QLineEdit* editor = grid->InplaceEditor();
+        ASSERT_TRUE(editor != nullptr && editor->isVisible());
+        form->RecalcBusy = true;
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("123456"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ASSERT_EQ(ErfbelastingTool.Verkrijging, 0) << "queued, not yet written";
+        // Closed before the pass ends (as from a box the pass shows).
+        const QPointer<QDialog> alive(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("spbTerug")), Qt::LeftButton);
+        ASSERT_TRUE(alive == nullptr || !alive->isVisible());
+        if (alive != nullptr)
+            form->RecalcBusy = false;
+    });
+    RunMenu("Erfbelasting1");
+    apptest::settle();
+
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(ErfbelastingTool.Verkrijging, 0);
+    EXPECT_FALSE(DocumentModified);
 }
 
 } // namespace

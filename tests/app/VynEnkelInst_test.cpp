@@ -19,10 +19,14 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +68,17 @@ public:
 
 bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
+// A later start on a thread of its own, so that this thread's loop answers it: whether it gave way.
+bool gaveWay(const QString& folder, const QStringList& arguments)
+{
+    auto later = std::async(std::launch::async, [&] {
+        TSingleInstance start(kSingleInstanceName, folder);
+        return start.Check(arguments);
+    });
+    EXPECT_TRUE(waitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return !later.get();
+}
+
 } // namespace
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirstAndGivesWay)
@@ -102,6 +117,46 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirstAndGivesWay)
     ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
     EXPECT_TRUE(received[1].isEmpty());
     EXPECT_FALSE(window.isMinimized());
+}
+
+// A hand-over the running copy does not take is answered so: the later start then runs on its own and opens its
+// document itself, instead of ending as if it had been taken.
+TEST_F(SingleInstanceTest, AStartTheRunningCopyDoesNotTakeRunsOnItsOwn)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    const QStringList document{QStringLiteral("/home/jan/Jansen.S22V")};
+    // Before there is a window, hand-overs are held up to a limit.
+    for (int i = 0; i < TSingleInstance::kMaxHeld; ++i)
+        ASSERT_TRUE(gaveWay(folder(), document)) << i;
+    EXPECT_FALSE(gaveWay(folder(), document));
+    std::vector<QStringList> received;
+    first.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
+    first.DeliverHeld();
+    EXPECT_EQ(received.size(), static_cast<std::size_t>(TSingleInstance::kMaxHeld));
+
+    // The window takes them until it no longer does (it is closing).
+    received.clear();
+    bool taking = true;
+    first.TakingHandOvers = [&] { return taking; };
+    EXPECT_TRUE(gaveWay(folder(), document));
+    taking = false;
+    EXPECT_FALSE(gaveWay(folder(), document));
+    EXPECT_EQ(received.size(), 1u);
+}
+
+TEST_F(SingleInstanceTest, AStartWhoseRunningCopyEndsBeforeAnsweringRunsOnItsOwn)
+{
+    auto first = std::make_unique<TSingleInstance>(kSingleInstanceName, folder());
+    ASSERT_TRUE(first->Check({}));
+    auto later = std::async(std::launch::async, [f = folder()] {
+        TSingleInstance start(kSingleInstanceName, f);
+        return start.Check({QStringLiteral("/home/jan/Jansen.S22V")});
+    });
+    // The running copy ends before its loop gets to the connection.
+    QThread::msleep(300);
+    first.reset();
+    EXPECT_TRUE(later.get());
 }
 
 TEST_F(SingleInstanceTest, FirstRunsAgainOnceTheLockIsReleased)
