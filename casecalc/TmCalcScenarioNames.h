@@ -18,7 +18,8 @@
 [[nodiscard]] inline std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
 
 // The base situation as the timeline chart reads it: parent 2 dies first (EersteStervende 1), and the totals of
-// asset groups 1 to 3 (row bezitrij::Totaal of each group), summed wide so three large totals cannot overflow.
+// asset groups 1 to 3 (row bezitrij::Totaal of each group), summed wide so three large totals cannot overflow:
+// after a calculation the figure of TotaalBezitNu, read from the base situation the chart draws.
 [[nodiscard]] inline bool Ouder2OverlijdtEerst(const TUitgangssituatie& b) { return b.EersteStervende == 1; }
 [[nodiscard]] inline std::int64_t TotaalBezitGroep1tot3(const TUitgangssituatie& b)
 {

@@ -3,7 +3,11 @@
 
 #include "casecalc/TmCalcScenarioNames.h"
 
+#include "casecalc/CaseFields.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "tests/casecalc/casefixture.h"
+#include "tests/tools/SampleCase.h"
 
 #include <cstddef>
 
@@ -81,6 +85,31 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
     b.Bezit[4][bezitrij::Totaal].Waarde = 7; // groups 4 and 5 do not count
     b.Bezit[3][19].Waarde = 9; // nor do rows other than the total
     EXPECT_EQ(TotaalBezitGroep1tot3(b), 3'999'999'999LL);
+}
+
+// The case's present estate has two figures, each under one name: TotaalBezitNu, what the testament forms divide
+// (the joint group and each parent's group), and the scenarios' HuidigBezit, which adds what is always private.
+// The timeline chart's wide sum over the base situation is TotaalBezitNu's figure.
+TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
+{
+    for (const bool partner : {true, false}) {
+        SCOPED_TRACE(partner ? "a couple" : "without a partner");
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        LoadRealisticCase("t");
+        if (!partner)
+            Str40[str40::GebDatumOuder2] = "";
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+        const auto group = [](int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde.get(); };
+        ASSERT_NE(group(bgOuder1Prive), 0);
+        EXPECT_EQ(TotaalBezitGroep1tot3(Uitgangssituatie), TotaalBezitNu);
+        if (partner) {
+            EXPECT_EQ(Uitgangssituatie.HuidigBezit, TotaalBezitNu + group(bgOuder1Prive) + group(bgOuder2Prive));
+        } else {
+            EXPECT_EQ(Uitgangssituatie.HuidigBezit, group(bgOuder1) + group(bgOuder1Prive));
+        }
+    }
 }
 
 TEST(ScenarioNames, ToolNames)
