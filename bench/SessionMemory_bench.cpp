@@ -122,6 +122,16 @@ bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdrukDlg&)>
     return shown && done;
 }
 
+// Counted without a name filter, whose wildcard would map the regular-expression library into the figure.
+int PdfFilesIn(const QString& folder)
+{
+    int count = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        if (name.endsWith(QStringLiteral(".pdf")))
+            ++count;
+    return count;
+}
+
 // The minimal program's resident memory once its window is up, in MB; 0 when it could not be measured.
 double MinimalProgramMegabytes()
 {
@@ -190,7 +200,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         for (int i = 0; i < 10; ++i)
             if (!WithPrintDialog(*window, [&](TAfdrukDlg& d) {
                     d.sbPDFClick();
-                    return QDir(textsFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() == 11;
+                    return PdfFilesIn(textsFolder) == 11;
                 })) {
                 state.SkipWithError("the report did not reach its eleven PDF files");
                 return;
