@@ -148,26 +148,32 @@ std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
 } // namespace
 
 // The shown document laid out on the pages of its content, for the page of the cursor. The copy holds the blocks
-// from the start up to the cursor's: an edit drops the copied blocks from the edited one on, and the copy grows
-// again to the cursor a piece at a time. Every change is at the copy's end, where the layout has least to redo, so
-// neither a key nor a move copies or lays out the document whole. Content a block-wise copy cannot hold (tables,
-// lists, objects) falls back to a copy of the whole document after each edit.
+// from the start up to the cursor's: an edit marks the copied blocks from the edited one on as stale, and the copy
+// drops them and grows again to the cursor a piece at a time. Every change is at the copy's end, where the layout has
+// least to redo, and each call does at most a budget of that work, so neither a key nor a move copies or lays out
+// the document whole. Content a block-wise copy cannot hold (tables, lists, objects) falls back to a copy of the
+// whole document after each edit.
 class RtfPageTracker final : public QObject
 {
 public:
     RtfPageTracker(const RtfContent& content, QTextDocument& shown) : m_page(content.page), m_shown(&shown)
     {
-        connect(&shown, &QTextDocument::contentsChange, this, [this](int position, int, int) { DropFrom(position); });
+        connect(&shown, &QTextDocument::contentsChange, this, [this](int position, int, int) {
+            m_staleFrom = m_staleFrom < 0 ? position : std::min(m_staleFrom, position);
+        });
     }
 
     [[nodiscard]] const QTextDocument* Shown() const { return m_shown; }
 
-    // The page (from 0) of `position` of the shown document; -1 while the copy does not reach it after growing
-    // for `budgetMs` (negative: no limit).
+    // The page (from 0) of `position` of the shown document; -1 while the copy does not reach it after working for
+    // `budgetMs` (negative: no limit). A piece of work is always done, so a short document answers at once.
     int PageOf(int position, int budgetMs)
     {
         if (!m_shown)
             return 0;
+        QElapsedTimer clock;
+        clock.start();
+        const auto inBudget = [&clock, budgetMs] { return budgetMs < 0 || clock.elapsed() < budgetMs; };
         if (!m_whole && !SameSettings())
             Reset();
         if (!m_whole && !m_shown->rootFrame()->childFrames().isEmpty()) {
@@ -177,11 +183,16 @@ public:
         const QTextBlock target = m_shown->findBlock(position);
         if (!target.isValid())
             return 0;
-        if (!m_whole && !GrowTo(target.blockNumber(), budgetMs) && !m_whole)
-            return -1;
-        if (m_whole && (!m_copy || m_copyRevision != m_shown->revision())) {
-            m_copy = RtfPagedBody(Content(), *m_shown);
-            m_copyRevision = m_shown->revision();
+        if (m_whole) {
+            if (!m_copy || m_copyRevision != m_shown->revision()) {
+                // A whole copy is one long step: only where there is time for it or the document is short.
+                if (budgetMs >= 0 && budgetMs < kWholeCopyBudgetMs && m_shown->characterCount() > kShortDocument)
+                    return -1;
+                m_copy = RtfPagedBody(Content(), *m_shown);
+                m_copyRevision = m_shown->revision();
+            }
+        } else if (!DropStale(inBudget) || !GrowTo(target.blockNumber(), inBudget)) {
+            return m_whole ? PageOf(position, budgetMs) : -1;
         }
         const QTextBlock block = m_copy->findBlockByNumber(target.blockNumber());
         if (!block.isValid())
@@ -195,7 +206,12 @@ public:
         return std::max(0, static_cast<int>((y + 0.01) / m_copy->pageSize().height()));
     }
 
+    // The budget from which a whole copy is made in one step.
+    static constexpr int kWholeCopyBudgetMs = 10;
+
 private:
+    static constexpr int kShortDocument = 20000;
+
     // The page measures are all RtfPagedBody takes of the content.
     [[nodiscard]] RtfContent Content() const
     {
@@ -221,6 +237,7 @@ private:
     {
         m_whole = false;
         m_blocks = 0;
+        m_staleFrom = -1;
         QTextDocument empty;
         empty.setDefaultFont(m_shown->defaultFont());
         empty.setUseDesignMetrics(m_shown->useDesignMetrics());
@@ -231,44 +248,65 @@ private:
         m_copy->setUndoRedoEnabled(false);
     }
 
-    void DropFrom(int position)
+    // Drops the copied blocks an edit touched, from the end a piece at a time (the layout has least to redo there);
+    // false when the budget ran out first.
+    template <typename InBudget>
+    bool DropStale(const InBudget& inBudget)
     {
-        if (m_whole || !m_copy || m_blocks == 0)
-            return;
-        const QTextBlock last = m_copy->lastBlock();
-        if (position >= last.position() + last.length())
-            return; // after the copied blocks
-        const int first = m_copy->findBlock(position).blockNumber();
-        if (first <= 0) {
-            Reset();
-            return;
+        if (m_staleFrom < 0)
+            return true;
+        if (m_blocks == 0) {
+            m_staleFrom = -1;
+            return true;
         }
-        // Block `first` and those after it go with the separator before it; the block before keeps its formats.
-        const QTextBlock keep = m_copy->findBlockByNumber(first - 1);
-        QTextCursor cursor(m_copy.get());
-        cursor.setPosition(keep.position() + keep.length() - 1);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        m_blocks = first;
-        const QTextBlock shown = m_shown->findBlockByNumber(first - 1);
-        cursor.setBlockFormat(shown.blockFormat());
-        cursor.setBlockCharFormat(shown.charFormat());
+        // Up to the first edit the two documents are the same, positions included.
+        const QTextBlock last = m_copy->lastBlock();
+        const int first =
+            m_staleFrom >= last.position() + last.length() ? m_blocks : m_copy->findBlock(m_staleFrom).blockNumber();
+        const bool drop = m_blocks > first;
+        for (bool piece = true; m_blocks > first; piece = false) {
+            if (!piece && !inBudget())
+                return false;
+            const int from = std::max(first, m_blocks - 256);
+            if (from <= 0) {
+                Reset();
+                return true;
+            }
+            // Block `from` and those after it go with the separator before it.
+            const QTextBlock keep = m_copy->findBlockByNumber(from - 1);
+            QTextCursor cursor(m_copy.get());
+            cursor.setPosition(keep.position() + keep.length() - 1);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            m_blocks = from;
+        }
+        // The block before keeps its formats.
+        if (drop) {
+            const QTextBlock shown = m_shown->findBlockByNumber(first - 1);
+            QTextCursor cursor(m_copy.get());
+            cursor.movePosition(QTextCursor::End);
+            cursor.setBlockFormat(shown.blockFormat());
+            cursor.setBlockCharFormat(shown.charFormat());
+        }
+        m_staleFrom = -1;
+        return true;
     }
 
-    // Copies blocks until block `last` is in, laying them out as they come; false when `budgetMs` ran out first
-    // or the content needs the whole copy.
-    bool GrowTo(int last, int budgetMs)
+    // Copies blocks until block `last` is in, laying them out as they come; false when the budget ran out first or
+    // the content needs the whole copy.
+    template <typename InBudget>
+    bool GrowTo(int last, const InBudget& inBudget)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (m_blocks <= last) {
+        for (bool piece = true; m_blocks <= last; piece = false) {
+            if (!piece && !inBudget())
+                return false;
             // A piece of some thousand characters: one change and one layout step each.
             int characters = 0;
             QTextCursor cursor(m_copy.get());
             cursor.movePosition(QTextCursor::End);
             cursor.beginEditBlock();
             for (QTextBlock block = m_shown->findBlockByNumber(m_blocks);
-                 block.isValid() && m_blocks <= last && characters < 16384; block = block.next()) {
+                 block.isValid() && m_blocks <= last && characters < 4096; block = block.next()) {
                 characters += block.length() + 64;
                 if (!Append(cursor, block)) {
                     cursor.endEditBlock();
@@ -279,8 +317,6 @@ private:
             }
             cursor.endEditBlock();
             (void)m_copy->documentLayout()->blockBoundingRect(m_copy->lastBlock());
-            if (budgetMs >= 0 && m_blocks <= last && clock.elapsed() >= budgetMs)
-                return false;
         }
         return true;
     }
@@ -319,6 +355,7 @@ private:
     int m_blocks = 0; // blocks of the shown document in the copy
     bool m_whole = false;
     int m_copyRevision = -1;
+    int m_staleFrom = -1; // the first position of the shown document an edit changed since the copy followed it
 };
 
 TRtfFileInfo::TRtfFileInfo() { Reset(); }
@@ -438,12 +475,12 @@ TRTFEdit::TRTFEdit(const TwoPhaseKey& key, QWidget* parent) : VynForm(key, paren
     m_timer->setInterval(100);
     m_timer->setProperty("tag", 0);
     connect(m_timer, &QTimer::timeout, this, [this] { MultyDocPrint1Timer(); });
-    // The copy for the page number grows between the events, so keys and moves stay prompt in a long document.
+    // The copy for the page number grows once the typing pauses, in short steps between the events, so keys and
+    // moves stay prompt in a long document.
     m_pageTimer = new QTimer(this);
     m_pageTimer->setObjectName(QStringLiteral("PageTimer"));
     m_pageTimer->setSingleShot(true);
-    m_pageTimer->setInterval(0);
-    connect(m_pageTimer, &QTimer::timeout, this, [this] { ShowCursorPage(15); });
+    connect(m_pageTimer, &QTimer::timeout, this, [this] { ShowCursorPage(RtfPageTracker::kWholeCopyBudgetMs, 0); });
 }
 
 TRTFEdit::~TRTFEdit()
@@ -509,6 +546,11 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     document.Content.body->setUndoRedoEnabled(false);
     document.Content.body->setDocumentMargin(20);
     document.Content.body->setUndoRedoEnabled(true);
+    // Paragraphs run left to right, as RTF has them without a mark of their own. Said once for the document, the
+    // layout need not look into the text of every paragraph after an edit for its direction.
+    QTextOption option = document.Content.body->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document.Content.body->setDefaultTextOption(option);
     editor->setDocument(document.Content.body.get());
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const RtfPage& p = document.Content.page;
@@ -701,11 +743,11 @@ void TRTFEdit::RTFXYPosChanged()
     const QTextCursor cursor = doc->Editor->textCursor();
     SetStatus(1, QStringLiteral("Reg:") + QString::number(cursor.blockNumber() + 1));
     SetStatus(2, QStringLiteral("Kol:") + QString::number(cursor.positionInBlock() + 1));
-    ShowCursorPage(8);
+    ShowCursorPage(2, 300);
     m_ruler->Show(doc->Editor, doc->Content.page.margL);
 }
 
-void TRTFEdit::ShowCursorPage(int budgetMs)
+void TRTFEdit::ShowCursorPage(int budgetMs, int retryMs)
 {
     m_pageTimer->stop();
     TRtfFileInfo* doc = CurrentDocument();
@@ -716,7 +758,7 @@ void TRTFEdit::ShowCursorPage(int budgetMs)
         m_pages = std::make_unique<RtfPageTracker>(doc->Content, *shown);
     const int page = m_pages->PageOf(doc->Editor->textCursor().position(), budgetMs);
     if (page < 0) {
-        m_pageTimer->start();
+        m_pageTimer->start(retryMs);
         return;
     }
     SetStatus(0, QStringLiteral("Pag:") + QString::number(page + 1));
@@ -1051,7 +1093,7 @@ void TRTFEdit::Print1Click()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc)
         return;
-    ShowCursorPage(-1);
+    ShowCursorPage(-1, 0);
     TwoPhasePtr<TRTFPrintDlg> dialog(CreateTwoPhase<TRTFPrintDlg>(this));
     dialog->ActiveDoc1->setText(QStringLiteral("Huidige document is: ") + m_tabs->tabText(CurrentIndex()));
     dialog->RB3->setText(dialog->RB3->text() + QStringLiteral(" (pagina ") + QString::number(CurrentPage) +

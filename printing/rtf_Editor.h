@@ -151,9 +151,9 @@ private:
     bool EnsurePrinter();
     void SetStatus(int panel, const QString& text);
     void UpdateToolbar();
-    // Shows the page of the cursor once the copy laid out on the pages reaches it, growing the copy within
-    // `budgetMs` (negative: the whole way) and the rest later, a piece at a time.
-    void ShowCursorPage(int budgetMs);
+    // Shows the page of the cursor once the copy laid out on the pages reaches it, working on the copy for
+    // `budgetMs` (negative: the whole way) and going on after `retryMs`, a piece at a time.
+    void ShowCursorPage(int budgetMs, int retryMs);
 
     QStackedWidget* m_stack = nullptr;
     QTabBar* m_tabs = nullptr;
