@@ -1,7 +1,8 @@
 // Every dialog and window the user can open from the main window, by its own way in (key, menu item, button):
 // F1 asks for its own help page, Escape closes it, and it opens centred over its owner within a 1024 x 768
 // screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
-// the field asked about; message boxes shown while no window is active still open over the main window.
+// the field asked about; message boxes shown while no window is active still open over the main window. The RTF
+// editor's save question and its file dialogs come on screen painted and take a typed path.
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "controls/Rekmach.h"
@@ -10,6 +11,7 @@
 #include "gui/MessageBoxQt.h"
 #include "gui/ProgramState.h"
 #include "platform/DialogPlacement.h"
+#include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/ScreenInfo.h"
 #include "printing/ReportHostQt.h"
@@ -20,19 +22,29 @@
 #include "tests/doubles/FakePrinterService.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -374,6 +386,155 @@ TEST_F(DialogKeysTest, MessageBoxesOpenOverTheMainWindowAlsoWhenNoWindowIsActive
     for (const auto& [text, frame] : shown)
         ExpectCentredOn(frame, mainFrame, work, text);
     EXPECT_EQ(shown.back().first, "Er is geen printer ge\xEFnstalleerd.");
+}
+
+// What a modal dialog shows the user while its loop runs: on screen, exposed, the modal window, holding the focus,
+// and painted (what reached the screen, not only what it would paint).
+struct OnScreen
+{
+    std::string title;
+    bool visible = false;
+    bool exposed = false;
+    bool modal = false;
+    bool focused = false;
+    bool painted = false;
+};
+
+bool OneColour(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = rgb.pixel(0, 0);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+OnScreen LookAt(QWidget* dialog)
+{
+    OnScreen seen;
+    seen.title = dialog->windowTitle().toStdString();
+    seen.visible = dialog->isVisible();
+    seen.exposed = QTest::qWaitForWindowExposed(dialog) && dialog->windowHandle()->isExposed();
+    seen.modal = QApplication::activeModalWidget() == dialog;
+    seen.focused = QTest::qWaitForWindowActive(dialog) && QApplication::focusWidget() != nullptr &&
+                   dialog->isAncestorOf(QApplication::focusWidget());
+    // The screen's copy of the window: what was painted and flushed, which its own grab() would not show.
+    for (int i = 0; i < 100 && !seen.painted; ++i) {
+        apptest::settle();
+        const QImage shot = dialog->screen()->grabWindow(dialog->winId()).toImage();
+        seen.painted = shot.size() == dialog->size() && !OneColour(shot) && !OneColour(dialog->grab().toImage());
+        if (!seen.painted)
+            QTest::qWait(20);
+    }
+    return seen;
+}
+
+void ExpectOnScreen(const OnScreen& seen, const std::string& title)
+{
+    EXPECT_EQ(seen.title, title);
+    EXPECT_TRUE(seen.visible) << title;
+    EXPECT_TRUE(seen.exposed) << title;
+    EXPECT_TRUE(seen.modal) << title;
+    EXPECT_TRUE(seen.focused) << title;
+    EXPECT_TRUE(seen.painted) << title;
+}
+
+// Ctrl+P, one section "afdruk naar editor", an edit, "Openen" with a typed path, "Sluiten" on the opened document,
+// "Sluiten" on the edited one: the save question, then "Ja" and a typed name. The real boxes and file dialogs,
+// each on screen and painted while it waits, and each answer typed into it reaches the editor.
+TEST_F(DialogKeysTest, TheEditorsSaveQuestionAndFileDialogsComeOnScreenPaintedAndTakeATypedPath)
+{
+    Start();
+    const MessageBoxHandler previousBoxes = SetMessageBoxHandler(&ShowQtMessageBox);
+    std::unique_ptr<FileDialogs> fakeDialogs = SetFileDialogs(std::make_unique<QtFileDialogs>());
+    const ScopeExit restore([&] {
+        SetMessageBoxHandler(previousBoxes);
+        SetFileDialogs(std::move(fakeDialogs));
+    });
+    const std::string opened = docs() + "brief.rtf";
+    {
+        std::ofstream out(opened, std::ios::binary);
+        out << "{\\rtf1\\ansi Een brief aan de notaris.\\par}";
+    }
+    const std::string saved = docs() + "bewaard.rtf";
+
+    std::vector<OnScreen> seen;
+    std::vector<std::string> questions;
+    std::vector<QString> tabsAfterOpen;
+    bool editorReached = false;
+    DialogWalker walker;
+    walker.ready = [] { return !PrintEngine().ReportOpen; };
+    // A check box takes a click on its box.
+    const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    walker.inside["TAfdrukDlg"] = [&tick](QWidget* dialog) {
+        tick(dialog->findChild<QCheckBox*>(QStringLiteral("cbSel1")));
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+    };
+    walker.inside["QMessageBox"] = [&](QWidget* box) {
+        seen.push_back(LookAt(box));
+        questions.push_back(qobject_cast<QMessageBox*>(box)->text().toStdString());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    // The path typed into the name field, then Enter.
+    walker.inside["QFileDialog"] = [&](QWidget* dialog) {
+        seen.push_back(LookAt(dialog));
+        const bool save = qobject_cast<QFileDialog*>(dialog)->acceptMode() == QFileDialog::AcceptSave;
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_TRUE(field != nullptr && dialog->isAncestorOf(field));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromStdString(save ? saved : opened));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    walker.inside["TRTFEdit"] = [&](QWidget* editor) {
+        editorReached = true;
+        const auto click = [editor](const char* name) {
+            auto* button = editor->findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            QTest::mouseClick(button, Qt::LeftButton);
+            apptest::settle();
+        };
+        tick(editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen")));
+        QWidget* text = editor->findChild<QStackedWidget*>(QStringLiteral("Editors"))->currentWidget();
+        QTest::mouseClick(qobject_cast<QTextEdit*>(text)->viewport(), Qt::LeftButton);
+        QTest::keyClicks(text, QStringLiteral("Zorgvuldig"));
+        click("OpenDoc1");
+        auto* tabs = editor->findChild<QTabBar*>(QStringLiteral("TabSet1"));
+        for (int i = 0; i < tabs->count(); ++i)
+            tabsAfterOpen.push_back(tabs->tabText(i));
+        click("CloseDoc1");
+        click("CloseDoc1");
+    };
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Press(Qt::Key_P, Qt::ControlModifier);
+    WaitForNoDialog();
+    apptest::settle();
+
+    ASSERT_TRUE(editorReached) << [&] {
+        std::string all;
+        for (const std::string& s : walker.seen)
+            all += s + " ";
+        for (const std::string& s : questions)
+            all += "| " + s;
+        return all;
+    }();
+    ASSERT_EQ(seen.size(), 3u);
+    ExpectOnScreen(seen[0], "Openen");
+    ExpectOnScreen(seen[1], "Bevestiging");
+    ExpectOnScreen(seen[2], "Opslaan tekst bestand WetVerdel als:");
+    EXPECT_EQ(tabsAfterOpen.size(), 2u);
+    EXPECT_EQ(tabsAfterOpen.back(), QStringLiteral("brief.rtf"));
+    EXPECT_EQ(questions, std::vector<std::string>{"Editor-bestand WetVerdel is gewijzigd. Eerst opslaan?"});
+    std::ifstream in(saved, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written.rfind("{\\rtf", 0), 0u) << written.substr(0, 40);
+    EXPECT_NE(written.find("Zorgvuldig"), std::string::npos);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 } // namespace
