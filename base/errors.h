@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Run-time errors of the checked arithmetic and conversions. The original ran with overflow and range checks
 // on; these carry the same failures as exceptions whose message names the offending value.
@@ -13,6 +14,10 @@ class CalcLimitError : public std::runtime_error
 public:
     explicit CalcLimitError(const std::string& what) : std::runtime_error(what) {}
 };
+
+// What the pages and the reports tell the user of a CalcLimitError: a figure beyond the amounts the program can hold.
+inline constexpr std::string_view kCalcLimitText =
+    "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.";
 
 // A 32-bit integer operation overflowed.
 class IntOverflowError final : public CalcLimitError
