@@ -1,6 +1,6 @@
 /* mapwatch PROGRAM [ARG...]: starts the program and prints the milliseconds from its exec to the first map of a
  * top-level window on the X display, its resident memory one second later (kB), and, taken at the map, the CPU
- * milliseconds of all its threads and its minor page faults; then ends it.
+ * milliseconds of all its threads (ended ones included) and its minor page faults; then ends it.
  * Without a window manager a top-level window is a child of the root window, so its MapNotify arrives there. */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -37,8 +37,10 @@ static long resident_kb(pid_t pid)
     return kb;
 }
 
-/* CPU milliseconds (user and system, all threads) and minor page faults of the process so far. */
-static void cpu_and_faults(pid_t pid, double* cpu_ms, long* faults)
+/* CPU milliseconds (user and system, all threads) and minor page faults of the process so far. The CPU time comes
+ * from the process's CPU clock (`clock`, when there is one), to the microsecond: /proc counts it in ticks of 10 ms,
+ * close to a tenth of a whole start. */
+static void cpu_and_faults(pid_t pid, const clockid_t* clock, double* cpu_ms, long* faults)
 {
     char path[64];
     snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
@@ -63,6 +65,9 @@ static void cpu_and_faults(pid_t pid, double* cpu_ms, long* faults)
     const double tick = (double)sysconf(_SC_CLK_TCK);
     *faults = (long)v[6];
     *cpu_ms = (double)(v[10] + v[11]) * 1e3 / tick;
+    struct timespec t;
+    if (clock && clock_gettime(*clock, &t) == 0)
+        *cpu_ms = (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
 int main(int argc, char** argv)
@@ -84,6 +89,8 @@ int main(int argc, char** argv)
         execv(argv[1], argv + 1);
         _exit(127);
     }
+    clockid_t clock;
+    const int have_clock = clock_getcpuclockid(pid, &clock) == 0;
     double mapped = -1;
     double cpu_ms = -1;
     long faults = -1;
@@ -94,7 +101,7 @@ int main(int argc, char** argv)
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect && mapped < 0) {
                 mapped = now_ms() - start;
-                cpu_and_faults(pid, &cpu_ms, &faults);
+                cpu_and_faults(pid, have_clock ? &clock : NULL, &cpu_ms, &faults);
             }
         }
         if (mapped >= 0 || waitpid(pid, NULL, WNOHANG) == pid)
@@ -106,7 +113,7 @@ int main(int argc, char** argv)
     const long kb = resident_kb(pid);
     kill(pid, SIGKILL);
     waitpid(pid, NULL, 0);
-    printf("%.1f %ld %.0f %ld\n", mapped, kb, cpu_ms, faults);
+    printf("%.1f %ld %.2f %ld\n", mapped, kb, cpu_ms, faults);
     XCloseDisplay(display);
     return mapped < 0 ? 1 : 0;
 }
