@@ -22,6 +22,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <cctype>
@@ -378,6 +379,10 @@ void TfScenarios::UpdatePageTexts()
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent() && AantalKinderen == 0);
+        // Without a partner there is no survivor: its tax is left empty rather than shown as a figure.
+        if (!HasSecondParent())
+            for (TKolomGrid* grid : c.kgOvl1Resultaten)
+                grid->SetCells(0, 1 + grid->FixedRows(), "");
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -395,13 +400,22 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblOvl2Scenario);
         break;
     case 5:
+        if (auto* title = dynamic_cast<TNewLabel*>(c.resultsTitle))
+            title->SetCaption(HasSecondParent() ? kResultsTitle : kResultsTitleOneDeath);
+        else if (auto* plain = qobject_cast<QLabel*>(c.resultsTitle))
+            plain->setText(QtFromCp1252(HasSecondParent() ? kResultsTitle : kResultsTitleOneDeath));
         c.kgResultaten->Column(1).SetKopRegel("Suc.bel Ovl1");
-        c.kgResultaten->Column(2).SetKopRegel("Suc.bel Ovl2");
+        // Without a partner there is no second death: its column stays empty.
+        c.kgResultaten->Column(2).SetKopRegel(HasSecondParent() ? "Suc.bel Ovl2" : "");
         c.kgResultaten->Column(3).SetKopRegel("Suc.bel Totaal");
         c.kgResultaten->WriteHeaders();
+        if (!HasSecondParent())
+            for (int s = 1; s <= 8; ++s)
+                c.kgResultaten->SetCells(2, s - 1 + c.kgResultaten->FixedRows(), "");
         c.kgResultaten->viewport()->update();
         c.specBtn[1]->setVisible(HasSecondParent());
         c.specBtn[6]->setVisible(HasSecondParent());
+        c.specBtn[8]->setVisible(HasSecondParent()); // the conclusion adds the second death's tax
         for (QWidget* w : c.resultsSecondDeath)
             w->setVisible(HasSecondParent());
         c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent() && AantalKinderen == 0);

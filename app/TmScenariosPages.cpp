@@ -480,8 +480,7 @@ void TfScenarios::buildResultsPage(QWidget* page)
     PageBuilder b(page);
     b.Layout()->setContentsMargins(6, 4, 6, 4);
     b.Layout()->setVerticalSpacing(4);
-    b.Text("lblResultatenTitel", "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal", 0, 0, 1, 3,
-           TCaptionRole::Heading);
+    c.resultsTitle = b.Text("lblResultatenTitel", kResultsTitle, 0, 0, 1, 3, TCaptionRole::Heading);
     auto* countBox = new QWidget(page);
     auto* countLayout = new QHBoxLayout(countBox);
     countLayout->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,10 @@ class QWidget;
 
 // Shared by the Scenarios form (app/TmScenarios.cpp) and its page builders (app/TmScenariosPages.cpp).
 
+// The results page's title, with a second death and without one.
+inline constexpr const char* kResultsTitle = "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal";
+inline constexpr const char* kResultsTitleOneDeath = "Erfbelasting bij overlijden";
+
 // The controls of the six pages; arrays are indexed by column j - 1.
 struct TfScenarios::Private
 {
@@ -69,6 +73,7 @@ struct TfScenarios::Private
     TCalcLabel* clAantKkResultOvl1 = nullptr;
     TCalcLabel* clAantKkResultOvl2 = nullptr;
     std::vector<QWidget*> resultsSecondDeath; // the children at the second death: shown with a second parent
+    QWidget* resultsTitle = nullptr; // names the second death only with a second parent
     TKolomGrid* kgResultaten = nullptr;
     // What the "Scenario" column shows: the short description, or "Scenario <n>" for a scenario without one.
     std::array<ShortStr<40>, 9> resultNames{};

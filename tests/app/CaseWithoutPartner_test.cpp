@@ -5,6 +5,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTree.h"
@@ -269,5 +270,40 @@ TEST_F(WithoutPartnerTest, ScenariosWithoutAnyHeirSayWhyTheyShowNoTax)
     EXPECT_FALSE(Visible("clAantKkResultOvl2")); // no second death
     ShowPage("Scenarios/Eerste ovl");
     EXPECT_FALSE(Visible("lblGeenErfgenaam2"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+// No figure of the survivor or of a second death: the survivor's tax on the first death's page, the second death's
+// column, title and conclusion on the results page. With a partner they are back.
+TEST_F(WithoutPartnerTest, TheScenarioResultsShowNoSurvivorAndNoSecondDeath)
+{
+    Start();
+    OpenWidower(true);
+    for (const bool partner : {false, true}) {
+        SCOPED_TRACE(partner ? "with a partner" : "a widower");
+        if (partner)
+            Reopen(CaseFile());
+        ShowPage("Scenarios/Eerste ovl");
+        for (const char* name : {"kgOvl1Resultaten1", "kgOvl1Resultaten3"}) {
+            TKolomGrid* grid = Grid(name);
+            ASSERT_NE(grid, nullptr) << name;
+            EXPECT_NE(grid->Cells(0, grid->FixedRows()), "") << name << ": the tax per child";
+            EXPECT_EQ(grid->Cells(0, 1 + grid->FixedRows()).empty(), !partner) << name << ": the survivor's tax";
+        }
+        ShowPage("Scenarios/Resultaten");
+        TKolomGrid* results = Grid("kgResultaten");
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->Cells(2, 0) == "Suc.bel Ovl2", partner);
+        EXPECT_NE(results->Cells(1, results->FixedRows()), "");
+        EXPECT_EQ(results->Cells(2, results->FixedRows()).empty(), !partner);
+        const auto* title = Control<QWidget>("lblResultatenTitel");
+        ASSERT_NE(title, nullptr);
+        const auto* styled = dynamic_cast<const TNewLabel*>(title);
+        const auto* plain = qobject_cast<const QLabel*>(title);
+        ASSERT_TRUE(styled != nullptr || plain != nullptr);
+        const std::string shown = styled != nullptr ? styled->Caption() : Cp1252FromQt(plain->text());
+        EXPECT_EQ(shown.find("tweede overlijden") != std::string::npos, partner) << shown;
+        EXPECT_EQ(Visible("SpecBtn8"), partner); // the conclusion
+    }
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
