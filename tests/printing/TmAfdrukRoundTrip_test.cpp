@@ -9,14 +9,17 @@
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -195,5 +198,40 @@ TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
             EXPECT_EQ(text(file(n)), one) << n;
         }
     }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+}
+
+// A batch's painting threads, with the fonts Qt keeps per thread, stay until the idle turn after it and then end.
+TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
+{
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto idleTurn = [] {
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    const auto batchOf = [&](int files, const std::string& name) {
+        TPdfBatch batch;
+        for (int n = 1; n <= files; ++n) {
+            e.OutputFileName = (dir.path() / (name + std::to_string(n) + ".pdf")).string();
+            EXPECT_TRUE(RunSection(9)) << n;
+        }
+        for (const auto& [file, made] : batch.Finish())
+            EXPECT_TRUE(made) << file;
+    };
+    // What the first run starts once (Qt's own helper threads) stays.
+    batchOf(1, "eerst");
+    idleTurn();
+    const auto before = threads();
+    batchOf(6, "samen");
+    EXPECT_GT(threads(), before) << "the painting threads are there until the idle turn";
+    // An ended thread leaves the system's list a moment after it has been waited for.
+    for (int turn = 0; turn < 40 && threads() != before; ++turn)
+        idleTurn();
+    EXPECT_EQ(threads(), before);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 }
