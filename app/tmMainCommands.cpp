@@ -29,11 +29,15 @@
 #include "gui/ProgramState.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
+#include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -41,6 +45,22 @@
 #include <system_error>
 
 namespace {
+
+// The first preview's printing support loads in an idle moment: once the window is on the screen and the pages it
+// builds after the start are there, or after some seconds without them.
+void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
+{
+    QTimer::singleShot(20, window, [window, turnsLeft] {
+        if (window == nullptr || window->MainClosing)
+            return;
+        const bool shown = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+        if ((!shown || !window->AllPageFormsCreated()) && turnsLeft > 0) {
+            PreparePreviewWhenIdle(window, turnsLeft - 1);
+            return;
+        }
+        PreparePreview();
+    });
+}
 
 bool sameText(std::string_view a, std::string_view b)
 {
@@ -201,6 +221,7 @@ void TfTmMain::StartHetProgramma()
 {
     TVynHoofdForm::StartHetProgramma();
     m_actions.at("Onlineupdatecheck1")->setVisible(true);
+    PreparePreviewWhenIdle(this, 250);
 }
 
 std::string TfTmMain::GetProductKeywords() const

@@ -3,6 +3,7 @@
 #include "base/ScopeGuard.h"
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
+#include "platform/PrinterService.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
@@ -51,6 +52,19 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& te
 }
 
 } // namespace
+
+void PreparePreview()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // Only a head start: a failure here is met and reported by the preview itself.
+    try {
+        (void)CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    } catch (const std::exception&) {
+    }
+}
 
 TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
 {

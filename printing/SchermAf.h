@@ -86,6 +86,10 @@ private:
     bool m_shown = false;
 };
 
+// Loads ahead what the first preview of a session would otherwise load on the user's command: the printing support
+// and the default printer the preview measures its page by. For an idle moment after the start; once a process.
+void PreparePreview();
+
 // This program's preview: its documents are the sections ticked in the print dialog, each run through the report
 // builder.
 class TfrmTmSchermAf : public TfrmSchermAf

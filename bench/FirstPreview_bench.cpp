@@ -1,0 +1,224 @@
+// The first preview of a session: in the program's main window as main() builds it, with the realistic case open
+// and the window idle a while, Ctrl+P, all sections ticked and "voorbeeld op scherm"; the milliseconds from that
+// command to the preview's first page drawn, then those of the later previews in the same process. Each process
+// has one first preview, so the benchmark runs itself again for every sample; the resident memory before the first
+// preview shows what preparing it in the idle moment costs. Goal (Release): the first preview under 100 ms.
+//
+//   FirstPreview_bench [runs] [later previews per run]
+
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "base/MessageBox.h"
+#include "base/clock.h"
+#include "bench/ProgramHome.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulCalc.h"
+#include "casecalc/ZulIO.h"
+#include "platform/ScreenInfo.h"
+#include "printing/AfdrukDlg.h"
+#include "printing/ReportHostQt.h"
+#include "printing/SchermAf.h"
+#include "tests/doubles/FakePrinterService.h"
+#include "tests/tools/SampleCase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double ResidentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void LoadSampleCase()
+{
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    SetFiscalYear(2022);
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+}
+
+void Idle(int ms)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Notes when the preview's page is first painted with a picture on it.
+class PageWatch final : public QObject
+{
+public:
+    QElapsedTimer clock;
+    double drawnMs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (drawnMs < 0 && event->type() == QEvent::Paint && watched->objectName() == QLatin1String("imVoorbeeld")) {
+            const auto* label = qobject_cast<QLabel*>(watched);
+            if (label != nullptr && !label->pixmap().isNull())
+                drawnMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        }
+        return false;
+    }
+};
+
+// Ctrl+P, all sections, "voorbeeld op scherm", Escape once the page is drawn: the milliseconds from the command to
+// the first page drawn, -1 when it never came.
+double PreviewOnce(QMainWindow& window)
+{
+    PageWatch watch;
+    qApp->installEventFilter(&watch);
+    // The preview runs modally inside the dialog's handler: a timer of its own closes it once its page is drawn.
+    QTimer close;
+    close.setInterval(1);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<TfrmTmSchermAf*>(QApplication::activeModalWidget());
+        if (preview == nullptr || watch.drawnMs < 0)
+            return;
+        close.stop();
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && preview->isAncestorOf(focus) ? focus : preview;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    });
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TAfdrukDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll.stop();
+        dialog->spAllesSelClick(true);
+        close.start();
+        watch.clock.start();
+        dialog->sbvoorbeeldClick();
+        close.stop();
+        dialog->reject();
+    });
+    poll.start();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    poll.stop();
+    qApp->removeEventFilter(&watch);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch.drawnMs;
+}
+
+// One process: the first preview and `later` more, one figure a line.
+int OneSession(int later)
+{
+    int qtArgc = 1;
+    char name[] = "FirstPreview_bench";
+    char* qtArgv[] = {name, nullptr};
+    const BenchProgramHome home;
+    QApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    InstallProgramServices();
+    InstallReportHost();
+    SetFeedReaderFactory({});
+    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
+    const ScopedScreenInfo screen({1280, 1024, 96});
+    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
+    QTemporaryDir texts;
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    auto* main = dynamic_cast<TfTmMain*>(window.get());
+    if (main == nullptr)
+        return 1;
+    window->show();
+    window->activateWindow();
+    for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    LoadSampleCase();
+    const std::string caseFile = texts.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main->OpenCaseFile(caseFile);
+    // A user reads the case a moment before asking for the preview.
+    Idle(1500);
+    std::printf("resident %.2f\n", ResidentMegabytes());
+    for (int i = 0; i <= later; ++i) {
+        const double ms = PreviewOnce(*window);
+        std::printf("%s %.2f\n", i == 0 ? "first" : "later", ms);
+        std::fflush(stdout);
+        Idle(100);
+    }
+    window.reset();
+    return 0;
+}
+
+void Print(const char* what, std::vector<double> v)
+{
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    std::printf("%-22s min %7.1f  median %7.1f  max %7.1f ms (n=%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
+                v.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int later = argc > 2 ? std::max(0, std::atoi(argv[2])) : 4;
+    if (argc > 1 && std::string(argv[1]) == "--session")
+        return OneSession(argc > 2 ? later : 4);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> first;
+    std::vector<double> rest;
+    std::vector<double> resident;
+    QCoreApplication core(argc, argv);
+    for (int r = 0; r < runs; ++r) {
+        QProcess session;
+        session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), QString::number(later)});
+        session.waitForFinished(120000);
+        for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                (parts[0] == "first" ? first : parts[0] == "later" ? rest : resident).push_back(parts[1].toDouble());
+        }
+    }
+    Print("first preview", first);
+    Print("later previews", rest);
+    std::sort(resident.begin(), resident.end());
+    if (!resident.empty())
+        std::printf("%-22s min %7.1f  median %7.1f  max %7.1f MB\n", "resident before first", resident.front(),
+                    resident[resident.size() / 2], resident.back());
+    return 0;
+}
