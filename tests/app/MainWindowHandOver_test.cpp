@@ -91,7 +91,15 @@ protected:
         return items;
     }
 
+    // A private folder (0700, as the desktop's) for the lock and the socket of the program's single copy.
+    QString runtimeFolder()
+    {
+        fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
+        return QString::fromStdString(runtime.path().string());
+    }
+
     TwoPhasePtr<TfTmMain> main;
+    testsupport::TempDir runtime;
 };
 
 } // namespace
@@ -107,9 +115,7 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     ASSERT_FALSE(DocumentModified);
     boxes.Clear();
     // The double-click road: a later start hands the file over the socket while another window is active.
-    testsupport::TempDir runtime;
-    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
-    const QString folder = QString::fromStdString(runtime.path().string());
+    const QString folder = runtimeFolder();
     TSingleInstance first(kSingleInstanceName, folder);
     ASSERT_TRUE(first.Check({}));
     ConnectHandOver(first, m);
@@ -136,9 +142,7 @@ TEST_F(RealMainTest, ACaseHandedOverWhileTheProgramClosesIsNamedAsNotOpened)
 {
     const std::string file = caseFile("Jansen", "Jan");
     TfTmMain& m = start();
-    testsupport::TempDir runtime;
-    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
-    const QString folder = QString::fromStdString(runtime.path().string());
+    const QString folder = runtimeFolder();
     TSingleInstance first(kSingleInstanceName, folder);
     ASSERT_TRUE(first.Check({}));
     ConnectHandOver(first, m);
@@ -200,9 +204,7 @@ TEST_F(RealMainTest, CasesHandedOverDuringTheStartOrADialogAreOpenedAfterwards)
         ini.WriteBool(section, "Correct_afgesloten", false);
         ini.WriteString(section, "Huidige_Bestand", docs() + "Weg");
     }
-    testsupport::TempDir runtime;
-    fs::permissions(runtime.path(), fs::perms::owner_all, fs::perm_options::replace);
-    const QString folder = QString::fromStdString(runtime.path().string());
+    const QString folder = runtimeFolder();
     TSingleInstance first(kSingleInstanceName, folder);
     ASSERT_TRUE(first.Check({}));
     fs::create_directories(root + "/later");
