@@ -13,6 +13,7 @@
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
 #include "bench/ProgramHome.h"
+#include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -51,15 +52,6 @@
 #include <unistd.h>
 
 namespace {
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 void FlushDeletes()
 {

@@ -5,6 +5,7 @@
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
 #include "base/clock.h"
+#include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -56,15 +57,6 @@ double ProcessCpuMs()
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // What the idle program does after a batch: its event loop for a while, the painting threads ended and memory

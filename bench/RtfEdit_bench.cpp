@@ -10,6 +10,7 @@
 //
 //   RtfEdit_bench [shape ...] [1|4|8 ...] [--keys N]    shapes: report, paragraphs, formats, refuse
 
+#include "bench/Resident.h"
 #include "platform/TwoPhase.h"
 #include "printing/RtfReader.h"
 #include "printing/rtf_Editor.h"
@@ -71,15 +72,6 @@ std::string Shape(const std::string& shape, int megabytes)
     while (text.size() + 5 < 2 * perParagraph)
         text += "d";
     return Filled(text + "\\par\n", bytes);
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 double Settled()

@@ -11,6 +11,7 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/ProgramHome.h"
+#include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -46,15 +47,6 @@
 #include <unistd.h>
 
 namespace {
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Deferred deletes, then whatever the idle loop does within `ms` (the memory given back after a dialog or batch).
 void Settle(int ms = 50)

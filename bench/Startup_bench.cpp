@@ -11,6 +11,7 @@
 #include "base/MessageBox.h"
 #include "base/wtAlg32Settings.h"
 #include "bench/ProgramHome.h"
+#include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulIO.h"
@@ -37,15 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-double ResidentMegabytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // CPU time of this thread: on a loaded machine it shows the work, where the wall clock also shows the waiting.
 double ThreadCpuMs()
