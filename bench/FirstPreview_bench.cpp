@@ -11,6 +11,7 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/ProgramHome.h"
+#include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
@@ -139,12 +140,7 @@ int OneSession(int later)
     QApplication app(qtArgc, qtArgv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    InstallProgramServices();
-    InstallReportHost();
-    SetFeedReaderFactory({});
-    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
-    const ScopedScreenInfo screen({1280, 1024, 96});
-    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
+    const BenchProgramSession session;
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";

@@ -13,6 +13,7 @@
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
 #include "bench/ProgramHome.h"
+#include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
@@ -279,13 +280,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    InstallProgramServices();
-    InstallReportHost();
-    // No feed check over the network, and no box may wait for an answer.
-    SetFeedReaderFactory({});
-    SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });
-    const ScopedScreenInfo screen({1280, 1024, 96});
-    const ScopedClock clock(LocalDateTime{2022, 12, 12, 10, 30, 0, 0});
+    const BenchProgramSession session;
     LoadSampleCase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

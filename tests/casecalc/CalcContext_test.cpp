@@ -4,41 +4,19 @@
 #include "casecalc/CalcContext.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
-#include "tests/casecalc/casefixture.h"
-#include "tests/tools/SampleCase.h"
+#include "tests/casecalc/TwoCases.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
-
-bool SameBytes(const TMvarsData& a, const TMvarsData& b) { return std::memcmp(&a, &b, sizeof(TMvarsData)) == 0; }
 
 bool SameCounters(const ScenarioCounters& a, const ScenarioCounters& b)
 {
     return a.claimRatesTried == b.claimRatesTried && a.firstDeaths == b.firstDeaths && a.topUpSteps == b.topUpSteps;
 }
 
-class CalcContextTest : public CaseTest
-{
-protected:
-    CalcContextTest()
-    {
-        LoadRealisticCase("t");
-        AddSampleScenarios(true); // with the claim-interest search, so the counters have something to count
-        m_first = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadLargeEstateCouple(2500000, 4.0L);
-        AddSampleScenarios(false);
-        m_second = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-    }
-
-    std::unique_ptr<TMvarsData> m_first;
-    std::unique_ptr<TMvarsData> m_second;
-};
+class CalcContextTest : public TwoCasesTest
+{};
 
 } // namespace
 

@@ -4,17 +4,13 @@
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
-#include "tests/casecalc/casefixture.h"
-#include "tests/tools/SampleCase.h"
+#include "tests/casecalc/TwoCases.h"
 
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <thread>
 
 namespace {
-
-bool SameBytes(const TMvarsData& a, const TMvarsData& b) { return std::memcmp(&a, &b, sizeof(TMvarsData)) == 0; }
 
 // The forms, the scenarios and a timeline sweep of one case, as the pages compute them.
 void ComputeCase(TMvarsData& data, CalcContext& context)
@@ -38,26 +34,8 @@ Computed Start(const TMvarsData& input)
     return c;
 }
 
-class CalcThreadsTest : public CaseTest
-{
-protected:
-    CalcThreadsTest()
-    {
-        LoadRealisticCase("t");
-        AddSampleScenarios(true); // the claim-interest search runs too
-        m_first = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadLargeEstateCouple(2500000, 4.0L);
-        AddSampleScenarios(false);
-        m_second = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-    }
-
-    std::unique_ptr<TMvarsData> m_first;
-    std::unique_ptr<TMvarsData> m_second;
-};
+class CalcThreadsTest : public TwoCasesTest
+{};
 
 } // namespace
 
