@@ -47,17 +47,6 @@
 
 namespace {
 
-void LoadSampleCase()
-{
-    Mvars = TMvarsData{};
-    InitCaseDefaults();
-    SetFiscalYear(2022);
-    LoadRealisticCase("t");
-    AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
-}
-
 void Idle(int ms)
 {
     QElapsedTimer wall;
@@ -152,7 +141,7 @@ int OneSession(int later)
     window->activateWindow();
     for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    LoadSampleCase();
+    LoadComputedSampleCase();
     const std::string caseFile = texts.path().toStdString() + "/Jansen";
     SaveCase(caseFile, "");
     main->OpenCaseFile(caseFile);

@@ -61,33 +61,6 @@ void FlushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// One preview: the dialog's "voorbeeld op scherm", then Escape once the preview's modal run is up. False when the
-// preview never came.
-bool PreviewOnce(TAfdrukDlg& dialog)
-{
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<TfrmTmSchermAf*>(QApplication::activeModalWidget());
-        if (preview == nullptr)
-            return;
-        poll.stop();
-        shown = true;
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus != nullptr && preview->isAncestorOf(focus) ? focus : preview;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    });
-    poll.start();
-    dialog.sbvoorbeeldClick();
-    poll.stop();
-    FlushDeletes();
-    return shown;
-}
-
 void BM_TenPreviews(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -109,7 +82,9 @@ void BM_TenPreviews(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         for (int i = 1; i <= 10; ++i) {
-            if (!PreviewOnce(*dialog)) {
+            const bool shown = PreviewOnce(*dialog);
+            FlushDeletes();
+            if (!shown) {
                 state.SkipWithError("the preview did not come up");
                 return;
             }
@@ -127,17 +102,6 @@ void BM_TenPreviews(benchmark::State& state)
     state.counters["ms_per_preview"] = ms;
 }
 BENCHMARK(BM_TenPreviews)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void LoadSampleCase()
-{
-    Mvars = TMvarsData{};
-    InitCaseDefaults();
-    SetFiscalYear(2022);
-    LoadRealisticCase("t");
-    AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
-}
 
 // Ctrl+P on the main window; once the print dialog is up, all sections are ticked, `inside` runs and the dialog is
 // closed. False when the dialog never came.
@@ -207,7 +171,7 @@ void BM_MainWindowLoops(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         FlushDeletes();
     }
-    LoadSampleCase();
+    LoadComputedSampleCase();
     const std::string caseFile = texts.path().toStdString() + "/Jansen";
     SaveCase(caseFile, "");
     main->OpenCaseFile(caseFile);
@@ -281,7 +245,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
     const BenchProgramSession session;
-    LoadSampleCase();
+    LoadComputedSampleCase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

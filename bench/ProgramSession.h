@@ -3,10 +3,22 @@
 #include "app/AppStart.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/ZulCalc.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
+#include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"
+#include "printing/SchermAf.h"
+#include "tests/tools/SampleCase.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <functional>
 #include <optional>
 
 // What the real main window needs around it in a benchmark, made after the QApplication: the program's services and
@@ -28,3 +40,51 @@ private:
     std::optional<ScopedScreenInfo> m_screen;
     std::optional<ScopedClock> m_clock;
 };
+
+// The realistic sample case with its scenarios, computed, as the program-wide case.
+inline void LoadComputedSampleCase()
+{
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    SetFiscalYear(2022);
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+}
+
+// Runs `open` and, once a modal widget of type T is up inside its loop, `inside`; false when none came.
+template <class T>
+bool WhenModalUp(const std::function<void()>& open, const std::function<void(T&)>& inside)
+{
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (widget == nullptr)
+            return;
+        poll.stop();
+        shown = true;
+        inside(*widget);
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return shown;
+}
+
+// One preview: the print dialog's "voorbeeld op scherm", then Escape once the preview's modal run is up. False when
+// the preview never came.
+inline bool PreviewOnce(TAfdrukDlg& dialog)
+{
+    const auto escape = [](TfrmTmSchermAf& preview) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus != nullptr && preview.isAncestorOf(focus) ? focus : &preview;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    };
+    return WhenModalUp<TfrmTmSchermAf>([&] { dialog.sbvoorbeeldClick(); }, escape);
+}

@@ -61,40 +61,6 @@ void Settle(int ms = 50)
     } while (clock.elapsed() < ms);
 }
 
-// Runs `inside` once a modal widget of type T is up; false when none came.
-template <class T>
-bool WhenModalUp(const std::function<void()>& open, const std::function<void(T&)>& inside)
-{
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget == nullptr)
-            return;
-        poll.stop();
-        shown = true;
-        inside(*widget);
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return shown;
-}
-
-bool PreviewOnce(TAfdrukDlg& dialog)
-{
-    const auto escape = [](TfrmTmSchermAf& preview) {
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus != nullptr && preview.isAncestorOf(focus) ? focus : &preview;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    };
-    return WhenModalUp<TfrmTmSchermAf>([&] { dialog.sbvoorbeeldClick(); }, escape);
-}
-
 // Ctrl+P on the main window; all sections ticked, `inside` run, the dialog closed.
 bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdrukDlg&)>& inside)
 {
@@ -138,17 +104,6 @@ double MinimalProgramMegabytes()
     return minimal.readAllStandardOutput().trimmed().toDouble();
 }
 
-void LoadSampleCase()
-{
-    Mvars = TMvarsData{};
-    InitCaseDefaults();
-    SetFiscalYear(2022);
-    LoadRealisticCase("t");
-    AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
-}
-
 void BM_SessionBesideMinimal(benchmark::State& state)
 {
     QTemporaryDir texts;
@@ -169,7 +124,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         window->activateWindow();
         for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
             Settle(5);
-        LoadSampleCase();
+        LoadComputedSampleCase();
         const std::string caseFile = texts.path().toStdString() + "/Jansen";
         SaveCase(caseFile, "");
         main->OpenCaseFile(caseFile);

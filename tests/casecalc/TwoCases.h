@@ -8,10 +8,7 @@
 #include <memory>
 
 // Whether two records hold the same bytes.
-inline bool SameBytes(const TMvarsData& a, const TMvarsData& b)
-{
-    return std::memcmp(&a, &b, sizeof(TMvarsData)) == 0;
-}
+inline bool SameBytes(const TMvarsData& a, const TMvarsData& b) { return std::memcmp(&a, &b, sizeof(TMvarsData)) == 0; }
 
 // Two different cases kept aside, the program's case left empty: the realistic family with its scenarios (with the
 // claim-interest search, so the calculation's counters have something to count), and a large estate of a couple.
