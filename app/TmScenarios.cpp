@@ -183,6 +183,8 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], s.LLBetaaltErfbelasting);
             KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
             KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
+            // Without a partner there is no survivor: its tax is shown empty rather than as a figure.
+            c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent());
             KoppelGridCelInt(0, 2, c.kgOvl1Resultaten[i], r.Ovl1.Erfbelasting);
         }
         break;
@@ -210,6 +212,8 @@ void TfScenarios::BindScenarioGrids()
         }
         break;
     case 5:
+        // Without a partner there is no second death: its column stays empty.
+        c.kgResultaten->SetColumnShownEmpty(2, !HasSecondParent());
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
@@ -379,10 +383,6 @@ void TfScenarios::UpdatePageTexts()
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent() && AantalKinderen == 0);
-        // Without a partner there is no survivor: its tax is left empty rather than shown as a figure.
-        if (!HasSecondParent())
-            for (TKolomGrid* grid : c.kgOvl1Resultaten)
-                grid->SetCells(0, 1 + grid->FixedRows(), "");
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -409,9 +409,6 @@ void TfScenarios::UpdatePageTexts()
         c.kgResultaten->Column(2).SetKopRegel(HasSecondParent() ? "Suc.bel Ovl2" : "");
         c.kgResultaten->Column(3).SetKopRegel("Suc.bel Totaal");
         c.kgResultaten->WriteHeaders();
-        if (!HasSecondParent())
-            for (int s = 1; s <= 8; ++s)
-                c.kgResultaten->SetCells(2, s - 1 + c.kgResultaten->FixedRows(), "");
         c.kgResultaten->viewport()->update();
         c.specBtn[1]->setVisible(HasSecondParent());
         c.specBtn[6]->setVisible(HasSecondParent());

@@ -335,9 +335,26 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     // A value written over the cell being typed in ends the typing.
     if (m_beforeTyping && m_beforeTyping->first == TGridCoord{column, row + FixedRows()})
         m_beforeTyping.reset();
-    SetCells(column, row + FixedRows(), displayText(c, MaakTypeToStr(value, c.Decs())));
+    const bool shownEmpty = m_emptyRows.contains(row) || m_emptyColumns.contains(column);
+    SetCells(column, row + FixedRows(), shownEmpty ? std::string() : displayText(c, MaakTypeToStr(value, c.Decs())));
     if (HasGridFocus())
         DoEnter();
+}
+
+void TKolomGrid::SetRowShownEmpty(int dataRow, bool empty)
+{
+    if (empty)
+        m_emptyRows.insert(dataRow);
+    else
+        m_emptyRows.erase(dataRow);
+}
+
+void TKolomGrid::SetColumnShownEmpty(int column, bool empty)
+{
+    if (empty)
+        m_emptyColumns.insert(column);
+    else
+        m_emptyColumns.erase(column);
 }
 
 void TKolomGrid::SetCellInt(int column, int row, std::int32_t value)

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     void SetCellText(int column, int row, std::string_view text);
     // EGridFout "Type fout bij het halen van string-waarde van scherm." for a column that holds no text.
     [[nodiscard]] std::string GetCellString(int column, int row);
+    // A data row or a column whose bound values are shown as empty: a figure that does not apply to the case
+    // (a survivor's tax where there is no partner). The value written to the cell is kept out of sight, not changed.
+    void SetRowShownEmpty(int dataRow, bool empty);
+    void SetColumnShownEmpty(int column, bool empty);
 
     // --- Pipeline ---
     [[nodiscard]] const std::string& MessageText() const { return m_message; }
@@ -200,6 +205,8 @@ private:
     // Set while a paste runs: a validated cell adds its value here instead of committing it.
     std::vector<TBindingValue>* m_pasteValues = nullptr;
     TNummerStyle m_nummerStyle = nsHorz;
+    std::set<int> m_emptyRows; // data rows
+    std::set<int> m_emptyColumns;
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;
     int m_textMarge = 2;
