@@ -136,7 +136,7 @@ struct Start
     int columns = 3;
     int rows = 2;
     TGridCoord current{0, 0};
-    std::vector<int> noTabStop = {};
+    int noTabStop = -1; // a column without a tab stop; -1 none
     bool doorgaand = false;
     int fixedCols = 0;
 };
@@ -146,8 +146,8 @@ RecordingModel& setUp(RecordingModel& g, const Start& s)
     g.SetKolomCount(s.columns);
     g.SetRijCount(s.rows);
     g.SetFixedCols(s.fixedCols);
-    for (int c : s.noTabStop)
-        g.SetTabStop(c, false);
+    if (s.noTabStop >= 0)
+        g.SetTabStop(s.noTabStop, false);
     g.SetDoorgaandeCursor(s.doorgaand);
     g.MoveCurrent(s.current.X, s.current.Y, true, true);
     return g;
@@ -168,7 +168,7 @@ TEST(GridKeys, MovesTable)
         {"Tab moves right", {}, TGridKey::Tab, {}, {1, 0}, {}},
         {"Enter moves like Tab", {}, TGridKey::Enter, {}, {1, 0}, {}},
         {"Tab wraps to the next row", {.current = {2, 0}}, TGridKey::Tab, {}, {0, 1}, {}},
-        {"Tab skips a column without tab stop", {.noTabStop = {1}}, TGridKey::Tab, {}, {2, 0}, {}},
+        {"Tab skips a column without tab stop", {.noTabStop = 1}, TGridKey::Tab, {}, {2, 0}, {}},
         {"Tab in the last cell leaves forward", {.current = {2, 1}}, TGridKey::Tab, {}, {0, 0}, {1}},
         {"Shift+Enter in the first cell leaves backward", {}, TGridKey::Enter, {.Shift = true}, {0, 0}, {2}},
         {"Alt+Enter nothing", {}, TGridKey::Enter, {.Alt = true}, {0, 0}, {}},
@@ -254,7 +254,7 @@ TEST(GridPlacement, GotoRaisesColumnToFixedAndSetColWalksTabStops)
     EXPECT_EQ(g.Current(), (TGridCoord{1, 2}));
 
     RecordingModel h;
-    setUp(h, {.columns = 4, .rows = 1, .noTabStop = {1}});
+    setUp(h, {.columns = 4, .rows = 1, .noTabStop = 1});
     h.SetCol(1);
     EXPECT_EQ(h.Current(), (TGridCoord{2, 0}));
     EXPECT_THROW(h.MoveCurrent(9, 0, true, true), EInvalidGridOperation);
