@@ -1,8 +1,9 @@
-// The RTF editor on large files, as a user meets it: opening a file ("Openen" up to the first page drawn), a key
-// typed at the start, in the middle and at the end of the document, and a cursor move (arrow down) after typing,
-// each with the painting it causes; the page number in the status bar once the typing pauses; resident memory
-// after opening (beside what the reader's document alone takes) and after the typing; the time to refuse a file
-// one paragraph over the limit. Shapes as in bench/RtfRead_bench.cpp: report-shaped paragraphs, paragraph-heavy
+// The RTF editor on large files, as a user meets it: opening a file ("Openen" up to the first page drawn) and how
+// long the layout then goes on in the background; a key typed at the start, in the middle and at the end of the
+// document once that layout is done, and a cursor move (arrow down) after typing, each with the painting it causes;
+// keys typed at the start at once after opening, the first of which finishes the layout; the page number in the
+// status bar once the typing pauses; resident memory after opening (beside what the reader's document alone takes)
+// and after the typing; the time to refuse a file one paragraph over the limit. Shapes as in bench/RtfRead_bench.cpp: report-shaped paragraphs, paragraph-heavy
 // (up to the paragraph limit at 8 MB) and format-heavy (up to the limit of changes of format at 8 MB), at 1, 4
 // and 8 MB. Goals (Release): a key and a cursor move under 16 ms median at 1 MB and under 50 ms at 8 MB; opening
 // 8 MB under 2 s; a file over a limit refused within 0.5 s; resident after opening under three times the reader's
@@ -18,13 +19,16 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QThread>
 
 #include <algorithm>
@@ -129,6 +133,20 @@ double Pause()
     return busy;
 }
 
+// Lets the layout the editor goes on with after the first paint finish, as a user who reads before typing; the time
+// it took.
+double WaitForLayout(const QTextEdit* edit)
+{
+    QElapsedTimer wall;
+    wall.start();
+    const QTextBlock last = edit->document()->lastBlock();
+    while (last.layout()->lineCount() == 0 && wall.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return Milliseconds(wall);
+}
+
 std::string StatusLine(const TRTFEdit& editor)
 {
     return (editor.StatusText(0) + QLatin1Char(' ') + editor.StatusText(1) + QLatin1Char(' ') + editor.StatusText(2))
@@ -152,6 +170,19 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
             std::printf("%s %d MB: not read\n", shape.c_str(), mb);
         Print(shape, mb, "read (reader alone)", {Milliseconds(t)});
         readerMb = Settled() - before;
+        // What Qt's layout of it takes on its own: the document in a bare text box as wide as the editor's, laid
+        // out to its end.
+        QTextEdit bare;
+        bare.setDocument(content.body.get());
+        bare.setLineWrapMode(QTextEdit::FixedPixelWidth);
+        bare.setLineWrapColumnOrWidth(
+            static_cast<int>(TwipsToPixels(content.page.paperW - content.page.margL - content.page.margR)));
+        QElapsedTimer laid;
+        laid.start();
+        (void)content.body->documentLayout()->documentSize();
+        Print(shape, mb, "layout (Qt alone)", {Milliseconds(laid)});
+        std::printf("%-10s %d MB  resident: reader's document %.1f MB, laid out in a bare text box %.1f MB\n",
+                    shape.c_str(), mb, readerMb, Settled() - before);
     }
     Settled();
 
@@ -166,6 +197,7 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     files.Fake().answers.push_back(path);
     const double open = Timed([&] { editor->OpenDoc1Click(); });
     Print(shape, mb, "open to first paint", {open});
+    Print(shape, mb, "layout after the paint", {WaitForLayout(editor->CurrentEditor())});
     Pause();
     const double opened = Settled();
     std::printf("%-10s %d MB  resident: reader's document %.1f MB, editor after opening %.1f MB (%.2fx), "
@@ -216,6 +248,25 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     Pause();
     std::printf("%-10s %d MB  resident after %d keys more: %.1f MB (before them %.1f)\n", shape.c_str(), mb, 4 * keys,
                 Settled() - shown, first - shown);
+    edit->document()->setModified(false);
+
+    // The same file again, typed in at once at its start: the first key finishes the layout.
+    const std::string again = path + ".again.rtf";
+    std::ofstream(again, std::ios::binary) << rtf;
+    files.Fake().answers.push_back(again);
+    editor->OpenDoc1Click();
+    QCoreApplication::processEvents();
+    edit = editor->CurrentEditor();
+    edit->setFocus();
+    std::vector<double> early;
+    for (int i = 0; i < keys; ++i)
+        early.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
+    Print(shape, mb, "first key at once", {early.front()});
+    Print(shape, mb, "keys at once (start)", early);
+    // An edit during the layout in steps must not leave the paragraphs it had not reached without their lines.
+    std::printf("%-10s %d MB  after the keys at once the paragraph before the last %s\n", shape.c_str(), mb,
+                edit->document()->lastBlock().previous().layout()->lineCount() > 0 ? "is laid out"
+                                                                                   : "has NO lines (not shown)");
     edit->document()->setModified(false);
     editor.reset();
     Settled();

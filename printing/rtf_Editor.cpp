@@ -552,6 +552,20 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     option.setTextDirection(Qt::LeftToRight);
     document.Content.body->setDefaultTextOption(option);
     editor->setDocument(document.Content.body.get());
+    // A long document is laid out in steps after it is shown. An edit before the last step would take the paragraphs
+    // not yet reached as laid out, with no lines and no height: the rest of the document would vanish from the screen.
+    // So an edit first finishes the layout; the layout still counts in the positions before the edit, so a document
+    // that shrank is laid out up to its last paragraph only (further might be past its end).
+    QTextDocument* body = document.Content.body.get();
+    connect(body, &QTextDocument::contentsChange, editor, [body](int, int removed, int added) {
+        const QTextBlock last = body->lastBlock();
+        if (last.layout()->lineCount() > 0)
+            return;
+        if (added >= removed)
+            (void)body->documentLayout()->documentSize();
+        else
+            (void)body->documentLayout()->blockBoundingRect(last);
+    });
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const RtfPage& p = document.Content.page;
     editor->setLineWrapMode(QTextEdit::FixedPixelWidth);

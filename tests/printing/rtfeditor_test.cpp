@@ -722,4 +722,37 @@ TEST_F(RtfEditorTest, PageOfTheCursorInALongDocument)
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Pag:%1").arg(last));
 }
 
+// A key typed at once in a long file, while its layout still runs in steps, leaves every paragraph laid out: none
+// loses its lines and its height, as the rest of the document did. A typed letter, and a backspace that shortens the
+// document.
+TEST_F(RtfEditorTest, TypingRightAfterOpeningKeepsEveryParagraphOnTheScreen)
+{
+    std::string body;
+    for (int i = 0; i < 20000; ++i)
+        body += "Regel " + std::to_string(i) + "\\par ";
+    editor->show();
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    ASSERT_FALSE(readOnly->isChecked());
+    const std::pair<const char*, Qt::Key> keys[] = {{"letter", Qt::Key_A}, {"backspace", Qt::Key_Backspace}};
+    for (const auto& [name, key] : keys) {
+        Open(WriteFile(std::string(name) + ".rtf", body));
+        QTextEdit* edit = editor->CurrentEditor();
+        edit->moveCursor(QTextCursor::Start);
+        edit->moveCursor(QTextCursor::NextBlock);
+        QTextDocument* doc = edit->document();
+        const int blocks = doc->blockCount();
+        QTest::keyClick(edit, key);
+        ASSERT_EQ(doc->blockCount(), key == Qt::Key_A ? blocks : blocks - 1) << name;
+        for (int n = 0; n < doc->blockCount() - 1; n += 997) {
+            const QTextBlock block = doc->findBlockByNumber(n);
+            EXPECT_GT(doc->documentLayout()->blockBoundingRect(block).height(), 0) << name << " paragraph " << n;
+        }
+        const QTextBlock oneButLast = doc->lastBlock().previous();
+        EXPECT_GT(doc->documentLayout()->blockBoundingRect(oneButLast).height(), 0) << name;
+        EXPECT_GT(oneButLast.layout()->lineCount(), 0) << name;
+        doc->setModified(false);
+    }
+}
+
 } // namespace
