@@ -110,6 +110,21 @@ std::string SectionRtfTitle(int section)
     return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].rtfTitle : "";
 }
 
+TRTFEdit* TAfdrukEditor::Get()
+{
+    if (!m_made) {
+        m_made = true;
+        // The editor belongs to the main window (it is a window of its own); it goes with the dialog.
+        QWidget* main = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
+        m_editor = CreateTwoPhase<TRTFEdit>(main);
+    }
+    return m_editor.data();
+}
+
+TAfdrukEditor::operator QPointer<TRTFEdit>() { return Get(); }
+
+TRTFEdit* TAfdrukEditor::Made() const { return m_editor.data(); }
+
 TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)
 {
     setObjectName(QStringLiteral("AfdrukDlg"));
@@ -119,9 +134,6 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     bold.setBold(true);
     setFont(bold);
     BuildForm();
-    // The editor belongs to the main window (it is a window of its own); it goes with the dialog.
-    QWidget* main = TheMainWindow != nullptr ? TheMainWindow->Window() : nullptr;
-    Editor = CreateTwoPhase<TRTFEdit>(main);
     m_running = false;
     try {
         WinPrinterLees();
@@ -135,8 +147,8 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
 TAfdrukDlg::~TAfdrukDlg()
 {
     // The documents still queued print now: the job ends with its window.
-    if (Editor)
-        Editor->ReleaseWhenPrinted();
+    if (TRTFEdit* editor = Editor.Made())
+        editor->ReleaseWhenPrinted();
     // The previews and reports of the session are freed with it.
     GiveBackFreeMemoryWhenIdle();
 }
@@ -224,7 +236,11 @@ void TAfdrukDlg::BuildForm()
     layout->addWidget(m_printImage, 2, 1, Qt::AlignRight | Qt::AlignBottom);
 }
 
-bool TAfdrukDlg::Busy() const { return m_running || (Editor && Editor->MultiDocPrintBusy()); }
+bool TAfdrukDlg::Busy() const
+{
+    const TRTFEdit* editor = Editor.Made();
+    return m_running || (editor != nullptr && editor->MultiDocPrintBusy());
+}
 
 void TAfdrukDlg::Initialiseer(std::intptr_t param)
 {
@@ -385,8 +401,8 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
     ReportBuilder().TextsFolder = Context.TextsFolder;
     engine.ChosenPrinter = Context.PrinterName;
-    if (Editor)
-        Editor->ClearDocuments();
+    if (TRTFEdit* made = Editor.Made())
+        made->ClearDocuments();
     engine.PrintOutputKind = OutputRtf;
     // The report file of each run lives in a folder of our own (mode 0700), removed with everything in it.
     std::unique_ptr<QTemporaryDir> scratch;
@@ -438,20 +454,21 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
                            TMsgDlgType::mtInformation, mbOK, 0);
         return allMade;
     }
-    if (!Editor)
+    TRTFEdit* documents = Editor.Get();
+    if (documents == nullptr)
         return false;
     if (external) {
         const bool saved = SaveForExternalEditor();
         return saved && allMade;
     }
-    if (Editor->Documents.empty())
+    if (documents->Documents.empty())
         return false;
-    Editor->LoadDocuments();
+    documents->LoadDocuments();
     if (editor) {
         m_running = false; // the editor is modal; its own print queue counts from here
-        Editor->ShowEditor();
+        documents->ShowEditor();
     } else {
-        Editor->StartMultiDocPrint();
+        documents->StartMultiDocPrint();
     }
     return allMade;
 }
@@ -528,9 +545,10 @@ bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::str
     std::string bytes;
     if (!made || !ReadWholeFile(tempFile, bytes))
         return false;
-    if (!Editor)
+    TRTFEdit* editor = Editor.Get();
+    if (editor == nullptr)
         return true;
-    TRtfFileInfo* doc = Editor->NewDocument();
+    TRtfFileInfo* doc = editor->NewDocument();
     doc->Title = SectionRtfTitle(s);
     doc->HeaderOnAllPages = true;
     doc->FilePath = folder + Context.CaseName + " " + doc->Title + ".rtf";

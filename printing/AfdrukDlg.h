@@ -42,6 +42,23 @@ struct TAfdrukContext
     std::string PrinterName; // the main window's printer; empty: the default printer
 };
 
+// The print dialog's editor for the RTF documents, a window of the main window's. It is made at its first use, once
+// per dialog: a preview or a PDF run never needs its window, its toolbars nor its printer.
+class TAfdrukEditor
+{
+public:
+    // The editor, made now when it was not yet; null once the editor that was made is gone.
+    TRTFEdit* Get();
+    TRTFEdit* operator->() { return Get(); }
+    operator QPointer<TRTFEdit>(); // NOLINT: implicit by design, read as the editor itself
+    // The editor when it was made and still exists; never makes one.
+    [[nodiscard]] TRTFEdit* Made() const;
+
+private:
+    QPointer<TRTFEdit> m_editor;
+    bool m_made = false;
+};
+
 class TAfdrukDlg : public TVynDlgForm
 {
     Q_OBJECT
@@ -54,7 +71,7 @@ public:
     TAfdrukContext Context;
     bool SavedModified = false;
     // The editor that receives the RTF documents; what it still has to print is printed when the dialog goes.
-    QPointer<TRTFEdit> Editor;
+    TAfdrukEditor Editor;
 
     // A run is in progress, or the editor still prints the documents of an earlier one.
     [[nodiscard]] bool Busy() const;

@@ -837,6 +837,34 @@ TEST_F(PrintDialogTest, EditorRoadShowsTheDocumentsWithoutWritingThem)
     EXPECT_FALSE(Dialog().Busy());
 }
 
+// Only the roads that fill the editor make one: a preview or a PDF run leaves no editor window behind.
+TEST_F(PrintDialogTest, OnlyTheEditorRoadsMakeAnEditor)
+{
+    const auto editors = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            count += qobject_cast<TRTFEdit*>(w) != nullptr ? 1 : 0;
+        return count;
+    };
+    Tick({1});
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    bool previewed = false;
+    WhenModal<TfrmTmSchermAf>([&previewed](TfrmTmSchermAf* preview) {
+        previewed = true;
+        Key(preview, Qt::Key_Escape);
+    });
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbvoorbeeld")), Qt::LeftButton);
+    EXPECT_TRUE(previewed);
+    EXPECT_FALSE(Dialog().Busy());
+    EXPECT_EQ(Dialog().Editor.Made(), nullptr);
+    EXPECT_EQ(editors(), 0);
+
+    EXPECT_TRUE(Dialog().MakeDocuments(false, true, true)); // the outside editor's files pass through it
+    ASSERT_NE(Dialog().Editor.Made(), nullptr);
+    EXPECT_EQ(Dialog().Editor->Documents.size(), 1u);
+    EXPECT_EQ(editors(), 1);
+}
+
 TEST_F(PrintDialogTest, PreviewButtonShowsTheFirstTickedSectionWithTheTypedScenarios)
 {
     Tick({9, 10});
