@@ -155,7 +155,7 @@ void TCustomGraphBtn::mouseReleaseEvent(QMouseEvent* event)
         RunGuarded("TSpecBtn.Click", OnClick);
 }
 
-void TCustomGraphBtn::paintEvent(QPaintEvent*)
+TGraphBtnState TCustomGraphBtn::paintState()
 {
     if (!isEnabled()) {
         m_state = bsDisabled;
@@ -163,6 +163,12 @@ void TCustomGraphBtn::paintEvent(QPaintEvent*)
     } else if (m_state == bsDisabled) {
         m_state = bsUp;
     }
+    return m_state;
+}
+
+void TCustomGraphBtn::paintEvent(QPaintEvent*)
+{
+    (void)paintState();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     if (m_strip.isNull())
@@ -227,9 +233,16 @@ void TSpecBtn::BuildBitmap()
         return;
     m_building = true;
     m_orientationFixed = true;
+    SetBitmap(frames(0, 5));
+    m_stripStale = false;
+    m_building = false;
+}
+
+QImage TSpecBtn::frames(int first, int count) const
+{
     const int w = width();
     const int h = height();
-    QImage strip(std::max(w, 1), std::max(5 * h, 1), QImage::Format_ARGB32);
+    QImage strip(std::max(w, 1), std::max(count * h, 1), QImage::Format_ARGB32);
     strip.fill(ToQColor(m_color));
     {
         QPainter painter(&strip);
@@ -241,8 +254,8 @@ void TSpecBtn::BuildBitmap()
         const int inset = textTop - m_tightness;
         const TColor fills[5] = {m_buttonColor, m_buttonColor, m_buttonDownColor, m_buttonDownColor, m_buttonColor};
         const TColor texts[5] = {m_textColor, m_grayTextColor, m_moveOverTextColor, m_textColor, m_moveOverTextColor};
-        for (int k = 0; k < 5; ++k) {
-            const int top = k * h;
+        for (int k = first; k < first + count; ++k) {
+            const int top = (k - first) * h;
             const QColor fill = ToQColor(fills[k]);
             const QColor text = ToQColor(texts[k]);
             painter.setBrush(fill);
@@ -256,9 +269,7 @@ void TSpecBtn::BuildBitmap()
             painter.setBackgroundMode(Qt::TransparentMode);
         }
     }
-    SetBitmap(strip);
-    m_stripStale = false;
-    m_building = false;
+    return strip;
 }
 
 void TSpecBtn::invalidateStrip()
@@ -275,11 +286,12 @@ const QImage& TSpecBtn::Strip()
     return TCustomGraphBtn::Strip();
 }
 
-void TSpecBtn::paintEvent(QPaintEvent* event)
+void TSpecBtn::paintEvent(QPaintEvent*)
 {
-    if (m_stripStale)
-        BuildBitmap();
-    TCustomGraphBtn::paintEvent(event);
+    const int state = static_cast<int>(paintState());
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.drawImage(QPoint(0, 0), frames(state, 1));
 }
 
 void TSpecBtn::ApplyFontAndColours(int, const std::string& fontName)

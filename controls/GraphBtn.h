@@ -54,6 +54,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void setState(TGraphBtnState state);
+    // The state a paint shows: disabled while the button is, up again once it is enabled.
+    TGraphBtnState paintState();
     bool m_orientationFixed = false;
 
 private:
@@ -90,7 +92,8 @@ public:
     void SetTightness(int tightness);
     // Builds the strip for the current size: five frames stacked, each a rounded rectangle with the caption.
     void BuildBitmap();
-    // The strip, built first when a change left it out of date.
+    // The strip, built first when a change left it out of date. A paint draws its state's frame alone, as the
+    // strip holds it, so a button keeps no strip of its own.
     [[nodiscard]] const QImage& Strip();
 
     void ApplyFontAndColours(int size, const std::string& fontName) override;
@@ -103,6 +106,8 @@ protected:
 
 private:
     void invalidateStrip();
+    // Frames first..first + count - 1 of the strip, stacked, at the current size.
+    [[nodiscard]] QImage frames(int first, int count) const;
 
     std::string m_caption;
     TColor m_buttonColor = clBtnFace;

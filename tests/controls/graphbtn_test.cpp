@@ -92,4 +92,24 @@ TEST_F(GraphBtnTest, StripHasFiveFramesInTheSchemeColours)
     EXPECT_EQ(b->Strip().pixelColor(40, 3 * 21 + 3).rgb() & 0xFFFFFF, 0xFF0000u);
 }
 
+// A paint draws its state's frame as the strip holds it, pixel for pixel.
+TEST_F(GraphBtnTest, PaintShowsTheStripFrameOfItsState)
+{
+    TSpecBtn* b = button("Bezit", 1);
+    PaletteButton = 0x00FF00;
+    PaletteSelected = 0x0000FF;
+    b->SetRoundNess(10);
+    ApplyFontToControls(&window, 9, "Arial");
+    window.show();
+    const auto painted = [b] { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto frame = [b](int k) { return b->Strip().copy(0, k * 21, 80, 21).convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(painted().pixelColor(40, 3).rgb() & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(painted(), frame(bsUp));
+    b->SetDown(true);
+    EXPECT_EQ(painted().pixelColor(40, 3).rgb() & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(painted(), frame(bsDown));
+    b->setEnabled(false);
+    EXPECT_EQ(painted(), frame(bsDisabled));
+}
+
 } // namespace
