@@ -49,11 +49,8 @@ void TDoos::SetTekstKleur(TColor colour)
     m_tekstKleur = colour;
     for (TDsLijn* lijn : m_lijnen)
         lijn->SetColor(colour);
-    for (TDsCalc* calc : m_calcs) {
-        QPalette pal = calc->palette();
-        pal.setColor(QPalette::WindowText, ToQColor(colour));
-        calc->setPalette(pal);
-    }
+    for (TDsCalc* calc : m_calcs)
+        calc->SetFontColour(colour);
 }
 
 bool TDoos::AddCard(const TCode& card)

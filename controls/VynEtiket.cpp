@@ -1,5 +1,6 @@
 #include "controls/VynEtiket.h"
 
+#include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
 #include "platform/QtText.h"
 
@@ -73,7 +74,7 @@ void TVynEtiket::paintEvent(QPaintEvent*)
     if (!Transparent())
         painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(ToQColor(FontColour()));
     const int h = LineHeight();
     const int gap = LineGap();
     int top = 0;

@@ -13,6 +13,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -91,7 +94,7 @@ TVynCustomLabel::TVynCustomLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(false);
+    // No background of its own (a widget's default): setting it would give every label Qt's extra data.
     setMargin(0);
     setIndent(0);
     SetFontColour(clBlack);
@@ -126,10 +129,48 @@ void TVynCustomLabel::SetCanChangeColors(bool on)
 
 void TVynCustomLabel::SetFontColour(TColor colour)
 {
+    // Drawn by paintEvent: a palette of the label's own would cost every label a copy of all its colours.
+    if (colour == m_fontColour)
+        return;
     m_fontColour = colour;
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, ToQColor(colour));
-    setPalette(pal);
+    update();
+}
+
+void TVynCustomLabel::paintEvent(QPaintEvent* event)
+{
+    const bool plainText = textFormat() == Qt::PlainText && pixmap().isNull() && picture().isNull() &&
+                           movie() == nullptr && buddy() == nullptr &&
+                           (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) == 0;
+    if (!plainText) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel draws plain text, in the label's font colour whether it is enabled or not.
+    QPainter painter(this);
+    drawFrame(&painter);
+    QStyleOption option;
+    option.initFrom(this);
+    option.palette.setColor(QPalette::WindowText, ToQColor(m_fontColour));
+    const QString shown = text();
+    const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int align = static_cast<int>(QStyle::visualAlignment(direction, alignment()));
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int inset = indent();
+    if (inset < 0 && frameWidth() != 0)
+        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (inset > 0) {
+        if ((align & Qt::AlignLeft) != 0)
+            area.setLeft(area.left() + inset);
+        if ((align & Qt::AlignRight) != 0)
+            area.setRight(area.right() - inset);
+        if ((align & Qt::AlignTop) != 0)
+            area.setTop(area.top() + inset);
+        if ((align & Qt::AlignBottom) != 0)
+            area.setBottom(area.bottom() - inset);
+    }
+    const int flags = align | Qt::TextExpandTabs | (wordWrap() ? Qt::TextWordWrap : 0) |
+                      (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 
 TFontStyles TVynCustomLabel::FontStyles() const
@@ -158,7 +199,8 @@ void TVynCustomLabel::ApplyLabelStyle(TLabelOpmaak preset, int size, const std::
     if (preset != loCustom) {
         m_baseFontSize = size;
         const TLabelLook look = LabelLookFor(preset, size, fontName, ScaledEightPoint(CurrentScreenInfo().ppi));
-        setAutoFillBackground(!look.transparent);
+        if (autoFillBackground() == look.transparent)
+            setAutoFillBackground(!look.transparent);
         if (!look.transparent) {
             QPalette pal = palette();
             pal.setColor(QPalette::Window, ToQColor(clRed));
@@ -410,7 +452,7 @@ std::string TCalcLabel::SampleCaption() const
 void TCalcLabel::paintEvent(QPaintEvent* event)
 {
     if (!isNumericType(m_hetType)) {
-        QLabel::paintEvent(event);
+        TVynCustomLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
@@ -418,6 +460,6 @@ void TCalcLabel::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(ToQColor(FontColour()));
     DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2);
 }

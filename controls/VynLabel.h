@@ -124,6 +124,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Plain text in the font colour; anything else as QLabel paints it.
+    void paintEvent(QPaintEvent* event) override;
     // Takes the text's size when AutoSize is on.
     void fitToText();
     virtual void Click();

@@ -5,12 +5,14 @@
 #include "base/StrTypesText.h"
 #include "controls/VynLabel.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 
 using namespace fwtest;
@@ -25,6 +27,46 @@ protected:
     ScopedScreenInfo screen{ScreenInfo{1280, 1024, 96}};
     BindingHost form;
 };
+
+// A label draws its plain text where QLabel would, in its font colour whether it is enabled or not, and needs no
+// palette of its own for that.
+TEST_F(LabelTest, TextIsDrawnAsQLabelDrawsItInTheFontColour)
+{
+    struct Case
+    {
+        Qt::Alignment align;
+        bool wrap;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {Qt::AlignLeft | Qt::AlignVCenter, false, true},
+        {Qt::AlignRight | Qt::AlignTop, false, true},
+        {Qt::AlignHCenter | Qt::AlignBottom, true, true},
+        {Qt::AlignLeft | Qt::AlignVCenter, true, false},
+    };
+    constexpr TColor kRed = 0x0000C0;
+    for (const Case& c : cases) {
+        TNewLabel label("Erfbelasting\tper kind en kleinkind", &form);
+        label.SetAutoSize(false);
+        label.resize(120, 40);
+        label.setAlignment(c.align);
+        label.setWordWrap(c.wrap);
+        label.SetFontColour(kRed);
+        label.setEnabled(c.enabled);
+        QLabel reference(label.text(), &form);
+        reference.setTextFormat(Qt::PlainText);
+        reference.setFont(label.font());
+        reference.resize(label.size());
+        reference.setAlignment(c.align);
+        reference.setWordWrap(c.wrap);
+        QPalette colours = reference.palette();
+        colours.setColor(QPalette::WindowText, ToQColor(kRed));
+        reference.setPalette(colours);
+        reference.setEnabled(c.enabled);
+        EXPECT_EQ(label.grab().toImage(), reference.grab().toImage()) << c.align << ' ' << c.wrap << ' ' << c.enabled;
+        EXPECT_FALSE(label.testAttribute(Qt::WA_SetPalette));
+    }
+}
 
 TEST_F(LabelTest, PresetSizesAndFonts)
 {
