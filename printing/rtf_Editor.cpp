@@ -561,6 +561,9 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
         const QTextBlock last = body->lastBlock();
         if (last.layout()->lineCount() > 0)
             return;
+        // In a long document this is seconds of layout: the user sees the program busy, not hung.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ScopeExit restore([] { QApplication::restoreOverrideCursor(); });
         if (added >= removed)
             (void)body->documentLayout()->documentSize();
         else

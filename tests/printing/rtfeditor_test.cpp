@@ -743,6 +743,8 @@ TEST_F(RtfEditorTest, TypingRightAfterOpeningKeepsEveryParagraphOnTheScreen)
         QTextDocument* doc = edit->document();
         const int blocks = doc->blockCount();
         QTest::keyClick(edit, key);
+        // The wait cursor shown while the layout finishes is gone again.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << name;
         ASSERT_EQ(doc->blockCount(), key == Qt::Key_A ? blocks : blocks - 1) << name;
         for (int n = 0; n < doc->blockCount() - 1; n += 997) {
             const QTextBlock block = doc->findBlockByNumber(n);
