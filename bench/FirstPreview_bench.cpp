@@ -88,32 +88,15 @@ double PreviewOnce(QMainWindow& window)
         if (preview == nullptr || watch.drawnMs < 0)
             return;
         close.stop();
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus != nullptr && preview->isAncestorOf(focus) ? focus : preview;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
+        SendEscapeTo(*preview);
     });
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<TAfdrukDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll.stop();
-        dialog->spAllesSelClick(true);
+    (void)WithPrintDialog(window, [&](TAfdrukDlg& dialog) {
         close.start();
         watch.clock.start();
-        dialog->sbvoorbeeldClick();
+        dialog.sbvoorbeeldClick();
         close.stop();
-        dialog->reject();
+        return true;
     });
-    poll.start();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-    poll.stop();
     qApp->removeEventFilter(&watch);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return watch.drawnMs;

@@ -103,33 +103,6 @@ void BM_TenPreviews(benchmark::State& state)
 }
 BENCHMARK(BM_TenPreviews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Ctrl+P on the main window; once the print dialog is up, all sections are ticked, `inside` runs and the dialog is
-// closed. False when the dialog never came.
-bool WithPrintDialog(QMainWindow& window, const std::function<void(TAfdrukDlg&)>& inside)
-{
-    bool shown = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<TAfdrukDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll.stop();
-        shown = true;
-        dialog->spAllesSelClick(true);
-        inside(*dialog);
-        dialog->reject();
-    });
-    poll.start();
-    // The offscreen platform gives the window back neither its activation nor its focus after a dialog.
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-    poll.stop();
-    FlushDeletes();
-    return shown;
-}
-
 // Runs `round` `times` times: the resident memory after the first round and after the last, and the milliseconds
 // of a round.
 struct LoopFigures
@@ -180,9 +153,9 @@ void BM_MainWindowLoops(benchmark::State& state)
     const double start = ResidentMegabytes();
 
     const auto preview = [&] {
-        bool previewed = false;
-        const bool dialog = WithPrintDialog(*window, [&](TAfdrukDlg& d) { previewed = PreviewOnce(d); });
-        return dialog && previewed;
+        const bool previewed = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); });
+        FlushDeletes();
+        return previewed;
     };
     const char* const pages[] = {"Personalia/Personen", "Bezit/Gezamenlijk vermogen", "Testament/Varianten",
                                  "Scenarios/Voor eerste ovl", "Personalia/Verwachtingen ouder 1"};
@@ -195,12 +168,12 @@ void BM_MainWindowLoops(benchmark::State& state)
         return shown;
     };
     const auto report = [&] {
-        bool made = false;
-        const bool dialog = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
+        const bool made = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
             d.sbPDFClick();
-            made = QDir(textsFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() == 11;
+            return QDir(textsFolder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() == 11;
         });
-        return dialog && made;
+        FlushDeletes();
+        return made;
     };
 
     LoopFigures previews;

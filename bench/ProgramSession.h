@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -74,17 +76,41 @@ bool WhenModalUp(const std::function<void()>& open, const std::function<void(T&)
     return shown;
 }
 
+// Escape to what has the focus inside `modal`, as a user's key reaches it.
+inline void SendEscapeTo(QWidget& modal)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target = focus != nullptr && modal.isAncestorOf(focus) ? focus : &modal;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
 // One preview: the print dialog's "voorbeeld op scherm", then Escape once the preview's modal run is up. False when
 // the preview never came.
 inline bool PreviewOnce(TAfdrukDlg& dialog)
 {
-    const auto escape = [](TfrmTmSchermAf& preview) {
-        QWidget* focus = QApplication::focusWidget();
-        QWidget* target = focus != nullptr && preview.isAncestorOf(focus) ? focus : &preview;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    };
-    return WhenModalUp<TfrmTmSchermAf>([&] { dialog.sbvoorbeeldClick(); }, escape);
+    return WhenModalUp<TfrmTmSchermAf>([&] { dialog.sbvoorbeeldClick(); },
+                                       [](TfrmTmSchermAf& preview) { SendEscapeTo(preview); });
+}
+
+// Ctrl+P on the main window; once the print dialog is up, all sections are ticked, `inside` runs and the dialog is
+// closed. False when the dialog never came or `inside` gave false.
+inline bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdrukDlg&)>& inside)
+{
+    bool done = false;
+    const bool shown = WhenModalUp<TAfdrukDlg>(
+        [&] {
+            // The offscreen platform gives the window back neither its activation nor its focus after a dialog.
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+            QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        },
+        [&](TAfdrukDlg& dialog) {
+            dialog.spAllesSelClick(true);
+            done = inside(dialog);
+            dialog.reject();
+        });
+    return shown && done;
 }

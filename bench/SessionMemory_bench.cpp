@@ -61,26 +61,6 @@ void Settle(int ms = 50)
     } while (clock.elapsed() < ms);
 }
 
-// Ctrl+P on the main window; all sections ticked, `inside` run, the dialog closed.
-bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdrukDlg&)>& inside)
-{
-    bool done = false;
-    const bool shown = WhenModalUp<TAfdrukDlg>(
-        [&] {
-            // The offscreen platform gives the window back neither its activation nor its focus after a dialog.
-            window.activateWindow();
-            QApplication::setActiveWindow(&window);
-            QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
-        },
-        [&](TAfdrukDlg& dialog) {
-            dialog.spAllesSelClick(true);
-            done = inside(dialog);
-            dialog.reject();
-        });
-    Settle();
-    return shown && done;
-}
-
 // Counted without a name filter, whose wildcard would map the regular-expression library into the figure.
 int PdfFilesIn(const QString& folder)
 {
@@ -138,21 +118,27 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         }
         Settle(200);
         contents = ResidentMegabytes();
-        for (int i = 0; i < 10; ++i)
-            if (!WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); })) {
+        for (int i = 0; i < 10; ++i) {
+            const bool previewed = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); });
+            Settle();
+            if (!previewed) {
                 state.SkipWithError("the preview did not come up");
                 return;
             }
+        }
         Settle(200);
         previews = ResidentMegabytes();
-        for (int i = 0; i < 10; ++i)
-            if (!WithPrintDialog(*window, [&](TAfdrukDlg& d) {
-                    d.sbPDFClick();
-                    return PdfFilesIn(textsFolder) == 11;
-                })) {
+        for (int i = 0; i < 10; ++i) {
+            const bool reported = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
+                d.sbPDFClick();
+                return PdfFilesIn(textsFolder) == 11;
+            });
+            Settle();
+            if (!reported) {
                 state.SkipWithError("the report did not reach its eleven PDF files");
                 return;
             }
+        }
         Settle(200);
         reports = ResidentMegabytes();
         window.reset();
