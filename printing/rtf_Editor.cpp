@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -147,12 +148,14 @@ std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
 
 } // namespace
 
-// The shown document laid out on the pages of its content, for the page of the cursor. The copy holds the blocks
-// from the start up to the cursor's: an edit marks the copied blocks from the edited one on as stale, and the copy
-// drops them and grows again to the cursor a piece at a time. Every change is at the copy's end, where the layout has
-// least to redo, and each call does at most a budget of that work, so neither a key nor a move copies or lays out
-// the document whole. Content a block-wise copy cannot hold (tables, lists, objects) falls back to a copy of the
-// whole document after each edit.
+// The shown document laid out on the pages of its content, for the page of the cursor. The copy holds a run of
+// blocks up to the cursor's, from a block that begins a page: the layout carries nothing across a page top but the
+// page, so the copy lays such a block out on its own first page as the whole document does on that page, and the
+// copy of a long document stays a few pages long. The blocks that begin a page are noted as the copy passes them;
+// an edit forgets those from the edited block on, and the copy drops its blocks from there and grows again to the
+// cursor a piece at a time. Every change is at the copy's end, where the layout has least to redo, and each call
+// does at most a budget of that work, so neither a key nor a move copies or lays out the document whole. Content a
+// block-wise copy cannot hold (tables, lists, objects) falls back to a copy of the whole document after each edit.
 class RtfPageTracker final : public QObject
 {
 public:
@@ -165,6 +168,9 @@ public:
 
     [[nodiscard]] const QTextDocument* Shown() const { return m_shown; }
 
+    // The blocks the copy holds now.
+    [[nodiscard]] int CopiedBlocks() const { return m_copy ? m_copy->blockCount() : 0; }
+
     // The page (from 0) of `position` of the shown document; -1 while the copy does not reach it after working for
     // `budgetMs` (negative: no limit). A piece of work is always done, so a short document answers at once.
     int PageOf(int position, int budgetMs)
@@ -174,11 +180,12 @@ public:
         QElapsedTimer clock;
         clock.start();
         const auto inBudget = [&clock, budgetMs] { return budgetMs < 0 || clock.elapsed() < budgetMs; };
-        if (!m_whole && !SameSettings())
+        if (!m_whole && m_copy && !SameSettings())
             Reset();
         if (!m_whole && !m_shown->rootFrame()->childFrames().isEmpty()) {
             m_whole = true;
             m_copy.reset();
+            m_pageTops.clear();
         }
         const QTextBlock target = m_shown->findBlock(position);
         if (!target.isValid())
@@ -190,11 +197,14 @@ public:
                     return -1;
                 m_copy = RtfPagedBody(Content(), *m_shown);
                 m_copyRevision = m_shown->revision();
+                m_first = Start{};
             }
-        } else if (!DropStale(inBudget) || !GrowTo(target.blockNumber(), inBudget)) {
-            return m_whole ? PageOf(position, budgetMs) : -1;
+        } else {
+            ForgetStale();
+            if (!DropStale(inBudget) || !GrowTo(target.blockNumber(), inBudget))
+                return m_whole ? PageOf(position, budgetMs) : -1;
         }
-        const QTextBlock block = m_copy->findBlockByNumber(target.blockNumber());
+        const QTextBlock block = m_copy->findBlockByNumber(target.blockNumber() - m_first.block);
         if (!block.isValid())
             return 0;
         double y = m_copy->documentLayout()->blockBoundingRect(block).top();
@@ -203,7 +213,7 @@ public:
             if (line.isValid())
                 y += line.y();
         }
-        return std::max(0, static_cast<int>((y + 0.01) / m_copy->pageSize().height()));
+        return m_first.page + std::max(0, static_cast<int>((y + 0.01) / m_copy->pageSize().height()));
     }
 
     // The budget from which a whole copy is made in one step.
@@ -211,6 +221,15 @@ public:
 
 private:
     static constexpr int kShortDocument = 20000;
+    // Pages the copy may span before it starts again at a later page top.
+    static constexpr int kPagesHeld = 4;
+
+    // A block of the shown document that begins a page, and that page.
+    struct Start
+    {
+        int block = 0;
+        int page = 0;
+    };
 
     // The page measures are all RtfPagedBody takes of the content.
     [[nodiscard]] RtfContent Content() const
@@ -223,7 +242,7 @@ private:
     // The document's own settings the copy takes over.
     [[nodiscard]] bool SameSettings() const
     {
-        return m_copy && m_copy->defaultFont() == m_shown->defaultFont() &&
+        return m_copy->defaultFont() == m_shown->defaultFont() &&
                m_copy->useDesignMetrics() == m_shown->useDesignMetrics() &&
                m_copy->indentWidth() == m_shown->indentWidth() &&
                m_copy->defaultTextOption().tabStopDistance() == m_shown->defaultTextOption().tabStopDistance() &&
@@ -232,12 +251,22 @@ private:
                m_copy->defaultTextOption().textDirection() == m_shown->defaultTextOption().textDirection();
     }
 
-    // An empty copy with the shown document's settings: what RtfPagedBody makes of it, without its blocks.
+    // Forgets all that was learned of the document: the settings the pages depend on changed.
     void Reset()
     {
         m_whole = false;
-        m_blocks = 0;
+        m_pageTops.clear();
         m_staleFrom = -1;
+        StartAt(Start{});
+    }
+
+    // An empty copy that goes on from `start`, with the shown document's settings: what RtfPagedBody makes of it,
+    // without its blocks.
+    void StartAt(const Start& start)
+    {
+        m_first = start;
+        m_firstPosition = m_shown->findBlockByNumber(start.block).position();
+        m_blocks = 0;
         QTextDocument empty;
         empty.setDefaultFont(m_shown->defaultFont());
         empty.setUseDesignMetrics(m_shown->useDesignMetrics());
@@ -248,6 +277,31 @@ private:
         m_copy->setUndoRedoEnabled(false);
     }
 
+    // The latest known page top at or before block `block`.
+    [[nodiscard]] Start StartFor(int block) const
+    {
+        auto it = m_pageTops.upper_bound(block);
+        if (it == m_pageTops.begin())
+            return {};
+        --it;
+        return {it->first, it->second};
+    }
+
+    // An edit changed the blocks from the one it began in: their page tops go, and a copy that starts among them
+    // starts again.
+    void ForgetStale()
+    {
+        if (m_staleFrom < 0)
+            return;
+        const QTextBlock edited = m_shown->findBlock(m_staleFrom);
+        const int from = edited.isValid() ? edited.blockNumber() : m_shown->blockCount() - 1;
+        m_pageTops.erase(m_pageTops.lower_bound(from), m_pageTops.end());
+        if (m_copy && from <= m_first.block) {
+            m_copy.reset();
+            m_staleFrom = -1;
+        }
+    }
+
     // Drops the copied blocks an edit touched, from the end a piece at a time (the layout has least to redo there);
     // false when the budget ran out first.
     template <typename InBudget>
@@ -255,23 +309,20 @@ private:
     {
         if (m_staleFrom < 0)
             return true;
-        if (m_blocks == 0) {
+        if (!m_copy || m_blocks == 0) {
             m_staleFrom = -1;
             return true;
         }
-        // Up to the first edit the two documents are the same, positions included.
+        // Up to the first edit the two documents are the same, positions included; the copy starts after it.
+        const int staleFrom = m_staleFrom - m_firstPosition;
         const QTextBlock last = m_copy->lastBlock();
         const int first =
-            m_staleFrom >= last.position() + last.length() ? m_blocks : m_copy->findBlock(m_staleFrom).blockNumber();
+            staleFrom >= last.position() + last.length() ? m_blocks : m_copy->findBlock(staleFrom).blockNumber();
         const bool drop = m_blocks > first;
         for (bool piece = true; m_blocks > first; piece = false) {
             if (!piece && !inBudget())
                 return false;
             const int from = std::max(first, m_blocks - 256);
-            if (from <= 0) {
-                Reset();
-                return true;
-            }
             // Block `from` and those after it go with the separator before it.
             const QTextBlock keep = m_copy->findBlockByNumber(from - 1);
             QTextCursor cursor(m_copy.get());
@@ -282,7 +333,7 @@ private:
         }
         // The block before keeps its formats.
         if (drop) {
-            const QTextBlock shown = m_shown->findBlockByNumber(first - 1);
+            const QTextBlock shown = m_shown->findBlockByNumber(m_first.block + first - 1);
             QTextCursor cursor(m_copy.get());
             cursor.movePosition(QTextCursor::End);
             cursor.setBlockFormat(shown.blockFormat());
@@ -297,28 +348,64 @@ private:
     template <typename InBudget>
     bool GrowTo(int last, const InBudget& inBudget)
     {
-        for (bool piece = true; m_blocks <= last; piece = false) {
+        const Start start = StartFor(last);
+        if (!m_copy || last < m_first.block || (last >= m_first.block + m_blocks && start.block > m_first.block))
+            StartAt(start);
+        for (bool piece = true; m_first.block + m_blocks <= last; piece = false) {
             if (!piece && !inBudget())
                 return false;
             // A piece of some thousand characters: one change and one layout step each.
+            const int firstNew = m_blocks;
             int characters = 0;
             QTextCursor cursor(m_copy.get());
             cursor.movePosition(QTextCursor::End);
             cursor.beginEditBlock();
-            for (QTextBlock block = m_shown->findBlockByNumber(m_blocks);
-                 block.isValid() && m_blocks <= last && characters < 4096; block = block.next()) {
+            for (QTextBlock block = m_shown->findBlockByNumber(m_first.block + m_blocks);
+                 block.isValid() && m_first.block + m_blocks <= last && characters < 4096; block = block.next()) {
                 characters += block.length() + 64;
                 if (!Append(cursor, block)) {
                     cursor.endEditBlock();
                     m_whole = true;
                     m_copy.reset();
+                    m_pageTops.clear();
                     return false;
                 }
             }
             cursor.endEditBlock();
             (void)m_copy->documentLayout()->blockBoundingRect(m_copy->lastBlock());
+            NotePageTops(firstNew);
         }
         return true;
+    }
+
+    // Notes the copied blocks from `from` on that begin a page, and starts the copy again at the last of them once
+    // it spans more than a few pages.
+    void NotePageTops(int from)
+    {
+        const double height = m_copy->pageSize().height();
+        Start latest = m_first;
+        for (QTextBlock block = m_copy->findBlockByNumber(std::max(from, 1)); block.isValid(); block = block.next()) {
+            QTextLayout* layout = block.layout();
+            const QTextBlockFormat format = block.blockFormat();
+            // A page break before a block is taken again at the copy's start, and fixed or minimal line heights
+            // move the first line from where the layout put it.
+            if (!layout || layout->lineCount() == 0 ||
+                (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
+                (format.lineHeightType() != QTextBlockFormat::SingleHeight &&
+                 format.lineHeightType() != QTextBlockFormat::ProportionalHeight))
+                continue;
+            const double y = m_copy->documentLayout()->blockBoundingRect(block).top() + layout->lineAt(0).y();
+            if (y <= 0 || std::fmod(y, height) != 0)
+                continue;
+            latest = {m_first.block + block.blockNumber(), m_first.page + static_cast<int>(y / height)};
+            m_pageTops[latest.block] = latest.page;
+        }
+        if (latest.page - m_first.page < kPagesHeld)
+            return;
+        // The blocks from the page top on are copied again.
+        const int blocks = m_first.block + m_blocks;
+        StartAt(latest);
+        GrowTo(blocks - 1, [] { return true; });
     }
 
     bool Append(QTextCursor& cursor, const QTextBlock& block)
@@ -352,7 +439,10 @@ private:
     RtfPage m_page;
     QPointer<QTextDocument> m_shown;
     std::unique_ptr<QTextDocument> m_copy;
+    Start m_first; // the shown block the copy starts with, and its page
+    int m_firstPosition = 0; // where that block starts in the shown document
     int m_blocks = 0; // blocks of the shown document in the copy
+    std::map<int, int> m_pageTops; // blocks known to begin a page, and that page
     bool m_whole = false;
     int m_copyRevision = -1;
     int m_staleFrom = -1; // the first position of the shown document an edit changed since the copy followed it
@@ -516,6 +606,8 @@ TRtfFileInfo* TRTFEdit::CurrentDocument() const
 }
 
 QString TRTFEdit::StatusText(int panel) const { return panel >= 0 && panel < 4 ? m_panels[panel]->text() : QString(); }
+
+int TRTFEdit::PageCopyBlocks() const { return m_pages ? m_pages->CopiedBlocks() : 0; }
 
 void TRTFEdit::SetStatus(int panel, const QString& text) { m_panels[panel]->setText(text); }
 

@@ -117,6 +117,8 @@ public:
     bool TabSet1Change(int newIndex);
     // The text of status panel 0 .. 3.
     [[nodiscard]] QString StatusText(int panel) const;
+    // The paragraphs the copy laid out on the pages for the page number holds now.
+    [[nodiscard]] int PageCopyBlocks() const;
     // Runs after every print of a document with the number of pages printed.
     std::function<void(const TRtfFileInfo& document, int pagesPrinted)> OnPrinted;
 

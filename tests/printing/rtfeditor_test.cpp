@@ -602,22 +602,31 @@ std::vector<int> PrintedPages(const RtfContent& content, const QTextDocument& sh
     return pages;
 }
 
-// The page the status bar shows for the same places, once the editor has caught up.
-std::vector<int> ShownPages(TRTFEdit& editor)
+// The page the status bar shows for the same places, once the editor has caught up, visiting the paragraphs in
+// `order` (all of them from the first when empty).
+std::vector<int> ShownPages(TRTFEdit& editor, std::vector<int> order = {})
 {
     QTextEdit* edit = editor.CurrentEditor();
-    const auto* pending = editor.findChild<QTimer*>(QStringLiteral("PageTimer"));
-    std::vector<int> pages;
-    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
-        for (const int at : {0, block.length() - 1}) {
+    auto* pending = editor.findChild<QTimer*>(QStringLiteral("PageTimer"));
+    const int blocks = edit->document()->blockCount();
+    if (order.empty())
+        for (int i = 0; i < blocks; ++i)
+            order.push_back(i);
+    std::vector<int> pages(static_cast<std::size_t>(blocks) * 2);
+    for (const int number : order) {
+        const QTextBlock block = edit->document()->findBlockByNumber(number);
+        for (const int at : {0, 1}) {
             QTextCursor cursor(block);
-            cursor.setPosition(block.position() + at);
+            cursor.setPosition(block.position() + (at == 0 ? 0 : block.length() - 1));
             edit->setTextCursor(cursor);
-            for (int i = 0; i < 5000 && pending->isActive(); ++i)
+            // The pause the editor waits for after a key is no part of what is checked here.
+            for (int i = 0; i < 5000 && pending->isActive(); ++i) {
+                pending->start(0);
                 QTest::qWait(1);
+            }
             EXPECT_FALSE(pending->isActive());
             EXPECT_EQ(editor.StatusText(0), QStringLiteral("Pag:%1").arg(editor.CurrentPage));
-            pages.push_back(editor.CurrentPage);
+            pages[static_cast<std::size_t>(number) * 2 + static_cast<std::size_t>(at)] = editor.CurrentPage;
         }
     }
     return pages;
@@ -697,7 +706,64 @@ TEST_F(RtfEditorTest, PageOfTheCursorFollowsEveryEdit)
     }
 }
 
-// In a long document the page comes while the keys stay prompt, and printing the current page waits for it.
+std::string Words(int count)
+{
+    std::string words;
+    for (int i = 0; i < count; ++i)
+        words += "woord ";
+    return words;
+}
+
+// Over many pages of paragraphs of every height, with spacing, page breaks and paragraphs running over a page end,
+// the page is the printed one wherever the cursor goes: onwards, back, in jumps, and after edits before and after
+// the places already seen.
+TEST_F(RtfEditorTest, PageOfTheCursorOverManyPagesInAnyOrder)
+{
+    std::string body;
+    for (int i = 0; i < 250; ++i) {
+        body += "\\pard";
+        if (i % 3 == 0)
+            body += "\\sb" + std::to_string(60 * (i % 5));
+        if (i % 4 == 1)
+            body += "\\sa" + std::to_string(90 * (i % 3));
+        body += " {\\fs" + std::to_string(16 + 8 * (i % 6)) + " Regel " + std::to_string(i) + "} " +
+                Words(i % 11 == 0 ? 150 : (i % 4) * 5) + (i % 97 == 50 ? "\\par\\page " : "\\par ");
+    }
+    AddReport("Lang", body);
+    editor->show();
+    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    QTextEdit* edit = editor->CurrentEditor();
+    const RtfContent& content = editor->CurrentDocument()->Content;
+    ASSERT_GE(PrintedPages(content, *edit->document()).back(), 12);
+    const auto orders = [edit] {
+        const int blocks = edit->document()->blockCount();
+        std::vector<std::vector<int>> result(3);
+        for (int i = 0; i < blocks; ++i) {
+            result[0].push_back(blocks - 1 - i);
+            result[1].push_back(static_cast<int>((static_cast<long long>(i) * 211) % blocks));
+            result[2].push_back(i);
+        }
+        return result;
+    };
+    for (const auto& order : orders())
+        EXPECT_EQ(ShownPages(*editor, order), PrintedPages(content, *edit->document()));
+    auto typeAt = [edit](int block, const QString& text) {
+        QTextCursor cursor(edit->document()->findBlockByNumber(block));
+        edit->setTextCursor(cursor);
+        QTest::keyClicks(edit, text);
+    };
+    typeAt(200, QString::fromStdString(Words(40)));
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(edit, Qt::Key_Return);
+    typeAt(40, QStringLiteral("en ook hier"));
+    ASSERT_TRUE(edit->toPlainText().contains(QStringLiteral("en ook hierRegel 40")));
+    for (const auto& order : orders())
+        EXPECT_EQ(ShownPages(*editor, order), PrintedPages(content, *edit->document()));
+}
+
+// In a long document the page comes while the keys stay prompt, and printing the current page waits for it. The copy
+// laid out for it stays a few pages long.
 TEST_F(RtfEditorTest, PageOfTheCursorInALongDocument)
 {
     std::string body;
@@ -710,6 +776,7 @@ TEST_F(RtfEditorTest, PageOfTheCursorInALongDocument)
     const int last = PrintedPages(content, *edit->document()).back();
     edit->moveCursor(QTextCursor::End);
     QTRY_COMPARE_WITH_TIMEOUT(editor->StatusText(0), QStringLiteral("Pag:%1").arg(last), 20000);
+    EXPECT_LT(editor->PageCopyBlocks(), 1000);
     edit->moveCursor(QTextCursor::Start);
     edit->textCursor().insertText(QStringLiteral("x"));
     edit->moveCursor(QTextCursor::End);
@@ -720,6 +787,7 @@ TEST_F(RtfEditorTest, PageOfTheCursorInALongDocument)
     editor->Print1Click();
     EXPECT_EQ(editor->CurrentPage, last);
     EXPECT_EQ(editor->StatusText(0), QStringLiteral("Pag:%1").arg(last));
+    EXPECT_LT(editor->PageCopyBlocks(), 1000);
 }
 
 // A key typed at once in a long file, while its layout still runs in steps, leaves every paragraph laid out: none
