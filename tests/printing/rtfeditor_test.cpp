@@ -304,6 +304,12 @@ protected:
         editor->OpenDoc1Click();
     }
     QTabBar* Tabs() { return editor->findChild<QTabBar*>(QStringLiteral("TabSet1")); }
+    // Clicks "Alleen lezen", as a user does to edit a report.
+    void ClickReadOnly()
+    {
+        auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
+        QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    }
 
     struct Printed
     {
@@ -546,8 +552,7 @@ TEST_F(RtfEditorTest, PopupMenuIsDutchAndFollowsReadOnly)
     EXPECT_FALSE(enabled("Paste1"));
     EXPECT_FALSE(enabled("Undo1"));
     editor->CurrentEditor()->selectAll();
-    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
-    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    ClickReadOnly();
     editor->PopupMenu1Popup();
     EXPECT_TRUE(enabled("Copy1"));
     EXPECT_TRUE(enabled("Cut1"));
@@ -642,8 +647,7 @@ TEST_F(RtfEditorTest, PageOfTheCursorFollowsEveryEdit)
                 std::string(static_cast<std::size_t>(i % 5) * 40, 'x') + (i == 45 ? "\\par\\page " : "\\par ");
     AddReport("Lang", body);
     editor->show();
-    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
-    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    ClickReadOnly();
     QTextEdit* edit = editor->CurrentEditor();
     const RtfContent& content = editor->CurrentDocument()->Content;
     ASSERT_GE(PrintedPages(content, *edit->document()).back(), 3);
@@ -731,8 +735,7 @@ TEST_F(RtfEditorTest, PageOfTheCursorOverManyPagesInAnyOrder)
     }
     AddReport("Lang", body);
     editor->show();
-    auto* readOnly = editor->findChild<QCheckBox*>(QStringLiteral("cbAleenLezen"));
-    QTest::mouseClick(readOnly, Qt::LeftButton, {}, QPoint(5, readOnly->height() / 2));
+    ClickReadOnly();
     QTextEdit* edit = editor->CurrentEditor();
     const RtfContent& content = editor->CurrentDocument()->Content;
     ASSERT_GE(PrintedPages(content, *edit->document()).back(), 12);
