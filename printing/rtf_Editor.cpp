@@ -265,7 +265,6 @@ private:
     void StartAt(const Start& start)
     {
         m_first = start;
-        m_firstPosition = m_shown->findBlockByNumber(start.block).position();
         m_blocks = 0;
         QTextDocument empty;
         empty.setDefaultFont(m_shown->defaultFont());
@@ -314,7 +313,7 @@ private:
             return true;
         }
         // Up to the first edit the two documents are the same, positions included; the copy starts after it.
-        const int staleFrom = m_staleFrom - m_firstPosition;
+        const int staleFrom = m_staleFrom - m_shown->findBlockByNumber(m_first.block).position();
         const QTextBlock last = m_copy->lastBlock();
         const int first =
             staleFrom >= last.position() + last.length() ? m_blocks : m_copy->findBlock(staleFrom).blockNumber();
@@ -440,7 +439,6 @@ private:
     QPointer<QTextDocument> m_shown;
     std::unique_ptr<QTextDocument> m_copy;
     Start m_first; // the shown block the copy starts with, and its page
-    int m_firstPosition = 0; // where that block starts in the shown document
     int m_blocks = 0; // blocks of the shown document in the copy
     std::map<int, int> m_pageTops; // blocks known to begin a page, and that page
     bool m_whole = false;
