@@ -22,6 +22,16 @@ protected:
         b->OnClick = [this, caption] { clicks.push_back(caption); };
         return b;
     }
+    // A button in a scheme of green, red when pressed, with round corners, at 9 pt.
+    TSpecBtn* schemeButton(const char* caption, int group)
+    {
+        TSpecBtn* b = button(caption, group);
+        PaletteButton = 0x00FF00;
+        PaletteSelected = 0x0000FF;
+        b->SetRoundNess(10);
+        ApplyFontToControls(&window, 9, "Arial");
+        return b;
+    }
     fwtest::StateGuard state;
     PaletteSaver palette;
     QWidget window;
@@ -80,11 +90,7 @@ TEST_F(GraphBtnTest, DownRulesOfAGroup)
 
 TEST_F(GraphBtnTest, StripHasFiveFramesInTheSchemeColours)
 {
-    TSpecBtn* b = button("Bezit", 0);
-    PaletteButton = 0x00FF00;
-    PaletteSelected = 0x0000FF;
-    b->SetRoundNess(10);
-    ApplyFontToControls(&window, 9, "Arial");
+    TSpecBtn* b = schemeButton("Bezit", 0);
     EXPECT_EQ(b->Strip().size(), QSize(80, 105));
     EXPECT_EQ(b->size(), QSize(80, 21));
     // The middle of the up frame is the button colour, of the down frame the pressed colour.
@@ -95,11 +101,7 @@ TEST_F(GraphBtnTest, StripHasFiveFramesInTheSchemeColours)
 // A paint draws its state's frame as the strip holds it, pixel for pixel.
 TEST_F(GraphBtnTest, PaintShowsTheStripFrameOfItsState)
 {
-    TSpecBtn* b = button("Bezit", 1);
-    PaletteButton = 0x00FF00;
-    PaletteSelected = 0x0000FF;
-    b->SetRoundNess(10);
-    ApplyFontToControls(&window, 9, "Arial");
+    TSpecBtn* b = schemeButton("Bezit", 1);
     window.show();
     const auto painted = [b] { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     const auto frame = [b](int k) { return b->Strip().copy(0, k * 21, 80, 21).convertToFormat(QImage::Format_RGB32); };
