@@ -23,6 +23,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -151,12 +152,6 @@ TSingleInstance::TSingleInstance(const std::string& name, const QString& folder,
     m_serverName = base + QStringLiteral(".socket");
 }
 
-TSingleInstance::~TSingleInstance()
-{
-    stopListening();
-    releaseLock();
-}
-
 bool TSingleInstance::Check(const QStringList& arguments)
 {
     if (m_lockName.isEmpty())
@@ -164,7 +159,8 @@ bool TSingleInstance::Check(const QStringList& arguments)
     if (becomeFirst())
         return true;
     // The lock is held by a running copy: hand over. When it cannot be reached the program runs on its own.
-    return !handOver(arguments);
+    m_besideFirst = !handOver(arguments);
+    return m_besideFirst;
 }
 
 TSingleInstance::LockResult TSingleInstance::takeLock()
@@ -214,12 +210,17 @@ public:
     Connection(TSingleInstance& owner, int descriptor)
         : QObject(&owner), m_owner(owner), m_descriptor(descriptor), m_notifier(descriptor, QSocketNotifier::Read)
     {
+        ++m_owner.m_openConnections;
         connect(&m_notifier, &QSocketNotifier::activated, this,
                 [this] { RunGuarded("TSingleInstance.receive", [this] { readArrived(); }); });
         // A hand-over ends with the sender closing; one that stays open without an end is dropped.
         QTimer::singleShot(kIdleCloseMs, this, [this] { end(); });
     }
-    ~Connection() override { ::close(m_descriptor); }
+    ~Connection() override
+    {
+        ::close(m_descriptor);
+        --m_owner.m_openConnections;
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -245,16 +246,9 @@ private:
             const QByteArray message = std::exchange(m_message, {});
             end();
             if (n == 0)
-                answer(m_owner.receive(message) ? kTaken : kRefused);
+                m_owner.answer(m_descriptor, message);
             return;
         }
-    }
-    void answer(char reply) const
-    {
-        ssize_t n = 0;
-        do
-            n = ::send(m_descriptor, &reply, 1, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
     }
     void end()
     {
@@ -271,6 +265,17 @@ private:
     QByteArray m_message;
     bool m_ended = false;
 };
+
+TSingleInstance::~TSingleInstance()
+{
+    stopListening();
+    // The connections still open go before the count they keep.
+    const QObjectList all = children();
+    for (QObject* child : all)
+        if (auto* connection = dynamic_cast<Connection*>(child))
+            delete connection;
+    releaseLock();
+}
 
 namespace {
 
@@ -365,9 +370,7 @@ bool TSingleInstance::handOver(const QStringList& arguments)
         return false;
     // A first copy that stops reading does not hold this start for long.
     const timeval sendLimit{2, 0};
-    const timeval closeLimit{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &closeLimit, sizeof closeLimit);
     qsizetype written = 0;
     while (written < message.size()) {
         const ssize_t n =
@@ -379,24 +382,42 @@ bool TSingleInstance::handOver(const QStringList& arguments)
         else
             break;
     }
-    // The end of the message; then wait (briefly) for the first copy's answer.
+    // The end of the message; then the first copy's answer.
     ::shutdown(fd, SHUT_WR);
-    char reply = 0;
-    ssize_t n = 0;
-    do
-        n = ::recv(fd, &reply, 1, 0);
-    while (n < 0 && errno == EINTR);
     if (written != message.size())
         return false;
-    if (n == 1) {
-        char rest = 0;
-        while (::recv(fd, &rest, 1, 0) > 0) {
-        }
-        return reply == kTaken;
+    return awaitAnswer(fd) == kTaken;
+}
+
+char TSingleInstance::awaitAnswer(int fd) const
+{
+    // The first copy may be busy for a while (a calculation, a save, a slow disk): this start waits for its answer
+    // and ends only once the case is known to be taken. Past the limit it gives up for good: with its end shut for
+    // reading, an answer the first copy sends from then on fails there, and that copy drops the hand-over; one
+    // sent before is still read here. So the case opens exactly once, here or there.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const qint64 left = AnswerWaitMs - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled <= 0)
+            break;
+        char reply = 0;
+        ssize_t n = 0;
+        do
+            n = ::recv(fd, &reply, 1, 0);
+        while (n < 0 && errno == EINTR);
+        // Closed without an answer: the first copy was ending; this start opens the document itself.
+        return n == 1 ? reply : kRefused;
     }
-    // No answer in time: the first copy is busy and reads the message once it is back. Closed without an answer:
-    // it was ending, and this start opens the document itself.
-    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    ::shutdown(fd, SHUT_RD);
+    char reply = 0;
+    return ::recv(fd, &reply, 1, MSG_DONTWAIT) == 1 ? reply : kRefused;
 }
 
 void TSingleInstance::acceptConnection()
@@ -406,14 +427,30 @@ void TSingleInstance::acceptConnection()
         if (client < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // Out of descriptors: the waiting connection stays ready, so the notifier would fire again at once and
+            // the program would do nothing else. Listening pauses for a moment; saves get their descriptors.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                pauseListening();
             return;
         }
-        if (!isOwnUser(client)) {
+        // Past the cap a connection is closed at once: a flood of them neither holds descriptors nor memory.
+        if (m_openConnections >= kMaxConnections || !isOwnUser(client)) {
             ::close(client);
             continue;
         }
         new Connection(*this, client);
     }
+}
+
+void TSingleInstance::pauseListening()
+{
+    if (m_listenNotifier == nullptr || !m_listenNotifier->isEnabled())
+        return;
+    m_listenNotifier->setEnabled(false);
+    QTimer::singleShot(kListenPauseMs, this, [this] {
+        if (m_listenNotifier != nullptr)
+            m_listenNotifier->setEnabled(true);
+    });
 }
 
 bool TSingleInstance::isOwnUser(qintptr descriptor) const
@@ -452,22 +489,25 @@ bool ParseHandOver(const QByteArray& message, QStringList& arguments)
     return true;
 }
 
-bool TSingleInstance::receive(const QByteArray& message)
+void TSingleInstance::answer(int descriptor, const QByteArray& message)
 {
     QStringList arguments;
-    if (!ParseHandOver(message, arguments))
-        return false;
-    if (TakingHandOvers && !TakingHandOvers())
-        return false;
-    if (!OnHandOver && m_held.size() >= static_cast<std::size_t>(kMaxHeld))
-        return false;
+    const bool taking = ParseHandOver(message, arguments) && (!TakingHandOvers || TakingHandOvers()) &&
+                        (OnHandOver || m_held.size() < static_cast<std::size_t>(kMaxHeld));
+    const char reply = taking ? kTaken : kRefused;
+    ssize_t n = 0;
+    do
+        n = ::send(descriptor, &reply, 1, MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    // Taken only once the later start has the answer: one that stopped waiting opens the case itself.
+    if (!taking || n != 1)
+        return;
     if (m_window != nullptr)
         RestoreAndRaise(*m_window);
     if (OnHandOver)
         OnHandOver(arguments.mid(0, kMaxArguments));
     else
         m_held.push_back(arguments.mid(0, kMaxArguments));
-    return true;
 }
 
 void TSingleInstance::DeliverHeld()

@@ -34,6 +34,10 @@ public:
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
     // A connection that has not ended its message by then is closed.
     static constexpr int kIdleCloseMs = 3000;
+    // At most this many connections are open at once; one past them is closed unread.
+    static constexpr int kMaxConnections = 32;
+    // Listening pauses this long when the process has no descriptor left for a connection.
+    static constexpr int kListenPauseMs = 250;
 
     // `folder` holds the lock file and the socket; empty: SingleInstanceFolder(). A folder that is not private to
     // the user (see ChooseSingleInstanceFolder) turns the check off: Check then lets every start run.
@@ -46,6 +50,10 @@ public:
     [[nodiscard]] bool Check(const QStringList& arguments);
     // This process holds the lock and listens.
     [[nodiscard]] bool IsFirst() const { return m_listenFd >= 0; }
+    // This process runs on its own while another copy holds the lock (its hand-over was refused or failed).
+    [[nodiscard]] bool RunsBesideFirst() const { return m_besideFirst; }
+    // How long a later start waits for the running copy's answer before it runs on its own.
+    int AnswerWaitMs = 10000;
 
     // The window restored and raised at every hand-over.
     void SetWindow(QWidget* window) { m_window = window; }
@@ -76,8 +84,11 @@ private:
     class Connection;
     void stopListening();
     void acceptConnection();
-    // Whether the hand-over was taken.
-    bool receive(const QByteArray& message);
+    void pauseListening();
+    // Answers a complete hand-over message on the connection, and takes it once the answer is sent.
+    void answer(int descriptor, const QByteArray& message);
+    // The running copy's answer; a refusal when none came (the connection closed, or the wait ran out).
+    [[nodiscard]] char awaitAnswer(int fd) const;
     [[nodiscard]] bool isOwnUser(qintptr descriptor) const;
 
     QString m_lockName;
@@ -85,6 +96,8 @@ private:
     int m_lockFd = -1;
     int m_listenFd = -1;
     QSocketNotifier* m_listenNotifier = nullptr;
+    int m_openConnections = 0;
+    bool m_besideFirst = false;
     QPointer<QWidget> m_window;
     std::vector<QStringList> m_held;
 };

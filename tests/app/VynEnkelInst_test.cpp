@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 #include "app/VynEnkelInst.h"
 
+#include "base/ScopeGuard.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/TwoPhase.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -23,12 +24,18 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <sstream>
+#include <utility>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -100,9 +107,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirstAndGivesWay)
         received.push_back(arguments);
     };
 
-    TSingleInstance second(kSingleInstanceName, folder());
-    EXPECT_FALSE(second.Check({QStringLiteral("/home/jan/Jansen en Co.S22V"), QStringLiteral("/g")}));
-    EXPECT_FALSE(second.IsFirst());
+    EXPECT_TRUE(gaveWay(folder(), {QStringLiteral("/home/jan/Jansen en Co.S22V"), QStringLiteral("/g")}));
 
     ASSERT_TRUE(waitFor([&] { return !received.empty(); }));
     ASSERT_EQ(received.size(), 1u);
@@ -112,8 +117,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsArgumentsToTheFirstAndGivesWay)
 
     // A third start with no arguments still brings the first to the front.
     window.showMinimized();
-    TSingleInstance third(kSingleInstanceName, folder());
-    EXPECT_FALSE(third.Check({}));
+    EXPECT_TRUE(gaveWay(folder(), {}));
     ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
     EXPECT_TRUE(received[1].isEmpty());
     EXPECT_FALSE(window.isMinimized());
@@ -186,8 +190,7 @@ TEST_F(SingleInstanceTest, LockAndSocketLeftByACrashAreTakenOver)
 
     std::vector<QStringList> received;
     probe.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
-    TSingleInstance later(kSingleInstanceName, folder());
-    EXPECT_FALSE(later.Check({QStringLiteral("x")}));
+    EXPECT_TRUE(gaveWay(folder(), {QStringLiteral("x")}));
     EXPECT_TRUE(waitFor([&] { return received.size() == 1; }));
 }
 
@@ -270,15 +273,13 @@ TEST_F(SingleInstanceTest, HandOverOpensTheDocumentInTheMainWindow)
 
     const std::string file = (dir.path() / "Jansen en Co.S22V").string();
     std::ofstream(file) << "x";
-    TSingleInstance second(kSingleInstanceName, folder());
-    EXPECT_FALSE(second.Check({QString::fromStdString(file)}));
+    EXPECT_TRUE(gaveWay(folder(), {QString::fromStdString(file)}));
     ASSERT_TRUE(waitFor([&] { return !main->opened.empty(); }));
     EXPECT_THAT(main->opened, ElementsAre((dir.path() / "Jansen en Co").string()));
     EXPECT_FALSE(main->isMinimized());
 
     // A name that leads nowhere is reported and opens nothing, so the open case stays.
-    TSingleInstance third(kSingleInstanceName, folder());
-    EXPECT_FALSE(third.Check({QStringLiteral("/nergens/Piet.S22V")}));
+    EXPECT_TRUE(gaveWay(folder(), {QStringLiteral("/nergens/Piet.S22V")}));
     ASSERT_TRUE(waitFor([&] { return boxes.Count() == 1; }));
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("/nergens/Piet.S22V"));
     EXPECT_EQ(main->opened.size(), 1u);
@@ -289,8 +290,7 @@ TEST_F(SingleInstanceTest, HandOverOpensTheDocumentInTheMainWindow)
         question.setModal(true);
         question.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &question);
-        TSingleInstance fourth(kSingleInstanceName, folder());
-        EXPECT_FALSE(fourth.Check({QString::fromStdString(file)}));
+        EXPECT_TRUE(gaveWay(folder(), {QString::fromStdString(file)}));
         QTest::qWait(300);
         EXPECT_EQ(main->opened.size(), 1u);
         // Once it has closed, the case handed over meanwhile is opened.
@@ -465,15 +465,13 @@ TEST_F(SingleInstanceTest, NeitherEndTrustsAPeerOfAnotherUser)
 
     // A start of someone else reaches the socket: its hand-over is dropped unread.
     first.PeerUserId = [](qintptr) { return static_cast<long>(kOtherUser); };
-    TSingleInstance intruder(kSingleInstanceName, folder());
-    (void)intruder.Check({QStringLiteral("/tmp/x.S22V")});
+    (void)gaveWay(folder(), {QStringLiteral("/tmp/x.S22V")});
     QTest::qWait(300);
     EXPECT_EQ(handOvers, 0);
 
     // The real credentials of a socket of this process are this user's.
     first.PeerUserId = TSingleInstance(kSingleInstanceName, folder()).PeerUserId;
-    TSingleInstance own(kSingleInstanceName, folder());
-    EXPECT_FALSE(own.Check({}));
+    EXPECT_TRUE(gaveWay(folder(), {}));
     EXPECT_TRUE(waitFor([&] { return handOvers == 1; }));
 }
 
@@ -561,3 +559,150 @@ TEST_F(SingleInstanceTest, ProgramWithAnUnusableRuntimeFolderIgnoresAnotherUsers
     program.waitForFinished(5000);
 }
 #endif
+
+#ifdef ZORPA_PROGRAM
+namespace {
+
+// Processor time the process has used so far, in clock ticks.
+long processorTicks(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's closing parenthesis: state is the 3rd field, utime the 14th, stime the 15th.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stol(field);
+        if (i == 15)
+            system = std::stol(field);
+    }
+    return user + system;
+}
+
+} // namespace
+
+// A same-user program floods the running copy with connections while it has few descriptors left: it keeps only a
+// bounded number open, does not spin when accept runs out of descriptors, and takes a real hand-over afterwards.
+TEST_F(SingleInstanceTest, AFloodOfConnectionsNeitherHoldsDescriptorsNorSpins)
+{
+    const fs::path root = dir.path() / "root";
+    fs::create_directories(root);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+    env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root.string()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("ulimit -n 96 && exec \"$0\""), QStringLiteral(ZORPA_PROGRAM)});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    const QString socketName = folder() + QStringLiteral("/Paldrim_Desktop_Quilvaart_2022.socket");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(socketName); }));
+    QTest::qWait(1500);
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketName);
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    std::vector<int> flood;
+    const ScopeExit closeAll([&] {
+        for (const int fd : flood)
+            ::close(fd);
+    });
+    for (int i = 0; i < 300; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        flood.push_back(fd);
+        (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (i % 40 == 0)
+            QTest::qWait(50);
+    }
+    QTest::qWait(300);
+    const long before = processorTicks(program.processId());
+    QTest::qWait(2000);
+    const long used = processorTicks(program.processId()) - before;
+    // Spinning takes the whole 2 s (about 200 ticks); an idle copy takes next to none.
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 2) << "ticks used while the flood waited";
+    // Past the cap the copy closed the connections unread: most see their end now.
+    int closed = 0;
+    for (const int fd : flood) {
+        char byte = 0;
+        if (::recv(fd, &byte, 1, MSG_DONTWAIT) == 0)
+            ++closed;
+    }
+    EXPECT_GE(closed, 300 - TSingleInstance::kMaxConnections - 60);
+
+    for (const int fd : std::exchange(flood, {}))
+        ::close(fd);
+    QTest::qWait(TSingleInstance::kIdleCloseMs + 500);
+    // The copy still takes a real hand-over: a later start gives way.
+    EXPECT_TRUE(gaveWay(folder(), {}));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    program.waitForFinished(10000);
+}
+#endif
+
+#ifdef ZORPA_PROGRAM
+// The running copy is busy (its loop blocked) for longer than a second when a later start of the real program hands
+// over. Refused then, the later start runs on its own instead of ending as if the case had been taken; taken then,
+// it ends with 0 and the case is opened once.
+TEST_F(SingleInstanceTest, ALateAnswerIsWaitedFor)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    std::vector<QStringList> received;
+    first.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
+    for (const bool taking : {false, true}) {
+        SCOPED_TRACE(taking ? "taken late" : "refused late");
+        received.clear();
+        first.TakingHandOvers = [&] { return taking; };
+        const fs::path root = dir.path() / (taking ? "root-taken" : "root-refused");
+        fs::create_directories(root);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+        env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root.string()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ZORPA_PROGRAM), {QStringLiteral("/tmp/Jansen.S22V")});
+        ASSERT_TRUE(program.waitForStarted(5000));
+        // Busy: the hand-over waits in the socket meanwhile.
+        QThread::msleep(2500);
+        if (taking) {
+            ASSERT_TRUE(waitFor([&] { return program.state() == QProcess::NotRunning; }));
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_EQ(received.size(), 1u);
+        } else {
+            QTest::qWait(2000);
+            EXPECT_EQ(program.state(), QProcess::Running) << "the refused start runs on its own";
+            EXPECT_TRUE(received.empty());
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+}
+#endif
+
+// A later start that stops waiting for the answer runs on its own; the running copy, answering after that, does
+// not take the case as well: it is opened once.
+TEST_F(SingleInstanceTest, AStartThatStoppedWaitingIsNotTakenAsWell)
+{
+    TSingleInstance first(kSingleInstanceName, folder());
+    ASSERT_TRUE(first.Check({}));
+    std::vector<QStringList> received;
+    first.OnHandOver = [&](const QStringList& arguments) { received.push_back(arguments); };
+    auto later = std::async(std::launch::async, [f = folder()] {
+        TSingleInstance start(kSingleInstanceName, f);
+        start.AnswerWaitMs = 300;
+        return start.Check({QStringLiteral("/home/jan/Jansen.S22V")});
+    });
+    QThread::msleep(1000);
+    ASSERT_TRUE(waitFor([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(later.get()) << "runs on its own";
+    QTest::qWait(300);
+    EXPECT_TRUE(received.empty());
+}
