@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -41,12 +42,27 @@ std::string finishInterruptedSave(const BookmarkFileNames& files)
     const std::string treeTemp = files.Tree + ".tmp";
     const std::string targetTemp = files.Targets + ".tmp";
     std::error_code ec;
-    if (fs::exists(FsPath(treeTemp), ec)) {
+    // Looked at as the names themselves: a link planted there is neither followed nor taken for a save's file.
+    const auto present = [](const std::string& file) {
+        struct stat st
+        {};
+        return ::lstat(FsPath(file).c_str(), &st) == 0;
+    };
+    if (present(treeTemp)) {
         fs::remove(FsPath(treeTemp), ec);
         fs::remove(FsPath(targetTemp), ec);
         return files.Targets;
     }
-    if (!fs::exists(FsPath(targetTemp), ec) || !fs::exists(FsPath(files.Tree), ec))
+    if (!present(targetTemp))
+        return files.Targets;
+    // Only a regular file of the user's own is a save's temporary; anything else at its name goes.
+    struct stat st
+    {};
+    if (::lstat(FsPath(targetTemp).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        fs::remove(FsPath(targetTemp), ec);
+        return files.Targets;
+    }
+    if (!fs::exists(FsPath(files.Tree), ec))
         return files.Targets;
     fs::rename(FsPath(targetTemp), FsPath(files.Targets), ec);
     // A folder that cannot be written to: the new targets are read where they are.

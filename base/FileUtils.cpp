@@ -128,6 +128,26 @@ void removeStaleTempFiles(const fs::path& target)
     }
 }
 
+// Removes the program's own temporary files of saves of `target`, of any age: regular files of this user only.
+void removeTempFilesOf(const fs::path& target)
+{
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string stem = tempStem(target.filename().string());
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0 || !isOwnTempName(name))
+            continue;
+        struct stat st
+        {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            (void)::unlink(entry.path().c_str());
+    }
+}
+
 // The files written with FlushToDisk::InBackground whose flush still runs; the program's end waits for them.
 class BackgroundFlushes
 {
@@ -715,6 +735,14 @@ std::string TempFileBeside(std::string_view target)
             break;
     }
     return candidate;
+}
+
+std::string FileBehindLinks(std::string_view fileName) { return SystemPathToCp1252(linkTarget(utf8(fileName))); }
+
+void RemoveLeftTempFiles(std::string_view fileName)
+{
+    // Through the link, where the saves write.
+    removeTempFilesOf(fs::path(linkTarget(utf8(fileName))));
 }
 
 void RemoveStaleTempFiles(std::string_view folder)

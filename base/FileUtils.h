@@ -135,6 +135,12 @@ void FinishBackgroundFlushes();
 // of this user older than a minute (a younger one may belong to a save running right now). Every save of a file
 // does this for its folder; the start does it for the program's folders.
 void RemoveStaleTempFiles(std::string_view folder);
+// Where a file is written that is replaced in one step: the file a symbolic link (through links of links) leads to
+// when that is a regular file or nothing yet, so the link stays; otherwise the name itself.
+[[nodiscard]] std::string FileBehindLinks(std::string_view fileName);
+// Removes the program's own temporary files of saves of `fileName` (where a link leads), whatever their age: what a
+// save killed with this copy left. Only for the copy that holds the single-instance lock, after an unclean end.
+void RemoveLeftTempFiles(std::string_view fileName);
 
 // Copies source to target (replaced in one step unless failIfExists and it exists) and gives the copy the
 // source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.

@@ -504,8 +504,8 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
         ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
-    // The old file stays until the new one is complete.
-    const std::string side = TempFileBeside(target);
+    // The old file stays until the new one is complete; a report that is a link is replaced where it leads.
+    const std::string side = TempFileBeside(FileBehindLinks(target));
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
     engine.ReportFileName = target;
@@ -522,7 +522,7 @@ bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const
     for (const PendingPdf& file : pending) {
         const auto found = made.find(file.side);
         bool ok = found != made.end() && found->second && FileExists(file.side);
-        if (ok && std::rename(FsPath(file.side).c_str(), FsPath(file.target).c_str()) != 0) {
+        if (ok && std::rename(FsPath(file.side).c_str(), FsPath(FileBehindLinks(file.target)).c_str()) != 0) {
             ShowMessageBox("Bestand niet aangemaakt: \r\n" + file.target, TMsgDlgType::mtError, mbOK, 0);
             ok = false;
         }

@@ -327,3 +327,21 @@ TEST_F(BookmarkTest, ASaveNeverWritesThroughALinkAtItsTemporaryNames)
     EXPECT_FALSE(fs::is_symlink(FsPath(data + "Zorpa2022_1.blz")));
     EXPECT_FALSE(fs::exists(FsPath(data + "Zorpa2022_2.blz.tmp")));
 }
+
+// A link planted at the targets' temporary name, as if a save had been killed between its renames, is not taken
+// for the save's file: nothing is renamed through it or read from where it leads, and it goes.
+TEST_F(BookmarkTest, ALinkAtTheTargetsTemporaryIsNeitherRenamedNorRead)
+{
+    const std::string data = GetDataDir();
+    writePair(data, "Bladwijzers\r\n\tPersonen\r\n", "F\r\nB\\Personalia\\Personen\r\n");
+    const fs::path planted = fs::path(root) / "geplant.txt";
+    ASSERT_TRUE(WriteFileAtomically(planted.string(), "F\r\nB\\Testament\\Vormen\r\n"));
+    fs::create_symlink(planted, FsPath(data + "Zorpa2022_2.blz.tmp"));
+    const std::vector<BookmarkLine> nodes = LoadBookmarkFiles();
+    ASSERT_GE(nodes.size(), 2u);
+    EXPECT_EQ(nodes[1].Path, "\\Personalia\\Personen");
+    EXPECT_FALSE(fs::is_symlink(FsPath(data + "Zorpa2022_2.blz")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(FsPath(data + "Zorpa2022_2.blz.tmp"))));
+    EXPECT_EQ(read(data + "Zorpa2022_2.blz"), "F\r\nB\\Personalia\\Personen\r\n");
+    EXPECT_EQ(read(planted.string()), "F\r\nB\\Testament\\Vormen\r\n");
+}

@@ -347,6 +347,25 @@ TEST_F(PrintDialogTest, ExistingPdfsAreReplacedOnlyAfterOneQuestion)
     EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2);
 }
 
+// A report that is a symbolic link is replaced where the link leads after "Ja": the link stays a link.
+TEST_F(PrintDialogTest, APdfThatIsALinkIsWrittenWhereItLeads)
+{
+    const fs::path link = fs::path(texts) / "Jansen WetVerdel.pdf";
+    const fs::path elsewhere = dir.path() / "archief";
+    fs::create_directories(elsewhere);
+    const fs::path kept = elsewhere / "wet.pdf";
+    std::ofstream(kept) << "oud";
+    fs::create_symlink(kept, link);
+    Tick({1});
+    boxes.Answer(mrYes);
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(kept.string(), bytes));
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1) << "no temporary left";
+}
+
 // A PDF that cannot be put in place is reported under the name the user asked for, not its temporary's.
 TEST_F(PrintDialogTest, AFailedPdfIsReportedUnderItsOwnName)
 {
