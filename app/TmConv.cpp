@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -57,7 +58,6 @@ QPushButton* button(QWidget* parent, const char* caption, const char* name)
 
 bool ConvertCaseFile(const std::string& source, const std::string& target)
 {
-    ClearCase();
     const std::string sourceFile = CaseFileName(source, kOldExt);
     // Only a regular file is opened: opening a FIFO would wait for a writer that never comes.
     std::FILE* f = IsRegularFile(sourceFile) ? std::fopen(FsPath(sourceFile).c_str(), "rb") : nullptr;
@@ -67,9 +67,11 @@ bool ConvertCaseFile(const std::string& source, const std::string& target)
         ShowMessageBox("Het bestand " + sourceFile + " kon niet worden ingelezen", TMsgDlgType::mtCustom, mbOK, 0);
         return false;
     }
-    LoadCase(source, "", false);
+    // Converted beside the case in memory: whatever fails, the user's case stays as it was.
+    auto converted = std::make_unique<TMvarsData>(Mvars);
+    LoadCase(*converted, source, false);
     try {
-        SaveCase(target, "");
+        SaveCase(*converted, target);
     } catch (const CaseFileError&) {
         ShowMessageBox("Het bestand " + target + "." + kNewExt + " kon niet worden opgeslagen", TMsgDlgType::mtCustom,
                        mbOK, 0);
@@ -195,7 +197,6 @@ void TConvertDlg::UpdateStartButton()
 
 void TConvertDlg::bStartClick()
 {
-    DocumentModified = false;
     // The source as typed or chosen, found in any case of its extension.
     const std::string sourceBase = RemoveGivenExt(m_sourceFile, ".S21");
     if (m_sourceFile.find('*') != std::string::npos || !FileExists(CaseFileName(sourceBase, kOldExt))) {
@@ -213,8 +214,6 @@ void TConvertDlg::bStartClick()
                        mbYes | mbNo, 0) != mrYes)
         return;
     TVynHoofdForm* main = Main();
-    if (main != nullptr)
-        main->ResetAlles();
     bool converted = false;
     try {
         converted = ConvertCaseFile(sourceBase, target);
@@ -234,6 +233,7 @@ void TConvertDlg::bStartClick()
 
 void Converteren(TVynHoofdForm& main)
 {
+    const bool wasModified = DocumentModified;
     if (!main.AskSaveChanges())
         return;
     QPointer<TConvertDlg> dialog;
@@ -243,8 +243,12 @@ void Converteren(TVynHoofdForm& main)
     if (!converted.empty()) {
         if (ITmMain* tm = TmMain())
             tm->OpenCaseFile(converted);
-    } else if (TVynSubForm* page = main.CurrentPageForm()) {
-        // A conversion that failed emptied the case: the page shows the empty one, not the figures it held.
-        page->UpdateDispatch();
+        return;
     }
+    // Nothing converted: the case the user had stays, and edits kept after "Nee" still count as unsaved, so closing
+    // asks again.
+    if (wasModified)
+        DocumentModified = true;
+    if (TVynSubForm* page = main.CurrentPageForm())
+        page->UpdateDispatch();
 }

@@ -45,7 +45,7 @@ private:
 // "&Converteren...": the save question, then the dialog modally over the main window.
 void Converteren(TVynHoofdForm& main);
 
-// Clears the case, reads `source` (without extension) as a previous-edition file and writes `target` (without
-// extension) as a current one. False after the message of a source that cannot be opened or a target that
+// Reads `source` (without extension) as a previous-edition file and writes `target` (without extension) as a
+// current one, beside the case in memory, which stays as it was. False after the message of a source that cannot be opened or a target that
 // cannot be written; a source that opens but is short or corrupt raises CaseFileError.
 bool ConvertCaseFile(const std::string& source, const std::string& target);

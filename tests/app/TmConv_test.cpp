@@ -279,3 +279,41 @@ TEST_F(ConvertTest, AFifoIsRefusedWithoutWaiting)
     EXPECT_EQ(boxes.Texts()[0], "Het bestand " + fifo + " kon niet worden ingelezen");
     EXPECT_TRUE(main->opened.empty());
 }
+
+// "Nee" to the save question, then a conversion that cannot write its target or a dialog closed without one: the
+// case the user had stays in memory, with its name, and its edits still count as unsaved.
+TEST_F(ConvertTest, AConversionThatFailsOrIsLeftKeepsTheUsersCaseAndItsUnsavedMark)
+{
+    writeOldCase(oud() + "jansen.S21V");
+    main->SetAutomatischeOpslag(false);
+    for (const bool start : {true, false}) {
+        SCOPED_TRACE(start ? "target cannot be written" : "dialog closed");
+        ClearCase();
+        Str40[str40::NaamOuder1] = "Piet";
+        TheMainWindow->SetCurrentDocument(nieuw() + "Pieters");
+        DocumentModified = true;
+        boxes.Clear();
+        boxes.Answer(mrNo);
+        dialogs.Fake().answers.push_back(oud() + "jansen.S21V");
+        runDialog([&](TConvertDlg& d) {
+            click(d, "btnSourceDir");
+            if (!start)
+                return;
+            typeTarget(d, "geen-map/jansen");
+            click(d, "bStart");
+            EXPECT_TRUE(d.isVisible());
+        });
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_NE(boxes.Texts()[0].find("Wilt u het bestand opslaan?"), std::string::npos) << boxes.Texts()[0];
+        if (start) {
+            EXPECT_EQ(boxes.Last().text, "Kan bestand " + oud() + "jansen.S21V niet converteren.");
+        }
+        EXPECT_FALSE(FileExists(nieuw() + "geen-map/jansen.S22V"));
+        EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Piet");
+        EXPECT_EQ(WindowData().CurrentDocument(), nieuw() + "Pieters");
+        EXPECT_TRUE(DocumentModified) << "closing asks again";
+        EXPECT_TRUE(main->opened.empty());
+    }
+    TheMainWindow->SetCurrentDocument({});
+    DocumentModified = false;
+}
