@@ -46,12 +46,12 @@ public:
         window.installEventFilter(this);
     }
 
-    // A closing window takes none, and the queue keeps a bounded number: a start refused here opens its document
+    // A window that is closing or asking its close's question takes none, and the queue keeps a bounded number: a start refused here opens its document
     // in a window of its own.
     [[nodiscard]] bool Taking() const
     {
         const auto* main = dynamic_cast<const TVynHoofdForm*>(m_window.data());
-        return main != nullptr && !main->MainClosing &&
+        return main != nullptr && !main->AboutToClose() &&
                m_waiting.size() < static_cast<std::size_t>(TSingleInstance::kMaxHeld);
     }
 
@@ -246,6 +246,8 @@ int RunProgram(int& argc, char** argv)
     TSingleInstance instance(kSingleInstanceName);
     if (!instance.Check(QCoreApplication::arguments().mid(1)))
         return 0;
+    // A copy running beside the one that holds the lock leaves that copy's record of an unclean end alone.
+    TVynHoofdForm::OwnsCrashRecord = !instance.RunsBesideFirst();
     InstallProgramServices();
     const auto window = OpenMainWindow([&instance](QMainWindow& main) {
         // Not the last window closed: an open help or tool window must not keep a program without its main window.

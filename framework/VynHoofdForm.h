@@ -267,6 +267,8 @@ public:
 
     // Set when the window closes: the close request does nothing any more.
     bool MainClosing = false;
+    // The window is closing, or its close (or the system's end) is asking the user or saving: it takes no new work.
+    [[nodiscard]] bool AboutToClose() const { return MainClosing || m_aboutToClose; }
 
     // --- start-up trace ---
     // Appends the step and rewrites the line before it as its duration in ms (right-aligned in 8), two blanks
@@ -325,6 +327,10 @@ public:
     bool PreviousRunLostChanges = false;
     std::string DocumentLeftOpen;
     int DocumentNumberLeftOpen = 0;
+    // Whether this copy keeps the record of an unclean end ("Correct_afgesloten", "Huidige_Bestand",
+    // "Wijzigingen_niet_opgeslagen"). False in a copy that runs beside the one holding the single-instance lock:
+    // it neither reads, writes nor reports that copy's record. Set before the window is made.
+    static inline bool OwnsCrashRecord = true;
 
     // --- options: each writes its key only when the value changes ---
     void SetAutomatischeOpslag(bool on);
@@ -583,6 +589,9 @@ private:
     bool m_readOnlyDocument = false;
     bool m_openKeptDocument = false; // the last Leesgegevens failed before it closed the open document
     int m_documentOperations = 0;
+    // The system's end left changes no save reached: the close does not record a normal end.
+    bool m_changesLostAtEnd = false;
+    bool m_aboutToClose = false;
     bool m_autosavePending = false;
     QTimer* m_autosaveTimer = nullptr;
     std::vector<std::string> m_recentFiles;

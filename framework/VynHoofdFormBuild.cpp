@@ -222,8 +222,12 @@ void TVynHoofdForm::BouwVyn()
                                      "\r\n" + "Controleer of er gegevens verloren zijn gegaan.",
                            TMsgDlgType::mtWarning, mbOK, 0);
             ReopenDocument(DocumentLeftOpen);
-        } else if (!lost.empty()) {
-            ShowMessageBox(lost, TMsgDlgType::mtWarning, mbOK, 0);
+        } else {
+            if (!lost.empty())
+                ShowMessageBox(lost, TMsgDlgType::mtWarning, mbOK, 0);
+            // No case is opened again: the recent files are offered as after a normal end.
+            m_recentFiles.insert(m_recentFiles.begin(), std::string());
+            WijzigBestandsMenu();
         }
         PreviousRunEndedNormally = true;
         StartHetProgramma();

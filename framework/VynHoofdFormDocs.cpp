@@ -156,8 +156,10 @@ void TVynHoofdForm::ResetAlles()
         form->ResetPage();
     }
     try {
-        IniBestand().WriteString(Section(), "Huidige_Bestand", "");
-        IniBestand().WriteInteger(Section(), "Huidig_DocumentID", 0);
+        if (OwnsCrashRecord) {
+            IniBestand().WriteString(Section(), "Huidige_Bestand", "");
+            IniBestand().WriteInteger(Section(), "Huidig_DocumentID", 0);
+        }
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("ResetAlles - Fout bij bijwerken inibestand\r\n") + e.what(), false);
     }
@@ -458,8 +460,10 @@ void TVynHoofdForm::UpdateRecentFiles()
         ini.WriteString(section, "Bestandsnaam" + std::to_string(i), i < list.size() ? list[i] : std::string());
     if (!DocumentFolder.empty() && DirectoryExists(DocumentFolder))
         ini.WriteDirectory(section, "Dir_DitJaar", NormalizeDirPath(DocumentFolder));
-    ini.WriteString(section, "Huidige_Bestand", CurrentDocument());
-    ini.WriteInteger(section, "Huidig_DocumentID", 0);
+    if (OwnsCrashRecord) {
+        ini.WriteString(section, "Huidige_Bestand", CurrentDocument());
+        ini.WriteInteger(section, "Huidig_DocumentID", 0);
+    }
     VulCaption();
 }
 
@@ -541,7 +545,11 @@ void TVynHoofdForm::AtClose()
     writeStartSettings();
     SaveFormPosition(this, *m_ini, m_ini->Toepassing);
     try {
-        m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);
+        if (OwnsCrashRecord && !m_changesLostAtEnd) {
+            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);
+            if (m_ini->ValueExists(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen"))
+                m_ini->DeleteKey(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen");
+        }
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what(), true);
     }
@@ -555,7 +563,11 @@ void TVynHoofdForm::closeEvent(QCloseEvent* event)
         return;
     }
     bool allowed = false;
-    RunGuarded("TVynHoofdForm.CloseQuery", [&] { allowed = CloseQuery(); });
+    {
+        m_aboutToClose = true;
+        const ScopeExit asked([this] { m_aboutToClose = false; });
+        RunGuarded("TVynHoofdForm.CloseQuery", [&] { allowed = CloseQuery(); });
+    }
     if (!allowed) {
         event->ignore();
         return;
@@ -573,23 +585,32 @@ void TVynHoofdForm::EndSession()
 {
     if (MainClosing)
         return;
+    m_aboutToClose = true;
+    // The mark goes to disk before anything that can wait for the user (a refused entry, a failed save shows a
+    // box the system may kill us in): until the end is recorded as normal, the next start names the lost changes.
+    if (m_ini != nullptr && OwnsCrashRecord) {
+        RunGuarded("TVynHoofdForm.EndSession", [this] {
+            const TKorvadinINI::WriteBatch batch(*m_ini);
+            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
+            m_ini->WriteBool(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen", true);
+        });
+    }
     RunGuarded("TVynHoofdForm.EndSession", [this] {
+        // What was typed and not yet left is taken first, as a save takes it.
+        TVynSubForm* page = CurrentPageForm();
+        if (page != nullptr && m_activeDialog == nullptr && !(m_readOnlyDocument && page->GetReadOnly()))
+            (void)page->ValidateActiveInput();
         if (DocumentModified && m_autosaveOn && !CurrentDocument().empty() && !m_readOnlyDocument &&
             m_documentOperations == 0) {
             DocumentOperation operation(m_autosaveTimer, m_documentOperations);
             SaveDocument();
         }
     });
+    // Changes no save reached, of a named case or not, are lost: the mark stays and the next start says so.
+    m_changesLostAtEnd = DocumentModified;
     RunGuarded("TVynHoofdForm.AtClose", [this] { AtClose(); });
-    // Changes no save reached, of a named case or not, are lost: the next start says so.
-    if (DocumentModified && m_ini != nullptr) {
-        RunGuarded("TVynHoofdForm.EndSession", [this] {
-            const TKorvadinINI::WriteBatch batch(*m_ini);
-            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
-            m_ini->WriteBool(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen", true);
-            PreviousRunEndedNormally = false;
-        });
-    }
+    if (m_changesLostAtEnd)
+        PreviousRunEndedNormally = false;
     MainClosing = true;
     for (const auto& [name, form] : CreatedPageForms())
         form->Closing = true;

@@ -168,15 +168,20 @@ void TVynHoofdForm::VerwerkIniBestand()
     } catch (const std::exception&) {
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }
-    PreviousRunEndedNormally = ini.ReadBool(section, "Correct_afgesloten", true);
-    DocumentLeftOpen = ini.ReadString(section, "Huidige_Bestand", "");
-    DocumentNumberLeftOpen = ini.ReadInteger(section, "Huidig_DocumentID", 0);
+    // The record of an unclean end belongs to the copy holding the lock: one beside it neither reads nor resets it.
+    PreviousRunEndedNormally = !OwnsCrashRecord || ini.ReadBool(section, "Correct_afgesloten", true);
+    DocumentLeftOpen = OwnsCrashRecord ? ini.ReadString(section, "Huidige_Bestand", "") : std::string();
+    DocumentNumberLeftOpen = OwnsCrashRecord ? ini.ReadInteger(section, "Huidig_DocumentID", 0) : 0;
     PreviousRunLostChanges = !PreviousRunEndedNormally && ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false);
+    if (!PreviousRunEndedNormally && !DocumentLeftOpen.empty())
+        RemoveLeftTempFiles(DocumentLeftOpen + "." + DocumentExtension());
     try {
-        ini.WriteBool(section, "Correct_afgesloten", false);
-        // Said once: a later unclean end is reported on its own.
-        if (ini.ValueExists(section, "Wijzigingen_niet_opgeslagen"))
-            ini.DeleteKey(section, "Wijzigingen_niet_opgeslagen");
+        if (OwnsCrashRecord) {
+            ini.WriteBool(section, "Correct_afgesloten", false);
+            // Said once: a later unclean end is reported on its own.
+            if (ini.ValueExists(section, "Wijzigingen_niet_opgeslagen"))
+                ini.DeleteKey(section, "Wijzigingen_niet_opgeslagen");
+        }
     } catch (const std::exception&) {
         ShowMessageBox(writeFailure(ini.FileName()), TMsgDlgType::mtError, mbOK, FileHelpContext());
     }

@@ -32,7 +32,10 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -127,18 +130,22 @@ TEST_F(RealMainTest, AHandOverOverANewEmptyCaseOpensTheFile)
     LocalDateTime later = testsupport::defaultTestMoment();
     later.minute += 1;
     ScopedClock laterClock(later);
-    TSingleInstance second(kSingleInstanceName, folder);
-    EXPECT_FALSE(second.Check({QString::fromStdString(file + ".S22V")}));
+    // On a thread of its own, so that this loop answers it.
+    auto second = std::async(std::launch::async, [&] {
+        TSingleInstance start(kSingleInstanceName, folder);
+        return start.Check({QString::fromStdString(file + ".S22V")});
+    });
     EXPECT_TRUE(QTest::qWaitFor([] { return !WindowData().CurrentDocument().empty(); }, 5000));
+    EXPECT_FALSE(second.get());
     QTest::qWait(100);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
     EXPECT_EQ(WindowData().CurrentDocument(), file);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan");
 }
 
-// A case handed over while the close's save question is open waits for that question; answered "Nee", the
-// program ends without opening it and says which case it did not open. A start after that runs on its own.
-TEST_F(RealMainTest, ACaseHandedOverWhileTheProgramClosesIsNamedAsNotOpened)
+// A case handed over while the close's save question is open is refused: the later start opens it in a copy of
+// its own, and the program, answered "Nee", ends without a word about it. A start after that runs on its own.
+TEST_F(RealMainTest, ACaseHandedOverWhileTheProgramAsksToCloseIsRefused)
 {
     const std::string file = caseFile("Jansen", "Jan");
     TfTmMain& m = start();
@@ -174,14 +181,129 @@ TEST_F(RealMainTest, ACaseHandedOverWhileTheProgramClosesIsNamedAsNotOpened)
     m.close();
     QCoreApplication::processEvents();
 
-    EXPECT_TRUE(tookIt);
-    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_FALSE(tookIt);
+    ASSERT_EQ(texts.size(), 1u);
     EXPECT_THAT(texts[0], HasSubstr("Wilt u het bestand opslaan?"));
-    EXPECT_EQ(texts[1],
-              "Het programma is afgesloten voordat deze bestanden konden worden geopend:\r\n" + file + ".S22V");
     EXPECT_TRUE(WindowData().CurrentDocument().empty());
     EXPECT_FALSE(laterStart());
 }
+
+#ifdef ZORPA_PROGRAM
+namespace {
+
+// The real program with its own root and the given runtime folder, offscreen.
+void startReal(QProcess& program, const std::string& root, const QString& runtime, const QStringList& arguments)
+{
+    std::filesystem::create_directories(root);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZORPA_PROGRAM), arguments);
+    EXPECT_TRUE(program.waitForStarted(5000));
+}
+
+// The files under `folder` whose text holds `text`.
+std::vector<fs::path> filesHolding(const std::string& folder, const std::string& text)
+{
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, ec)) {
+        std::string bytes;
+        if (entry.is_regular_file() && ReadWholeFile(entry.path().string(), bytes) &&
+            bytes.find(text) != std::string::npos)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+} // namespace
+
+// The real program started while the close's save question is open: the running copy refuses the case, and the
+// later start opens it in a copy of its own (ended by the system, it keeps the case among its recent files).
+TEST_F(RealMainTest, ACaseHandedOverDuringTheCloseQuestionOpensInACopyOfItsOwn)
+{
+    const std::string file = caseFile("Jansen", "Jan");
+    TfTmMain& m = start();
+    const QString folder = runtimeFolder();
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    ConnectHandOver(first, m);
+    DocumentModified = true;
+    QProcess program;
+    std::vector<std::string> texts;
+    const ScopedOverride<MessageBoxHandler> questions(SetMessageBoxHandler, [&](const MessageBoxRequest& request) {
+        texts.push_back(request.text);
+        QDialog question(&m);
+        question.setModal(true);
+        question.show();
+        startReal(program, root + "/later", folder, {QString::fromStdString(file + ".S22V")});
+        QTest::qWait(3000);
+        return mrNo;
+    });
+    m.close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_THAT(texts[0], HasSubstr("Wilt u het bestand opslaan?"));
+    EXPECT_EQ(program.state(), QProcess::Running) << "the later start did not end as if the case were taken";
+    QTest::qWait(1000);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_FALSE(filesHolding(root + "/later", file).empty()) << "the later copy opened the case";
+}
+
+// A copy that runs beside the one holding the lock (its hand-over refused) leaves that copy's record of an unclean
+// end alone: it neither takes it for its own nor records its case or a normal end there, so a crash of the first
+// copy is still reported at the next start.
+TEST_F(RealMainTest, ACopyBesideTheFirstLeavesItsCrashRecordAlone)
+{
+    const QString folder = runtimeFolder();
+    const std::string real = root + "/real";
+    const std::string file = caseFile("Jansen", "Jan");
+    // A first run makes the settings file.
+    {
+        QProcess program;
+        startReal(program, real, folder, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !filesHolding(real, "Correct_afgesloten").empty(); }, 10000));
+        QTest::qWait(500);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+    }
+    const std::vector<fs::path> settings = filesHolding(real, "Correct_afgesloten");
+    ASSERT_EQ(settings.size(), 1u);
+    const std::string iniFile = settings.front().string();
+    std::string section;
+    {
+        TfTmMain& m = start();
+        section = m.IniBestand().Toepassing;
+    }
+    main.reset();
+    const auto record = [&] {
+        IniFile ini(iniFile);
+        return std::make_pair(ini.ReadBool(section, "Correct_afgesloten", true),
+                              ini.ReadString(section, "Huidige_Bestand", ""));
+    };
+    {
+        // As the first copy writes it at its start: running, no case open yet.
+        IniFile ini(iniFile);
+        ini.WriteBool(section, "Correct_afgesloten", false);
+        ini.WriteString(section, "Huidige_Bestand", "");
+    }
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    first.TakingHandOvers = [] { return false; };
+    QProcess beside;
+    startReal(beside, real, folder, {QString::fromStdString(file + ".S22V")});
+    QTest::qWait(3000);
+    ASSERT_EQ(beside.state(), QProcess::Running);
+    beside.terminate();
+    ASSERT_TRUE(beside.waitForFinished(10000));
+    EXPECT_EQ(record(), std::make_pair(false, std::string()));
+    // Its own case still went to the recent files.
+    EXPECT_FALSE(filesHolding(real, file).empty());
+}
+#endif
 
 #ifdef ZORPA_PROGRAM
 // Cases handed over by later starts of the real program are opened in the order they came, once the window can

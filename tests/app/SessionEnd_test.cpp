@@ -2,18 +2,29 @@
 // case is saved when autosave is on and the end is recorded as normal; work that autosave may not save leaves the
 // record of an unclean end, so the next start offers the case again.
 #include "app/AppMain.h"
+#include "base/FileUtils.h"
+#include "base/IniFile.h"
+#include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynMainLink.h"
+#include "platform/QtText.h"
 #include "platform/Termination.h"
 #include "tests/app/MainWindowKit.h"
 
+#include <QAction>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +52,22 @@ protected:
         ClearCase();
         LoadCase(CaseFile(), "", true);
         return Str40[str40::NaamOuder1].str();
+    }
+
+    // Sends the signal to the program as it is, and waits for the window to go.
+    void SendSignal(int signal)
+    {
+        EndSessionOnTermination(Main());
+        ASSERT_EQ(std::raise(signal), 0);
+        for (int i = 0; i < 100 && Main().isVisible(); ++i)
+            QTest::qWait(20);
+    }
+    // A name typed into parent 1's name field and not left.
+    void TypeNameWithoutLeaving(const QString& name)
+    {
+        TKolomGrid* field = Grid("kgNaamMan");
+        ClickCell(field, 0, 0);
+        Type(name);
     }
 
     ~SessionEndTest() override { RemoveTerminationHandler(); }
@@ -127,6 +154,97 @@ TEST_F(SessionEndTest, AFailedReopenAfterAnUncleanEndClearsTheCrashRecord)
     Main().hide();
     Launch();
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+// A name typed into a field and not left (no Tab) is part of the work when the system ends the program: saved
+// with autosave on, named as not saved at the next start with autosave off.
+TEST_F(SessionEndTest, InputTypedAndNotLeftIsTakenAtTheSystemsEnd)
+{
+    for (const bool autosave : {true, false}) {
+        SCOPED_TRACE(autosave ? "autosave on" : "autosave off");
+        Start();
+        Main().SetAutomatischeOpslag(autosave);
+        TypeNameWithoutLeaving(QStringLiteral("Karel"));
+        ASSERT_FALSE(DocumentModified) << "not yet taken";
+        SendSignal(autosave ? SIGTERM : SIGHUP);
+        EXPECT_FALSE(Main().isVisible());
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        EXPECT_EQ(EndedNormally(), autosave);
+        EXPECT_EQ(SavedName().find("Karel") != std::string::npos, autosave) << SavedName();
+        Launch();
+        ASSERT_EQ(boxes.Count(), autosave ? 0 : 1) << (boxes.Count() > 0 ? boxes.Texts().front() : "");
+        if (!autosave) {
+            EXPECT_NE(boxes.Texts().front().find("de wijzigingen van de vorige sessie zijn niet opgeslagen"),
+                      std::string::npos)
+                << boxes.Texts().front();
+        }
+        boxes.Clear();
+        Main().close();
+    }
+}
+
+// The autosave at the system's end fails and says so in a box: the mark of the lost changes is on disk before the
+// box is up, so a logout that kills the program meanwhile still leaves it.
+TEST_F(SessionEndTest, TheLostChangesMarkIsOnDiskBeforeAnyBox)
+{
+    Start();
+    Main().SetAutomatischeOpslag(true);
+    const std::string iniFile = Main().IniBestand().FileName();
+    const std::string section = Main().IniBestand().Toepassing;
+    // The case file's name is taken by a folder: the save cannot replace it.
+    const std::filesystem::path caseFile = FsPath(CaseFile() + ".S22V");
+    std::filesystem::remove(caseFile);
+    std::filesystem::create_directories(caseFile / "bezet");
+    std::vector<std::pair<bool, bool>> onDisk; // the end recorded as normal, the changes as lost
+    const ScopedOverride<MessageBoxHandler> watch(SetMessageBoxHandler, [&](const MessageBoxRequest& request) {
+        IniFile ini(iniFile);
+        onDisk.emplace_back(ini.ReadBool(section, "Correct_afgesloten", true),
+                            ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false));
+        return DefaultModalResult(request.buttons);
+    });
+    EndBySignal(SIGTERM);
+    ASSERT_FALSE(onDisk.empty()) << "the failed save is reported";
+    EXPECT_EQ(onDisk.front(), std::make_pair(false, true));
+    EXPECT_FALSE(EndedNormally());
+    IniFile ini(iniFile);
+    EXPECT_TRUE(ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false));
+}
+
+// After the system ended a session with an unnamed new case, the next start still offers the recent files.
+TEST_F(SessionEndTest, TheRecentFilesSurviveAnEndByTheSystem)
+{
+    Start();
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(WindowData().CurrentDocument().empty());
+    Main().SetAutomatischeOpslag(true);
+    EndBySignal(SIGTERM);
+    Launch();
+    ASSERT_EQ(boxes.Count(), 1) << "the lost changes";
+    const QAction* first = Main().Action("mBestand1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_NE(Cp1252FromQt(first->text()).find(CaseFile()), std::string::npos) << Cp1252FromQt(first->text());
+}
+
+// A save killed with the program (kill -9) leaves its temporary beside the case, younger than a minute: the next
+// start that reopens the case clears it. A temporary of another file stays.
+TEST_F(SessionEndTest, TheTemporaryOfASaveKilledWithTheProgramIsClearedAtTheNextStart)
+{
+    Start();
+    Main().close();
+    TKorvadinINI& ini = Main().IniBestand();
+    ini.WriteBool(ini.Toepassing, "Correct_afgesloten", false);
+    ini.WriteString(ini.Toepassing, "Huidige_Bestand", CaseFile());
+    const std::string left = docs() + ".Kit.S22V.~zorpa-a1B2c3";
+    const std::string other = docs() + ".Ander.S22V.~zorpa-a1B2c3";
+    for (const std::string& file : {left, other})
+        std::ofstream(FsPath(file)) << "half";
+    boxes.Clear();
+    Launch();
+    ASSERT_EQ(boxes.Count(), 1) << "the unclean end";
+    EXPECT_EQ(WindowData().CurrentDocument(), CaseFile());
+    EXPECT_FALSE(std::filesystem::exists(FsPath(left)));
+    EXPECT_TRUE(std::filesystem::exists(FsPath(other)));
 }
 
 } // namespace
