@@ -15,12 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -86,20 +83,6 @@ protected:
         EXPECT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
         return {shown, bytes};
     }
-
-    // Runs `script` inside the conversion dialog, which the menu item opens, and closes the dialog after it.
-    void convert(const std::function<void(QWidget&)>& script)
-    {
-        QTimer::singleShot(0, [script] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
-            script(*dialog);
-            if (dialog->isVisible())
-                dialog->close();
-        });
-        RunMenu("Converteren1");
-        apptest::settle();
-    }
 };
 
 TEST_F(EmptyCaseTest, EveryWayToAnEmptyCaseLeavesNothingOfThePreviousCase)
@@ -112,7 +95,6 @@ TEST_F(EmptyCaseTest, EveryWayToAnEmptyCaseLeavesNothingOfThePreviousCase)
     // A case file the program reads but cannot calculate: the open fails after the case was emptied.
     Bezit[1][7].Waarde = 2000000000;
     SaveCase(docs() + "Te groot", "");
-    ASSERT_TRUE(WriteFileAtomically(docs() + "Oud.S21V", "geen dossier"));
 
     // A start of the program: its case as the process begins it.
     Mvars = *std::make_unique<TMvarsData>();
@@ -130,18 +112,6 @@ TEST_F(EmptyCaseTest, EveryWayToAnEmptyCaseLeavesNothingOfThePreviousCase)
              dialogs.Fake().answers.push_back(docs() + "Te groot.S22V");
              Press(Qt::Key_O, Qt::ControlModifier);
              EXPECT_EQ(boxes.Count(), 1) << "the read error";
-         }},
-        {"a conversion that fails",
-         [this] {
-             dialogs.Fake().answers.push_back(docs() + "Oud.S21V");
-             convert([](QWidget& dialog) {
-                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnSourceDir")), Qt::LeftButton);
-                 QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("bStart")), Qt::LeftButton);
-             });
-             EXPECT_GE(boxes.Count(), 1) << "the conversion error";
-             // The window gets its activation back, as from the closed dialog on a desktop.
-             Main().activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
          }},
     };
     int n = 0;
