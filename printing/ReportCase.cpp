@@ -1,6 +1,7 @@
 #include "printing/ReportCase.h"
 
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -10,16 +11,18 @@
 
 namespace {
 
-// A copy of the open case; with scenarios, the forms and the scenarios computed on it. What the calculation threw
-// goes to failed, for the section to report.
+// A copy of the open case; with scenarios, the forms and the scenarios computed on it in a copy of the context in
+// use, so the capitalisation values, caches and counters the program keeps stay as they were. What the calculation
+// threw goes to failed, for the section to report.
 std::unique_ptr<TMvarsData> computedCopy(bool scenarios, std::exception_ptr& failed)
 {
     auto copy = std::make_unique<TMvarsData>(Mvars);
     if (!scenarios)
         return copy;
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
     try {
-        RecalcCase(*copy, CurrentCalc(), ClaimRates::Derive);
-        CalcScenarios(*copy, CurrentCalc());
+        RecalcCase(*copy, *context, ClaimRates::Derive);
+        CalcScenarios(*copy, *context);
     } catch (...) {
         failed = std::current_exception();
     }

@@ -9,6 +9,8 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
+#include "casecalc/ZulKap.h"
+#include "tests/casecalc/ContextBytes.h"
 
 #include <cmath>
 #include <cstring>
@@ -552,6 +554,31 @@ TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
         ASSERT_TRUE(RunSection(section));
         EXPECT_EQ(RawPages(), onRecord);
         EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+    }
+}
+
+// A print run computes its copy of the case in a context of its own: the live case and the program's context, with
+// the values the capitalisation tool shows, its caches and its counters, are byte for byte as they were.
+TEST_F(ReportSectionTest, APrintRunLeavesTheLiveCaseAndTheProgramContextAsTheyWere)
+{
+    LoadSample();
+    NameSample();
+    CalcContext& program = CurrentCalc();
+    program.kap = TKapWaarden{};
+    program.kap.KapLeeftijd = 41;
+    program.kap.KapWaarde = 12000;
+    program.kap.KapAfhankelijk = "1";
+    CapCalculate(program.kap);
+    const TKapWaarden tool = program.kap;
+    const auto live = std::make_unique<TMvarsData>(Mvars);
+    const auto context = ContextBytes(program);
+    for (const int section : {aoWettelijkeVerdeling, aoSamenvatting, aoIkOpa, aoScenarios, aoScenarioConclusie}) {
+        SCOPED_TRACE(section);
+        Run(section);
+        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+        EXPECT_TRUE(ContextBytes(program) == context);
+        EXPECT_EQ(program.kap.KapFactor, tool.KapFactor);
+        EXPECT_EQ(program.kap.KapKapitalisatie, tool.KapKapitalisatie);
     }
 }
 
