@@ -9,7 +9,9 @@
 #include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioInternal.h"
+#include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulIO.h"
 #include "casecalc/ZulKap.h"
 
@@ -129,6 +131,17 @@ std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group)
 }
 
 TKapWaarden& KapWaarden() { return CurrentCalc().kap; }
+Ext LifeExpectancy(int sex, std::string_view letter, Ext age)
+{
+    return LifeExpectancyForYear(sex, letter, CurrentFiscalYear(), age);
+}
+std::int32_t VrijstellingKind() { return FiscalParameters().childExemption; }
+std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
+std::int32_t Schijfgrens() { return FiscalParameters().bracketLimit; }
+std::int32_t VrijstellingPartner() { return FiscalParameters().partnerExemption; }
+std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
+std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
+std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age) { return CapLifeLong(KapWaarden(), yearly, age); }
 std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
                           Ext years)
