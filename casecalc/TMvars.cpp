@@ -161,10 +161,6 @@ void CheckCaseFile(std::string_view baseName, bool current) { CheckCaseFile(Mvar
 // The calculation of the program-wide case: its routines on Mvars in the current context.
 
 void RecalcCase(ClaimRates rates, TopUpSearchPath path) { ProgramCase().RecalcCase(rates, path); }
-void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
-{
-    CaseCalc{data, CurrentCalc()}.RecalcCase(rates, path);
-}
 void CalcScenarios(ScenarioPath path) { ProgramCase().CalcScenarios(path); }
 
 ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(CurrentCalc().topUpSearchLimit, limit) {}
@@ -189,8 +185,6 @@ void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
 }
 } // namespace scenario_detail
 
-void LoadCaseTaxYear() { ProgramCase().LoadCaseTaxYear(); }
-void CountChildren() { ProgramCase().CountChildren(); }
 std::string CalculationDate() { return ProgramCase().CalculationDate(); }
 void CalcPersonData() { ProgramCase().CalcPersonData(); }
 void CalcAssetGroup(std::int32_t g) { ProgramCase().CalcAssetGroup(g); }
@@ -225,13 +219,9 @@ bool ClampOprentRate() { return ProgramCase().ClampOprentRate(); }
 void SetBaseSituationYears() { ProgramCase().SetBaseSituationYears(); }
 void IndexExemptions() { ProgramCase().IndexExemptions(); }
 void DeriveClaimRates() { ProgramCase().DeriveClaimRates(); }
-void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path) { ProgramCase().CalcTestamentForms(rates, path); }
 void CalcFormsFirstDeath() { ProgramCase().CalcFormsFirstDeath(); }
-void CalcFormTotals(int r, int f) { ProgramCase().CalcFormTotals(r, f); }
 void CalcAllFormTotals() { ProgramCase().CalcAllFormTotals(); }
-void CalcTopUpLegacies(TopUpSearchPath path) { ProgramCase().CalcTopUpLegacies(path); }
 std::int32_t TopUpCap(int r, int f) { return ProgramCase().TopUpCap(r, f); }
-void CalcLifetimeGifts() { ProgramCase().CalcLifetimeGifts(); }
 std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
 {
     return ProgramCase().ClaimInterest(share, children, less, years);
@@ -240,29 +230,17 @@ std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, 
 {
     return ProgramCase().StatutoryInterestExcess(share, children, less, years);
 }
-void CalcFormOprenting() { ProgramCase().CalcFormOprenting(); }
-void CalcFormsSecondDeath() { ProgramCase().CalcFormsSecondDeath(); }
-void CalcFormsSecondDeathTaxes() { ProgramCase().CalcFormsSecondDeathTaxes(); }
-void StoreChartPoint(int k) { ProgramCase().StoreChartPoint(k); }
-void CalcChartPoint(int k) { ProgramCase().CalcChartPoint(k); }
 void MarkBestForms() { ProgramCase().MarkBestForms(); }
 void CalcIkOpa() { ProgramCase().CalcIkOpa(); }
 void CalcScenario(int s) { ProgramCase().CalcScenario(s); }
-void ClearBaseSituation() { ProgramCase().ClearBaseSituation(); }
 void ClearScenarios() { ProgramCase().ClearScenarios(); }
 void ClearScenarioResults() { ProgramCase().ClearScenarioResults(); }
-void ClearTimeline() { ProgramCase().ClearTimeline(); }
 void CopyAssetsToScenarios() { ProgramCase().CopyAssetsToScenarios(); }
 std::int32_t GroupTotal(int g) { return ProgramCase().GroupTotal(g); }
 void CountSubstitutions() { ProgramCase().CountSubstitutions(); }
 std::int32_t GrandchildCount(int child) { return ProgramCase().GrandchildCount(child); }
 bool IsHeirAtFirstDeath(int child) { return ProgramCase().IsHeirAtFirstDeath(child); }
 bool IsHeirAtSecondDeath(int child) { return ProgramCase().IsHeirAtSecondDeath(child); }
-std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
-                               std::int32_t& exemption, std::int32_t& marginal)
-{
-    return ProgramCase().PartnerTaxIndexed(pension, amount, maximise, taxable, exemption, marginal);
-}
 std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                       std::int32_t& taxable)
 {
@@ -275,7 +253,6 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
     return ProgramCase().GrandchildTax(death, amount, exemption, marginal, taxable);
 }
 std::int32_t GrandchildTax(int death, std::int32_t amount) { return ProgramCase().GrandchildTax(death, amount); }
-std::int32_t OtherTax(std::int32_t amount) { return ProgramCase().OtherTax(amount); }
 std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
 {
     return ProgramCase().GiftTaxByKind(children, amount, kind);
@@ -285,25 +262,13 @@ std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32
     return ProgramCase().YearlyGiftTax(years, children, gift);
 }
 Ext LowInterestDiscount(std::string_view type, Ext rate) { return ProgramCase().LowInterestDiscount(type, rate); }
-void ScenarioBeforeFirstDeath(int s) { ProgramCase().ScenarioBeforeFirstDeath(s); }
 void GiftOnPaper(int s) { ProgramCase().GiftOnPaper(s); }
-void ScenarioFirstDeath(int s) { ProgramCase().ScenarioFirstDeath(s); }
-void DistributeFirstDeath(int s) { ProgramCase().DistributeFirstDeath(s); }
-void ChargeTopUpToChildren(int s) { ProgramCase().ChargeTopUpToChildren(s); }
-void GrandchildLegacyAtChildren(int s, int death) { ProgramCase().GrandchildLegacyAtChildren(s, death); }
 std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
 {
     return ProgramCase().IkVaderSurvivorAmount(amount, exemption, factor);
 }
-void ScenarioBetweenDeaths(int s) { ProgramCase().ScenarioBetweenDeaths(s); }
-void EstateAtSecondDeath(int s) { ProgramCase().EstateAtSecondDeath(s); }
-std::int32_t ExcessClaimInterest(int s) { return ProgramCase().ExcessClaimInterest(s); }
 void ScenarioSecondDeath(int s) { ProgramCase().ScenarioSecondDeath(s); }
-void ScenarioTotals(int s) { ProgramCase().ScenarioTotals(s); }
-void OptimiseTopUpLegacy(int s) { ProgramCase().OptimiseTopUpLegacy(s); }
-void OptimisePercentage(int s) { ProgramCase().OptimisePercentage(s); }
 void SweepYearsBetweenDeaths(ScenarioPath path) { ProgramCase().SweepYearsBetweenDeaths(path); }
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path) { ProgramCase().SweepDeathSplit(horizon, path); }
-int ScenarioSearchLimit() { return ProgramCase().ScenarioSearchLimit(); }
 const ScenarioCounters& ScenarioCountersNow() { return ProgramCase().ScenarioCountersNow(); }
 void ResetScenarioCounters() { ProgramCase().ResetScenarioCounters(); }
