@@ -589,9 +589,9 @@ void TVynSubForm::GotoSubKey()
         FocusDirection = kFocusForward;
 }
 
-void TVynSubForm::F8Key()
+void TVynSubForm::FunctionKey(int key)
 {
-    if (TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty())
+    if (key == Qt::Key_F8 && TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty())
         TheMainWindow->NotesDialog();
 }
 
@@ -811,34 +811,22 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         if (!HelpRequest() && main != nullptr)
             main->HelpCommand();
         return true;
-    case Qt::Key_F2:
-        F2Key();
-        return true;
     case Qt::Key_F3:
+    case Qt::Key_F7:
         // F3 and F7 go on to the main window as well, whose keys they are (the text search, the warnings): a page
         // form built after the window's own key filter sees them first.
-        F3Key();
+        FunctionKey(key);
         return main == nullptr;
-    case Qt::Key_F4:
-        F4Key();
-        return true;
     case Qt::Key_F5:
         ShowCalculator();
         return true;
+    case Qt::Key_F2:
+    case Qt::Key_F4:
     case Qt::Key_F6:
-        F6Key();
-        return true;
-    case Qt::Key_F7:
-        F7Key();
-        return main == nullptr;
     case Qt::Key_F8:
-        F8Key();
-        return true;
     case Qt::Key_F9:
-        F9Key();
-        return true;
     case Qt::Key_F11:
-        F11Key();
+        FunctionKey(key);
         return true;
     case Qt::Key_F12:
         if (main)
