@@ -218,15 +218,16 @@ void TVynSubForm::SyncAvailablePages()
     std::vector<char> available(PageNames.size());
     for (int page = 0; page < PageCount(); ++page)
         available[static_cast<std::size_t>(page)] = PageAvailable(page) ? 1 : 0;
-    if (available == m_availablePages)
-        return;
+    const bool changed = available != m_availablePages;
     m_availablePages = available;
     if (TheMainWindow == nullptr)
         return;
-    if (TheMainWindow->CurrentPageForm() == this && tabStrip() != nullptr) {
+    if (changed && TheMainWindow->CurrentPageForm() == this && tabStrip() != nullptr) {
         FillTabs();
         SyncTabToPage();
     }
+    // The contents entries are brought in step every time: a form asks before its entries are in the tree (while it
+    // is made), and only the entries whose state differs change.
     TVynTreeView* tree = TheMainWindow->NavigationTree();
     if (tree == nullptr)
         return;
@@ -245,16 +246,16 @@ void TVynSubForm::SyncAvailablePages()
             shownSibling = node;
         nodes.emplace_back(node, show);
     }
-    bool changed = false;
+    bool repaint = false;
     for (auto [node, show] : nodes) {
         if (node->NeverShown == !show)
             continue;
         node->NeverShown = !show;
         // A page that comes back is shown as its section's other pages are.
         node->Shown = show && (shownSibling == nullptr || shownSibling->Shown);
-        changed = true;
+        repaint = true;
     }
-    if (changed)
+    if (repaint)
         tree->PaintAll();
 }
 
