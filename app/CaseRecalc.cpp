@@ -17,7 +17,7 @@
 
 void RecalcForPages()
 {
-    RecalcCase(Mvars, ClaimRates::Derive);
+    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     PartnerExemptionsAfterImputation();
 }
 

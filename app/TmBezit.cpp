@@ -329,7 +329,7 @@ void TfBezit::UpdateTekst()
 {
     for (int page = 1; page <= 2; ++page)
         setCaptionText(m_pages[static_cast<std::size_t>(page)]->heading, PageHeading(page));
-    syncNavigation();
+    SyncAvailablePages();
 }
 
 bool TfBezit::PageOfCase(int page)
@@ -343,78 +343,6 @@ std::string TfBezit::PageUnavailableReason(int page)
 {
     return page >= 0 && page < PageCount() ? PartnerPageReason(PageCaption(page))
                                            : TVynSubForm::PageUnavailableReason(page);
-}
-
-void TfBezit::FillTabs()
-{
-    ITabStrip* strip = TheMainWindow != nullptr ? TheMainWindow->TabStrip() : nullptr;
-    if (strip == nullptr)
-        return;
-    strip->ClearTabs();
-    for (int page = 0; page < PageCount(); ++page)
-        if (PageOfCase(page))
-            strip->AddTab(PageNames[static_cast<std::size_t>(page)]);
-    strip->SetVisible(strip->TabCount() > 0);
-    if (strip->TabCount() > 0)
-        strip->SetTabIndex(0);
-    strip->Repaint();
-}
-
-std::string TfBezit::TabToPage(int tabIndex) const
-{
-    int tab = -1;
-    for (int page = 0; page < PageCount(); ++page)
-        if (PageOfCase(page) && ++tab == tabIndex)
-            return PageNames[static_cast<std::size_t>(page)];
-    return {};
-}
-
-int TfBezit::PageToTab(const std::string& pageName) const
-{
-    int tab = -1;
-    for (int page = 0; page < PageCount(); ++page) {
-        const bool available = PageOfCase(page);
-        if (available)
-            ++tab;
-        if (PageNames[static_cast<std::size_t>(page)] == pageName)
-            return available ? tab : -1;
-    }
-    return -1;
-}
-
-void TfBezit::syncNavigation()
-{
-    if (TheMainWindow == nullptr || TheMainWindow->CurrentPageForm() != this)
-        return;
-    int available = 0;
-    for (int page = 0; page < PageCount(); ++page)
-        available += PageOfCase(page) ? 1 : 0;
-    ITabStrip* strip = TheMainWindow->TabStrip();
-    if (strip != nullptr && strip->TabCount() != available) {
-        FillTabs();
-        SyncTabToPage();
-    }
-    TVynTreeView* tree = TheMainWindow != nullptr ? TheMainWindow->NavigationTree() : nullptr;
-    if (tree == nullptr)
-        return;
-    const auto nodeOf = [&](int page) {
-        return TVynTreeView::DataOf(
-            tree->Items().FindByPath("\\" + DisplayName() + "\\" + PageNames[static_cast<std::size_t>(page)]));
-    };
-    const TVynTreeViewNodeData* sibling = nodeOf(1);
-    bool changed = false;
-    for (int page = 0; page < PageCount(); ++page) {
-        TVynTreeViewNodeData* node = nodeOf(page);
-        const bool hide = !PageOfCase(page);
-        if (node == nullptr || node->NeverShown == hide)
-            continue;
-        node->NeverShown = hide;
-        // A page that comes back is shown as "Vermogen ouder 1" is.
-        node->Shown = !hide && (sibling == nullptr || sibling->Shown);
-        changed = true;
-    }
-    if (changed)
-        tree->PaintAll();
 }
 
 void TfBezit::AfterPageChange()

@@ -80,17 +80,11 @@ public:
     [[nodiscard]] bool PageAvailable(int page) override { return PageOfCase(page); }
     [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
-    // The tab strip offers the available pages only.
-    void FillTabs() override;
-    [[nodiscard]] std::string TabToPage(int tabIndex) const override;
-    [[nodiscard]] int PageToTab(const std::string& pageName) const override;
 
 private:
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);
-    // Tabs and contents tree follow the pages the case makes available.
-    void syncNavigation();
 
     std::array<std::unique_ptr<Page>, 3> m_pages;
     bool m_growthResetPending = false;

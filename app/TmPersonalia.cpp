@@ -62,8 +62,6 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
     return label;
 }
 
-std::string personalPath(const std::string& page) { return "\\Personalia\\" + page; }
-
 } // namespace
 
 TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
@@ -392,13 +390,13 @@ void TfPersonalia::UpdateTekst()
     default:
         break;
     }
-    syncNavigation();
+    SyncAvailablePages();
 }
 
 void TfPersonalia::ResetPage()
 {
     ClearCase();
-    syncTree();
+    SyncAvailablePages();
 }
 
 bool TfPersonalia::PageMayBeLeft()
@@ -432,7 +430,7 @@ void TfPersonalia::ReadDocument()
 {
     try {
         LoadCase(WindowData().CurrentDocument(), {}, true);
-        syncTree();
+        SyncAvailablePages();
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
     }
@@ -445,87 +443,6 @@ void TfPersonalia::WriteDocument()
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
     }
-}
-
-void TfPersonalia::FillTabs()
-{
-    ITabStrip* strip = TheMainWindow != nullptr ? TheMainWindow->TabStrip() : nullptr;
-    if (strip == nullptr)
-        return;
-    strip->ClearTabs();
-    for (int page = 0; page < PageCount(); ++page)
-        if (PageAvailable(page))
-            strip->AddTab(PageNames[static_cast<std::size_t>(page)]);
-    strip->SetVisible(strip->TabCount() > 0);
-    if (strip->TabCount() > 0)
-        strip->SetTabIndex(0);
-    strip->Repaint();
-}
-
-std::string TfPersonalia::TabToPage(int tabIndex) const
-{
-    auto& self = const_cast<TfPersonalia&>(*this); // PageAvailable reads only the case
-    int tab = -1;
-    for (int page = 0; page < PageCount(); ++page)
-        if (self.PageAvailable(page) && ++tab == tabIndex)
-            return PageNames[static_cast<std::size_t>(page)];
-    return {};
-}
-
-int TfPersonalia::PageToTab(const std::string& pageName) const
-{
-    auto& self = const_cast<TfPersonalia&>(*this);
-    int tab = -1;
-    for (int page = 0; page < PageCount(); ++page) {
-        const bool available = self.PageAvailable(page);
-        if (available)
-            ++tab;
-        if (PageNames[static_cast<std::size_t>(page)] == pageName)
-            return available ? tab : -1;
-    }
-    return -1;
-}
-
-bool TfPersonalia::isOnScreen() const { return TheMainWindow != nullptr && TheMainWindow->CurrentPageForm() == this; }
-
-void TfPersonalia::syncNavigation()
-{
-    if (isOnScreen()) {
-        int available = 0;
-        for (int page = 0; page < PageCount(); ++page)
-            available += PageAvailable(page) ? 1 : 0;
-        ITabStrip* strip = TheMainWindow->TabStrip();
-        if (strip != nullptr && strip->TabCount() != available) {
-            FillTabs();
-            SyncTabToPage();
-        }
-    }
-    syncTree();
-}
-
-void TfPersonalia::syncTree()
-{
-    TVynTreeView* tree = TheMainWindow != nullptr ? TheMainWindow->NavigationTree() : nullptr;
-    if (tree == nullptr || PageCount() == 0)
-        return;
-    TVynTreeNode* personen = tree->Items().FindByPath(personalPath(PageNames[kPersonen]));
-    bool changed = false;
-    for (int page = kVerwachtingenOuder2; page <= kVerwachtingenOuder1 && page < PageCount(); ++page) {
-        TVynTreeNode* node = tree->Items().FindByPath(personalPath(PageNames[static_cast<std::size_t>(page)]));
-        TVynTreeViewNodeData* nodeData = TVynTreeView::DataOf(node);
-        if (nodeData == nullptr)
-            continue;
-        const bool hide = !PageAvailable(page);
-        if (nodeData->NeverShown == hide)
-            continue;
-        nodeData->NeverShown = hide;
-        // A page that comes back is shown as its sibling "Personen" is.
-        const TVynTreeViewNodeData* sibling = TVynTreeView::DataOf(personen);
-        nodeData->Shown = !hide && (sibling == nullptr || sibling->Shown);
-        changed = true;
-    }
-    if (changed)
-        tree->PaintAll();
 }
 
 TVynSubForm* CreatePersonaliaPage(QWidget* parent) { return CreateTwoPhase<TfPersonalia>(parent); }

@@ -41,11 +41,6 @@ public:
     void ReadDocument() override;
     void WriteDocument() override;
 
-    // The tab strip offers the available pages only.
-    void FillTabs() override;
-    [[nodiscard]] std::string TabToPage(int tabIndex) const override;
-    [[nodiscard]] int PageToTab(const std::string& pageName) const override;
-
 private:
     // One of the two expectation pages: `parent` is the parent whose values it shows (2 on page 1, 1 on page 2).
     struct Verwachtingen
@@ -69,11 +64,6 @@ private:
     void buildOuders(PageBuilder& b);
     void buildKinderen(PageBuilder& b);
     void buildVerwachtingen(QWidget* page, int pageNr);
-    // Tabs and contents tree follow the pages the case makes available.
-    void syncNavigation();
-    // Contents entries of unavailable pages get no row in the tree (also while another page form is shown).
-    void syncTree();
-    [[nodiscard]] bool isOnScreen() const;
 
     std::array<std::unique_ptr<PageBuilder>, 3> m_builders;
     std::array<Verwachtingen, 3> m_verwachtingen; // [1] and [2]

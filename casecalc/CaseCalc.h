@@ -23,7 +23,8 @@ class RateSearch;
 // The calculation of one case record with the context it runs in: every routine of the testament forms, the
 // scenarios and the report figures works on `data` and keeps its state in `context`, and nothing else, so two
 // cases computed at the same time on two threads never meet. The routines are those of TmCalc.h, TmCalcForms.h,
-// TmCalcScenario.h and TmCalcReportFigures.h, which describe them; there they run on the program-wide case.
+// TmCalcScenario.h and TmCalcReportFigures.h, which describe them (there they run on the program-wide case), or are
+// described here.
 // Tested in tests/casecalc/CalcContext_test.cpp and tests/casecalc/CalcThreads_test.cpp.
 struct CaseCalc
 {
@@ -76,11 +77,17 @@ struct CaseCalc
     void searchTariff(int r, int f, TopUpSearchPath path);
     void searchExemption(int r, int f, TopUpSearchPath path);
     void DeriveClaimRates();
+    // The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
     void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
     void CalcFormsFirstDeath();
+    // The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax
+    // Getallen[getal::LaagsteBelastingOvl1].
     void CalcFormTotals(int r, int f);
     void CalcAllFormTotals();
     std::int32_t TopUpCap(int r, int f);
+    // The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[getal::AfvulBedrag], or the search
+    // of Kar1[kar1::AfvulOptimalisatie] ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the
+    // form can pay out. A search that does not end within its step limit throws CalcError.
     void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
     // TmCalcIkOpa.cpp
     void CalcIkOpa();
@@ -90,7 +97,12 @@ struct CaseCalc
     // TmCalcPerson.cpp
     void personDataOf(int parent, const ShortStr<1>& premiumsPaid);
     std::string CalculationDate();
+    // Loads the case's tax year (TaxYear, 2022) into the fiscal parameters and Rekenjaar. Every case calculation
+    // runs it first, so no result depends on a year another caller loaded; within RecalcCase and CalcScenarios, which
+    // load it once at their start (ScopedCaseTaxYear), it does nothing.
     void LoadCaseTaxYear();
+    // Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1],
+    // Getallen[getal::KinderenOuder2] and GezamenlijkeKinderen, and copies the counts into the base situation.
     void CountChildren();
     void CalcPersonData();
     void CalcAssetGroup(std::int32_t g);
@@ -149,7 +161,11 @@ struct CaseCalc
     std::int32_t TopUpRoom(const TScenarioRecord& S);
     void TariffSearch(int s);
     void ExemptionSearch(int s);
+    // The survivor's top-up legacy search of the scenario's mode ("t" tariff, "v" exemption). Throws CalcError
+    // when a search does not end within ScenarioSearchLimit steps.
     void OptimiseTopUpLegacy(int s);
+    // Tries the claim rates 0.00, 0.01, ... 9.99 and keeps the one with the lowest total percentage (the lower
+    // rate on a tie) in the scenario's claim interest percentage.
     void OptimisePercentage(int s);
     void SearchTogether(scenario_detail::RateSearch* searches, int count);
     // The claim rate of scenario s is searched: a partner, children at the first death, "j" and no top-up mode.
@@ -184,6 +200,7 @@ struct CaseCalc
     bool IsHeirAtSecondDeath(int child);
     // TmCalcScenarioTax.cpp
     std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal);
+    // The partner's tax at the first death with the indexed exemption; 0 and all outs 0 without a partner.
     std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
                                    std::int32_t& exemption, std::int32_t& marginal);
     std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
@@ -194,6 +211,7 @@ struct CaseCalc
     std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                                std::int32_t& taxable);
     std::int32_t GrandchildTax(int death, std::int32_t amount);
+    // An other acquirer's tax at the second death (relation "l", tariff group 2).
     std::int32_t OtherTax(std::int32_t amount);
     std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
     std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
@@ -215,12 +233,22 @@ struct CaseCalc
     void formSecondDeath(int r, int f);
     void storePoint(int r, int f, int k);
     void markPointTooLarge(int r, int f, int k);
+    // Gifts and consumption over the N = Getallen[getal::JarenTussen] years between the deaths, the oprenting of the
+    // first-death taxes, the second death and the totals of every form.
     void CalcLifetimeGifts();
+    // The years between the deaths of Getallen[getal::JarenTussen] for chart point k (1..21) of every form, as
+    // CalcLifetimeGifts and StoreChartPoint. A form whose amounts do not fit at these years gets the mark
+    // kChartPointTooLarge in place of a point (all forms, when the shared gift figures do not fit); the form records
+    // are then left partial, so the final pass at N must follow.
     void CalcChartPoint(int k);
+    // Field 21 of every form: the growth of its first-death tax over N years at OprentingsPerc.
     void CalcFormOprenting();
+    // Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.
     void CalcFormsSecondDeath();
     void formSecondDeathTaxes(int r, int f);
+    // Fields 14, 17, 19, 26, 27, 29, 61..68, 77..84 and 153 of every form.
     void CalcFormsSecondDeathTaxes();
+    // Chart point k (1..21) of every form: field 26 and field 153 / 100.
     void StoreChartPoint(int k);
     void MarkBestForms();
 };

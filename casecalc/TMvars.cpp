@@ -9,7 +9,9 @@
 #include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioInternal.h"
+#include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulIO.h"
 #include "casecalc/ZulKap.h"
 
@@ -129,6 +131,17 @@ std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group)
 }
 
 TKapWaarden& KapWaarden() { return CurrentCalc().kap; }
+Ext LifeExpectancy(int sex, std::string_view letter, Ext age)
+{
+    return LifeExpectancyForYear(sex, letter, CurrentFiscalYear(), age);
+}
+std::int32_t VrijstellingKind() { return FiscalParameters().childExemption; }
+std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
+std::int32_t Schijfgrens() { return FiscalParameters().bracketLimit; }
+std::int32_t VrijstellingPartner() { return FiscalParameters().partnerExemption; }
+std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
+std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
+std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age) { return CapLifeLong(KapWaarden(), yearly, age); }
 std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
                           Ext years)
@@ -148,10 +161,6 @@ void CheckCaseFile(std::string_view baseName, bool current) { CheckCaseFile(Mvar
 // The calculation of the program-wide case: its routines on Mvars in the current context.
 
 void RecalcCase(ClaimRates rates, TopUpSearchPath path) { ProgramCase().RecalcCase(rates, path); }
-void RecalcCase(TMvarsData& data, ClaimRates rates, TopUpSearchPath path)
-{
-    CaseCalc{data, CurrentCalc()}.RecalcCase(rates, path);
-}
 void CalcScenarios(ScenarioPath path) { ProgramCase().CalcScenarios(path); }
 
 ScopedTopUpSearchLimit::ScopedTopUpSearchLimit(int limit) : m_limit(CurrentCalc().topUpSearchLimit, limit) {}
@@ -176,8 +185,6 @@ void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
 }
 } // namespace scenario_detail
 
-void LoadCaseTaxYear() { ProgramCase().LoadCaseTaxYear(); }
-void CountChildren() { ProgramCase().CountChildren(); }
 std::string CalculationDate() { return ProgramCase().CalculationDate(); }
 void CalcPersonData() { ProgramCase().CalcPersonData(); }
 void CalcAssetGroup(std::int32_t g) { ProgramCase().CalcAssetGroup(g); }
@@ -212,13 +219,9 @@ bool ClampOprentRate() { return ProgramCase().ClampOprentRate(); }
 void SetBaseSituationYears() { ProgramCase().SetBaseSituationYears(); }
 void IndexExemptions() { ProgramCase().IndexExemptions(); }
 void DeriveClaimRates() { ProgramCase().DeriveClaimRates(); }
-void CalcTestamentForms(ClaimRates rates, TopUpSearchPath path) { ProgramCase().CalcTestamentForms(rates, path); }
 void CalcFormsFirstDeath() { ProgramCase().CalcFormsFirstDeath(); }
-void CalcFormTotals(int r, int f) { ProgramCase().CalcFormTotals(r, f); }
 void CalcAllFormTotals() { ProgramCase().CalcAllFormTotals(); }
-void CalcTopUpLegacies(TopUpSearchPath path) { ProgramCase().CalcTopUpLegacies(path); }
 std::int32_t TopUpCap(int r, int f) { return ProgramCase().TopUpCap(r, f); }
-void CalcLifetimeGifts() { ProgramCase().CalcLifetimeGifts(); }
 std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years)
 {
     return ProgramCase().ClaimInterest(share, children, less, years);
@@ -227,29 +230,17 @@ std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, 
 {
     return ProgramCase().StatutoryInterestExcess(share, children, less, years);
 }
-void CalcFormOprenting() { ProgramCase().CalcFormOprenting(); }
-void CalcFormsSecondDeath() { ProgramCase().CalcFormsSecondDeath(); }
-void CalcFormsSecondDeathTaxes() { ProgramCase().CalcFormsSecondDeathTaxes(); }
-void StoreChartPoint(int k) { ProgramCase().StoreChartPoint(k); }
-void CalcChartPoint(int k) { ProgramCase().CalcChartPoint(k); }
 void MarkBestForms() { ProgramCase().MarkBestForms(); }
 void CalcIkOpa() { ProgramCase().CalcIkOpa(); }
 void CalcScenario(int s) { ProgramCase().CalcScenario(s); }
-void ClearBaseSituation() { ProgramCase().ClearBaseSituation(); }
 void ClearScenarios() { ProgramCase().ClearScenarios(); }
 void ClearScenarioResults() { ProgramCase().ClearScenarioResults(); }
-void ClearTimeline() { ProgramCase().ClearTimeline(); }
 void CopyAssetsToScenarios() { ProgramCase().CopyAssetsToScenarios(); }
 std::int32_t GroupTotal(int g) { return ProgramCase().GroupTotal(g); }
 void CountSubstitutions() { ProgramCase().CountSubstitutions(); }
 std::int32_t GrandchildCount(int child) { return ProgramCase().GrandchildCount(child); }
 bool IsHeirAtFirstDeath(int child) { return ProgramCase().IsHeirAtFirstDeath(child); }
 bool IsHeirAtSecondDeath(int child) { return ProgramCase().IsHeirAtSecondDeath(child); }
-std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
-                               std::int32_t& exemption, std::int32_t& marginal)
-{
-    return ProgramCase().PartnerTaxIndexed(pension, amount, maximise, taxable, exemption, marginal);
-}
 std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                       std::int32_t& taxable)
 {
@@ -262,7 +253,6 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
     return ProgramCase().GrandchildTax(death, amount, exemption, marginal, taxable);
 }
 std::int32_t GrandchildTax(int death, std::int32_t amount) { return ProgramCase().GrandchildTax(death, amount); }
-std::int32_t OtherTax(std::int32_t amount) { return ProgramCase().OtherTax(amount); }
 std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
 {
     return ProgramCase().GiftTaxByKind(children, amount, kind);
@@ -272,25 +262,13 @@ std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32
     return ProgramCase().YearlyGiftTax(years, children, gift);
 }
 Ext LowInterestDiscount(std::string_view type, Ext rate) { return ProgramCase().LowInterestDiscount(type, rate); }
-void ScenarioBeforeFirstDeath(int s) { ProgramCase().ScenarioBeforeFirstDeath(s); }
 void GiftOnPaper(int s) { ProgramCase().GiftOnPaper(s); }
-void ScenarioFirstDeath(int s) { ProgramCase().ScenarioFirstDeath(s); }
-void DistributeFirstDeath(int s) { ProgramCase().DistributeFirstDeath(s); }
-void ChargeTopUpToChildren(int s) { ProgramCase().ChargeTopUpToChildren(s); }
-void GrandchildLegacyAtChildren(int s, int death) { ProgramCase().GrandchildLegacyAtChildren(s, death); }
 std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
 {
     return ProgramCase().IkVaderSurvivorAmount(amount, exemption, factor);
 }
-void ScenarioBetweenDeaths(int s) { ProgramCase().ScenarioBetweenDeaths(s); }
-void EstateAtSecondDeath(int s) { ProgramCase().EstateAtSecondDeath(s); }
-std::int32_t ExcessClaimInterest(int s) { return ProgramCase().ExcessClaimInterest(s); }
 void ScenarioSecondDeath(int s) { ProgramCase().ScenarioSecondDeath(s); }
-void ScenarioTotals(int s) { ProgramCase().ScenarioTotals(s); }
-void OptimiseTopUpLegacy(int s) { ProgramCase().OptimiseTopUpLegacy(s); }
-void OptimisePercentage(int s) { ProgramCase().OptimisePercentage(s); }
 void SweepYearsBetweenDeaths(ScenarioPath path) { ProgramCase().SweepYearsBetweenDeaths(path); }
 void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path) { ProgramCase().SweepDeathSplit(horizon, path); }
-int ScenarioSearchLimit() { return ProgramCase().ScenarioSearchLimit(); }
 const ScenarioCounters& ScenarioCountersNow() { return ProgramCase().ScenarioCountersNow(); }
 void ResetScenarioCounters() { ProgramCase().ResetScenarioCounters(); }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 // The case: program-wide records that live for the whole run. Pages bind controls to their fields by address,
@@ -410,6 +411,26 @@ struct CaseCalc;
 
 // The calculation of the program-wide case in the current context.
 [[nodiscard]] CaseCalc ProgramCase();
+
+struct TJaarParameters;
+struct TKapWaarden;
+
+// The fiscal parameters and year, the capitalisation values (the capitalisation tool's are those of the program's
+// context) and the life expectancy of the table of the current year, all of the current context. The calculation
+// and the report core read those of the context they are given instead.
+[[nodiscard]] const TJaarParameters& FiscalParameters();
+[[nodiscard]] std::int32_t CurrentFiscalYear();
+[[nodiscard]] TKapWaarden& KapWaarden();
+[[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age);
+// The same parameters by the names the inheritance-tax tool uses: the child exemption (as the testament forms and
+// the Ik-opa testament use it), the year of the life table, the bracket limit and the other exemptions.
+[[nodiscard]] std::int32_t VrijstellingKind();
+[[nodiscard]] std::int32_t LevenstafelJaar();
+[[nodiscard]] std::int32_t Schijfgrens();
+[[nodiscard]] std::int32_t VrijstellingPartner();
+[[nodiscard]] std::int32_t VrijstellingGehandicaptKind();
+[[nodiscard]] std::int32_t VrijstellingOverig();
+[[nodiscard]] std::int32_t VrijstellingOuder();
 
 // Makes a context the current one for the lifetime of the guard.
 class ScopedCalcContext

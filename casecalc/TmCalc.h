@@ -16,15 +16,6 @@ struct TMvarsData;
 
 // --- Person data, estate and asset groups ---
 
-// Loads the case's tax year (TaxYear, 2022) into the fiscal parameters and Rekenjaar. Every case calculation
-// runs it first, so no result depends on a year another caller loaded; within RecalcCase and CalcScenarios, which
-// load it once at their start (ScopedCaseTaxYear), it does nothing.
-void LoadCaseTaxYear();
-
-// Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1], Getallen[getal::KinderenOuder2]
-// and GezamenlijkeKinderen, and copies the counts into the base situation.
-void CountChildren();
-
 // The calculation date as the calculation uses it: Str40[str40::Berekeningsdatum], or today's date ("ddmmyyyy") while
 // it is empty, as a new case starts with today's.
 [[nodiscard]] std::string CalculationDate();

@@ -40,14 +40,10 @@ enum class TopUpSearchPath {
 // it was before the call and the error propagates.
 void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
 
-// The same on a given case record (a working copy, a test case) with the calculation context in use. The
-// program-wide case is left as it was.
-void RecalcCase(TMvarsData& data, ClaimRates rates = ClaimRates::AsTheyStand,
-                TopUpSearchPath path = TopUpSearchPath::Fast);
-
-// The same with a context of its own (casecalc/CalcContext.h): the loaded tax year, the capitalisation values,
-// the search limits and the caches of this calculation are the context's, so records computed in turn or at the
-// same time on two threads never share them. Computes the record in place; the program-wide case is not touched.
+// The same on a given case record (a working copy, a test case) with a context of its own
+// (casecalc/CalcContext.h): the loaded tax year, the capitalisation values, the search limits and the caches of this
+// calculation are the context's, so records computed in turn or at the same time on two threads never share them.
+// Computes the record in place; the program-wide case is not touched.
 void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = ClaimRates::AsTheyStand,
                 TopUpSearchPath path = TopUpSearchPath::Fast);
 
@@ -58,31 +54,16 @@ void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = Claim
 // rate in the form not chosen. Changes nothing else.
 void DeriveClaimRates();
 
-// The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
-void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
-
 // The distribution at the first death of every form under both regimes, with the top-up legacies as they
 // stand; no taxes. Runs the four input clamps first.
 void CalcFormsFirstDeath();
 
-// The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax
-// Getallen[getal::LaagsteBelastingOvl1].
-void CalcFormTotals(int r, int f);
 // CalcFormTotals for regime 0 then 1, forms 1..7.
 void CalcAllFormTotals();
-
-// The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[getal::AfvulBedrag], or the search of
-// Kar1[kar1::AfvulOptimalisatie] ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the form can
-// pay out. A search that does not end within its step limit throws CalcError.
-void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
 
 // The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
 // field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevendePerc / 100 + 0.01) + field 4.
 [[nodiscard]] std::int32_t TopUpCap(int r, int f);
-
-// Gifts and consumption over the N = Getallen[getal::JarenTussen] years between the deaths, the oprenting of the
-// first-death taxes, the second death and the totals of every form.
-void CalcLifetimeGifts();
 
 // Future value of a yearly amount: each year total = Trunc((total + amount) x (1 + percentage / 100) + 0.01).
 // 0 for fewer than 1 year; CalcError above 1000 years.
@@ -97,20 +78,6 @@ void CalcLifetimeGifts();
 [[nodiscard]] std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
                                                    std::int32_t years);
 
-// Field 21 of every form: the growth of its first-death tax over N years at OprentingsPerc.
-void CalcFormOprenting();
-// Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.
-void CalcFormsSecondDeath();
-// Fields 14, 17, 19, 26, 27, 29, 61..68, 77..84 and 153 of every form.
-void CalcFormsSecondDeathTaxes();
-
-// Chart point k (1..21) of every form: field 26 and field 153 / 100.
-void StoreChartPoint(int k);
-// The years between the deaths of Getallen[getal::JarenTussen] for chart point k (1..21) of every form, as
-// CalcLifetimeGifts and StoreChartPoint. A form whose amounts do not fit at these years gets the mark
-// kChartPointTooLarge in place of a point (all forms, when the shared gift figures do not fit); the form records are
-// then left partial, so the final pass at N must follow.
-void CalcChartPoint(int k);
 // Totaal of a chart point that could not be computed (its Percentage is 0); no real total is negative.
 inline constexpr std::int32_t kChartPointTooLarge = std::numeric_limits<std::int32_t>::min();
 [[nodiscard]] bool ChartPointTooLarge(const TGrafiekPunt& point);

@@ -64,11 +64,9 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.
 void CalcScenario(int s);
 
-void ClearBaseSituation();
 void ClearScenarios();
 // Zeroes the eight result records and the Ik-opa lines of every scenario.
 void ClearScenarioResults();
-void ClearTimeline();
 
 // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 1..10 - rows 11, 12) and the
 // asset values into the first half of every result record.
@@ -94,9 +92,6 @@ void CountSubstitutions();
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
 
-// The partner's tax at the first death with the indexed exemption; 0 and all outs 0 without a partner.
-std::int32_t PartnerTaxIndexed(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& taxable,
-                               std::int32_t& exemption, std::int32_t& marginal);
 // A child's tax at death 1 or 2: indexed child exemption, tariff group 1.
 std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                       std::int32_t& taxable);
@@ -105,8 +100,6 @@ std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, s
 std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                            std::int32_t& taxable);
 [[nodiscard]] std::int32_t GrandchildTax(int death, std::int32_t amount);
-// An other acquirer's tax at the second death (relation "l", tariff group 2).
-[[nodiscard]] std::int32_t OtherTax(std::int32_t amount);
 
 // Interest on an amount over whole years: type exactly "e" simple, anything else compound. 0 for years <= 0.
 // Throws IntOverflowError when the interest does not fit in an amount.
@@ -126,29 +119,13 @@ std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exempti
 
 // --- Steps of one scenario ---
 
-void ScenarioBeforeFirstDeath(int s);
 void GiftOnPaper(int s);
-void ScenarioFirstDeath(int s);
-void DistributeFirstDeath(int s);
-void ChargeTopUpToChildren(int s);
-void GrandchildLegacyAtChildren(int s, int death);
 [[nodiscard]] std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
 [[nodiscard]] std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit,
                                                     std::int32_t childExemption, std::int32_t grandchildren);
-void ScenarioBetweenDeaths(int s);
-void EstateAtSecondDeath(int s);
-[[nodiscard]] std::int32_t ExcessClaimInterest(int s);
 void ScenarioSecondDeath(int s);
-void ScenarioTotals(int s);
 
 // --- Searches, sweeps and share fractions ---
-
-// The survivor's top-up legacy search of the scenario's mode ("t" tariff, "v" exemption). Throws CalcError
-// when a search does not end within ScenarioSearchLimit steps.
-void OptimiseTopUpLegacy(int s);
-// Tries the claim rates 0.00, 0.01, ... 9.99 and keeps the one with the lowest total percentage (the lower
-// rate on a tie) in the scenario's claim interest percentage.
-void OptimisePercentage(int s);
 
 // Timeline points 1..40 of every scenario for 1..40 years between the deaths.
 void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
@@ -176,7 +153,6 @@ void ChildShareFromSurvivorShare(std::int32_t children, std::int32_t numerator, 
 inline constexpr std::int32_t kScenarioMaxYears = 120;
 // The most steps one top-up search may take.
 inline constexpr int kScenarioSearchLimit = 100000;
-[[nodiscard]] int ScenarioSearchLimit();
 
 // Lowers the step limit of the scenario searches for the lifetime of the guard.
 class ScopedScenarioSearchLimit

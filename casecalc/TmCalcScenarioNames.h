@@ -12,10 +12,8 @@
 // fiscal parameters, the indexed partner exemption and the totals of the base situation. Each reads the one
 // storage, never a copy. Tested in tests/casecalc/TmCalcScenarioNames_test.cpp.
 
-// The child exemption of the fiscal year in force, as the testament forms and the Ik-opa testament use it.
-[[nodiscard]] inline std::int32_t VrijstellingKind() { return FiscalParameters().childExemption; }
-// The year whose life table (and fiscal parameters) the calculation uses.
-[[nodiscard]] inline std::int32_t LevenstafelJaar() { return CurrentFiscalYear(); }
+// The year's fiscal parameters by the names the inheritance-tax tool uses are those of the program-wide context
+// (casecalc/TMvars.h).
 
 // The base situation as the timeline chart reads it: parent 2 dies first (EersteStervende 1), and the totals of
 // asset groups 1 to 3 (row bezitrij::Totaal of each group), summed wide so three large totals cannot overflow:
@@ -28,12 +26,6 @@
         total += b.Bezit[g][bezitrij::Totaal].Waarde.get();
     return total;
 }
-// The fiscal parameters of the year in force, by the names the inheritance-tax tool uses.
-[[nodiscard]] inline std::int32_t Schijfgrens() { return FiscalParameters().bracketLimit; }
-[[nodiscard]] inline std::int32_t VrijstellingPartner() { return FiscalParameters().partnerExemption; }
-[[nodiscard]] inline std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
-[[nodiscard]] inline std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
-[[nodiscard]] inline std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
 
 // The testament forms divide an estate between the survivor and the children: without a second parent they do not
 // apply, and the Testament page and the forms' report sections show this line in place of their figures.

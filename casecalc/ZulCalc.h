@@ -71,8 +71,7 @@ inline constexpr TFiscalState kFiscalState2022{
 void SetFiscalYear(std::int32_t year, bool flag = false);
 void SetFiscalYear(TFiscalState& state, std::int32_t year);
 
-[[nodiscard]] const TJaarParameters& FiscalParameters();
-[[nodiscard]] std::int32_t CurrentFiscalYear();
+// The program-wide fiscal parameters and year are in casecalc/TMvars.h.
 [[nodiscard]] const TFiscalState& FiscalState();
 
 // Restores the fiscal state it found when it goes (for a tool that loads another year, and for tests).

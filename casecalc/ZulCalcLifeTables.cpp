@@ -343,11 +343,6 @@ Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, E
     return (*r.data)[static_cast<std::size_t>(row)][static_cast<std::size_t>(sex)];
 }
 
-Ext LifeExpectancy(int sex, std::string_view letter, Ext age)
-{
-    return LifeExpectancyForYear(sex, letter, CurrentFiscalYear(), age);
-}
-
 std::string LifeTableName(std::string_view letter, std::int32_t year)
 {
     const char c = letter.empty() ? '\0' : lowerLetter(letter);

@@ -30,9 +30,6 @@ inline constexpr int lvVrouw = 1;
 // or an age that is not finite, and CalcError when an override file is broken.
 [[nodiscard]] Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age);
 
-// The same for the current fiscal year (CurrentFiscalYear()).
-[[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age);
-
 // The display name of the table in force for a letter and year, as the reports print it.
 [[nodiscard]] std::string LifeTableName(std::string_view letter, std::int32_t year);
 

@@ -23,14 +23,11 @@ struct TKapWaarden
     ShortStr<1> KapVruchtgebruik; // "j": usufruct
 };
 
-// The values of the calculation running now (the current context of casecalc/TMvars.h); the tool's are those of the
-// program's context.
-[[nodiscard]] TKapWaarden& KapWaarden();
-
 // Life-long factor by age: 1-19 16, 20-29 15, ... 90-119 2; 0 for any other age.
 [[nodiscard]] std::int32_t CapFactorByAge(std::int32_t age);
 
-// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in KapWaarden().KapFactor.
+// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in k.KapFactor (without k: in the values of the
+// program-wide context).
 std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age);
 std::int32_t CapLifeLong(TKapWaarden& k, std::int32_t yearly, std::int32_t age);
 

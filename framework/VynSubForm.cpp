@@ -218,15 +218,16 @@ void TVynSubForm::SyncAvailablePages()
     std::vector<char> available(PageNames.size());
     for (int page = 0; page < PageCount(); ++page)
         available[static_cast<std::size_t>(page)] = PageAvailable(page) ? 1 : 0;
-    if (available == m_availablePages)
-        return;
+    const bool changed = available != m_availablePages;
     m_availablePages = available;
     if (TheMainWindow == nullptr)
         return;
-    if (TheMainWindow->CurrentPageForm() == this && tabStrip() != nullptr) {
+    if (changed && TheMainWindow->CurrentPageForm() == this && tabStrip() != nullptr) {
         FillTabs();
         SyncTabToPage();
     }
+    // The contents entries are brought in step every time: a form asks before its entries are in the tree (while it
+    // is made), and only the entries whose state differs change.
     TVynTreeView* tree = TheMainWindow->NavigationTree();
     if (tree == nullptr)
         return;
@@ -245,16 +246,16 @@ void TVynSubForm::SyncAvailablePages()
             shownSibling = node;
         nodes.emplace_back(node, show);
     }
-    bool changed = false;
+    bool repaint = false;
     for (auto [node, show] : nodes) {
         if (node->NeverShown == !show)
             continue;
         node->NeverShown = !show;
         // A page that comes back is shown as its section's other pages are.
         node->Shown = show && (shownSibling == nullptr || shownSibling->Shown);
-        changed = true;
+        repaint = true;
     }
-    if (changed)
+    if (repaint)
         tree->PaintAll();
 }
 
@@ -589,9 +590,9 @@ void TVynSubForm::GotoSubKey()
         FocusDirection = kFocusForward;
 }
 
-void TVynSubForm::F8Key()
+void TVynSubForm::FunctionKey(int key)
 {
-    if (TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty())
+    if (key == Qt::Key_F8 && TheMainWindow != nullptr && !TheMainWindow->CurrentDocument().empty())
         TheMainWindow->NotesDialog();
 }
 
@@ -811,34 +812,22 @@ bool TVynSubForm::plainKey(int key, IVynMainWindow* main)
         if (!HelpRequest() && main != nullptr)
             main->HelpCommand();
         return true;
-    case Qt::Key_F2:
-        F2Key();
-        return true;
     case Qt::Key_F3:
+    case Qt::Key_F7:
         // F3 and F7 go on to the main window as well, whose keys they are (the text search, the warnings): a page
         // form built after the window's own key filter sees them first.
-        F3Key();
+        FunctionKey(key);
         return main == nullptr;
-    case Qt::Key_F4:
-        F4Key();
-        return true;
     case Qt::Key_F5:
         ShowCalculator();
         return true;
+    case Qt::Key_F2:
+    case Qt::Key_F4:
     case Qt::Key_F6:
-        F6Key();
-        return true;
-    case Qt::Key_F7:
-        F7Key();
-        return main == nullptr;
     case Qt::Key_F8:
-        F8Key();
-        return true;
     case Qt::Key_F9:
-        F9Key();
-        return true;
     case Qt::Key_F11:
-        F11Key();
+        FunctionKey(key);
         return true;
     case Qt::Key_F12:
         if (main)

@@ -118,14 +118,8 @@ public:
     virtual void GotoSubKey();
     virtual void ControlEntered() {}
     virtual qintptr LabelLink(const TLabelLinkRec& /*rec*/) { return 0; }
-    virtual void F2Key() {}
-    virtual void F3Key() {}
-    virtual void F4Key() {}
-    virtual void F6Key() {}
-    virtual void F7Key() {}
-    virtual void F8Key();
-    virtual void F9Key() {}
-    virtual void F11Key() {}
+    // F2, F3, F4, F6, F7, F8, F9 and F11 (the Qt key); F8 opens the case's notes, the others do nothing here.
+    virtual void FunctionKey(int key);
     virtual void PreviousTab();
     virtual void NextTab();
     virtual void PreviousPageForm();

@@ -3,6 +3,8 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -21,18 +23,16 @@ void RunChart(TVynHoofdForm& main)
     main.DoeModaleDialoog(dialog);
 }
 
-// Runs a timeline sweep and keeps only the timeline it fills: the sweep evaluates the scenarios for every point and
-// would leave the last point's results where the bar charts and the page read theirs.
+// Runs a timeline sweep on a copy of the case in a copy of the context in use and takes over only the timeline it
+// fills: the sweep evaluates the scenarios for every point, and its results, caches and counters stay with the copy.
+// When the sweep fails the case is untouched.
 template <typename Sweep>
 void SweepTimelineOnly(Sweep sweep)
 {
-    const auto timeline = std::make_unique<decltype(TMvarsData::Tijdlijn)>();
-    {
-        CaseTransaction transaction; // never committed: the case goes back, also when the sweep fails
-        sweep();
-        *timeline = Mvars.Tijdlijn;
-    }
-    Mvars.Tijdlijn = *timeline;
+    const auto copy = std::make_unique<TMvarsData>(Mvars);
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    sweep(CaseCalc{*copy, *context});
+    Mvars.Tijdlijn = copy->Tijdlijn;
 }
 
 } // namespace
@@ -47,11 +47,11 @@ bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
         RunChart<TfrmStaafDiagramOvl2>(main);
     } else if (button == "SpecBtn4") {
         std::int32_t horizon = 0;
-        SweepTimelineOnly([&horizon] { SweepDeathSplit(horizon); });
-        GrafiekTitel = DeathSplitAxisTitle(horizon, HasSecondParent());
+        SweepTimelineOnly([&horizon](CaseCalc calc) { calc.SweepDeathSplit(horizon); });
+        GrafiekTitel = DeathSplitAxisTitle(horizon, HasSecondParent(Mvars));
         RunChart<TfrmGrafisch>(main);
     } else if (button == "SpecBtn1") {
-        SweepTimelineOnly([] { SweepYearsBetweenDeaths(); });
+        SweepTimelineOnly([](CaseCalc calc) { calc.SweepYearsBetweenDeaths(); });
         GrafiekTitel = kYearsBetweenAxisTitle;
         RunChart<TfrmGrafisch>(main);
     } else if (button == "SpecBtn8") {

@@ -2,6 +2,7 @@
 
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -91,13 +92,16 @@ void SetReportLayout()
     e.AmountColumn3 = 67;
 }
 
+ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context)
+{
+    return {computed, context.fiscal.params, context.fiscal.currentYear};
+}
+
 namespace afdruk {
 
-namespace {
-const TMvarsData* s_case = nullptr; // set for the length of one run
-} // namespace
-
-const TMvarsData& Case() { return *s_case; }
+const TMvarsData& Case() { return PrintEngine().Run->data; }
+const TJaarParameters& YearParameters() { return PrintEngine().Run->params; }
+std::int32_t LifeTableYear() { return PrintEngine().Run->lifeTableYear; }
 
 std::string CaseText(std::string_view text) { return LiteralText(text); }
 
@@ -404,10 +408,10 @@ void ReportCalculationOverflow()
 
 // A section prints from the computed case it is given and changes nothing; a calculation of it that went beyond the
 // amounts the program can hold (failed) is reported where the section's figures would have been.
-bool RunPrepared(const TMvarsData& computed, const std::exception_ptr& failed, const std::function<void()>& body)
+bool RunPrepared(const ReportRun& run, const std::exception_ptr& failed, const std::function<void()>& body)
 {
     ApplyReportPrintSettings();
-    const ScopedOverride<const TMvarsData*> scopedCase(s_case, &computed);
+    const ScopedOverride<const ReportRun*> scopedRun(PrintEngine().Run, &run);
     BuildPageHeader();
     return RunReport([&body, &failed] {
         try {
@@ -422,58 +426,55 @@ bool RunPrepared(const TMvarsData& computed, const std::exception_ptr& failed, c
 
 } // namespace
 
-bool RunFormSection(const TMvarsData& computed, int form)
+bool RunFormSection(const ReportRun& run, int form)
 {
     if (form < 1 || form > 7)
         return false;
     SetReportLayout();
     ReportBuilder().CurrentFormSection = static_cast<std::uint8_t>(form);
-    SetDeathOrderTexts(computed);
-    return RunPrepared(computed, nullptr, FormSectionBody);
+    SetDeathOrderTexts(run.data);
+    return RunPrepared(run, nullptr, FormSectionBody);
 }
 
-bool RunStoredFormSection(const TMvarsData& computed)
-{
-    return RunFormSection(computed, ReportBuilder().StoredFormSection);
-}
+bool RunStoredFormSection(const ReportRun& run) { return RunFormSection(run, ReportBuilder().StoredFormSection); }
 
-bool RunSummarySection(const TMvarsData& computed)
+bool RunSummarySection(const ReportRun& run)
 {
     SetReportLayout();
-    return RunPrepared(computed, nullptr, SummarySectionBody);
+    return RunPrepared(run, nullptr, SummarySectionBody);
 }
 
-bool RunIkOpaSection(const TMvarsData& computed)
+bool RunIkOpaSection(const ReportRun& run)
 {
     SetReportLayout();
-    return RunPrepared(computed, nullptr, AddIkOpaSection);
+    return RunPrepared(run, nullptr, AddIkOpaSection);
 }
 
-bool RunScenarioSection(const TMvarsData& computed, bool conclusionsOnly, const std::exception_ptr& failed)
+bool RunScenarioSection(const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed)
 {
     SetReportLayout();
     TReportBuilderState& b = ReportBuilder();
     if (b.ScenarioSelection.empty())
         b.ScenarioSelection = "1,2,3,4,5,6,7,8";
     b.ConclusionsOnly = conclusionsOnly;
-    return RunPrepared(computed, failed, ScenarioSectionBody);
+    return RunPrepared(run, failed, ScenarioSectionBody);
 }
 
 bool SectionComputesScenarios(int section) { return section == aoScenarios || section == aoScenarioConclusie; }
 
-bool RunSection(const TMvarsData& computed, int section, const std::exception_ptr& failed)
+bool RunSection(const ReportRun& run, int section, const std::exception_ptr& failed)
 {
     if (section >= 1 && section <= 7)
-        return RunFormSection(computed, section);
+        return RunFormSection(run, section);
     switch (section) {
     case aoSamenvatting:
-        return RunSummarySection(computed);
+        return RunSummarySection(run);
     case aoIkOpa:
-        return RunIkOpaSection(computed);
+        return RunIkOpaSection(run);
     case aoScenarios:
-        return RunScenarioSection(computed, false, failed);
+        return RunScenarioSection(run, false, failed);
     case aoScenarioConclusie:
-        return RunScenarioSection(computed, true, failed);
+        return RunScenarioSection(run, true, failed);
     default:
         return false;
     }

@@ -5,13 +5,15 @@
 #include <exception>
 #include <string>
 
+struct CalcContext;
+struct TJaarParameters;
 struct TMvarsData;
 
 // The report builder: the eleven report sections of a computed case. Each entry point is one complete report run
-// on the engine's current output; the bodies only read the case and its results, compose report lines from them
-// and write the same lines on every run (the preview runs a section again for every page it shows). Computing the
-// case is the caller's: the program's printing layer runs the sections of the open case on a computed copy
-// (printing/ReportCase.h).
+// on the engine's current output; the bodies only read what the run gives them (ReportRun), compose report lines
+// from it and write the same lines on every run (the preview runs a section again for every page it shows).
+// Computing the case is the caller's: the program's printing layer runs the sections of the open case on a computed
+// copy (printing/ReportCase.h).
 // Tested in tests/printing/core/TmAfdruk*_test.cpp.
 
 // The eleven report sections.
@@ -56,17 +58,28 @@ extern const std::array<const char*, 13> AssetRowLabels;
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
 void SetReportLayout();
 
+// What one run prints: the computed case, the fiscal parameters of the year it was computed for and the year of its
+// life tables. Nothing the run prints comes from the program's calculation context.
+struct ReportRun
+{
+    const TMvarsData& data;
+    const TJaarParameters& params;
+    std::int32_t lifeTableYear;
+};
+// The run of a case computed in a context: that context's parameters and year.
+[[nodiscard]] ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context);
+
 // --- Entry points. Each prints the computed case it is given and returns whether the run reached its output whole.
 // The scenario sections print the forms and scenarios as the pages compute them (SectionComputesScenarios); failed
 // is what that calculation threw, if anything: a CalcLimitError is printed where the figures would have been, any
 // other error propagates after the run's output is closed. ---
-bool RunFormSection(const TMvarsData& computed, int form);
-bool RunStoredFormSection(const TMvarsData& computed);
-bool RunSummarySection(const TMvarsData& computed);
-bool RunIkOpaSection(const TMvarsData& computed);
-bool RunScenarioSection(const TMvarsData& computed, bool conclusionsOnly, const std::exception_ptr& failed = nullptr);
+bool RunFormSection(const ReportRun& run, int form);
+bool RunStoredFormSection(const ReportRun& run);
+bool RunSummarySection(const ReportRun& run);
+bool RunIkOpaSection(const ReportRun& run);
+bool RunScenarioSection(const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed = nullptr);
 // The entry point of a section number 1..11; false for another number.
-bool RunSection(const TMvarsData& computed, int section, const std::exception_ptr& failed = nullptr);
+bool RunSection(const ReportRun& run, int section, const std::exception_ptr& failed = nullptr);
 // The section prints the scenarios: its case needs the forms (claim rates derived) and the scenarios computed.
 [[nodiscard]] bool SectionComputesScenarios(int section);
 

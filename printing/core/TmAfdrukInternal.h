@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+struct TJaarParameters;
 struct TMvarsData;
 
 // Small helpers shared by the report builder's files.
@@ -11,6 +12,9 @@ namespace afdruk {
 
 // The computed case the section running now prints; only read.
 [[nodiscard]] const TMvarsData& Case();
+// The fiscal parameters and the life-table year of the run (ReportRun).
+[[nodiscard]] const TJaarParameters& YearParameters();
+[[nodiscard]] std::int32_t LifeTableYear();
 
 // Case text placed literally in a report line.
 [[nodiscard]] std::string CaseText(std::string_view text);

@@ -476,7 +476,7 @@ void ScenarioPage::SecondDeathTaxes()
         AddLabelTwoAmounts("Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
     AddHeading("Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
-    const SecondDeathChildFigures children = SecondDeathChildTax(Case(), FiscalParameters(), number);
+    const SecondDeathChildFigures children = SecondDeathChildTax(Case(), YearParameters(), number);
     if (children.twoStage) {
         if (children.survivorShare) {
             AddLabelTwoAmounts("Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
@@ -599,7 +599,7 @@ void ScenarioPage::GrandparentChildrenDeath()
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), FiscalParameters(), number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), YearParameters(), number, c);
         if (f.grandchildren <= 0)
             continue;
         AddEmptyLine();
@@ -633,7 +633,7 @@ void ScenarioPage::GrandchildrenAtChildrenDeath()
     i64 total = 0;
     AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), FiscalParameters(), number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), YearParameters(), number, c);
         if (f.grandchildren <= 0)
             continue;
         AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
@@ -746,7 +746,7 @@ void AddBaseSituation()
         }
         AddEmptyLine();
     }
-    std::int32_t tableYear = LevenstafelJaar();
+    std::int32_t tableYear = LifeTableYear();
     if (tableYear == 0)
         tableYear = 2022;
     // The reader learns whether the figures come from the published table, the program's approximation of it or

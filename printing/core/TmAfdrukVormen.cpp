@@ -119,7 +119,7 @@ void AddFormCalculation(int regime, int form)
         const Ext amount = std::trunc((e(vvNalatenschap) - t) * Case().DeelLangstlevendePerc / 100 + 0.001L);
         AddLabelAmount(" _incl. " + ShareText() + "% van erfenis" + suffix, ac1, static_cast<std::int64_t>(amount));
     }
-    if (R[vvVrijstellingPartner] == FiscalParameters().partnerExemption)
+    if (R[vvVrijstellingPartner] == YearParameters().partnerExemption)
         AddLabelAmount("Vrijstelling langstlevende", ac2, e(vvVrijstellingPartner));
     else
         AddLabelAmount("Vrijstelling langstlevende (na imputatie)", ac2, e(vvVrijstellingPartner));
@@ -131,7 +131,7 @@ void AddFormCalculation(int regime, int form)
     if (Case().AantalKinderenOvl1 > 0 && Case().KindIndexOvl1 > 0 && Case().KindIndexOvl1 <= 8) {
         const int k = Case().KindIndexOvl1;
         AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, e(vvErfdeelPerErfgenaam), e(vvPerKindOvl1));
-        AddLabelAmount("Vrijstelling kind", ac2, VrijstellingKind());
+        AddLabelAmount("Vrijstelling kind", ac2, YearParameters().childExemption);
         AddMinusRule(ac2);
         AddLabelAmount("Belastbaar bedrag per kind", ac2, e(KindVeld(vvBelastbaarKindOvl1, k)));
         AddLabelTwoAmounts("Erfbelasting per kind (" + IntToText(R[KindVeld(vvTariefKindOvl1, k)]) +
@@ -323,7 +323,7 @@ void AddIkOpaSection()
     AddEmptyLine();
     FlushPendingLines();
 
-    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(Case(), FiscalParameters());
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(Case(), YearParameters());
     AddReportLine("OVERLIJDEN KIND");
     AddLabelAmount("Bruto nalatenschap opa aan kind", ac2, Case().Getallen[getal::IkOpaBezitGrootouder]);
     AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.claim * f.grandchildren);

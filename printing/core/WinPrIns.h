@@ -20,6 +20,7 @@
 class QImage;
 class TWinRtf;
 class ReportOutput;
+struct ReportRun;
 
 // Control codes of a report line.
 namespace rc {
@@ -169,6 +170,8 @@ struct TPrintEngine
     std::unique_ptr<ReportOutput> Output;
     // Makes the output of a run; empty: the standard output of PrintOutputKind. Tests put a recording output here.
     std::function<std::unique_ptr<ReportOutput>(TPrintEngine&)> MakeOutput;
+    // What the report run on this engine prints, for the length of the run (printing/core/TmAfdruk.h).
+    const ReportRun* Run = nullptr;
 };
 
 // The current engine.

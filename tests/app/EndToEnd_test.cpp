@@ -200,7 +200,7 @@ protected:
     Figures figures()
     {
         auto calc = std::make_unique<TMvarsData>(Mvars);
-        RecalcCase(*calc, ClaimRates::Derive);
+        RecalcCase(*calc, CurrentCalc(), ClaimRates::Derive);
         Figures f;
         const auto add = [&](const char* name, const TWaardeRec& value) {
             auto* label = control<TCalcLabel>(name);

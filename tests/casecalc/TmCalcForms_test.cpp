@@ -615,7 +615,7 @@ TEST_F(TestamentForms, RecalcOnAGivenCaseLeavesTheProgramCaseAlone)
     family();
     auto copy = std::make_unique<TMvarsData>(Mvars);
     const Snapshot programCase = snapshot();
-    RecalcCase(*copy);
+    RecalcCase(*copy, CurrentCalc());
     EXPECT_TRUE(same(snapshot(), programCase));
     EXPECT_EQ(copy->VormResultaten[0][1][18], 398763);
 }

@@ -31,13 +31,13 @@ public:
     }
     bool PageAvailable(int page) override { return TVynSubForm::PageAvailable(page) && !hidden.count(page); }
     void EscapeAtTop() override { ++escapeAtTop; }
-    void F2Key() override { hooks.push_back("F2"); }
-    void F3Key() override { hooks.push_back("F3"); }
-    void F4Key() override { hooks.push_back("F4"); }
-    void F6Key() override { hooks.push_back("F6"); }
-    void F7Key() override { hooks.push_back("F7"); }
-    void F9Key() override { hooks.push_back("F9"); }
-    void F11Key() override { hooks.push_back("F11"); }
+    void FunctionKey(int key) override
+    {
+        if (key == Qt::Key_F8)
+            TVynSubForm::FunctionKey(key);
+        else
+            hooks.push_back("F" + std::to_string(key - Qt::Key_F1 + 1));
+    }
 
     std::vector<std::string> hooks;
 

@@ -6,6 +6,7 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -15,6 +16,7 @@
 #include "gui/ProgramState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/charts/ChartTestSupport.h"
+#include "tests/casecalc/ContextBytes.h"
 
 #include <QBarSet>
 #include <QLineSeries>
@@ -23,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using namespace charttest;
 
@@ -146,6 +149,29 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                              });
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
     EXPECT_EQ(conclusion, alone);
+}
+
+// A timeline sweep runs on a copy of the case in a context of its own: the live case keeps every byte but the
+// timeline it draws, which is the one a sweep of a copy gives, and the program's context is as it was.
+TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
+{
+    const auto context = ContextBytes(CurrentCalc());
+    for (const char* button : {"SpecBtn4", "SpecBtn1"}) {
+        SCOPED_TRACE(button);
+        const auto before = std::make_unique<TMvarsData>(Mvars);
+        const auto expected = std::make_unique<TMvarsData>(Mvars);
+        auto own = std::make_unique<CalcContext>(CurrentCalc());
+        std::int32_t horizon = 0;
+        if (std::string_view(button) == "SpecBtn4")
+            CaseCalc{*expected, *own}.SweepDeathSplit(horizon);
+        else
+            CaseCalc{*expected, *own}.SweepYearsBetweenDeaths();
+        RunAndLook<TfrmGrafisch>([this, button] { ShowScenarioChart(*main, button); }, [](TfrmGrafisch&) {});
+        EXPECT_EQ(std::memcmp(&Mvars.Tijdlijn, &expected->Tijdlijn, sizeof Mvars.Tijdlijn), 0);
+        Mvars.Tijdlijn = before->Tijdlijn;
+        EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0);
+        EXPECT_TRUE(ContextBytes(CurrentCalc()) == context);
+    }
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include "base/StrTypes.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
+#include "casecalc/ZulKap.h"
+#include "tests/casecalc/ContextBytes.h"
 
 #include <cmath>
 #include <cstring>
@@ -542,7 +545,7 @@ TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
     for (int section = 1; section <= 11; ++section) {
         SCOPED_TRACE(section);
         m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(record, section));
+        ASSERT_TRUE(RunSection(ReportRunOf(record, CurrentCalc()), section));
         EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
         EXPECT_EQ(std::memcmp(&record, recordBefore.get(), sizeof(TMvarsData)), 0);
         if (!SectionComputesScenarios(section))
@@ -552,6 +555,61 @@ TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
         ASSERT_TRUE(RunSection(section));
         EXPECT_EQ(RawPages(), onRecord);
         EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+    }
+}
+
+// A print run computes its copy of the case in a context of its own: the live case and the program's context, with
+// the values the capitalisation tool shows, its caches and its counters, are byte for byte as they were.
+TEST_F(ReportSectionTest, APrintRunLeavesTheLiveCaseAndTheProgramContextAsTheyWere)
+{
+    LoadSample();
+    NameSample();
+    CalcContext& program = CurrentCalc();
+    program.kap = TKapWaarden{};
+    program.kap.KapLeeftijd = 41;
+    program.kap.KapWaarde = 12000;
+    program.kap.KapAfhankelijk = "1";
+    CapCalculate(program.kap);
+    const TKapWaarden tool = program.kap;
+    const auto live = std::make_unique<TMvarsData>(Mvars);
+    const auto context = ContextBytes(program);
+    for (const int section : {aoWettelijkeVerdeling, aoSamenvatting, aoIkOpa, aoScenarios, aoScenarioConclusie}) {
+        SCOPED_TRACE(section);
+        Run(section);
+        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
+        EXPECT_TRUE(ContextBytes(program) == context);
+        EXPECT_EQ(program.kap.KapFactor, tool.KapFactor);
+        EXPECT_EQ(program.kap.KapKapitalisatie, tool.KapKapitalisatie);
+    }
+}
+
+// A run prints the fiscal parameters and the life-table year of the context its case was computed in: the same
+// computed record prints the same lines while another tax year is current in the program's context.
+TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas)
+{
+    LoadSample();
+    NameSample();
+    Kinderen[1].Kleinkinderen = 2;
+    Getallen[getal::IkOpaAantalKleinkinderen] = 3;
+    Getallen[getal::IkOpaBezitGrootouder] = 900000;
+    const auto computed = std::make_unique<TMvarsData>(Mvars);
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    RecalcCase(*computed, *context, ClaimRates::Derive);
+    CalcScenarios(*computed, *context);
+    const ReportRun run = ReportRunOf(*computed, *context);
+    std::vector<std::vector<std::string>> first;
+    for (int section = 1; section <= 11; ++section) {
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(run, section));
+        first.push_back(Lines());
+    }
+    SetFiscalYear(2012);
+    ASSERT_NE(FiscalParameters().childExemption, context->fiscal.params.childExemption);
+    for (int section = 1; section <= 11; ++section) {
+        SCOPED_TRACE(section);
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(run, section));
+        EXPECT_EQ(Lines(), first[static_cast<std::size_t>(section - 1)]);
     }
 }
 
