@@ -63,7 +63,7 @@ TEST_F(EditRepaintTest, AnEditPaintsOnlyTheGridsWhoseCellsChangedAndNotThePageBu
     ASSERT_NE(previousPage, nullptr);
     ASSERT_TRUE(previousPage->isVisible());
     ASSERT_FALSE(previousPage->isEnabled()) << "no page before the first";
-    TKolomGrid* date = Grid("kgDatBerek");
+    auto* date = form->findChild<TKolomGrid*>(QStringLiteral("kgDatBerek"));
     ASSERT_NE(date, nullptr);
     const std::string dateBefore = Str40[str40::Berekeningsdatum].str();
 
