@@ -70,6 +70,22 @@ public:
         for (const QPointer<QWidget>& caption : besides)
             if (caption)
                 width = std::max(width, caption->sizeHint().width());
+        // Every layout pass asks again; the wrapping is measured anew only when the text, the font, the screen's
+        // resolution or the width beside it changed.
+        if (m_hint.isValid() && width == m_hintBeside && text() == m_hintText && font() == m_hintFont &&
+            logicalDpiY() == m_hintDpi)
+            return m_hint;
+        m_hintBeside = width;
+        m_hintDpi = logicalDpiY();
+        m_hintText = text();
+        m_hintFont = font();
+        m_hint = measure(width);
+        return m_hint;
+    }
+
+private:
+    [[nodiscard]] QSize measure(int width) const
+    {
         const int single = fontMetrics().horizontalAdvance(text()) + 1;
         if (width <= 0 || single <= width)
             return {single, heightForWidth(single)};
@@ -79,6 +95,12 @@ public:
             width += 4;
         return {width, heightForWidth(width)};
     }
+
+    mutable QSize m_hint;
+    mutable int m_hintBeside = -1;
+    mutable int m_hintDpi = 0;
+    mutable QString m_hintText;
+    mutable QFont m_hintFont;
 };
 
 // A table row with a wrapping caption, as wide as the captions `beside` + 1..12 of the asset rows.

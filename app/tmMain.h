@@ -191,6 +191,9 @@ private:
     std::vector<QAction*> m_recentItems;
     QAction* m_recentSeparator = nullptr;
     std::vector<TSpecBtn*> m_pageButtons;
+    // The tool bar's page buttons, found once.
+    QPointer<QToolButton> m_previousPageButton;
+    QPointer<QToolButton> m_nextPageButton;
     TVynUpdate* m_update = nullptr; // a child of the window
     QPointer<TfBookmarkDlg> m_bookmarks; // made at the first use of the bookmarks, kept for the run
     TVynAlmanak* m_almanak = nullptr; // a child of the window

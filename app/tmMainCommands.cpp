@@ -276,20 +276,26 @@ void TfTmMain::updateSaveItem() { m_actions.at("mOpslaan")->setEnabled(DocumentM
 
 void TfTmMain::UpdatePageButtons()
 {
-    auto* previous = findChild<QToolButton*>(QStringLiteral("spbVorigePagina"));
-    auto* next = findChild<QToolButton*>(QStringLiteral("spbVolgendePagina"));
-    previous->setEnabled(true);
-    next->setEnabled(true);
+    // Every pass of every edit comes here: the buttons are looked up once, and each is set once, so one that
+    // stays as it is is not painted again.
+    if (!m_previousPageButton)
+        m_previousPageButton = findChild<QToolButton*>(QStringLiteral("spbVorigePagina"));
+    if (!m_nextPageButton)
+        m_nextPageButton = findChild<QToolButton*>(QStringLiteral("spbVolgendePagina"));
+    bool previousOn = true;
+    bool nextOn = true;
     if (TVynSubForm* page = CurrentPageForm()) {
         const std::string name = page->DisplayName();
         for (TSpecBtn* button : m_pageButtons)
             if (sameText(button->Caption(), name) && !button->Down())
                 button->SetDown(true);
         if (sameText(name, "Personalia") && page->PagNr == 0)
-            previous->setEnabled(false);
+            previousOn = false;
         if (sameText(name, "Scenarios") && page->PagNr == 5)
-            next->setEnabled(false);
+            nextOn = false;
     }
+    m_previousPageButton->setEnabled(previousOn);
+    m_nextPageButton->setEnabled(nextOn);
     updateSaveItem();
 }
 

@@ -8,6 +8,7 @@
 #
 #   bench/startup_mapped.sh [build folder, default build/release] [runs, default 20]
 #
+# XVFB_DISPLAY=:NN runs the display on that number instead of a free one.
 # BASELINE=<program> adds a third column: another build of the program (e.g. before a change), same runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +26,13 @@ work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 cc -O2 -o "$work/mapwatch" bench/mapwatch.c -lX11
 
-# Xvfb picks a display number no other server holds and tells it once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Xvfb picks a display number no other server holds and tells it once it listens; XVFB_DISPLAY=:NN takes that one.
+if [ -n "${XVFB_DISPLAY:-}" ]; then
+    echo "${XVFB_DISPLAY#:}" >"$work/display"
+    Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+else
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+fi
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=:$(head -1 "$work/display")

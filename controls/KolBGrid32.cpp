@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -520,7 +521,7 @@ bool TVynCustomGrid::viewportEvent(QEvent* e)
     if (e->type() == QEvent::Paint) {
         RunGuarded("TVynCustomGrid.Paint", [&] {
             QPainter painter(viewport());
-            PaintCells(painter);
+            PaintCells(painter, static_cast<QPaintEvent*>(e)->region());
         });
         return true;
     }

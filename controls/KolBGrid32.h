@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 
 #include <functional>
@@ -140,8 +141,9 @@ public:
     // The form scaled the grid: on a screen below 800 x 600 the rows become 15 high, the font "MS Sans Serif"
     // 8 and the grid lays itself out again.
     void FormScaled() override;
-    // The whole grid painted (cells, lines) with the painter on the viewport's coordinates.
-    void PaintCells(QPainter& painter);
+    // The whole grid painted (cells, lines) with the painter on the viewport's coordinates; a cell outside
+    // `dirty` (when given) is not drawn, as nothing of it would reach the screen.
+    void PaintCells(QPainter& painter, const QRegion& dirty = QRegion());
 
     // --- Hooks ---
     virtual bool IgnoreMouseDown(int /*x*/, int /*y*/) { return false; }

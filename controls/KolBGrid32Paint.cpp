@@ -68,7 +68,7 @@ void TGridBorder::paintEvent(QPaintEvent*)
 
 // --- Painting ---
 
-void TVynCustomGrid::PaintCells(QPainter& painter)
+void TVynCustomGrid::PaintCells(QPainter& painter, const QRegion& dirty)
 {
     const TColor lineColour = LineColor();
     const TColor formColour =
@@ -92,6 +92,9 @@ void TVynCustomGrid::PaintCells(QPainter& painter)
                              r >= std::min(a.Y, cur.Y) && r <= std::max(a.Y, cur.Y);
             if (state.Focused && editing)
                 continue;
+            const QRect rect(cell.Left, cell.Top, cell.Width, cell.Height);
+            if (!dirty.isEmpty() && !dirty.intersects(rect))
+                continue;
             const TColor background = state.Fixed ? m_fixedColor : ColumnColor(c);
             fillRect(painter, cell.Left, cell.Top, cell.Width, cell.Height, background);
             TColor textColour = windowText;
@@ -101,7 +104,6 @@ void TVynCustomGrid::PaintCells(QPainter& painter)
                 textColour = 0xFFFFFF;
             painter.setPen(ToQColor(textColour));
             painter.setFont(state.Fixed ? FixedFont() : font());
-            const QRect rect(cell.Left, cell.Top, cell.Width, cell.Height);
             painter.save();
             painter.setClipRect(rect);
             DrawCell(c, r, rect, state, painter);

@@ -243,8 +243,16 @@ std::string TKolomGrid::Cells(int column, int row) const
 
 void TKolomGrid::SetCells(int column, int row, std::string_view text)
 {
-    m_cells[row][column] = std::string(text);
-    viewport()->update();
+    // A recalculation writes every bound cell back: only a cell whose text changed is painted again, and only
+    // that cell when it is on screen (each cell is drawn clipped to its own rectangle).
+    if (std::string& cell = m_cells[row][column]; cell != text) {
+        cell = std::string(text);
+        const TGridRectPx r = CellRect(column, row);
+        if (r.IsEmpty())
+            viewport()->update();
+        else
+            viewport()->update(r.Left, r.Top, r.Width, r.Height);
+    }
     TVynInplaceEdit* editor = InplaceEditor();
     if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && editor->isVisible()) {
         const QString shown = QtFromCp1252(text);

@@ -438,7 +438,9 @@ void VarNaarControl(const TTransClass& entry, std::uint8_t)
     }
     if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
         const TWaardeRec rec = BindingToValueRecord(entry);
-        withControlEnabled(control, [&] { grid->SetCellValue(entry.Column, entry.Row, rec); });
+        // A grid takes a value enabled or not; enabling a disabled one for the write would paint it again on
+        // every pass.
+        grid->SetCellValue(entry.Column, entry.Row, rec);
         return;
     }
     if (bindable == nullptr)

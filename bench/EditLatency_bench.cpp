@@ -1,0 +1,239 @@
+// The edit as the user meets it: in the program's main window as main() builds it, offscreen, with the realistic
+// case open, four edits each done over and over: a value typed into the joint assets and Return (Bezit), a
+// calculation date typed and Tab (Personalia), the top-up optimisation clicked (Testament) and the first scenario's
+// top-up choice clicked (Scenarios). Each edit's milliseconds run from the key or click that commits it until the
+// window has painted and nothing is left to do; the typing before it is not counted. Prints for each edit the
+// median, the 95th and 99th percentile and the maximum, and the paint events per edit. Goal (Release): every edit
+// under 16 ms at the 99th percentile, a frame at its worst.
+//
+//   EditLatency_bench [edits per kind, default 200] [--raw] [--only=<first word of a kind>]
+//
+// --raw adds one line per edit ("raw <kind> <ms>"), for pooling several runs; --only=Bezit runs that kind alone.
+
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "bench/ProgramHome.h"
+#include "bench/ProgramSession.h"
+#include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynRBgrp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts the paint events of every widget.
+class PaintCounter final : public QObject
+{
+public:
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the posted work and the events until a few rounds in a row find nothing more to do.
+void Settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void Idle(int ms)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <class W>
+W* Find(QWidget& window, const char* name)
+{
+    for (W* w : window.findChildren<W*>(QString::fromLatin1(name)))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A click into a cell of a grid (data row), which enters it; the cell editor then holds the focus.
+QLineEdit* EnterCell(TKolomGrid& grid, int column, int dataRow)
+{
+    const TGridRectPx r = grid.CellRect(column, dataRow + grid.FixedRows());
+    const QPoint point(r.Left + r.Width / 2, r.Top + r.Height / 2);
+    QWidget* target = grid.viewport()->childAt(point);
+    if (target == nullptr)
+        target = grid.viewport();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid.viewport(), point));
+    Settle();
+    QLineEdit* editor = grid.InplaceEditor();
+    return editor != nullptr && editor->isVisible() ? editor : nullptr;
+}
+
+struct Kind
+{
+    const char* name;
+    std::string form;
+    std::string page;
+    // Makes ready edit i (untimed) and gives what commits it (timed).
+    std::function<std::function<void()>(QMainWindow&, int)> prepare;
+};
+
+// Replaces a cell's text by typing; the returned step commits it with `key`.
+std::function<void()> TypeIntoCell(QMainWindow& window, const char* grid, int column, int row, const QString& text,
+                                   Qt::Key key)
+{
+    auto* g = Find<TKolomGrid>(window, grid);
+    QLineEdit* editor = g != nullptr ? EnterCell(*g, column, row) : nullptr;
+    if (editor == nullptr)
+        return {};
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    Settle();
+    return [editor, key] { QTest::keyClick(editor, key); };
+}
+
+// The other button of a two-way choice of a radio group.
+std::function<void()> ClickOther(QMainWindow& window, const char* group)
+{
+    auto* g = Find<TVynRadioGroup>(window, group);
+    if (g == nullptr)
+        return {};
+    QWidget* button = g->Button(g->ItemIndex() == 1 ? 0 : 1);
+    return [button] { QTest::mouseClick(button, Qt::LeftButton); };
+}
+
+std::vector<Kind> Kinds()
+{
+    return {
+        {"Bezit commit", "Bezit", "Gezamenlijk vermogen",
+         [](QMainWindow& w, int i) {
+             return TypeIntoCell(w, "kgWaardeGez", 0, 4, QString::number(300000 + 1000 * (i % 2 + 1)), Qt::Key_Return);
+         }},
+        {"Personalia date", "Personalia", "Personen",
+         [](QMainWindow& w, int i) {
+             return TypeIntoCell(w, "kgDatBerek", 0, 0,
+                                 i % 2 == 0 ? QStringLiteral("01022023") : QStringLiteral("01012023"), Qt::Key_Tab);
+         }},
+        {"Testament choice", "Testament", "Varianten",
+         [](QMainWindow& w, int) { return ClickOther(w, "rgOptimalisatie"); }},
+        {"Scenarios choice", "Scenarios", "Eerste ovl",
+         [](QMainWindow& w, int) { return ClickOther(w, "ergOvl1AfvullegaatTv_1"); }},
+    };
+}
+
+// The timed part of one edit: the commit and everything it sets off until the window is idle again. Not inlined,
+// so a profiler can collect only this (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedEdit*').
+[[gnu::noinline]] double TimedEdit(const std::function<void()>& commit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    commit();
+    Settle();
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+double Percentile(const std::vector<double>& sorted, double p)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int edits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    bool raw = false;
+    std::string only;
+    for (int a = 2; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--raw")
+            raw = true;
+        else if (arg.rfind("--only=", 0) == 0)
+            only = arg.substr(7);
+    }
+    int qtArgc = 1;
+    char name[] = "EditLatency_bench";
+    char* qtArgv[] = {name, nullptr};
+    const BenchProgramHome home;
+    QApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    const BenchProgramSession session;
+    QTemporaryDir texts;
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    auto* main = dynamic_cast<TfTmMain*>(window.get());
+    if (main == nullptr)
+        return 1;
+    window->show();
+    window->activateWindow();
+    // The page forms that come after the first paint.
+    Idle(1500);
+    LoadComputedSampleCase();
+    const std::string caseFile = texts.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main->OpenCaseFile(caseFile);
+    Settle();
+
+    PaintCounter painted;
+    int failed = 0;
+    for (const Kind& kind : Kinds()) {
+        if (!only.empty() && std::string(kind.name).rfind(only, 0) != 0)
+            continue;
+        main->StartSubForm(kind.form, kind.page, -1);
+        Idle(200);
+        std::vector<double> ms;
+        long paints = 0;
+        for (int i = 0; i < edits; ++i) {
+            const std::function<void()> commit = kind.prepare(*window, i);
+            if (!commit) {
+                ++failed;
+                break;
+            }
+            Idle(2);
+            qApp->installEventFilter(&painted);
+            painted.paints = 0;
+            ms.push_back(TimedEdit(commit));
+            qApp->removeEventFilter(&painted);
+            paints += painted.paints;
+            if (raw)
+                std::printf("raw %s %.3f\n", kind.name, ms.back());
+        }
+        if (ms.empty()) {
+            std::printf("%-18s not found\n", kind.name);
+            continue;
+        }
+        const double perEdit = static_cast<double>(paints) / static_cast<double>(ms.size());
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-18s median %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms  paints/edit %5.1f  (n=%zu)\n", kind.name,
+                    Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), ms.back(), perEdit, ms.size());
+        std::fflush(stdout);
+    }
+    window.reset();
+    return failed == 0 ? 0 : 2;
+}

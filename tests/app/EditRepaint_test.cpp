@@ -1,0 +1,92 @@
+// An edit paints again what it changed on screen, not every control its recalculation writes back to: a grid whose
+// cells keep their texts and a page button that keeps its state get no paint event.
+#include "casecalc/CaseFields.h"
+#include "controls/KolSGrid32.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every widget that receives a paint event while it lives.
+class PaintLog final : public QObject
+{
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    ~PaintLog() override { qApp->removeEventFilter(this); }
+    PaintLog(const PaintLog&) = delete;
+    PaintLog& operator=(const PaintLog&) = delete;
+    std::set<const QObject*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+// The texts of every cell of the page's visible grids.
+std::map<TKolomGrid*, std::vector<std::string>> GridTexts(QWidget* form)
+{
+    std::map<TKolomGrid*, std::vector<std::string>> texts;
+    for (TKolomGrid* grid : form->findChildren<TKolomGrid*>())
+        if (grid->isVisible())
+            for (int row = 0; row < grid->RowCount(); ++row)
+                for (int column = 0; column < grid->ColCount(); ++column)
+                    texts[grid].push_back(grid->Cells(column, row));
+    return texts;
+}
+
+class EditRepaintTest : public mainkit::MainWindowKit
+{};
+
+} // namespace
+
+TEST_F(EditRepaintTest, AnEditPaintsOnlyTheGridsWhoseCellsChangedAndNotThePageButtons)
+{
+    Start();
+    ASSERT_EQ(Shown(), "Personalia/Personen");
+    QWidget* form = Main().CurrentPageForm();
+    ASSERT_NE(form, nullptr);
+    auto* previousPage = Control<QToolButton>("spbVorigePagina");
+    ASSERT_NE(previousPage, nullptr);
+    ASSERT_TRUE(previousPage->isVisible());
+    ASSERT_FALSE(previousPage->isEnabled()) << "no page before the first";
+    auto* date = form->findChild<TKolomGrid*>(QStringLiteral("kgDatBerek"));
+    ASSERT_NE(date, nullptr);
+    const std::string dateBefore = Str40[str40::Berekeningsdatum].str();
+
+    // A new calculation date, committed with Tab: the ages change, the names and birth dates do not.
+    ClickCell(date, 0, 0);
+    if (QLineEdit* editor = date->InplaceEditor(); editor != nullptr && editor->isVisible())
+        editor->selectAll();
+    Type(dateBefore == "01012023" ? QStringLiteral("01022023") : QStringLiteral("01012023"));
+    const auto before = GridTexts(form);
+    PaintLog log;
+    Press(Qt::Key_Tab);
+
+    ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    ASSERT_NE(Str40[str40::Berekeningsdatum].str(), dateBefore) << "the edit landed";
+    const auto after = GridTexts(form);
+    int unchanged = 0;
+    for (const auto& [grid, texts] : after) {
+        if (grid == date || !before.contains(grid) || texts != before.at(grid))
+            continue;
+        ++unchanged;
+        EXPECT_FALSE(log.painted.contains(grid->viewport())) << grid->objectName().toStdString();
+    }
+    EXPECT_GE(unchanged, 3) << "grids the edit leaves as they were";
+    EXPECT_FALSE(previousPage->isEnabled());
+    EXPECT_FALSE(log.painted.contains(previousPage)) << "a page button that stays disabled";
+}
