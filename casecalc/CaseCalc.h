@@ -61,6 +61,8 @@ struct CaseCalc
     [[nodiscard]] bool CompoundClaimInterest() const;
     [[nodiscard]] int FirstToDieNumber();
     [[nodiscard]] bool ChildExists(int c) const;
+    // The child exists and is no deceased child without grandchildren (casecalc/ChildHeirs.h).
+    [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;
     [[nodiscard]] std::int32_t YearsBetweenDeaths() const;
     [[nodiscard]] std::int32_t ChildrenFirstDeath() const;

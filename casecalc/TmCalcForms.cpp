@@ -445,7 +445,7 @@ void CaseCalc::CalcFormTotals(int r, int f)
         v[KindVeld(vvBelastingKindOvl1, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
+        if (child.LeeftijdOvl1 != -1 && ChildInherits(c) && (code == 0 || code == firstNumber)) {
             v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
             v[KindVeld(vvBelastingKindOvl1, c)] =

@@ -274,7 +274,7 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
         v[KindVeld(vvTariefKindOvl2, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
+        if (ChildInherits(c) && (code == 0 || code == survivorNumber)) {
             std::int32_t marginal = 0;
             v[KindVeld(vvBelastingKindOvl2, c)] =
                 ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0, marginal);
