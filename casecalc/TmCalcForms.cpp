@@ -108,6 +108,15 @@ void CaseCalc::firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, st
 
 void CaseCalc::firstDeathOfForm(int r, int f, std::int32_t estate)
 {
+    firstDeathShares(r, f, estate);
+    // Debts above the assets leave nothing to acquire: no share is below zero.
+    TVormResultaat& v = Form(r, f);
+    for (const int field : {vvErfdeelPartner, vvPerKindOvl1, vvErfdeelPerErfgenaam, vvVolEigendomPartner})
+        v[field] = std::max(0, v[field].get());
+}
+
+void CaseCalc::firstDeathShares(int r, int f, std::int32_t estate)
+{
     TVormResultaat& v = Form(r, f);
     const std::int32_t topUp = data.Afvullegaten[r][f];
     const std::int32_t heirs = data.Getallen[getal::ErfgenamenOvl1];

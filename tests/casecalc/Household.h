@@ -79,7 +79,9 @@ public:
     Household& letters(const std::string& which)
     {
         for (int s = 1; s <= 8; ++s) {
+            // A fresh record: the calculation writes some inputs back (the top-up legacy, who pays the tax).
             TScenarioRecord& S = m_data->Scenarios[s];
+            S = TScenarioRecord{};
             S.TestamentLetter = s <= static_cast<int>(which.size()) ? std::string(1, which[s - 1]).c_str() : "";
             S.RentePercVorderingKinderen = 6.0L;
             S.RenteSoort = "e";
