@@ -438,6 +438,7 @@ void FirstDeathDistribution::IkOpa() const
         H.VerkrijgingLL = add32(e, a);
         H.AandeelPerKind = 0;
         H.VerkrijgingPerKind = 0;
+        c.data.IkOpaRegels[s][0][ikopa::Totaal] = 0;
         return;
     }
     if (second) {

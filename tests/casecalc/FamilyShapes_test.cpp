@@ -291,6 +291,21 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
         }
     }
 
+    // Eight such children with twenty grandchildren each.
+    std::int32_t lastTax = 0;
+    for (std::int32_t estate = 400000; estate <= 4000000; estate += 100000) {
+        SCOPED_TRACE(estate);
+        Household h;
+        h.asset(bgOuder1, bezitrij::LiquideMiddelen, estate).letters("P");
+        for (int i = 0; i < 8; ++i)
+            h.child("Kind", "01011975", 20);
+        h.calc();
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_GE(h.first(1).IkOpaDeelKind[i], 0);
+        EXPECT_GE(h.first(1).Erfbelasting, lastTax);
+        lastTax = h.first(1).Erfbelasting;
+    }
+
     // The case of the page: 810.000, the child born 01-05-1970 and its partner 01-06-1968 (usufruct factor 13),
     // two grandchildren. The child takes 151.984 + (810.000 - 455.952) = 506.032; each grandchild a legacy of half
     // the 303.968 left, whose bare ownership is worth 151.984 x (100 - 78) / 100 = 33.436.
