@@ -62,6 +62,8 @@ struct CaseCalc
     [[nodiscard]] bool CompoundClaimInterest() const;
     [[nodiscard]] int FirstToDieNumber();
     [[nodiscard]] bool ChildExists(int c) const;
+    // The child exists and is no deceased child without grandchildren (casecalc/ChildHeirs.h).
+    [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;
     [[nodiscard]] std::int32_t YearsBetweenDeaths() const;
     [[nodiscard]] std::int32_t ChildrenFirstDeath() const;
@@ -73,6 +75,7 @@ struct CaseCalc
     void firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, std::int32_t children, std::int32_t heirs,
                          std::int32_t factor);
     void firstDeathOfForm(int r, int f, std::int32_t estate);
+    void firstDeathShares(int r, int f, std::int32_t estate);
     std::int32_t estateOfRegime(int r);
     void searchTariff(int r, int f, TopUpSearchPath path);
     void searchExemption(int r, int f, TopUpSearchPath path);
@@ -185,6 +188,8 @@ struct CaseCalc
     void PrefillBetweenDeaths(const scenario_detail::BetweenDeathsLane* lanes, int count);
     void ScenarioBetweenDeaths(int s);
     void EstateAtSecondDeath(int s);
+    std::int32_t FirstStageAtSecondDeath(int s);
+    void TwoStageSecondDeathTaxes(int s);
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);

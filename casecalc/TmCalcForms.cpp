@@ -108,6 +108,15 @@ void CaseCalc::firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, st
 
 void CaseCalc::firstDeathOfForm(int r, int f, std::int32_t estate)
 {
+    firstDeathShares(r, f, estate);
+    // Debts above the assets leave nothing to acquire: no share is below zero.
+    TVormResultaat& v = Form(r, f);
+    for (const int field : {vvErfdeelPartner, vvPerKindOvl1, vvErfdeelPerErfgenaam, vvVolEigendomPartner})
+        v[field] = std::max(0, v[field].get());
+}
+
+void CaseCalc::firstDeathShares(int r, int f, std::int32_t estate)
+{
     TVormResultaat& v = Form(r, f);
     const std::int32_t topUp = data.Afvullegaten[r][f];
     const std::int32_t heirs = data.Getallen[getal::ErfgenamenOvl1];
@@ -445,7 +454,7 @@ void CaseCalc::CalcFormTotals(int r, int f)
         v[KindVeld(vvBelastingKindOvl1, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        if (child.LeeftijdOvl1 != -1 && (code == 0 || code == firstNumber)) {
+        if (child.LeeftijdOvl1 != -1 && ChildInherits(c) && (code == 0 || code == firstNumber)) {
             v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
             v[KindVeld(vvBelastingKindOvl1, c)] =

@@ -2,6 +2,7 @@
 
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 
@@ -40,3 +41,4 @@ inline int CaseCalc::FirstToDieNumber()
 }
 
 inline bool CaseCalc::ChildExists(int c) const { return !data.Kinderen[c].GebDatum.empty(); }
+inline bool CaseCalc::ChildInherits(int c) const { return IsChildHeir(data.Kinderen[c]); }

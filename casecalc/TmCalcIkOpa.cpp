@@ -7,6 +7,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcFormsInternal.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulKap.h"
 
@@ -68,8 +69,13 @@ void CaseCalc::CalcIkOpa()
         data.Getallen[getal::IkOpaVerkrijgingKind] = add32(limitPlusExemption, rest);
         break;
     }
+    // What the child's part leaves is shared by the grandchildren as legacies under the usufruct of the child and
+    // its partner: each acquires the bare ownership of its legacy, so the legacies never exceed the estate.
+    data.Getallen[getal::IkOpaLegaatKleinkind] =
+        std::max(0, truncToI32(X(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L));
+    data.Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(data.Getallen[getal::IkOpaLegaatKleinkind], n);
     data.Getallen[getal::IkOpaVerkrijgingKleinkind] =
-        truncToI32(X(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L);
+        BareOwnership(data.Getallen[getal::IkOpaLegaatKleinkind], data.FactorUitvoeringsbesluit);
 
     std::int32_t marginal = 0;
     const std::int32_t taxAge = bothAges ? std::min(childAge, partnerAge) : childAge;
@@ -86,8 +92,4 @@ void CaseCalc::CalcIkOpa()
         truncToI32(X(MarginalTaxRate(data.Getallen[getal::IkOpaVerkrijgingKleinkind], 1)) * 1.8L * 10 + 0.01L);
     data.Getallen[getal::IkOpaBelastingTotaal] =
         add32(data.Getallen[getal::IkOpaBelastingKind], data.Getallen[getal::IkOpaBelastingKleinkinderen]);
-
-    data.Getallen[getal::IkOpaLegaatKleinkind] = truncToI32(
-        X(data.Getallen[getal::IkOpaVerkrijgingKleinkind]) / (100 - 6 * data.FactorUitvoeringsbesluit) * 100 + 0.01L);
-    data.Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(data.Getallen[getal::IkOpaLegaatKleinkind], n);
 }

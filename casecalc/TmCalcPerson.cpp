@@ -57,7 +57,7 @@ void CaseCalc::CountChildren()
 {
     std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
     for (int i = 1; i <= 8; ++i) {
-        if (!ChildExists(i))
+        if (!ChildInherits(i))
             continue;
         const std::int32_t code = data.Kinderen[i].ErftVan;
         ++all;
@@ -113,7 +113,7 @@ void CaseCalc::CalcPersonData()
     data.AantalKinderenOvl2 =
         parent1First ? data.Getallen[getal::KinderenOuder2] : data.Getallen[getal::KinderenOuder1];
     for (int i = 8; i >= 1; --i) {
-        if (!ChildExists(i))
+        if (!ChildInherits(i))
             continue;
         const std::int32_t code = data.Kinderen[i].ErftVan;
         const bool heirOfParent1 = code < 2;

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -120,7 +121,7 @@ void CaseCalc::CountSubstitutions()
     for (int i = 1; i <= 8; ++i) {
         data.Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = data.Kinderen[i].Kleinkinderen;
-        if (data.Kinderen[i].Naam.view().find("(+)") != std::string_view::npos && grandchildren > 0) {
+        if (IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
             data.Plaatsvervulling[plaats::Kinderen] = add32(data.Plaatsvervulling[plaats::Kinderen], 1);
             data.Plaatsvervulling[i] = grandchildren;
             data.Plaatsvervulling[plaats::Kleinkinderen] =

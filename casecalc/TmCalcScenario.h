@@ -123,6 +123,9 @@ void GiftOnPaper(int s);
 [[nodiscard]] std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
 [[nodiscard]] std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit,
                                                     std::int32_t childExemption, std::int32_t grandchildren);
+// The value of the bare ownership of an amount (at least 0) under a usufruct of capitalisation factor `factor`: the
+// amount less factor x 6 % of it, never below 0. The Ik-opa legacies are valued so.
+[[nodiscard]] std::int32_t BareOwnership(std::int32_t amount, std::int32_t factor);
 void ScenarioSecondDeath(int s);
 
 // --- Searches, sweeps and share fractions ---

@@ -10,6 +10,8 @@
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulKap.h"
 
+#include <algorithm>
+
 using namespace scenario_detail;
 
 namespace {
@@ -124,10 +126,11 @@ void CaseCalc::IkOpaLines(int s)
         auto& line = lines[i];
         const std::int32_t factor = represented ? 0 : CapFactorByAge(data.Kinderen[i].LeeftijdOvl1);
         line[ikopa::Factor] = factor;
-        line[ikopa::Vordering] = truncToI32(static_cast<Ext>(l) / (100 - 6 * factor) * 100 + 0.01L);
-        line[ikopa::Verkrijging] = l;
+        // The child leaves each grandchild l under its usufruct: the grandchild acquires the bare ownership.
+        line[ikopa::Vordering] = l;
+        line[ikopa::Verkrijging] = BareOwnership(l, factor);
         std::int32_t exemption, marginal, taxable;
-        const std::int32_t tax = GrandchildTax(1, l, exemption, marginal, taxable);
+        const std::int32_t tax = GrandchildTax(1, line[ikopa::Verkrijging], exemption, marginal, taxable);
         line[ikopa::Vrijstelling] = exemption;
         line[ikopa::Belastbaar] = taxable;
         line[ikopa::Belasting] = tax;
@@ -146,6 +149,12 @@ std::int32_t CaseCalc::IkVaderSurvivorAmount(std::int32_t amount, std::int32_t e
     return std::min(truncToI32(100 / (6 * static_cast<Ext>(factor)) * b), amount);
 }
 
+std::int32_t BareOwnership(std::int32_t amount, std::int32_t factor)
+{
+    const Ext kept = std::max(0, 100 - 6 * std::clamp(factor, 0, 16));
+    return truncToI32(static_cast<Ext>(std::max(0, amount)) * kept / 100 + 0.01L);
+}
+
 std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit, std::int32_t childExemption,
                                       std::int32_t grandchildren)
 {
@@ -157,7 +166,10 @@ std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLi
         if (n <= 0)
             return 0;
         const std::int32_t v = truncToI32(static_cast<Ext>(sub32(share, l)) / n + 1e-5L);
-        return std::max(v, childExemption);
+        if (v >= childExemption)
+            return v;
+        // At least the exemption for each grandchild, as far as the share leaves the child its own exemption:
+        // the legacies never exceed the share, and a larger share never leaves less.
     }
     if (childExemption >= share)
         return 0;
@@ -270,7 +282,14 @@ void FirstDeathDistribution::WithoutPartner() const
 
 void FirstDeathDistribution::Wettelijk() const
 {
-    if (n1 >= 1) {
+    if (n1 < 1) {
+        // Without children the partner is the only heir.
+        H.AandeelLL = add32(e, a);
+        H.VerkrijgingLL = H.AandeelLL;
+        H.AandeelPerKind = 0;
+        H.VerkrijgingPerKind = 0;
+        H.VorderingenKinderen = 0;
+    } else {
         const Ext lid = lowInterest();
         S.VolEigendomLL = fullOwnership();
         H.AandeelLL = add32(a, S.VolEigendomLL);
@@ -413,8 +432,15 @@ void FirstDeathDistribution::IkVader() const
 
 void FirstDeathDistribution::IkOpa() const
 {
-    if (n1 < 1)
+    if (n1 < 1) {
+        // Without children there are no grandchildren's legacies to leave: the partner takes everything.
+        H.AandeelLL = e;
+        H.VerkrijgingLL = add32(e, a);
+        H.AandeelPerKind = 0;
+        H.VerkrijgingPerKind = 0;
+        c.data.IkOpaRegels[s][0][ikopa::Totaal] = 0;
         return;
+    }
     if (second) {
         H.AandeelLL = TruncAmount(static_cast<Ext>(e) / add32(n1, 1));
         H.VerkrijgingLL = add32(H.AandeelLL, a);
@@ -556,7 +582,7 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
 
     H.Erfbelasting = add32(add32(H.ErfbelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
     const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
-    H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
+    H.PercentageBezit = total != 0 ? std::max(Ext{0}, static_cast<Ext>(H.Erfbelasting) / total * 100) : Ext{100};
 }
 
 // The survivor's estate after the first death and its taxes, and what is owed to the children.
@@ -653,7 +679,8 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         S.VorderingKinderen = 0;
         break;
     case stIkVader: {
-        const std::int32_t base = add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
+        // Without children the survivor keeps the whole estate.
+        const std::int32_t base = n1 < 1 ? e8 : add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
         S.BezitLLNaOvl1 = sub32(base, legacyOutOfSurvivor);
         S.BezitLLTussenstand = base;
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
@@ -705,6 +732,10 @@ void CaseCalc::ScenarioFirstDeath(int s)
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
     }
     DistributeFirstDeath(s);
+    // Debts above the assets leave nothing to acquire: no acquisition, share or claim is below zero.
+    for (I32* field :
+         {&H.AandeelLL, &H.VerkrijgingLL, &H.AandeelPerKind, &H.VerkrijgingPerKind, &H.VorderingenKinderen})
+        *field = std::max(0, field->get());
     GiftOnPaper(s);
 
     FirstDeathTaxes(s, code, n1);

@@ -8,6 +8,8 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -245,9 +247,19 @@ void CaseCalc::ScenarioBetweenDeaths(int s) { ScenarioBetweenDeathsWith(s, nullp
 void CaseCalc::EstateAtSecondDeath(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
-    S.BezitOvl2 = S.BezitLLLopend;
-    if (S.TestamentCode == stTweetraps)
-        S.BezitOvl2 -= HasShareFraction(S) ? data.ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
+    S.BezitOvl2 = sub32(S.BezitLLLopend, FirstStageAtSecondDeath(s));
+}
+
+// The two-stage testament: what passes at the second death to the first to die's children as the second stage.
+// Nothing without such children, and never more than the survivor's estate holds.
+std::int32_t CaseCalc::FirstStageAtSecondDeath(int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    if (S.TestamentCode != stTweetraps || ChildrenFirstDeath() < 1)
+        return 0;
+    const std::int32_t nominal =
+        HasShareFraction(S) ? data.ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
+    return std::clamp(nominal, 0, std::max(0, S.BezitLLLopend.get()));
 }
 
 std::int32_t CaseCalc::ExcessClaimInterest(int s)
@@ -270,7 +282,6 @@ void CaseCalc::ScenarioSecondDeath(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
-    const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t gc = GrandchildCount(0);
     const std::int32_t l2 = S.LegaatKleinkinderenOvl2;
     const std::int32_t n1 = ChildrenFirstDeath();
@@ -287,7 +298,8 @@ void CaseCalc::ScenarioSecondDeath(int s)
     }
 
     if (n2 > 0) {
-        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(S.BezitOvl2) / n2);
+        // An estate below zero leaves the children nothing.
+        H.VerkrijgingPerKind = std::max(0, TruncAmount(static_cast<Ext>(S.BezitOvl2) / n2));
         if (l2 > 0 && S.LegaatTlvOvl2 == "k") {
             H.LegaatTlvKinderen = 1;
             GrandchildLegacyAtChildren(s, 2);
@@ -310,29 +322,12 @@ void CaseCalc::ScenarioSecondDeath(int s)
                 H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, data.Plaatsvervulling[plaats::Kleinkinderen]);
             }
             H.BelastingKinderen = mul32(sub32(n2, data.Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
-            if (S.TestamentCode == stTweetraps) {
-                if (!HasShareFraction(S)) {
-                    const std::int32_t v = AmountPer(S.ErfenisOvl1, n1);
-                    const std::int32_t w = ChildTax(2, v, exemption, marginal, taxable);
-                    H.VrijstellingKind = exemption;
-                    H.BelastingKinderen = add32(mul32(n1, w), mul32(n2, H.ErfbelastingPerKind));
-                    H.ErfbelastingPerKind += w;
-                } else {
-                    const std::int32_t v = AmountPer(first.VerkrijgingLL, n1);
-                    const std::int32_t whole = add32(first.VerkrijgingPerKind, v);
-                    std::int32_t w = ChildTax(2, whole, exemption, marginal, taxable);
-                    // The part of the tax that falls on the first stage; nothing when nothing passed.
-                    w = whole == 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
-                    const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
-                    H.VrijstellingKind = exemption;
-                    H.ErfbelastingPerKind = add32(own, w);
-                    H.BelastingKinderen = mul32(n2, H.ErfbelastingPerKind);
-                }
-            }
+            if (S.TestamentCode == stTweetraps)
+                TwoStageSecondDeathTaxes(s);
         }
         H.Erfbelasting = add32(H.BelastingKinderen, H.BelastingKleinkinderen);
         const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
-        H.PercentageBezit = total != 0 ? static_cast<Ext>(H.Erfbelasting) / total * 100 : Ext{100};
+        H.PercentageBezit = total != 0 ? std::max(Ext{0}, static_cast<Ext>(H.Erfbelasting) / total * 100) : Ext{100};
     } else {
         const std::int32_t others = data.Uitgangssituatie.AantalVerkrijgers;
         if (others <= 0) {
@@ -341,6 +336,50 @@ void CaseCalc::ScenarioSecondDeath(int s)
             const std::int32_t a = TruncAmount(static_cast<Ext>(S.BezitOvl2) / others);
             H.Erfbelasting = mul32(OtherTax(a), others);
         }
+    }
+}
+
+// The two-stage testament at the second death: each child of the first to die also acquires its part of the
+// first stage. A represented child counts once, through its grandchildren, who share its parts.
+void CaseCalc::TwoStageSecondDeathTaxes(int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    const std::int32_t n2 = ChildrenSecondDeath();
+    std::int32_t represented1 = 0, represented2 = 0, grandchildren = 0;
+    for (int i = 1; i <= 8; ++i) {
+        if (data.Plaatsvervulling[i] <= 0)
+            continue;
+        represented1 += IsHeirAtFirstDeath(i) ? 1 : 0;
+        represented2 += IsHeirAtSecondDeath(i) ? 1 : 0;
+        grandchildren = add32(grandchildren, data.Plaatsvervulling[i]);
+    }
+    const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
+    std::int32_t exemption, marginal, taxable;
+    if (!HasShareFraction(S)) {
+        const std::int32_t w = ChildTax(2, v, exemption, marginal, taxable);
+        H.VrijstellingKind = exemption;
+        H.BelastingKinderen =
+            add32(mul32(sub32(n1, represented1), w), mul32(sub32(n2, represented2), H.ErfbelastingPerKind));
+        H.ErfbelastingPerKind += w;
+    } else {
+        const std::int32_t whole = add32(first.VerkrijgingPerKind, v);
+        std::int32_t w = ChildTax(2, whole, exemption, marginal, taxable);
+        // The part of the tax that falls on the first stage; nothing when nothing passed.
+        w = whole <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
+        const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
+        H.VrijstellingKind = exemption;
+        H.ErfbelastingPerKind = add32(own, w);
+        H.BelastingKinderen = mul32(sub32(n2, represented2), H.ErfbelastingPerKind);
+    }
+    if (represented1 + represented2 > 0 && grandchildren > 0) {
+        // What the represented children would have had at this death: their own part and the first stage.
+        const std::int32_t parts =
+            add32(mul32(represented2, std::max(0, H.VerkrijgingPerKind.get())), mul32(represented1, std::max(0, v)));
+        H.BelastingKleinkind = GrandchildTax(2, truncToI32(static_cast<Ext>(parts) / grandchildren + 1e-4L));
+        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, grandchildren);
     }
 }
 

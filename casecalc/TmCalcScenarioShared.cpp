@@ -4,6 +4,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/CalcContext.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -87,12 +88,34 @@ std::int32_t GrandchildCount(const TMvarsData& data, int child)
     return total;
 }
 
+bool IsDeceasedChild(const TKindRecord& child) { return child.Naam.view().find("(+)") != std::string_view::npos; }
+
+bool IsLeftOutChild(const TKindRecord& child)
+{
+    return !child.GebDatum.empty() && IsDeceasedChild(child) && child.Kleinkinderen <= 0;
+}
+
+bool IsChildHeir(const TKindRecord& child) { return !child.GebDatum.empty() && !IsLeftOutChild(child); }
+
+bool IsChildHeir(const TMvarsData& data, int child)
+{
+    return child >= 1 && child <= 8 && IsChildHeir(data.Kinderen[child]);
+}
+
+int LeftOutChildCount(const TMvarsData& data)
+{
+    int count = 0;
+    for (int i = 1; i <= 8; ++i)
+        count += IsLeftOutChild(data.Kinderen[i]) ? 1 : 0;
+    return count;
+}
+
 bool CaseCalc::IsHeirAtFirstDeath(int child) { return ::IsHeirAtFirstDeath(data, child); }
 
 bool IsHeirAtFirstDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(data));
+    return IsChildHeir(k) && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(data));
 }
 
 bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(data, child); }
@@ -100,5 +123,5 @@ bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(dat
 bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie(data);
+    return IsChildHeir(k) && std::to_string(k.ErftVan.get()) != FirstToDie(data);
 }

@@ -154,7 +154,9 @@ void CaseCalc::formOprenting(int r, int f)
 void CaseCalc::formSecondDeath(int r, int f)
 {
     const std::int32_t N = data.Getallen[getal::JarenTussen];
-    const std::int32_t joint = data.GezamenlijkeKinderen;
+    // Every child of the first to die holds a claim on the survivor, its own children as well as the joint ones;
+    // the survivor's own children inherit what is left after it.
+    const std::int32_t claimants = data.AantalKinderenOvl1;
     const bool childrenPay = data.Kar1[kar1::ErfbelDoorKinderen] == "j";
     TVormResultaat& v = Form(r, f);
     if (!HasSecondParent()) {
@@ -174,21 +176,23 @@ void CaseCalc::formSecondDeath(int r, int f)
     v[vvBovenmatigeRente] = 0;
     if (f == 3 || f == 4) {
         const std::int32_t less = childrenPay ? 0 : v[vvBelastingKinderenOvl1].get();
-        v[vvRenteVordering] = ClaimInterest(v[vvErfdeelPerErfgenaam], joint, less, N);
-        v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), less);
+        v[vvRenteVordering] = ClaimInterest(v[vvErfdeelPerErfgenaam], claimants, less, N);
+        v[vvVorderingNominaal] = claimBase(v[vvErfdeelPerErfgenaam], claimants, less);
         // The part of the claim interest above 6 % compound.
         const std::int32_t claim = v[vvVorderingNominaal];
         v[vvZesProcentRente] = sub32(truncToI32(Power(1.06L, N) * X(claim) + 0.0001L), claim);
         v[vvBovenmatigeRente] = std::max(0, sub32(v[vvRenteVordering], v[vvZesProcentRente]));
     } else if (f == 1) {
-        v[vvRenteVordering] = StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], joint, v[vvBelastingKinderenOvl1], N);
-        v[vvVorderingNominaal] = sub32(mul32(joint, v[vvErfdeelPerErfgenaam]), v[vvBelastingKinderenOvl1]);
+        v[vvRenteVordering] =
+            StatutoryInterestExcess(v[vvErfdeelPerErfgenaam], claimants, v[vvBelastingKinderenOvl1], N);
+        v[vvVorderingNominaal] = claimBase(v[vvErfdeelPerErfgenaam], claimants, v[vvBelastingKinderenOvl1]);
     }
     std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
     received = add32(received, v[vvBovenmatigeRente]);
     received =
         sub32(sub32(received, data.Getallen[getal::SchenkingenMetGroei]), data.Getallen[getal::InteringMetGroei]);
-    v[vvKinderenOvl2] = received;
+    // Claims and their interest above the survivor's estate leave the heirs nothing, not less than nothing.
+    v[vvKinderenOvl2] = std::max(0, received);
 }
 
 void CaseCalc::storePoint(int r, int f, int k)
@@ -274,7 +278,7 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
         v[KindVeld(vvTariefKindOvl2, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        if (ChildExists(c) && (code == 0 || code == survivorNumber)) {
+        if (ChildInherits(c) && (code == 0 || code == survivorNumber)) {
             std::int32_t marginal = 0;
             v[KindVeld(vvBelastingKindOvl2, c)] =
                 ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0, marginal);

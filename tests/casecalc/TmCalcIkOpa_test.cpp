@@ -63,11 +63,12 @@ TEST_F(IkOpa, EstateBrackets)
 
 // Estate 1 000 000, two grandchildren, child 41 and partner 39 on 1 July 2022.
 // Usufruct age 39 - 5 = 34: factor 14. Bracket 53: the child takes 151 984 + (1 000 000 - 455 952) = 696 032,
-// each grandchild Trunc(303 968 / 2 + 0.01) = 151 984.
+// each grandchild a legacy of what is left: Trunc(303 968 / 2 + 0.01) = 151 984, both 303 968 (never more than the
+// estate leaves). Each acquires its bare ownership under the usufruct: Trunc(151 984 x (100 - 84) / 100 + 0.01)
+// = 24 317.
 // Child: 696 032 - 21 559 = 674 473 taxable, 13 042 + Trunc(544 048 x 0.2 = 108 809.6) = 121 851, marginal 20.
-// Grandchild: 151 984 - 21 559 = 130 425 taxable, 13 042 in group 1, x 1.8: Trunc(23 475.6 + 0.01) = 23 475;
-// both 46 950; marginal of 151 984 is 20, x 1.8 x 10 = 360. Total 121 851 + 46 950 = 168 801.
-// Legacy before the usufruct: Trunc(151 984 / (100 - 84) x 100 + 0.01) = 949 900; both 1 899 800.
+// Grandchild: 24 317 - 21 559 = 2 758 taxable, 275 in group 1, x 1.8: Trunc(495 + 0.01) = 495; both 990;
+// marginal of 24 317 is 10, x 1.8 x 10 = 180. Total 121 851 + 990 = 122 841.
 TEST_F(IkOpa, WorkedCase)
 {
     Str40[str40::GebDatumKind] = "01071980";
@@ -80,15 +81,15 @@ TEST_F(IkOpa, WorkedCase)
     EXPECT_EQ(FactorUitvoeringsbesluit, 14);
     EXPECT_EQ(IkOpaKleinkinderen, 2);
     EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], 696032);
-    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], 151984);
+    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], 24317);
     EXPECT_EQ(Getallen[getal::IkOpaBelastingKind], 121851);
     EXPECT_EQ(Getallen[getal::IkOpaTariefKind], 20);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkind], 23475);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkinderen], 46950);
-    EXPECT_EQ(Getallen[getal::IkOpaTariefKleinkind], 360);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingTotaal], 168801);
-    EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], 949900);
-    EXPECT_EQ(Getallen[getal::IkOpaLegatenKleinkinderen], 1899800);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkind], 495);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkinderen], 990);
+    EXPECT_EQ(Getallen[getal::IkOpaTariefKleinkind], 180);
+    EXPECT_EQ(Getallen[getal::IkOpaBelastingTotaal], 122841);
+    EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], 151984);
+    EXPECT_EQ(Getallen[getal::IkOpaLegatenKleinkinderen], 303968);
 }
 
 TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
@@ -118,10 +119,10 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
         CalcIkOpa();
         EXPECT_EQ(FactorUitvoeringsbesluit, c.factor);
         EXPECT_EQ(IkOpaKleinkinderen, c.count);
-        const auto expected = static_cast<std::int32_t>(static_cast<Ext>(Getallen[getal::IkOpaVerkrijgingKleinkind]) /
-                                                            c.divisorTimes100OfPerGrandchild * 100 +
-                                                        0.01L);
-        EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], expected);
+        // The grandchild acquires the bare ownership of its legacy: the legacy x (100 - 6 x factor) / 100.
+        const auto expected = static_cast<std::int32_t>(
+            static_cast<Ext>(Getallen[getal::IkOpaLegaatKleinkind]) * c.divisorTimes100OfPerGrandchild / 100 + 0.01L);
+        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], expected);
     }
 }
 
