@@ -3,6 +3,7 @@
 
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcReportFigures.h"
@@ -205,7 +206,8 @@ void SummarySectionBody()
     SuppressCurrencyForLargeEstate();
     SetDeathOrderTexts(Case());
     AddPersonaliaSection();
-    if (!HasSecondParent(Case()))
+    // Without forms that apply there is no most favourable one to name.
+    if (!FormsApply(Case()))
         return;
     AddAssetSummary();
     AddSummaryTable(1);

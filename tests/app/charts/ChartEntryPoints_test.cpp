@@ -10,6 +10,7 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "framework/VynHoofdForm.h"
 #include "gui/ProgramState.h"
@@ -146,6 +147,31 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                              });
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
     EXPECT_EQ(conclusion, alone);
+}
+
+// A parent alone: the timeline names one death and offers no marital property regime to choose; with a partner
+// both are back.
+TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
+{
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
+    CalcScenarios();
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+                             [](TfrmGrafisch& d) {
+                                 EXPECT_EQ(d.windowTitle(),
+                                           QStringLiteral("Belasting na overlijden in de loop van de tijd"));
+                                 EXPECT_FALSE(d.spbHuwVoorw->isVisible());
+                                 EXPECT_FALSE(d.spbGemVanGoed->isVisible());
+                             });
+    LoadCase();
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+                             [](TfrmGrafisch& d) {
+                                 EXPECT_EQ(d.windowTitle(),
+                                           QStringLiteral("Belasting na twee overlijdens in de loop van de tijd"));
+                                 EXPECT_TRUE(d.spbHuwVoorw->isVisible());
+                                 EXPECT_TRUE(d.spbGemVanGoed->isVisible());
+                             });
 }
 
 } // namespace
