@@ -371,8 +371,8 @@ void AddAssetSummary()
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
         AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2,
                        Case().Getallen[getal::TotaalSchenkingen]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::SchenkingPerKind], 5) +
-                      " per kind per jaar)");
+        AddReportLine("(" + CurrencySymbol(1) + " " +
+                      FormatPrefixedInt64("", Case().Getallen[getal::SchenkingPerKind]) + " per kind per jaar)");
         if (Case().Getallen[getal::SchenkingenMetGroei] != Case().Getallen[getal::TotaalSchenkingen])
             AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
                            Case().Getallen[getal::SchenkingenMetGroei]);
@@ -385,7 +385,7 @@ void AddAssetSummary()
         AddHeading("Intering");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
         AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Case().Getallen[getal::TotaalIntering]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::InteringPerJaar], 5) +
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatPrefixedInt64("", Case().Getallen[getal::InteringPerJaar]) +
                       " per jaar)");
         AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
                        Case().Getallen[getal::InteringMetGroei]);

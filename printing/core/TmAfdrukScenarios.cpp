@@ -583,6 +583,7 @@ void AddScenarioConclusion(const TScenarioResultaat& results, const std::string&
     } else if (!HasSecondParent(Case())) {
         // One death: no second-death column.
         AddLabelAmount("Verschuldigde successiebelasting", ac3, first);
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
     } else {
         AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second,
                              results.Ovl2.TotaalBeideOverlijdens);

@@ -52,7 +52,7 @@ void AddPerChildExtra(int form, const TVormResultaat& R)
     if (form == 2 || form == 7)
         return;
     const std::int64_t diff = static_cast<std::int64_t>(R[vvErfdeelPerErfgenaam]) - R[vvPerKindOvl1];
-    AddReportLine("(incl. per kind: " + Trim(FormatThousands64(diff, 10)) + ")");
+    AddReportLine("(incl. per kind: \x80 " + Trim(FormatThousands64(diff, 10)) + ")");
 }
 
 } // namespace

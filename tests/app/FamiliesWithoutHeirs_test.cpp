@@ -56,7 +56,7 @@ protected:
             Kinderen[i].Naam = names[i - 1];
             Kinderen[i].GebDatum = births[i - 1];
         }
-        Bezit[1][9].Waarde = 810000;
+        Bezit[2][9].Waarde = 810000;
         Scenarios[1].Omschrijving = "Wettelijk";
         Scenarios[1].TestamentLetter = "W";
         SaveCase(file, "");

@@ -23,7 +23,7 @@ struct ChildCase
 TEST(CaseHeirs, OnlyADeceasedChildWithoutChildrenIsLeftOut)
 {
     const ChildCase cases[] = {
-        {"Anna", "01011970", 0, false, true},     {"Bert", "01011972", 2, false, true},
+        {"Anna", "01011970", 0, false, true},      {"Bert", "01011972", 2, false, true},
         {"Carla (+)", "01011975", 0, true, false}, {"Dirk (+)", "01011977", 3, false, true},
         {"Eva (+)", "", 0, false, false}, // not filled in: no child at all
     };
