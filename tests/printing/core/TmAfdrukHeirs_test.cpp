@@ -7,8 +7,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -80,9 +78,6 @@ TEST_F(ReportHeirsTest, AChildWhoDiedWithoutChildrenIsLeftOutInOneLine)
         EXPECT_FALSE(Has(lines, "plaatsvervulling door 0")) << LineWith(lines, "plaatsvervulling door 0");
     }
     const std::vector<std::string> scenarios = Run(aoScenarios);
-    if (std::getenv("DUMPX"))
-        for (auto& l : scenarios)
-            std::printf("%s\n", l.c_str());
     EXPECT_TRUE(Has(scenarios, "Erfbelasting totaal kinderen (2)")) << LineWith(scenarios, "Erfbelasting totaal");
     EXPECT_FALSE(Has(scenarios, "Erfbelasting totaal kinderen (3)"));
 }
