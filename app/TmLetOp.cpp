@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "base/numeric.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -207,6 +208,9 @@ void TdlgTmLetOp::CollectWarnings()
                    "Testament\\Varianten");
     if (WettelijkeRentePerc > 3)
         AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
+    for (int i = 1; i <= 8; ++i)
+        if (DiedWithoutChildren(Mvars, i))
+            AddWarning(kInformation, LeftOutChildLine(Mvars, i), "Personalia\\Personen");
 
     const TUitgangssituatie& b = Uitgangssituatie;
     const int firstGroup = b.EersteStervende == 0 ? bgOuder1 : bgOuder2;

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -416,6 +417,15 @@ void TfScenarios::UpdatePageTexts()
         for (QWidget* w : c.resultsSecondDeath)
             w->setVisible(HasSecondParent());
         c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent() && AantalKinderen == 0);
+        {
+            // A child who died without children counts in no division: the page says so.
+            const std::string leftOut = LeftOutChildrenText(Mvars);
+            if (auto* custom = qobject_cast<TVynCustomLabel*>(c.lblNietErfgenaam))
+                custom->SetCaption(leftOut);
+            else if (auto* plain = qobject_cast<QLabel*>(c.lblNietErfgenaam))
+                plain->setText(QtFromCp1252(leftOut));
+            c.lblNietErfgenaam->setVisible(!leftOut.empty());
+        }
         break;
     default:
         break;

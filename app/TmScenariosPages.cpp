@@ -534,6 +534,8 @@ void TfScenarios::buildResultsPage(QWidget* page)
     b.At("pnlGrafieken", buttons, 4, 0, 1, 3, Qt::AlignLeft | Qt::AlignTop);
     c.lblGeenErfgenaam[1] = b.Text("lblGeenErfgenaam5", kScenariosWithoutHeir, 5, 0, 1, 3);
     c.lblGeenErfgenaam[1]->hide();
+    c.lblNietErfgenaam = b.Text("lblNietErfgenaam5", "", 6, 0, 1, 3);
+    c.lblNietErfgenaam->hide();
     b.Layout()->setColumnStretch(2, 1);
     b.AddStretch();
 }

@@ -80,4 +80,6 @@ struct TfScenarios::Private
     std::array<TSpecBtn*, 9> specBtn{}; // by number; 5 and 7 unused
     // Pages 2 and 5: why every tax is 0 in a case without partner and children.
     std::array<QWidget*, 2> lblGeenErfgenaam{};
+    // Page 5: the children who died without children and do not inherit.
+    QWidget* lblNietErfgenaam = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -24,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -202,11 +204,20 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     m_spbGrafiek->setFixedSize(70, 22);
     m_spbGrafiek->setEnabled(false); // until SetGrafiekHandler gives the chart
     b.Place("spbGrafiek", m_spbGrafiek, r, 1, 1, 1, Qt::AlignRight | Qt::AlignBottom);
-    b.Layout()->setRowStretch(r + 1, 1);
+    for (const char* name : {"lblTotaalBelasting", "pnlTotalen"})
+        if (QWidget* w = b.Page()->findChild<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+            m_variantenTotals.push_back(w);
+    m_lblZonderKind = b.Text("lblZonderKind", kFormsWithoutChildren, r, 0, 1, 2);
+    if (auto* text = qobject_cast<QLabel*>(m_lblZonderKind))
+        text->setWordWrap(true);
+    m_lblZonderKind->hide();
+    m_lblNietErfgenaam = b.Text("lblNietErfgenaam", "", r + 1, 0, 1, 2);
+    m_lblNietErfgenaam->hide();
+    b.Layout()->setRowStretch(r + 2, 1);
     b.Layout()->setColumnStretch(1, 1);
     QWidget* heading = b.Page()->findChild<QWidget*>(QStringLiteral("lblKop0"), Qt::FindDirectChildrenOnly);
     for (QWidget* w : b.Page()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != heading)
+        if (w != heading && w != m_lblNietErfgenaam && w != m_lblZonderKind)
             m_variantenFigures.push_back(w);
     m_lblZonderPartner = b.Text("lblZonderPartner", kFormsWithoutPartner, 1, 0, 1, 2);
     if (auto* text = qobject_cast<QLabel*>(m_lblZonderPartner))
@@ -736,11 +747,18 @@ void TfTestament::UpdateTekst()
     const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
         const bool partner = HasSecondParent();
+        // A couple without a child who inherits has nothing to divide: the inputs stay, the forms' totals go.
+        const bool forms = FormsApply(Mvars);
         for (QWidget* w : m_variantenFigures)
-            w->setVisible(partner);
+            w->setVisible(partner && (forms || std::find(m_variantenTotals.begin(), m_variantenTotals.end(), w) ==
+                                                   m_variantenTotals.end()));
         m_lblZonderPartner->setVisible(!partner);
+        m_lblZonderKind->setVisible(partner && !forms);
         for (QWidget* w : m_regime0Varianten)
-            w->setVisible(partner && huwV);
+            w->setVisible(forms && huwV);
+        const std::string leftOut = LeftOutChildrenText(Mvars);
+        setText(m_lblNietErfgenaam, leftOut);
+        m_lblNietErfgenaam->setVisible(!leftOut.empty());
     } else if (PagNr >= 1 && PagNr <= 7) {
         const FormPage& fp = m_forms[static_cast<std::size_t>(PagNr)];
         for (QWidget* w : fp.regime0)

@@ -77,6 +77,9 @@ private:
     std::vector<QWidget*> m_regime0Varianten; // page 0: shown with HuwVoorwaardenKolom
     std::vector<QWidget*> m_variantenFigures; // page 0 below its heading: shown with a second parent
     QWidget* m_lblZonderPartner = nullptr; // page 0: shown in their place without one
+    std::vector<QWidget*> m_variantenTotals; // page 0: the forms' totals, shown where the forms apply
+    QWidget* m_lblZonderKind = nullptr; // page 0: shown in their place for a couple without a child who inherits
+    QWidget* m_lblNietErfgenaam = nullptr; // page 0: the children who died without children and do not inherit
     QWidget* m_newLabel5 = nullptr;
     QWidget* m_lbValuta1 = nullptr;
     QWidget* m_lbValuta2 = nullptr;

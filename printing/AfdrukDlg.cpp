@@ -5,6 +5,7 @@
 #include "base/ScopeGuard.h"
 #include "base/Shell.h"
 #include "base/wtAlg32.h"
+#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
@@ -305,8 +306,9 @@ void TAfdrukDlg::UseExtEditor1Click() { m_printer->setEnabled(!m_extEditor->isCh
 
 void TAfdrukDlg::spAllesSelClick(bool select)
 {
+    // A section that does not apply to the case would print only the line that says so.
     for (int s = 1; s <= 11; ++s)
-        m_boxes[static_cast<std::size_t>(s)]->setChecked(select);
+        m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(Mvars, s));
 }
 
 void TAfdrukDlg::sbBestandClick() { MakeDocuments(false, true, m_extEditor->isChecked()); }

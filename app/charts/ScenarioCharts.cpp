@@ -5,6 +5,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
+#include "casecalc/TmCalc.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
@@ -404,8 +405,14 @@ const std::vector<TLineLook>& ScenarioLooks()
 
 } // namespace
 
-TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner)
-    : TChartDlgForm(key, owner, "Belasting na twee overlijdens in de loop van de tijd", true)
+namespace {
+
+constexpr const char* kTimelineTwoDeaths = "Belasting na twee overlijdens in de loop van de tijd";
+constexpr const char* kTimelineOneDeath = "Belasting na overlijden in de loop van de tijd";
+
+} // namespace
+
+TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm(key, owner, kTimelineTwoDeaths, true)
 {
     setObjectName(QStringLiteral("frmGrafisch"));
     AddScenarioBoxes(*this, pnlKiezen, cbxScenario, &TfrmGrafisch::AddTickBox);
@@ -424,6 +431,11 @@ void TfrmGrafisch::ShowSetUp()
 {
     m_regime = 1;
     spbGemVanGoed->SetDown(true);
+    // Without a partner there is one death and no marital property regime to choose.
+    const bool partner = HasSecondParent();
+    setWindowTitle(QtFromCp1252(partner ? kTimelineTwoDeaths : kTimelineOneDeath));
+    spbHuwVoorw->setVisible(partner);
+    spbGemVanGoed->setVisible(partner);
     ToonBedrag = "j";
     FillScenarioFlags(ToonScenario);
     MakeLines(ScenarioLooks());

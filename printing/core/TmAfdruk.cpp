@@ -5,6 +5,7 @@
 #include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -71,6 +72,11 @@ const std::array<const char*, 13> AssetRowLabels = {
 };
 
 std::string SectionCaption(int section) { return section >= 1 && section <= 11 ? kSections[section - 1].caption : ""; }
+
+bool SectionApplies(const TMvarsData& data, int section)
+{
+    return section < aoWettelijkeVerdeling || section > aoSamenvatting || FormsApply(data);
+}
 
 std::string SectionShortTitle(int section)
 {
@@ -221,7 +227,9 @@ void AddPersonaliaTop(bool scenarioForm)
         if (k.GebDatum.empty())
             continue;
         std::string remark;
-        if (scenarioForm && k.Naam.view().find("(+)") != std::string_view::npos) {
+        if (DiedWithoutChildren(Case(), i)) {
+            // Said in its own line below the children.
+        } else if (scenarioForm && IsDeceasedChild(Case(), i)) {
             remark = " (plaatsvervulling door " + IntToText(Case().Plaatsvervulling[i]) + " kleinkinderen)";
         } else if (!allJoint) {
             if (k.ErftVan == 1 || k.ErftVan == 2)
@@ -235,6 +243,9 @@ void AddPersonaliaTop(bool scenarioForm)
         remark += GrandchildRemark(i);
         AddReportLine(LeftField(CaseText(k.Naam.view()), 23) + "_" + DateText(k.GebDatum.view()) + remark);
     }
+    for (int i = 1; i <= 8; ++i)
+        if (DiedWithoutChildren(Case(), i))
+            AddReportLine(CaseText(LeftOutChildLine(Case(), i)));
 }
 
 } // namespace afdruk
@@ -245,9 +256,9 @@ void AddPersonaliaSection()
     const int p = Survivor();
     AddPersonaliaTop(false);
     AddEmptyLine();
-    if (!HasSecondParent(Case())) {
-        // No survivor, no second death: the forms' section has this line instead of their figures.
-        const std::string_view line = kFormsWithoutPartner;
+    if (!FormsApply(Case())) {
+        // No survivor or no child to divide with: the forms' section has this line instead of their figures.
+        const std::string_view line = HasSecondParent(Case()) ? kFormsWithoutChildren : kFormsWithoutPartner;
         const std::size_t split = line.find("; ");
         AddReportLine(std::string(line.substr(0, split + 1)));
         AddReportLine(std::string(line.substr(split + 2)));
@@ -306,10 +317,18 @@ void AddAssetGroups()
         if (totals[g] == 0)
             continue;
         AddHeading(AssetGroupLabels[static_cast<std::size_t>(g)]);
-        for (int r = 1; r <= 3; ++r)
-            if (Case().Bezit[g][r].Waarde != 0)
-                AddLabelAmount(AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case().Bezit[g][r].Waarde);
-        if (Case().Bezit[g][bezitrij::GeconserveerdeWaardeOV].Waarde != 0)
+        // The values of the enterprise that lead to its conserved value stand apart: the total adds only the
+        // conserved value.
+        bool enterpriseValues = false;
+        for (int r = bezitrij::LiquidatiewaardeOV; r <= bezitrij::AandeelOV; ++r) {
+            if (Case().Bezit[g][r].Waarde == 0)
+                continue;
+            if (!enterpriseValues)
+                AddReportLine("Ter informatie, niet opgeteld:");
+            enterpriseValues = true;
+            AddLabelAmount(AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case().Bezit[g][r].Waarde);
+        }
+        if (enterpriseValues)
             AddEmptyLine();
         for (int r = 4; r <= 12; ++r) {
             const std::int32_t value = Case().Bezit[g][r].Waarde;
@@ -322,8 +341,8 @@ void AddAssetGroups()
             else if (growth < 0.000001L)
                 AddLabelAmount(label, ac1, value);
             else
-                AddReportLine(LeftField(label, ac1) + "_" + RightField(IntToText(value), 11) + "_ " +
-                              FormatFloatComma(growth, 5, 2) + "%");
+                AddReportLine(LeftField(label, ac1 - 1) + AmountField(value) + "  groei " +
+                              Trim(FormatFloatComma(growth, 5, 2)) + "%");
         }
         AddPlusRule(ac1);
         AddAmountAt(ac1, totals[g]);
@@ -356,8 +375,8 @@ void AddAssetSummary()
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
         AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2,
                        Case().Getallen[getal::TotaalSchenkingen]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::SchenkingPerKind], 5) +
-                      " per kind per jaar)");
+        AddReportLine("(" + CurrencySymbol(1) + " " +
+                      FormatPrefixedInt64("", Case().Getallen[getal::SchenkingPerKind]) + " per kind per jaar)");
         if (Case().Getallen[getal::SchenkingenMetGroei] != Case().Getallen[getal::TotaalSchenkingen])
             AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
                            Case().Getallen[getal::SchenkingenMetGroei]);
@@ -370,7 +389,7 @@ void AddAssetSummary()
         AddHeading("Intering");
         AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
         AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Case().Getallen[getal::TotaalIntering]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatThousands(Case().Getallen[getal::InteringPerJaar], 5) +
+        AddReportLine("(" + CurrencySymbol(1) + " " + FormatPrefixedInt64("", Case().Getallen[getal::InteringPerJaar]) +
                       " per jaar)");
         AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
                        Case().Getallen[getal::InteringMetGroei]);
@@ -384,7 +403,7 @@ void FormSectionBody()
     SuppressCurrencyForLargeEstate();
     AddPersonaliaSection();
     AddAssetGroups();
-    if (!HasSecondParent(Case()))
+    if (!FormsApply(Case()))
         return;
     AddAssetSummary();
     if (!Case().Str40[str40::GebDatumOuder2].empty() && !Case().Str40[str40::GebDatumOuder1].empty())

@@ -80,6 +80,9 @@ bool RunIkOpaSection(const ReportRun& run);
 bool RunScenarioSection(const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed = nullptr);
 // The entry point of a section number 1..11; false for another number.
 bool RunSection(const ReportRun& run, int section, const std::exception_ptr& failed = nullptr);
+// The section has figures for the case: the forms' sections and their summary (1..8) need a survivor and a child
+// who inherits; without them they hold only the line that says so.
+[[nodiscard]] bool SectionApplies(const TMvarsData& data, int section);
 // The section prints the scenarios: its case needs the forms (claim rates derived) and the scenarios computed.
 [[nodiscard]] bool SectionComputesScenarios(int section);
 

@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -107,6 +108,22 @@ std::string Year() { return YearOf(Case().Uitgangssituatie.Berekeningsdatum.view
 
 int YearNumber() { return StrToIntOrZero(Year()); }
 
+// Child 1..8 pays its own tax at death 1 or 2: it inherits then and lives (a represented child is counted through its
+// grandchildren, one who died without children not at all).
+bool TaxedChild(int death, int child)
+{
+    return (death == 1 ? IsHeirAtFirstDeath(Case(), child) : IsHeirAtSecondDeath(Case(), child)) &&
+           !IsDeceasedChild(Case(), child);
+}
+
+i64 TaxedChildren(int death)
+{
+    i64 n = 0;
+    for (int c = 1; c <= 8; ++c)
+        n += TaxedChild(death, c) ? 1 : 0;
+    return n;
+}
+
 // One scenario's page; it reads the scenario's results and adds the report figures that casecalc works out.
 struct ScenarioPage
 {
@@ -147,7 +164,10 @@ void ScenarioPage::Header()
     AddLabelText("Testamentvorm", ScenarioTestamentName(code), AC2());
     if (childrenFirst <= 0) {
         AddSpacingLine();
-        AddReportLine(" ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
+        if (HasSecondParent(Case()))
+            AddReportLine(" ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
+        else
+            AddReportLine(" ** " + std::string(kScenariosWithoutHeir));
     } else if (code == 2) {
         AddPercent("Fictief vruchtgebruik", 2, Case().FictiefVruchtgebruikScenarioPerc);
         AddPercent("Percentage wettelijke rente", 2, Case().Uitgangssituatie.WettelijkeRente);
@@ -191,7 +211,7 @@ void ScenarioPage::Header()
                 else if (input.AfvullegaatOptimalisatie == "v")
                     kind = "vrijstellingsoptimalisatie";
                 else
-                    kind = "vast bedrag (\x80 " + Plain(input.AfvulGebruikt) + ")";
+                    kind = "vast bedrag (\x80 " + Thousands10(input.AfvulGebruikt) + ")";
                 AddLabelText("Afvullegaat" + charge, kind, AC2());
             }
             if (input.LegaatKleinkinderenOvl1 != 0)
@@ -294,6 +314,8 @@ void ScenarioPage::HeirsList(int death)
     for (int c = 1; c <= 8; ++c) {
         if (death == 1 ? !IsHeirAtFirstDeath(Case(), c) : !IsHeirAtSecondDeath(Case(), c))
             continue;
+        if (DiedWithoutChildren(Case(), c))
+            continue;
         AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Case().Kinderen[c].Naam.view()), AC1(),
                            h.ErfenisPerKind[c], h.BelastingKind[c]);
     }
@@ -341,6 +363,19 @@ void ScenarioPage::FirstDeathTaxes()
         if (code == 9) {
             for (int c = 1; c <= 8; ++c) {
                 const i64 g = Case().Kinderen[c].Kleinkinderen;
+                if (g <= 0 && TaxedChild(1, c)) {
+                    // Without grandchildren the child is taxed on its whole share.
+                    AddReportLine(CaseText(Case().Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
+                    AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                                       firstHalf.IkOpaDeelKind[c]);
+                    AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                    AddMinusRule(ac2);
+                    AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
+                    AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                    AddEmptyLine();
+                    FlushPendingLines();
+                    continue;
+                }
                 if (g <= 0 || Case().Kinderen[c].GebDatum.empty())
                     continue;
                 const auto& line = Case().IkOpaRegels[number][c];
@@ -372,7 +407,7 @@ void ScenarioPage::FirstDeathTaxes()
             }
             AddSpacingLine();
             AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, Case().IkOpaRegels[number][0][ikopa::Totaal]);
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
+            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
             if (firstHalf.LegaatTlvKinderen != 0) {
@@ -401,7 +436,7 @@ void ScenarioPage::FirstDeathTaxes()
                     AddLabelAmount("Erfbelasting na vermindering (art. 7 lid 2)", ac2, firstHalf.BelastingKindNaPapier);
                 }
             }
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenFirst - replaced) + ")", ac3,
+            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             replacingLine(firstHalf,
                           i64{firstHalf.Erfbelasting} - (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
@@ -413,7 +448,9 @@ void ScenarioPage::FirstDeathTaxes()
             }
         }
     }
-    AddPlusRule(ac3);
+    // Without a survivor and without children nothing stands above the total to add.
+    if (HasSecondParent(Case()) || childrenFirst > 0 || giftTax > 0)
+        AddPlusRule(ac3);
     AddLabelAmount(std::string("Totaal ") +
                        (giftTax > 0 ? "verschuldigde erf- en schenkbelasting" : "erfbelasting bij eerste overlijden"),
                    ac3, i64{firstHalf.Erfbelasting} + giftTax);
@@ -431,20 +468,20 @@ void ScenarioPage::SecondDeathAssets()
         AddLabelAmount("Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
         if ((code == 1 || code == 2 || input.LLBetaaltErfbelasting == "j") && firstHalf.ErfbelastingPerKind != 0 &&
             firstHalf.LegaatTlvKinderen == 0)
-            AddReportLine("_(" + Plain(childrenFirst) + "x (\x80 " + Plain(firstHalf.AandeelPerKind) + " - \x80 " +
-                          Plain(firstHalf.ErfbelastingPerKind) + "))");
+            AddReportLine("_(" + Plain(childrenFirst) + "x (\x80 " + Thousands10(firstHalf.AandeelPerKind) +
+                          " - \x80 " + Thousands10(firstHalf.ErfbelastingPerKind) + "))");
     }
     AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, input.RenteVordering);
     if (input.JaarSchenkingVoorOvl2 != 0) {
         AddLabelAmount("Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
-        AddReportLine("_(Schenkingsplan \x80 " + Plain(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
+        AddReportLine("_(Schenkingsplan \x80 " + Thousands10(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
     }
     if (secondHalf.Intering > 0) {
         AddLabelAmount("Bij: Sparen", ac1, secondHalf.Intering);
-        AddReportLine("_(Jaarlijks gespaard \x80 " + Plain(input.NettoSparenTussen) + ")");
+        AddReportLine("_(Jaarlijks gespaard \x80 " + Thousands10(input.NettoSparenTussen) + ")");
     } else if (secondHalf.Intering < 0) {
         AddLabelAmount("Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
-        AddReportLine("_(Jaarlijkse intering \x80 " + Plain(-i64{input.NettoSparenTussen}) + ")");
+        AddReportLine("_(Jaarlijkse intering \x80 " + Thousands10(-i64{input.NettoSparenTussen}) + ")");
     }
     if (secondHalf.Groei > 0)
         AddLabelAmount("Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
@@ -509,8 +546,7 @@ void ScenarioPage::SecondDeathTaxes()
         AddLabelAmount("Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
     const i64 replaced = Case().Plaatsvervulling[plaats::Kinderen];
-    AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(childrenSecond - replaced) + ")", ac3,
-                   children.taxChildren);
+    AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(2)) + ")", ac3, children.taxChildren);
     if (replaced > 0)
         AddLabelAmount("Erfbelasting " + Plain(Case().Plaatsvervulling[plaats::Kleinkinderen]) +
                            " plaatsvervullende kleinkinderen",
@@ -544,6 +580,10 @@ void AddScenarioConclusion(const TScenarioResultaat& results, const std::string&
         AddSpacingLine();
         AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
         AddRuleLine(ac3);
+    } else if (!HasSecondParent(Case())) {
+        // One death: no second-death column.
+        AddLabelAmount("Verschuldigde successiebelasting", ac3, first);
+        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
     } else {
         AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second,
                              results.Ovl2.TotaalBeideOverlijdens);

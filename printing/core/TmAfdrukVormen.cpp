@@ -3,6 +3,7 @@
 
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcReportFigures.h"
@@ -51,7 +52,7 @@ void AddPerChildExtra(int form, const TVormResultaat& R)
     if (form == 2 || form == 7)
         return;
     const std::int64_t diff = static_cast<std::int64_t>(R[vvErfdeelPerErfgenaam]) - R[vvPerKindOvl1];
-    AddReportLine("(incl. per kind: " + Trim(FormatThousands64(diff, 10)) + ")");
+    AddReportLine("(incl. per kind: \x80 " + Trim(FormatThousands64(diff, 10)) + ")");
 }
 
 } // namespace
@@ -205,7 +206,8 @@ void SummarySectionBody()
     SuppressCurrencyForLargeEstate();
     SetDeathOrderTexts(Case());
     AddPersonaliaSection();
-    if (!HasSecondParent(Case()))
+    // Without forms that apply there is no most favourable one to name.
+    if (!FormsApply(Case()))
         return;
     AddAssetSummary();
     AddSummaryTable(1);

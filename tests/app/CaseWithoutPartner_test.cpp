@@ -244,12 +244,14 @@ TEST_F(WithoutPartnerTest, TestamentPageSaysTheFormsDoNotApplyInsteadOfFigures)
     EXPECT_TRUE(Visible("kgBezitGrootouder"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 
-    // With two parents the page is as it was.
+    // With two parents the page is as it was; the kit's couple has no children, so the forms' totals give way to
+    // the line that says why.
     Reopen(CaseFile());
     ShowPage("Testament/Varianten");
     EXPECT_FALSE(Visible("lblZonderPartner"));
-    for (const char* name : {"clTweedeOverl", "kgSuc1", "kgWieEerst", "spbGrafiek"})
+    for (const char* name : {"clTweedeOverl", "kgWieEerst", "spbGrafiek", "lblZonderKind"})
         EXPECT_TRUE(Visible(name)) << name;
+    EXPECT_FALSE(Visible("kgSuc1"));
 }
 
 TEST_F(WithoutPartnerTest, ScenariosWithoutAnyHeirSayWhyTheyShowNoTax)

@@ -215,6 +215,19 @@ TEST_F(PrintDialogTest, SelectAllAndClearTakeEveryBox)
         EXPECT_FALSE(Dialog().SectionBox(s)->isChecked()) << s;
 }
 
+// A couple without children: the forms and their summary would print only the line that they do not apply, so
+// "Alles selecteren" leaves them out; a box ticked by hand still prints.
+TEST_F(PrintDialogTest, SelectAllLeavesOutTheSectionsThatDoNotApply)
+{
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
+    for (int s = 1; s <= 11; ++s)
+        EXPECT_EQ(Dialog().SectionBox(s)->isChecked(), s >= 9) << s;
+    Tick({aoSamenvatting});
+    EXPECT_TRUE(Dialog().SectionBox(aoSamenvatting)->isChecked());
+}
+
 TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName)
 {
     Tick({1});

@@ -11,6 +11,7 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "framework/VynHoofdForm.h"
 #include "gui/ProgramState.h"
@@ -172,6 +173,31 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
         EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0);
         EXPECT_TRUE(ContextBytes(CurrentCalc()) == context);
     }
+}
+
+// A parent alone: the timeline names one death and offers no marital property regime to choose; with a partner
+// both are back.
+TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
+{
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
+    CalcScenarios();
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+                             [](TfrmGrafisch& d) {
+                                 EXPECT_EQ(d.windowTitle(),
+                                           QStringLiteral("Belasting na overlijden in de loop van de tijd"));
+                                 EXPECT_FALSE(d.spbHuwVoorw->isVisible());
+                                 EXPECT_FALSE(d.spbGemVanGoed->isVisible());
+                             });
+    LoadCase();
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+                             [](TfrmGrafisch& d) {
+                                 EXPECT_EQ(d.windowTitle(),
+                                           QStringLiteral("Belasting na twee overlijdens in de loop van de tijd"));
+                                 EXPECT_TRUE(d.spbHuwVoorw->isVisible());
+                                 EXPECT_TRUE(d.spbGemVanGoed->isVisible());
+                             });
 }
 
 } // namespace

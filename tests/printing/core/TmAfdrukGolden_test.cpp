@@ -25,7 +25,26 @@ std::string GoldenPath(const std::string& caseName, int section)
 } // namespace
 
 class ReportGoldenTest : public ReportBuilderTest
-{};
+{
+protected:
+    // Every section of the computed case against its recorded text (or recorded, with ZORPA_UPDATE_GOLDEN set).
+    void MatchesGolden(const std::string& caseName)
+    {
+        for (int section = 1; section <= 11; ++section) {
+            SCOPED_TRACE(caseName + " section " + std::to_string(section));
+            const std::string actual = RunText(section);
+            const std::string file = GoldenPath(caseName, section);
+            if (std::getenv("ZORPA_UPDATE_GOLDEN") != nullptr) {
+                std::ofstream(file, std::ios::binary) << actual;
+                continue;
+            }
+            std::ifstream in(file, std::ios::binary);
+            ASSERT_TRUE(in.good()) << "missing " << file << " (record it with ZORPA_UPDATE_GOLDEN=1)";
+            const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(actual, expected);
+        }
+    }
+};
 
 TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
 {
@@ -41,20 +60,32 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
         NameSample();
         RecalcCase(ClaimRates::Derive);
         CalcScenarios();
-        for (int section = 1; section <= 11; ++section) {
-            SCOPED_TRACE(std::string(c.name) + " section " + std::to_string(section));
-            const std::string actual = RunText(section);
-            const std::string file = GoldenPath(c.name, section);
-            if (std::getenv("ZORPA_UPDATE_GOLDEN") != nullptr) {
-                std::ofstream(file, std::ios::binary) << actual;
-                continue;
-            }
-            std::ifstream in(file, std::ios::binary);
-            ASSERT_TRUE(in.good()) << "missing " << file << " (record it with ZORPA_UPDATE_GOLDEN=1)";
-            const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            EXPECT_EQ(actual, expected);
-        }
+        MatchesGolden(c.name);
     }
+}
+
+// The sample with an Ik-opa scenario (letter P) in the second place and a child without grandchildren, and the
+// sample couple without children with one other acquirer.
+TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirRecordedText)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    NameSample();
+    Scenarios[2].TestamentLetter = "P";
+    Kinderen[3].Kleinkinderen = 0;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    MatchesGolden("p");
+
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    NameSample();
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    Uitgangssituatie.AantalVerkrijgers = 1;
+    RecalcCase(ClaimRates::Derive);
+    CalcScenarios();
+    MatchesGolden("couple_nokids");
 }
 
 // A client without a partner: the sections of the testament forms say in one line that they do not apply, and no

@@ -151,8 +151,8 @@ TEST_F(ReportSectionTest, GrowthRowsAndDebts)
     Bezit[bgGezamenlijk][12].Waarde = 50000;
     const auto lines = Run(1);
     const std::string growth = LineWith(lines, "Eigen woning a 100%");
-    EXPECT_NE(growth.find("650000   2,50%"), std::string::npos) << growth;
-    EXPECT_EQ(growth.find("\xE2\x82\xAC"), std::string::npos);
+    // The amount as every other amount, the growth beside it.
+    EXPECT_NE(growth.find("\xE2\x82\xAC   650.000  groei 2,50%"), std::string::npos) << growth;
     EXPECT_NE(LineWith(lines, "Overige schulden").find("-50.000"), std::string::npos);
     EXPECT_NE(LineWith(lines, "Hypothecaire schulden").find("-200.000"), std::string::npos);
 }
@@ -190,7 +190,7 @@ TEST_F(ReportSectionTest, PerChildExtraNotForFormsTwoAndSeven)
         const auto lines = Run(form);
         EXPECT_EQ(Has(lines, "(incl. per kind: "), form == 3) << form;
         if (form == 3) {
-            EXPECT_TRUE(Has(lines, "(incl. per kind: 1.000)"));
+            EXPECT_TRUE(Has(lines, "(incl. per kind: € 1.000)"));
         }
     }
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+
+#include <string>
+#include <string_view>
+
+// Which children of a case inherit, as the pages, the warnings and the reports name them. A child named with "(+)"
+// died before its parents and its own children take its place; a deceased child without children of its own leaves
+// nobody to take its place and is no heir. Tested in tests/casecalc/CaseHeirs_test.cpp.
+
+// Child 1..8 is filled in (has a birth date) and is named with "(+)".
+[[nodiscard]] inline bool IsDeceasedChild(const TMvarsData& data, int child)
+{
+    const TKindRecord& k = data.Kinderen[child];
+    return !k.GebDatum.empty() && k.Naam.view().find("(+)") != std::string_view::npos;
+}
+
+// Child 1..8 died without children of its own: it acquires nothing and counts in no division.
+[[nodiscard]] inline bool DiedWithoutChildren(const TMvarsData& data, int child)
+{
+    return IsDeceasedChild(data, child) && data.Kinderen[child].Kleinkinderen.get() <= 0;
+}
+
+// Child 1..8 is filled in and inherits, itself or through its children.
+[[nodiscard]] inline bool ChildInherits(const TMvarsData& data, int child)
+{
+    return !data.Kinderen[child].GebDatum.empty() && !DiedWithoutChildren(data, child);
+}
+
+// The children who inherit, itself or through their children.
+[[nodiscard]] inline int HeirChildCount(const TMvarsData& data)
+{
+    int count = 0;
+    for (int i = 1; i <= 8; ++i)
+        count += ChildInherits(data, i) ? 1 : 0;
+    return count;
+}
+
+// The line the pages, the warnings and the report show for a child who died without children (cp1252, as the case
+// keeps the name).
+[[nodiscard]] inline std::string LeftOutChildLine(const TMvarsData& data, int child)
+{
+    std::string name(data.Kinderen[child].Naam.view());
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name + " is overleden zonder kinderen en erft niet.";
+}
+
+// The lines of all such children, one a line, in the order of the children.
+[[nodiscard]] inline std::string LeftOutChildrenText(const TMvarsData& data)
+{
+    std::string text;
+    for (int i = 1; i <= 8; ++i)
+        if (DiedWithoutChildren(data, i))
+            text += (text.empty() ? "" : "\n") + LeftOutChildLine(data, i);
+    return text;
+}
+
+// The testament forms divide an estate between the survivor and the children: a couple without a child who
+// inherits has nothing to divide, and the Testament page and the forms' report sections show this line instead.
+inline constexpr const char* kFormsWithoutChildren =
+    "Zonder kinderen zijn de testamentvormen niet van toepassing; de erfbelasting staat bij Scenarios.";
+
+// A survivor and at least one child who inherits: the testament forms have something to divide.
+[[nodiscard]] inline bool FormsApply(const TMvarsData& data)
+{
+    return HasSecondParent(data) && HeirChildCount(data) > 0;
+}

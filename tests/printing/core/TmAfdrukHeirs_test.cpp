@@ -1,0 +1,223 @@
+// Reports of families that are not a couple with living children: a child who died without children, a couple
+// without children, a widower whose Ik-opa scenario taxes a child without grandchildren; and the lines above a total
+// that hold exactly what it adds.
+#include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
+#include "tests/printing/TmAfdrukFixture.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The last amount of a report line ("€ 1.234", "€  -200.000"); 0 when it has none.
+std::int64_t AmountAtEnd(const std::string& line)
+{
+    std::size_t end = line.find_last_of("0123456789");
+    if (end == std::string::npos)
+        return 0;
+    std::size_t begin = end + 1;
+    while (begin > 0 && (std::isdigit(static_cast<unsigned char>(line[begin - 1])) != 0 || line[begin - 1] == '.'))
+        --begin;
+    std::string digits;
+    for (std::size_t i = begin; i <= end; ++i)
+        if (line[i] != '.')
+            digits += line[i];
+    const bool negative = begin > 0 && line[begin - 1] == '-';
+    return (negative ? -1 : 1) * std::stoll(digits);
+}
+
+// A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
+void LoadWidowWithChildlessDeceasedChild()
+{
+    Str40[str40::NaamOuder1] = "Wilma";
+    Str40[str40::GebDatumOuder1] = "01011946";
+    Str40[str40::GeslachtOuder1] = "v";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    const char* names[] = {"Anna", "Bert", "Carla (+)"};
+    const char* born[] = {"01011970", "01011972", "01011975"};
+    for (int c = 1; c <= 3; ++c) {
+        Kinderen[c].Naam = names[c - 1];
+        Kinderen[c].GebDatum = born[c - 1];
+        Kinderen[c].ErftVan = 0;
+    }
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 810000;
+    Scenarios[1].TestamentLetter = "W";
+    Scenarios[1].Omschrijving = "Wettelijk";
+}
+
+} // namespace
+
+class ReportHeirsTest : public ReportBuilderTest
+{
+protected:
+    static void Compute()
+    {
+        RecalcCase(ClaimRates::Derive);
+        CalcScenarios();
+    }
+};
+
+// The deceased child without children is left out in one plain line in every section that lists the children; the
+// report neither counts it among the children who pay nor names a substitution by nobody.
+TEST_F(ReportHeirsTest, AChildWhoDiedWithoutChildrenIsLeftOutInOneLine)
+{
+    LoadWidowWithChildlessDeceasedChild();
+    Compute();
+    ASSERT_TRUE(DiedWithoutChildren(Mvars, 3));
+    EXPECT_EQ(HeirChildCount(Mvars), 2);
+    for (int section : {aoWettelijkeVerdeling, aoSamenvatting, aoScenarios}) {
+        SCOPED_TRACE(section);
+        const std::vector<std::string> lines = Run(section);
+        EXPECT_EQ(Count(lines, "Carla (+) is overleden zonder kinderen en erft niet."), 1);
+        EXPECT_FALSE(Has(lines, "plaatsvervulling door 0")) << LineWith(lines, "plaatsvervulling door 0");
+    }
+    const std::vector<std::string> scenarios = Run(aoScenarios);
+    EXPECT_TRUE(Has(scenarios, "Erfbelasting totaal kinderen (2)")) << LineWith(scenarios, "Erfbelasting totaal");
+    EXPECT_FALSE(Has(scenarios, "Erfbelasting totaal kinderen (3)"));
+}
+
+// A couple without children: the forms' sections and the summary say in one line that the forms do not apply and
+// name no most favourable form; the print dialog's "select all" leaves them out. The scenarios still print.
+TEST_F(ReportHeirsTest, ACoupleWithoutChildrenHasNoFormsToCompare)
+{
+    LoadSample("t");
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    Uitgangssituatie.AantalVerkrijgers = 1;
+    Compute();
+    ASSERT_FALSE(FormsApply(Mvars));
+    for (int section = aoWettelijkeVerdeling; section <= aoSamenvatting; ++section) {
+        SCOPED_TRACE(section);
+        const std::vector<std::string> lines = Run(section);
+        EXPECT_TRUE(Has(lines, "Zonder kinderen zijn de testamentvormen niet van toepassing;"));
+        EXPECT_FALSE(Has(lines, "Gunstigste variant")) << LineWith(lines, "Gunstigste variant");
+        EXPECT_FALSE(Has(lines, "Aantal kinderen = 0")) << LineWith(lines, "Aantal kinderen =");
+        EXPECT_FALSE(SectionApplies(Mvars, section));
+    }
+    for (int section : {aoIkOpa, aoScenarios, aoScenarioConclusie})
+        EXPECT_TRUE(SectionApplies(Mvars, section)) << section;
+    EXPECT_TRUE(Has(Run(aoScenarios), "S C E N A R I O    1"));
+
+    // With one child again, the forms apply and the summary names its most favourable form.
+    Kinderen[1].GebDatum = "01011980";
+    Compute();
+    EXPECT_TRUE(SectionApplies(Mvars, aoSamenvatting));
+    EXPECT_TRUE(Has(Run(aoSamenvatting), "Gunstigste variant"));
+}
+
+// Scenario Ik-opa for a widower whose second child has no grandchildren: that child's tax has its own lines, and
+// the children's lines add up to the children's total.
+TEST_F(ReportHeirsTest, TheIkOpaScenarioListsEveryChildWhoseTaxItCounts)
+{
+    Str40[str40::NaamOuder1] = "Willem";
+    Str40[str40::GebDatumOuder1] = "01011946";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kinderen[1].Naam = "Anna";
+    Kinderen[1].GebDatum = "01011970";
+    Kinderen[1].Kleinkinderen = 2;
+    Kinderen[2].Naam = "Bram";
+    Kinderen[2].GebDatum = "01011972";
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 300000;
+    Scenarios[1].TestamentLetter = "P";
+    Compute();
+    const std::vector<std::string> lines = Run(aoScenarios);
+    EXPECT_TRUE(Has(lines, "Bram (geen kleinkinderen)"));
+    std::int64_t listed = 0;
+    std::int64_t total = -1;
+    bool inFirstDeath = false;
+    for (const std::string& line : lines) {
+        if (line.find("Verkrijging en erfbelasting bij eerste overlijden") != std::string::npos)
+            inFirstDeath = true;
+        if (!inFirstDeath)
+            continue;
+        if (line.find("Erfbelasting totaal kinderen (") != std::string::npos) {
+            EXPECT_NE(line.find("(2)"), std::string::npos) << line;
+            total = AmountAtEnd(line);
+            break;
+        }
+        // A child's own tax line: "Erfbelasting" and its amount, nothing more.
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::size_t euro = line.find("€");
+        if (start != std::string::npos && euro != std::string::npos && line.compare(start, 12, "Erfbelasting") == 0 &&
+            line.find_first_not_of(' ', start + 12) == euro)
+            listed += AmountAtEnd(line);
+    }
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(listed, total);
+    EXPECT_EQ(total, ScenarioResultaten[1].Ovl1.BelastingKinderen.get());
+}
+
+// Every asset row prints its amount the one way, and the values of an enterprise that lead to its conserved value
+// stand apart from the items the group's total adds.
+TEST_F(ReportHeirsTest, AssetRowsAddUpToTheirTotalInOneFormat)
+{
+    LoadSample("t");
+    Bezit[bgGezamenlijk][bezitrij::LiquidatiewaardeOV].Waarde = 80000;
+    Compute();
+    const std::vector<std::string> lines = Run(aoWettelijkeVerdeling);
+    EXPECT_TRUE(Has(lines, "650.000  groei 2,50%")) << LineWith(lines, "Eigen woning");
+    EXPECT_FALSE(Has(lines, "650000"));
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].find("Gezamenlijk vermogen") == std::string::npos)
+        ++at;
+    ASSERT_LT(at, lines.size());
+    std::int64_t sum = 0;
+    bool apart = false;
+    bool sawApart = false;
+    for (++at; at < lines.size(); ++at) {
+        const std::string& line = lines[at];
+        if (line.find("+ ---") != std::string::npos)
+            break;
+        if (line.find("Ter informatie, niet opgeteld:") != std::string::npos) {
+            apart = sawApart = true;
+            continue;
+        }
+        if (line.find_first_not_of(' ') == std::string::npos) {
+            apart = false;
+            continue;
+        }
+        if (!apart)
+            sum += AmountAtEnd(line.substr(0, line.find("groei")));
+        else
+            EXPECT_NE(line.find("Liquidatiewaarde OV"), std::string::npos) << line;
+    }
+    ASSERT_LT(at + 1, lines.size());
+    EXPECT_TRUE(sawApart);
+    EXPECT_EQ(AmountAtEnd(lines[at + 1]), Getallen[getal::WaardeGezamenlijk].get());
+    EXPECT_EQ(sum, Getallen[getal::WaardeGezamenlijk].get());
+}
+
+// A parent alone without children: the scenario pages say why there is no tax, with no survivor who inherits all
+// and no addition of nothing; the conclusions have no second-death column.
+TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
+{
+    LoadWidowWithChildlessDeceasedChild();
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    Compute();
+    const std::vector<std::string> lines = Run(aoScenarios);
+    EXPECT_FALSE(Has(lines, "LL erft alles")) << LineWith(lines, "LL erft alles");
+    EXPECT_TRUE(Has(lines, "geen erfgenaam"));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].find("Verkrijging en erfbelasting bij eerste overlijden") != std::string::npos) {
+            EXPECT_EQ(lines[i + 1].find("+ ---"), std::string::npos) << lines[i + 1];
+        }
+    }
+
+    LoadWidowWithChildlessDeceasedChild();
+    Compute();
+    const std::vector<std::string> conclusions = Run(aoScenarioConclusie);
+    const std::string line = LineWith(conclusions, "Verschuldigde successiebelasting");
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.find("€"), line.rfind("€")) << line;
+}
