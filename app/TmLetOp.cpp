@@ -209,7 +209,7 @@ void TdlgTmLetOp::CollectWarnings()
     if (WettelijkeRentePerc > 3)
         AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
     for (int i = 1; i <= 8; ++i)
-        if (DiedWithoutChildren(Mvars, i))
+        if (IsLeftOutChild(Mvars.Kinderen[i]))
             AddWarning(kInformation, LeftOutChildLine(Mvars, i), "Personalia\\Personen");
 
     const TUitgangssituatie& b = Uitgangssituatie;

@@ -1,32 +1,19 @@
 #pragma once
 
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 
 #include <string>
 #include <string_view>
 
-// Which children of a case inherit, as the pages, the warnings and the reports name them. A child named with "(+)"
-// died before its parents and its own children take its place; a deceased child without children of its own leaves
-// nobody to take its place and is no heir. Tested in tests/casecalc/CaseHeirs_test.cpp.
+// The children who inherit as the pages, the warnings and the reports name them (who is an heir: ChildHeirs.h).
+// Tested in tests/casecalc/CaseHeirs_test.cpp.
 
 // Child 1..8 is filled in (has a birth date) and is named with "(+)".
 [[nodiscard]] inline bool IsDeceasedChild(const TMvarsData& data, int child)
 {
-    const TKindRecord& k = data.Kinderen[child];
-    return !k.GebDatum.empty() && k.Naam.view().find("(+)") != std::string_view::npos;
-}
-
-// Child 1..8 died without children of its own: it acquires nothing and counts in no division.
-[[nodiscard]] inline bool DiedWithoutChildren(const TMvarsData& data, int child)
-{
-    return IsDeceasedChild(data, child) && data.Kinderen[child].Kleinkinderen.get() <= 0;
-}
-
-// Child 1..8 is filled in and inherits, itself or through its children.
-[[nodiscard]] inline bool ChildInherits(const TMvarsData& data, int child)
-{
-    return !data.Kinderen[child].GebDatum.empty() && !DiedWithoutChildren(data, child);
+    return !data.Kinderen[child].GebDatum.empty() && IsDeceasedChild(data.Kinderen[child]);
 }
 
 // The children who inherit, itself or through their children.
@@ -34,7 +21,7 @@
 {
     int count = 0;
     for (int i = 1; i <= 8; ++i)
-        count += ChildInherits(data, i) ? 1 : 0;
+        count += IsChildHeir(data, i) ? 1 : 0;
     return count;
 }
 
@@ -53,7 +40,7 @@
 {
     std::string text;
     for (int i = 1; i <= 8; ++i)
-        if (DiedWithoutChildren(data, i))
+        if (IsLeftOutChild(data.Kinderen[i]))
             text += (text.empty() ? "" : "\n") + LeftOutChildLine(data, i);
     return text;
 }

@@ -227,7 +227,7 @@ void AddPersonaliaTop(bool scenarioForm)
         if (k.GebDatum.empty())
             continue;
         std::string remark;
-        if (DiedWithoutChildren(Case(), i)) {
+        if (IsLeftOutChild(Case().Kinderen[i])) {
             // Said in its own line below the children.
         } else if (scenarioForm && IsDeceasedChild(Case(), i)) {
             remark = " (plaatsvervulling door " + IntToText(Case().Plaatsvervulling[i]) + " kleinkinderen)";
@@ -244,7 +244,7 @@ void AddPersonaliaTop(bool scenarioForm)
         AddReportLine(LeftField(CaseText(k.Naam.view()), 23) + "_" + DateText(k.GebDatum.view()) + remark);
     }
     for (int i = 1; i <= 8; ++i)
-        if (DiedWithoutChildren(Case(), i))
+        if (IsLeftOutChild(Case().Kinderen[i]))
             AddReportLine(CaseText(LeftOutChildLine(Case(), i)));
 }
 

@@ -314,7 +314,7 @@ void ScenarioPage::HeirsList(int death)
     for (int c = 1; c <= 8; ++c) {
         if (death == 1 ? !IsHeirAtFirstDeath(Case(), c) : !IsHeirAtSecondDeath(Case(), c))
             continue;
-        if (DiedWithoutChildren(Case(), c))
+        if (IsLeftOutChild(Case().Kinderen[c]))
             continue;
         AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Case().Kinderen[c].Naam.view()), AC1(),
                            h.ErfenisPerKind[c], h.BelastingKind[c]);

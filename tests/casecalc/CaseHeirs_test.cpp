@@ -38,8 +38,8 @@ TEST(CaseHeirs, OnlyADeceasedChildWithoutChildrenIsLeftOut)
     }
     for (int i = 1; i <= 5; ++i) {
         SCOPED_TRACE(cases[i - 1].name);
-        EXPECT_EQ(DiedWithoutChildren(data, i), cases[i - 1].leftOut);
-        EXPECT_EQ(ChildInherits(data, i), cases[i - 1].inherits);
+        EXPECT_EQ(IsLeftOutChild(data.Kinderen[i]), cases[i - 1].leftOut);
+        EXPECT_EQ(IsChildHeir(data, i), cases[i - 1].inherits);
     }
     EXPECT_EQ(HeirChildCount(data), 3);
     EXPECT_EQ(LeftOutChildrenText(data), "Carla (+) is overleden zonder kinderen en erft niet.");

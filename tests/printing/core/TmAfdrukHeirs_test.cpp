@@ -69,7 +69,7 @@ TEST_F(ReportHeirsTest, AChildWhoDiedWithoutChildrenIsLeftOutInOneLine)
 {
     LoadWidowWithChildlessDeceasedChild();
     Compute();
-    ASSERT_TRUE(DiedWithoutChildren(Mvars, 3));
+    ASSERT_TRUE(IsLeftOutChild(Mvars.Kinderen[3]));
     EXPECT_EQ(HeirChildCount(Mvars), 2);
     for (int section : {aoWettelijkeVerdeling, aoSamenvatting, aoScenarios}) {
         SCOPED_TRACE(section);
