@@ -312,7 +312,17 @@ void TfTmMain::OpenCaseFile(const std::string& file)
     updateSaveItem();
 }
 
-void TfTmMain::GotoPagePath(const std::string& path) { GotoTocPath(path.empty() ? kDefaultPagePath : path); }
+void TfTmMain::GotoPagePath(const std::string& path)
+{
+    // A bookmark to a page that does not belong to the open case: the user hears why it is not shown, as with a
+    // search hit, and stays where he is.
+    if (!path.empty())
+        if (const std::string reason = UnavailablePageReason(path); !reason.empty()) {
+            ShowMessageBox(reason, TMsgDlgType::mtInformation, mbOK, 0);
+            return;
+        }
+    GotoTocPath(path.empty() ? kDefaultPagePath : path);
+}
 
 void TfTmMain::gotoFirstPageOfDocument()
 {

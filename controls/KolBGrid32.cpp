@@ -234,7 +234,8 @@ TColor TVynCustomGrid::ColumnColor(int column) const
 {
     if (column < FixedCols())
         return m_fixedColor;
-    if (!Actief())
+    // A grid that takes no input (inactive or disabled, itself or through its parent) never looks open.
+    if (!Actief() || !isEnabled())
         return m_readOnlyColor;
     return IsColumnReadOnly(column) ? m_readOnlyColor : CellColor();
 }
@@ -314,6 +315,12 @@ void TVynCustomGrid::SetFocusGrid()
 void TVynCustomGrid::GotoCellData(int column, int dataRow)
 {
     SendVynMessage(this, UM_GOTOCELL, m_gridIndex, (column & 255) + 256 * (dataRow & 255));
+}
+
+bool TVynCustomGrid::holdsWindowFocus() const
+{
+    const QWidget* focus = window()->focusWidget();
+    return !window()->isActiveWindow() && focus != nullptr && (focus == this || (m_editor && focus == m_editor.data()));
 }
 
 bool TVynCustomGrid::HasGridFocus() const
@@ -679,7 +686,9 @@ void TVynCustomGrid::mousePressEventGuarded(QMouseEvent* event)
     HideEditor();
     if (CanEnterGrid())
         setFocus(Qt::MouseFocusReason);
-    if (!HasGridFocus())
+    // A click in a window whose activation is still on its way back (a message box has just closed) picks its cell
+    // all the same: the focus follows when the window is active, and the typing goes where the user clicked.
+    if (!HasGridFocus() && !holdsWindowFocus())
         return;
     m_lastMouse = {x, y};
     bool columns = false;
