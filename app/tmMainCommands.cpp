@@ -7,6 +7,7 @@
 #include "app/TmTestament.h"
 #include "app/VynUpdate.h"
 #include "app/charts/ChartEntryPoints.h"
+#include "app/tools/ToolDialog.h"
 #include "base/EditionTexts.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -238,6 +239,13 @@ void TfTmMain::VulCaption()
     const std::string document = CurrentDocument().empty() ? std::string("(naamloos)") : CurrentDocument();
     setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " +
                                 Str40[str40::NaamOuder1].str() + "   " + document));
+}
+
+void TfTmMain::ResetAlles()
+{
+    TVynHoofdForm::ResetAlles();
+    // The tools' figures belong to the case that goes: the next starts them as the program's start does.
+    ResetToolValues();
 }
 
 void TfTmMain::WijzigBestandsMenu()
