@@ -163,7 +163,7 @@ std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string&
                                          (error ? ": " + error.message() : std::string()));
         }
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("GetOpslaggebied: ") + e.what(), false);
+        ShowErrorMessageFrom("GetOpslaggebied", std::string("De opslagmap kan niet worden ingesteld:\r\n") + e.what());
     }
     return result;
 }
