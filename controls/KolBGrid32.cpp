@@ -580,7 +580,10 @@ void TVynCustomGrid::hideEvent(QHideEvent* event)
 void TVynCustomGrid::focusInEvent(QFocusEvent* event)
 {
     if (GridReadOnly() || !Actief()) {
-        PostVynMessage(window(), WM_NEXTDLGCTL, FocusDirection == kFocusBackward ? 1 : 0, 0);
+        // Tab passes a grid that takes no input; a click on it keeps the focus there, where typing does nothing,
+        // instead of handing it (and the typing that follows) to the next field.
+        if (event->reason() != Qt::MouseFocusReason)
+            PostVynMessage(window(), WM_NEXTDLGCTL, FocusDirection == kFocusBackward ? 1 : 0, 0);
         return;
     }
     QAbstractScrollArea::focusInEvent(event);

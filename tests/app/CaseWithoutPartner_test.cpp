@@ -355,8 +355,12 @@ TEST_F(WithoutPartnerTest, AClickOnAFieldThatTakesNoInputSendsNoTypingElsewhere)
     Type(QStringLiteral("111"));
     ClickCell(topUp, 0, 0);
     Type(QStringLiteral("222"));
+    // A figure the program computes takes no typing either, nor passes it on to the next field.
+    ClickCell(Grid("kgOvl1Resultaten2"), 0, 0);
+    Type(QStringLiteral("333"));
     ClickCell(Grid("kgOvl1BedragLegaatKk1"), 0, 0);
     EXPECT_EQ(Scenarios[2].LegaatKleinkinderenOvl1.get(), 111);
+    EXPECT_EQ(Scenarios[3].LegaatKleinkinderenOvl1.get(), 0);
     EXPECT_EQ(Scenarios[2].AfvullegaatBedrag.get(), 0);
     EXPECT_EQ(Scenarios[1].LegaatKleinkinderenOvl1.get(), 0);
 
