@@ -23,6 +23,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -345,6 +346,16 @@ void TfScenarios::UpdateControlStates()
             for (QWidget* w : {c.kgOvl1PercVolEigLL[i], c.kgOvl1OpheffenHuwV[i], c.kgOvl1PercVordKkopLL[i],
                                c.kgOvl1RenteSE[i], c.kgOvl1LLbetaaltErfbel[i]})
                 w->setEnabled(partner);
+        }
+        // Without a partner the survivor's rows do not apply: they are not shown, nor is the survivor's tax.
+        for (QWidget* w : c.survivorRows)
+            w->setVisible(partner);
+        c.survivorTaxCaption->setVisible(partner);
+        for (TKolomGrid* grid : c.kgOvl1Resultaten)
+            grid->SetRowHeight(1, partner ? grid->DefaultRowHeight() : 0);
+        if (auto* layout = qobject_cast<QGridLayout*>(c.totalTaxCaption->parentWidget()->layout())) {
+            layout->removeWidget(c.totalTaxCaption);
+            layout->addWidget(c.totalTaxCaption, c.firstDeathResultsRow + (partner ? 2 : 1), 0);
         }
         break;
     }

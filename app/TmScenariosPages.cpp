@@ -224,9 +224,11 @@ void TfScenarios::buildStartPage(QWidget* page)
     };
     b.Text("lblDatBerek", "Fictieve datum eerste overlijden", 1, 0);
     cell("kgDatBerek", c.kgDatBerek = makeGrid(page, {.type = valDatumEE}), 1, 1);
-    b.Text("lblWieEerst", "Welke ouder overlijdt \"op papier\" als eerste?", 2, 0);
+    // Which parent dies first is asked of a couple only, as is the second death.
+    c.secondDeathLine.push_back(b.Text("lblWieEerst", "Welke ouder overlijdt \"op papier\" als eerste?", 2, 0));
     cell("kgWieEerst", c.kgWieEerst = makeGrid(page, {.type = val1KarStr, .allowed = "12"}), 2, 1);
-    b.Text("lblWieEerstUitleg", "(1 = ouder 1   /   2 = ouder 2)", 2, 2);
+    c.secondDeathLine.push_back(c.kgWieEerst);
+    c.secondDeathLine.push_back(b.Text("lblWieEerstUitleg", "(1 = ouder 1   /   2 = ouder 2)", 2, 2));
     c.secondDeathLine.push_back(b.Text("lblTweedeOverl", "Tweede overlijden na", 3, 0));
     // The expectancy or the entered years, each with its text, on two lines.
     const auto line = [&](const char* boxName, QWidget* control, std::string_view text, int row) {
@@ -329,25 +331,31 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         p.Caption(caption);
         return p.row++;
     };
-    const int topUpMode = next("Afvullegaat LL optimalisatie");
-    const int topUp = next("Afvullegaat LL bedrag ");
+    // The rows of the surviving partner: shown only with a second parent (c.survivorRows).
+    const auto survivorRow = [&p, &c](std::string_view caption) {
+        c.survivorRows.push_back(p.Caption(caption));
+        return p.row++;
+    };
+    const int topUpMode = survivorRow("Afvullegaat LL optimalisatie");
+    const int topUp = survivorRow("Afvullegaat LL bedrag ");
     const int legacy = next("Legaat aan kleinkinderen");
     const int legacyAt = next("Legaat tlv  N(alatenschap) / K(inderen)");
-    const int fullOwnership = next("Percentage vol eigendom LL");
-    const int lift = next("Opheffen huw.voorwaarden (j/n)");
+    const int fullOwnership = survivorRow("Percentage vol eigendom LL");
+    const int lift = survivorRow("Opheffen huw.voorwaarden (j/n)");
     const int survivorShare = p.row++;
-    p.Caption2("Erfdeel LL", "(rest gelijk over kk)", survivorShare, TCaptionRole::Note);
+    c.survivorRows.push_back(p.Caption2("Erfdeel LL", "(rest gelijk over kk)", survivorShare, TCaptionRole::Note));
     const int childShare = p.row++;
     p.Caption2("OF", "Erfdeel per kind", childShare, TCaptionRole::Caption);
     const int optimise = next("Renteoptimalisatie tbv 1e + 2e overlijden (j/n)");
-    const int rate = next("Renteperc. vordering kinderen op LL");
-    const int rateKind = next("Enkelvoudig of samengesteld (s/e)");
-    const int pays = next("Betaalt LL belasting kinderen (j/n)");
+    const int rate = survivorRow("Renteperc. vordering kinderen op LL");
+    const int rateKind = survivorRow("Enkelvoudig of samengesteld (s/e)");
+    const int pays = survivorRow("Betaalt LL belasting kinderen (j/n)");
     const int results = p.row;
     p.row += 3;
     p.Caption("Erfbelasting per kind", results);
-    p.Caption("Erfbelasting LL", results + 1);
-    p.Caption("Totaal erfbelasting", results + 2);
+    c.survivorTaxCaption = p.Caption("Erfbelasting LL", results + 1);
+    c.totalTaxCaption = p.Caption("Totaal erfbelasting", results + 2);
+    c.firstDeathResultsRow = results;
     for (int j = 1; j <= 3; ++j) {
         const auto i = static_cast<std::size_t>(j - 1);
         c.clOvl1Oms[i] = p.Cell(name("clOvl1Oms", j), makeCalc(page, valTekst, 0, amountWidth() + 12), j, oms);
@@ -360,6 +368,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         c.ergOvl1AfvullegaatTv_[i] = p.Cell(name("ergOvl1AfvullegaatTv_", j), group, j, topUpMode);
         c.kgOvl1BedragAfvulLegaat[i] =
             p.Cell(name("kgOvl1BedragAfvulLegaat", j), makeGrid(page, {.type = valPosInt}), j, topUp);
+        c.survivorRows.insert(c.survivorRows.end(), {c.ergOvl1AfvullegaatTv_[i], c.kgOvl1BedragAfvulLegaat[i]});
         c.kgOvl1BedragLegaatKk[i] =
             p.Cell(name("kgOvl1BedragLegaatKk", j), makeGrid(page, {.type = valPosInt}), j, legacy);
         c.kgOvl1LegaatTlv[i] =
@@ -374,10 +383,10 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
             top[i]->setObjectName(QtFromCp1252(name(topStem, j)));
             bottom[i] = makeGrid(page, {.type = valPosInt, .maxKars = 4});
             bottom[i]->setObjectName(QtFromCp1252(name(bottomStem, j)));
-            p.Cell(name(box, j), pair(page, top[i], bottom[i], "/"), j, row);
+            return p.Cell(name(box, j), pair(page, top[i], bottom[i], "/"), j, row);
         };
-        fraction(c.kgOvl1TellerErfdeelLL, c.kgOvl1NoemerErfdeelLL, "kgOvl1TellerErfdeelLL", "kgOvl1NoemerErfdeelLL",
-                 "pnlErfdeelLL", survivorShare);
+        c.survivorRows.push_back(fraction(c.kgOvl1TellerErfdeelLL, c.kgOvl1NoemerErfdeelLL, "kgOvl1TellerErfdeelLL",
+                                          "kgOvl1NoemerErfdeelLL", "pnlErfdeelLL", survivorShare));
         fraction(c.kgOvl1TellerErfdeelKind, c.kgOvl1NoemerErfdeelKind, "kgOvl1TellerErfdeelKind",
                  "kgOvl1NoemerErfdeelKind", "pnlErfdeelKind", childShare);
         c.kgOvl1RenteOptim[i] =
@@ -391,6 +400,9 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         c.kgOvl1LLbetaaltErfbel[i] =
             p.Cell(name("kgOvl1LLbetaaltErfbel", j),
                    makeGrid(page, {.type = valTekst, .maxKars = 1, .allowed = "jnJNB"}), j, pays);
+        c.survivorRows.insert(c.survivorRows.end(),
+                              {c.kgOvl1PercVolEigLL[i], c.kgOvl1OpheffenHuwV[i], c.kgOvl1PercVordKkopLL[i],
+                               c.kgOvl1RenteSE[i], c.kgOvl1LLbetaaltErfbel[i]});
         c.kgOvl1Resultaten[i] =
             p.Cell(name("kgOvl1Resultaten", j),
                    makeGrid(page, {.type = valPosInt, .readOnly = true, .displayNul = true}, 3), j, results, 3);

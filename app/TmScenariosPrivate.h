@@ -31,7 +31,7 @@ struct TfScenarios::Private
     TKolomGrid* kgTweedeNa = nullptr;
     TKolomGrid* KGwettelijkeRente = nullptr;
     TKolomGrid* kgOprentP = nullptr;
-    std::vector<QWidget*> secondDeathLine; // shown with a second parent
+    std::vector<QWidget*> secondDeathLine; // who dies first and the second death: shown with a second parent
 
     // Page 1.
     TNewLabel* lblTitelVoorOvl1 = nullptr;
@@ -53,6 +53,10 @@ struct TfScenarios::Private
     Columns<TKolomGrid> kgOvl1OpheffenHuwV{}, kgOvl1TellerErfdeelLL{}, kgOvl1NoemerErfdeelLL{};
     Columns<TKolomGrid> kgOvl1TellerErfdeelKind{}, kgOvl1NoemerErfdeelKind{}, kgOvl1RenteOptim{};
     Columns<TKolomGrid> kgOvl1PercVordKkopLL{}, kgOvl1RenteSE{}, kgOvl1LLbetaaltErfbel{}, kgOvl1Resultaten{};
+    std::vector<QWidget*> survivorRows; // captions and cells of the surviving partner's rows
+    QWidget* survivorTaxCaption = nullptr; // "Erfbelasting LL"
+    QWidget* totalTaxCaption = nullptr;
+    int firstDeathResultsRow = 0; // the layout row of "Erfbelasting per kind"
 
     // Page 3.
     TNewLabel* lbTitelVoorOvl2 = nullptr;

@@ -66,6 +66,7 @@ public:
     void BouwVyn() override;
     [[nodiscard]] std::string GetProductKeywords() const override;
     void VulCaption() override;
+    void ResetAlles() override;
     [[nodiscard]] std::string DocumentFileError(const std::string& file) override;
     void Recalculate() override;
     bool StartSubForm(const std::string& name, const std::string& pageName, int nr) override;

@@ -7,6 +7,7 @@
 #include "app/TmTestament.h"
 #include "app/VynUpdate.h"
 #include "app/charts/ChartEntryPoints.h"
+#include "app/tools/ToolDialog.h"
 #include "base/EditionTexts.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -162,7 +163,7 @@ std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string&
                                          (error ? ": " + error.message() : std::string()));
         }
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("GetOpslaggebied: ") + e.what(), false);
+        ShowErrorMessageFrom("GetOpslaggebied", std::string("De opslagmap kan niet worden ingesteld:\r\n") + e.what());
     }
     return result;
 }
@@ -238,6 +239,13 @@ void TfTmMain::VulCaption()
     const std::string document = CurrentDocument().empty() ? std::string("(naamloos)") : CurrentDocument();
     setWindowTitle(QtFromCp1252("Paldrim Desktop Quilvaart 2022 " + ::VersionText() + "   " +
                                 Str40[str40::NaamOuder1].str() + "   " + document));
+}
+
+void TfTmMain::ResetAlles()
+{
+    TVynHoofdForm::ResetAlles();
+    // The tools' figures belong to the case that goes: the next starts them as the program's start does.
+    ResetToolValues();
 }
 
 void TfTmMain::WijzigBestandsMenu()
@@ -318,7 +326,17 @@ void TfTmMain::OpenCaseFile(const std::string& file)
     updateSaveItem();
 }
 
-void TfTmMain::GotoPagePath(const std::string& path) { GotoTocPath(path.empty() ? kDefaultPagePath : path); }
+void TfTmMain::GotoPagePath(const std::string& path)
+{
+    // A bookmark to a page that does not belong to the open case: the user hears why it is not shown, as with a
+    // search hit, and stays where he is.
+    if (!path.empty())
+        if (const std::string reason = UnavailablePageReason(path); !reason.empty()) {
+            ShowMessageBox(reason, TMsgDlgType::mtInformation, mbOK, 0);
+            return;
+        }
+    GotoTocPath(path.empty() ? kDefaultPagePath : path);
+}
 
 void TfTmMain::gotoFirstPageOfDocument()
 {

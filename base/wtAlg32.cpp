@@ -195,6 +195,23 @@ int ShowErrorMessage(std::string_view message, bool logOnly)
     return ErrorMessage(message, TMsgDlgType::mtError, mbOK, logOnly, 0);
 }
 
+int ShowErrorMessageFrom(std::string_view where, std::string_view message)
+{
+    const std::string failure = AppendToErrorLog(std::string(where) + ": " + std::string(message));
+    if (!failure.empty()) {
+        showLogFailure(message, failure, 0);
+        return 1;
+    }
+    try {
+        return ShowMessageBox(message, TMsgDlgType::mtError, mbOK, 0);
+    } catch (const std::exception& e) {
+        showLogFailure(message, e.what(), 0);
+    } catch (...) {
+        showLogFailure(message, "onbekende fout", 0);
+    }
+    return 1;
+}
+
 std::string NormalizeModuleVersion(std::string_view version)
 {
     if (version.size() <= 1)

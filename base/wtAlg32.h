@@ -73,6 +73,9 @@ int ErrorMessage(std::string_view message, TMsgDlgType dlgType, TMsgDlgButtons b
 
 // ErrorMessage with an error box, OK and help context 0.
 int ShowErrorMessage(std::string_view message, bool logOnly);
+// An error box with the message alone (the adviser's words); the error log also keeps where it happened ("<where>:
+// <message>"), the routine's name a user has no use for.
+int ShowErrorMessageFrom(std::string_view where, std::string_view message);
 
 // The version text without its first character when that is "9" and the second is not ".".
 [[nodiscard]] std::string NormalizeModuleVersion(std::string_view version);

@@ -126,7 +126,7 @@ std::string dateDigits(std::string_view text, TvalType type)
 
 void reportConversionError(std::string_view filtered)
 {
-    ShowErrorMessage("Conversiefout in StringToType: " + std::string(filtered), false);
+    ShowErrorMessageFrom("StringToType", "De waarde \"" + std::string(filtered) + "\" is geen geldig getal.");
 }
 
 } // namespace

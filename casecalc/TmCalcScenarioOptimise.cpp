@@ -19,15 +19,15 @@ using namespace scenario_detail;
 
 [[noreturn]] void CaseCalc::SearchDoesNotEnd(int s, std::string_view what)
 {
-    throw CalcError("Fout in " + std::string(what) + ": de zoektocht van scenario " + std::to_string(s) +
-                    " eindigt niet binnen " + std::to_string(ScenarioSearchLimit()) + " stappen.");
+    throw CalcError("De berekening van " + std::string(what) + " van scenario " + std::to_string(s) +
+                    " komt niet binnen " + std::to_string(ScenarioSearchLimit()) + " stappen tot een uitkomst.");
 }
 
 void CaseCalc::CountStep(int s, int& steps)
 {
     ++context.counters.topUpSteps;
     if (++steps > ScenarioSearchLimit())
-        SearchDoesNotEnd(s, "OptimiseTopUpLegacy");
+        SearchDoesNotEnd(s, "het afvullegaat");
 }
 
 // What a top-up can still take before the children's part is used up: the inheritance less the survivor's

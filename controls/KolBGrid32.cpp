@@ -235,7 +235,8 @@ TColor TVynCustomGrid::ColumnColor(int column) const
 {
     if (column < FixedCols())
         return m_fixedColor;
-    if (!Actief())
+    // A grid that takes no input (inactive or disabled, itself or through its parent) never looks open.
+    if (!Actief() || !isEnabled())
         return m_readOnlyColor;
     return IsColumnReadOnly(column) ? m_readOnlyColor : CellColor();
 }
@@ -315,6 +316,12 @@ void TVynCustomGrid::SetFocusGrid()
 void TVynCustomGrid::GotoCellData(int column, int dataRow)
 {
     SendVynMessage(this, UM_GOTOCELL, m_gridIndex, (column & 255) + 256 * (dataRow & 255));
+}
+
+bool TVynCustomGrid::holdsWindowFocus() const
+{
+    const QWidget* focus = window()->focusWidget();
+    return !window()->isActiveWindow() && focus != nullptr && (focus == this || (m_editor && focus == m_editor.data()));
 }
 
 bool TVynCustomGrid::HasGridFocus() const
@@ -574,7 +581,10 @@ void TVynCustomGrid::hideEvent(QHideEvent* event)
 void TVynCustomGrid::focusInEvent(QFocusEvent* event)
 {
     if (GridReadOnly() || !Actief()) {
-        PostVynMessage(window(), WM_NEXTDLGCTL, FocusDirection == kFocusBackward ? 1 : 0, 0);
+        // Tab passes a grid that takes no input; a click on it keeps the focus there, where typing does nothing,
+        // instead of handing it (and the typing that follows) to the next field.
+        if (event->reason() != Qt::MouseFocusReason)
+            PostVynMessage(window(), WM_NEXTDLGCTL, FocusDirection == kFocusBackward ? 1 : 0, 0);
         return;
     }
     QAbstractScrollArea::focusInEvent(event);
@@ -680,7 +690,9 @@ void TVynCustomGrid::mousePressEventGuarded(QMouseEvent* event)
     HideEditor();
     if (CanEnterGrid())
         setFocus(Qt::MouseFocusReason);
-    if (!HasGridFocus())
+    // A click in a window whose activation is still on its way back (a message box has just closed) picks its cell
+    // all the same: the focus follows when the window is active, and the typing goes where the user clicked.
+    if (!HasGridFocus() && !holdsWindowFocus())
         return;
     m_lastMouse = {x, y};
     bool columns = false;

@@ -228,6 +228,8 @@ private:
 
     void keyPressEventGuarded(QKeyEvent* event);
     void mousePressEventGuarded(QMouseEvent* event);
+    // Whether this grid (or its cell editor) is the focus its window gives back when it is active again.
+    [[nodiscard]] bool holdsWindowFocus() const;
     void mouseReleaseEventGuarded(QMouseEvent* event);
     void wheelEventGuarded(QWheelEvent* event);
     void syncScrollBars();

@@ -159,7 +159,7 @@ void TDirDlg::SetDirectory(const std::string& path)
             }
         }
     } catch (const std::exception& e) {
-        ShowMessageBox(std::string("SetDirectory: ") + e.what(), TMsgDlgType::mtError, mbOK, 0);
+        ShowErrorMessageFrom("SetDirectory", std::string("Deze map kan niet worden gekozen:\r\n") + e.what());
     }
     m_updating = false;
 }

@@ -154,7 +154,7 @@ int CalcFontSize(int size, const std::string& fontName)
             --candidate;
         return candidate;
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("CalcFontSize: ") + e.what(), false);
+        ShowErrorMessageFrom("CalcFontSize", std::string("De lettergrootte kan niet worden bepaald:\r\n") + e.what());
         return size;
     }
 }

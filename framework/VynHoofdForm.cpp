@@ -134,6 +134,11 @@ protected:
         if (insideFocusedGrid(widget))
             return false;
         RunGuarded("TVynHoofdForm.ParentNotify", [this] { m_main.LeftClickInWindow(); });
+        // A control that takes no input does not take the focus either: the typing that follows the click must
+        // not go unseen into the control the user just left.
+        if (!widget->isEnabled())
+            if (QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->window() == &m_main)
+                focus->clearFocus();
         return false;
     }
 

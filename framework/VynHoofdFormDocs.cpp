@@ -161,7 +161,8 @@ void TVynHoofdForm::ResetAlles()
             IniBestand().WriteInteger(Section(), "Huidig_DocumentID", 0);
         }
     } catch (const std::exception& e) {
-        ShowErrorMessage(std::string("ResetAlles - Fout bij bijwerken inibestand\r\n") + e.what(), false);
+        ShowErrorMessageFrom("ResetAlles",
+                             std::string("Fout bij bijwerken van het instellingenbestand:\r\n") + e.what());
     }
     // The marks of the previous document must not stay on the contents of the next.
     m_tocWarnings.PersistentWarnings.ClearAll();

@@ -93,11 +93,11 @@ void TVynHoofdForm::CreateIniBestanden()
     DirDlgSettings = m_ini.get();
     InitIniConst();
     if (ProgramName.empty())
-        ShowMessageBox("De variabele Toepassing heeft geen waarde gekregen in InitIniConst", TMsgDlgType::mtError, mbOK,
-                       0);
+        ShowErrorMessageFrom("InitIniConst", "De instellingen van het programma zijn onvolledig: de naam van het "
+                                             "programma ontbreekt.");
     if (m_ini->pc_Versienummer.empty())
-        ShowMessageBox("De variabele Inibestand.pc_Versienummer heeft geen waarde gekregen in InitIniConst",
-                       TMsgDlgType::mtError, mbOK, 0);
+        ShowErrorMessageFrom("InitIniConst", "De instellingen van het programma zijn onvolledig: het versienummer "
+                                             "ontbreekt.");
     TraceOn = m_ini->ReadBool(m_ini->Toepassing, "LogTime", false);
     AfterIniCreated();
 }

@@ -1,6 +1,7 @@
 #include "gui/StrTypesPrint.h"
 
 #include "base/MessageBox.h"
+#include "base/wtAlg32.h"
 #include "gui/wtAlgAllDraw.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
@@ -17,7 +18,7 @@ namespace {
 
 bool fail(const std::string& reason)
 {
-    ShowMessageBox("StrTypes.PrintStrings()\r\n" + reason, TMsgDlgType::mtError, mbOK, 0);
+    ShowErrorMessageFrom("StrTypes.PrintStrings", "De teksten kunnen niet worden afgedrukt:\r\n" + reason);
     return false;
 }
 

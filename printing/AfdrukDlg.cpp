@@ -4,6 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/Shell.h"
+#include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
 #include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
@@ -35,8 +36,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 std::array<std::uint8_t, 12> SelectedSections{};
@@ -45,6 +48,37 @@ std::int32_t CurrentSection = 1;
 namespace {
 
 QString Q(const std::string& cp1252) { return QtFromCp1252(cp1252); }
+
+// While it lives, the error boxes of a run of several files are held back (each text once), so that the run can
+// say in one message what was not written; questions still reach the user. Boxes may come from the painting thread.
+class HeldErrorBoxes
+{
+public:
+    HeldErrorBoxes()
+        : m_previous(SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+              if (request.type != TMsgDlgType::mtError ||
+                  (request.buttons & ~static_cast<TMsgDlgButtons>(mbHelp)) != mbOK)
+                  return m_previous ? m_previous(request) : DefaultModalResult(request.buttons);
+              const std::lock_guard lock(m_mutex);
+              if (std::find(m_texts.begin(), m_texts.end(), request.text) == m_texts.end())
+                  m_texts.push_back(request.text);
+              return mrOk;
+          }))
+    {}
+    ~HeldErrorBoxes() { SetMessageBoxHandler(m_previous); }
+    HeldErrorBoxes(const HeldErrorBoxes&) = delete;
+    HeldErrorBoxes& operator=(const HeldErrorBoxes&) = delete;
+    [[nodiscard]] std::vector<std::string> Texts()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_texts;
+    MessageBoxHandler m_previous;
+};
 
 struct SectionNames
 {
@@ -110,6 +144,16 @@ std::string SectionRtfTitle(int section)
 {
     return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].rtfTitle : "";
 }
+
+namespace {
+
+// A section's file: "<case> WetVerdel.pdf"; an unnamed case's file name starts with the section, not a blank.
+std::string sectionFile(const std::string& folder, const std::string& caseName, const std::string& ending)
+{
+    return folder + (caseName.empty() ? TrimLeftSpaces(ending) : caseName + ending);
+}
+
+} // namespace
 
 TRTFEdit* TAfdrukEditor::Get()
 {
@@ -425,9 +469,12 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     std::optional<TPdfBatch> batch;
     std::vector<PendingPdf> pending;
     std::set<int> kept;
+    std::optional<HeldErrorBoxes> held;
+    m_notWritten.clear();
     if (pdf) {
         kept = PdfsKept(folder);
         batch.emplace();
+        held.emplace();
     }
     for (int s = 1; s <= 11; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
@@ -435,8 +482,12 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         nothingSelected = false;
         ClearPendingLines();
         if (pdf) {
-            if (kept.count(s) != 0 || !MakePdfSection(s, folder, pending))
+            if (kept.count(s) != 0) {
                 allMade = false;
+            } else if (!MakePdfSection(s, folder, pending)) {
+                allMade = false;
+                m_notWritten.push_back(sectionFile(folder, Context.CaseName, SectionPdfEnding(s)));
+            }
             continue;
         }
         if (!MakeRtfSection(s, folder, tempFile))
@@ -445,6 +496,24 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     if (batch && !FinishPdfSections(pending, batch->Finish()))
         allMade = false;
     batch.reset();
+    if (held) {
+        // One message for the run: which files were not written and why (the first reason; the same folder or
+        // disk gives every file the same one).
+        const std::vector<std::string> reasons = held->Texts();
+        held.reset();
+        if (!reasons.empty()) {
+            std::string names;
+            for (const std::string& name : m_notWritten)
+                names += name + "\r\n";
+            const bool saysItAll = reasons.size() == 1 && m_notWritten.size() <= 1;
+            ShowMessageBox(names.empty() || saysItAll
+                               ? reasons.front()
+                               : (m_notWritten.size() == 1 ? "Dit Pdf-bestand is niet aangemaakt:\r\n"
+                                                           : "Deze Pdf-bestanden zijn niet aangemaakt:\r\n") +
+                                     names + "\r\n" + reasons.front(),
+                           TMsgDlgType::mtError, mbOK, 0);
+        }
+    }
     if (nothingSelected) {
         ShowMessageBox("Er is niets geselecteerd om te printen", TMsgDlgType::mtWarning, mbOK, 0);
         return false;
@@ -480,7 +549,7 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder) const
     std::vector<int> existing;
     std::string names;
     for (int s = 1; s <= 11; ++s) {
-        const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
+        const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
         // A write-protected file gets its own message when its section comes.
         if (m_boxes[static_cast<std::size_t>(s)]->isChecked() && FileExists(target) && !IsReadOnlyFile(target)) {
             existing.push_back(s);
@@ -501,7 +570,7 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder) const
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
     TPrintEngine& engine = PrintEngine();
-    const std::string target = folder + Context.CaseName + SectionPdfEnding(s);
+    const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
     if (FileExists(target) && IsReadOnlyFile(target)) {
         ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
@@ -531,6 +600,7 @@ bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const
         if (!ok) {
             RemoveFile(file.side);
             allMade = false;
+            m_notWritten.push_back(file.target);
         }
     }
     return allMade;
@@ -541,6 +611,7 @@ bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::str
     TPrintEngine& engine = PrintEngine();
     engine.PrintOutputKind = OutputRtf;
     engine.OutputFileName = tempFile;
+    engine.ReportFileName = sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf");
     RemoveFile(tempFile);
     const bool made = RunSection(s);
     QCoreApplication::processEvents();
@@ -553,7 +624,7 @@ bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::str
     TRtfFileInfo* doc = editor->NewDocument();
     doc->Title = SectionRtfTitle(s);
     doc->HeaderOnAllPages = true;
-    doc->FilePath = folder + Context.CaseName + " " + doc->Title + ".rtf";
+    doc->FilePath = sectionFile(folder, Context.CaseName, " " + doc->Title + ".rtf");
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -124,6 +124,8 @@ private:
     [[nodiscard]] std::set<int> PdfsKept(const std::string& folder) const;
     bool MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending);
     bool FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made);
+    // The PDF files of the run that were not written.
+    std::vector<std::string> m_notWritten;
     bool MakeRtfSection(int s, const std::string& folder, const std::string& tempFile);
     bool SaveForExternalEditor();
 

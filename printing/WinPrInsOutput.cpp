@@ -111,7 +111,7 @@ public:
     void RenderLine(const std::string& line) override
     {
         if (!m_painter.isActive())
-            throw std::runtime_error("PrintText: not Assigned(OutputCanvas)");
+            throw std::runtime_error("Er is geen afdruk geopend om deze regel op te zetten.");
         if (m_newPageDue)
             StartNewPage();
         struct Walker final : LineWalker
@@ -515,6 +515,8 @@ public:
         if (FileExists(path) && !MayOverwrite("Het " + description + " is al aanwezig: " + "\r\n" +
                                               ExtractNamePart(path) + "\r\n" + "Wilt u dit bestand overschrijven? "))
             return false;
+        // A failure names the report the user asked for, not the scratch file it is written through.
+        const std::string shown = engine.ReportFileName.empty() ? path : engine.ReportFileName;
         try {
             m_file = std::make_unique<QSaveFile>(QtPathFromCp1252(path));
             if (path.empty() || !m_file->open(QIODevice::WriteOnly))
@@ -535,7 +537,7 @@ public:
             });
             return true;
         } catch (const std::exception& e) {
-            ShowErrorMessage("Fout bij openen " + description + "\r\n" + path + "\r\n" + e.what(), false);
+            ShowErrorMessage("Fout bij openen " + description + "\r\n" + shown + "\r\n" + e.what(), false);
             m_file.reset();
             return false;
         }
@@ -563,9 +565,11 @@ public:
             return false;
         const bool committed = m_file->commit();
         if (!committed)
-            ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_engine->OutputFileName + "\r\n" +
-                                 Cp1252FromQt(m_file->errorString()),
-                             false);
+            ShowErrorMessage(
+                "Bestand niet aangemaakt: \r\n" +
+                    (m_engine->ReportFileName.empty() ? m_engine->OutputFileName : m_engine->ReportFileName) + "\r\n" +
+                    Cp1252FromQt(m_file->errorString()),
+                false);
         m_file.reset();
         return committed;
     }
@@ -609,12 +613,12 @@ TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
         try {
             const int res = printer->resolution();
             if (res < 72 || res > 10000)
-                throw std::runtime_error("PrinterYResolutie: " + std::to_string(res));
+                throw std::runtime_error("de printer geeft een resolutie van " + std::to_string(res) + " dpi");
             const QRect paint = printer->pageLayout().paintRectPixels(res);
             if (paint.left() < 0)
-                throw std::runtime_error("PrinterXmarge: " + std::to_string(paint.left()));
+                throw std::runtime_error("de printer geeft een linkermarge van " + std::to_string(paint.left()));
             if (paint.top() < 0)
-                throw std::runtime_error("PrinterYmarge: " + std::to_string(paint.top()));
+                throw std::runtime_error("de printer geeft een bovenmarge van " + std::to_string(paint.top()));
             m.resX = m.resY = res;
             m.offsetX = paint.left();
             m.offsetY = paint.top();
@@ -856,7 +860,7 @@ public:
     void RenderLine(const std::string& line) override
     {
         if (!m_job)
-            throw std::runtime_error("PrintText: not Assigned(OutputCanvas)");
+            throw std::runtime_error("Er is geen afdruk geopend om deze regel op te zetten.");
         TPdfBatch::Job::Step step;
         step.line = line;
         m_job->steps.push_back(std::move(step));

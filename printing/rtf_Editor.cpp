@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -670,6 +671,22 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
         if (editor == CurrentEditor())
             RTFXYPosChanged();
     });
+    // The size box shows the size of what is typed at the cursor: a paragraph without a size of its own (below a
+    // report) types in the document's default size, and the box says so.
+    connect(editor, &QTextEdit::currentCharFormatChanged, this, [this, editor](const QTextCharFormat& format) {
+        if (editor != CurrentEditor())
+            return;
+        auto* sizeBox = findChild<QComboBox*>(QStringLiteral("FontSizeSelection"));
+        if (sizeBox == nullptr)
+            return;
+        const double points =
+            format.fontPointSize() > 0 ? format.fontPointSize() : editor->document()->defaultFont().pointSizeF();
+        const QString text = QString::number(points);
+        const QSignalBlocker block(sizeBox);
+        if (sizeBox->findText(text) < 0)
+            sizeBox->addItem(text);
+        sizeBox->setCurrentText(text);
+    });
     m_stack->addWidget(editor);
     document.Editor = editor;
     m_switching = true;
@@ -904,6 +921,9 @@ void TRTFEdit::UpdateReadOnlyState(int tabIndex)
             doc.Editor->setReadOnly(m_readOnly->isChecked());
         setWindowTitle(Q("Editor: " + name));
     }
+    // Reading, the keys still move the cursor (Ctrl+End, Page Down), so the status bar follows where one reads.
+    if (doc.Editor && doc.Editor->isReadOnly())
+        doc.Editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_toolBar2->setEnabled(!m_readOnly->isChecked());
 }
 

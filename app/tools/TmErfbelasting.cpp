@@ -141,7 +141,11 @@ void TfErfbelasting::CalcPagina()
 {
     TToolDialog::CalcPagina();
     TErfbelastingTool& v = ErfbelastingTool;
+    // Every figure beside the input is of this input: without a calculation none is left from an earlier one.
     v.TariefgroepTekst.clear();
+    v.Tariefgroep = 0;
+    v.Vrijstelling = 0;
+    v.BelastbareVerkrijging = 0;
     v.BelastingSchijf1 = 0;
     v.BelastingSchijf2 = 0;
     v.BelastingTotaal = 0;

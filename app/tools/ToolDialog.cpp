@@ -1,5 +1,10 @@
 #include "app/tools/ToolDialog.h"
 
+#include "app/tools/TmErfbelasting.h"
+#include "app/tools/TmKapitaliseren.h"
+#include "app/tools/TmRente.h"
+#include "casecalc/ZulKap.h"
+
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
@@ -8,6 +13,15 @@
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
+
+void ResetToolValues()
+{
+    TfRenteEnkelvSameng::Waarden() = TRenteWaarden{};
+    ClearKapWaarden();
+    KapDatumBerekening.clear();
+    KapGeboortedatum.clear();
+    ErfbelastingTool = TErfbelastingTool{};
+}
 
 bool ToolColours(char letter, QColor& dialog, QColor& panel)
 {

@@ -10,6 +10,10 @@ class QWidget;
 // for a letter without colours (the designed ones stay). "S" is the system's window and desktop colours.
 [[nodiscard]] bool ToolColours(char letter, QColor& dialog, QColor& panel);
 
+// Puts the values of every calculation tool back to what a start of the program shows: a new or opened case
+// starts the tools afresh (within one case they keep their values between uses).
+void ResetToolValues();
+
 // The base of the calculation tools. A tool never leaves the case marked modified: the flag found when it is
 // shown is put back when it hides, before the main window refreshes its page.
 class TToolDialog : public TVynDlgForm

@@ -309,3 +309,116 @@ TEST_F(WithoutPartnerTest, TheScenarioResultsShowNoSurvivorAndNoSecondDeath)
     }
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
+
+namespace {
+
+// The first visible caption of the window with this text.
+QWidget* captionWith(QWidget* window, const std::string& text)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (const auto* styled = dynamic_cast<const TNewLabel*>(w); styled != nullptr && styled->Caption() == text)
+            return w;
+        if (const auto* plain = qobject_cast<const QLabel*>(w); plain != nullptr && Cp1252FromQt(plain->text()) == text)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A field that takes no input looks closed, and a click on it leaves the typing that follows out of the field the
+// user left. Without a partner the survivor's rows of the first death are not there at all.
+TEST_F(WithoutPartnerTest, AClickOnAFieldThatTakesNoInputSendsNoTypingElsewhere)
+{
+    Start();
+    OpenWidower(true);
+    // Jan's wife Els, and a second scenario without a testament: its survivor's fields take no input.
+    Str40[str40::NaamOuder2] = "Els";
+    Str40[str40::GebDatumOuder2] = "03031955";
+    Str40[str40::GeslachtOuder2] = "v";
+    Scenarios[2].Omschrijving = "Geen";
+    Scenarios[2].TestamentLetter = "Z";
+    SaveCase(CaseFile() + "Paar", "");
+    Reopen(CaseFile() + "Paar");
+    ShowPage("Scenarios/Eerste ovl");
+    TKolomGrid* legacy = Grid("kgOvl1BedragLegaatKk2");
+    TKolomGrid* topUp = Grid("kgOvl1BedragAfvulLegaat2");
+    ASSERT_NE(legacy, nullptr);
+    ASSERT_NE(topUp, nullptr);
+    ASSERT_TRUE(topUp->isVisible());
+    ASSERT_FALSE(topUp->isEnabled());
+    const auto background = [](TKolomGrid* grid) {
+        return grid->viewport()->grab().toImage().pixelColor(grid->viewport()->width() / 4,
+                                                             grid->viewport()->height() / 2);
+    };
+    EXPECT_NE(background(topUp), background(legacy)) << "the closed field is drawn as an open one";
+
+    ClickCell(legacy, 0, 0);
+    Type(QStringLiteral("111"));
+    ClickCell(topUp, 0, 0);
+    Type(QStringLiteral("222"));
+    // A figure the program computes takes no typing either, nor passes it on to the next field.
+    ClickCell(Grid("kgOvl1Resultaten2"), 0, 0);
+    Type(QStringLiteral("333"));
+    ClickCell(Grid("kgOvl1BedragLegaatKk1"), 0, 0);
+    EXPECT_EQ(Scenarios[2].LegaatKleinkinderenOvl1.get(), 111);
+    EXPECT_EQ(Scenarios[3].LegaatKleinkinderenOvl1.get(), 0);
+    EXPECT_EQ(Scenarios[2].AfvullegaatBedrag.get(), 0);
+    EXPECT_EQ(Scenarios[1].LegaatKleinkinderenOvl1.get(), 0);
+
+    // The widower: no survivor's row, nor the survivor's tax; the rows for the children stay.
+    Reopen(docs() + "Weduwnaar");
+    ShowPage("Scenarios/Eerste ovl");
+    for (const char* name :
+         {"ergOvl1AfvullegaatTv_2", "kgOvl1BedragAfvulLegaat2", "kgOvl1PercVolEigLL2", "pnlErfdeelLL2",
+          "kgOvl1OpheffenHuwV1", "kgOvl1PercVordKkopLL3", "kgOvl1RenteSE2", "kgOvl1LLbetaaltErfbel2"})
+        EXPECT_FALSE(Visible(name)) << name;
+    for (const char* caption : {"Afvullegaat LL optimalisatie", "Afvullegaat LL bedrag ", "Erfbelasting LL",
+                                "Betaalt LL belasting kinderen (j/n)"}) {
+        QWidget* label = captionWith(Grid("kgOvl1Resultaten1")->parentWidget(), caption);
+        ASSERT_NE(label, nullptr) << caption;
+        EXPECT_FALSE(label->isVisible()) << caption;
+    }
+    for (const char* name : {"kgOvl1BedragLegaatKk2", "kgOvl1LegaatTlv2", "pnlErfdeelKind2", "kgOvl1Resultaten2"})
+        EXPECT_TRUE(Visible(name)) << name;
+    // Nor does the start page ask which parent dies first "op papier".
+    ShowPage("Scenarios/Start");
+    ASSERT_EQ(Shown(), "Scenarios/Start");
+    for (const char* caption : {"Welke ouder overlijdt \"op papier\" als eerste?", "(1 = ouder 1   /   2 = ouder 2)"}) {
+        QWidget* label = captionWith(Control<QWidget>("lblUitgangssituatie")->parentWidget(), caption);
+        ASSERT_NE(label, nullptr) << caption;
+        EXPECT_FALSE(label->isVisible()) << caption;
+    }
+    EXPECT_TRUE(Visible("lblUitgangssituatie"));
+    ShowPage("Scenarios/Eerste ovl");
+    QWidget* total = captionWith(Grid("kgOvl1Resultaten1")->parentWidget(), "Totaal erfbelasting");
+    ASSERT_NE(total, nullptr);
+    TKolomGrid* results = Grid("kgOvl1Resultaten1");
+    // "Totaal erfbelasting" stands beside its figure, the second row of the grid.
+    const TGridRectPx row = results->CellRect(0, 2 + results->FixedRows());
+    const int rowMiddle = results->viewport()->mapTo(&Main(), QPoint(0, row.Top + row.Height / 2)).y();
+    const QRect caption(total->mapTo(&Main(), QPoint(0, 0)), total->size());
+    EXPECT_TRUE(rowMiddle >= caption.top() - 4 && rowMiddle <= caption.bottom() + 4)
+        << rowMiddle << " against " << caption.top() << "-" << caption.bottom();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+// A bookmark to a page that needs a partner, in a case without one: the user reads why, and stays where he is.
+TEST_F(WithoutPartnerTest, ABookmarkToAPageThatNeedsAPartnerSaysWhy)
+{
+    Start();
+    OpenWidower(true);
+    ShowPage("Scenarios/Eerste ovl");
+    ASSERT_EQ(boxes.Count(), 0);
+    Main().GotoPagePath("\\Scenarios\\Tweede overlijden");
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "De pagina \"Tweede overlijden\" hoort alleen bij een dossier met twee ouders. "
+                                 "Vul bij Personalia de geboortedatum van ouder 2 in om deze pagina te zien.");
+    EXPECT_EQ(Shown(), "Scenarios/Eerste ovl");
+    // A page of the case is reached without a word.
+    Main().GotoPagePath("\\Scenarios\\Resultaten");
+    apptest::settle();
+    EXPECT_EQ(Shown(), "Scenarios/Resultaten");
+    EXPECT_EQ(boxes.Count(), 1);
+}

@@ -470,8 +470,7 @@ TEST_F(ScenarioTest, SearchLimitRaisesTheCalculationErrorAndKeepsTheRecords)
     const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
     ScopedScenarioSearchLimit limit(2);
     const std::string message = messageOf<CalcError>([] { CalcScenarios(); });
-    EXPECT_THAT(message, HasSubstr("OptimiseTopUpLegacy"));
-    EXPECT_THAT(message, HasSubstr("scenario 1"));
+    EXPECT_EQ(message, "De berekening van het afvullegaat van scenario 1 komt niet binnen 2 stappen tot een uitkomst.");
     EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
 }
 

@@ -55,7 +55,7 @@ TEST(PrintStrings, FailureShowsAnErrorBox)
     FakeMessageBox boxes;
     EXPECT_FALSE(PrintStrings({"x"}, printer));
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_THAT(boxes.Last().text, HasSubstr("StrTypes.PrintStrings()\r\n"));
+    EXPECT_THAT(boxes.Last().text, HasSubstr("De teksten kunnen niet worden afgedrukt:\r\n"));
     EXPECT_EQ(boxes.Last().type, TMsgDlgType::mtError);
     EXPECT_EQ(boxes.Last().buttons, static_cast<TMsgDlgButtons>(mbOK));
 }

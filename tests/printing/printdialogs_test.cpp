@@ -1060,3 +1060,31 @@ TEST_F(PrintDialogTest, APreviewReleasedWhileItsFirstPageIsDrawnEndsItsRun)
 }
 
 } // namespace
+
+// A case without a name writes its PDFs under the section's name alone, without a leading blank.
+TEST_F(PrintDialogTest, AnUnnamedCaseWritesItsPdfsWithoutALeadingBlank)
+{
+    Dialog().Context = {texts, "", ""};
+    Tick({1});
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    EXPECT_TRUE(fs::exists(fs::path(texts) / "WetVerdel.pdf"));
+    EXPECT_FALSE(fs::exists(fs::path(texts) / " WetVerdel.pdf"));
+}
+
+// A run of every section into a folder that cannot be written says once what was not written, and why.
+TEST_F(PrintDialogTest, APdfRunIntoAFolderThatCannotBeWrittenSaysSoOnce)
+{
+    const fs::path blocked = dir.path() / "geen map";
+    std::ofstream(blocked) << "een bestand, geen map";
+    const std::string folder = blocked.string() + "/";
+    Dialog().Context = {folder, "Jansen", ""};
+    for (int s = 1; s <= 11; ++s)
+        Tick({s});
+    EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().back();
+    const std::string text = boxes.Last().text;
+    EXPECT_EQ(boxes.Last().type, TMsgDlgType::mtError);
+    EXPECT_EQ(text.rfind("Deze Pdf-bestanden zijn niet aangemaakt:\r\n", 0), 0u) << text;
+    for (const char* name : {"Jansen WetVerdel.pdf", "Jansen Samenvatting.pdf"})
+        EXPECT_NE(text.find(folder + name), std::string::npos) << name << " in " << text;
+}

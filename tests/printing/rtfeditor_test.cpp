@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -829,3 +831,60 @@ TEST_F(RtfEditorTest, TypingRightAfterOpeningKeepsEveryParagraphOnTheScreen)
 }
 
 } // namespace
+
+// Reading a report (the editor opens it read-only), Page Down and Ctrl+End move the cursor, not only the view, so
+// the status bar shows the line one reads.
+TEST_F(RtfEditorTest, ReadingThePagingKeysMoveTheCursorAndTheStatusBarFollows)
+{
+    std::string body;
+    for (int i = 1; i <= 200; ++i)
+        body += "Regel " + std::to_string(i) + "\\par ";
+    AddReport("Lang", body);
+    editor->show();
+    QTextEdit* edit = editor->CurrentEditor();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isReadOnly());
+    edit->setFocus();
+    auto* line = editor->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    ASSERT_NE(line, nullptr);
+    const int start = edit->textCursor().blockNumber();
+    QTest::keyClick(edit, Qt::Key_PageDown);
+    EXPECT_GT(edit->textCursor().blockNumber(), start);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    const int last = edit->document()->blockCount() - 1;
+    EXPECT_GE(edit->textCursor().blockNumber(), last - 1);
+    EXPECT_EQ(line->text(), QStringLiteral("Reg:%1").arg(edit->textCursor().blockNumber() + 1));
+    EXPECT_TRUE(edit->isReadOnly());
+}
+
+// Below a report, a new paragraph types in the size the size box shows.
+TEST_F(RtfEditorTest, TextTypedBelowAReportHasTheSizeTheSizeBoxShows)
+{
+    AddReport("Kort", "\\pard\\plain {\\fs16 Regel een}\\par {\\fs16 Regel twee}\\par \\pard\\plain \\par ");
+    editor->show();
+    ClickReadOnly();
+    QTextEdit* edit = editor->CurrentEditor();
+    ASSERT_FALSE(edit->isReadOnly());
+    auto* sizeBox = editor->findChild<QComboBox*>(QStringLiteral("FontSizeSelection"));
+    ASSERT_NE(sizeBox, nullptr);
+    edit->setFocus();
+    for (const auto& [name, move] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"after the report's text",
+              [&] {
+                  QTextCursor cursor(edit->document()->findBlockByNumber(1));
+                  cursor.movePosition(QTextCursor::EndOfBlock);
+                  edit->setTextCursor(cursor);
+              }},
+             {"below the report", [&] { QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier); }},
+         }) {
+        SCOPED_TRACE(name);
+        move();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("nieuw"));
+        QTextCursor typed = edit->textCursor();
+        typed.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, 1);
+        const double size = typed.charFormat().fontPointSize() > 0 ? typed.charFormat().fontPointSize()
+                                                                   : edit->document()->defaultFont().pointSizeF();
+        EXPECT_EQ(sizeBox->currentText(), QString::number(size));
+    }
+}

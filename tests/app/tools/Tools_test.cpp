@@ -207,12 +207,12 @@ TEST_F(ToolsTest, InheritanceTaxNoneYearsAndTheFiscalState)
         chooseRelation(d, 2);
         EXPECT_EQ(ErfbelastingTool.BelastingTotaal, 26957);
         EXPECT_EQ(CurrentFiscalYear(), 2022);
-        // "(geen) ": group and taxes empty, exemption and taxable amount kept.
+        // "(geen) ": group, taxes, exemption and taxable amount empty (no figure of the relation chosen before).
         chooseRelation(d, 0);
         EXPECT_EQ(ErfbelastingTool.TariefgroepTekst.str(), "");
         EXPECT_EQ(ErfbelastingTool.BelastingTotaal, 0);
-        EXPECT_EQ(ErfbelastingTool.Vrijstelling, 21559);
-        EXPECT_EQ(ErfbelastingTool.BelastbareVerkrijging, 200000);
+        EXPECT_EQ(ErfbelastingTool.Vrijstelling, 0);
+        EXPECT_EQ(ErfbelastingTool.BelastbareVerkrijging, 0);
         // Years outside 2010-2022 are refused by the cell.
         auto* yearGrid = d.findChild<TKolomGrid*>(QStringLiteral("kgJaarOverlijden"));
         for (const char* year : {"2009", "2023"}) {
