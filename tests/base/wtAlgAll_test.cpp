@@ -109,10 +109,10 @@ TEST_F(StringToTypeTest, ConversionErrorGivesZeroAndAnErrorBox)
         const char* message;
     };
     const Case kCases[] = {
-        {"1-2", valInt, "Conversiefout in StringToType: 1-2"},
-        {"2147483648", valInt, "Conversiefout in StringToType: 2147483648"},
-        {"1,2,3", valExt, "Conversiefout in StringToType: 1,2,3"},
-        {"9223372036854775808", valInt64, "Conversiefout in StringToType: 9223372036854775808"},
+        {"1-2", valInt, "De waarde \"1-2\" is geen geldig getal."},
+        {"2147483648", valInt, "De waarde \"2147483648\" is geen geldig getal."},
+        {"1,2,3", valExt, "De waarde \"1,2,3\" is geen geldig getal."},
+        {"9223372036854775808", valInt64, "De waarde \"9223372036854775808\" is geen geldig getal."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
