@@ -361,17 +361,21 @@ void ScenarioPage::FirstDeathTaxes()
     };
     if (childrenFirst > 0) {
         if (code == 9) {
+            // The child's own acquisition and tax, with or without grandchildren.
+            const auto childTaxLines = [&](int c) {
+                AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                                   firstHalf.IkOpaDeelKind[c]);
+                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                AddMinusRule(ac2);
+                AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
+                AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+            };
             for (int c = 1; c <= 8; ++c) {
                 const i64 g = Case().Kinderen[c].Kleinkinderen;
                 if (g <= 0 && TaxedChild(1, c)) {
                     // Without grandchildren the child is taxed on its whole share.
                     AddReportLine(CaseText(Case().Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
-                    AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
-                                       firstHalf.IkOpaDeelKind[c]);
-                    AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                    AddMinusRule(ac2);
-                    AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
-                    AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                    childTaxLines(c);
                     AddEmptyLine();
                     FlushPendingLines();
                     continue;
@@ -384,12 +388,7 @@ void ScenarioPage::FirstDeathTaxes()
                     // A child who died first acquires nothing; its grandchildren take its share.
                     AddReportLine("_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
                 } else {
-                    AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
-                                       firstHalf.IkOpaDeelKind[c]);
-                    AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                    AddMinusRule(ac2);
-                    AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
-                    AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                    childTaxLines(c);
                     replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
                                                  (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
                     AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
