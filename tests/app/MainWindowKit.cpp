@@ -382,19 +382,33 @@ void DialogWalker::look()
     }
 }
 
-void DialogWalker::act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action)
+void DialogWalker::act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action, int waits)
 {
+    // A dialog in a window of its own takes clicks and keys once its activation has arrived: until then the window
+    // system may still give its first control the focus, over a click already made. A busy machine delays it.
+    const auto waiting = [this, dialog, waits] {
+        if (ready && !ready())
+            return true;
+        return dialog && dialog->isWindow() && QApplication::activeWindow() != dialog.data() && waits < 250;
+    };
     // Bound to the timer: a dialog left when the walker has gone is not touched.
-    QTimer::singleShot(ready && !ready() ? 50 : 0, &m_poll, [this, dialog, action] {
+    QTimer::singleShot(waiting() ? 20 : 0, &m_poll, [this, dialog, action, waits, waiting] {
         if (!dialog)
             return;
-        if (ready && !ready()) {
-            act(dialog, action);
+        if (waiting()) {
+            act(dialog, action, waits + 1);
             return;
         }
         action(dialog);
-        if (auto* d = qobject_cast<QDialog*>(dialog.data()); d != nullptr && d->isVisible())
-            d->reject();
+        auto* d = qobject_cast<QDialog*>(dialog.data());
+        if (d == nullptr || !d->isVisible())
+            return;
+        d->reject();
+        // A dialog that refuses to close (its input left invalid) would hold the test in its loop for good.
+        if (d->isVisible()) {
+            ADD_FAILURE() << d->metaObject()->className() << " stayed open after its action";
+            d->QDialog::done(QDialog::Rejected);
+        }
     });
 }
 

@@ -146,7 +146,7 @@ public:
 
 private:
     void look();
-    void act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action);
+    void act(QPointer<QWidget> dialog, std::function<void(QWidget*)> action, int waits = 0);
     QTimer m_poll;
     std::vector<QPointer<QWidget>> m_handled;
 };
