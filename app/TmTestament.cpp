@@ -754,6 +754,8 @@ void TfTestament::UpdateTekst()
                                                    m_variantenTotals.end()));
         m_lblZonderPartner->setVisible(!partner);
         m_lblZonderKind->setVisible(partner && !forms);
+        // Its chart compares the forms: without them it would draw zeros.
+        m_spbGrafiek->setVisible(forms);
         for (QWidget* w : m_regime0Varianten)
             w->setVisible(forms && huwV);
         const std::string leftOut = LeftOutChildrenText(Mvars);
@@ -837,14 +839,21 @@ bool TfTestament::PageMayBeLeft()
 
 bool TfTestament::PageAvailable(int page)
 {
-    return TVynSubForm::PageAvailable(page) && (page == 0 || page == 8 || HasSecondParent());
+    // The form pages divide an estate between the survivor and the children: without either they show only zeros.
+    return TVynSubForm::PageAvailable(page) && (page == 0 || page == 8 || FormsApply(Mvars));
 }
 
 std::string TfTestament::PageUnavailableReason(int page)
 {
+    if (page < 1 || page > 7)
+        return TVynSubForm::PageUnavailableReason(page);
     // The contents' caption: the tab's is short.
-    return page >= 1 && page <= 7 ? PartnerPageReason(TestamentTocRecs[static_cast<std::size_t>(page) + 1].Caption)
-                                  : TVynSubForm::PageUnavailableReason(page);
+    const std::string caption = TestamentTocRecs[static_cast<std::size_t>(page) + 1].Caption;
+    if (!HasSecondParent())
+        return PartnerPageReason(caption);
+    return "De pagina \"" + caption +
+           "\" hoort alleen bij een dossier met kinderen die erven. Vul bij Personalia een kind in om deze pagina "
+           "te zien.";
 }
 
 void TfTestament::AfterPageChange()

@@ -230,7 +230,7 @@ TEST_F(WithoutPartnerTest, ASearchHitOnAPageThatNeedsAPartnerSaysWhy)
 
 TEST_F(WithoutPartnerTest, TestamentPageSaysTheFormsDoNotApplyInsteadOfFigures)
 {
-    Start();
+    Start(mainkit::KitFamily::WithoutChildren);
     OpenWidower(true);
     ShowPage("Testament/Varianten");
     EXPECT_TRUE(Visible("lblZonderPartner"));
@@ -244,14 +244,15 @@ TEST_F(WithoutPartnerTest, TestamentPageSaysTheFormsDoNotApplyInsteadOfFigures)
     EXPECT_TRUE(Visible("kgBezitGrootouder"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 
-    // With two parents the page is as it was; the kit's couple has no children, so the forms' totals give way to
-    // the line that says why.
+    // With two parents the page is as it was; this couple has no children, so the forms' totals and their chart
+    // give way to the line that says why.
     Reopen(CaseFile());
     ShowPage("Testament/Varianten");
     EXPECT_FALSE(Visible("lblZonderPartner"));
-    for (const char* name : {"clTweedeOverl", "kgWieEerst", "spbGrafiek", "lblZonderKind"})
+    for (const char* name : {"clTweedeOverl", "kgWieEerst", "lblZonderKind"})
         EXPECT_TRUE(Visible(name)) << name;
-    EXPECT_FALSE(Visible("kgSuc1"));
+    for (const char* name : {"kgSuc1", "spbGrafiek"})
+        EXPECT_FALSE(Visible(name)) << name;
 }
 
 TEST_F(WithoutPartnerTest, ScenariosWithoutAnyHeirSayWhyTheyShowNoTax)

@@ -6,12 +6,17 @@
 #include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
+#include "controls/KolSGrid32.h"
 #include "controls/VynCheckList.h"
+#include "framework/VynTree.h"
+#include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
 #include "platform/QtText.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +89,23 @@ protected:
         return label != nullptr ? Cp1252FromQt(label->text()) : std::string();
     }
 
+    [[nodiscard]] std::vector<std::string> Tabs()
+    {
+        std::vector<std::string> tabs;
+        ITabStrip* strip = Main().TabStrip();
+        for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
+            tabs.push_back(strip->TabText(i));
+        return tabs;
+    }
+
+    // Whether the contents show the entry ("\\Testament\\Wettelijke verdeling").
+    [[nodiscard]] bool InContents(const std::string& path)
+    {
+        const TVynTreeViewNodeData* node = TVynTreeView::DataOf(Main().NavigationTree()->Items().FindByPath(path));
+        EXPECT_NE(node, nullptr) << path;
+        return node != nullptr && !node->NeverShown;
+    }
+
     // The lines of the warnings list as F7 shows it.
     std::vector<std::string> Warnings()
     {
@@ -135,11 +157,11 @@ TEST_F(FamiliesWithoutHeirsTest, AChildWhoDiedWithoutChildrenIsNamedOnThePagesAn
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
 
-// The kit's couple has no children: the Testament page keeps its inputs and says in one line that the forms do
-// not apply instead of showing their totals of 0; a child brings the totals back.
+// A couple without children: the Testament page keeps its inputs and says in one line that the forms do not apply
+// instead of showing their totals of 0; a child brings the totals back.
 TEST_F(FamiliesWithoutHeirsTest, ACoupleWithoutChildrenSeesThatTheFormsDoNotApply)
 {
-    Start();
+    Start(mainkit::KitFamily::WithoutChildren);
     ShowPage("Testament/Varianten");
     EXPECT_TRUE(Visible("lblZonderKind"));
     EXPECT_EQ(Text("lblZonderKind"), kFormsWithoutChildren);
@@ -157,4 +179,79 @@ TEST_F(FamiliesWithoutHeirsTest, ACoupleWithoutChildrenSeesThatTheFormsDoNotAppl
     EXPECT_FALSE(Visible("lblZonderKind"));
     EXPECT_TRUE(Visible("kgSuc1"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+
+// The testament forms' pages of a couple without children are neither tabs nor contents entries, a bookmark or a
+// search hit on one says why, and the forms' chart is not offered; the first child entered brings them all back.
+TEST_F(FamiliesWithoutHeirsTest, ACoupleWithoutChildrenHasNoFormPagesUntilAChildIsEntered)
+{
+    const char* const formPages[] = {
+        "\\Testament\\Wettelijke verdeling",
+        "\\Testament\\Gelijke erfdelen",
+        "\\Testament\\Ouderlijke boedelverd. (kindsdeel)",
+        "\\Testament\\Ouderlijke boedelverdeling %",
+        "\\Testament\\Vruchtgebruik (alles)",
+        "\\Testament\\Vruchtgebruik %",
+        "\\Testament\\Ik-vader-testament",
+    };
+    const std::string why = "De pagina \"Wettelijke verdeling\" hoort alleen bij een dossier met kinderen die erven. "
+                            "Vul bij Personalia een kind in om deze pagina te zien.";
+    Start(mainkit::KitFamily::WithoutChildren);
+    for (const char* path : formPages)
+        EXPECT_FALSE(InContents(path)) << path;
+    for (const char* path : {"\\Testament\\Varianten en totaal", "\\Testament\\Ik-opa-testament"})
+        EXPECT_TRUE(InContents(path)) << path;
+    ShowPage("Testament/Varianten");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Varianten", "Ik-opa"}));
+    EXPECT_FALSE(Visible("spbGrafiek"));
+
+    // A bookmark: the user reads why and stays where he is.
+    Main().GotoPagePath("\\Testament\\Wettelijke verdeling");
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, why);
+    EXPECT_EQ(Shown(), "Testament/Varianten");
+
+    // The text search (F3): the contents entry is found and chosen.
+    Press(Qt::Key_F3);
+    ASSERT_FALSE(ZoekDlgExt1.isNull());
+    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
+    Type(QStringLiteral("Wettelijke verdeling"));
+    int row = -1;
+    for (int i = 0; i < list->count() && row < 0; ++i)
+        if (list->item(i)->text().startsWith(QStringLiteral("Wettelijke verdeling")))
+            row = i;
+    ASSERT_GE(row, 0);
+    list->setCurrentRow(row);
+    QTest::mouseClick(apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1"), Qt::LeftButton);
+    apptest::settle();
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().text, why);
+    EXPECT_EQ(Shown(), "Testament/Varianten");
+    ZoekDlgExt1->close();
+    apptest::settle();
+
+    // Anna is typed in on Personalia: every form is there again, and so is the chart.
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ShowPage("Personalia/Personen");
+    TKolomGrid* children = Grid("kgGegevensKinderen");
+    ClickCell(children, 1, 0);
+    Type(QStringLiteral("Anna"));
+    Press(Qt::Key_Tab);
+    ClickCell(children, 2, 0);
+    Type(QStringLiteral("01011985"));
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Kinderen[1].GebDatum.str(), "01011985");
+    for (const char* path : formPages)
+        EXPECT_TRUE(InContents(path)) << path;
+    ShowPage("Testament/Varianten");
+    EXPECT_EQ(Tabs(), (std::vector<std::string>{"Varianten", "Wet. verdeling", "Boedelverd.", "Vruchtgeb.", "Ik-vader",
+                                                "Ik-opa"}));
+    EXPECT_TRUE(Visible("spbGrafiek"));
+    EXPECT_TRUE(Control<QWidget>("spbGrafiek")->isEnabled());
+    Main().GotoPagePath("\\Testament\\Wettelijke verdeling");
+    apptest::settle();
+    EXPECT_EQ(Shown(), "Testament/Wet. verdeling");
+    EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().back();
 }

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(MainWindowEntryTest, EscapePutsBackWhatTheTypingChangedWithoutAMessage)
 {
-    Start();
+    Start(mainkit::KitFamily::WithoutChildren); // the children's grid empty
     // Typed into an empty cell: empty again, no page-leave check, the caret stays.
     TKolomGrid* children = Grid("kgGegevensKinderen");
     ClickCell(children, 1, 0);

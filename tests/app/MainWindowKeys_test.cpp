@@ -35,7 +35,7 @@ protected:
 
 TEST_F(MainWindowKeysTest, ChildrenPastedByKeyOrMenuAreUndoneAndCopied)
 {
-    Start();
+    Start(mainkit::KitFamily::WithoutChildren); // the children's grid empty
     TKolomGrid* grid = Grid("kgGegevensKinderen");
     ASSERT_NE(grid, nullptr);
     const struct
@@ -215,7 +215,7 @@ TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
 // Undo from the keys, the menu and the grid's menu: the grid's undo list, and the editor's own typing.
 TEST_F(MainWindowKeysTest, UndoWorksFromKeysMenuAndPopup)
 {
-    Start();
+    Start(mainkit::KitFamily::WithoutChildren); // the children's grid empty
     // Typing into an empty cell leaves no entry: the editor undoes its own typing.
     TKolomGrid* children = Grid("kgGegevensKinderen");
     ClickCell(children, 1, 0);

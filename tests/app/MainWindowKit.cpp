@@ -34,14 +34,19 @@ public:
     explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
 };
 
-// The kit's case: two parents without children, two assets.
-void writeCase(const std::string& file)
+// The kit's case: two parents, two assets, and their daughter Anna unless asked otherwise.
+void writeCase(const std::string& file, KitFamily family)
 {
     ClearCase();
     apptest::SetTwoParents("n");
     Bezit[1][5].Waarde = 300000;
     Bezit[1][5].Groei = 2;
     Bezit[1][9].Waarde = 50000;
+    if (family == KitFamily::WithChild) {
+        Kinderen[1].ErftVan = 0;
+        Kinderen[1].Naam = "Anna";
+        Kinderen[1].GebDatum = "01011985";
+    }
     SaveCase(file, "");
     ClearCase();
 }
@@ -76,9 +81,9 @@ MainWindowKit::~MainWindowKit()
     ClearCase();
 }
 
-void MainWindowKit::Start()
+void MainWindowKit::Start(KitFamily family)
 {
-    writeCase(CaseFile());
+    writeCase(CaseFile(), family);
     Launch();
     if (::testing::Test::HasFatalFailure())
         return;

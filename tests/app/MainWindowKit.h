@@ -51,15 +51,19 @@ private:
 
 struct DialogWay;
 
+// The family of the kit's case: a couple with a child has every page; without children the testament forms' pages
+// are not there.
+enum class KitFamily { WithChild, WithoutChildren };
+
 class MainWindowKit : public apptest::ProgramWindowTest
 {
 protected:
     MainWindowKit();
     ~MainWindowKit() override;
 
-    // Builds and shows the window, opens the kit's case (two parents without children, two assets) and brings the
-    // Personalia page on screen; the window is active.
-    void Start();
+    // Builds and shows the window, opens the kit's case (two parents, two assets, a child unless asked otherwise)
+    // and brings the Personalia page on screen; the window is active.
+    void Start(KitFamily family = KitFamily::WithChild);
     // Builds and shows the window as main() does, with no case opened: a start of the program (the settings of
     // the kit's earlier windows stay). A window the kit had is destroyed first.
     void Launch();

@@ -101,41 +101,47 @@ TEST_F(PageLabelsTest, TheResultsNameAScenarioWithoutADescriptionByItsNumber)
 
 // Every caption on every page of Testament and Scenarios is named on the page's help. Captions that name no field
 // (page titles, units, separators, the numbered column heads) are left out by their shape: titles carry the form's
-// name or a count of years.
+// name or a count of years. A couple without children shows other captions on Testament than one with a child.
 TEST_F(PageLabelsTest, TheHelpOfTestamentAndScenariosNamesEveryCaptionOfTheirPages)
 {
-    Start();
-    for (const char* form : {"Testament", "Scenarios"}) {
-        const QString page =
-            helpText(form == std::string("Testament") ? "Quilvaart__Testament.htm" : "Quilvaart__Scenarios.htm");
-        ASSERT_FALSE(page.isEmpty()) << form;
-        ASSERT_TRUE(Main().StartSubForm(form, {}, -1)) << form;
-        apptest::settle();
-        TVynSubForm* pages = Main().CurrentPageForm();
-        ASSERT_NE(pages, nullptr);
-        const std::vector<std::string> names = pages->PageNames;
-        int checked = 0;
-        for (std::size_t p = 0; p < names.size(); ++p) {
-            if (!pages->PageAvailable(static_cast<int>(p)) || names[p].empty())
-                continue;
-            ShowPage(std::string(form) + "/" + names[p]);
-            for (const QLabel* label : Main().CurrentPageForm()->findChildren<QLabel*>()) {
-                if (!label->isVisible() || qobject_cast<const TCalcLabel*>(label) != nullptr)
+    for (const mainkit::KitFamily family : {mainkit::KitFamily::WithChild, mainkit::KitFamily::WithoutChildren}) {
+        SCOPED_TRACE(family == mainkit::KitFamily::WithChild ? "with a child" : "without children");
+        Start(family);
+        if (HasFatalFailure())
+            return;
+        for (const char* form : {"Testament", "Scenarios"}) {
+            const QString page =
+                helpText(form == std::string("Testament") ? "Quilvaart__Testament.htm" : "Quilvaart__Scenarios.htm");
+            ASSERT_FALSE(page.isEmpty()) << form;
+            ASSERT_TRUE(Main().StartSubForm(form, {}, -1)) << form;
+            apptest::settle();
+            TVynSubForm* pages = Main().CurrentPageForm();
+            ASSERT_NE(pages, nullptr);
+            const std::vector<std::string> names = pages->PageNames;
+            int checked = 0;
+            for (std::size_t p = 0; p < names.size(); ++p) {
+                if (!pages->PageAvailable(static_cast<int>(p)) || names[p].empty())
                     continue;
-                QString caption = label->text().simplified();
-                // The leading dash of a sub-row; the "=" before a count.
-                caption.remove(QRegularExpression(QStringLiteral("^- |^\\(=| =$")));
-                const bool noField = caption.isEmpty() || caption.startsWith(QLatin1String(form)) ||
-                                     caption.contains(QLatin1String(" jaar")) ||
-                                     caption.contains(QRegularExpression(QStringLiteral("^Scenario \\d$"))) ||
-                                     !caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
-                if (noField)
-                    continue;
-                ++checked;
-                EXPECT_TRUE(page.contains(caption))
-                    << form << "/" << names[p] << ": \"" << caption.toStdString() << "\" is not on the help page";
+                ShowPage(std::string(form) + "/" + names[p]);
+                for (const QLabel* label : Main().CurrentPageForm()->findChildren<QLabel*>()) {
+                    if (!label->isVisible() || qobject_cast<const TCalcLabel*>(label) != nullptr)
+                        continue;
+                    QString caption = label->text().simplified();
+                    // The leading dash of a sub-row; the "=" before a count.
+                    caption.remove(QRegularExpression(QStringLiteral("^- |^\\(=| =$")));
+                    const bool noField = caption.isEmpty() || caption.startsWith(QLatin1String(form)) ||
+                                         caption.contains(QLatin1String(" jaar")) ||
+                                         caption.contains(QRegularExpression(QStringLiteral("^Scenario \\d$"))) ||
+                                         !caption.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+                    if (noField)
+                        continue;
+                    ++checked;
+                    EXPECT_TRUE(page.contains(caption))
+                        << form << "/" << names[p] << ": \"" << caption.toStdString() << "\" is not on the help page";
+                }
             }
+            // Without children Testament has only its overview and the Ik-opa form.
+            EXPECT_GT(checked, family == mainkit::KitFamily::WithChild ? 40 : 30) << form;
         }
-        EXPECT_GT(checked, 40) << form;
     }
 }
