@@ -16,8 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UnwritableSettingsTest : public mainkit::MainWindowKit
-{
-};
+{};
 
 TEST_F(UnwritableSettingsTest, ANewSaysOnceWhichFileWasNotWrittenAndLosesNothing)
 {
