@@ -132,7 +132,12 @@ void TfTmMain::VerwerkIniBestand()
         SetHelpFileName(helpFolder);
     TKorvadinINI& ini = IniBestand();
     const std::string section = Section();
-    m_textsFolder = NormalizeDirPath(ini.ReadString(section, kTextsFolderKey, DocumentFolder));
+    const std::string texts = ini.ReadString(section, kTextsFolderKey, "");
+    m_textsFolder = NormalizeDirPath(texts.empty() ? DocumentFolder : texts);
+    // The document folder follows every case opened, into the next start: the reports would follow it there, and
+    // a start would write them elsewhere than the one before. The folder taken first stays until the user moves it.
+    if (texts.empty() && !m_textsFolder.empty())
+        ini.WriteDirectory(section, kTextsFolderKey, m_textsFolder);
     m_officeFolder = NormalizeDirPath(ini.ReadString(section, kOfficeFolderKey, DocumentFolder));
     ReportBuilder().TextsFolder = m_textsFolder;
     const MainPrintSettingsLink& print = CurrentMainPrintSettingsLink();

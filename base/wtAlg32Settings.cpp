@@ -324,15 +324,22 @@ void TKorvadinINI::WriteString(std::string_view section, std::string_view key, s
         else
             IniFile::WriteString(section, key, value);
     } catch (const std::exception& e) {
-        reportWriteFailure("Kon \"" + std::string(value) + "\" niet schrijven naar instellingenbestand:\r\n" +
-                           FileName() + "\r\n" + e.what());
+        const std::string what = value.empty() ? std::string("een instelling") : "\"" + std::string(value) + "\"";
+        reportWriteFailure("Kon " + what + " niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
+                           e.what());
     }
 }
 
 void TKorvadinINI::reportWriteFailure(const std::string& message)
 {
     // A file that cannot be written fails every write of the session: the user hears of it once.
-    ShowErrorMessage(message, !FirstSettingsFileProblem(FileName()));
+    if (FirstSettingsFileProblem(FileName())) {
+        ShowErrorMessage(message, false);
+        return;
+    }
+    // The later ones go to the log only. The log lives in the same folder as the file, so it often fails too: the
+    // user has been told already, and a box per write would say the same thing again.
+    (void)AppendToErrorLog(message);
 }
 
 void TKorvadinINI::BeginWriteBatch() { BeginHold(); }
