@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/clock.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
@@ -12,6 +14,25 @@
 
 #include <functional>
 #include <string>
+
+// A case record and a context of their own, for a test to compute on through `calc`: the empty case with its
+// defaults and the 2022 parameters. The program-wide case and context are left alone.
+class OwnCase
+{
+public:
+    OwnCase()
+    {
+        InitCaseDefaults(data);
+        SetFiscalYear(context.fiscal, 2022);
+    }
+    OwnCase(const OwnCase&) = delete;
+    OwnCase& operator=(const OwnCase&) = delete;
+
+protected:
+    TMvarsData data{};
+    CalcContext context{};
+    CaseCalc calc{data, context};
+};
 
 // Every test starts from an empty case, the 2022 parameters, the built-in life tables and a fixed today.
 class CaseTest : public ::testing::Test
@@ -34,6 +55,10 @@ protected:
 private:
     ScopedClock m_clock;
 };
+
+// CaseTest with a case and context of the test's own to compute on.
+class CalcTest : public CaseTest, protected OwnCase
+{};
 
 // Runs f and returns the message of the exception of type E it throws; fails the test when it throws nothing.
 template <typename E>
