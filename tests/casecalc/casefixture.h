@@ -7,16 +7,21 @@
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
+#include "tests/casecalc/ContextBytes.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 // A case record and a context of their own, for a test to compute on through `calc`: the empty case with its
-// defaults and the 2022 parameters. The program-wide case and context are left alone.
+// defaults and the 2022 parameters. The program-wide case and context are left alone, which the end of every
+// test checks, so a helper that still writes the program-wide case shows.
 class OwnCase
 {
 public:
@@ -25,6 +30,11 @@ public:
         InitCaseDefaults(data);
         SetFiscalYear(context.fiscal, 2022);
     }
+    ~OwnCase()
+    {
+        EXPECT_EQ(std::memcmp(&Mvars, m_programCase.get(), sizeof Mvars), 0) << "the program-wide case changed";
+        EXPECT_TRUE(ContextBytes(CurrentCalc()) == m_programContext) << "the program context changed";
+    }
     OwnCase(const OwnCase&) = delete;
     OwnCase& operator=(const OwnCase&) = delete;
 
@@ -32,6 +42,10 @@ protected:
     TMvarsData data{};
     CalcContext context{};
     CaseCalc calc{data, context};
+
+private:
+    std::unique_ptr<TMvarsData> m_programCase = std::make_unique<TMvarsData>(Mvars);
+    std::vector<unsigned char> m_programContext = ContextBytes(CurrentCalc());
 };
 
 // Every test starts from an empty case, the 2022 parameters, the built-in life tables and a fixed today.
