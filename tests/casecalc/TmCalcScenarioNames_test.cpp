@@ -99,7 +99,7 @@ TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
         LoadRealisticCase("t");
         if (!partner)
             Str40[str40::GebDatumOuder2] = "";
-        RecalcCase(ClaimRates::Derive);
+        ProgramCase().RecalcCase(ClaimRates::Derive);
         CalcScenarios();
         const auto group = [](int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde.get(); };
         ASSERT_NE(group(bgOuder1Prive), 0);
