@@ -63,7 +63,7 @@ TEST_F(CalcContextTest, TwoRecordsComputedInTurnEqualEachAlone)
     SetFiscalYear(2022);
     Mvars = *m_first;
     ProgramCase().RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().CalcScenarios();
     EXPECT_TRUE(SameBytes(Mvars, *first));
 }
 

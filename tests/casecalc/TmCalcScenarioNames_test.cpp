@@ -100,7 +100,7 @@ TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
         if (!partner)
             Str40[str40::GebDatumOuder2] = "";
         ProgramCase().RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().CalcScenarios();
         const auto group = [](int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde.get(); };
         ASSERT_NE(group(bgOuder1Prive), 0);
         EXPECT_EQ(TotaalBezitGroep1tot3(Uitgangssituatie), TotaalBezitNu);
