@@ -4,6 +4,7 @@
 #include "base/errors.h"
 #include "base/numeric.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -18,14 +19,14 @@
 void RecalcForPages()
 {
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
-    PartnerExemptionsAfterImputation();
+    ProgramCase().PartnerExemptionsAfterImputation();
 }
 
 void RecalcForInputPages()
 {
     RecalcForPages();
     if (EditInProgress())
-        CalcScenarios();
+        CalcScenarios(Mvars, CurrentCalc());
 }
 
 namespace {
@@ -44,7 +45,7 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
             RecalcForPages();
             if (pageFigures)
                 pageFigures();
-            CalcScenarios();
+            CalcScenarios(Mvars, CurrentCalc());
             transaction.commit();
             return;
         } catch (const CalcLimitError&) {

@@ -82,14 +82,14 @@ std::string amountText(std::int32_t value) { return std::to_string(value); }
 bool heirAtFirstDeath(int child)
 {
     const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan.get() == 0 || std::to_string(k.ErftVan.get()) == FirstToDie());
+    return !k.GebDatum.empty() && (k.ErftVan.get() == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(Mvars));
 }
 
 // The child exists and is not a child of the first to die only.
 bool heirAtSecondDeath(int child)
 {
     const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie();
+    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie(Mvars);
 }
 
 // The grandchildren of all children: the sum of the positive counts.

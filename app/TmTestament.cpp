@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
@@ -719,7 +720,7 @@ void TfTestament::InitVarList()
 void TfTestament::CalcPagina()
 {
     TVynSubForm::CalcPagina();
-    DefaultFirstToDie();
+    ProgramCase().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
     RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); });
@@ -858,7 +859,7 @@ std::string TfTestament::PageUnavailableReason(int page)
 
 void TfTestament::AfterPageChange()
 {
-    DefaultFirstToDie();
+    ProgramCase().DefaultFirstToDie();
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
 }

@@ -3,6 +3,7 @@
 // update pass of the Scenarios page.
 
 #include "base/clock.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -26,7 +27,7 @@ void LoadCase(const char* calculationDate, std::int32_t yearsBetween, bool inter
     Str40[str40::Berekeningsdatum] = calculationDate;
     Getallen[getal::JarenTussenIngevoerd] = yearsBetween;
     AddSampleScenarios(interestSearch);
-    CalcTestamentFormsStart();
+    ProgramCase().CalcTestamentFormsStart();
 }
 
 // Today is fixed, so the calculation dates below give the years to the first death.
@@ -50,7 +51,7 @@ void BM_CalcScenarios_Realistic(benchmark::State& state)
     CaseScope scope;
     LoadCase("01072032", 20, false);
     for (auto _ : state) {
-        CalcScenarios();
+        ProgramCase().CalcScenarios();
         benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }
@@ -62,7 +63,7 @@ void BM_CalcScenarios_WorstCase(benchmark::State& state, ScenarioPath path)
     const auto input = std::make_unique<TMvarsData>(Mvars);
     for (auto _ : state) {
         Mvars = *input;
-        CalcScenarios(path);
+        ProgramCase().CalcScenarios(path);
         benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }
@@ -78,11 +79,11 @@ void BM_CalcScenarios_WorstCaseRatio(benchmark::State& state)
     for (auto _ : state) {
         Mvars = *input;
         auto t0 = Clock::now();
-        CalcScenarios(ScenarioPath::Literal);
+        ProgramCase().CalcScenarios(ScenarioPath::Literal);
         literal += Clock::now() - t0;
         Mvars = *input;
         t0 = Clock::now();
-        CalcScenarios(ScenarioPath::Fast);
+        ProgramCase().CalcScenarios(ScenarioPath::Fast);
         fast += Clock::now() - t0;
     }
     const double l = std::chrono::duration<double, std::milli>(literal).count();
@@ -96,9 +97,9 @@ void BM_SweepYearsBetweenDeaths(benchmark::State& state, ScenarioPath path)
 {
     CaseScope scope;
     LoadCase("01072032", 20, false);
-    CalcScenarios();
+    ProgramCase().CalcScenarios();
     for (auto _ : state) {
-        SweepYearsBetweenDeaths(path);
+        ProgramCase().SweepYearsBetweenDeaths(path);
         benchmark::DoNotOptimize(Tijdlijn[1][40].Totaal);
     }
 }
@@ -107,10 +108,10 @@ void BM_SweepDeathSplit(benchmark::State& state, ScenarioPath path)
 {
     CaseScope scope;
     LoadCase("01072032", 20, false);
-    CalcScenarios();
+    ProgramCase().CalcScenarios();
     std::int32_t horizon = 0;
     for (auto _ : state) {
-        SweepDeathSplit(horizon, path);
+        ProgramCase().SweepDeathSplit(horizon, path);
         benchmark::DoNotOptimize(horizon);
     }
 }
@@ -127,13 +128,13 @@ void BM_WorstEdit(benchmark::State& state)
     for (auto _ : state) {
         Mvars = *input;
         auto t0 = Clock::now();
-        RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
-        CalcScenarios(ScenarioPath::Literal);
+        ProgramCase().RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
+        ProgramCase().CalcScenarios(ScenarioPath::Literal);
         literal += Clock::now() - t0;
         Mvars = *input;
         t0 = Clock::now();
-        RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
-        CalcScenarios(ScenarioPath::Fast);
+        ProgramCase().RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
+        ProgramCase().CalcScenarios(ScenarioPath::Fast);
         fast += Clock::now() - t0;
         benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
@@ -150,8 +151,8 @@ void BM_ScenariosPageUpdate(benchmark::State& state)
     CaseScope scope;
     LoadCase("01072032", 20, false);
     for (auto _ : state) {
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
         benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/AppStart.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -51,8 +52,8 @@ inline void LoadComputedSampleCase()
     SetFiscalYear(2022);
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
 }
 
 // Runs `open` and, once a modal widget of type T is up inside its loop, `inside`; false when none came.

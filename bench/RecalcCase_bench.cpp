@@ -1,5 +1,6 @@
 // The time of one recalculation of a realistic case: what every accepted edit on a page costs.
 
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "tests/tools/SampleCase.h"
@@ -17,7 +18,7 @@ void BM_RecalcCase(benchmark::State& state, const char* topUpMode)
     const auto saved = std::make_unique<TMvarsData>(Mvars);
     LoadRealisticCase(topUpMode);
     for (auto _ : state) {
-        RecalcCase(ClaimRates::Derive);
+        ProgramCase().RecalcCase(ClaimRates::Derive);
         benchmark::DoNotOptimize(VormResultaten[1][1][19]);
     }
     Mvars = *saved;

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "bench/Resident.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -85,8 +86,8 @@ public:
     {
         LoadRealisticCase("t");
         AddSampleScenarios(false);
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
     }
     ~CaseScope() { Mvars = *m_saved; }
     CaseScope(const CaseScope&) = delete;

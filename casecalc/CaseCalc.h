@@ -23,8 +23,8 @@ class RateSearch;
 // The calculation of one case record with the context it runs in: every routine of the testament forms, the
 // scenarios and the report figures works on `data` and keeps its state in `context`, and nothing else, so two
 // cases computed at the same time on two threads never meet. The routines are those of TmCalc.h, TmCalcForms.h,
-// TmCalcScenario.h and TmCalcReportFigures.h, which describe them (there they run on the program-wide case), or are
-// described here.
+// TmCalcScenario.h and TmCalcReportFigures.h, which describe them, or are described here. The calculation is
+// called this way only: on a record and a context (ProgramCase() of casecalc/TMvars.h for the program's own).
 // Tested in tests/casecalc/CalcContext_test.cpp and tests/casecalc/CalcThreads_test.cpp.
 struct CaseCalc
 {
@@ -33,6 +33,11 @@ struct CaseCalc
 
     // The whole recalculation of the testament forms and of the scenarios: all or nothing on `data`.
     void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    // Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen, the
+    // base situation and the working fields of the scenario records. The timeline is not touched. Years to the first
+    // death come from the calculation date (Str40[str40::Berekeningsdatum]) and today's date of the clock; an empty or
+    // invalid date gives 0, a past one a negative number (-120..120). Years between the deaths are
+    // Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
     void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
 
     // The fiscal parameters, the capitalisation values and the tariffs of this calculation's context.
@@ -68,6 +73,8 @@ struct CaseCalc
     [[nodiscard]] std::int32_t YearsBetweenDeaths() const;
     [[nodiscard]] std::int32_t ChildrenFirstDeath() const;
     [[nodiscard]] std::int32_t ChildrenSecondDeath() const;
+    // InterestAmount with the same answer and the same errors, for the fast path: a compound interest is first
+    // worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
     [[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years,
                                                   Ext rate) const;
 
@@ -79,23 +86,40 @@ struct CaseCalc
     std::int32_t estateOfRegime(int r);
     void searchTariff(int r, int f, TopUpSearchPath path);
     void searchExemption(int r, int f, TopUpSearchPath path);
+    // The claim rates of the Testament and Scenarios pages from RentePercVordering, with n = the survivor's life
+    // expectancy as it stands (below 0.005 counted as 1): compound ("s"/"S" in Kar1[kar1::RenteSoort]):
+    // RentePercSamengesteld = RentePercVordering and RentePercEnkelvoudig = ((1 + r / 100)^n - 1) / n x 100; otherwise
+    // RentePercEnkelvoudig = RentePercVordering and RentePercSamengesteld = the equal compound rate rounded to 0.001.
+    // RentePercAndereVorm gets the rate in the form not chosen. Changes nothing else.
     void DeriveClaimRates();
     // The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
     void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    // The distribution at the first death of every form under both regimes, with the top-up legacies as they
+    // stand; no taxes. Runs the four input clamps first.
     void CalcFormsFirstDeath();
     // The taxes at the first death of form f (1..7) under regime r (0, 1), and the running lowest tax
     // Getallen[getal::LaagsteBelastingOvl1].
     void CalcFormTotals(int r, int f);
+    // CalcFormTotals for regime 0 then 1, forms 1..7.
     void CalcAllFormTotals();
+    // The largest top-up legacy form f (1..6) under regime r can pay: field 2 + field 4 - L, at least 0, with L =
+    // field 4, for forms 4 and 6 Trunc(field 2 x DeelLangstlevendePerc / 100 + 0.01) + field 4.
     std::int32_t TopUpCap(int r, int f);
     // The survivor's top-up legacy (Afvullegaten): the fixed amount of Getallen[getal::AfvulBedrag], or the search
     // of Kar1[kar1::AfvulOptimalisatie] ("t" tariff, "v" exemption). A legacy never goes below 0 nor above what the
     // form can pay out. A search that does not end within its step limit throws CalcError.
     void CalcTopUpLegacies(TopUpSearchPath path = TopUpSearchPath::Fast);
     // TmCalcIkOpa.cpp
+    // The Ik-opa testament: a grandparent's estate split between a child (up to the first bracket) and the
+    // grandchildren (the getal::IkOpa* fields of Getallen, FactorUitvoeringsbesluit, IkOpaKleinkinderen).
     void CalcIkOpa();
-    // TmCalcIndex.cpp
+    // TmCalcIndex.cpp The calculation date and the years that the case itself gives, into the base situation:
+    // Berekeningsdatum from Str40[str40::Berekeningsdatum], JarenTotOvl1 from this calendar year (the clock in use) to
+    // the year of the calculation date (0 for an empty or invalid date, negative for a past one; clamped to -120..120)
+    // and JarenTussen from Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
     void SetBaseSituationYears();
+    // The seven indexed exemption amounts (GeindexeerdeBedragen) from the case tax year, OprentingsPerc and the
+    // years in the base situation as they stand.
     void IndexExemptions();
     // TmCalcPerson.cpp
     void personDataOf(int parent, const ShortStr<1>& premiumsPaid);
@@ -107,23 +131,43 @@ struct CaseCalc
     // Counts the children that exist into AantalKinderen, Getallen[getal::KinderenOuder1],
     // Getallen[getal::KinderenOuder2] and GezamenlijkeKinderen, and copies the counts into the base situation.
     void CountChildren();
+    // Ages, life expectancies, capitalised pensions, pension reductions and fictitious acquisitions of both
+    // parents, and the children who inherit at each death. Loads the case's tax year first.
     void CalcPersonData();
+    // Totals and growth of asset group g (1..5): present value, value after one year of growth and third total.
+    // A growth percentage beyond 25 % either way on an asset row (4..10) is set to 0 in the case.
     void CalcAssetGroup(std::int32_t g);
+    // The opening steps of every recalculation of the testament forms: person data, tax year, order of the deaths, the
+    // years between them (Getallen[getal::JarenTussen]), the asset groups and totals, the children's ages and the
+    // survivor's pension. The testament forms continue from here.
     void CalcTestamentFormsStart();
+    // The reduction of the indexed partner exemption for a capitalised pension (maximised with PensioenMaximeren).
+    // Computes the indexed exemptions from the case first.
     std::int32_t PensionImputation(std::int32_t pension);
+    // The exemption at the first (1) or second (2) death with the indexed amounts. Codes as ExemptionKindOfRelation
+    // with RelationCodes::WithoutParentAndDisabledChild: "a" and "c" give 0.
     std::int32_t IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
                                             std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed,
                                             bool maximise);
+    // A child's tax at a testament form: the year's child exemption, tariff group 1. age, pension and maximise do
+    // not change the result.
     std::int32_t ChildTaxForm(std::int32_t age, std::int32_t pension, std::int32_t amount, bool maximise,
                               std::int32_t& marginal);
+    // The partner's tax at a testament form: exemption "p" for the pension, tariff group 1.
     std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
                                 std::int32_t& exemption, std::int32_t& taxable);
+    // 1 below the bracket limit, else 2.
     std::int32_t TariffBracketOf(std::int32_t amount);
     bool HasSecondParent();
+    // Without a partner, parent 1 dies first on paper: Kar1[kar1::WieEerst] becomes "1"; with one it stays as entered.
     void DefaultFirstToDie();
+    // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
+    // the indexed partner exemption at the first death less the parent's imputation.
     void PartnerExemptionsAfterImputation();
     std::string_view FirstToDie();
     bool AnyScenarioIkOpa();
+    // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
+    // 0 with both derived rates; a statutory or oprenting rate above 100 becomes 0.
     bool ClampSharePercent();
     bool ClampClaimRate();
     bool ClampStatutoryRate();
@@ -134,15 +178,23 @@ struct CaseCalc
     void MarkTimelinePointsTooLarge(int s, int from, int to);
     void ClearBaseSituation();
     void ClearScenarios();
+    // Zeroes the eight result records and the Ik-opa lines of every scenario.
     void ClearScenarioResults();
     void ClearTimeline();
+    // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 1..10 - rows 11, 12) and the
+    // asset values into the first half of every result record.
     void CopyAssetsToScenarios();
+    // Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
+    // one's grandchildren and their sum.
     void CountSubstitutions();
     // Steps 1-4 and 5-6 of CalcScenario.
     void CalcScenarioToFirstDeath(int s);
     void CalcScenarioFromFirstDeath(int s);
+    // One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.
     void CalcScenario(int s);
+    // Timeline points 1..40 of every scenario for 1..40 years between the deaths.
     void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
+    // Timeline points 1..horizon for every split of the horizon into years to the first and to the second death.
     void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path = ScenarioPath::Fast);
     // TmCalcScenarioFirstDeath.cpp
     std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S);
@@ -210,15 +262,20 @@ struct CaseCalc
                                    std::int32_t& exemption, std::int32_t& marginal);
     std::int32_t TaxWithExemption(int death, std::string_view code, int group, std::int32_t amount,
                                   std::int32_t& exemption, std::int32_t& marginal, std::int32_t& taxable);
+    // A child's tax at death 1 or 2: indexed child exemption, tariff group 1.
     std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                           std::int32_t& taxable);
     std::int32_t ChildTax(int death, std::int32_t amount);
+    // A grandchild's tax: relation "f", tariff group 1a.
     std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
                                std::int32_t& taxable);
     std::int32_t GrandchildTax(int death, std::int32_t amount);
     // An other acquirer's tax at the second death (relation "l", tariff group 2).
     std::int32_t OtherTax(std::int32_t amount);
+    // Gift tax of a one-time gift to each of `children`: kind "e" raised one-time exemption, "w" own home,
+    // anything else the yearly child exemption.
     std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
+    // Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
     std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
     Ext LowInterestDiscount(std::string_view type, Ext rate);
     scenario_detail::BeforeFirstDeathState StartBeforeFirstDeath(int s);
@@ -230,7 +287,10 @@ struct CaseCalc
     void GiftOnPaper(int s);
     // TmCalcSecondDeath.cpp
     void survivorEstate(int r, int f);
+    // Interest on the children's claim over the years, on max(0, share x children - less), simple or compound by
+    // Kar1[kar1::RenteSoort].
     std::int32_t ClaimInterest(std::int32_t share, std::int32_t children, std::int32_t less, std::int32_t years);
+    // The statutory interest above 6 % (OprentingVorderingenPerc), simple, on the same base as ClaimInterest.
     std::int32_t StatutoryInterestExcess(std::int32_t share, std::int32_t children, std::int32_t less,
                                          std::int32_t years);
     void calcGiftsAndConsumption();
@@ -255,6 +315,8 @@ struct CaseCalc
     void CalcFormsSecondDeathTaxes();
     // Chart point k (1..21) of every form: field 26 and field 153 / 100.
     void StoreChartPoint(int k);
+    // getal::BesteVormG .. BesteVormHOprenting: the form with the lowest total tax and the lowest total with
+    // oprenting, under community of property and under the prenuptial agreement. Ties keep the lower form number.
     void MarkBestForms();
 };
 

@@ -8,7 +8,7 @@ struct TJaarParameters;
 // The figures the scenario and Ik-opa reports print beyond the stored results: the children's tax at the second
 // death of a two-stage testament, the grandchildren's tax when the children die, and the Ik-opa testament at the
 // child's death. Worked out from the results that CalcScenarios and RecalcCase leave, on demand, from a computed
-// record and the year's fiscal parameters (without them: the program-wide case and year); they change nothing. Amount arithmetic raises as the calculation does (IntOverflowError,
+// record and the year's fiscal parameters; they change nothing. Amount arithmetic raises as the calculation does (IntOverflowError,
 // RangeError). Tested in tests/casecalc/TmCalcReportFigures_test.cpp.
 
 // The per-child figures of the second death of scenario s (1..8). For a two-stage testament (code 6) the
@@ -25,7 +25,6 @@ struct SecondDeathChildFigures
     std::int32_t taxPerChild = 0; // the children's tax per child
     std::int32_t taxChildren = 0; // the children's tax of all children
 };
-[[nodiscard]] SecondDeathChildFigures SecondDeathChildTax(int s);
 [[nodiscard]] SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarParameters& year, int s);
 
 // One child's grandchildren when the child dies after an Ik-opa scenario (code 9: the child owes its
@@ -40,7 +39,6 @@ struct GrandchildFigures
     std::int64_t taxPerGrandchild = 0; // tariff group 1 over the share less the child exemption
     std::int64_t tax = 0; // taxPerGrandchild x grandchildren
 };
-[[nodiscard]] GrandchildFigures GrandchildrenAtChildDeath(int s, int child);
 [[nodiscard]] GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarParameters& year, int s,
                                                           int child);
 
@@ -54,5 +52,4 @@ struct IkOpaChildDeathFigures
     std::int64_t taxCharge = 0; // "opa legt last op": the share and the claim taxed per grandchild
     std::int64_t taxLegacy = 0; // "opa legateert": the share alone
 };
-[[nodiscard]] IkOpaChildDeathFigures IkOpaAtChildDeath();
 [[nodiscard]] IkOpaChildDeathFigures IkOpaAtChildDeath(const TMvarsData& data, const TJaarParameters& year);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/ScopedOverride.h"
 #include "base/numeric.h"
 
 #include <cstdint>
@@ -14,8 +13,8 @@ struct CalcContext;
 // The eight death-order scenarios: the base situation, the years before the first death, the first death under
 // the scenario's testament letter, the years between the deaths, the second death, the totals, the top-up and
 // claim-interest searches and the two timeline sweeps. The routines are members of CaseCalc
-// (casecalc/CaseCalc.h); the functions below run them on the program-wide case in the current context. Amount
-// arithmetic is checked: IntOverflowError, RangeError or CalcError propagate.
+// (casecalc/CaseCalc.h), which computes a given record in a given context. Amount arithmetic is checked:
+// IntOverflowError, RangeError or CalcError propagate.
 //
 // CalcScenarios and the sweeps are all or nothing: when anything throws, every record is as it was before the
 // call. The step routines below them work in place and may leave partial results; they are public for the
@@ -27,8 +26,7 @@ enum class ScenarioPath {
     Fast, // steps that do not depend on what a search or sweep varies run once and are reused
 };
 
-// Each routine without a record runs on the program-wide case (casecalc/TMvars.h); those that only read also take a
-// record of their own, as the report does.
+// The functions below take the record they read, as the report does.
 
 // The testament codes of a scenario letter (TScenarioTestament).
 enum TScenarioTestament : std::uint8_t {
@@ -49,91 +47,42 @@ enum TScenarioTestament : std::uint8_t {
 
 // --- Driver and base situation ---
 
-// Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen, the base
-// situation and the working fields of the scenario records. The timeline is not touched. Years to the first death come
-// from the calculation date (Str40[str40::Berekeningsdatum]) and today's date of the clock; an empty or invalid date
-// gives 0, a past one a negative number (-120..120). Years between the deaths are
-// Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
-void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
-
-// The same on a given case record with a context of its own (casecalc/CalcContext.h), as RecalcCase of
-// TmCalcForms.h: the scenario path, counters, search limit and tax year are the context's. The program-wide case is
-// left as it was.
+// Evaluates all eight scenarios of a case record (CaseCalc::CalcScenarios) with a context of its own
+// (casecalc/CalcContext.h), as RecalcCase of TmCalcForms.h: the scenario path, counters, search limit and tax year
+// are the context's. No other record is touched.
 void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = ScenarioPath::Fast);
 
-// One scenario (1..8) with the base situation, indexed amounts and asset copies as they stand.
-void CalcScenario(int s);
-
-void ClearScenarios();
-// Zeroes the eight result records and the Ik-opa lines of every scenario.
-void ClearScenarioResults();
-
-// Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 1..10 - rows 11, 12) and the
-// asset values into the first half of every result record.
-void CopyAssetsToScenarios();
-
 // The total of asset group g (1..5) in the base situation, as CopyAssetsToScenarios left it.
-[[nodiscard]] std::int32_t GroupTotal(int g);
 [[nodiscard]] std::int32_t GroupTotal(const TMvarsData& data, int g);
 
-// Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
-// one's grandchildren and their sum.
-void CountSubstitutions();
-
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
-[[nodiscard]] std::int32_t GrandchildCount(int child);
 [[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
-[[nodiscard]] bool IsHeirAtFirstDeath(int child);
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.
-[[nodiscard]] bool IsHeirAtSecondDeath(int child);
 [[nodiscard]] bool IsHeirAtSecondDeath(const TMvarsData& data, int child);
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
-
-// A child's tax at death 1 or 2: indexed child exemption, tariff group 1.
-std::int32_t ChildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
-                      std::int32_t& taxable);
-[[nodiscard]] std::int32_t ChildTax(int death, std::int32_t amount);
-// A grandchild's tax: relation "f", tariff group 1a.
-std::int32_t GrandchildTax(int death, std::int32_t amount, std::int32_t& exemption, std::int32_t& marginal,
-                           std::int32_t& taxable);
-[[nodiscard]] std::int32_t GrandchildTax(int death, std::int32_t amount);
 
 // Interest on an amount over whole years: type exactly "e" simple, anything else compound. 0 for years <= 0.
 // Throws IntOverflowError when the interest does not fit in an amount.
 [[nodiscard]] std::int32_t InterestAmount(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
 
-// Gift tax of a one-time gift to each of `children`: kind "e" raised one-time exemption, "w" own home,
-// anything else the yearly child exemption.
-[[nodiscard]] std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
-// Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
-[[nodiscard]] std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
-
 // The percentage by which a claim bearing less than 6 % is worth less: (6 - r) x FactorKapitalisatie for a
 // compound rate r below 6, else 0. Type "e" (either case) converts the simple rate over the survivor's life
 // expectancy, rounded to 0.001. A negative rate counts as 0.
-[[nodiscard]] Ext LowInterestDiscount(std::string_view type, Ext rate);
 [[nodiscard]] Ext LowInterestDiscount(const TMvarsData& data, std::string_view type, Ext rate);
 
 // --- Steps of one scenario ---
 
-void GiftOnPaper(int s);
-[[nodiscard]] std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
 [[nodiscard]] std::int32_t IkOpaLegacyPerGrandchild(std::int32_t share, std::int32_t bracketLimit,
                                                     std::int32_t childExemption, std::int32_t grandchildren);
 // The value of the bare ownership of an amount (at least 0) under a usufruct of capitalisation factor `factor`: the
 // amount less factor x 6 % of it, never below 0. The Ik-opa legacies are valued so.
 [[nodiscard]] std::int32_t BareOwnership(std::int32_t amount, std::int32_t factor);
-void ScenarioSecondDeath(int s);
 
 // --- Searches, sweeps and share fractions ---
 
-// Timeline points 1..40 of every scenario for 1..40 years between the deaths.
-void SweepYearsBetweenDeaths(ScenarioPath path = ScenarioPath::Fast);
-// Timeline points 1..horizon for every split of the horizon into years to the first and to the second death.
-void SweepDeathSplit(std::int32_t& horizon, ScenarioPath path = ScenarioPath::Fast);
 // A point of either sweep whose amounts do not fit (IntOverflowError or RangeError) is filled with the mark
 // kTimelinePointTooLarge in Totaal and a Percentage of 0, and the scenario's records are put back as they were
 // before that point, so the other points hold exactly the figures they have alone. Other errors still undo the
@@ -157,16 +106,6 @@ inline constexpr std::int32_t kScenarioMaxYears = 120;
 // The most steps one top-up search may take.
 inline constexpr int kScenarioSearchLimit = 100000;
 
-// Lowers the step limit of the scenario searches for the lifetime of the guard.
-class ScopedScenarioSearchLimit
-{
-public:
-    explicit ScopedScenarioSearchLimit(int limit);
-
-private:
-    ScopedOverride<int> m_limit;
-};
-
 // What the evaluations did since the last reset.
 struct ScenarioCounters
 {
@@ -174,5 +113,3 @@ struct ScenarioCounters
     std::int64_t firstDeaths = 0; // first-death evaluations
     std::int64_t topUpSteps = 0; // passes of the top-up searches
 };
-[[nodiscard]] const ScenarioCounters& ScenarioCountersNow();
-void ResetScenarioCounters();

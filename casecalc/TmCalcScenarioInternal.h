@@ -25,10 +25,6 @@ inline constexpr int kClaimRates = 1000;
 
 // InterestAmount with the same answer and the same errors, for the fast path: a compound interest is first
 // worked out in double from a tabulated growth factor, and only an answer near a whole euro the literal way.
-[[nodiscard]] std::int32_t InterestAmountFast(std::int32_t amount, std::string_view type, std::int32_t years, Ext rate);
-// ScenarioBetweenDeathsWith and PrefillBetweenDeaths of CaseCalc on the program-wide case (tests).
-void ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo);
-void PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count);
 [[nodiscard]] std::int32_t InterestAmountFast(CalcCaches& caches, std::int32_t amount, std::string_view type,
                                               std::int32_t years, Ext rate);
 

@@ -7,6 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
@@ -88,11 +89,11 @@ std::string run(const char* name, Step step)
 // The scenarios and both timeline sweeps, as the scenario pages run them; each is all or nothing on its own.
 std::string scenarios(ScenarioPath path, std::int32_t& horizon)
 {
-    std::string error = run("CalcScenarios", [path] { CalcScenarios(path); });
+    std::string error = run("CalcScenarios", [path] { ProgramCase().CalcScenarios(path); });
     if (error.empty())
-        error = run("SweepYearsBetweenDeaths", [path] { SweepYearsBetweenDeaths(path); });
+        error = run("SweepYearsBetweenDeaths", [path] { ProgramCase().SweepYearsBetweenDeaths(path); });
     if (error.empty())
-        error = run("SweepDeathSplit", [path, &horizon] { SweepDeathSplit(horizon, path); });
+        error = run("SweepDeathSplit", [path, &horizon] { ProgramCase().SweepDeathSplit(horizon, path); });
     return error;
 }
 
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      static_cast<int>(Getallen[getal::JarenTussenIngevoerd]));
 
     // As the testament page recalculates: the claim rates derived with this recalculation's life expectancy.
-    (void)run("RecalcCase", [] { RecalcCase(ClaimRates::Derive); });
+    (void)run("RecalcCase", [] { ProgramCase().RecalcCase(ClaimRates::Derive); });
     const auto input = std::make_unique<TMvarsData>(Mvars);
     std::int32_t fastHorizon = 0;
     const std::string fastError = scenarios(ScenarioPath::Fast, fastHorizon);

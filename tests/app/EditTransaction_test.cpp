@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "base/errors.h"
 #include "casecalc/CalcError.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
@@ -220,7 +221,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
         CaseTransaction probe; // never committed: the case goes back
         Getallen[getal::JarenTussenIngevoerd] = 18;
         ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
-        ASSERT_THROW(CalcScenarios(), CalcLimitError) << "the scenarios do not";
+        ASSERT_THROW(ProgramCase().CalcScenarios(), CalcLimitError) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten");
     ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
@@ -296,7 +297,7 @@ TEST_F(EditTransactionTest, AnEditOnlyTheScenariosCannotCarryIsRefusedOnPersonal
         CaseTransaction probe; // never committed: the case goes back
         Str40[str40::Berekeningsdatum] = "01012048";
         ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
-        ASSERT_ANY_THROW(CalcScenarios()) << "the scenarios do not";
+        ASSERT_ANY_THROW(ProgramCase().CalcScenarios()) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten"); // the scenarios of the case as it is
     ShowPage("Personalia/Personen");

@@ -4,6 +4,7 @@
 #include "app/charts/ScenarioCharts.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "controls/GraphBtn.h"
@@ -72,8 +73,8 @@ TEST_F(FreshHomeFoldersTest, ExternalEditorAndChartExportCreateTheTextsFolder)
     start();
     LoadRealisticCase();
     AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     const std::string texts = main->TextsFolder();
     ASSERT_EQ(texts.rfind(root + "/", 0), 0u) << texts;
 

@@ -3,6 +3,7 @@
 
 #include "app/AppStart.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -63,7 +64,7 @@ protected:
 TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
 {
     couple();
-    CalcPersonData();
+    ProgramCase().CalcPersonData();
     const Ext builtIn = LevensverwachtingOuder1;
     EXPECT_GT(builtIn, 13.0L) << "the built-in table";
 
@@ -74,7 +75,7 @@ TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
     SetFeedReaderFactory(previousFeed);
     InstallMainPrintSettingsLink(before);
     EXPECT_EQ(LifeTableOverrideDir(), std::filesystem::path(GetInstellingenDir()));
-    CalcPersonData();
+    ProgramCase().CalcPersonData();
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder1), 12.5, 1e-9);
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder2), 12.5, 1e-9);
 
@@ -82,7 +83,7 @@ TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
     writeTable("levenstafel_b2022.csv", "11.25");
     std::filesystem::last_write_time(GetInstellingenDir() + "levenstafel_b2022.csv",
                                      std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
-    CalcPersonData();
+    ProgramCase().CalcPersonData();
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder1), 11.25, 1e-9);
 }
 

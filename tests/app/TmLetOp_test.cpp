@@ -3,6 +3,7 @@
 #include "app/Pages.h"
 #include "base/StrTypes.h"
 #include "base/errors.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -198,8 +199,8 @@ TEST_F(LetOpTest, ScenarioRules)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearCase();
-        ClearScenarios();
-        ClearScenarioResults();
+        ProgramCase().ClearScenarios();
+        ProgramCase().ClearScenarioResults();
         Plaatsvervulling[plaats::Kleinkinderen] = 0;
         quietCase();
         liquidAssets();
@@ -360,7 +361,7 @@ void LoadFamily()
     Bezit[1][1].Waarde = 450000;
     Bezit[1][9].Waarde = 120000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
-    ClearScenarios();
+    ProgramCase().ClearScenarios();
     Scenarios[1].Omschrijving = "Schenken";
     Scenarios[1].TestamentLetter = "W";
     Scenarios[1].JaarSchenkingVoorOvl1 = 50000;

@@ -6,6 +6,7 @@
 #include "app/TmScenarios.h"
 #include "base/MessageBox.h"
 #include "base/ScopedOverride.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -70,7 +71,7 @@ void LoadCase()
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
     RentePercVordering = 6.0L;
-    CalcTestamentFormsStart();
+    ProgramCase().CalcTestamentFormsStart();
 }
 
 void SetScenario(int s, const char* description, const char* letter)
@@ -112,9 +113,9 @@ void LoadEightScenarios()
 std::unique_ptr<TMvarsData> FreshCalculation()
 {
     const auto saved = std::make_unique<TMvarsData>(Mvars);
-    ClearScenarioResults();
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().ClearScenarioResults();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     auto fresh = std::make_unique<TMvarsData>(Mvars);
     Mvars = *saved;
     return fresh;
@@ -555,7 +556,7 @@ TEST_F(ScenariosPageTest, OverflowOfAnEditIsRefusedAndLosesNothing)
     const auto before = std::make_unique<TMvarsData>(Mvars);
     // Precondition: this income makes the scenario overflow.
     Scenarios[1].JaarInkomstenVoorOvl1 = 2000000000;
-    EXPECT_THROW(CalcScenarios(), IntOverflowError);
+    EXPECT_THROW(ProgramCase().CalcScenarios(), IntOverflowError);
     Mvars = *before;
 
     Type("kgVooroverlijden1", 1, QStringLiteral("2000000000"));

@@ -5,6 +5,7 @@
 #include "app/TmMainLink.h"
 #include "app/TmTestament.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -176,7 +177,7 @@ protected:
         const TMvarsData kept = Mvars;
         Mvars = inputs;
         RecalcForPages();
-        CalcScenarios();
+        ProgramCase().CalcScenarios();
         TMvarsData result = Mvars;
         Mvars = kept;
         return result;
@@ -305,7 +306,7 @@ TEST_F(TestamentPageTest, CompoundSixPercentOverTenYears)
         Kar1[kar1::RenteSoort] = letter;
         RentePercVordering = 6.0L;
         Mvars.JarenTotTweedeOverlijden = 10.0L;
-        DeriveClaimRates();
+        ProgramCase().DeriveClaimRates();
         EXPECT_EQ(FormatFloatComma(RentePercAndereVorm, 1, 3), letter[0] == 'e' ? "4,812" : "7,908");
     }
 }

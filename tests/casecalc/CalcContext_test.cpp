@@ -2,6 +2,7 @@
 // alone, and neither the program's case nor the program's context changes.
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "tests/casecalc/TwoCases.h"
@@ -61,8 +62,8 @@ TEST_F(CalcContextTest, TwoRecordsComputedInTurnEqualEachAlone)
     // The program's own case and context give the same records.
     SetFiscalYear(2022);
     Mvars = *m_first;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     EXPECT_TRUE(SameBytes(Mvars, *first));
 }
 

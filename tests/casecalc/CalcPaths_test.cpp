@@ -36,39 +36,39 @@ struct Config
 
 // The realistic case with eight scenarios over the letters Z, T, P, W, G, O, V and I (T with a survivor's share
 // of a third), changed as the row says.
-void LoadConfig(const Config& c)
+void LoadConfig(TMvarsData& data, const Config& c)
 {
-    Mvars = TMvarsData{};
-    LoadRealisticCase(c.topUpMode);
-    Str40[str40::Berekeningsdatum] = c.calculationDate;
-    Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
-    WettelijkeRentePerc = c.statutoryRate;
+    data = TMvarsData{};
+    LoadRealisticCase(data, c.topUpMode);
+    data.Str40[str40::Berekeningsdatum] = c.calculationDate;
+    data.Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
+    data.WettelijkeRentePerc = c.statutoryRate;
     if (!c.partner) {
-        Str40[str40::NaamOuder2] = "";
-        Str40[str40::GebDatumOuder2] = "";
-        Str40[str40::GeslachtOuder2] = "";
+        data.Str40[str40::NaamOuder2] = "";
+        data.Str40[str40::GebDatumOuder2] = "";
+        data.Str40[str40::GeslachtOuder2] = "";
     }
-    Kar1[kar1::WieEerst] = c.firstToDie;
-    AddSampleScenarios(c.interestSearch);
+    data.Kar1[kar1::WieEerst] = c.firstToDie;
+    AddSampleScenarios(data, c.interestSearch);
     const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].TestamentLetter = letters[s - 1];
-    Scenarios[2].ErfdeelLLTeller = 1;
-    Scenarios[2].ErfdeelLLNoemer = 3;
-    Scenarios[5].LegaatKleinkinderenOvl1 = 7000; // borne by the estate
-    Scenarios[6].AfvullegaatOptimalisatie = "t";
-    Scenarios[7].AfvullegaatOptimalisatie = "v";
+        data.Scenarios[s].TestamentLetter = letters[s - 1];
+    data.Scenarios[2].ErfdeelLLTeller = 1;
+    data.Scenarios[2].ErfdeelLLNoemer = 3;
+    data.Scenarios[5].LegaatKleinkinderenOvl1 = 7000; // borne by the estate
+    data.Scenarios[6].AfvullegaatOptimalisatie = "t";
+    data.Scenarios[7].AfvullegaatOptimalisatie = "v";
     if (c.representedChild)
-        Kinderen[2].Naam = "Bert (+)";
+        data.Kinderen[2].Naam = "Bert (+)";
 }
 
-void RunAll(bool literal, std::int32_t& horizon)
+void RunAll(CaseCalc& calc, bool literal, std::int32_t& horizon)
 {
     const ScenarioPath path = literal ? ScenarioPath::Literal : ScenarioPath::Fast;
-    RecalcCase(ClaimRates::Derive, literal ? TopUpSearchPath::Literal : TopUpSearchPath::Fast);
-    CalcScenarios(path);
-    SweepYearsBetweenDeaths(path);
-    SweepDeathSplit(horizon, path);
+    calc.RecalcCase(ClaimRates::Derive, literal ? TopUpSearchPath::Literal : TopUpSearchPath::Fast);
+    calc.CalcScenarios(path);
+    calc.SweepYearsBetweenDeaths(path);
+    calc.SweepDeathSplit(horizon, path);
 }
 
 // Names the first byte where the records differ.
@@ -84,7 +84,7 @@ void RunAll(bool literal, std::int32_t& horizon)
 
 } // namespace
 
-class CalcPaths : public CaseTest
+class CalcPaths : public CalcTest
 {};
 
 TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
@@ -102,21 +102,21 @@ TEST_F(CalcPaths, FastAndLiteralPathsLeaveTheSameCaseRecord)
     };
     for (const Config& c : kConfigs) {
         SCOPED_TRACE(c.name);
-        LoadConfig(c);
-        const auto input = std::make_unique<TMvarsData>(Mvars);
-        ResetScenarioCounters();
+        LoadConfig(data, c);
+        const auto input = std::make_unique<TMvarsData>(data);
+        calc.ResetScenarioCounters();
         std::int32_t literalHorizon = 0;
-        RunAll(true, literalHorizon);
-        const auto literal = std::make_unique<TMvarsData>(Mvars);
+        RunAll(calc, true, literalHorizon);
+        const auto literal = std::make_unique<TMvarsData>(data);
 
         if (c.interestSearch) {
-            EXPECT_GT(ScenarioCountersNow().claimRatesTried, 1000) << "the claim-rate search ran";
+            EXPECT_GT(calc.ScenarioCountersNow().claimRatesTried, 1000) << "the claim-rate search ran";
         }
-        Mvars = *input;
+        data = *input;
         std::int32_t fastHorizon = 0;
-        RunAll(false, fastHorizon);
+        RunAll(calc, false, fastHorizon);
         EXPECT_EQ(fastHorizon, literalHorizon);
-        EXPECT_TRUE(SameRecord(Mvars, *literal));
+        EXPECT_TRUE(SameRecord(data, *literal));
     }
 }
 
@@ -143,29 +143,29 @@ TEST_F(CalcPaths, TopUpSearchesAgreeOnBothPaths)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        Mvars = TMvarsData{};
-        LoadRealisticCase(c.mode);
-        DeelLangstlevendePerc = c.share;
-        Getallen[getal::AfvulBedrag] = c.fixed;
-        const auto input = std::make_unique<TMvarsData>(Mvars);
-        const ScopedTopUpSearchLimit limit(c.limit);
+        data = TMvarsData{};
+        LoadRealisticCase(data, c.mode);
+        data.DeelLangstlevendePerc = c.share;
+        data.Getallen[getal::AfvulBedrag] = c.fixed;
+        const auto input = std::make_unique<TMvarsData>(data);
+        const ScopedOverride<int> limit(context.topUpSearchLimit, c.limit);
         std::string literalError;
         try {
-            RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
+            calc.RecalcCase(ClaimRates::Derive, TopUpSearchPath::Literal);
         } catch (const CalcError& e) {
             literalError = e.what();
         }
-        const auto literal = std::make_unique<TMvarsData>(Mvars);
-        Mvars = *input;
+        const auto literal = std::make_unique<TMvarsData>(data);
+        data = *input;
         std::string fastError;
         try {
-            RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
+            calc.RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
         } catch (const CalcError& e) {
             fastError = e.what();
         }
         EXPECT_EQ(fastError, literalError);
         EXPECT_EQ(!literalError.empty(), c.limit < kTopUpSearchLimit);
-        EXPECT_TRUE(SameRecord(Mvars, *literal));
+        EXPECT_TRUE(SameRecord(data, *literal));
     }
 }
 
@@ -214,23 +214,23 @@ TEST_F(CalcPaths, WithoutPartnerParent1DiesWhateverWhoDiesFirstHolds)
     for (const bool literal : {true, false}) {
         SCOPED_TRACE(literal ? "literal" : "fast");
         Config c{"", "t", "01072032", 20, false, false, 2.0L, false};
-        LoadConfig(c);
+        LoadConfig(data, c);
         std::int32_t horizon = 0;
-        RunAll(literal, horizon);
-        EXPECT_EQ(AantalKinderenOvl1, 3);
-        EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 3);
-        EXPECT_GT(VormResultaten[0][1][KindVeld(vvBelastingKindOvl1, 3)], 0);
-        EXPECT_GT(ScenarioResultaten[4].Ovl1.BelastingKinderen, 0);
-        const auto parent1 = std::make_unique<TMvarsData>(Mvars);
+        RunAll(calc, literal, horizon);
+        EXPECT_EQ(data.AantalKinderenOvl1, 3);
+        EXPECT_EQ(data.Uitgangssituatie.KinderenOvl1, 3);
+        EXPECT_GT(data.VormResultaten[0][1][KindVeld(vvBelastingKindOvl1, 3)], 0);
+        EXPECT_GT(data.ScenarioResultaten[4].Ovl1.BelastingKinderen, 0);
+        const auto parent1 = std::make_unique<TMvarsData>(data);
         for (const char* firstToDie : {"2", "", "x"}) {
             SCOPED_TRACE(std::string("who dies first \"") + firstToDie + "\"");
             c.firstToDie = firstToDie;
-            LoadConfig(c);
+            LoadConfig(data, c);
             std::int32_t otherHorizon = 0;
-            RunAll(literal, otherHorizon);
+            RunAll(calc, literal, otherHorizon);
             EXPECT_EQ(otherHorizon, horizon);
-            Kar1[kar1::WieEerst] = "1";
-            EXPECT_TRUE(SameRecord(Mvars, *parent1));
+            data.Kar1[kar1::WieEerst] = "1";
+            EXPECT_TRUE(SameRecord(data, *parent1));
         }
     }
 }
@@ -257,7 +257,7 @@ TEST_F(CalcPaths, FastInterestAnswersAsTheLiteralOne)
                         literalError = e.what();
                     }
                     try {
-                        fast = scenario_detail::InterestAmountFast(amount, type, years, rate);
+                        fast = calc.InterestAmountFast(amount, type, years, rate);
                     } catch (const std::exception& e) {
                         fastError = e.what();
                     }
@@ -268,7 +268,7 @@ TEST_F(CalcPaths, FastInterestAnswersAsTheLiteralOne)
     Ext rate = 0;
     for (int i = 0; i < 1000 && rate <= 10; ++i, rate = rate + 0.01L)
         for (const std::int32_t amount : {100, 2500, 10000, 1000000})
-            ASSERT_EQ(scenario_detail::InterestAmountFast(amount, "s", 40, rate), InterestAmount(amount, "s", 40, rate))
+            ASSERT_EQ(calc.InterestAmountFast(amount, "s", 40, rate), InterestAmount(amount, "s", 40, rate))
                 << amount << " at rate number " << i;
 }
 
@@ -277,22 +277,22 @@ TEST_F(CalcPaths, FastInterestAnswersAsTheLiteralOne)
 // lands exactly on a whole euro, shrinks, or overflows.
 TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
 {
-    LoadConfig({"", "n", "01072032", 40, false, false, 2.0L});
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    LoadConfig(data, {"", "n", "01072032", 40, false, false, 2.0L});
+    calc.RecalcCase(ClaimRates::Derive);
+    calc.CalcScenarios();
     const Ext growths[] = {0.1L, 2.78L, 2.5L, -3.5L, 25.0L, 1e30L, std::numeric_limits<Ext>::quiet_NaN()};
     const std::int32_t starts[] = {999, 1999, 123456, -5000, 700000, 2000000000};
-    const auto input = std::make_unique<TMvarsData>(Mvars);
-    const auto run = [](ScenarioPath path, bool sideBySide, std::string& error) {
-        const ScopedOverride<ScenarioPath> scopedPath(CurrentCalc().path, path);
+    const auto input = std::make_unique<TMvarsData>(data);
+    const auto run = [this](ScenarioPath path, bool sideBySide, std::string& error) {
+        const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
         try {
             scenario_detail::BetweenDeathsMemo memos[3];
             if (sideBySide) {
                 const scenario_detail::BetweenDeathsLane lanes[] = {{1, &memos[0]}, {2, &memos[1]}, {3, &memos[2]}};
-                scenario_detail::PrefillBetweenDeaths(lanes, 3);
+                calc.PrefillBetweenDeaths(lanes, 3);
             }
             for (int s = 1; s <= 3; ++s)
-                scenario_detail::ScenarioBetweenDeathsWith(s, path == ScenarioPath::Fast ? &memos[s - 1] : nullptr);
+                calc.ScenarioBetweenDeathsWith(s, path == ScenarioPath::Fast ? &memos[s - 1] : nullptr);
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -300,21 +300,21 @@ TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
     for (const Ext growth : growths)
         for (const std::int32_t start : starts) {
             SCOPED_TRACE(std::to_string(start) + " at " + std::to_string(static_cast<double>(growth)) + " %");
-            Mvars = *input;
-            GemWaardeOntwikkelingPerc = growth;
+            data = *input;
+            data.GemWaardeOntwikkelingPerc = growth;
             for (int s = 1; s <= 3; ++s)
-                Scenarios[s].BezitLLNaBelasting = start + 1000 * (s - 1);
-            const auto before = std::make_unique<TMvarsData>(Mvars);
+                data.Scenarios[s].BezitLLNaBelasting = start + 1000 * (s - 1);
+            const auto before = std::make_unique<TMvarsData>(data);
             std::string literalError;
             run(ScenarioPath::Literal, false, literalError);
-            const auto literal = std::make_unique<TMvarsData>(Mvars);
+            const auto literal = std::make_unique<TMvarsData>(data);
             for (const bool sideBySide : {false, true}) {
-                Mvars = *before;
+                data = *before;
                 std::string fastError;
                 run(ScenarioPath::Fast, sideBySide, fastError);
                 EXPECT_EQ(fastError, literalError) << (sideBySide ? "side by side" : "one by one");
                 if (literalError.empty()) {
-                    EXPECT_TRUE(SameRecord(Mvars, *literal)) << (sideBySide ? "side by side" : "one by one");
+                    EXPECT_TRUE(SameRecord(data, *literal)) << (sideBySide ? "side by side" : "one by one");
                 }
             }
         }
@@ -325,31 +325,31 @@ TEST_F(CalcPaths, YearsBetweenTheDeathsAgreeOnBothPaths)
 TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
 {
     Config c{"", "n", "01072022", 40, true, false, 2.0L};
-    LoadConfig(c);
-    Bezit[bgGezamenlijk][5].Waarde = 400000000;
-    Bezit[bgGezamenlijk][5].Groei = 0.0L;
+    LoadConfig(data, c);
+    data.Bezit[bgGezamenlijk][5].Waarde = 400000000;
+    data.Bezit[bgGezamenlijk][5].Groei = 0.0L;
     for (int s = 1; s <= 8; ++s) {
-        Scenarios[s].TestamentLetter = "W";
-        Scenarios[s].AfvullegaatOptimalisatie = "";
-        Scenarios[s].RenteOptimalisatie = s == 1 || s == 3 ? "j" : "n";
-        Scenarios[s].RenteSoort = "s";
+        data.Scenarios[s].TestamentLetter = "W";
+        data.Scenarios[s].AfvullegaatOptimalisatie = "";
+        data.Scenarios[s].RenteOptimalisatie = s == 1 || s == 3 ? "j" : "n";
+        data.Scenarios[s].RenteSoort = "s";
     }
-    Scenarios[1].PercVolEigendomLL = 30.0L; // a smaller claim: its interest overflows at a higher rate
-    Scenarios[3].PercVolEigendomLL = 0.0L;
-    const auto input = std::make_unique<TMvarsData>(Mvars);
+    data.Scenarios[1].PercVolEigendomLL = 30.0L; // a smaller claim: its interest overflows at a higher rate
+    data.Scenarios[3].PercVolEigendomLL = 0.0L;
+    const auto input = std::make_unique<TMvarsData>(data);
     std::string messages[2];
     for (const bool literal : {true, false}) {
-        Mvars = *input;
-        RecalcCase(ClaimRates::Derive);
+        data = *input;
+        calc.RecalcCase(ClaimRates::Derive);
         messages[literal ? 0 : 1] = messageOf<std::exception>(
-            [literal] { CalcScenarios(literal ? ScenarioPath::Literal : ScenarioPath::Fast); });
+            [this, literal] { calc.CalcScenarios(literal ? ScenarioPath::Literal : ScenarioPath::Fast); });
     }
     EXPECT_EQ(messages[1], messages[0]);
     // Scenario 3 alone raises another error, so the order mattered.
-    Mvars = *input;
-    Scenarios[1].RenteOptimalisatie = "n";
-    RecalcCase(ClaimRates::Derive);
-    const std::string third = messageOf<std::exception>([] { CalcScenarios(ScenarioPath::Literal); });
+    data = *input;
+    data.Scenarios[1].RenteOptimalisatie = "n";
+    calc.RecalcCase(ClaimRates::Derive);
+    const std::string third = messageOf<std::exception>([this] { calc.CalcScenarios(ScenarioPath::Literal); });
     EXPECT_NE(third, messages[0]);
     EXPECT_FALSE(messages[0].empty());
 }
@@ -359,8 +359,8 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
 TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
 {
     for (int year = 2010; year <= 2022; ++year) {
-        SetFiscalYear(year);
-        const std::int32_t limit = FiscalParameters().bracketLimit;
+        SetFiscalYear(context.fiscal, year);
+        const std::int32_t limit = calc.FiscalParameters().bracketLimit;
         const std::int32_t amounts[] = {
             INT32_MIN,  -100,          -1,        0,           1,        9,          10,
             99,         100,           101,       555,         5555,     123400,     limit - 100,
@@ -373,12 +373,12 @@ TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
                 std::string wholeError, error;
                 std::int32_t whole = 0, extended = 0;
                 try {
-                    whole = TaxByTariffGroupWhole(group, amount, wholeMarginal);
+                    whole = calc.TaxByTariffGroupWhole(group, amount, wholeMarginal);
                 } catch (const std::exception& e) {
                     wholeError = e.what();
                 }
                 try {
-                    extended = TaxByTariffGroupTotal(group, amount, marginal);
+                    extended = calc.TaxByTariffGroupTotal(group, amount, marginal);
                 } catch (const std::exception& e) {
                     error = e.what();
                 }

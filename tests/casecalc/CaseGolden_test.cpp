@@ -28,33 +28,34 @@ struct GoldenCase
     bool partner = true;
 };
 
-std::string dumpAfterRoundTrip(const GoldenCase& c)
+std::string dumpAfterRoundTrip(CaseCalc& calc, const GoldenCase& c)
 {
+    TMvarsData& data = calc.data;
     testsupport::TempDir dir;
-    LoadRealisticCase(c.topUpMode);
+    LoadRealisticCase(data, c.topUpMode);
     if (*c.calculationDate != '\0')
-        Str40[str40::Berekeningsdatum] = c.calculationDate;
+        data.Str40[str40::Berekeningsdatum] = c.calculationDate;
     if (!c.partner) {
         // Parent 1 alone: the partner's name, birth date and sex are gone, the rest of the case stays.
-        Str40[str40::NaamOuder2] = "";
-        Str40[str40::GebDatumOuder2] = "";
-        Str40[str40::GeslachtOuder2] = "";
+        data.Str40[str40::NaamOuder2] = "";
+        data.Str40[str40::GebDatumOuder2] = "";
+        data.Str40[str40::GeslachtOuder2] = "";
     }
-    AddSampleScenarios(c.interestSearch);
+    AddSampleScenarios(data, c.interestSearch);
     const std::string base = FromFsPath(dir.path() / "gouden");
-    SaveCase(base, "");
-    ClearCase();
-    LoadCase(base, "", true);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    SaveCase(data, base);
+    ClearCase(data);
+    LoadCase(data, base, true);
+    calc.RecalcCase(ClaimRates::Derive);
+    calc.CalcScenarios();
     std::ostringstream out;
-    DumpCase(Mvars, out);
+    DumpCase(data, out);
     return out.str();
 }
 
 } // namespace
 
-class CaseGoldenTest : public CaseTest
+class CaseGoldenTest : public CalcTest
 {};
 
 TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
@@ -70,7 +71,7 @@ TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string actual = dumpAfterRoundTrip(c);
+        const std::string actual = dumpAfterRoundTrip(calc, c);
         const std::string file = std::string(ZORPA_TEST_DATA_DIR) + "/realistic_case_" + c.name + ".golden";
         if (std::getenv("ZORPA_UPDATE_GOLDEN") != nullptr) {
             std::ofstream(file, std::ios::binary) << actual;
@@ -104,14 +105,14 @@ TEST_F(CaseGoldenTest, RealisticCaseMatchesItsRecordedDump)
 
 TEST_F(CaseGoldenTest, DumpLeavesOutZeroFieldsUnlessAskedForAll)
 {
-    LoadRealisticCase("t");
-    AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    LoadRealisticCase(data, "t");
+    AddSampleScenarios(data, false);
+    calc.RecalcCase(ClaimRates::Derive);
+    calc.CalcScenarios();
     std::ostringstream brief;
     std::ostringstream all;
-    DumpCase(Mvars, brief);
-    DumpCase(Mvars, all, true);
+    DumpCase(data, brief);
+    DumpCase(data, all, true);
 
     std::istringstream lines(brief.str());
     std::string line;

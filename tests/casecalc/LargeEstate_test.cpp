@@ -18,19 +18,19 @@
 
 namespace {
 
-class LargeEstate : public CaseTest
+class LargeEstate : public CalcTest
 {
 protected:
     // A couple born 1950/1952, two joint children, 18 years between the deaths, a joint home of `home`
     // growing `growth` % a year.
-    static void couple(std::int32_t home, Ext growth) { LoadLargeEstateCouple(home, growth); }
+    void couple(std::int32_t home, Ext growth) { LoadLargeEstateCouple(data, home, growth); }
 };
 
-int markedPoints(int r, int f)
+int markedPoints(const TMvarsData& data, int r, int f)
 {
     int marked = 0;
     for (int k = 1; k <= 21; ++k)
-        marked += ChartPointTooLarge(Grafiekdata[r][f][k]) ? 1 : 0;
+        marked += ChartPointTooLarge(data.Grafiekdata[r][f][k]) ? 1 : 0;
     return marked;
 }
 
@@ -47,24 +47,24 @@ TEST_F(LargeEstate, FiguresAtNStandAndChartPointsPastTheLimitAreMarked)
     for (const Case c : {Case{15, 0, 0}, Case{16, 1, 0}, Case{18, 3, 0}, Case{25, 10, 3}}) {
         SCOPED_TRACE(c.n);
         couple(100000000, 10.0L);
-        Getallen[getal::JarenTussenIngevoerd] = c.n;
-        RecalcCase();
-        ASSERT_EQ(Getallen[getal::JarenTussen], c.n);
+        data.Getallen[getal::JarenTussenIngevoerd] = c.n;
+        calc.RecalcCase();
+        ASSERT_EQ(data.Getallen[getal::JarenTussen], c.n);
         for (int r = 0; r <= 1; ++r) {
-            const TVormResultaat& v = VormResultaten[r][1];
+            const TVormResultaat& v = data.VormResultaten[r][1];
             EXPECT_EQ(v[vvBezitNaBelasting], 90183883);
             EXPECT_EQ(v[vvBezitNaGroei], GrowAmount(90183883, c.n, 10.0L));
-            EXPECT_EQ(markedPoints(r, 1), c.markedForm1);
-            EXPECT_EQ(markedPoints(r, 3), c.markedForm1);
-            EXPECT_EQ(markedPoints(r, 4), c.markedForm1);
-            EXPECT_EQ(markedPoints(r, 5), c.markedForm5);
+            EXPECT_EQ(markedPoints(data, r, 1), c.markedForm1);
+            EXPECT_EQ(markedPoints(data, r, 3), c.markedForm1);
+            EXPECT_EQ(markedPoints(data, r, 4), c.markedForm1);
+            EXPECT_EQ(markedPoints(data, r, 5), c.markedForm5);
             // The marked points are the last ones; the others hold the figures of their years.
             for (int k = 1; k <= 21 - c.markedForm1; ++k)
-                EXPECT_FALSE(ChartPointTooLarge(Grafiekdata[r][1][k]));
+                EXPECT_FALSE(ChartPointTooLarge(data.Grafiekdata[r][1][k]));
             // The point at N is the figure the page shows.
-            const int atN = c.n - GrafiekMidden + 11;
-            EXPECT_EQ(Grafiekdata[r][1][atN].Totaal, v[vvTotaalMetOprenting]);
-            EXPECT_EQ(Grafiekdata[r][5][atN].Totaal, VormResultaten[r][5][vvTotaalMetOprenting]);
+            const int atN = c.n - data.GrafiekMidden + 11;
+            EXPECT_EQ(data.Grafiekdata[r][1][atN].Totaal, v[vvTotaalMetOprenting]);
+            EXPECT_EQ(data.Grafiekdata[r][5][atN].Totaal, data.VormResultaten[r][5][vvTotaalMetOprenting]);
         }
     }
 }
@@ -72,11 +72,11 @@ TEST_F(LargeEstate, FiguresAtNStandAndChartPointsPastTheLimitAreMarked)
 TEST_F(LargeEstate, AFigureThePagesShowThatOverflowsIsStillRefused)
 {
     couple(100000000, 10.0L);
-    RecalcCase();
-    const std::int32_t before = VormResultaten[0][1][vvBezitNaGroei];
-    Getallen[getal::JarenTussenIngevoerd] = 26;
-    EXPECT_THROW(RecalcCase(), IntOverflowError);
-    EXPECT_EQ(VormResultaten[0][1][vvBezitNaGroei], before);
+    calc.RecalcCase();
+    const std::int32_t before = data.VormResultaten[0][1][vvBezitNaGroei];
+    data.Getallen[getal::JarenTussenIngevoerd] = 26;
+    EXPECT_THROW(calc.RecalcCase(), IntOverflowError);
+    EXPECT_EQ(data.VormResultaten[0][1][vvBezitNaGroei], before);
 }
 
 TEST_F(LargeEstate, AdvisersCasesCalculateWithTheirScenarios)
@@ -84,11 +84,11 @@ TEST_F(LargeEstate, AdvisersCasesCalculateWithTheirScenarios)
     for (const auto& [home, growth] : {std::pair{100000000, 10.0L}, std::pair{400000000, 5.0L}}) {
         SCOPED_TRACE(home);
         couple(home, growth);
-        RecalcCase();
-        CalcScenarios();
-        EXPECT_EQ(Getallen[getal::JarenTussen], 18);
-        EXPECT_GT(markedPoints(0, 1), 0);
-        EXPECT_GT(VormResultaten[0][1][vvBelastingTotaal], 0);
+        calc.RecalcCase();
+        calc.CalcScenarios();
+        EXPECT_EQ(data.Getallen[getal::JarenTussen], 18);
+        EXPECT_GT(markedPoints(data, 0, 1), 0);
+        EXPECT_GT(data.VormResultaten[0][1][vvBelastingTotaal], 0);
     }
 }
 

@@ -14,33 +14,33 @@
 
 namespace {
 
-class SecondDeathEstate : public CaseTest
+class SecondDeathEstate : public CalcTest
 {
 protected:
     // Parent 1 (72) dies first; joint assets 2 000 000, parent 1's own 1 000 000, parent 2's own 300 000, parent 2
     // a life insurance of 100 000; 15 years between the deaths.
-    static void couple()
+    void couple()
     {
-        Str40[str40::GebDatumOuder1] = "01071950";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::GebDatumOuder2] = "01031955";
-        Str40[str40::GeslachtOuder2] = "v";
-        Str40[str40::Berekeningsdatum] = "01072022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
-        Kar1[kar1::AfvulOptimalisatie] = "n";
-        Kar1[kar1::RenteSoort] = "e";
-        Bezit[bgGezamenlijk][9].Waarde = 2000000;
-        Bezit[bgOuder1][9].Waarde = 1000000;
-        Bezit[bgOuder2][9].Waarde = 300000;
-        OuderWaarden[ouder::Ouder2][ouderwaarde::LevensVerzekering] = 100000;
-        Getallen[getal::JarenTussenIngevoerd] = 15;
+        data.Str40[str40::GebDatumOuder1] = "01071950";
+        data.Str40[str40::GeslachtOuder1] = "m";
+        data.Str40[str40::GebDatumOuder2] = "01031955";
+        data.Str40[str40::GeslachtOuder2] = "v";
+        data.Str40[str40::Berekeningsdatum] = "01072022";
+        data.Str40[str40::Sterftetafel] = "b";
+        data.Kar1[kar1::Huwelijksregime] = "g";
+        data.Kar1[kar1::WieEerst] = "1";
+        data.Kar1[kar1::AfvulOptimalisatie] = "n";
+        data.Kar1[kar1::RenteSoort] = "e";
+        data.Bezit[bgGezamenlijk][9].Waarde = 2000000;
+        data.Bezit[bgOuder1][9].Waarde = 1000000;
+        data.Bezit[bgOuder2][9].Waarde = 300000;
+        data.OuderWaarden[ouder::Ouder2][ouderwaarde::LevensVerzekering] = 100000;
+        data.Getallen[getal::JarenTussenIngevoerd] = 15;
     }
-    static void child(int i, int code)
+    void child(int i, int code)
     {
-        Kinderen[i].ErftVan = code;
-        Kinderen[i].GebDatum = "01011985";
+        data.Kinderen[i].ErftVan = code;
+        data.Kinderen[i].GebDatum = "01011985";
     }
     static std::int32_t whole() { return 2000000 + 1000000 + 300000 + 100000; } // T + I
 };
@@ -53,10 +53,10 @@ TEST_F(SecondDeathEstate, WhatTheChildrenOfTheFirstDeathTookLeavesTheEstate)
     child(1, 0);
     child(2, 0);
     child(3, 1);
-    RecalcCase();
-    ASSERT_EQ(AantalKinderenOvl1, 3);
-    ASSERT_EQ(AantalKinderenOvl2, 2);
-    const TVormResultaat& v = VormResultaten[0][2];
+    calc.RecalcCase();
+    ASSERT_EQ(data.AantalKinderenOvl1, 3);
+    ASSERT_EQ(data.AantalKinderenOvl2, 2);
+    const TVormResultaat& v = data.VormResultaten[0][2];
     ASSERT_GT(v[vvPerKindOvl1], 0);
     EXPECT_EQ(v[vvBezitNaOvl1], whole() - 3 * v[vvPerKindOvl1]);
 }
@@ -68,12 +68,12 @@ TEST_F(SecondDeathEstate, WithoutChildrenAtTheFirstDeathTheSurvivorHasTheWholeEs
     couple();
     child(1, 2);
     child(2, 2);
-    RecalcCase();
-    ASSERT_EQ(AantalKinderenOvl1, 0);
+    calc.RecalcCase();
+    ASSERT_EQ(data.AantalKinderenOvl1, 0);
     for (int r = 0; r <= 1; ++r)
         for (int f = 5; f <= 7; ++f) {
             SCOPED_TRACE(testing::Message() << "regime " << r << " form " << f);
-            const TVormResultaat& v = VormResultaten[r][f];
+            const TVormResultaat& v = data.VormResultaten[r][f];
             EXPECT_EQ(v[vvBezitNaOvl1], whole());
             EXPECT_EQ(v[vvBezitNaBelasting], v[vvBezitNaOvl1] - v[vvBelastingPartner]);
         }

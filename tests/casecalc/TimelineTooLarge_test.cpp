@@ -43,14 +43,15 @@ struct Row
 // A couple, calculation date 01-01-2022 (no years before the first death), 18 years between the deaths, two
 // joint children, a joint home and some savings, and four scenarios; scenario 1's extra amounts come after the
 // case's own evaluation `own`.
-void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
+void LoadCase(CaseCalc& calc, const Row& row, std::unique_ptr<TMvarsData>& own)
 {
-    LoadLargeEstateCouple(row.home, row.growth, row.born1, row.born2);
-    Bezit[bgGezamenlijk][1].Waarde = 250000;
-    RecalcCase();
+    TMvarsData& data = calc.data;
+    LoadLargeEstateCouple(data, row.home, row.growth, row.born1, row.born2);
+    data.Bezit[bgGezamenlijk][1].Waarde = 250000;
+    calc.RecalcCase();
     const char* letters[] = {"W", "Z", "V", "T"};
     for (int s = 1; s <= 4; ++s) {
-        TScenarioRecord& S = Scenarios[s];
+        TScenarioRecord& S = data.Scenarios[s];
         S = TScenarioRecord{};
         S.TestamentLetter = letters[s - 1];
         S.RentePercVorderingKinderen = 4.0L;
@@ -58,23 +59,26 @@ void LoadCase(const Row& row, std::unique_ptr<TMvarsData>& own)
         S.JaarInkomstenVoorOvl2 = 20000;
         S.JaarUitgavenVoorOvl2 = 30000;
     }
-    Scenarios[2].JaarSchenkingVoorOvl2 = 4000;
-    CalcScenarios();
-    own = std::make_unique<TMvarsData>(Mvars);
+    data.Scenarios[2].JaarSchenkingVoorOvl2 = 4000;
+    calc.CalcScenarios();
+    own = std::make_unique<TMvarsData>(data);
     if (row.incomeBetween != 0)
-        Scenarios[1].JaarInkomstenVoorOvl2 = row.incomeBetween;
-    Scenarios[1].EenmaligeSchenking = row.oneTimeGift;
+        data.Scenarios[1].JaarInkomstenVoorOvl2 = row.incomeBetween;
+    data.Scenarios[1].EenmaligeSchenking = row.oneTimeGift;
 }
 
 // Point j of scenario s evaluated on its own from the sweep's input `input`; nothing when its amounts do not fit.
-std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const std::function<void()>& years)
+std::optional<TTijdlijnPunt> PointAlone(CaseCalc& calc, const TMvarsData& input, int s,
+                                        const std::function<void()>& years)
 {
-    Mvars = input;
-    const ScopedOverride<std::uint8_t> sweep(CurrentCalc().sweepRunning, 1);
-    const ScopedOverride<bool> keep(CurrentCalc().keepInputs, true);
+    TMvarsData& data = calc.data;
+    CalcContext& context = calc.context;
+    data = input;
+    const ScopedOverride<std::uint8_t> sweep(context.sweepRunning, 1);
+    const ScopedOverride<bool> keep(context.keepInputs, true);
     years();
     try {
-        CalcScenario(s);
+        calc.CalcScenario(s);
     } catch (const IntOverflowError&) {
         return std::nullopt;
     } catch (const RangeError&) {
@@ -82,8 +86,8 @@ std::optional<TTijdlijnPunt> PointAlone(const TMvarsData& input, int s, const st
     }
     TTijdlijnPunt p{};
     p.Gevuld = 1;
-    p.Totaal = ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
-    p.Percentage = ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
+    p.Totaal = data.ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens;
+    p.Percentage = data.ScenarioResultaten[s].Ovl2.PercentageHuidigBezit;
     return p;
 }
 
@@ -99,11 +103,11 @@ bool SameScenarioRecords(const TMvarsData& a, const TMvarsData& b)
            SameBytes(a.IkOpaRegels, b.IkOpaRegels) && SameBytes(a.Uitgangssituatie, b.Uitgangssituatie);
 }
 
-int MarkedPoints(int s)
+int MarkedPoints(const TMvarsData& data, int s)
 {
     int marked = 0;
     for (int j = 1; j <= 40; ++j)
-        marked += TimelinePointTooLarge(Tijdlijn[s][j]) ? 1 : 0;
+        marked += TimelinePointTooLarge(data.Tijdlijn[s][j]) ? 1 : 0;
     return marked;
 }
 
@@ -117,9 +121,11 @@ bool SameResults(const TMvarsData& a, const TMvarsData& b, int s)
 // Every point of the sweep against the same point on its own: a point that fits alone carries exactly its
 // figures, one that does not is marked; points past the horizon stay empty. A point that did not fit leaves
 // nothing behind: the sweep ends with the results of the last point that fitted.
-void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon, const std::function<void(int j)>& yearsOfPoint)
+void ExpectPointsAsAlone(CaseCalc& calc, const TMvarsData& input, std::int32_t horizon,
+                         const std::function<void(int j)>& yearsOfPoint)
 {
-    const auto swept = std::make_unique<TMvarsData>(Mvars);
+    TMvarsData& data = calc.data;
+    const auto swept = std::make_unique<TMvarsData>(data);
     for (int s = 1; s <= 8; ++s) {
         std::unique_ptr<TMvarsData> lastFitting;
         for (int j = 1; j <= 40; ++j) {
@@ -129,13 +135,13 @@ void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon, const st
                 EXPECT_EQ(p.Gevuld, 0);
                 continue;
             }
-            const std::optional<TTijdlijnPunt> alone = PointAlone(input, s, [&] { yearsOfPoint(j); });
+            const std::optional<TTijdlijnPunt> alone = PointAlone(calc, input, s, [&] { yearsOfPoint(j); });
             ASSERT_EQ(p.Gevuld, 1);
             if (alone) {
                 EXPECT_FALSE(TimelinePointTooLarge(p));
                 EXPECT_EQ(p.Totaal, alone->Totaal);
                 EXPECT_EQ(static_cast<Ext>(p.Percentage), static_cast<Ext>(alone->Percentage));
-                lastFitting = std::make_unique<TMvarsData>(Mvars);
+                lastFitting = std::make_unique<TMvarsData>(data);
             } else {
                 EXPECT_TRUE(TimelinePointTooLarge(p));
                 EXPECT_EQ(p.Totaal, kTimelinePointTooLarge);
@@ -146,10 +152,10 @@ void ExpectPointsAsAlone(const TMvarsData& input, std::int32_t horizon, const st
             EXPECT_TRUE(SameResults(*swept, *lastFitting, s)) << "scenario " << s;
         }
     }
-    Mvars = *swept;
+    data = *swept;
 }
 
-class TimelineTooLarge : public CaseTest
+class TimelineTooLarge : public CalcTest
 {};
 
 // Around the limit: form 1 of the testament page keeps 90 183 883 of a 100 000 000 home growing 10 %, which fits
@@ -167,58 +173,58 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
 {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
+        data = TMvarsData{};
+        InitCaseDefaults(data);
         std::unique_ptr<TMvarsData> own;
-        LoadCase(row, own);
-        const auto input = std::make_unique<TMvarsData>(Mvars);
+        LoadCase(calc, row, own);
+        const auto input = std::make_unique<TMvarsData>(data);
         const std::int32_t n = input->Uitgangssituatie.JarenTussenOvl;
         ASSERT_EQ(n, 18);
         ASSERT_EQ(input->Uitgangssituatie.JarenTotOvl1, 0);
 
-        ASSERT_NO_THROW(SweepYearsBetweenDeaths());
-        EXPECT_EQ(CurrentCalc().sweepRunning, 0);
-        EXPECT_EQ(MarkedPoints(1), row.markedBetween1);
+        ASSERT_NO_THROW(calc.SweepYearsBetweenDeaths());
+        EXPECT_EQ(context.sweepRunning, 0);
+        EXPECT_EQ(MarkedPoints(data, 1), row.markedBetween1);
         if (row.ownFits)
             // The point at the case's own years is the figure the page shows.
             for (int s = 1; s <= 8; ++s) {
-                EXPECT_EQ(Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens) << s;
-                EXPECT_FALSE(TimelinePointTooLarge(Tijdlijn[s][n])) << s;
+                EXPECT_EQ(data.Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens) << s;
+                EXPECT_FALSE(TimelinePointTooLarge(data.Tijdlijn[s][n])) << s;
             }
-        ExpectPointsAsAlone(*input, 40, [](int j) { Uitgangssituatie.JarenTussenOvl = j; });
-        const auto betweenFast = std::make_unique<TMvarsData>(Mvars);
+        ExpectPointsAsAlone(calc, *input, 40, [this](int j) { data.Uitgangssituatie.JarenTussenOvl = j; });
+        const auto betweenFast = std::make_unique<TMvarsData>(data);
 
         std::int32_t horizon = 0;
-        Mvars = *input;
-        ASSERT_NO_THROW(SweepDeathSplit(horizon));
-        EXPECT_EQ(MarkedPoints(3), row.markedSplit3);
-        ExpectPointsAsAlone(*input, horizon, [horizon](int j) {
-            Uitgangssituatie.JarenTotOvl1 = j;
-            Uitgangssituatie.JarenTussenOvl = horizon - j;
+        data = *input;
+        ASSERT_NO_THROW(calc.SweepDeathSplit(horizon));
+        EXPECT_EQ(MarkedPoints(data, 3), row.markedSplit3);
+        ExpectPointsAsAlone(calc, *input, horizon, [this, horizon](int j) {
+            data.Uitgangssituatie.JarenTotOvl1 = j;
+            data.Uitgangssituatie.JarenTussenOvl = horizon - j;
         });
-        EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
-        EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, n);
-        const auto splitFast = std::make_unique<TMvarsData>(Mvars);
+        EXPECT_EQ(data.Uitgangssituatie.JarenTotOvl1, 0);
+        EXPECT_EQ(data.Uitgangssituatie.JarenTussenOvl, n);
+        const auto splitFast = std::make_unique<TMvarsData>(data);
 
         // The literal evaluation leaves the same records byte for byte.
-        Mvars = *input;
-        SweepYearsBetweenDeaths(ScenarioPath::Literal);
-        EXPECT_TRUE(SameBytes(Mvars, *betweenFast));
-        Mvars = *input;
+        data = *input;
+        calc.SweepYearsBetweenDeaths(ScenarioPath::Literal);
+        EXPECT_TRUE(SameBytes(data, *betweenFast));
+        data = *input;
         std::int32_t literalHorizon = 0;
-        SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
+        calc.SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
         EXPECT_EQ(literalHorizon, horizon);
-        EXPECT_TRUE(SameBytes(Mvars, *splitFast));
+        EXPECT_TRUE(SameBytes(data, *splitFast));
 
         // Afterwards the case's own evaluation is what it was; one that does not fit is still refused and
         // changes nothing.
-        const auto before = std::make_unique<TMvarsData>(Mvars);
+        const auto before = std::make_unique<TMvarsData>(data);
         if (row.ownFits) {
-            CalcScenarios();
-            EXPECT_TRUE(SameScenarioRecords(Mvars, *own));
+            calc.CalcScenarios();
+            EXPECT_TRUE(SameScenarioRecords(data, *own));
         } else {
-            EXPECT_THROW(CalcScenarios(), IntOverflowError);
-            EXPECT_TRUE(SameBytes(Mvars, *before));
+            EXPECT_THROW(calc.CalcScenarios(), IntOverflowError);
+            EXPECT_TRUE(SameBytes(data, *before));
         }
     }
 }

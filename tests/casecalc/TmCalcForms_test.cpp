@@ -5,6 +5,7 @@
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalc.h"
+#include "tests/casecalc/casefixture.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
@@ -19,55 +20,50 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The program-wide case is saved around every test and each test starts from an empty case.
-class TestamentForms : public ::testing::Test
+// Each test starts from an empty case of its own.
+class TestamentForms : public ::testing::Test, protected OwnCase
 {
 protected:
-    void SetUp() override
-    {
-        m_saved = std::make_unique<TMvarsData>(Mvars);
-        resetCase();
-    }
-    void TearDown() override { Mvars = *m_saved; }
+    void SetUp() override { resetCase(); }
 
     // An empty case with the calculation date 1 July 2022.
-    static void resetCase()
+    void resetCase()
     {
-        std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
-        InitCaseDefaults();
-        Str40[str40::Berekeningsdatum] = "01072022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::PensioenMaximeren] = "n";
-        RentePercVordering = 6.0L;
-        RentePercEnkelvoudig = 6.0L;
-        RentePercSamengesteld = 6.0L;
+        std::memset(static_cast<void*>(&data), 0, sizeof data);
+        InitCaseDefaults(data);
+        data.Str40[str40::Berekeningsdatum] = "01072022";
+        data.Str40[str40::Sterftetafel] = "b";
+        data.Kar1[kar1::PensioenMaximeren] = "n";
+        data.RentePercVordering = 6.0L;
+        data.RentePercEnkelvoudig = 6.0L;
+        data.RentePercSamengesteld = 6.0L;
     }
 
-    static void child(int i, int code, const char* birth)
+    void child(int i, int code, const char* birth)
     {
-        Kinderen[i].ErftVan = code;
-        Kinderen[i].GebDatum = birth;
+        data.Kinderen[i].ErftVan = code;
+        data.Kinderen[i].GebDatum = birth;
     }
-    static void asset(int group, int row, std::int32_t value, Ext growth = 0.0L)
+    void asset(int group, int row, std::int32_t value, Ext growth = 0.0L)
     {
-        Bezit[group][row].Waarde = value;
-        Bezit[group][row].Groei = growth;
+        data.Bezit[group][row].Waarde = value;
+        data.Bezit[group][row].Groei = growth;
     }
-    static auto& parent(int index) { return OuderWaarden[OuderNr(index)]; }
-    static TVormResultaat& form(int r, int f) { return VormResultaten[r][f]; }
+    auto& parent(int index) { return data.OuderWaarden[OuderNr(index)]; }
+    TVormResultaat& form(int r, int f) { return data.VormResultaten[r][f]; }
 
     // Parent 1 (67) dies first, parent 2 (62: life-long factor 10) survives with a life insurance of 100000;
     // three joint children; joint assets 4 000 000, parent 1 1 000 000, parent 2 200 000; N = 10 years.
-    static void family()
+    void family()
     {
-        Str40[str40::GebDatumOuder1] = "01011955";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::GebDatumOuder2] = "15031960";
-        Str40[str40::GeslachtOuder2] = "v";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
-        Kar1[kar1::AfvulOptimalisatie] = "n";
-        Kar1[kar1::RenteSoort] = "e";
+        data.Str40[str40::GebDatumOuder1] = "01011955";
+        data.Str40[str40::GeslachtOuder1] = "m";
+        data.Str40[str40::GebDatumOuder2] = "15031960";
+        data.Str40[str40::GeslachtOuder2] = "v";
+        data.Kar1[kar1::Huwelijksregime] = "g";
+        data.Kar1[kar1::WieEerst] = "1";
+        data.Kar1[kar1::AfvulOptimalisatie] = "n";
+        data.Kar1[kar1::RenteSoort] = "e";
         child(1, 0, "01011985");
         child(2, 0, "01011988");
         child(3, 0, "01011990");
@@ -75,34 +71,31 @@ protected:
         asset(bgOuder1, 6, 1000000);
         asset(bgOuder2, 8, 200000);
         parent(1)[ouderwaarde::LevensVerzekering] = 100000;
-        Getallen[getal::JarenTussenIngevoerd] = 10;
+        data.Getallen[getal::JarenTussenIngevoerd] = 10;
     }
 
     // The records a recalculation writes, as bytes (they hold no padding).
     struct Snapshot
     {
-        decltype(Mvars.VormResultaten) forms;
-        decltype(Mvars.Afvullegaten) legacies;
-        decltype(Mvars.Grafiekdata) chart;
-        decltype(Mvars.Getallen) numbers;
-        decltype(Mvars.Bezit) assets;
-        decltype(Mvars.Kinderen) children;
+        decltype(TMvarsData::VormResultaten) forms;
+        decltype(TMvarsData::Afvullegaten) legacies;
+        decltype(TMvarsData::Grafiekdata) chart;
+        decltype(TMvarsData::Getallen) numbers;
+        decltype(TMvarsData::Bezit) assets;
+        decltype(TMvarsData::Kinderen) children;
     };
-    static Snapshot snapshot()
+    Snapshot snapshot()
     {
         Snapshot s;
-        std::memcpy(&s.forms, &VormResultaten, sizeof s.forms);
-        std::memcpy(&s.legacies, &Afvullegaten, sizeof s.legacies);
-        std::memcpy(&s.chart, &Grafiekdata, sizeof s.chart);
-        std::memcpy(&s.numbers, &Getallen, sizeof s.numbers);
-        std::memcpy(&s.assets, &Bezit, sizeof s.assets);
-        std::memcpy(&s.children, &Kinderen, sizeof s.children);
+        std::memcpy(&s.forms, &data.VormResultaten, sizeof s.forms);
+        std::memcpy(&s.legacies, &data.Afvullegaten, sizeof s.legacies);
+        std::memcpy(&s.chart, &data.Grafiekdata, sizeof s.chart);
+        std::memcpy(&s.numbers, &data.Getallen, sizeof s.numbers);
+        std::memcpy(&s.assets, &data.Bezit, sizeof s.assets);
+        std::memcpy(&s.children, &data.Kinderen, sizeof s.children);
         return s;
     }
     static bool same(const Snapshot& a, const Snapshot& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-private:
-    std::unique_ptr<TMvarsData> m_saved;
 };
 
 // The family case worked out by hand. 2022 tariff group 1: 10 % up to 130 425, 20 % above (the upper rate
@@ -153,7 +146,7 @@ private:
 TEST_F(TestamentForms, FamilyWorkedByHand)
 {
     family();
-    RecalcCase();
+    calc.RecalcCase();
 
     struct Row
     {
@@ -186,9 +179,9 @@ TEST_F(TestamentForms, FamilyWorkedByHand)
         EXPECT_EQ(v[27], row.f27);
         EXPECT_EQ(v[153], row.f27);
     }
-    EXPECT_EQ(Getallen[getal::BlootEigendomVorm7H], 400000); // form 7 bare ownership per child, regime 0
-    EXPECT_EQ(Getallen[getal::BlootEigendomVorm7G], 346666);
-    EXPECT_EQ(Getallen[getal::PartnervrijstellingVorm7], 680645);
+    EXPECT_EQ(data.Getallen[getal::BlootEigendomVorm7H], 400000); // form 7 bare ownership per child, regime 0
+    EXPECT_EQ(data.Getallen[getal::BlootEigendomVorm7G], 346666);
+    EXPECT_EQ(data.Getallen[getal::PartnervrijstellingVorm7], 680645);
     EXPECT_EQ(form(0, 7)[32], 1351790); // Trunc(811 074 / 60 x 100 + 0.01)
     EXPECT_EQ(form(0, 7)[33], 180238); // Trunc((1 351 790 - 811 074) / 3 + 0.01)
     EXPECT_EQ(form(0, 7)[34], 549404);
@@ -200,7 +193,7 @@ TEST_F(TestamentForms, FormSevenSmallEstateKeepsUsufructOfEverything)
     asset(bgGezamenlijk, 9, 1200000);
     asset(bgOuder1, 6, 300000);
     asset(bgOuder2, 8, 100000);
-    RecalcCase();
+    calc.RecalcCase();
     // Regime 0: E = 900 000, U = 540 000, B = 120 000; field 8 would be 54 838 + 18 279 = 73 117 <= B.
     const TVormResultaat& v = form(0, 7);
     EXPECT_EQ(v[8], 120000);
@@ -229,8 +222,8 @@ TEST_F(TestamentForms, ChildrenWhoDoNotInheritAtTheFirstDeath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Kar1[kar1::WieEerst] = c.firstToDie;
-        RecalcCase();
+        data.Kar1[kar1::WieEerst] = c.firstToDie;
+        calc.RecalcCase();
         for (int r = 0; r <= 1; ++r) {
             const TVormResultaat& v = form(r, 1);
             EXPECT_GT(v[45], 0);
@@ -248,15 +241,15 @@ TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
 {
     family();
     for (int i = 1; i <= 3; ++i)
-        Kinderen[i].GebDatum.clear();
-    Kar1[kar1::AfvulOptimalisatie] = "t";
-    RecalcCase();
+        data.Kinderen[i].GebDatum.clear();
+    data.Kar1[kar1::AfvulOptimalisatie] = "t";
+    calc.RecalcCase();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 7; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
             EXPECT_EQ(form(r, f)[3], form(r, f)[2]);
             EXPECT_EQ(form(r, f)[8], 0);
-            EXPECT_EQ(Afvullegaten[r][f], 0);
+            EXPECT_EQ(data.Afvullegaten[r][f], 0);
             // The survivor holds the whole estate: the same estate at the second death in every form
             // (forms 5 to 7 under regime 0 used to leave out the first parent's own assets).
             EXPECT_EQ(form(r, f)[10], 5200000 + 100000);
@@ -268,27 +261,27 @@ TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
 TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
 {
     family();
-    Kar1[kar1::AfvulOptimalisatie] = "t";
-    Getallen[getal::AfvulBedrag] = 50000;
-    RecalcCase();
+    data.Kar1[kar1::AfvulOptimalisatie] = "t";
+    data.Getallen[getal::AfvulBedrag] = 50000;
+    calc.RecalcCase();
     for (int r = 0; r <= 1; ++r) {
         for (int f = 1; f <= 6; ++f)
-            EXPECT_EQ(Afvullegaten[r][f], 50000) << "form " << f << ", regime " << r;
-        EXPECT_EQ(Afvullegaten[r][7], 0);
+            EXPECT_EQ(data.Afvullegaten[r][f], 50000) << "form " << f << ", regime " << r;
+        EXPECT_EQ(data.Afvullegaten[r][7], 0);
     }
     EXPECT_EQ(form(0, 2)[3], 50000 + form(0, 2)[8]);
 
     // A fixed amount above what a form can pay is cut to the estate (forms 4 and 6: less the survivor's
     // share in full ownership), never leaving the children a negative share.
-    Getallen[getal::AfvulBedrag] = 10000000;
-    DeelLangstlevendePerc = 20.0L;
-    RecalcCase();
+    data.Getallen[getal::AfvulBedrag] = 10000000;
+    data.DeelLangstlevendePerc = 20.0L;
+    calc.RecalcCase();
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 6; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
             const std::int32_t E = form(r, f)[2];
             const std::int32_t expected = (f == 4 || f == 6) ? E - E / 5 : E;
-            EXPECT_EQ(Afvullegaten[r][f], expected);
+            EXPECT_EQ(data.Afvullegaten[r][f], expected);
             EXPECT_GE(form(r, f)[8], 0);
             EXPECT_LE(form(r, f)[3] + 3 * form(r, f)[8], E);
         }
@@ -301,26 +294,26 @@ TEST_F(TestamentForms, TariffSearchStopsWhereThePartnersRateReachesTheChildren)
     asset(bgGezamenlijk, 9, 1200000);
     asset(bgOuder1, 6, 300000);
     asset(bgOuder2, 8, 100000);
-    Kar1[kar1::AfvulOptimalisatie] = "t";
-    RecalcCase();
+    data.Kar1[kar1::AfvulOptimalisatie] = "t";
+    calc.RecalcCase();
     // Form 5, regime 0: field 3 = Trunc((900 000 - A) x 0.6 + 0.001) + A; at A = 351 614 that is 329 031 +
     // 351 614 = 680 645, exactly the exemption (marginal rate 0); one euro more gives 680 646 and 10 %.
-    EXPECT_EQ(Afvullegaten[0][5], 351615);
+    EXPECT_EQ(data.Afvullegaten[0][5], 351615);
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 6; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
-            const std::int32_t A = Afvullegaten[r][f];
-            const std::int32_t cap = TopUpCap(r, f);
+            const std::int32_t A = data.Afvullegaten[r][f];
+            const std::int32_t cap = calc.TopUpCap(r, f);
             ASSERT_GT(A, 1);
             ASSERT_LT(A, cap);
             EXPECT_GE(form(r, f)[25], form(r, f)[28]);
             // One euro less and the partner's rate is still below the children's: A is the first such amount.
-            const auto saved = std::make_unique<TMvarsData>(Mvars);
-            Afvullegaten[r][f] = A - 1;
-            CalcFormsFirstDeath();
-            CalcAllFormTotals();
+            const auto saved = std::make_unique<TMvarsData>(data);
+            data.Afvullegaten[r][f] = A - 1;
+            calc.CalcFormsFirstDeath();
+            calc.CalcAllFormTotals();
             EXPECT_LT(form(r, f)[25], form(r, f)[28]);
-            Mvars = *saved;
+            data = *saved;
         }
 }
 
@@ -348,11 +341,11 @@ TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
         family();
         asset(bgGezamenlijk, 9, c.joint);
         asset(bgOuder1, 6, c.own);
-        Kar1[kar1::AfvulOptimalisatie] = "v";
-        RecalcCase();
+        data.Kar1[kar1::AfvulOptimalisatie] = "v";
+        calc.RecalcCase();
         const TVormResultaat& v = form(0, 2);
         ASSERT_EQ(v[2], c.E);
-        EXPECT_EQ(Afvullegaten[0][2], c.legacy);
+        EXPECT_EQ(data.Afvullegaten[0][2], c.legacy);
         EXPECT_EQ(v[8], c.perChild);
         EXPECT_EQ(v[3], c.legacy + c.perChild);
         EXPECT_LE(v[3], 680645);
@@ -362,16 +355,16 @@ TEST_F(TestamentForms, ExemptionSearchFillsThePartnerExemption)
 TEST_F(TestamentForms, ExemptionSearchNeverGoesBelowZero)
 {
     family();
-    Kar1[kar1::AfvulOptimalisatie] = "v";
+    data.Kar1[kar1::AfvulOptimalisatie] = "v";
     // The survivor's fictitious acquisition alone (premiums paid on a 1 000 000 life insurance) exceeds the
     // partner exemption under the prenuptial agreement: no legacy can help, and none goes negative.
-    Kar1[kar1::PremiesBetaaldOuder2] = "j";
+    data.Kar1[kar1::PremiesBetaaldOuder2] = "j";
     parent(1)[ouderwaarde::LevensVerzekering] = 1000000;
-    RecalcCase();
+    calc.RecalcCase();
     for (int f = 1; f <= 6; ++f) {
         SCOPED_TRACE("form " + std::to_string(f));
-        EXPECT_EQ(Afvullegaten[0][f], 0);
-        EXPECT_GE(Afvullegaten[1][f], 0);
+        EXPECT_EQ(data.Afvullegaten[0][f], 0);
+        EXPECT_GE(data.Afvullegaten[1][f], 0);
     }
 }
 
@@ -381,9 +374,9 @@ TEST_F(TestamentForms, FormTwoSecondDeathCountsTheChildrenOfTheFirstDeath)
     // what all three children received, as regime 1 does through the partner's share.
     family();
     child(3, 1, "01011990");
-    RecalcCase();
-    ASSERT_EQ(AantalKinderenOvl1, 3);
-    ASSERT_EQ(AantalKinderenOvl2, 2);
+    calc.RecalcCase();
+    ASSERT_EQ(data.AantalKinderenOvl1, 3);
+    ASSERT_EQ(data.AantalKinderenOvl2, 2);
     const TVormResultaat& v = form(0, 2);
     EXPECT_EQ(v[10], 5200000 + 100000 - 3 * v[8]);
     const TVormResultaat& w = form(1, 2);
@@ -416,11 +409,11 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
         SCOPED_TRACE(c.name);
         resetCase();
         family();
-        Kar1[kar1::RenteSoort] = "s";
-        Kar1[kar1::ErfbelDoorKinderen] = c.childrenPay;
-        RentePercVordering = 8.0L;
-        RecalcCase(ClaimRates::Derive);
-        ASSERT_EQ(RentePercSamengesteld, 8.0L);
+        data.Kar1[kar1::RenteSoort] = "s";
+        data.Kar1[kar1::ErfbelDoorKinderen] = c.childrenPay;
+        data.RentePercVordering = 8.0L;
+        calc.RecalcCase(ClaimRates::Derive);
+        ASSERT_EQ(data.RentePercSamengesteld, 8.0L);
         const TVormResultaat& v = form(c.r, 3);
         EXPECT_EQ(v[13], c.f13);
         EXPECT_EQ(v[23], c.f23);
@@ -435,10 +428,10 @@ TEST_F(TestamentForms, CompoundClaimInterestAboveSixPercent)
 TEST_F(TestamentForms, FormSevenNeverGivesThePartnerANegativeShare)
 {
     family();
-    Kar1[kar1::PremiesBetaaldOuder2] = "j";
+    data.Kar1[kar1::PremiesBetaaldOuder2] = "j";
     parent(1)[ouderwaarde::LevensVerzekering] =
         3000000; // survivor's fictitious acquisition above exemption and bracket together
-    RecalcCase();
+    calc.RecalcCase();
     for (int r = 0; r <= 1; ++r) {
         SCOPED_TRACE("regime " + std::to_string(r));
         const TVormResultaat& v = form(r, 7);
@@ -460,16 +453,16 @@ TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
         resetCase();
         family();
         asset(bgGezamenlijk, 9, 4000000, 3.0L);
-        Getallen[getal::SchenkingPerKind] = 8000; // gifts, so every year differs
-        OprentingsPerc = 2.0L;
-        Getallen[getal::JarenTussenIngevoerd] = c.n;
-        RecalcCase();
-        EXPECT_EQ(GrafiekMidden, c.centre);
-        EXPECT_EQ(Getallen[getal::JarenTussen], c.n);
-        const auto chart = Grafiekdata;
+        data.Getallen[getal::SchenkingPerKind] = 8000; // gifts, so every year differs
+        data.OprentingsPerc = 2.0L;
+        data.Getallen[getal::JarenTussenIngevoerd] = c.n;
+        calc.RecalcCase();
+        EXPECT_EQ(data.GrafiekMidden, c.centre);
+        EXPECT_EQ(data.Getallen[getal::JarenTussen], c.n);
+        const auto chart = data.Grafiekdata;
         for (int k = 1; k <= 21; ++k) {
-            Getallen[getal::JarenTussenIngevoerd] = c.firstYear + k - 1;
-            RecalcCase();
+            data.Getallen[getal::JarenTussenIngevoerd] = c.firstYear + k - 1;
+            calc.RecalcCase();
             for (int r = 0; r <= 1; ++r)
                 for (int f = 1; f <= 7; ++f) {
                     EXPECT_EQ(chart[r][f][k].Totaal, form(r, f)[26]) << "k " << k << " form " << f;
@@ -500,15 +493,15 @@ TEST_F(TestamentForms, MarkBestFormsKeepsTheLowerFormOnATie)
             form(0, f)[19] = c.totals[7 - f]; // reversed under regime 0
             form(0, f)[26] = 1000;
         }
-        MarkBestForms();
-        EXPECT_EQ(Getallen[getal::BesteVormG], c.best);
-        EXPECT_EQ(Getallen[getal::BesteVormGOprenting], c.best);
-        EXPECT_EQ(Getallen[getal::BesteVormHOprenting], 1);
+        calc.MarkBestForms();
+        EXPECT_EQ(data.Getallen[getal::BesteVormG], c.best);
+        EXPECT_EQ(data.Getallen[getal::BesteVormGOprenting], c.best);
+        EXPECT_EQ(data.Getallen[getal::BesteVormHOprenting], 1);
     }
     form(0, 1)[19] = 5;
     form(0, 6)[19] = 5;
-    MarkBestForms();
-    EXPECT_EQ(Getallen[getal::BesteVormH], 1);
+    calc.MarkBestForms();
+    EXPECT_EQ(data.Getallen[getal::BesteVormH], 1);
 }
 
 TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
@@ -524,31 +517,31 @@ TEST_F(TestamentForms, YearlyGiftsAndClaimInterest)
         EXPECT_THAT(e.what(), HasSubstr("5000 jaar"));
     }
 
-    RentePercEnkelvoudig = 6.0L;
-    RentePercSamengesteld = 5.0L;
-    Kar1[kar1::RenteSoort] = "e";
-    EXPECT_EQ(ClaimInterest(100000, 2, 50000, 10), 90000); // 6 % of 150 000 for 10 years
-    EXPECT_EQ(ClaimInterest(100, 1, 500, 10), 0); // base below 0 counts as 0
-    Kar1[kar1::RenteSoort] = "S";
-    EXPECT_EQ(ClaimInterest(100000, 1, 0, 2), 10250); // 1.05^2 x 100 000 - 100 000
-    OprentingVorderingenPerc = 2.0L;
-    EXPECT_EQ(StatutoryInterestExcess(100000, 2, 50000, 10), 30000);
+    data.RentePercEnkelvoudig = 6.0L;
+    data.RentePercSamengesteld = 5.0L;
+    data.Kar1[kar1::RenteSoort] = "e";
+    EXPECT_EQ(calc.ClaimInterest(100000, 2, 50000, 10), 90000); // 6 % of 150 000 for 10 years
+    EXPECT_EQ(calc.ClaimInterest(100, 1, 500, 10), 0); // base below 0 counts as 0
+    data.Kar1[kar1::RenteSoort] = "S";
+    EXPECT_EQ(calc.ClaimInterest(100000, 1, 0, 2), 10250); // 1.05^2 x 100 000 - 100 000
+    data.OprentingVorderingenPerc = 2.0L;
+    EXPECT_EQ(calc.StatutoryInterestExcess(100000, 2, 50000, 10), 30000);
 }
 
 TEST_F(TestamentForms, GiftsAndConsumptionBetweenTheDeaths)
 {
     family();
-    Getallen[getal::SchenkingPerKind] = 10000; // per child per year; 2022 exemption 5 677
+    data.Getallen[getal::SchenkingPerKind] = 10000; // per child per year; 2022 exemption 5 677
     parent(1)[ouderwaarde::NodigVermogen] = 20000; // survivor's consumption
-    RecalcCase();
-    EXPECT_EQ(Getallen[getal::SchenkingenPerJaar], 30000);
-    EXPECT_EQ(Getallen[getal::TotaalSchenkingen], 300000);
-    EXPECT_EQ(Getallen[getal::SchenkingenMetGroei], 300000); // no growth
-    EXPECT_EQ(Getallen[getal::SchenkbelastingPerJaar], 3 * 432); // Trunc(4 323 x 10 %) per child
-    EXPECT_EQ(Getallen[getal::TotaalSchenkbelasting], 12960);
-    EXPECT_EQ(Getallen[getal::OprentingSchenkbelasting], 0); // no oprenting
-    EXPECT_EQ(Getallen[getal::TotaalIntering], 200000);
-    EXPECT_EQ(Getallen[getal::InteringMetGroei], 200000);
+    calc.RecalcCase();
+    EXPECT_EQ(data.Getallen[getal::SchenkingenPerJaar], 30000);
+    EXPECT_EQ(data.Getallen[getal::TotaalSchenkingen], 300000);
+    EXPECT_EQ(data.Getallen[getal::SchenkingenMetGroei], 300000); // no growth
+    EXPECT_EQ(data.Getallen[getal::SchenkbelastingPerJaar], 3 * 432); // Trunc(4 323 x 10 %) per child
+    EXPECT_EQ(data.Getallen[getal::TotaalSchenkbelasting], 12960);
+    EXPECT_EQ(data.Getallen[getal::OprentingSchenkbelasting], 0); // no oprenting
+    EXPECT_EQ(data.Getallen[getal::TotaalIntering], 200000);
+    EXPECT_EQ(data.Getallen[getal::InteringMetGroei], 200000);
     // Form 5, regime 0: 2 300 000 - 300 000 gifts - 200 000 consumption.
     EXPECT_EQ(form(0, 5)[9], 1800000);
     EXPECT_EQ(form(0, 5)[19], form(0, 5)[18] + form(0, 5)[17] + 12960);
@@ -557,102 +550,102 @@ TEST_F(TestamentForms, GiftsAndConsumptionBetweenTheDeaths)
 TEST_F(TestamentForms, OverflowKeepsThePreviousResults)
 {
     family();
-    RecalcCase();
+    calc.RecalcCase();
     const Snapshot before = snapshot();
 
     asset(bgGezamenlijk, 10, 2000000000); // the group total overflows
     asset(bgGezamenlijk, 5, 500000000);
     Snapshot withInput = snapshot();
-    EXPECT_THROW(RecalcCase(), IntOverflowError);
+    EXPECT_THROW(calc.RecalcCase(), IntOverflowError);
     EXPECT_TRUE(same(snapshot(), withInput));
-    EXPECT_EQ(std::memcmp(&VormResultaten, &before.forms, sizeof before.forms), 0);
+    EXPECT_EQ(std::memcmp(&data.VormResultaten, &before.forms, sizeof before.forms), 0);
 }
 
 TEST_F(TestamentForms, SearchStepLimitRaisesTheCalculationError)
 {
     family();
-    RecalcCase();
+    calc.RecalcCase();
     const Snapshot before = snapshot();
-    Kar1[kar1::AfvulOptimalisatie] = "t";
+    data.Kar1[kar1::AfvulOptimalisatie] = "t";
     const Snapshot withInput = snapshot();
-    ScopedTopUpSearchLimit limit(3);
+    context.topUpSearchLimit = 3;
     try {
-        RecalcCase();
+        calc.RecalcCase();
         FAIL() << "no error";
     } catch (const CalcError& e) {
         EXPECT_THAT(e.what(), HasSubstr("afvullegaat van testamentvorm 1 (huwelijkse voorwaarden) stopt niet na 3"));
     }
     EXPECT_TRUE(same(snapshot(), withInput));
-    EXPECT_EQ(std::memcmp(&VormResultaten, &before.forms, sizeof before.forms), 0);
+    EXPECT_EQ(std::memcmp(&data.VormResultaten, &before.forms, sizeof before.forms), 0);
 }
 
 TEST_F(TestamentForms, YearsBetweenTheDeathsBeyondReason)
 {
     family();
-    Getallen[getal::JarenTussenIngevoerd] = 5000; // only a damaged case file can hold this
+    data.Getallen[getal::JarenTussenIngevoerd] = 5000; // only a damaged case file can hold this
     try {
-        RecalcCase();
+        calc.RecalcCase();
         FAIL() << "no error";
     } catch (const CalcError& e) {
         EXPECT_THAT(e.what(), HasSubstr("5000 jaar tussen de overlijdens"));
     }
-    EXPECT_EQ(Getallen[getal::JarenTussen], 0); // nothing of the failed recalculation remains
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 0); // nothing of the failed recalculation remains
 }
 
 TEST_F(TestamentForms, LoadsTheTaxYearItself)
 {
     family();
-    RecalcCase();
+    calc.RecalcCase();
     const Snapshot in2022 = snapshot();
-    SetFiscalYear(2015);
-    RecalcCase();
+    SetFiscalYear(context.fiscal, 2015);
+    calc.RecalcCase();
     EXPECT_TRUE(same(snapshot(), in2022));
-    EXPECT_EQ(Rekenjaar, 2022);
+    EXPECT_EQ(data.Rekenjaar, 2022);
 }
 
 TEST_F(TestamentForms, RecalcOnAGivenCaseLeavesTheProgramCaseAlone)
 {
     family();
-    auto copy = std::make_unique<TMvarsData>(Mvars);
+    auto copy = std::make_unique<TMvarsData>(data);
     const Snapshot programCase = snapshot();
-    RecalcCase(*copy, CurrentCalc());
+    RecalcCase(*copy, context);
     EXPECT_TRUE(same(snapshot(), programCase));
     EXPECT_EQ(copy->VormResultaten[0][1][18], 398763);
 }
 
 TEST_F(TestamentForms, ClaimRatesFromTheEnteredRate)
 {
-    JarenTotTweedeOverlijden = 10.0L;
-    RentePercVordering = 6.0L;
-    Kar1[kar1::RenteSoort] = "e";
-    DeriveClaimRates();
-    EXPECT_EQ(RentePercEnkelvoudig, 6.0L);
-    EXPECT_EQ(RentePercSamengesteld, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
-    EXPECT_EQ(RentePercAndereVorm, RentePercSamengesteld);
+    data.JarenTotTweedeOverlijden = 10.0L;
+    data.RentePercVordering = 6.0L;
+    data.Kar1[kar1::RenteSoort] = "e";
+    calc.DeriveClaimRates();
+    EXPECT_EQ(data.RentePercEnkelvoudig, 6.0L);
+    EXPECT_EQ(data.RentePercSamengesteld, 4.812L); // ((1.6)^(0.1) - 1) x 100 = 4.8122..., rounded to 0.001
+    EXPECT_EQ(data.RentePercAndereVorm, data.RentePercSamengesteld);
 
-    Kar1[kar1::RenteSoort] = "S";
-    DeriveClaimRates();
-    EXPECT_EQ(RentePercSamengesteld, 6.0L);
-    EXPECT_TRUE(testsupport::isClose(RentePercEnkelvoudig, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
-    EXPECT_EQ(RentePercAndereVorm, RentePercEnkelvoudig);
+    data.Kar1[kar1::RenteSoort] = "S";
+    calc.DeriveClaimRates();
+    EXPECT_EQ(data.RentePercSamengesteld, 6.0L);
+    EXPECT_TRUE(testsupport::isClose(data.RentePercEnkelvoudig, 7.908476965428545L, 1e-12L)); // (1.06^10 - 1) / 10
+    EXPECT_EQ(data.RentePercAndereVorm, data.RentePercEnkelvoudig);
 
-    JarenTotTweedeOverlijden = 0.001L; // counts as one year
-    DeriveClaimRates();
-    EXPECT_TRUE(testsupport::isClose(RentePercEnkelvoudig, 6.0L, 1e-15L));
+    data.JarenTotTweedeOverlijden = 0.001L; // counts as one year
+    calc.DeriveClaimRates();
+    EXPECT_TRUE(testsupport::isClose(data.RentePercEnkelvoudig, 6.0L, 1e-15L));
 }
 
 TEST_F(TestamentForms, DerivedClaimRatesFollowTheSurvivorOfThisRecalculation)
 {
     family();
-    RecalcCase(ClaimRates::Derive);
-    const Ext first = RentePercSamengesteld;
+    calc.RecalcCase(ClaimRates::Derive);
+    const Ext first = data.RentePercSamengesteld;
     // A younger survivor: the rates follow at once, not one recalculation later.
-    Str40[str40::GebDatumOuder2] = "15031980";
-    RecalcCase(ClaimRates::Derive);
-    const Ext derived = RentePercSamengesteld;
+    data.Str40[str40::GebDatumOuder2] = "15031980";
+    calc.RecalcCase(ClaimRates::Derive);
+    const Ext derived = data.RentePercSamengesteld;
     EXPECT_NE(derived, first);
-    RecalcCase(ClaimRates::Derive);
-    EXPECT_EQ(RentePercSamengesteld, derived);
+    calc.RecalcCase(ClaimRates::Derive);
+    EXPECT_EQ(data.RentePercSamengesteld, derived);
 }
 
 // --- Invariants over generated cases ---
@@ -687,10 +680,10 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
     for (int caseNo = 1; caseNo <= 60; ++caseNo) {
         SCOPED_TRACE("generated case " + std::to_string(caseNo));
         resetCase();
-        Str40[str40::GebDatumOuder1] = year(g, 1940, 1975);
-        Str40[str40::GebDatumOuder2] = year(g, 1940, 1980);
-        Str40[str40::GeslachtOuder2] = "v";
-        Kar1[kar1::WieEerst] = g.chance(50) ? "1" : "2";
+        data.Str40[str40::GebDatumOuder1] = year(g, 1940, 1975);
+        data.Str40[str40::GebDatumOuder2] = year(g, 1940, 1980);
+        data.Str40[str40::GeslachtOuder2] = "v";
+        data.Kar1[kar1::WieEerst] = g.chance(50) ? "1" : "2";
         const int children = g.range(0, 5);
         for (int c = 1; c <= children; ++c)
             child(c, g.chance(70) ? 0 : g.range(1, 2), year(g, 1960, 2012).c_str());
@@ -705,33 +698,33 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
             parent(p)[ouderwaarde::KapitaalLijfrente] = g.chance(20) ? g.range(0, 200000) : 0;
             parent(p)[ouderwaarde::NodigVermogen] = g.range(0, 20000);
         }
-        Kar1[kar1::PremiesBetaaldOuder1] = g.chance(30) ? "j" : "n";
-        Kar1[kar1::PremiesBetaaldOuder2] = g.chance(30) ? "j" : "n";
-        Kar1[kar1::PensioenMaximeren] = g.chance(50) ? "n" : "";
-        Kar1[kar1::AfvulOptimalisatie] = modes[g.range(0, 2)];
-        Kar1[kar1::RenteSoort] = g.chance(50) ? "e" : "s";
-        Kar1[kar1::ErfbelDoorKinderen] = g.chance(30) ? "j" : "n";
-        Getallen[getal::AfvulBedrag] = g.chance(20) ? g.range(0, 500000) : 0;
-        Getallen[getal::JarenTussenIngevoerd] = g.chance(50) ? 0 : g.range(1, 40);
-        Getallen[getal::SchenkingPerKind] = g.chance(50) ? g.range(0, 10000) : 0;
-        RentePercVordering = g.range(0, 10);
-        WettelijkeRentePerc = g.range(2, 8);
-        DeelLangstlevendePerc = g.range(0, 100);
-        OprentingsPerc = g.range(0, 4);
+        data.Kar1[kar1::PremiesBetaaldOuder1] = g.chance(30) ? "j" : "n";
+        data.Kar1[kar1::PremiesBetaaldOuder2] = g.chance(30) ? "j" : "n";
+        data.Kar1[kar1::PensioenMaximeren] = g.chance(50) ? "n" : "";
+        data.Kar1[kar1::AfvulOptimalisatie] = modes[g.range(0, 2)];
+        data.Kar1[kar1::RenteSoort] = g.chance(50) ? "e" : "s";
+        data.Kar1[kar1::ErfbelDoorKinderen] = g.chance(30) ? "j" : "n";
+        data.Getallen[getal::AfvulBedrag] = g.chance(20) ? g.range(0, 500000) : 0;
+        data.Getallen[getal::JarenTussenIngevoerd] = g.chance(50) ? 0 : g.range(1, 40);
+        data.Getallen[getal::SchenkingPerKind] = g.chance(50) ? g.range(0, 10000) : 0;
+        data.RentePercVordering = g.range(0, 10);
+        data.WettelijkeRentePerc = g.range(2, 8);
+        data.DeelLangstlevendePerc = g.range(0, 100);
+        data.OprentingsPerc = g.range(0, 4);
 
-        ASSERT_NO_THROW(RecalcCase(ClaimRates::Derive));
+        ASSERT_NO_THROW(calc.RecalcCase(ClaimRates::Derive));
         const Snapshot once = snapshot();
-        RecalcCase(ClaimRates::Derive);
+        calc.RecalcCase(ClaimRates::Derive);
         EXPECT_TRUE(same(snapshot(), once)) << "a second recalculation changed the results";
 
-        const std::int32_t C = AantalKinderenOvl1;
-        const bool searched = C > 0 && Getallen[getal::AfvulBedrag] <= 0;
+        const std::int32_t C = data.AantalKinderenOvl1;
+        const bool searched = C > 0 && data.Getallen[getal::AfvulBedrag] <= 0;
         for (int r = 0; r <= 1; ++r)
             for (int f = 1; f <= 7; ++f) {
                 SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
                 const TVormResultaat& v = form(r, f);
                 const std::int32_t E = v[2];
-                const std::int32_t A = Afvullegaten[r][f];
+                const std::int32_t A = data.Afvullegaten[r][f];
                 if (f == 1 || f == 3 || f == 4) {
                     EXPECT_EQ(v[3] + C * v[8], E);
                 }
@@ -742,15 +735,15 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
                     EXPECT_EQ(A, 0);
                     continue;
                 }
-                EXPECT_LE(A, TopUpCap(r, f));
+                EXPECT_LE(A, calc.TopUpCap(r, f));
                 if (A > 0)
-                    ++(Getallen[getal::AfvulBedrag] > 0        ? fixedLegacies
-                       : Kar1[kar1::AfvulOptimalisatie] == "t" ? tariffLegacies
-                                                               : exemptionLegacies);
-                if (searched && Kar1[kar1::AfvulOptimalisatie] == "t") {
-                    EXPECT_TRUE(v[25] >= v[28] || A == TopUpCap(r, f)) << "A " << A;
+                    ++(data.Getallen[getal::AfvulBedrag] > 0        ? fixedLegacies
+                       : data.Kar1[kar1::AfvulOptimalisatie] == "t" ? tariffLegacies
+                                                                    : exemptionLegacies);
+                if (searched && data.Kar1[kar1::AfvulOptimalisatie] == "t") {
+                    EXPECT_TRUE(v[25] >= v[28] || A == calc.TopUpCap(r, f)) << "A " << A;
                 }
-                if (searched && Kar1[kar1::AfvulOptimalisatie] == "v") {
+                if (searched && data.Kar1[kar1::AfvulOptimalisatie] == "v") {
                     EXPECT_TRUE(v[3] + v[4] <= v[5] || A == 0) << "A " << A;
                 }
             }

@@ -3,6 +3,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
+#include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,15 @@ namespace {
 // 2022: bracket limit L = 130 425, child exemption Vk = 21 559, so L + Vk = 151 984.
 constexpr std::int32_t kLimitPlusExemption = 151984;
 
-class IkOpa : public ::testing::Test
+class IkOpa : public ::testing::Test, protected OwnCase
 {
 protected:
-    void SetUp() override
-    {
-        m_saved = std::make_unique<TMvarsData>(Mvars);
-        std::memset(static_cast<void*>(&Mvars), 0, sizeof Mvars);
-        InitCaseDefaults();
-        Str40[str40::Berekeningsdatum] = "01072022";
-        SetFiscalYear(2022);
-    }
-    void TearDown() override { Mvars = *m_saved; }
-
-private:
-    std::unique_ptr<TMvarsData> m_saved;
+    void SetUp() override { data.Str40[str40::Berekeningsdatum] = "01072022"; }
 };
 
 TEST_F(IkOpa, EstateBrackets)
 {
-    Getallen[getal::IkOpaAantalKleinkinderen] = 2; // threshold 52 = 151 984 x 3 = 455 952
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 2; // threshold 52 = 151 984 x 3 = 455 952
     struct Case
     {
         const char* name;
@@ -50,14 +40,14 @@ TEST_F(IkOpa, EstateBrackets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Getallen[getal::IkOpaBezitGrootouder] = c.estate;
-        CalcIkOpa();
-        EXPECT_EQ(Getallen[getal::IkOpaSchijf], c.bracket);
-        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], c.child);
-        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], c.perGrandchild);
-        EXPECT_EQ(Getallen[getal::IkOpaDrempel1], kLimitPlusExemption);
-        EXPECT_EQ(Getallen[getal::IkOpaDrempel2], 455952);
-        EXPECT_EQ(Getallen[getal::IkOpaDrempel3], 2147483647);
+        data.Getallen[getal::IkOpaBezitGrootouder] = c.estate;
+        calc.CalcIkOpa();
+        EXPECT_EQ(data.Getallen[getal::IkOpaSchijf], c.bracket);
+        EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind], c.child);
+        EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], c.perGrandchild);
+        EXPECT_EQ(data.Getallen[getal::IkOpaDrempel1], kLimitPlusExemption);
+        EXPECT_EQ(data.Getallen[getal::IkOpaDrempel2], 455952);
+        EXPECT_EQ(data.Getallen[getal::IkOpaDrempel3], 2147483647);
     }
 }
 
@@ -71,30 +61,30 @@ TEST_F(IkOpa, EstateBrackets)
 // marginal of 24 317 is 10, x 1.8 x 10 = 180. Total 121 851 + 990 = 122 841.
 TEST_F(IkOpa, WorkedCase)
 {
-    Str40[str40::GebDatumKind] = "01071980";
-    Str40[str40::GebDatumPartnerKind] = "15011983";
-    Getallen[getal::IkOpaAantalKleinkinderen] = 2;
-    Getallen[getal::IkOpaBezitGrootouder] = 1000000;
-    CalcIkOpa();
-    EXPECT_EQ(Getallen[getal::IkOpaLeeftijdKind], 41); // on the birthday itself one year less
-    EXPECT_EQ(Getallen[getal::IkOpaLeeftijdPartner], 39);
-    EXPECT_EQ(FactorUitvoeringsbesluit, 14);
-    EXPECT_EQ(IkOpaKleinkinderen, 2);
-    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind], 696032);
-    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], 24317);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingKind], 121851);
-    EXPECT_EQ(Getallen[getal::IkOpaTariefKind], 20);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkind], 495);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingKleinkinderen], 990);
-    EXPECT_EQ(Getallen[getal::IkOpaTariefKleinkind], 180);
-    EXPECT_EQ(Getallen[getal::IkOpaBelastingTotaal], 122841);
-    EXPECT_EQ(Getallen[getal::IkOpaLegaatKleinkind], 151984);
-    EXPECT_EQ(Getallen[getal::IkOpaLegatenKleinkinderen], 303968);
+    data.Str40[str40::GebDatumKind] = "01071980";
+    data.Str40[str40::GebDatumPartnerKind] = "15011983";
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 2;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 1000000;
+    calc.CalcIkOpa();
+    EXPECT_EQ(data.Getallen[getal::IkOpaLeeftijdKind], 41); // on the birthday itself one year less
+    EXPECT_EQ(data.Getallen[getal::IkOpaLeeftijdPartner], 39);
+    EXPECT_EQ(data.FactorUitvoeringsbesluit, 14);
+    EXPECT_EQ(data.IkOpaKleinkinderen, 2);
+    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind], 696032);
+    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], 24317);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKind], 121851);
+    EXPECT_EQ(data.Getallen[getal::IkOpaTariefKind], 20);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkind], 495);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkinderen], 990);
+    EXPECT_EQ(data.Getallen[getal::IkOpaTariefKleinkind], 180);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingTotaal], 122841);
+    EXPECT_EQ(data.Getallen[getal::IkOpaLegaatKleinkind], 151984);
+    EXPECT_EQ(data.Getallen[getal::IkOpaLegatenKleinkinderen], 303968);
 }
 
 TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
 {
-    Getallen[getal::IkOpaBezitGrootouder] = 1000000;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 1000000;
     struct Case
     {
         const char* name;
@@ -113,16 +103,17 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Str40[str40::GebDatumKind] = c.childBirth;
-        Str40[str40::GebDatumPartnerKind] = c.partnerBirth;
-        Getallen[getal::IkOpaAantalKleinkinderen] = c.grandchildren;
-        CalcIkOpa();
-        EXPECT_EQ(FactorUitvoeringsbesluit, c.factor);
-        EXPECT_EQ(IkOpaKleinkinderen, c.count);
+        data.Str40[str40::GebDatumKind] = c.childBirth;
+        data.Str40[str40::GebDatumPartnerKind] = c.partnerBirth;
+        data.Getallen[getal::IkOpaAantalKleinkinderen] = c.grandchildren;
+        calc.CalcIkOpa();
+        EXPECT_EQ(data.FactorUitvoeringsbesluit, c.factor);
+        EXPECT_EQ(data.IkOpaKleinkinderen, c.count);
         // The grandchild acquires the bare ownership of its legacy: the legacy x (100 - 6 x factor) / 100.
-        const auto expected = static_cast<std::int32_t>(
-            static_cast<Ext>(Getallen[getal::IkOpaLegaatKleinkind]) * c.divisorTimes100OfPerGrandchild / 100 + 0.01L);
-        EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKleinkind], expected);
+        const auto expected = static_cast<std::int32_t>(static_cast<Ext>(data.Getallen[getal::IkOpaLegaatKleinkind]) *
+                                                            c.divisorTimes100OfPerGrandchild / 100 +
+                                                        0.01L);
+        EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], expected);
     }
 }
 

@@ -14,20 +14,20 @@
 
 namespace {
 
-class ReportFigures : public CaseTest
+class ReportFigures : public CalcTest
 {
 protected:
     ReportFigures()
     {
-        LoadRealisticCase("t");
-        AddSampleScenarios(false);
-        Scenarios[2].TestamentLetter = "T";
-        Scenarios[2].ErfdeelLLTeller = 1;
-        Scenarios[2].ErfdeelLLNoemer = 2;
-        Scenarios[3].TestamentLetter = "T";
-        Scenarios[4].TestamentLetter = "P";
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        LoadRealisticCase(data, "t");
+        AddSampleScenarios(data, false);
+        data.Scenarios[2].TestamentLetter = "T";
+        data.Scenarios[2].ErfdeelLLTeller = 1;
+        data.Scenarios[2].ErfdeelLLNoemer = 2;
+        data.Scenarios[3].TestamentLetter = "T";
+        data.Scenarios[4].TestamentLetter = "P";
+        calc.RecalcCase(ClaimRates::Derive);
+        calc.CalcScenarios();
     }
 };
 
@@ -35,92 +35,96 @@ protected:
 
 TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
 {
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    const TScenarioHelft& first = ScenarioResultaten[2].Ovl1;
-    const TScenarioHelft& second = ScenarioResultaten[2].Ovl2;
-    const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
-    const std::int32_t n2 = Uitgangssituatie.KinderenOvl2;
+    const auto before = std::make_unique<TMvarsData>(data);
+    const TScenarioHelft& first = data.ScenarioResultaten[2].Ovl1;
+    const TScenarioHelft& second = data.ScenarioResultaten[2].Ovl2;
+    const std::int32_t n1 = data.Uitgangssituatie.KinderenOvl1;
+    const std::int32_t n2 = data.Uitgangssituatie.KinderenOvl2;
     ASSERT_GT(n1, 0);
     ASSERT_GT(n2, 0);
 
     // With the survivor's fraction: the child's own share and the part of the first death it can still expect.
-    const SecondDeathChildFigures fraction = SecondDeathChildTax(2);
+    const SecondDeathChildFigures fraction = SecondDeathChildTax(data, calc.FiscalParameters(), 2);
     const std::int32_t g = TruncAmount(static_cast<Ext>(first.VerkrijgingLL) / n1);
-    const std::int32_t sumTax = ChildTax(2, first.VerkrijgingPerKind + g);
+    const std::int32_t sumTax = calc.ChildTax(2, first.VerkrijgingPerKind + g);
     const std::int32_t u = TruncAmount(static_cast<Ext>(g) / (first.VerkrijgingPerKind + g) * sumTax);
-    const std::int32_t own = ChildTax(2, second.VerkrijgingPerKind);
+    const std::int32_t own = calc.ChildTax(2, second.VerkrijgingPerKind);
     EXPECT_TRUE(fraction.twoStage && fraction.survivorShare);
     EXPECT_EQ(fraction.expected, g);
     EXPECT_EQ(fraction.expectedTax, u);
     EXPECT_EQ(fraction.shareTax, own);
     EXPECT_EQ(fraction.taxPerChild, own + u);
     EXPECT_EQ(fraction.taxChildren, n2 * (own + u));
-    EXPECT_EQ(fraction.childExemption, GeindexeerdeBedragen[giKindOvl2]);
+    EXPECT_EQ(fraction.childExemption, data.GeindexeerdeBedragen[giKindOvl2]);
 
     // Without it: the expected part of the first death's estate beside the stored per-child figures.
-    const SecondDeathChildFigures plain = SecondDeathChildTax(3);
-    const std::int32_t expected = TruncAmount(static_cast<Ext>(Scenarios[3].ErfenisOvl1) / n1);
+    const SecondDeathChildFigures plain = SecondDeathChildTax(data, calc.FiscalParameters(), 3);
+    const std::int32_t expected = TruncAmount(static_cast<Ext>(data.Scenarios[3].ErfenisOvl1) / n1);
     EXPECT_TRUE(plain.twoStage && !plain.survivorShare);
     EXPECT_EQ(plain.expected, expected);
-    EXPECT_EQ(plain.expectedTax, ChildTax(2, expected));
-    EXPECT_EQ(plain.taxPerChild, ScenarioResultaten[3].Ovl2.ErfbelastingPerKind);
+    EXPECT_EQ(plain.expectedTax, calc.ChildTax(2, expected));
+    EXPECT_EQ(plain.taxPerChild, data.ScenarioResultaten[3].Ovl2.ErfbelastingPerKind);
 
     // Any other testament: the stored figures and nothing expected.
-    const SecondDeathChildFigures other = SecondDeathChildTax(1);
+    const SecondDeathChildFigures other = SecondDeathChildTax(data, calc.FiscalParameters(), 1);
     EXPECT_FALSE(other.twoStage);
     EXPECT_EQ(other.expected, 0);
-    EXPECT_EQ(other.childExemption, ScenarioResultaten[1].Ovl2.VrijstellingKind);
-    EXPECT_EQ(other.taxChildren, ScenarioResultaten[1].Ovl2.BelastingKinderen);
-    EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
+    EXPECT_EQ(other.childExemption, data.ScenarioResultaten[1].Ovl2.VrijstellingKind);
+    EXPECT_EQ(other.taxChildren, data.ScenarioResultaten[1].Ovl2.BelastingKinderen);
+    EXPECT_EQ(std::memcmp(before.get(), &data, sizeof(TMvarsData)), 0);
 }
 
 TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
 {
-    const auto before = std::make_unique<TMvarsData>(Mvars);
+    const auto before = std::make_unique<TMvarsData>(data);
     std::int32_t marginal = 0;
-    const auto tax = [&marginal](std::int64_t share) {
-        return TaxInBracketsTotal(static_cast<std::int32_t>(share - FiscalParameters().childExemption), 1, marginal);
+    const auto tax = [this, &marginal](std::int64_t share) {
+        return calc.TaxInBracketsTotal(static_cast<std::int32_t>(share - calc.FiscalParameters().childExemption), 1,
+                                       marginal);
     };
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
-        const std::int64_t g = Kinderen[c].GebDatum.empty() ? 0 : std::max(0, Kinderen[c].Kleinkinderen.get());
-        const std::int64_t gross = ScenarioResultaten[4].Ovl1.AandeelPerKind;
+        const std::int64_t g =
+            data.Kinderen[c].GebDatum.empty() ? 0 : std::max(0, data.Kinderen[c].Kleinkinderen.get());
+        const std::int64_t gross = data.ScenarioResultaten[4].Ovl1.AandeelPerKind;
         // The Ik-opa scenario: the child owes each grandchild the claim of the testament.
-        const GrandchildFigures ikOpa = GrandchildrenAtChildDeath(4, c);
+        const GrandchildFigures ikOpa = GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 4, c);
         EXPECT_EQ(ikOpa.grandchildren, g);
         if (g > 0) {
-            const std::int64_t debt = std::int64_t{IkOpaRegels[4][c][ikopa::Vordering]} * g;
+            const std::int64_t debt = std::int64_t{data.IkOpaRegels[4][c][ikopa::Vordering]} * g;
             const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(gross - debt) / g + 0.001L));
             EXPECT_EQ(ikOpa.debt, debt);
             EXPECT_EQ(ikOpa.share, share);
             EXPECT_EQ(ikOpa.tax, tax(share) * g);
         }
         // Another scenario: the child's whole acquisition goes to its grandchildren.
-        const GrandchildFigures other = GrandchildrenAtChildDeath(1, c);
+        const GrandchildFigures other = GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 1, c);
         if (g > 0) {
-            const std::int64_t acquisition = ScenarioResultaten[1].Ovl1.AandeelPerKind;
+            const std::int64_t acquisition = data.ScenarioResultaten[1].Ovl1.AandeelPerKind;
             const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(acquisition) / g + 0.001L));
             EXPECT_EQ(other.debt, 0);
             EXPECT_EQ(other.share, share);
             EXPECT_EQ(other.tax, tax(share) * g);
         }
     }
-    EXPECT_GT(GrandchildrenAtChildDeath(4, 1).grandchildren, 0) << "the sample has grandchildren";
-    EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
+    EXPECT_GT(GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 4, 1).grandchildren, 0)
+        << "the sample has grandchildren";
+    EXPECT_EQ(std::memcmp(before.get(), &data, sizeof(TMvarsData)), 0);
 }
 
 // The Ik-opa testament at the child's death: a claim beyond the estate leaves a negative share, which is taxed as
 // nothing; no grandchildren count as one.
 TEST_F(ReportFigures, IkOpaAtTheChildsDeath)
 {
-    Getallen[getal::IkOpaAantalKleinkinderen] = 0;
-    Getallen[getal::IkOpaBezitGrootouder] = 100000;
-    Getallen[getal::IkOpaLegaatKleinkind] = 150000;
-    const IkOpaChildDeathFigures f = IkOpaAtChildDeath();
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 0;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 100000;
+    data.Getallen[getal::IkOpaLegaatKleinkind] = 150000;
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(data, calc.FiscalParameters());
     EXPECT_EQ(f.grandchildren, 1);
     EXPECT_EQ(f.net, -50000);
     EXPECT_EQ(f.share, -49999);
     EXPECT_EQ(f.taxLegacy, 0);
     std::int32_t marginal = 0;
-    EXPECT_EQ(f.taxCharge, TaxInBracketsTotal(150000 - 49999 - FiscalParameters().childExemption, 1, marginal));
+    EXPECT_EQ(f.taxCharge,
+              calc.TaxInBracketsTotal(150000 - 49999 - calc.FiscalParameters().childExemption, 1, marginal));
 }

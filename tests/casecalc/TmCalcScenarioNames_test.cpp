@@ -99,8 +99,8 @@ TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
         LoadRealisticCase("t");
         if (!partner)
             Str40[str40::GebDatumOuder2] = "";
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
         const auto group = [](int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde.get(); };
         ASSERT_NE(group(bgOuder1Prive), 0);
         EXPECT_EQ(TotaalBezitGroep1tot3(Uitgangssituatie), TotaalBezitNu);

@@ -4,6 +4,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "base/ExtFunc.h"
+#include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -22,31 +23,32 @@ namespace {
 
 // Two parents under community of property, three joint children with grandchildren, assets in every group,
 // a calculation date ten years after today (12-12-2022) and 20 years between the deaths.
-void LoadScenarioCase(int grandchildren = 2)
+void LoadScenarioCase(CaseCalc& calc, int grandchildren = 2)
 {
-    Str40[str40::NaamOuder1] = "Jan";
-    Str40[str40::GebDatumOuder1] = "01011955";
-    Str40[str40::GeslachtOuder1] = "m";
-    Str40[str40::NaamOuder2] = "Marie";
-    Str40[str40::GebDatumOuder2] = "15031960";
-    Str40[str40::GeslachtOuder2] = "v";
-    Str40[str40::Berekeningsdatum] = "01072032";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    Kar1[kar1::PensioenMaximeren] = "n";
-    Kar1[kar1::RenteSoort] = "e";
+    TMvarsData& data = calc.data;
+    data.Str40[str40::NaamOuder1] = "Jan";
+    data.Str40[str40::GebDatumOuder1] = "01011955";
+    data.Str40[str40::GeslachtOuder1] = "m";
+    data.Str40[str40::NaamOuder2] = "Marie";
+    data.Str40[str40::GebDatumOuder2] = "15031960";
+    data.Str40[str40::GeslachtOuder2] = "v";
+    data.Str40[str40::Berekeningsdatum] = "01072032";
+    data.Str40[str40::Sterftetafel] = "b";
+    data.Kar1[kar1::Huwelijksregime] = "g";
+    data.Kar1[kar1::WieEerst] = "1";
+    data.Kar1[kar1::PensioenMaximeren] = "n";
+    data.Kar1[kar1::RenteSoort] = "e";
     const char* names[] = {"Anna", "Bert", "Carla"};
     const char* births[] = {"01011985", "01011988", "01011992"};
     for (int i = 1; i <= 3; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].Naam = names[i - 1];
-        Kinderen[i].GebDatum = births[i - 1];
-        Kinderen[i].Kleinkinderen = grandchildren;
+        data.Kinderen[i].ErftVan = 0;
+        data.Kinderen[i].Naam = names[i - 1];
+        data.Kinderen[i].GebDatum = births[i - 1];
+        data.Kinderen[i].Kleinkinderen = grandchildren;
     }
-    const auto row = [](int g, int r, std::int32_t value, Ext growth) {
-        Bezit[g][r].Waarde = value;
-        Bezit[g][r].Groei = growth;
+    const auto row = [&data](int g, int r, std::int32_t value, Ext growth) {
+        data.Bezit[g][r].Waarde = value;
+        data.Bezit[g][r].Groei = growth;
     };
     row(1, 1, 450000, 2.0L);
     row(1, 9, 120000, 0.5L);
@@ -55,16 +57,16 @@ void LoadScenarioCase(int grandchildren = 2)
     row(3, 2, 90000, 1.0L);
     row(4, 3, 60000, 0.0L);
     row(5, 4, 40000, 0.0L);
-    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
-    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
-    Getallen[getal::JarenTussenIngevoerd] = 20;
-    RentePercVordering = 6.0L;
-    CalcTestamentFormsStart();
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
+    data.Getallen[getal::JarenTussenIngevoerd] = 20;
+    data.RentePercVordering = 6.0L;
+    calc.CalcTestamentFormsStart();
 }
 
-void SetScenario(int s, const char* letter)
+void SetScenario(TMvarsData& data, int s, const char* letter)
 {
-    TScenarioRecord& S = Scenarios[s];
+    TScenarioRecord& S = data.Scenarios[s];
     S = TScenarioRecord{};
     S.Omschrijving = "Scenario";
     S.TestamentLetter = letter;
@@ -80,30 +82,31 @@ void SetScenario(int s, const char* letter)
 }
 
 // The eight standard letters with a few options each.
-void LoadEightScenarios()
+void LoadEightScenarios(TMvarsData& data)
 {
     const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I"};
     for (int s = 1; s <= 8; ++s)
-        SetScenario(s, letters[s - 1]);
-    Scenarios[1].SchenkingOpPapierBedrag = 20000;
-    Scenarios[1].SchenkingOpPapierMethode = 2;
-    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
-    Scenarios[3].LegaatTlvOvl1 = "k";
-    Scenarios[4].LLBetaaltErfbelasting = "B";
-    Scenarios[4].EenmaligeSchenking = 25000;
-    Scenarios[4].EenmaligeSchenkingVrijstelling = "e";
-    Scenarios[6].ErfdeelLLTeller = 1;
-    Scenarios[6].ErfdeelLLNoemer = 2;
-    Scenarios[7].ErfdeelLLTeller = 1;
-    Scenarios[7].ErfdeelLLNoemer = 3;
-    Scenarios[8].LegaatKleinkinderenOvl2 = 5000;
-    Scenarios[8].LegaatTlvOvl2 = "n";
+        SetScenario(data, s, letters[s - 1]);
+    data.Scenarios[1].SchenkingOpPapierBedrag = 20000;
+    data.Scenarios[1].SchenkingOpPapierMethode = 2;
+    data.Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    data.Scenarios[3].LegaatTlvOvl1 = "k";
+    data.Scenarios[4].LLBetaaltErfbelasting = "B";
+    data.Scenarios[4].EenmaligeSchenking = 25000;
+    data.Scenarios[4].EenmaligeSchenkingVrijstelling = "e";
+    data.Scenarios[6].ErfdeelLLTeller = 1;
+    data.Scenarios[6].ErfdeelLLNoemer = 2;
+    data.Scenarios[7].ErfdeelLLTeller = 1;
+    data.Scenarios[7].ErfdeelLLNoemer = 3;
+    data.Scenarios[8].LegaatKleinkinderenOvl2 = 5000;
+    data.Scenarios[8].LegaatTlvOvl2 = "n";
 }
 
 // The records a scenario evaluation writes, compared byte for byte; the first difference names its place.
 struct Outcome
 {
-    std::unique_ptr<TMvarsData> data = std::make_unique<TMvarsData>(Mvars);
+    explicit Outcome(const TMvarsData& of) : data(std::make_unique<TMvarsData>(of)) {}
+    std::unique_ptr<TMvarsData> data;
 };
 
 template <typename T>
@@ -143,11 +146,11 @@ template <typename T>
     return SameBytes("GeindexeerdeBedragen", a.GeindexeerdeBedragen, b.GeindexeerdeBedragen);
 }
 
-class ScenarioTest : public CaseTest
+class ScenarioTest : public CalcTest
 {
 protected:
-    const TScenarioHelft& h1(int s) { return ScenarioResultaten[s].Ovl1; }
-    const TScenarioHelft& h2(int s) { return ScenarioResultaten[s].Ovl2; }
+    const TScenarioHelft& h1(int s) { return data.ScenarioResultaten[s].Ovl1; }
+    const TScenarioHelft& h2(int s) { return data.ScenarioResultaten[s].Ovl2; }
 };
 
 } // namespace
@@ -156,7 +159,7 @@ protected:
 
 TEST_F(ScenarioTest, LowInterestDiscountIsTheShortfallBelowSixTimesTheFactor)
 {
-    FactorKapitalisatie = 10;
+    data.FactorKapitalisatie = 10;
     struct Case
     {
         const char* name;
@@ -172,15 +175,15 @@ TEST_F(ScenarioTest, LowInterestDiscountIsTheShortfallBelowSixTimesTheFactor)
         {"negative rate counts as 0", "s", -3.0L, 60.0L},
         {"simple rate over one year is itself", "E", 4.0L, 20.0L},
     };
-    JarenTotTweedeOverlijden = 1.0L;
+    data.JarenTotTweedeOverlijden = 1.0L;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(testsupport::isClose(LowInterestDiscount(c.type, c.rate), c.expected, 1e-15L));
+        EXPECT_TRUE(testsupport::isClose(calc.LowInterestDiscount(c.type, c.rate), c.expected, 1e-15L));
     }
     // A simple 6 % over ten years is a compound rate below 6: a discount.
-    JarenTotTweedeOverlijden = 10.0L;
-    EXPECT_GT(LowInterestDiscount("e", 6.0L), 0);
-    EXPECT_NO_THROW((void)LowInterestDiscount("e", -50.0L));
+    data.JarenTotTweedeOverlijden = 10.0L;
+    EXPECT_GT(calc.LowInterestDiscount("e", 6.0L), 0);
+    EXPECT_NO_THROW((void)calc.LowInterestDiscount("e", -50.0L));
 }
 
 TEST_F(ScenarioTest, ShareFractionsReduceToLowestTerms)
@@ -221,14 +224,15 @@ TEST_F(ScenarioTest, InterestAmountSimpleCompoundAndOverflow)
 
 TEST_F(ScenarioTest, GiftTaxesUseTheExemptionOfTheKind)
 {
-    const TJaarParameters& p = FiscalParameters();
+    const TJaarParameters& p = calc.FiscalParameters();
     std::int32_t m;
-    const std::int32_t yearly = TaxInBracketsTotal(30000 - p.giftChildYearly, 1, m);
-    EXPECT_EQ(YearlyGiftTax(3, 2, 30000), 3 * 2 * yearly);
-    EXPECT_EQ(YearlyGiftTax(0, 2, 30000), 0);
-    EXPECT_EQ(GiftTaxByKind(2, 30000, "n"), 2 * yearly);
-    EXPECT_EQ(GiftTaxByKind(2, 30000, "w"), 2 * TaxInBracketsTotal(std::max(0, 30000 - p.giftHomeOnce), 1, m));
-    EXPECT_EQ(GiftTaxByKind(1, 60000, "e"), TaxInBracketsTotal(std::max(0, 60000 - p.giftChildOnce), 1, m));
+    const std::int32_t yearly = calc.TaxInBracketsTotal(30000 - p.giftChildYearly, 1, m);
+    EXPECT_EQ(calc.YearlyGiftTax(3, 2, 30000), 3 * 2 * yearly);
+    EXPECT_EQ(calc.YearlyGiftTax(0, 2, 30000), 0);
+    EXPECT_EQ(calc.GiftTaxByKind(2, 30000, "n"), 2 * yearly);
+    EXPECT_EQ(calc.GiftTaxByKind(2, 30000, "w"),
+              2 * calc.TaxInBracketsTotal(std::max(0, 30000 - p.giftHomeOnce), 1, m));
+    EXPECT_EQ(calc.GiftTaxByKind(1, 60000, "e"), calc.TaxInBracketsTotal(std::max(0, 60000 - p.giftChildOnce), 1, m));
 }
 
 TEST_F(ScenarioTest, TestamentLetterInEitherCase)
@@ -240,44 +244,44 @@ TEST_F(ScenarioTest, TestamentLetterInEitherCase)
     EXPECT_EQ(TestamentCodeOf("x"), stOnbekend);
     EXPECT_EQ(TestamentCodeOf(""), stOnbekend);
 
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Scenarios[2].TestamentLetter = "w";
-    Scenarios[3].TestamentLetter = "x";
-    CalcScenarios();
-    EXPECT_EQ(Scenarios[2].TestamentCode, stWettelijk);
-    EXPECT_EQ(Scenarios[3].TestamentCode, stOnbekend);
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Scenarios[2].TestamentLetter = "w";
+    data.Scenarios[3].TestamentLetter = "x";
+    calc.CalcScenarios();
+    EXPECT_EQ(data.Scenarios[2].TestamentCode, stWettelijk);
+    EXPECT_EQ(data.Scenarios[3].TestamentCode, stOnbekend);
     EXPECT_EQ(h1(3).Erfbelasting, 0);
     EXPECT_EQ(h1(3).ErfbelastingLL, 0);
     EXPECT_EQ(static_cast<Ext>(h1(3).PercentageBezit), 0.0L);
     // An unknown letter has no estate at the first death in this very evaluation.
-    EXPECT_EQ(Scenarios[3].BezitOvl1, 0);
+    EXPECT_EQ(data.Scenarios[3].BezitOvl1, 0);
 }
 
 TEST_F(ScenarioTest, SubstitutionCountsRepresentedChildren)
 {
-    LoadScenarioCase(0);
-    Kinderen[2].Naam = "Bert (+)";
-    Kinderen[2].Kleinkinderen = 3;
-    Kinderen[3].Naam = "Carla (+)"; // no grandchildren: not represented
-    CountSubstitutions();
-    EXPECT_EQ(Plaatsvervulling[plaats::Kinderen], 1);
-    EXPECT_EQ(Plaatsvervulling[1], 0);
-    EXPECT_EQ(Plaatsvervulling[2], 3);
-    EXPECT_EQ(Plaatsvervulling[3], 0);
-    EXPECT_EQ(Plaatsvervulling[plaats::Kleinkinderen], 3);
-    EXPECT_EQ(GrandchildCount(0), 3);
-    EXPECT_EQ(GrandchildCount(2), 3);
-    EXPECT_EQ(GrandchildCount(9), 0);
+    LoadScenarioCase(calc, 0);
+    data.Kinderen[2].Naam = "Bert (+)";
+    data.Kinderen[2].Kleinkinderen = 3;
+    data.Kinderen[3].Naam = "Carla (+)"; // no grandchildren: not represented
+    calc.CountSubstitutions();
+    EXPECT_EQ(data.Plaatsvervulling[plaats::Kinderen], 1);
+    EXPECT_EQ(data.Plaatsvervulling[1], 0);
+    EXPECT_EQ(data.Plaatsvervulling[2], 3);
+    EXPECT_EQ(data.Plaatsvervulling[3], 0);
+    EXPECT_EQ(data.Plaatsvervulling[plaats::Kleinkinderen], 3);
+    EXPECT_EQ(calc.GrandchildCount(0), 3);
+    EXPECT_EQ(calc.GrandchildCount(2), 3);
+    EXPECT_EQ(calc.GrandchildCount(9), 0);
 }
 
 TEST_F(ScenarioTest, BaseSituationFromTheCase)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Bezit[2][bezitrij::Totaal].Waarde = 999; // replaced by the group total
-    CalcScenarios();
-    const TUitgangssituatie& b = Uitgangssituatie;
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Bezit[2][bezitrij::Totaal].Waarde = 999; // replaced by the group total
+    calc.CalcScenarios();
+    const TUitgangssituatie& b = data.Uitgangssituatie;
     EXPECT_EQ(b.Bezit[1][bezitrij::Totaal].Waarde, 450000 + 120000 - 80000);
     EXPECT_EQ(b.Bezit[2][bezitrij::Totaal].Waarde, 150000);
     EXPECT_EQ(b.HuidigBezit, 490000 + 150000 + 90000 + 60000 + 40000);
@@ -294,15 +298,15 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     EXPECT_EQ(h1(1).Bezitswaarden[4][3], 60000); // private groups do not grow by row
 
     // Without a partner only parent 1's groups count.
-    Str40[str40::GebDatumOuder2] = "";
-    CalcScenarios();
+    data.Str40[str40::GebDatumOuder2] = "";
+    calc.CalcScenarios();
     EXPECT_EQ(b.HuidigBezit, 150000 + 60000);
 }
 
 TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
     struct Case
     {
         const char* name;
@@ -319,37 +323,37 @@ TEST_F(ScenarioTest, YearsComeFromTheCalculationDateAndAreClamped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Str40[str40::Berekeningsdatum] = c.date;
-        Getallen[getal::JarenTussenIngevoerd] = c.between;
-        CalcScenarios();
-        EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, c.y1);
-        EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, c.y2);
+        data.Str40[str40::Berekeningsdatum] = c.date;
+        data.Getallen[getal::JarenTussenIngevoerd] = c.between;
+        calc.CalcScenarios();
+        EXPECT_EQ(data.Uitgangssituatie.JarenTotOvl1, c.y1);
+        EXPECT_EQ(data.Uitgangssituatie.JarenTussenOvl, c.y2);
     }
 }
 
 TEST_F(ScenarioTest, IndexingUsesTheYearsOfThisEvaluation)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    OprentingsPerc = 2.0L;
-    Uitgangssituatie.JarenTotOvl1 = 0; // left by an earlier evaluation
-    CalcScenarios();
-    const std::int32_t child = FiscalParameters().childExemption;
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], TruncAmount(Power(1.02L, 10) * child));
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], TruncAmount(Power(1.02L, 30) * child));
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.OprentingsPerc = 2.0L;
+    data.Uitgangssituatie.JarenTotOvl1 = 0; // left by an earlier evaluation
+    calc.CalcScenarios();
+    const std::int32_t child = calc.FiscalParameters().childExemption;
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl1], TruncAmount(Power(1.02L, 10) * child));
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl2], TruncAmount(Power(1.02L, 30) * child));
 }
 
 TEST_F(ScenarioTest, ZeroEstateLeavesEveryResultZero)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    for (auto& group : Bezit)
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    for (auto& group : data.Bezit)
         for (auto& r : group)
             r.Waarde = 0;
-    CalcScenarios();
+    calc.CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
-        EXPECT_EQ(ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens, 0);
-        EXPECT_EQ(static_cast<Ext>(ScenarioResultaten[s].Ovl2.PercentageHuidigBezit), 0.0L);
+        EXPECT_EQ(data.ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens, 0);
+        EXPECT_EQ(static_cast<Ext>(data.ScenarioResultaten[s].Ovl2.PercentageHuidigBezit), 0.0L);
     }
 }
 
@@ -357,9 +361,9 @@ TEST_F(ScenarioTest, ZeroEstateLeavesEveryResultZero)
 
 TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    CalcScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    calc.CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         const TScenarioHelft& h = h1(s);
@@ -367,11 +371,11 @@ TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
         EXPECT_EQ(h2(s).TotaalBeideOverlijdens,
                   h.Erfbelasting + h2(s).Erfbelasting + h.Schenkbelasting + h2(s).Schenkbelasting);
         EXPECT_TRUE(testsupport::isClose(h2(s).PercentageHuidigBezit, static_cast<Ext>(h2(s).TotaalBeideOverlijdens) /
-                                                                          Uitgangssituatie.HuidigBezit * 100));
+                                                                          data.Uitgangssituatie.HuidigBezit * 100));
     }
     // Codes 1 and 2 make the survivor pay the children's tax, stored into the answer.
-    EXPECT_EQ(Scenarios[1].LLBetaaltErfbelasting, "j");
-    EXPECT_EQ(Scenarios[2].LLBetaaltErfbelasting, "j");
+    EXPECT_EQ(data.Scenarios[1].LLBetaaltErfbelasting, "j");
+    EXPECT_EQ(data.Scenarios[2].LLBetaaltErfbelasting, "j");
     // Ten years of yearly gifts of 5000 to three children before the first death.
     EXPECT_EQ(h1(5).Schenkingen, 10 * 15000);
     EXPECT_EQ(h1(5).Intering, 10 * 5000);
@@ -385,150 +389,150 @@ TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
 
 TEST_F(ScenarioTest, ChildrenOnlyOfTheSurvivorDivideNothingByZero)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
     for (int i = 1; i <= 3; ++i)
-        Kinderen[i].ErftVan = 2; // children of parent 2, who survives: N1 = 0, N2 = 3
-    CalcTestamentFormsStart();
+        data.Kinderen[i].ErftVan = 2; // children of parent 2, who survives: N1 = 0, N2 = 3
+    calc.CalcTestamentFormsStart();
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].RentePercVorderingKinderen = 8.0L;
-    ASSERT_NO_THROW(CalcScenarios());
-    EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
-    EXPECT_EQ(Uitgangssituatie.KinderenOvl2, 3);
+        data.Scenarios[s].RentePercVorderingKinderen = 8.0L;
+    ASSERT_NO_THROW(calc.CalcScenarios());
+    EXPECT_EQ(data.Uitgangssituatie.KinderenOvl1, 0);
+    EXPECT_EQ(data.Uitgangssituatie.KinderenOvl2, 3);
     EXPECT_EQ(h2(6).RenteBovenmatigPerKind, 0);
     EXPECT_GT(h2(6).Erfbelasting, 0);
 }
 
 TEST_F(ScenarioTest, EnteredTopUpIsLimitedIntoTheInputOnlyByTheNormalRun)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Scenarios[3].AfvullegaatBedrag = 50000000;
-    CalcScenarios();
-    const std::int32_t limited = Scenarios[3].AfvullegaatBedrag;
-    EXPECT_EQ(limited, Scenarios[3].ErfenisOvl1);
-    EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Scenarios[3].AfvullegaatBedrag = 50000000;
+    calc.CalcScenarios();
+    const std::int32_t limited = data.Scenarios[3].AfvullegaatBedrag;
+    EXPECT_EQ(limited, data.Scenarios[3].ErfenisOvl1);
+    EXPECT_EQ(data.Scenarios[3].AfvulGebruikt, limited);
 
-    Scenarios[3].AfvullegaatBedrag = 50000000;
-    SweepYearsBetweenDeaths();
-    EXPECT_EQ(Scenarios[3].AfvullegaatBedrag, 50000000); // a sweep leaves the user's field alone
-    EXPECT_EQ(Scenarios[3].AfvulGebruikt, limited);
+    data.Scenarios[3].AfvullegaatBedrag = 50000000;
+    calc.SweepYearsBetweenDeaths();
+    EXPECT_EQ(data.Scenarios[3].AfvullegaatBedrag, 50000000); // a sweep leaves the user's field alone
+    EXPECT_EQ(data.Scenarios[3].AfvulGebruikt, limited);
 }
 
 // --- Searches ---
 
 TEST_F(ScenarioTest, ClaimInterestSearchTriesExactlyOneThousandRatesAndKeepsTheLowerOnATie)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].TestamentLetter = "";
+        data.Scenarios[s].TestamentLetter = "";
     // "Gelijke erfdelen" leaves no claim: every rate gives the same total, so the first (0.00) wins.
-    Scenarios[1].TestamentLetter = "G";
-    Scenarios[1].RenteOptimalisatie = "J";
-    Scenarios[1].RentePercVorderingKinderen = 7.0L;
-    ResetScenarioCounters();
-    CalcScenarios(ScenarioPath::Literal);
-    EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
-    EXPECT_EQ(static_cast<Ext>(Scenarios[1].RentePercVorderingKinderen), 0.0L);
+    data.Scenarios[1].TestamentLetter = "G";
+    data.Scenarios[1].RenteOptimalisatie = "J";
+    data.Scenarios[1].RentePercVorderingKinderen = 7.0L;
+    calc.ResetScenarioCounters();
+    calc.CalcScenarios(ScenarioPath::Literal);
+    EXPECT_EQ(calc.ScenarioCountersNow().claimRatesTried, 1000);
+    EXPECT_EQ(static_cast<Ext>(data.Scenarios[1].RentePercVorderingKinderen), 0.0L);
 
     // With a claim the search picks a rate and writes it into the scenario.
-    Scenarios[1].TestamentLetter = "W";
-    ResetScenarioCounters();
-    CalcScenarios();
-    EXPECT_EQ(ScenarioCountersNow().claimRatesTried, 1000);
-    const Ext best = Scenarios[1].RentePercVorderingKinderen;
+    data.Scenarios[1].TestamentLetter = "W";
+    calc.ResetScenarioCounters();
+    calc.CalcScenarios();
+    EXPECT_EQ(calc.ScenarioCountersNow().claimRatesTried, 1000);
+    const Ext best = data.Scenarios[1].RentePercVorderingKinderen;
     EXPECT_GE(best, 0.0L);
     EXPECT_LT(best, 10.0L);
 }
 
 TEST_F(ScenarioTest, TopUpSearchesEndAndAFixedAmountNeverSearches)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].AfvullegaatOptimalisatie = s % 2 ? "t" : "v";
-    Scenarios[2].AfvullegaatOptimalisatie = "t"; // "Geen testament" with mode "t": no search at all
-    ResetScenarioCounters();
-    ASSERT_NO_THROW(CalcScenarios());
-    EXPECT_EQ(Scenarios[2].AfvulGebruikt, 0);
-    EXPECT_GT(ScenarioCountersNow().topUpSteps, 0);
+        data.Scenarios[s].AfvullegaatOptimalisatie = s % 2 ? "t" : "v";
+    data.Scenarios[2].AfvullegaatOptimalisatie = "t"; // "Geen testament" with mode "t": no search at all
+    calc.ResetScenarioCounters();
+    ASSERT_NO_THROW(calc.CalcScenarios());
+    EXPECT_EQ(data.Scenarios[2].AfvulGebruikt, 0);
+    EXPECT_GT(calc.ScenarioCountersNow().topUpSteps, 0);
 
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].AfvullegaatBedrag = 1000;
-    ResetScenarioCounters();
-    CalcScenarios();
-    EXPECT_EQ(ScenarioCountersNow().topUpSteps, 0);
+        data.Scenarios[s].AfvullegaatBedrag = 1000;
+    calc.ResetScenarioCounters();
+    calc.CalcScenarios();
+    EXPECT_EQ(calc.ScenarioCountersNow().topUpSteps, 0);
 }
 
 TEST_F(ScenarioTest, SearchLimitRaisesTheCalculationErrorAndKeepsTheRecords)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    CalcScenarios();
-    Scenarios[1].AfvullegaatOptimalisatie = "t";
-    const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
-    ScopedScenarioSearchLimit limit(2);
-    const std::string message = messageOf<CalcError>([] { CalcScenarios(); });
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    calc.CalcScenarios();
+    data.Scenarios[1].AfvullegaatOptimalisatie = "t";
+    const auto beforeInputs = std::make_unique<TMvarsData>(data);
+    context.scenarioSearchLimit = 2;
+    const std::string message = messageOf<CalcError>([this] { calc.CalcScenarios(); });
     EXPECT_EQ(message, "De berekening van het afvullegaat van scenario 1 komt niet binnen 2 stappen tot een uitkomst.");
-    EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
+    EXPECT_TRUE(SameScenarioRecords(data, *beforeInputs));
 }
 
 TEST_F(ScenarioTest, OverflowHalfwayPublishesNothing)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    CalcScenarios();
-    Scenarios[6].JaarInkomstenVoorOvl1 = 2000000000; // scenarios 1..5 complete before scenario 6 overflows
-    const auto beforeInputs = std::make_unique<TMvarsData>(Mvars);
-    EXPECT_THROW(CalcScenarios(), IntOverflowError);
-    EXPECT_TRUE(SameScenarioRecords(Mvars, *beforeInputs));
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    calc.CalcScenarios();
+    data.Scenarios[6].JaarInkomstenVoorOvl1 = 2000000000; // scenarios 1..5 complete before scenario 6 overflows
+    const auto beforeInputs = std::make_unique<TMvarsData>(data);
+    EXPECT_THROW(calc.CalcScenarios(), IntOverflowError);
+    EXPECT_TRUE(SameScenarioRecords(data, *beforeInputs));
 }
 
 // --- Sweeps ---
 
 TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Scenarios[8].TestamentLetter = ""; // no letter: still 40 points
-    CalcScenarios();
-    SweepYearsBetweenDeaths();
-    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Scenarios[8].TestamentLetter = ""; // no letter: still 40 points
+    calc.CalcScenarios();
+    calc.SweepYearsBetweenDeaths();
+    EXPECT_EQ(context.sweepRunning, 0);
     for (int s = 1; s <= 8; ++s)
         for (int j = 1; j <= 40; ++j)
-            ASSERT_EQ(Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
-    EXPECT_EQ(Uitgangssituatie.JarenTussenOvl, 20); // restored
+            ASSERT_EQ(data.Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
+    EXPECT_EQ(data.Uitgangssituatie.JarenTussenOvl, 20); // restored
 
     std::int32_t horizon = -1;
-    SweepDeathSplit(horizon);
+    calc.SweepDeathSplit(horizon);
     EXPECT_EQ(horizon, 30); // max(life expectancy, 10 + 20)
     for (int j = 1; j <= 40; ++j)
-        EXPECT_EQ(Tijdlijn[1][j].Gevuld, j <= 30 ? 1 : 0) << j;
+        EXPECT_EQ(data.Tijdlijn[1][j].Gevuld, j <= 30 ? 1 : 0) << j;
 
     // Horizon 0: no life expectancy and no years fill no point.
-    Str40[str40::Berekeningsdatum] = "01012022";
-    Getallen[getal::JarenTussenIngevoerd] = 0;
-    CalcScenarios();
-    JarenTotTweedeOverlijden = 0.0L;
-    SweepDeathSplit(horizon);
+    data.Str40[str40::Berekeningsdatum] = "01012022";
+    data.Getallen[getal::JarenTussenIngevoerd] = 0;
+    calc.CalcScenarios();
+    data.JarenTotTweedeOverlijden = 0.0L;
+    calc.SweepDeathSplit(horizon);
     EXPECT_EQ(horizon, 0);
     for (int s = 1; s <= 8; ++s)
         for (int j = 1; j <= 40; ++j)
-            ASSERT_EQ(Tijdlijn[s][j].Gevuld, 0);
+            ASSERT_EQ(data.Tijdlijn[s][j].Gevuld, 0);
 
     // An error inside a sweep leaves neither the flag set nor half a timeline (amounts that do not fit only mark
     // their points: TimelineTooLarge_test.cpp).
-    Str40[str40::Berekeningsdatum] = "01072032";
-    Getallen[getal::JarenTussenIngevoerd] = 20;
-    Scenarios[1].AfvullegaatOptimalisatie = "t";
-    CalcScenarios();
+    data.Str40[str40::Berekeningsdatum] = "01072032";
+    data.Getallen[getal::JarenTussenIngevoerd] = 20;
+    data.Scenarios[1].AfvullegaatOptimalisatie = "t";
+    calc.CalcScenarios();
     {
-        const ScopedScenarioSearchLimit limit(2);
-        EXPECT_THROW(SweepYearsBetweenDeaths(), CalcError);
+        const ScopedOverride<int> limit(context.scenarioSearchLimit, 2);
+        EXPECT_THROW(calc.SweepYearsBetweenDeaths(), CalcError);
     }
-    EXPECT_EQ(CurrentCalc().sweepRunning, 0);
-    EXPECT_EQ(Tijdlijn[1][1].Gevuld, 0);
+    EXPECT_EQ(context.sweepRunning, 0);
+    EXPECT_EQ(data.Tijdlijn[1][1].Gevuld, 0);
 }
 
 // --- Generated cases: every search ends, a second run changes nothing, both paths agree ---
@@ -560,14 +564,15 @@ std::string Describe(const Generated& c)
            (c.grandchildren ? " with grandchildren" : " without grandchildren");
 }
 
-void LoadGenerated(const Generated& c)
+void LoadGenerated(CaseCalc& calc, const Generated& c)
 {
-    Mvars = TMvarsData{};
-    InitCaseDefaults();
-    LoadScenarioCase(c.grandchildren ? 2 : 0);
+    TMvarsData& data = calc.data;
+    data = TMvarsData{};
+    InitCaseDefaults(data);
+    LoadScenarioCase(calc, c.grandchildren ? 2 : 0);
     for (int s = 1; s <= 8; ++s) {
-        SetScenario(s, c.letter.c_str());
-        TScenarioRecord& S = Scenarios[s];
+        SetScenario(data, s, c.letter.c_str());
+        TScenarioRecord& S = data.Scenarios[s];
         S.AfvullegaatOptimalisatie = c.mode;
         S.PercVolEigendomLL = c.pve;
         // Each scenario varies the options around the letter.
@@ -585,7 +590,7 @@ void LoadGenerated(const Generated& c)
         S.AfvullegaatBedrag = s == 8 ? 40000 : 0;
     }
     if (c.mode.empty())
-        Scenarios[4].RenteOptimalisatie = "j";
+        data.Scenarios[4].RenteOptimalisatie = "j";
 }
 
 } // namespace
@@ -594,11 +599,11 @@ TEST_F(ScenarioTest, GeneratedCasesEndRepeatExactlyAndBothPathsAgree)
 {
     for (const Generated& c : GeneratedCases()) {
         SCOPED_TRACE(Describe(c));
-        LoadGenerated(c);
-        ASSERT_NO_THROW(CalcScenarios());
-        const Outcome once;
-        CalcScenarios();
-        EXPECT_TRUE(SameScenarioRecords(Mvars, *once.data));
+        LoadGenerated(calc, c);
+        ASSERT_NO_THROW(calc.CalcScenarios());
+        const Outcome once{data};
+        calc.CalcScenarios();
+        EXPECT_TRUE(SameScenarioRecords(data, *once.data));
     }
 }
 
@@ -610,21 +615,21 @@ TEST_F(ScenarioTest, LiteralAndFastPathsGiveTheSameRecords)
         if (++row % 3 != 0 && !c.mode.empty())
             continue;
         SCOPED_TRACE(Describe(c));
-        LoadGenerated(c);
-        const auto input = std::make_unique<TMvarsData>(Mvars);
-        CalcScenarios(ScenarioPath::Literal);
-        SweepYearsBetweenDeaths(ScenarioPath::Literal);
+        LoadGenerated(calc, c);
+        const auto input = std::make_unique<TMvarsData>(data);
+        calc.CalcScenarios(ScenarioPath::Literal);
+        calc.SweepYearsBetweenDeaths(ScenarioPath::Literal);
         std::int32_t literalHorizon = 0;
-        SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
-        const Outcome literal;
+        calc.SweepDeathSplit(literalHorizon, ScenarioPath::Literal);
+        const Outcome literal{data};
 
-        Mvars = *input;
-        CalcScenarios(ScenarioPath::Fast);
-        SweepYearsBetweenDeaths(ScenarioPath::Fast);
+        data = *input;
+        calc.CalcScenarios(ScenarioPath::Fast);
+        calc.SweepYearsBetweenDeaths(ScenarioPath::Fast);
         std::int32_t fastHorizon = 0;
-        SweepDeathSplit(fastHorizon, ScenarioPath::Fast);
+        calc.SweepDeathSplit(fastHorizon, ScenarioPath::Fast);
         EXPECT_EQ(fastHorizon, literalHorizon);
-        EXPECT_TRUE(SameScenarioRecords(Mvars, *literal.data));
+        EXPECT_TRUE(SameScenarioRecords(data, *literal.data));
     }
 }
 
@@ -632,9 +637,9 @@ TEST_F(ScenarioTest, LiteralAndFastPathsGiveTheSameRecords)
 
 TEST_F(ScenarioTest, SecondDeathWithoutChildrenGoesToOtherAcquirersOrIsLost)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    CalcScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    calc.CalcScenarios();
     // Successiewet 1956 art. 24 and 32 (2022): other acquirers are exempt for 2274 and pay 30 % up to 138641.
     const std::int32_t otherTax50000 = static_cast<std::int32_t>((50000 - 2274) * 0.30L);
     struct Case
@@ -649,27 +654,27 @@ TEST_F(ScenarioTest, SecondDeathWithoutChildrenGoesToOtherAcquirersOrIsLost)
         {"no other acquirers, estate below 0: nothing", -5000, 0, 0},
         {"two other acquirers of 50000 each", 100000, 2, 2 * otherTax50000},
     };
-    TScenarioRecord& S = Scenarios[3]; // "Gelijke erfdelen": no claim, no legacy
+    TScenarioRecord& S = data.Scenarios[3]; // "Gelijke erfdelen": no claim, no legacy
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Uitgangssituatie.KinderenOvl2 = 0;
-        Uitgangssituatie.AantalVerkrijgers = c.others;
+        data.Uitgangssituatie.KinderenOvl2 = 0;
+        data.Uitgangssituatie.AantalVerkrijgers = c.others;
         S.BezitLLLopend = c.estate;
-        ScenarioSecondDeath(3);
+        calc.ScenarioSecondDeath(3);
         EXPECT_EQ(h2(3).Erfbelasting, c.expected);
     }
 }
 
 TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Getallen[getal::JarenTussenIngevoerd] = 10;
-    Scenarios[1].RentePercVorderingKinderen = 8.0L; // "Wettelijke verdeling", compound
-    OprentingVorderingenPerc = 0.0L; // statutory interest 2 %: code 2 pays none
-    CalcScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Getallen[getal::JarenTussenIngevoerd] = 10;
+    data.Scenarios[1].RentePercVorderingKinderen = 8.0L; // "Wettelijke verdeling", compound
+    data.OprentingVorderingenPerc = 0.0L; // statutory interest 2 %: code 2 pays none
+    calc.CalcScenarios();
 
-    const TScenarioRecord& W = Scenarios[1];
+    const TScenarioRecord& W = data.Scenarios[1];
     const std::int32_t claim = W.VorderingKinderen;
     ASSERT_GT(claim, 0);
     const auto compound = [&](Ext rate) {
@@ -682,18 +687,18 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     // Each child is taxed at the second death on its part of the interest above 6 % compound.
     const std::int32_t excessPerChild = static_cast<std::int32_t>((compound(8) - compound(6)) / 3.0L + 1e-4L);
     EXPECT_EQ(h2(1).RenteBovenmatigPerKind, excessPerChild);
-    EXPECT_EQ(h2(1).ErfbelastingPerKind, ChildTax(2, h2(1).VerkrijgingPerKind + excessPerChild));
+    EXPECT_EQ(h2(1).ErfbelastingPerKind, calc.ChildTax(2, h2(1).VerkrijgingPerKind + excessPerChild));
 
-    const TScenarioRecord& Z = Scenarios[2];
+    const TScenarioRecord& Z = data.Scenarios[2];
     EXPECT_GT(Z.VorderingKinderen, 0);
     EXPECT_EQ(Z.RenteVordering, 0);
 
     // Zero years between the deaths: no growth, gifts or savings, no interest; the claim is still paid.
-    Getallen[getal::JarenTussenIngevoerd] = 0;
-    CalcScenarios();
+    data.Getallen[getal::JarenTussenIngevoerd] = 0;
+    calc.CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
-        const TScenarioRecord& S = Scenarios[s];
+        const TScenarioRecord& S = data.Scenarios[s];
         EXPECT_EQ(h2(s).Groei, 0);
         EXPECT_EQ(h2(s).Schenkingen, 0);
         EXPECT_EQ(h2(s).Intering, 0);
@@ -705,11 +710,11 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
 
 TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    Str40[str40::GebDatumOuder2] = "";
-    CalcTestamentFormsStart();
-    CalcScenarios();
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    data.Str40[str40::GebDatumOuder2] = "";
+    calc.CalcTestamentFormsStart();
+    calc.CalcScenarios();
     for (int s = 1; s <= 8; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(h2(s).Erfbelasting, 0);
@@ -723,84 +728,84 @@ TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
 
 TEST_F(ScenarioTest, ShareFractionsAreCappedAtTheWholeAndAtNothing)
 {
-    LoadScenarioCase(0);
-    LoadEightScenarios();
+    LoadScenarioCase(calc, 0);
+    LoadEightScenarios(data);
     // Two children, survivor's share 3/2: the survivor takes the whole, the children's claims are 0.
-    Kinderen[3] = TKindRecord{};
-    CalcTestamentFormsStart();
-    Scenarios[1].ErfdeelLLTeller = 3;
-    Scenarios[1].ErfdeelLLNoemer = 2;
-    Scenarios[1].PercVolEigendomLL = 0.0L;
-    Scenarios[1].SchenkingOpPapierBedrag = 0;
-    CalcScenarios();
-    ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 2);
-    EXPECT_EQ(Scenarios[1].ErfdeelLL, Scenarios[1].ErfenisOvl1);
+    data.Kinderen[3] = TKindRecord{};
+    calc.CalcTestamentFormsStart();
+    data.Scenarios[1].ErfdeelLLTeller = 3;
+    data.Scenarios[1].ErfdeelLLNoemer = 2;
+    data.Scenarios[1].PercVolEigendomLL = 0.0L;
+    data.Scenarios[1].SchenkingOpPapierBedrag = 0;
+    calc.CalcScenarios();
+    ASSERT_EQ(data.Uitgangssituatie.KinderenOvl1, 2);
+    EXPECT_EQ(data.Scenarios[1].ErfdeelLL, data.Scenarios[1].ErfenisOvl1);
     EXPECT_EQ(h1(1).VorderingenKinderen, 0);
-    EXPECT_EQ(Scenarios[1].VorderingKinderen, 0);
+    EXPECT_EQ(data.Scenarios[1].VorderingKinderen, 0);
 
     // Three children with a share of 1/2 each: 1 - 3/2 is below 0, so the survivor's share is nothing.
-    LoadScenarioCase(0);
-    Scenarios[7].ErfdeelLLTeller = 0;
-    Scenarios[7].ErfdeelLLNoemer = 0;
-    Scenarios[7].ErfdeelKindTeller = 1;
-    Scenarios[7].ErfdeelKindNoemer = 2;
-    Scenarios[7].PercVolEigendomLL = 0.0L;
-    CalcScenarios();
-    ASSERT_EQ(Uitgangssituatie.KinderenOvl1, 3);
-    EXPECT_EQ(Scenarios[7].ErfdeelLL, 0);
+    LoadScenarioCase(calc, 0);
+    data.Scenarios[7].ErfdeelLLTeller = 0;
+    data.Scenarios[7].ErfdeelLLNoemer = 0;
+    data.Scenarios[7].ErfdeelKindTeller = 1;
+    data.Scenarios[7].ErfdeelKindNoemer = 2;
+    data.Scenarios[7].PercVolEigendomLL = 0.0L;
+    calc.CalcScenarios();
+    ASSERT_EQ(data.Uitgangssituatie.KinderenOvl1, 3);
+    EXPECT_EQ(data.Scenarios[7].ErfdeelLL, 0);
     EXPECT_EQ(h1(7).VerkrijgingLL, 0);
-    EXPECT_EQ(h1(7).AandeelPerKind, static_cast<std::int32_t>(Scenarios[7].ErfenisOvl1 / 3.0L + 1e-6L));
+    EXPECT_EQ(h1(7).AandeelPerKind, static_cast<std::int32_t>(data.Scenarios[7].ErfenisOvl1 / 3.0L + 1e-6L));
 }
 
 TEST_F(ScenarioTest, ExemptionSearchStopsAtOnceWhenTheEstateFillsTheExemption)
 {
-    LoadScenarioCase(0);
-    LoadEightScenarios();
-    Bezit[1][1].Waarde = 9000000;
-    CalcTestamentFormsStart();
+    LoadScenarioCase(calc, 0);
+    LoadEightScenarios(data);
+    data.Bezit[1][1].Waarde = 9000000;
+    calc.CalcTestamentFormsStart();
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].TestamentLetter = "";
-    Scenarios[3].TestamentLetter = "G";
-    Scenarios[3].AfvullegaatOptimalisatie = "v";
-    ResetScenarioCounters();
-    CalcScenarios();
-    ASSERT_GE(h1(3).VerkrijgingLL, GeindexeerdeBedragen[giPartnerOvl1]);
-    EXPECT_EQ(Scenarios[3].AfvulGebruikt, 0);
-    EXPECT_EQ(ScenarioCountersNow().topUpSteps, 1);
+        data.Scenarios[s].TestamentLetter = "";
+    data.Scenarios[3].TestamentLetter = "G";
+    data.Scenarios[3].AfvullegaatOptimalisatie = "v";
+    calc.ResetScenarioCounters();
+    calc.CalcScenarios();
+    ASSERT_GE(h1(3).VerkrijgingLL, data.GeindexeerdeBedragen[giPartnerOvl1]);
+    EXPECT_EQ(data.Scenarios[3].AfvulGebruikt, 0);
+    EXPECT_EQ(calc.ScenarioCountersNow().topUpSteps, 1);
 }
 
 TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
 {
-    LoadScenarioCase(0);
-    LoadEightScenarios();
+    LoadScenarioCase(calc, 0);
+    LoadEightScenarios(data);
     // Bert has died; his two children take his place. The legacy's own grandchildren's tax is replaced by
     // the tax of the represented child's grandchildren.
-    Kinderen[2].Naam = "Bert (+)";
-    Kinderen[2].Kleinkinderen = 2;
-    Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
-    Scenarios[3].LegaatTlvOvl1 = "n";
-    CalcScenarios();
+    data.Kinderen[2].Naam = "Bert (+)";
+    data.Kinderen[2].Kleinkinderen = 2;
+    data.Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    data.Scenarios[3].LegaatTlvOvl1 = "n";
+    calc.CalcScenarios();
     const TScenarioHelft& g = h1(3);
     const std::int32_t perGrandchild = static_cast<std::int32_t>(g.VerkrijgingPerKind / 2.0L + 1e-4L);
-    EXPECT_EQ(g.BelastingKleinkind, GrandchildTax(1, perGrandchild));
-    EXPECT_EQ(g.BelastingKleinkinderen, 2 * GrandchildTax(1, perGrandchild));
+    EXPECT_EQ(g.BelastingKleinkind, calc.GrandchildTax(1, perGrandchild));
+    EXPECT_EQ(g.BelastingKleinkinderen, 2 * calc.GrandchildTax(1, perGrandchild));
     EXPECT_EQ(g.BelastingKinderen, 2 * g.ErfbelastingPerKind);
 
     // Ik-opa: every child who inherits pays tax; one without grandchildren on its whole share.
-    Kinderen[2].Naam = "Bert";
-    Kinderen[1].Kleinkinderen = 3;
-    Kinderen[2].Kleinkinderen = 0;
-    Kinderen[3].Kleinkinderen = 0;
-    Scenarios[5].TestamentLetter = "P";
-    CalcScenarios();
+    data.Kinderen[2].Naam = "Bert";
+    data.Kinderen[1].Kleinkinderen = 3;
+    data.Kinderen[2].Kleinkinderen = 0;
+    data.Kinderen[3].Kleinkinderen = 0;
+    data.Scenarios[5].TestamentLetter = "P";
+    calc.CalcScenarios();
     const TScenarioHelft& p = h1(5);
     EXPECT_EQ(p.BelastingKinderen, p.IkOpaBelastingKind[1] + p.IkOpaBelastingKind[2] + p.IkOpaBelastingKind[3]);
-    EXPECT_EQ(p.IkOpaBelastingKind[1], ChildTax(1, p.IkOpaDeelKind[1]));
+    EXPECT_EQ(p.IkOpaBelastingKind[1], calc.ChildTax(1, p.IkOpaDeelKind[1]));
     EXPECT_EQ(p.IkOpaDeelKind[2], p.VerkrijgingPerKind);
     EXPECT_GT(p.IkOpaBelastingKind[2], 0);
-    EXPECT_EQ(p.IkOpaBelastingKind[2], ChildTax(1, p.VerkrijgingPerKind));
-    EXPECT_EQ(p.BelastingKleinkinderen, IkOpaRegels[5][1][7]);
-    EXPECT_EQ(IkOpaRegels[5][2][7], 0);
+    EXPECT_EQ(p.IkOpaBelastingKind[2], calc.ChildTax(1, p.VerkrijgingPerKind));
+    EXPECT_EQ(p.BelastingKleinkinderen, data.IkOpaRegels[5][1][7]);
+    EXPECT_EQ(data.IkOpaRegels[5][2][7], 0);
 }
 
 TEST_F(ScenarioTest, IkOpaGivesADeceasedChildNothingAndItsGrandchildrenItsShare)
@@ -808,19 +813,19 @@ TEST_F(ScenarioTest, IkOpaGivesADeceasedChildNothingAndItsGrandchildrenItsShare)
     // Carla died before the testator; her three children take her place. With a partner and as a widower.
     for (const bool partner : {true, false}) {
         SCOPED_TRACE(partner);
-        LoadScenarioCase(0);
-        LoadEightScenarios();
+        LoadScenarioCase(calc, 0);
+        LoadEightScenarios(data);
         if (!partner) {
-            Str40[str40::NaamOuder2] = "";
-            Str40[str40::GebDatumOuder2] = "";
-            Str40[str40::GeslachtOuder2] = "";
+            data.Str40[str40::NaamOuder2] = "";
+            data.Str40[str40::GebDatumOuder2] = "";
+            data.Str40[str40::GeslachtOuder2] = "";
         }
-        Kinderen[1].Kleinkinderen = 2;
-        Kinderen[3].Naam = "Carla (+)";
-        Kinderen[3].Kleinkinderen = 3;
-        Scenarios[3].TestamentLetter = "P";
-        Scenarios[3].LegaatKleinkinderenOvl1 = 0;
-        CalcScenarios();
+        data.Kinderen[1].Kleinkinderen = 2;
+        data.Kinderen[3].Naam = "Carla (+)";
+        data.Kinderen[3].Kleinkinderen = 3;
+        data.Scenarios[3].TestamentLetter = "P";
+        data.Scenarios[3].LegaatKleinkinderenOvl1 = 0;
+        calc.CalcScenarios();
         const TScenarioHelft& p = h1(3);
         ASSERT_GT(p.VerkrijgingPerKind, 0);
         EXPECT_EQ(p.IkOpaDeelKind[3], 0);
@@ -831,13 +836,13 @@ TEST_F(ScenarioTest, IkOpaGivesADeceasedChildNothingAndItsGrandchildrenItsShare)
         EXPECT_GT(p.IkOpaBelastingKind[2], 0);
         EXPECT_LT(p.IkOpaDeelKind[1], p.VerkrijgingPerKind);
         // Carla's share goes outright to her children in equal parts, each taxed as a grandchild.
-        const auto& carla = IkOpaRegels[3][3];
+        const auto& carla = data.IkOpaRegels[3][3];
         const std::int32_t each = static_cast<std::int32_t>(p.VerkrijgingPerKind / 3.0L + 1e-4L);
         EXPECT_EQ(carla[ikopa::Factor], 0);
         EXPECT_EQ(carla[ikopa::Verkrijging], each);
-        EXPECT_EQ(carla[ikopa::Belasting], GrandchildTax(1, each));
-        EXPECT_EQ(carla[ikopa::Totaal], 3 * GrandchildTax(1, each));
-        EXPECT_EQ(p.BelastingKleinkinderen, IkOpaRegels[3][1][ikopa::Totaal] + carla[ikopa::Totaal]);
+        EXPECT_EQ(carla[ikopa::Belasting], calc.GrandchildTax(1, each));
+        EXPECT_EQ(carla[ikopa::Totaal], 3 * calc.GrandchildTax(1, each));
+        EXPECT_EQ(p.BelastingKleinkinderen, data.IkOpaRegels[3][1][ikopa::Totaal] + carla[ikopa::Totaal]);
         EXPECT_EQ(p.Erfbelasting, p.ErfbelastingLL + p.BelastingKinderen + p.BelastingKleinkinderen);
     }
 }
@@ -887,14 +892,14 @@ TEST_F(ScenarioTest, IkVaderSurvivorAmountByBracketAndFactor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IkVaderSurvivorAmount(c.amount, 680645, c.factor), c.expected);
+        EXPECT_EQ(calc.IkVaderSurvivorAmount(c.amount, 680645, c.factor), c.expected);
     }
 }
 
 TEST_F(ScenarioTest, GiftOnPaperClaimByMethod)
 {
-    Uitgangssituatie.JarenTotOvl1 = 10;
-    ScenarioResultaten[1].Ovl1.SchenkbelastingPapier = 3000; // gift tax paid on one child's gift on paper
+    data.Uitgangssituatie.JarenTotOvl1 = 10;
+    data.ScenarioResultaten[1].Ovl1.SchenkbelastingPapier = 3000; // gift tax paid on one child's gift on paper
     struct Case
     {
         const char* name;
@@ -914,29 +919,29 @@ TEST_F(ScenarioTest, GiftOnPaperClaimByMethod)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Uitgangssituatie.KinderenOvl1 = c.children;
-        Scenarios[1].SchenkingOpPapierBedrag = c.gift;
-        Scenarios[1].SchenkingOpPapierMethode = c.method;
-        GiftOnPaper(1);
+        data.Uitgangssituatie.KinderenOvl1 = c.children;
+        data.Scenarios[1].SchenkingOpPapierBedrag = c.gift;
+        data.Scenarios[1].SchenkingOpPapierMethode = c.method;
+        calc.GiftOnPaper(1);
         EXPECT_EQ(h1(1).PapierVordering, c.expected);
     }
 }
 
 TEST_F(ScenarioTest, WithoutJointOrOwnAssetsTheFirstDyingBearsSavingsAndGifts)
 {
-    LoadScenarioCase();
-    LoadEightScenarios();
-    for (auto& group : Bezit)
+    LoadScenarioCase(calc);
+    LoadEightScenarios(data);
+    for (auto& group : data.Bezit)
         for (auto& r : group)
             r = TBezitRegel{};
-    Bezit[5][1].Waarde = 500000; // only the survivor's always-private assets
-    CalcTestamentFormsStart();
-    GemWaardeOntwikkelingPerc = 0.0L;
-    TScenarioRecord& S = Scenarios[5];
+    data.Bezit[5][1].Waarde = 500000; // only the survivor's always-private assets
+    calc.CalcTestamentFormsStart();
+    data.GemWaardeOntwikkelingPerc = 0.0L;
+    TScenarioRecord& S = data.Scenarios[5];
     S.JaarSchenkingVoorOvl1 = -100; // corrected to 0 in the input
     S.JaarInkomstenVoorOvl1 = 30000;
     S.JaarUitgavenVoorOvl1 = 40000;
-    CalcScenarios();
+    calc.CalcScenarios();
     EXPECT_EQ(S.JaarSchenkingVoorOvl1, 0);
     EXPECT_EQ(h1(5).Schenkingen, 0);
     EXPECT_EQ(h1(5).Intering, -100000);

@@ -28,36 +28,36 @@ struct Setup
 // growth. With a partner: community of property over 840,000 of joint assets, so the first to die leaves
 // 420,000. Without: parent 1 alone with 300,000 of own assets. The amounts divide evenly, so every share is
 // exact. Every scenario gets letter `letter`.
-void LoadCase(const Setup& c, const char* letter)
+void LoadCase(TMvarsData& data, const Setup& c, const char* letter)
 {
-    Str40[str40::NaamOuder1] = "Jan";
-    Str40[str40::GebDatumOuder1] = "12041952";
-    Str40[str40::GeslachtOuder1] = "m";
+    data.Str40[str40::NaamOuder1] = "Jan";
+    data.Str40[str40::GebDatumOuder1] = "12041952";
+    data.Str40[str40::GeslachtOuder1] = "m";
     if (c.partner) {
-        Str40[str40::NaamOuder2] = "Marie";
-        Str40[str40::GebDatumOuder2] = "03091956";
-        Str40[str40::GeslachtOuder2] = "v";
+        data.Str40[str40::NaamOuder2] = "Marie";
+        data.Str40[str40::GebDatumOuder2] = "03091956";
+        data.Str40[str40::GeslachtOuder2] = "v";
     }
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    Kar1[kar1::PensioenMaximeren] = "j";
-    Kar1[kar1::RenteSoort] = "e";
+    data.Str40[str40::Berekeningsdatum] = "01072022";
+    data.Str40[str40::Sterftetafel] = "b";
+    data.Kar1[kar1::Huwelijksregime] = "g";
+    data.Kar1[kar1::WieEerst] = "1";
+    data.Kar1[kar1::PensioenMaximeren] = "j";
+    data.Kar1[kar1::RenteSoort] = "e";
     const char* births[] = {"05061980", "17021983"};
     for (int i = 1; i <= 2; ++i) {
-        Kinderen[i].ErftVan = 0;
-        Kinderen[i].GebDatum = births[i - 1];
-        Kinderen[i].Kleinkinderen = c.grandchildrenPerChild;
+        data.Kinderen[i].ErftVan = 0;
+        data.Kinderen[i].GebDatum = births[i - 1];
+        data.Kinderen[i].Kleinkinderen = c.grandchildrenPerChild;
     }
     if (c.partner)
-        Bezit[bgGezamenlijk][9].Waarde = 840000;
+        data.Bezit[bgGezamenlijk][9].Waarde = 840000;
     else
-        Bezit[bgOuder1][9].Waarde = 300000;
-    Getallen[getal::JarenTussenIngevoerd] = 20;
-    RentePercVordering = 6.0L;
+        data.Bezit[bgOuder1][9].Waarde = 300000;
+    data.Getallen[getal::JarenTussenIngevoerd] = 20;
+    data.RentePercVordering = 6.0L;
     for (int s = 1; s <= 8; ++s) {
-        TScenarioRecord& S = Scenarios[s];
+        TScenarioRecord& S = data.Scenarios[s];
         S.TestamentLetter = letter;
         S.RentePercVorderingKinderen = 4.0L;
         S.RenteSoort = "e";
@@ -88,10 +88,10 @@ bool ChildrenBearChargedLegacy(int code)
 
 } // namespace
 
-class WholeCaseFaults : public CaseTest
+class WholeCaseFaults : public CalcTest
 {
 protected:
-    static const TScenarioHelft& H(int s) { return ScenarioResultaten[s].Ovl1; }
+    const TScenarioHelft& H(int s) { return data.ScenarioResultaten[s].Ovl1; }
 };
 
 // At the first death: the survivor's estate after it + what the children acquire outright or in bare ownership
@@ -107,16 +107,16 @@ TEST_F(WholeCaseFaults, FirstDeathAccountsForTheEstateOnceUnderEveryLetter)
                     SCOPED_TRACE(std::string(letter) + (partner ? " with partner" : " without partner") +
                                  (charged ? ", legacy charged to the children" : ", legacy borne by the estate") +
                                  ", " + std::to_string(grandchildren) + " grandchildren per child");
-                    Mvars = TMvarsData{};
-                    InitCaseDefaults();
-                    LoadCase({partner, charged, grandchildren}, letter);
-                    RecalcCase(ClaimRates::Derive);
-                    CalcScenarios();
+                    data = TMvarsData{};
+                    InitCaseDefaults(data);
+                    LoadCase(data, {partner, charged, grandchildren}, letter);
+                    calc.RecalcCase(ClaimRates::Derive);
+                    calc.CalcScenarios();
 
-                    const TScenarioRecord& S = Scenarios[1];
+                    const TScenarioRecord& S = data.Scenarios[1];
                     const TScenarioHelft& h = H(1);
                     const int code = S.TestamentCode;
-                    const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
+                    const std::int32_t n1 = data.Uitgangssituatie.KinderenOvl1;
                     ASSERT_EQ(n1, 2);
                     const std::int32_t legacies = 2 * grandchildren * kLegacy;
                     const bool legacyInChildren = charged && (!partner || ChildrenBearChargedLegacy(code));
@@ -148,12 +148,12 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
     const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I", "P"};
     for (const char* letter : letters) {
         SCOPED_TRACE(letter);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadCase({false, false, 0}, letter);
-        Kar1[kar1::AfvulOptimalisatie] = "t"; // a top-up search would have no survivor to fill
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        data = TMvarsData{};
+        InitCaseDefaults(data);
+        LoadCase(data, {false, false, 0}, letter);
+        data.Kar1[kar1::AfvulOptimalisatie] = "t"; // a top-up search would have no survivor to fill
+        calc.RecalcCase(ClaimRates::Derive);
+        calc.CalcScenarios();
         EXPECT_EQ(H(1).VerkrijgingPerKind, 150000);
         EXPECT_EQ(H(1).ErfbelastingPerKind, 12844);
         EXPECT_EQ(H(1).BelastingKinderen, 2 * 12844);
@@ -161,7 +161,7 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
         for (int r = 0; r <= 1; ++r) {
             for (int f = 1; f <= 7; ++f) {
                 SCOPED_TRACE("regime " + std::to_string(r) + ", form " + std::to_string(f));
-                const TVormResultaat& v = VormResultaten[r][f];
+                const TVormResultaat& v = data.VormResultaten[r][f];
                 EXPECT_EQ(v[vvNalatenschap], 300000);
                 EXPECT_EQ(v[vvErfdeelPartner], 0);
                 EXPECT_EQ(v[vvPerKindOvl1], 150000);
@@ -172,7 +172,7 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
                 // One death: nothing happens at a second one.
                 EXPECT_EQ(v[vvBelastingKinderenOvl2], 0);
                 EXPECT_EQ(v[vvBelastingTotaal], 2 * 12844);
-                EXPECT_EQ(Afvullegaten[r][f], 0);
+                EXPECT_EQ(data.Afvullegaten[r][f], 0);
             }
         }
     }
@@ -183,12 +183,12 @@ TEST_F(WholeCaseFaults, IkOpaWithoutGrandchildrenEqualsEqualSharesAtTheFirstDeat
 {
     for (const bool partner : {true, false}) {
         SCOPED_TRACE(partner ? "with partner" : "without partner");
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadCase({partner, false, 0}, "G");
-        Scenarios[2].TestamentLetter = "P";
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        data = TMvarsData{};
+        InitCaseDefaults(data);
+        LoadCase(data, {partner, false, 0}, "G");
+        data.Scenarios[2].TestamentLetter = "P";
+        calc.RecalcCase(ClaimRates::Derive);
+        calc.CalcScenarios();
         TScenarioHelft g = H(1);
         TScenarioHelft p = H(2);
         EXPECT_EQ(p.BelastingKinderen, 2 * g.ErfbelastingPerKind);
@@ -200,8 +200,8 @@ TEST_F(WholeCaseFaults, IkOpaWithoutGrandchildrenEqualsEqualSharesAtTheFirstDeat
             std::memset(&half->IkOpaBelastingKind, 0, sizeof half->IkOpaBelastingKind);
         }
         EXPECT_EQ(std::memcmp(&g, &p, sizeof g), 0);
-        EXPECT_EQ(Scenarios[2].BezitLLNaOvl1, Scenarios[1].BezitLLNaOvl1);
-        EXPECT_EQ(Scenarios[2].BezitLLNaBelasting, Scenarios[1].BezitLLNaBelasting);
-        EXPECT_EQ(Scenarios[2].VorderingKinderen, Scenarios[1].VorderingKinderen);
+        EXPECT_EQ(data.Scenarios[2].BezitLLNaOvl1, data.Scenarios[1].BezitLLNaOvl1);
+        EXPECT_EQ(data.Scenarios[2].BezitLLNaBelasting, data.Scenarios[1].BezitLLNaBelasting);
+        EXPECT_EQ(data.Scenarios[2].VorderingKinderen, data.Scenarios[1].VorderingKinderen);
     }
 }

@@ -27,19 +27,19 @@ struct Case
     std::function<void()> run;
 };
 
-class Overflow : public CaseTest
+class Overflow : public CalcTest
 {
 protected:
     // A couple aged 71 and 67 with nothing else, before every case.
-    static void freshCase()
+    void freshCase()
     {
-        ClearCase();
-        Uitgangssituatie = TUitgangssituatie{};
-        ClearKapWaarden();
-        Str40[str40::GebDatumOuder1] = "15031950";
-        Str40[str40::GebDatumOuder2] = "01011955";
-        Str40[str40::Berekeningsdatum] = "15032022";
-        Kar1[kar1::WieEerst] = "1";
+        ClearCase(data);
+        data.Uitgangssituatie = TUitgangssituatie{};
+        calc.KapWaarden() = TKapWaarden{};
+        data.Str40[str40::GebDatumOuder1] = "15031950";
+        data.Str40[str40::GebDatumOuder2] = "01011955";
+        data.Str40[str40::Berekeningsdatum] = "15032022";
+        data.Kar1[kar1::WieEerst] = "1";
     }
 };
 
@@ -50,23 +50,23 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
     const Case kCases[] = {
         {"percentage of an amount", Kind::Range, "Trunc", [] { (void)PercentOfAmount(2000000000, 200); }},
         {"amount less a negative percentage", Kind::Range, "Trunc", [] { (void)AmountLessPercent(2000000000, -100); }},
-        {"life-long capitalisation", Kind::Range, "Trunc", [] { (void)CapLifeLong(300000000, 10); }},
+        {"life-long capitalisation", Kind::Range, "Trunc", [this] { (void)calc.CapLifeLong(300000000, 10); }},
         {"temporary benefit, sum of the periods", Kind::Overflow, "Integer overflow",
-         [] {
+         [this] {
              std::int32_t column;
-             (void)CapTemporary(200000000, 0, "", column, 60);
+             (void)calc.CapTemporary(200000000, 0, "", column, 60);
          }},
         {"temporary benefit, 17 x yearly", Kind::Overflow, "17 * 200000000",
-         [] {
+         [this] {
              std::int32_t column;
-             (void)CapTemporary(200000000, 0, "", column, 2.5L);
+             (void)calc.CapTemporary(200000000, 0, "", column, 2.5L);
          }},
         {"capitalisation tool, age - 5", Kind::Overflow, "- 5",
-         [] {
-             KapWaarden().KapWaarde = 1000;
-             KapWaarden().KapLeeftijd = kMin;
-             KapWaarden().KapAfhankelijk = "2";
-             CapCalculate();
+         [this] {
+             calc.KapWaarden().KapWaarde = 1000;
+             calc.KapWaarden().KapLeeftijd = kMin;
+             calc.KapWaarden().KapAfhankelijk = "2";
+             CapCalculate(calc.KapWaarden());
          }},
         {"growth beyond 2^30 - 1", Kind::Overflow, "exceeds 1073741823", [] { (void)GrowAmount(2000000000, 1, 0); }},
         {"growth beyond 32 bits", Kind::Overflow, "2147483647 + 214748365", [] { (void)GrowAmount(kMax, 1, 10); }},
@@ -75,46 +75,46 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
         {"truncated amount", Kind::Range, "Trunc", [] { (void)TruncAmount(3e9L); }},
         {"truncated NaN", Kind::Range, "Trunc", [] { (void)TruncAmount(std::numeric_limits<Ext>::quiet_NaN()); }},
         {"indexed exemptions", Kind::Range, "Trunc",
-         [] {
-             OprentingsPerc = 100.0L;
-             Uitgangssituatie.JarenTotOvl1 = 40;
-             IndexExemptions();
+         [this] {
+             data.OprentingsPerc = 100.0L;
+             data.Uitgangssituatie.JarenTotOvl1 = 40;
+             calc.IndexExemptions();
          }},
         {"asset group total", Kind::Overflow, "2000000000 + 1000000000",
-         [] {
+         [this] {
              for (int row = 4; row <= 6; ++row)
-                 Bezit[bgGezamenlijk][row].Waarde = 1000000000;
-             CalcAssetGroup(bgGezamenlijk);
+                 data.Bezit[bgGezamenlijk][row].Waarde = 1000000000;
+             calc.CalcAssetGroup(bgGezamenlijk);
          }},
         {"asset group debts", Kind::Overflow, "Integer overflow",
-         [] {
-             Bezit[bgOuder1][4].Waarde = -1000000000;
-             Bezit[bgOuder1][11].Waarde = 1000000000;
-             Bezit[bgOuder1][12].Waarde = 1000000000;
-             CalcAssetGroup(bgOuder1);
+         [this] {
+             data.Bezit[bgOuder1][4].Waarde = -1000000000;
+             data.Bezit[bgOuder1][11].Waarde = 1000000000;
+             data.Bezit[bgOuder1][12].Waarde = 1000000000;
+             calc.CalcAssetGroup(bgOuder1);
          }},
         {"estate total", Kind::Overflow, "Integer overflow",
-         [] {
-             Bezit[bgGezamenlijk][4].Waarde = 1000000000;
-             Bezit[bgOuder1][4].Waarde = 1000000000;
-             Bezit[bgOuder2][4].Waarde = 1000000000;
-             CalcTestamentFormsStart();
+         [this] {
+             data.Bezit[bgGezamenlijk][4].Waarde = 1000000000;
+             data.Bezit[bgOuder1][4].Waarde = 1000000000;
+             data.Bezit[bgOuder2][4].Waarde = 1000000000;
+             calc.CalcTestamentFormsStart();
          }},
         {"life expectancy correction", Kind::Overflow, "+ 2147483647",
-         [] {
-             OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = kMax;
-             CalcTestamentFormsStart();
+         [this] {
+             data.OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = kMax;
+             calc.CalcTestamentFormsStart();
          }},
         {"child's age at the second death", Kind::Overflow, "+ 2147483647",
-         [] {
-             Kinderen[1].GebDatum = "01011990";
-             Getallen[getal::JarenTussenIngevoerd] = kMax;
-             CalcTestamentFormsStart();
+         [this] {
+             data.Kinderen[1].GebDatum = "01011990";
+             data.Getallen[getal::JarenTussenIngevoerd] = kMax;
+             calc.CalcTestamentFormsStart();
          }},
         {"packed amount", Kind::Overflow, "2147483647 + 1",
-         [] {
-             Getallen[getal::WaardeGezamenlijkNaGroei] = kMax;
-             Getallen[getal::WaardeGezamenlijkNaGroei] += 1;
+         [this] {
+             data.Getallen[getal::WaardeGezamenlijkNaGroei] = kMax;
+             data.Getallen[getal::WaardeGezamenlijkNaGroei] += 1;
          }},
     };
     for (const Case& c : kCases) {

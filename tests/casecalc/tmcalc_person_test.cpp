@@ -11,25 +11,25 @@ namespace {
 
 // A couple: parent 1 a man born 15-03-1950, parent 2 a woman born 01-01-1955, calculation date 15-03-2022,
 // tax office table.
-class PersonData : public CaseTest
+class PersonData : public CalcTest
 {
 protected:
     PersonData()
     {
-        ClearCase();
-        Str40[str40::GebDatumOuder1] = "15031950";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::GebDatumOuder2] = "01011955";
-        Str40[str40::GeslachtOuder2] = "v";
-        Str40[str40::Berekeningsdatum] = "15032022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::WieEerst] = "1";
+        ClearCase(data);
+        data.Str40[str40::GebDatumOuder1] = "15031950";
+        data.Str40[str40::GeslachtOuder1] = "m";
+        data.Str40[str40::GebDatumOuder2] = "01011955";
+        data.Str40[str40::GeslachtOuder2] = "v";
+        data.Str40[str40::Berekeningsdatum] = "15032022";
+        data.Str40[str40::Sterftetafel] = "b";
+        data.Kar1[kar1::WieEerst] = "1";
     }
 
-    static void addChild(int i, std::int32_t code, const char* birth)
+    void addChild(int i, std::int32_t code, const char* birth)
     {
-        Kinderen[i].ErftVan = code;
-        Kinderen[i].GebDatum = birth;
+        data.Kinderen[i].ErftVan = code;
+        data.Kinderen[i].GebDatum = birth;
     }
 };
 
@@ -41,73 +41,74 @@ using Indexing = PersonData;
 
 TEST_F(PersonData, AgesLifeExpectanciesAndPensions)
 {
-    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 10000; // yearly pension of parent 1
-    OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekering] = 10001; // life insurance
-    OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrente] = 1; // capital annuity insurance
-    OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrente] = 100000;
-    Kar1[kar1::PremiesBetaaldOuder2] = "j";
-    CalcPersonData();
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 10000; // yearly pension of parent 1
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekering] = 10001; // life insurance
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrente] = 1; // capital annuity insurance
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrente] = 100000;
+    data.Kar1[kar1::PremiesBetaaldOuder2] = "j";
+    calc.CalcPersonData();
 
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Leeftijd], 71) << "the anniversary counts one less";
-    EXPECT_EQ(LeeftijdOuder1, 71);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::Leeftijd], 67);
-    EXPECT_EQ(LevensverwachtingOuder1, 14.37L); // tax office 2022, man 71
-    EXPECT_EQ(LevensverwachtingOuder2, 19.91L); // woman 67
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Levensverwachting], 14);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::Levensverwachting], 20);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::Leeftijd], 71) << "the anniversary counts one less";
+    EXPECT_EQ(data.LeeftijdOuder1, 71);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::Leeftijd], 67);
+    EXPECT_EQ(data.LevensverwachtingOuder1, 14.37L); // tax office 2022, man 71
+    EXPECT_EQ(data.LevensverwachtingOuder2, 19.91L); // woman 67
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::Levensverwachting], 14);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::Levensverwachting], 20);
 
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenKapitaal], 70000); // factor 7 at 71
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenFactor], 7);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenKapitaal], 70000); // factor 7 at 71
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenFactor], 7);
     // half 35000; maximised (Kar1[kar1::PensioenMaximeren] empty): Trunc(10500 + 0.99999) = 10500
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::Imputatie], 24500);
-    EXPECT_EQ(PensioenMaximeren, 1);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::Imputatie], 24500);
+    EXPECT_EQ(data.PensioenMaximeren, 1);
 
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrenteDeel], 0) << "Trunc(0.71)";
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekeringKopie], 10001);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingG], 5000) << "Trunc(5000.5 + 0.001)";
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingH], 0);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrenteDeel], 70000);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingG], 70000);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingH], 70000);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::KapitaalLijfrenteDeel], 0) << "Trunc(0.71)";
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::LevensVerzekeringKopie], 10001);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingG], 5000) << "Trunc(5000.5 + 0.001)";
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::FictieveVerkrijgingH], 0);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::KapitaalLijfrenteDeel], 70000);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingG], 70000);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::FictieveVerkrijgingH], 70000);
 }
 
 TEST_F(PersonData, TaxYearLeftByAnotherCallerDoesNotChangeTheResult)
 {
-    CalcPersonData();
-    const Ext expected = LevensverwachtingOuder1;
-    SetFiscalYear(2015); // the tax tool was last used for a death in 2015: no tax office table that year
-    CalcPersonData();
-    EXPECT_EQ(LevensverwachtingOuder1, expected);
-    EXPECT_EQ(CurrentFiscalYear(), 2022);
-    EXPECT_EQ(Rekenjaar, 2022);
+    calc.CalcPersonData();
+    const Ext expected = data.LevensverwachtingOuder1;
+    SetFiscalYear(context.fiscal,
+                  2015); // the tax tool was last used for a death in 2015: no tax office table that year
+    calc.CalcPersonData();
+    EXPECT_EQ(data.LevensverwachtingOuder1, expected);
+    EXPECT_EQ(calc.CurrentFiscalYear(), 2022);
+    EXPECT_EQ(data.Rekenjaar, 2022);
 }
 
 TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
 {
-    PensioenMaximeren = 1;
-    GeindexeerdeBedragen[giPartnerOvl1] = 100; // left by an earlier scenario evaluation
-    GeindexeerdeBedragen[giPartnerMinOvl1] = 50;
+    data.PensioenMaximeren = 1;
+    data.GeindexeerdeBedragen[giPartnerOvl1] = 100; // left by an earlier scenario evaluation
+    data.GeindexeerdeBedragen[giPartnerMinOvl1] = 50;
     // 2022: room 504808; half 35000 -> 24500
-    EXPECT_EQ(PensionImputation(70000), 24500);
-    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645);
+    EXPECT_EQ(calc.PensionImputation(70000), 24500);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerOvl1], 680645);
     // Maximised: the reduction is at most 30 % of the room between exemption and minimum.
-    EXPECT_EQ(PensionImputation(2000000), 1000000 - 151443);
-    PensioenMaximeren = 0;
-    EXPECT_EQ(PensionImputation(2000000), 700000);
-    EXPECT_EQ(PensionImputation(0), 0);
+    EXPECT_EQ(calc.PensionImputation(2000000), 1000000 - 151443);
+    data.PensioenMaximeren = 0;
+    EXPECT_EQ(calc.PensionImputation(2000000), 700000);
+    EXPECT_EQ(calc.PensionImputation(0), 0);
 
     // With oprenting the exemptions are indexed by the years the case gives, not by years left in the base
     // situation (from an earlier evaluation or a case file).
-    OprentingsPerc = 2.0L;
-    PensioenMaximeren = 1;
-    Str40[str40::Berekeningsdatum] = "01072022"; // this year: no years to the first death
-    Uitgangssituatie.JarenTotOvl1 = 30;
-    const std::int32_t fromTheCase = PensionImputation(2000000);
-    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 0);
+    data.OprentingsPerc = 2.0L;
+    data.PensioenMaximeren = 1;
+    data.Str40[str40::Berekeningsdatum] = "01072022"; // this year: no years to the first death
+    data.Uitgangssituatie.JarenTotOvl1 = 30;
+    const std::int32_t fromTheCase = calc.PensionImputation(2000000);
+    EXPECT_EQ(data.Uitgangssituatie.JarenTotOvl1, 0);
     EXPECT_EQ(fromTheCase, 1000000 - 151443);
-    Str40[str40::Berekeningsdatum] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
-    EXPECT_LT(PensionImputation(2000000), fromTheCase);
-    EXPECT_EQ(Uitgangssituatie.JarenTotOvl1, 10);
+    data.Str40[str40::Berekeningsdatum] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
+    EXPECT_LT(calc.PensionImputation(2000000), fromTheCase);
+    EXPECT_EQ(data.Uitgangssituatie.JarenTotOvl1, 10);
 }
 
 TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
@@ -117,35 +118,35 @@ TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)
     addChild(3, 1, "01011980"); // parent 1's own
     addChild(4, 0, ""); // no birth date: does not exist
     addChild(6, 0, "01012000");
-    Kinderen[5].ErftVan = 1;
+    data.Kinderen[5].ErftVan = 1;
 
-    CalcPersonData();
-    EXPECT_EQ(AantalKinderen, 4);
-    EXPECT_EQ(Getallen[getal::KinderenOuder1], 3);
-    EXPECT_EQ(Getallen[getal::KinderenOuder2], 3);
-    EXPECT_EQ(GezamenlijkeKinderen, 2);
-    EXPECT_EQ(Uitgangssituatie.Ouders[0].Kinderen, 3);
-    EXPECT_EQ(Uitgangssituatie.Ouders[1].Kinderen, 3);
-    EXPECT_EQ(Uitgangssituatie.Ouders[1].GezamenlijkeKinderen, 2);
-    EXPECT_EQ(KindIndexOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
-    EXPECT_EQ(KindIndexOvl2, 1) << "lowest child with code other than 1";
-    EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 4);
-    EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
+    calc.CalcPersonData();
+    EXPECT_EQ(data.AantalKinderen, 4);
+    EXPECT_EQ(data.Getallen[getal::KinderenOuder1], 3);
+    EXPECT_EQ(data.Getallen[getal::KinderenOuder2], 3);
+    EXPECT_EQ(data.GezamenlijkeKinderen, 2);
+    EXPECT_EQ(data.Uitgangssituatie.Ouders[0].Kinderen, 3);
+    EXPECT_EQ(data.Uitgangssituatie.Ouders[1].Kinderen, 3);
+    EXPECT_EQ(data.Uitgangssituatie.Ouders[1].GezamenlijkeKinderen, 2);
+    EXPECT_EQ(data.KindIndexOvl1, 2) << "parent 1 dies first: lowest child with code below 2";
+    EXPECT_EQ(data.KindIndexOvl2, 1) << "lowest child with code other than 1";
+    EXPECT_EQ(data.Getallen[getal::ErfgenamenOvl1], 4);
+    EXPECT_EQ(data.Getallen[getal::ErfgenamenOvl2], 4);
 
-    Kar1[kar1::WieEerst] = "2";
+    data.Kar1[kar1::WieEerst] = "2";
     addChild(2, 1, "01011985");
-    CalcPersonData();
-    EXPECT_EQ(AantalKinderenOvl1, 2); // Getallen[getal::KinderenOuder2]: children 1 and 6
-    EXPECT_EQ(AantalKinderenOvl2, 3); // Getallen[getal::KinderenOuder1]: children 2, 3 and 6
-    EXPECT_EQ(KindIndexOvl1, 1);
-    EXPECT_EQ(KindIndexOvl2, 2);
-    EXPECT_EQ(Getallen[getal::ErfgenamenOvl1], 3);
-    EXPECT_EQ(Getallen[getal::ErfgenamenOvl2], 4);
+    calc.CalcPersonData();
+    EXPECT_EQ(data.AantalKinderenOvl1, 2); // Getallen[getal::KinderenOuder2]: children 1 and 6
+    EXPECT_EQ(data.AantalKinderenOvl2, 3); // Getallen[getal::KinderenOuder1]: children 2, 3 and 6
+    EXPECT_EQ(data.KindIndexOvl1, 1);
+    EXPECT_EQ(data.KindIndexOvl2, 2);
+    EXPECT_EQ(data.Getallen[getal::ErfgenamenOvl1], 3);
+    EXPECT_EQ(data.Getallen[getal::ErfgenamenOvl2], 4);
 }
 
 TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
 {
-    auto& g = Bezit[bgGezamenlijk];
+    auto& g = data.Bezit[bgGezamenlijk];
     g[1].Waarde = 1000000; // rows 1..3 do not count
     g[5].Waarde = 400000; // house
     g[5].Groei = 30.0L; // beyond 25 %: set to 0
@@ -158,7 +159,7 @@ TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
     g[12].Waarde = 1000;
     g[12].DerdePerc = 10.0L;
     g[13].Waarde = 7; // rows 13..20 do not count
-    CalcAssetGroup(bgGezamenlijk);
+    calc.CalcAssetGroup(bgGezamenlijk);
 
     EXPECT_EQ(static_cast<Ext>(g[5].Groei), 0.0L);
     EXPECT_EQ(static_cast<Ext>(g[8].Groei), -25.0L);
@@ -167,19 +168,19 @@ TEST_F(AssetGroups, TotalsGrowthAndTheGrowthLimit)
     EXPECT_EQ(g[8].WaardeNaGroei, 75001) << "100000 + Trunc(-25000 + 0.5), toward zero";
     EXPECT_EQ(g[9].WaardeNaGroei, 10251) << "10001 + Trunc(250.025 + 0.5)";
     EXPECT_EQ(g[11].WaardeNaGroei, 75000);
-    EXPECT_EQ(Getallen[getal::WaardeGezamenlijk], 400000 + 100000 + 10001 - 50000 - 1000);
-    EXPECT_EQ(Getallen[getal::WaardeGezamenlijkNaGroei], 400000 + 75001 + 10251 - 75000 - 1000);
-    EXPECT_EQ(Getallen[getal::DerdeTotaalGezamenlijk], -100);
+    EXPECT_EQ(data.Getallen[getal::WaardeGezamenlijk], 400000 + 100000 + 10001 - 50000 - 1000);
+    EXPECT_EQ(data.Getallen[getal::WaardeGezamenlijkNaGroei], 400000 + 75001 + 10251 - 75000 - 1000);
+    EXPECT_EQ(data.Getallen[getal::DerdeTotaalGezamenlijk], -100);
 
-    Bezit[bgOuder2][4].Waarde = 5;
-    CalcAssetGroup(bgOuder2);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep], 5);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroepNaGroei], 5);
-    Bezit[bgOuder1Prive][10].Waarde = 8;
-    CalcAssetGroup(bgOuder1Prive);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive], 8);
-    EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep], 0);
-    EXPECT_THROW(CalcAssetGroup(6), RangeError);
+    data.Bezit[bgOuder2][4].Waarde = 5;
+    calc.CalcAssetGroup(bgOuder2);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep], 5);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroepNaGroei], 5);
+    data.Bezit[bgOuder1Prive][10].Waarde = 8;
+    calc.CalcAssetGroup(bgOuder1Prive);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive], 8);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep], 0);
+    EXPECT_THROW(calc.CalcAssetGroup(6), RangeError);
 }
 
 TEST_F(AssetGroups, GrowAmount)
@@ -197,139 +198,139 @@ TEST_F(AssetGroups, GrowAmount)
 
 TEST_F(TestamentFormsStart, OrderOfDeathsYearsBetweenAndTotals)
 {
-    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 12000; // parent 2's pension: factor 8 at 67
-    Bezit[bgGezamenlijk][9].Waarde = 200000;
-    Bezit[bgGezamenlijk][9].Groei = 3.0L;
-    Bezit[bgOuder1][6].Waarde = 100000;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 12000; // parent 2's pension: factor 8 at 67
+    data.Bezit[bgGezamenlijk][9].Waarde = 200000;
+    data.Bezit[bgGezamenlijk][9].Groei = 3.0L;
+    data.Bezit[bgOuder1][6].Waarde = 100000;
     addChild(1, 0, "20061990");
-    CalcTestamentFormsStart();
+    calc.CalcTestamentFormsStart();
 
-    EXPECT_EQ(EersteStervendeIndex, 0);
-    EXPECT_EQ(LangstlevendeIndex, 1);
-    EXPECT_EQ(JarenTotTweedeOverlijden, 19.91L);
-    EXPECT_EQ(Getallen[getal::LevensverwachtingLangstlevende], 20);
-    EXPECT_EQ(Getallen[getal::JarenTussen], 20);
-    EXPECT_EQ(TotaalBezitNu, 300000);
-    EXPECT_EQ(TotaalBezitLater, 306000);
-    EXPECT_EQ(GemWaardeOntwikkelingPerc, 2.0L);
-    EXPECT_EQ(HuwVoorwaardenKolom, 1);
-    EXPECT_EQ(Kinderen[1].LeeftijdOvl1, 31);
-    EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 51);
-    EXPECT_EQ(Kinderen[2].LeeftijdOvl1, -1);
-    EXPECT_EQ(Kinderen[2].LeeftijdOvl2, -1);
-    EXPECT_EQ(PensioenLangstlevende, 96000);
-    EXPECT_EQ(FactorKapitalisatie, 8);
-    EXPECT_TRUE(Kar1[kar1::Gewist5].empty());
+    EXPECT_EQ(data.EersteStervendeIndex, 0);
+    EXPECT_EQ(data.LangstlevendeIndex, 1);
+    EXPECT_EQ(data.JarenTotTweedeOverlijden, 19.91L);
+    EXPECT_EQ(data.Getallen[getal::LevensverwachtingLangstlevende], 20);
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 20);
+    EXPECT_EQ(data.TotaalBezitNu, 300000);
+    EXPECT_EQ(data.TotaalBezitLater, 306000);
+    EXPECT_EQ(data.GemWaardeOntwikkelingPerc, 2.0L);
+    EXPECT_EQ(data.HuwVoorwaardenKolom, 1);
+    EXPECT_EQ(data.Kinderen[1].LeeftijdOvl1, 31);
+    EXPECT_EQ(data.Kinderen[1].LeeftijdOvl2, 51);
+    EXPECT_EQ(data.Kinderen[2].LeeftijdOvl1, -1);
+    EXPECT_EQ(data.Kinderen[2].LeeftijdOvl2, -1);
+    EXPECT_EQ(data.PensioenLangstlevende, 96000);
+    EXPECT_EQ(data.FactorKapitalisatie, 8);
+    EXPECT_TRUE(data.Kar1[kar1::Gewist5].empty());
 
     // Years between the deaths as entered win; a correction in years is added to the survivor's expectancy.
-    Getallen[getal::JarenTussenIngevoerd] = 12;
-    OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = 3;
-    CalcTestamentFormsStart();
-    EXPECT_EQ(Getallen[getal::LevensverwachtingLangstlevende], 23);
-    EXPECT_EQ(Getallen[getal::JarenTussen], 12);
-    EXPECT_EQ(Kinderen[1].LeeftijdOvl2, 43);
+    data.Getallen[getal::JarenTussenIngevoerd] = 12;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::Correctie] = 3;
+    calc.CalcTestamentFormsStart();
+    EXPECT_EQ(data.Getallen[getal::LevensverwachtingLangstlevende], 23);
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 12);
+    EXPECT_EQ(data.Kinderen[1].LeeftijdOvl2, 43);
 
-    Kar1[kar1::WieEerst] = "2";
-    Getallen[getal::JarenTussenIngevoerd] = 0;
-    CalcTestamentFormsStart();
-    EXPECT_EQ(EersteStervendeIndex, 1);
-    EXPECT_EQ(LangstlevendeIndex, 0);
-    EXPECT_EQ(LevensverwachtingEersteStervende, 19.91L);
-    EXPECT_EQ(Getallen[getal::JarenTussen], 14);
+    data.Kar1[kar1::WieEerst] = "2";
+    data.Getallen[getal::JarenTussenIngevoerd] = 0;
+    calc.CalcTestamentFormsStart();
+    EXPECT_EQ(data.EersteStervendeIndex, 1);
+    EXPECT_EQ(data.LangstlevendeIndex, 0);
+    EXPECT_EQ(data.LevensverwachtingEersteStervende, 19.91L);
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 14);
 }
 
 TEST_F(TestamentFormsStart, NoOrderOfDeathsChosen)
 {
-    Kar1[kar1::WieEerst] = "";
-    CalcTestamentFormsStart();
-    EXPECT_EQ(EersteStervendeIndex, 0);
-    EXPECT_EQ(LangstlevendeIndex, 1);
-    EXPECT_EQ(LevensverwachtingEersteStervende, 1.0L);
-    EXPECT_EQ(JarenTotTweedeOverlijden, 1.0L);
-    EXPECT_EQ(Getallen[getal::JarenTussen], 20) << "N still from the survivor's whole-years expectancy";
-    EXPECT_EQ(TotaalBezitNu, 0);
-    EXPECT_EQ(GemWaardeOntwikkelingPerc, 0.0L);
+    data.Kar1[kar1::WieEerst] = "";
+    calc.CalcTestamentFormsStart();
+    EXPECT_EQ(data.EersteStervendeIndex, 0);
+    EXPECT_EQ(data.LangstlevendeIndex, 1);
+    EXPECT_EQ(data.LevensverwachtingEersteStervende, 1.0L);
+    EXPECT_EQ(data.JarenTotTweedeOverlijden, 1.0L);
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 20) << "N still from the survivor's whole-years expectancy";
+    EXPECT_EQ(data.TotaalBezitNu, 0);
+    EXPECT_EQ(data.GemWaardeOntwikkelingPerc, 0.0L);
 }
 
 TEST_F(TestamentFormsStart, HelpersOfTheForms)
 {
     std::int32_t marginal, exemption, taxable;
-    EXPECT_EQ(ChildTaxForm(30, 0, 100000, false, marginal), 7844); // (100000 - 21559) x 10 %
+    EXPECT_EQ(calc.ChildTaxForm(30, 0, 100000, false, marginal), 7844); // (100000 - 21559) x 10 %
     EXPECT_EQ(marginal, 10);
-    EXPECT_EQ(ChildTaxForm(30, 0, 20000, false, marginal), 0);
+    EXPECT_EQ(calc.ChildTaxForm(30, 0, 20000, false, marginal), 0);
     EXPECT_EQ(marginal, 0);
-    EXPECT_EQ(PartnerTaxForm(0, 700000, false, marginal, exemption, taxable), 1935);
+    EXPECT_EQ(calc.PartnerTaxForm(0, 700000, false, marginal, exemption, taxable), 1935);
     EXPECT_EQ(exemption, 680645);
     EXPECT_EQ(taxable, 19355);
-    EXPECT_EQ(TariffBracketOf(130424), 1);
-    EXPECT_EQ(TariffBracketOf(130425), 2);
-    EXPECT_TRUE(HasSecondParent());
-    Str40[str40::GebDatumOuder2] = "";
-    EXPECT_FALSE(HasSecondParent());
-    EXPECT_FALSE(AnyScenarioIkOpa());
-    Scenarios[8].TestamentCode = 9;
-    EXPECT_TRUE(AnyScenarioIkOpa());
+    EXPECT_EQ(calc.TariffBracketOf(130424), 1);
+    EXPECT_EQ(calc.TariffBracketOf(130425), 2);
+    EXPECT_TRUE(calc.HasSecondParent());
+    data.Str40[str40::GebDatumOuder2] = "";
+    EXPECT_FALSE(calc.HasSecondParent());
+    EXPECT_FALSE(calc.AnyScenarioIkOpa());
+    data.Scenarios[8].TestamentCode = 9;
+    EXPECT_TRUE(calc.AnyScenarioIkOpa());
 
-    DeelLangstlevendePerc = 100.0L;
-    EXPECT_FALSE(ClampSharePercent());
-    DeelLangstlevendePerc = -0.5L;
-    EXPECT_TRUE(ClampSharePercent());
-    EXPECT_EQ(DeelLangstlevendePerc, 0.0L);
-    RentePercVordering = 101.0L;
-    RentePercEnkelvoudig = 5.0L;
-    RentePercSamengesteld = 4.0L;
-    EXPECT_TRUE(ClampClaimRate());
-    EXPECT_EQ(RentePercEnkelvoudig, 0.0L);
-    EXPECT_EQ(RentePercSamengesteld, 0.0L);
-    WettelijkeRentePerc = 100.5L;
-    EXPECT_TRUE(ClampStatutoryRate());
-    OprentingsPerc = 100.0L;
-    EXPECT_FALSE(ClampOprentRate());
+    data.DeelLangstlevendePerc = 100.0L;
+    EXPECT_FALSE(calc.ClampSharePercent());
+    data.DeelLangstlevendePerc = -0.5L;
+    EXPECT_TRUE(calc.ClampSharePercent());
+    EXPECT_EQ(data.DeelLangstlevendePerc, 0.0L);
+    data.RentePercVordering = 101.0L;
+    data.RentePercEnkelvoudig = 5.0L;
+    data.RentePercSamengesteld = 4.0L;
+    EXPECT_TRUE(calc.ClampClaimRate());
+    EXPECT_EQ(data.RentePercEnkelvoudig, 0.0L);
+    EXPECT_EQ(data.RentePercSamengesteld, 0.0L);
+    data.WettelijkeRentePerc = 100.5L;
+    EXPECT_TRUE(calc.ClampStatutoryRate());
+    data.OprentingsPerc = 100.0L;
+    EXPECT_FALSE(calc.ClampOprentRate());
 }
 
 TEST_F(Indexing, ExemptionsIndexedWithTheBaseSituationYears)
 {
     std::int32_t half, reduction, imputed;
-    OprentingsPerc = 0.001L;
-    Uitgangssituatie.JarenTotOvl1 = 3;
-    IndexExemptions();
-    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645) << "0.001 % or less: unindexed";
-    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 130425);
+    data.OprentingsPerc = 0.001L;
+    data.Uitgangssituatie.JarenTotOvl1 = 3;
+    calc.IndexExemptions();
+    EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerOvl1], 680645) << "0.001 % or less: unindexed";
+    EXPECT_EQ(data.GeindexeerdeBedragen[giSchijfOvl2], 130425);
 
-    OprentingsPerc = 2.0L;
-    Uitgangssituatie.JarenTussenOvl = 5;
-    IndexExemptions();
+    data.OprentingsPerc = 2.0L;
+    data.Uitgangssituatie.JarenTussenOvl = 5;
+    calc.IndexExemptions();
     // 1.02^3 = 1.061208; 1.02^8 = 1.171659381...
-    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 722305);
-    EXPECT_EQ(GeindexeerdeBedragen[giPartnerMinOvl1], 186599);
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 22878);
-    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl1], 138408);
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 25259);
-    EXPECT_EQ(GeindexeerdeBedragen[giOverigOvl2], 2664);
-    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 152813);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerOvl1], 722305);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerMinOvl1], 186599);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl1], 22878);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giSchijfOvl1], 138408);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl2], 25259);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giOverigOvl2], 2664);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giSchijfOvl2], 152813);
 
-    EXPECT_EQ(IndexedExemptionByRelation(1, "b", 0, half, reduction, imputed, false), 22878);
-    EXPECT_EQ(IndexedExemptionByRelation(2, "e", 0, half, reduction, imputed, false), 25259);
-    EXPECT_EQ(IndexedExemptionByRelation(1, "", 0, half, reduction, imputed, false), 2274) << "year's value";
-    EXPECT_EQ(IndexedExemptionByRelation(2, "l", 0, half, reduction, imputed, false), 2664);
-    EXPECT_EQ(IndexedExemptionByRelation(2, "p", 0, half, reduction, imputed, false), 722305);
-    EXPECT_EQ(IndexedExemptionByRelation(1, "p", 100000, half, reduction, imputed, false), 722305 - 35000);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(1, "b", 0, half, reduction, imputed, false), 22878);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(2, "e", 0, half, reduction, imputed, false), 25259);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(1, "", 0, half, reduction, imputed, false), 2274) << "year's value";
+    EXPECT_EQ(calc.IndexedExemptionByRelation(2, "l", 0, half, reduction, imputed, false), 2664);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(2, "p", 0, half, reduction, imputed, false), 722305);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(1, "p", 100000, half, reduction, imputed, false), 722305 - 35000);
     EXPECT_EQ(imputed, 35000);
-    EXPECT_EQ(IndexedExemptionByRelation(1, "a", 0, half, reduction, imputed, false), 0);
-    EXPECT_EQ(IndexedExemptionByRelation(1, "c", 0, half, reduction, imputed, false), 0);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(1, "a", 0, half, reduction, imputed, false), 0);
+    EXPECT_EQ(calc.IndexedExemptionByRelation(1, "c", 0, half, reduction, imputed, false), 0);
 
     // A calculation date in the past: no first-death indexing, the second death with a negative exponent.
-    Uitgangssituatie.JarenTotOvl1 = -2;
-    Uitgangssituatie.JarenTussenOvl = 0;
-    IndexExemptions();
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl1], 21559);
-    EXPECT_EQ(GeindexeerdeBedragen[giKindOvl2], 20721);
-    EXPECT_EQ(GeindexeerdeBedragen[giSchijfOvl2], 125360);
+    data.Uitgangssituatie.JarenTotOvl1 = -2;
+    data.Uitgangssituatie.JarenTussenOvl = 0;
+    calc.IndexExemptions();
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl1], 21559);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl2], 20721);
+    EXPECT_EQ(data.GeindexeerdeBedragen[giSchijfOvl2], 125360);
 }
 
 TEST_F(Indexing, IndexingUsesTheCaseTaxYear)
 {
-    SetFiscalYear(2013);
-    IndexExemptions();
-    EXPECT_EQ(GeindexeerdeBedragen[giPartnerOvl1], 680645);
+    SetFiscalYear(context.fiscal, 2013);
+    calc.IndexExemptions();
+    EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerOvl1], 680645);
 }

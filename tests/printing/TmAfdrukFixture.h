@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -44,8 +45,8 @@ protected:
     {
         LoadRealisticCase(topUpMode);
         AddSampleScenarios(false);
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
     }
 
     // Names for the children and the scenarios of the sample, which has none; one holds markup characters.

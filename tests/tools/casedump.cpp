@@ -4,6 +4,7 @@
 #include "tests/tools/CaseDump.h"
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv)
     const bool current = LowerCaseAscii(extension) != "s21v";
     try {
         LoadCase(RemoveExt(path), "", current);
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casedump: %s: %s\n", path.c_str(), e.what());
         return 1;

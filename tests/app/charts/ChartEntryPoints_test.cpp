@@ -43,7 +43,7 @@ void LoadCase()
     Bezit[4][3].Waarde = 60000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
     RentePercVordering = 6.0L;
-    CalcTestamentFormsStart();
+    ProgramCase().CalcTestamentFormsStart();
     const char* letters[] = {"W", "Z", "V", "T"};
     for (int s = 1; s <= 4; ++s) {
         Scenarios[s] = TScenarioRecord{};
@@ -52,8 +52,8 @@ void LoadCase()
         Scenarios[s].RenteSoort = "s";
     }
     Scenarios[2].JaarSchenkingVoorOvl2 = 4000;
-    CopyAssetsToScenarios();
-    CalcScenarios();
+    ProgramCase().CopyAssetsToScenarios();
+    ProgramCase().CalcScenarios();
 }
 
 class ChartEntryPointsTest : public ChartWindowTest
@@ -182,7 +182,7 @@ TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
     Str40[str40::NaamOuder2] = "";
     Str40[str40::GebDatumOuder2] = "";
     Str40[str40::GeslachtOuder2] = "";
-    CalcScenarios();
+    ProgramCase().CalcScenarios();
     RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(d.windowTitle(),

@@ -4,6 +4,7 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ChartEntryPoints.h"
 #include "app/charts/ScenarioCharts.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -133,7 +134,7 @@ protected:
     LargeEstateTimelineTest()
     {
         LoadLargeEstateCouple(100000000, 10.0L);
-        RecalcCase();
+        ProgramCase().RecalcCase();
         const char* letters[] = {"W", "Z", "V"};
         for (int s = 1; s <= 3; ++s) {
             Scenarios[s] = TScenarioRecord{};
@@ -141,7 +142,7 @@ protected:
             Scenarios[s].RentePercVorderingKinderen = 4.0L;
             Scenarios[s].RenteSoort = "s";
         }
-        CalcScenarios();
+        ProgramCase().CalcScenarios();
         main = CreateTwoPhase<ChartMain>();
         main->show();
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The report names where its life expectancies come from, and labels the survivor's exemption of a testament
 // form "(na imputatie)" only where a pension was imputed on it.
 
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -48,8 +49,8 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
         LoadRealisticCase("n");
         Str40[str40::Sterftetafel] = c.letter;
         AddSampleScenarios(false);
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
         EXPECT_EQ(TableLine(), c.line);
     }
 
@@ -64,8 +65,8 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
     LoadRealisticCase("n");
     Str40[str40::Sterftetafel] = "a";
     AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     EXPECT_EQ(TableLine(), "Levensverwachtingen obv tabel AG GBMV Periodetafel 2015-2020 (levenstafel_a2022.csv)");
 }
 
@@ -79,9 +80,9 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
     Str40[str40::Berekeningsdatum] = "01072030";
     OprentingsPerc = 2.0L;
     AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
-    CalcScenarios(); // the indexing reads the years of the evaluation before
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
+    ProgramCase().CalcScenarios(); // the indexing reads the years of the evaluation before
     ASSERT_GT(VrijstellingEchtgenoot(), FiscalParameters().partnerExemption);
     ASSERT_EQ(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
     const std::string text = RunText(1);
@@ -90,8 +91,8 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
 
     // With a pension the imputation shows.
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     ASSERT_LT(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
     EXPECT_THAT(RunText(1), HasSubstr("Vrijstelling langstlevende (na imputatie)"));
 }
@@ -106,8 +107,8 @@ TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
     LoadRealisticCase("n");
     Str40[str40::Berekeningsdatum] = "";
     AddSampleScenarios(false);
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     EXPECT_THAT(RunText(1), HasSubstr("Datum berekening        12-12-2022"));
     EXPECT_THAT(RunText(10), HasSubstr("in 2022 (levensverwachting"));
 }

@@ -1,5 +1,6 @@
 // Golden plain-text renderings of the eleven report sections of the realistic sample cases: text in its columns,
 // pages marked. Set ZORPA_UPDATE_GOLDEN=1 to record a deliberate change, then review the difference.
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
@@ -58,8 +59,8 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
         }
         AddSampleScenarios(false);
         NameSample();
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
         MatchesGolden(c.name);
     }
 }
@@ -73,8 +74,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     NameSample();
     Scenarios[2].TestamentLetter = "P";
     Kinderen[3].Kleinkinderen = 0;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     MatchesGolden("p");
 
     LoadRealisticCase("t");
@@ -83,8 +84,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     for (int c = 1; c <= 8; ++c)
         Kinderen[c] = TKindRecord{};
     Uitgangssituatie.AantalVerkrijgers = 1;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     MatchesGolden("couple_nokids");
 }
 
@@ -98,8 +99,8 @@ TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)
     Str40[str40::GeslachtOuder2] = "";
     AddSampleScenarios(false);
     NameSample();
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     for (int section = 1; section <= 8; ++section) {
         SCOPED_TRACE(section);
         const std::vector<std::string> lines = Run(section);

@@ -1,6 +1,7 @@
 // Reports of families that are not a couple with living children: a child who died without children, a couple
 // without children, a widower whose Ik-opa scenario taxes a child without grandchildren; and the lines above a total
 // that hold exactly what it adds.
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
 #include "tests/printing/TmAfdrukFixture.h"
@@ -58,8 +59,8 @@ class ReportHeirsTest : public ReportBuilderTest
 protected:
     static void Compute()
     {
-        RecalcCase(ClaimRates::Derive);
-        CalcScenarios();
+        ProgramCase().RecalcCase(ClaimRates::Derive);
+        ProgramCase().CalcScenarios();
     }
 };
 

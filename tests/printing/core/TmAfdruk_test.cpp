@@ -4,6 +4,7 @@
 
 #include "base/StrTypes.h"
 #include "casecalc/CalcContext.h"
+#include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -86,7 +87,7 @@ TEST_F(ReportSectionTest, CaseWithoutSecondParent)
     Str40[str40::NaamOuder2] = "";
     Str40[str40::GebDatumOuder2] = "";
     Str40[str40::GeslachtOuder2] = "";
-    RecalcCase(ClaimRates::Derive);
+    ProgramCase().RecalcCase(ClaimRates::Derive);
     const auto lines = Run(1);
     EXPECT_EQ(Trimmed(prtest::PlainLine(m_engine.Engine().PageHeaderLines[2])), "Jan");
     EXPECT_FALSE(HasExactLine(lines, "Gezamenlijk vermogen"));
@@ -163,7 +164,7 @@ TEST_F(ReportSectionTest, ChildRemarks)
     Kinderen[3].ErftVan = 0;
     Kinderen[1].Kleinkinderen = 1;
     Kinderen[1].Naam = "Piet_###";
-    RecalcCase(ClaimRates::Derive);
+    ProgramCase().RecalcCase(ClaimRates::Derive);
     ASSERT_EQ(AantalKinderenOvl1, 3);
     ASSERT_EQ(AantalKinderenOvl2, 3);
     const auto lines = Run(1);
@@ -173,7 +174,7 @@ TEST_F(ReportSectionTest, ChildRemarks)
     EXPECT_TRUE(Has(lines, "17-02-1983 (heeft 3 kinderen)"));
 
     LoadRealisticCase("t");
-    RecalcCase(ClaimRates::Derive);
+    ProgramCase().RecalcCase(ClaimRates::Derive);
     const auto mixed = Run(1);
     EXPECT_TRUE(Has(mixed, "30-11-1978 (kind van alleen Jan) (heeft 1 kind)"));
     EXPECT_TRUE(Has(mixed, "05-06-1980 (gezamenlijk kind) (heeft 2 kinderen)"));
@@ -421,8 +422,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     Scenarios[2].TestamentLetter = "T";
     Scenarios[2].ErfdeelLLTeller = 1;
     Scenarios[2].ErfdeelLLNoemer = 2;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     ReportBuilder().ScenarioSelection = "2";
     const auto lines = Run(10);
     const TScenarioResultaat& SR = ScenarioResultaten[2];
@@ -431,10 +432,10 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     ASSERT_GT(n1, 0);
     const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Ovl1.VerkrijgingLL) / n1);
     const std::int32_t sum = SR.Ovl1.VerkrijgingPerKind + g;
-    const std::int32_t t = ChildTax(2, sum);
+    const std::int32_t t = ProgramCase().ChildTax(2, sum);
     const std::int32_t u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / sum * t) : 0;
     const std::int32_t share = SR.Ovl2.VerkrijgingPerKind;
-    const std::int32_t tax = ChildTax(2, share);
+    const std::int32_t tax = ProgramCase().ChildTax(2, share);
     const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
     const std::string expected = LineWith(lines, "Verwachting eerste overlijden");
     EXPECT_NE(expected.find(amount(g)), std::string::npos) << expected;
@@ -458,8 +459,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
         Scenarios[s].TestamentLetter = "T";
     Scenarios[1].ErfdeelLLTeller = 1;
     Scenarios[1].ErfdeelLLNoemer = 2;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     const auto lines = Run(10);
     EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
@@ -473,8 +474,8 @@ TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
     Scenarios[2].TestamentLetter = "T";
     Scenarios[2].ErfdeelLLTeller = 1;
     Scenarios[2].ErfdeelLLNoemer = 2;
-    RecalcCase(ClaimRates::Derive);
-    CalcScenarios();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
     const auto before = std::make_unique<TMvarsData>(Mvars);
     // The preview runs section 10 once per page it shows.
     m_engine.Engine().PrintOutputKind = OutputPrinter;
@@ -663,7 +664,7 @@ TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
         Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
     }
     const auto before = std::make_unique<TMvarsData>(Mvars);
-    EXPECT_THROW(CalcScenarios(), IntOverflowError); // the precondition
+    EXPECT_THROW(ProgramCase().CalcScenarios(), IntOverflowError); // the precondition
     Mvars = *before;
     const auto summaryBefore = Run(aoSamenvatting);
     const std::string message =
