@@ -11,6 +11,7 @@
 #include "controls/VynKoppel.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 
 #include <QBarSeries>
