@@ -30,6 +30,7 @@
 #include "gui/ProgramState.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
 

@@ -29,11 +29,7 @@ auto fields(const PrintSettings& s)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzSetUpOnce();
-    static const bool engine = [] {
-        SetPrintEngine(std::make_unique<TPrintEngine>());
-        return true;
-    }();
-    (void)engine;
+    TPrintEngine engine;
     // The default heading is read from the file; every input starts from the program's own.
     static const std::string defaultHeading = DefaultRKopIB;
     DefaultRKopIB = defaultHeading;
@@ -41,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PrintSettingsFileName = "bron.prs";
     FuzzWriteFile(FuzzScratchDir() / "bron.prs", std::string_view(reinterpret_cast<const char*>(data), size));
     WinPrinterLees();
-    WinPrinterCalc();
+    WinPrinterCalc(engine);
     const PrintSettings first = ThePrintSettings;
 
     TWinRtf rtf;

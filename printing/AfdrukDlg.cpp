@@ -182,7 +182,7 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     m_running = false;
     try {
         WinPrinterLees();
-        WinPrinterCalc();
+        WinPrinterCalc(PrintEngine());
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what(), false);
     }
@@ -368,14 +368,14 @@ void TAfdrukDlg::sbPrinterInstClick()
             Context.PrinterName = chosen;
     }
     PrintEngine().ChosenPrinter = Context.PrinterName;
-    WinPrinterCalc();
+    WinPrinterCalc(PrintEngine());
 }
 
 void TAfdrukDlg::sbOpMaakClick()
 {
     WinPrinterLees();
     RunPrintSettingsDialog(this);
-    WinPrinterCalc();
+    WinPrinterCalc(PrintEngine());
 }
 
 bool TAfdrukDlg::AnyBoxTicked() const
@@ -480,7 +480,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
-        ClearPendingLines();
+        ClearPendingLines(PrintEngine());
         if (pdf) {
             if (kept.count(s) != 0) {
                 allMade = false;

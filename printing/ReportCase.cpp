@@ -6,10 +6,20 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "printing/core/TmAfdruk.h"
+#include "printing/core/WinPrIns.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
+
+std::unique_ptr<TPrintEngine>& ProgramEngine()
+{
+    static std::unique_ptr<TPrintEngine> engine;
+    if (!engine)
+        engine = std::make_unique<TPrintEngine>();
+    return engine;
+}
 
 // A copy of the open case in a copy of the context in use; with scenarios, the forms and the scenarios computed on
 // it there, so the capitalisation values, caches and counters the program keeps stay as they were. What the
@@ -36,40 +46,58 @@ struct ComputedCopy
 
 } // namespace
 
+TPrintEngine& PrintEngine() { return *ProgramEngine(); }
+
+std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
+{
+    if (!engine)
+        engine = std::make_unique<TPrintEngine>();
+    std::unique_ptr<TPrintEngine>& current = ProgramEngine();
+    engine->Builder = current->Builder;
+    engine->Host = current->Host;
+    return std::exchange(current, std::move(engine));
+}
+
+TReportBuilderState& ReportBuilder() { return PrintEngine().Builder; }
+
+const ReportHost& CurrentReportHost() { return PrintEngine().Host; }
+
+ReportHost SetReportHost(ReportHost host) { return std::exchange(PrintEngine().Host, std::move(host)); }
+
 bool RunSection(int section)
 {
     std::exception_ptr failed;
     const ComputedCopy computed(SectionComputesScenarios(section), failed);
-    return RunSection(computed.Run(), section, failed);
+    return RunSection(PrintEngine(), computed.Run(), section, failed);
 }
 
 bool RunFormSection(int form)
 {
     std::exception_ptr failed;
-    return RunFormSection(ComputedCopy(false, failed).Run(), form);
+    return RunFormSection(PrintEngine(), ComputedCopy(false, failed).Run(), form);
 }
 
 bool RunStoredFormSection()
 {
     std::exception_ptr failed;
-    return RunStoredFormSection(ComputedCopy(false, failed).Run());
+    return RunStoredFormSection(PrintEngine(), ComputedCopy(false, failed).Run());
 }
 
 bool RunSummarySection()
 {
     std::exception_ptr failed;
-    return RunSummarySection(ComputedCopy(false, failed).Run());
+    return RunSummarySection(PrintEngine(), ComputedCopy(false, failed).Run());
 }
 
 bool RunIkOpaSection()
 {
     std::exception_ptr failed;
-    return RunIkOpaSection(ComputedCopy(false, failed).Run());
+    return RunIkOpaSection(PrintEngine(), ComputedCopy(false, failed).Run());
 }
 
 bool RunScenarioSection(bool conclusionsOnly)
 {
     std::exception_ptr failed;
     const ComputedCopy computed(true, failed);
-    return RunScenarioSection(computed.Run(), conclusionsOnly, failed);
+    return RunScenarioSection(PrintEngine(), computed.Run(), conclusionsOnly, failed);
 }

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "printing/core/WinPrIns.h"
+
 #include <memory>
 
 struct TMvarsData;
+
+// The program's report engine: the one the print dialogs, the preview and the report sections below use. Tests
+// install a fresh one; a new engine takes over the builder's settings and the host of the one it replaces, so the
+// settings the dialogs and the main window made stay with the program, not with one engine.
+[[nodiscard]] TPrintEngine& PrintEngine();
+// Installs an engine and gives back the previous one (for ScopedOverride).
+std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine);
+// The report builder's settings and texts of the program's engine.
+[[nodiscard]] TReportBuilderState& ReportBuilder();
+// The host of the program's engine; SetReportHost gives it another and returns the previous one.
+[[nodiscard]] const ReportHost& CurrentReportHost();
+ReportHost SetReportHost(ReportHost host);
 
 // The report sections of the open case (the program-wide case): each computes a copy of it as the section prints it
 // and runs the section on the copy (printing/core/TmAfdruk.h), so printing changes nothing that the pages show or

@@ -1,4 +1,5 @@
 #include "printing/ReportHostQt.h"
+#include "printing/ReportCase.h"
 
 #include "platform/QtText.h"
 #include "printing/WinPrInsOutput.h"

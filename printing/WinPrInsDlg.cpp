@@ -1,4 +1,5 @@
 #include "printing/WinPrInsDlg.h"
+#include "printing/ReportCase.h"
 
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
@@ -455,7 +456,7 @@ void TfrmPrIns::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Opmaak_le
 
 void TfrmPrIns::UpdateTekst()
 {
-    WinPrinterCalc();
+    WinPrinterCalc(PrintEngine());
     auto& groups = m_groups;
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (QWidget* w : groups[g])

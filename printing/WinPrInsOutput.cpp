@@ -1,4 +1,5 @@
 #include "printing/WinPrInsOutput.h"
+#include "printing/ReportCase.h"
 
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"

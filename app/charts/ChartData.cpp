@@ -203,25 +203,25 @@ std::string TimelineLeftTitle(bool amounts)
 
 namespace {
 
-Ext TimelineValue(int s, int j, bool amounts)
+Ext TimelineValue(const TMvarsData& swept, int s, int j, bool amounts)
 {
-    const TTijdlijnPunt& p = Tijdlijn[s][j];
+    const TTijdlijnPunt& p = swept.Tijdlijn[s][j];
     return amounts ? static_cast<Ext>(p.Totaal.get()) : p.Percentage.get();
 }
 
 } // namespace
 
-ChartRange TimelineRange(bool amounts)
+ChartRange TimelineRange(const TMvarsData& swept, bool amounts)
 {
     Ext high = 0;
-    Ext low = amounts ? static_cast<Ext>(TotaalBezitGroep1tot3(Uitgangssituatie)) : 100.0L;
+    Ext low = amounts ? static_cast<Ext>(TotaalBezitGroep1tot3(swept.Uitgangssituatie)) : 100.0L;
     for (int s = 1; s <= 8; ++s) {
-        if (!ScenarioInGebruik(s))
+        if (swept.Scenarios[s].TestamentCode == 0)
             continue;
         for (int j = 1; j <= kTimelinePoints; ++j) {
-            if (Tijdlijn[s][j].Gevuld == 0 || TimelinePointTooLarge(Tijdlijn[s][j]))
+            if (swept.Tijdlijn[s][j].Gevuld == 0 || TimelinePointTooLarge(swept.Tijdlijn[s][j]))
                 continue;
-            const Ext v = TimelineValue(s, j, amounts);
+            const Ext v = TimelineValue(swept, s, j, amounts);
             high = std::max(high, v);
             low = std::min(low, v);
         }
@@ -234,33 +234,33 @@ ChartRange TimelineRange(bool amounts)
     return {std::max<std::int64_t>(l - margin, 0), h + margin};
 }
 
-int TimelineCount()
+int TimelineCount(const TMvarsData& swept)
 {
     int count = 1;
     for (int s = 1; s <= 8; ++s)
         for (int j = count + 1; j <= kTimelinePoints; ++j)
-            if (Tijdlijn[s][j].Gevuld != 0)
+            if (swept.Tijdlijn[s][j].Gevuld != 0)
                 count = j;
     return count;
 }
 
-std::vector<ChartPoint> TimelinePoints(int s, bool amounts)
+std::vector<ChartPoint> TimelinePoints(const TMvarsData& swept, int s, bool amounts)
 {
-    const int count = TimelineCount();
+    const int count = TimelineCount(swept);
     std::vector<ChartPoint> points;
     points.reserve(static_cast<std::size_t>(count));
     for (int j = 1; j <= count; ++j)
-        if (!TimelinePointTooLarge(Tijdlijn[s][j]))
-            points.push_back({static_cast<Ext>(j), TimelineValue(s, j, amounts)});
+        if (!TimelinePointTooLarge(swept.Tijdlijn[s][j]))
+            points.push_back({static_cast<Ext>(j), TimelineValue(swept, s, j, amounts)});
     return points;
 }
 
-std::vector<Ext> TimelinePointsTooLarge(int s)
+std::vector<Ext> TimelinePointsTooLarge(const TMvarsData& swept, int s)
 {
     std::vector<Ext> xs;
-    const int count = TimelineCount();
+    const int count = TimelineCount(swept);
     for (int j = 1; j <= count; ++j)
-        if (TimelinePointTooLarge(Tijdlijn[s][j]))
+        if (TimelinePointTooLarge(swept.Tijdlijn[s][j]))
             xs.push_back(static_cast<Ext>(j));
     return xs;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct TMvarsData;
+
 // What the chart windows draw, as plain functions of the case records (Mvars): ranges, titles, the tax word,
 // line points and bars. Texts are cp1252. Nothing here touches a widget, so the rules are tested by tables in
 // tests/app/charts/ChartData_test.cpp.
@@ -103,15 +105,16 @@ inline constexpr int kTimelinePoints = 40;
 [[nodiscard]] std::string TaxWord();
 [[nodiscard]] std::string TimelineTitle();
 [[nodiscard]] std::string TimelineLeftTitle(bool amounts);
+// The timeline figures below read the case whose timeline a sweep filled (a swept copy of the open case).
 // The value range over the filled points of the scenarios in use (not those whose amounts did not fit), with a
 // margin (1 in percentages, 5 % in euros); the bottom never below 0.
-[[nodiscard]] ChartRange TimelineRange(bool amounts);
+[[nodiscard]] ChartRange TimelineRange(const TMvarsData& swept, bool amounts);
 // The highest point filled in any scenario (in use or not), at least 1.
-[[nodiscard]] int TimelineCount();
+[[nodiscard]] int TimelineCount(const TMvarsData& swept);
 // Points 1..TimelineCount() of scenario s, filled or not; points whose amounts did not fit are left out.
-[[nodiscard]] std::vector<ChartPoint> TimelinePoints(int s, bool amounts);
+[[nodiscard]] std::vector<ChartPoint> TimelinePoints(const TMvarsData& swept, int s, bool amounts);
 // The x of the points 1..TimelineCount() of scenario s that were left out because their amounts did not fit.
-[[nodiscard]] std::vector<Ext> TimelinePointsTooLarge(int s);
+[[nodiscard]] std::vector<Ext> TimelinePointsTooLarge(const TMvarsData& swept, int s);
 
 // --- The Scenarios page's chart titles ---
 

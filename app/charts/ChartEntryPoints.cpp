@@ -12,7 +12,9 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -23,16 +25,17 @@ void RunChart(TVynHoofdForm& main)
     main.DoeModaleDialoog(dialog);
 }
 
-// Runs a timeline sweep on a copy of the case in a copy of the context in use and takes over only the timeline it
-// fills: the sweep evaluates the scenarios for every point, and its results, caches and counters stay with the copy.
-// When the sweep fails the case is untouched.
+// Runs a timeline sweep on a copy of the case in a copy of the context in use and shows the timeline chart of the
+// copy: the sweep evaluates the scenarios for every point, and its timeline, results, caches and counters stay with
+// the copy, so the open case and the program's context are the same after the chart as before it.
 template <typename Sweep>
-void SweepTimelineOnly(Sweep sweep)
+void ShowSweptTimeline(TVynHoofdForm& main, Sweep sweep)
 {
     const auto copy = std::make_unique<TMvarsData>(Mvars);
     const auto context = std::make_unique<CalcContext>(CurrentCalc());
-    sweep(CaseCalc{*copy, *context});
-    Mvars.Tijdlijn = copy->Tijdlijn;
+    GrafiekTitel = sweep(CaseCalc{*copy, *context});
+    QPointer<TfrmGrafisch> dialog;
+    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(copy.get()));
 }
 
 } // namespace
@@ -46,14 +49,16 @@ bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
     } else if (button == "SpecBtn6") {
         RunChart<TfrmStaafDiagramOvl2>(main);
     } else if (button == "SpecBtn4") {
-        std::int32_t horizon = 0;
-        SweepTimelineOnly([&horizon](CaseCalc calc) { calc.SweepDeathSplit(horizon); });
-        GrafiekTitel = DeathSplitAxisTitle(horizon, HasSecondParent(Mvars));
-        RunChart<TfrmGrafisch>(main);
+        ShowSweptTimeline(main, [](CaseCalc calc) {
+            std::int32_t horizon = 0;
+            calc.SweepDeathSplit(horizon);
+            return DeathSplitAxisTitle(horizon, HasSecondParent(calc.data));
+        });
     } else if (button == "SpecBtn1") {
-        SweepTimelineOnly([](CaseCalc calc) { calc.SweepYearsBetweenDeaths(); });
-        GrafiekTitel = kYearsBetweenAxisTitle;
-        RunChart<TfrmGrafisch>(main);
+        ShowSweptTimeline(main, [](CaseCalc calc) {
+            calc.SweepYearsBetweenDeaths();
+            return std::string(kYearsBetweenAxisTitle);
+        });
     } else if (button == "SpecBtn8") {
         GrafiekTitel = kConclusionAxisTitle;
         RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main);

@@ -5,12 +5,14 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
+#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 
 #include <QBarSeries>
@@ -427,6 +429,14 @@ TfrmGrafisch::TfrmGrafisch(const TwoPhaseKey& key, QWidget* owner) : TChartDlgFo
     spbSluiten->OnClick = [this] { close(); };
 }
 
+void TfrmGrafisch::Initialiseer(std::intptr_t param)
+{
+    TChartDlgForm::Initialiseer(param);
+    m_swept = reinterpret_cast<const TMvarsData*>(param);
+}
+
+const TMvarsData& TfrmGrafisch::Swept() const { return m_swept != nullptr ? *m_swept : Mvars; }
+
 void TfrmGrafisch::ShowSetUp()
 {
     m_regime = 1;
@@ -463,9 +473,9 @@ void TfrmGrafisch::btnGrafiekClick(const QObject* sender)
         m_regime = 0;
     else if (sender != nullptr && sender->objectName() == QLatin1String("spbGemVanGoed"))
         m_regime = 1;
-    const ChartRange range = TimelineRange(amounts);
+    const ChartRange range = TimelineRange(Swept(), amounts);
     SetVerticalRange(range.Bottom, range.Top);
-    const int count = TimelineCount();
+    const int count = TimelineCount(Swept());
     AxisBottom->setRange(1, std::max(count, 2));
     AxisBottom->setLabelFormat(QStringLiteral("%.0f"));
     AxisBottom->setTickType(QValueAxis::TicksDynamic);
@@ -473,7 +483,7 @@ void TfrmGrafisch::btnGrafiekClick(const QObject* sender)
     AxisBottom->setTickInterval(count > 20 ? 5 : 1);
     for (int s = 1; s <= 8; ++s) {
         QLineSeries* line = Lines()[Idx(s - 1)];
-        for (const ChartPoint& p : TimelinePoints(s, amounts))
+        for (const ChartPoint& p : TimelinePoints(Swept(), s, amounts))
             line->append(static_cast<qreal>(p.X), static_cast<qreal>(p.Y));
         if (ToonScenario[Idx(s)] == "j")
             AttachSeries(line);
@@ -492,7 +502,7 @@ void TfrmGrafisch::ShowPointsTooLarge(const ChartRange& range)
     for (int s = 1; s <= 8; ++s) {
         if (ToonScenario[Idx(s)] != "j")
             continue;
-        for (const Ext x : TimelinePointsTooLarge(s))
+        for (const Ext x : TimelinePointsTooLarge(Swept(), s))
             m_tooLarge->append(static_cast<qreal>(x), top);
     }
     if (m_tooLarge->count() > 0)

@@ -5,6 +5,7 @@
 #include "base/shortstr.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ public:
     [[nodiscard]] bool Amounts() const { return ToonBedrag == "j"; }
     // The marks of the points left out because their amounts did not fit (null before the first build).
     [[nodiscard]] QScatterSeries* PointsTooLarge() const { return m_tooLarge; }
+    // The case whose timeline the chart draws: the swept copy a chart button hands over when it starts the window
+    // (its address as the start parameter; it outlives the window), else the open case.
+    void Initialiseer(std::intptr_t param) override;
+    [[nodiscard]] const TMvarsData& Swept() const;
 
     std::array<ShortStr<255>, 9> ToonScenario{};
     ShortStr<255> ToonBedrag;
@@ -143,4 +148,5 @@ private:
 
     int m_regime = 1;
     QScatterSeries* m_tooLarge = nullptr;
+    const TMvarsData* m_swept = nullptr;
 };

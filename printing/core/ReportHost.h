@@ -8,9 +8,10 @@ class QImage;
 class ReportOutput;
 struct TPrintEngine;
 
-// What the report core asks of the program that shows its reports. The core links no Qt: the program installs
-// its own host at start (InstallReportHost in printing/ReportHostQt.h). Without a host a run has no standard
-// output, draws no picture file and lets no window repaint, which is what the report tests want.
+// What the report core asks of the program that shows its reports; an engine carries one (TPrintEngine::Host). The
+// core links no Qt: the program gives its engine its own host at start (InstallReportHost in printing/ReportHostQt.h).
+// Without a host a run has no standard output, draws no picture file and lets no window repaint, which is what the
+// report tests want.
 // QImage is only named here: the core hands a picture on to the output and never looks inside.
 struct ReportHost
 {
@@ -21,8 +22,3 @@ struct ReportHost
     // After every line sent to the output: keeps the window painted while a run draws.
     std::function<void()> LineSent;
 };
-
-// The installed host.
-[[nodiscard]] const ReportHost& CurrentReportHost();
-// Installs a host and gives back the previous one (for ScopedOverride).
-ReportHost SetReportHost(ReportHost host);

@@ -83,15 +83,8 @@ std::string SectionShortTitle(int section)
     return section >= 1 && section <= 11 ? kSections[section - 1].shortTitle : "";
 }
 
-TReportBuilderState& ReportBuilder()
+void SetReportLayout(TPrintEngine& e)
 {
-    static TReportBuilderState state;
-    return state;
-}
-
-void SetReportLayout()
-{
-    TPrintEngine& e = PrintEngine();
     e.LineWidth = 77;
     e.AmountColumn1 = 43;
     e.AmountColumn2 = 55;
@@ -105,64 +98,69 @@ ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context)
 
 namespace afdruk {
 
-const TMvarsData& Case() { return PrintEngine().Run->data; }
-const TJaarParameters& YearParameters() { return PrintEngine().Run->params; }
-std::int32_t LifeTableYear() { return PrintEngine().Run->lifeTableYear; }
+const TMvarsData& Case(TPrintEngine& e) { return e.Run->data; }
+const TJaarParameters& YearParameters(TPrintEngine& e) { return e.Run->params; }
+std::int32_t LifeTableYear(TPrintEngine& e) { return e.Run->lifeTableYear; }
 
 std::string CaseText(std::string_view text) { return LiteralText(text); }
 
 std::string DateText(std::string_view date) { return FormatDateStr(date, '-'); }
 
-int Survivor() { return OuderNr(Case().LangstlevendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
-
-int FirstDying() { return OuderNr(Case().EersteStervendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1; }
-
-bool HasPrivateUnderAgreement()
+int Survivor(TPrintEngine& e)
 {
-    return Case().OuderWaarden[FirstDying()][ouderwaarde::WaardeGroep] != 0 ||
-           Case().OuderWaarden[Survivor()][ouderwaarde::WaardeGroep] != 0;
+    return OuderNr(Case(e).LangstlevendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1;
 }
 
-std::int32_t FormValue(int regime, int form, int element)
+int FirstDying(TPrintEngine& e)
+{
+    return OuderNr(Case(e).EersteStervendeIndex) == ouder::Ouder2 ? ouder::Ouder2 : ouder::Ouder1;
+}
+
+bool HasPrivateUnderAgreement(TPrintEngine& e)
+{
+    return Case(e).OuderWaarden[FirstDying(e)][ouderwaarde::WaardeGroep] != 0 ||
+           Case(e).OuderWaarden[Survivor(e)][ouderwaarde::WaardeGroep] != 0;
+}
+
+std::int32_t FormValue(TPrintEngine& e, int regime, int form, int element)
 {
     if (regime < 0 || regime > 1 || form < 1 || form > 10)
         return 0;
-    return Case().VormResultaten[regime][form][element];
+    return Case(e).VormResultaten[regime][form][element];
 }
 
-int AC1() { return PrintEngine().AmountColumn1; }
-int AC2() { return PrintEngine().AmountColumn2; }
-int AC3() { return PrintEngine().AmountColumn3; }
+int AC1(TPrintEngine& e) { return e.AmountColumn1; }
+int AC2(TPrintEngine& e) { return e.AmountColumn2; }
+int AC3(TPrintEngine& e) { return e.AmountColumn3; }
 
 } // namespace afdruk
 
 using namespace afdruk;
 
-void ApplyReportPrintSettings()
+void ApplyReportPrintSettings(TPrintEngine& e)
 {
-    PrintEngine().UseReportMargins = true;
-    WinPrinterCalc();
+    e.UseReportMargins = true;
+    WinPrinterCalc(e);
 }
 
-void BuildPageHeader()
+void BuildPageHeader(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.CurrencyKind = 1;
-    ClearPageHeader();
-    AddHeaderLine("Quilvaart 2022");
-    AddHeaderLine("");
-    std::string names = CaseText(Case().Str40[str40::NaamOuder1].view());
-    if (!Case().Str40[str40::NaamOuder2].empty())
-        names += "  /  " + CaseText(Case().Str40[str40::NaamOuder2].view());
-    AddHeaderLine(names);
-    AddHeaderLine(CaseText(Case().Str40[str40::Adres].view()));
-    AddHeaderLine(LeftField(CaseText(Case().Str40[str40::PostcodePlaats].view()), e.LineWidth));
-    AddHeaderLine(FullWidthRule());
+    ClearPageHeader(e);
+    AddHeaderLine(e, "Quilvaart 2022");
+    AddHeaderLine(e, "");
+    std::string names = CaseText(Case(e).Str40[str40::NaamOuder1].view());
+    if (!Case(e).Str40[str40::NaamOuder2].empty())
+        names += "  /  " + CaseText(Case(e).Str40[str40::NaamOuder2].view());
+    AddHeaderLine(e, names);
+    AddHeaderLine(e, CaseText(Case(e).Str40[str40::Adres].view()));
+    AddHeaderLine(e, LeftField(CaseText(Case(e).Str40[str40::PostcodePlaats].view()), e.LineWidth));
+    AddHeaderLine(e, FullWidthRule(e));
 }
 
-void SetDeathOrderTexts(const TMvarsData& data)
+void SetDeathOrderTexts(TPrintEngine& e, const TMvarsData& data)
 {
-    TReportBuilderState& b = ReportBuilder();
+    TReportBuilderState& b = e.Builder;
     if (data.Kar1[kar1::WieEerst] == "2") {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
@@ -175,26 +173,26 @@ void SetDeathOrderTexts(const TMvarsData& data)
     }
 }
 
-void SuppressCurrencyForLargeEstate()
+void SuppressCurrencyForLargeEstate(TPrintEngine& e)
 {
-    if (Case().Getallen[getal::WaardeGezamenlijk] > 9999999)
-        PrintEngine().CurrencySigns = false;
+    if (Case(e).Getallen[getal::WaardeGezamenlijk] > 9999999)
+        e.CurrencySigns = false;
 }
 
 namespace afdruk {
 
-void AddParentLines(const char* caption, int nameIndex, int sexIndex, int birthIndex, int parent)
+void AddParentLines(TPrintEngine& e, const char* caption, int nameIndex, int sexIndex, int birthIndex, int parent)
 {
-    AddReportLine(std::string(caption) + ShadedField(CaseText(Case().Str40[nameIndex].view()), 40));
-    AddReportLine("Geslacht               _" + ShadedField(CaseText(Case().Str40[sexIndex].view()), 1));
-    AddReportLine("Geboortedatum          _" + ShadedField(DateText(Case().Str40[birthIndex].view()), 10) +
-                  " _Leeftijd " + "_" +
-                  ShadedField(" " + IntToText(Case().OuderWaarden[parent][ouderwaarde::Leeftijd]), 3));
+    AddReportLine(e, std::string(caption) + ShadedField(CaseText(Case(e).Str40[nameIndex].view()), 40));
+    AddReportLine(e, "Geslacht               _" + ShadedField(CaseText(Case(e).Str40[sexIndex].view()), 1));
+    AddReportLine(e, "Geboortedatum          _" + ShadedField(DateText(Case(e).Str40[birthIndex].view()), 10) +
+                         " _Leeftijd " + "_" +
+                         ShadedField(" " + IntToText(Case(e).OuderWaarden[parent][ouderwaarde::Leeftijd]), 3));
 }
 
-std::string GrandchildRemark(int child)
+std::string GrandchildRemark(TPrintEngine& e, int child)
 {
-    const std::int32_t n = Case().Kinderen[child].Kleinkinderen;
+    const std::int32_t n = Case(e).Kinderen[child].Kleinkinderen;
     if (n >= 2)
         return " (heeft " + IntToText(n) + " kinderen)";
     if (n == 1)
@@ -203,297 +201,307 @@ std::string GrandchildRemark(int child)
 }
 
 // Up to and including the children; the scenario section has its own parent-2 and child remarks.
-void AddPersonaliaTop(bool scenarioForm)
+void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
 {
-    SetDeathOrderTexts(Case());
-    AddHeading("Persoonlijke gegevens");
-    AddReportLine("Datum berekening       _" + ShadedField(DateText(CalculationDate(Case())), 10) +
-                  "_ = datum eerste overlijden");
-    AddEmptyLine();
-    AddParentLines("Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
+    SetDeathOrderTexts(e, Case(e));
+    AddHeading(e, "Persoonlijke gegevens");
+    AddReportLine(e, "Datum berekening       _" + ShadedField(DateText(CalculationDate(Case(e))), 10) +
+                         "_ = datum eerste overlijden");
+    AddEmptyLine(e);
+    AddParentLines(e, "Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
                    ouder::Ouder1);
-    AddEmptyLine();
-    if (!Case().Str40[str40::GebDatumOuder2].empty())
-        AddParentLines("Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
+    AddEmptyLine(e);
+    if (!Case(e).Str40[str40::GebDatumOuder2].empty())
+        AddParentLines(e, "Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
                        ouder::Ouder2);
     else
-        AddReportLine("Geen tweede ouder opgegeven");
-    AddEmptyLine();
-    AddReportLine("Aantal kinderen        _" + ShadedField(" " + IntToText(Case().AantalKinderen), 2));
+        AddReportLine(e, "Geen tweede ouder opgegeven");
+    AddEmptyLine(e);
+    AddReportLine(e, "Aantal kinderen        _" + ShadedField(" " + IntToText(Case(e).AantalKinderen), 2));
     const bool allJoint =
-        Case().AantalKinderen == Case().AantalKinderenOvl1 && Case().AantalKinderen == Case().AantalKinderenOvl2;
+        Case(e).AantalKinderen == Case(e).AantalKinderenOvl1 && Case(e).AantalKinderen == Case(e).AantalKinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
-        const TKindRecord& k = Case().Kinderen[i];
+        const TKindRecord& k = Case(e).Kinderen[i];
         if (k.GebDatum.empty())
             continue;
         std::string remark;
-        if (IsLeftOutChild(Case().Kinderen[i])) {
+        if (IsLeftOutChild(Case(e).Kinderen[i])) {
             // Said in its own line below the children.
-        } else if (scenarioForm && IsDeceasedChild(Case(), i)) {
-            remark = " (plaatsvervulling door " + IntToText(Case().Plaatsvervulling[i]) + " kleinkinderen)";
+        } else if (scenarioForm && IsDeceasedChild(Case(e), i)) {
+            remark = " (plaatsvervulling door " + IntToText(Case(e).Plaatsvervulling[i]) + " kleinkinderen)";
         } else if (!allJoint) {
             if (k.ErftVan == 1 || k.ErftVan == 2)
                 remark = " (kind van alleen " +
-                         CaseText(Trim(k.ErftVan == 1 ? Case().Str40[str40::NaamOuder1].view()
-                                                      : Case().Str40[str40::NaamOuder2].view())) +
+                         CaseText(Trim(k.ErftVan == 1 ? Case(e).Str40[str40::NaamOuder1].view()
+                                                      : Case(e).Str40[str40::NaamOuder2].view())) +
                          ")";
             else
                 remark = " (gezamenlijk kind)";
         }
-        remark += GrandchildRemark(i);
-        AddReportLine(LeftField(CaseText(k.Naam.view()), 23) + "_" + DateText(k.GebDatum.view()) + remark);
+        remark += GrandchildRemark(e, i);
+        AddReportLine(e, LeftField(CaseText(k.Naam.view()), 23) + "_" + DateText(k.GebDatum.view()) + remark);
     }
     for (int i = 1; i <= 8; ++i)
-        if (IsLeftOutChild(Case().Kinderen[i]))
-            AddReportLine(CaseText(LeftOutChildLine(Case(), i)));
+        if (IsLeftOutChild(Case(e).Kinderen[i]))
+            AddReportLine(e, CaseText(LeftOutChildLine(Case(e), i)));
 }
 
 } // namespace afdruk
 
-void AddPersonaliaSection()
+void AddPersonaliaSection(TPrintEngine& e)
 {
-    const TReportBuilderState& b = ReportBuilder();
-    const int p = Survivor();
-    AddPersonaliaTop(false);
-    AddEmptyLine();
-    if (!FormsApply(Case())) {
+    const TReportBuilderState& b = e.Builder;
+    const int p = Survivor(e);
+    AddPersonaliaTop(e, false);
+    AddEmptyLine(e);
+    if (!FormsApply(Case(e))) {
         // No survivor or no child to divide with: the forms' section has this line instead of their figures.
-        const std::string_view line = HasSecondParent(Case()) ? kFormsWithoutChildren : kFormsWithoutPartner;
+        const std::string_view line = HasSecondParent(Case(e)) ? kFormsWithoutChildren : kFormsWithoutPartner;
         const std::size_t split = line.find("; ");
-        AddReportLine(std::string(line.substr(0, split + 1)));
-        AddReportLine(std::string(line.substr(split + 2)));
-        FlushPendingLines();
+        AddReportLine(e, std::string(line.substr(0, split + 1)));
+        AddReportLine(e, std::string(line.substr(split + 2)));
+        FlushPendingLines(e);
         return;
     }
-    AddReportLine("Berekening bij verondersteld eerste overlijden van " + b.FirstDyingText);
-    AddReportLine("en tweede overlijden na_" + ShadedField(" " + IntToText(Case().Getallen[getal::JarenTussen]), 4) +
-                  " jaar.");
-    AddReportLine("(levensverwachting  =  _" +
-                  ShadedField(" " + FormatFloatComma(Case().JarenTotTweedeOverlijden, 6, 3), 6) + " jaar)");
-    AddEmptyLine();
-    AddLabelAmount("Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(),
-                   Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
-        AddLabelAmount("Imputatie op vrijstelling", AC2(), Case().OuderWaarden[p][ouderwaarde::Imputatie]);
-    AddLabelAmountNonZero("Levensverzekering", AC2(), Case().OuderWaarden[p][ouderwaarde::LevensVerzekering]);
-    AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", AC2(),
-                          Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
-    AddReportLine("Factor kapitalisatie              _:_" + FormatFloatComma(Case().FactorKapitalisatie, 5, 0) + "  (" +
-                  IntToText(Case().OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
-    AddReportLine("Oprenting erfbelasting            _:_" + FormatFloatComma(Case().OprentingsPerc, 5, 3) + "%");
-    AddEmptyLine();
-    AddReportLine("Wettelijke verdeling");
-    AddReportLine("Percentage wettelijke rente       _:_" + FormatFloatComma(Case().WettelijkeRentePerc, 5, 2) + "%");
-    AddReportLine("Oprenting vorderingen             _:_" + FormatFloatComma(Case().OprentingVorderingenPerc, 5, 2) +
-                  "%");
-    AddEmptyLine();
-    AddReportLine("Ouderlijke boedelverdeling/wettelijke verdeling en afwijkend percentage:");
-    AddReportLine("Percentage rente op vordering     _:_" + FormatFloatComma(Case().RentePercVordering, 5, 2) + "% " +
-                  (Case().Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
-    if (!(Case().Kar1[kar1::RenteSoort] == "s"))
-        AddReportLine("Is als samengestelde rente        _:_" +
-                      FormatFloatComma(Case().RentePercSamengesteldKopie, 5, 2) + "%");
-    AddReportLine("Percentage fictief vruchtgebr.    _:_" + FormatFloatComma(Case().FictiefVruchtgebruikPerc, 5, 2) +
-                  "%");
-    AddReportLine("Deel vruchtgebruik                _:_" + FormatFloatComma(Case().DeelVruchtgebruikPerc, 5, 2) + "%");
-    AddReportLine("Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(Case().RentePercZonderFictief, 5, 3) +
-                  "%");
-    AddReportLine("Erfbelasting betaald door kinderen_:_" + YesNoText(Case().Kar1[kar1::ErfbelDoorKinderen] == "j"));
-    FlushPendingLines();
+    AddReportLine(e, "Berekening bij verondersteld eerste overlijden van " + b.FirstDyingText);
+    AddReportLine(e, "en tweede overlijden na_" +
+                         ShadedField(" " + IntToText(Case(e).Getallen[getal::JarenTussen]), 4) + " jaar.");
+    AddReportLine(e, "(levensverwachting  =  _" +
+                         ShadedField(" " + FormatFloatComma(Case(e).JarenTotTweedeOverlijden, 6, 3), 6) + " jaar)");
+    AddEmptyLine(e);
+    AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(e),
+                   Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+    if (Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
+        AddLabelAmount(e, "Imputatie op vrijstelling", AC2(e), Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+    AddLabelAmountNonZero(e, "Levensverzekering", AC2(e), Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+    AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", AC2(e),
+                          Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
+    AddReportLine(e, "Factor kapitalisatie              _:_" + FormatFloatComma(Case(e).FactorKapitalisatie, 5, 0) +
+                         "  (" + IntToText(Case(e).OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
+    AddReportLine(e, "Oprenting erfbelasting            _:_" + FormatFloatComma(Case(e).OprentingsPerc, 5, 3) + "%");
+    AddEmptyLine(e);
+    AddReportLine(e, "Wettelijke verdeling");
+    AddReportLine(e,
+                  "Percentage wettelijke rente       _:_" + FormatFloatComma(Case(e).WettelijkeRentePerc, 5, 2) + "%");
+    AddReportLine(e, "Oprenting vorderingen             _:_" +
+                         FormatFloatComma(Case(e).OprentingVorderingenPerc, 5, 2) + "%");
+    AddEmptyLine(e);
+    AddReportLine(e, "Ouderlijke boedelverdeling/wettelijke verdeling en afwijkend percentage:");
+    AddReportLine(e, "Percentage rente op vordering     _:_" + FormatFloatComma(Case(e).RentePercVordering, 5, 2) +
+                         "% " + (Case(e).Kar1[kar1::RenteSoort] == "s" ? "samengesteld" : "enkelvoudig"));
+    if (!(Case(e).Kar1[kar1::RenteSoort] == "s"))
+        AddReportLine(e, "Is als samengestelde rente        _:_" +
+                             FormatFloatComma(Case(e).RentePercSamengesteldKopie, 5, 2) + "%");
+    AddReportLine(e, "Percentage fictief vruchtgebr.    _:_" +
+                         FormatFloatComma(Case(e).FictiefVruchtgebruikPerc, 5, 2) + "%");
+    AddReportLine(e, "Deel vruchtgebruik                _:_" + FormatFloatComma(Case(e).DeelVruchtgebruikPerc, 5, 2) +
+                         "%");
+    AddReportLine(e, "Maximaal zonder fict. vruchtg.    _:_" + FormatFloatComma(Case(e).RentePercZonderFictief, 5, 3) +
+                         "%");
+    AddReportLine(e,
+                  "Erfbelasting betaald door kinderen_:_" + YesNoText(Case(e).Kar1[kar1::ErfbelDoorKinderen] == "j"));
+    FlushPendingLines(e);
 }
 
-void AddAssetGroups()
+void AddAssetGroups(TPrintEngine& e)
 {
     const std::int32_t totals[6] = {0,
-                                    Case().Getallen[getal::WaardeGezamenlijk],
-                                    Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep],
-                                    Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
-                                    Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
-                                    Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
-    const int ac1 = AC1();
+                                    Case(e).Getallen[getal::WaardeGezamenlijk],
+                                    Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep],
+                                    Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
+                                    Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
+                                    Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
+    const int ac1 = AC1(e);
     for (int g = 1; g <= 5; ++g) {
-        if ((g == 1 || g == 3 || g == 5) && !HasSecondParent(Case()))
+        if ((g == 1 || g == 3 || g == 5) && !HasSecondParent(Case(e)))
             continue;
         if (totals[g] == 0)
             continue;
-        AddHeading(AssetGroupLabels[static_cast<std::size_t>(g)]);
+        AddHeading(e, AssetGroupLabels[static_cast<std::size_t>(g)]);
         // The values of the enterprise that lead to its conserved value stand apart: the total adds only the
         // conserved value.
         bool enterpriseValues = false;
         for (int r = bezitrij::LiquidatiewaardeOV; r <= bezitrij::AandeelOV; ++r) {
-            if (Case().Bezit[g][r].Waarde == 0)
+            if (Case(e).Bezit[g][r].Waarde == 0)
                 continue;
             if (!enterpriseValues)
-                AddReportLine("Ter informatie, niet opgeteld:");
+                AddReportLine(e, "Ter informatie, niet opgeteld:");
             enterpriseValues = true;
-            AddLabelAmount(AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case().Bezit[g][r].Waarde);
+            AddLabelAmount(e, AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case(e).Bezit[g][r].Waarde);
         }
         if (enterpriseValues)
-            AddEmptyLine();
+            AddEmptyLine(e);
         for (int r = 4; r <= 12; ++r) {
-            const std::int32_t value = Case().Bezit[g][r].Waarde;
+            const std::int32_t value = Case(e).Bezit[g][r].Waarde;
             if (value == 0)
                 continue;
             const char* label = AssetRowLabels[static_cast<std::size_t>(r)];
-            const Ext growth = Case().Bezit[g][r].Groei;
+            const Ext growth = Case(e).Bezit[g][r].Groei;
             if (r >= 11)
-                AddLabelAmount(label, ac1, -static_cast<std::int64_t>(value));
+                AddLabelAmount(e, label, ac1, -static_cast<std::int64_t>(value));
             else if (growth < 0.000001L)
-                AddLabelAmount(label, ac1, value);
+                AddLabelAmount(e, label, ac1, value);
             else
-                AddReportLine(LeftField(label, ac1 - 1) + AmountField(value) + "  groei " +
-                              Trim(FormatFloatComma(growth, 5, 2)) + "%");
+                AddReportLine(e, LeftField(label, ac1 - 1) + AmountField(e, value) + "  groei " +
+                                     Trim(FormatFloatComma(growth, 5, 2)) + "%");
         }
-        AddPlusRule(ac1);
-        AddAmountAt(ac1, totals[g]);
-        FlushPendingLines();
+        AddPlusRule(e, ac1);
+        AddAmountAt(e, ac1, totals[g]);
+        FlushPendingLines(e);
     }
 }
 
-void AddAssetSummary()
+void AddAssetSummary(TPrintEngine& e)
 {
-    const int ac2 = AC2();
-    AddHeading("Bezittingen");
-    AddLabelAmount("Gezamenlijk vermogen", ac2, Case().Getallen[getal::WaardeGezamenlijk]);
-    if (!HasPrivateUnderAgreement()) {
-        AddLabelShadedAmount("Waarde erfenis bij eerste overlijden", ac2, FormValue(1, 1, vvNalatenschap));
+    const int ac2 = AC2(e);
+    AddHeading(e, "Bezittingen");
+    AddLabelAmount(e, "Gezamenlijk vermogen", ac2, Case(e).Getallen[getal::WaardeGezamenlijk]);
+    if (!HasPrivateUnderAgreement(e)) {
+        AddLabelShadedAmount(e, "Waarde erfenis bij eerste overlijden", ac2, FormValue(e, 1, 1, vvNalatenschap));
     } else {
-        AddLabelAmount("Bezittingen ouder 1", ac2, Case().OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
-        AddLabelAmount("Bezittingen ouder 2", ac2, Case().OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
-        AddReportLine("Waarde erfenis bij eerste overlijden van " + ReportBuilder().FirstDyingText);
-        AddLabelShadedAmount(" _bij huwelijksvoorwaarden", ac2, FormValue(0, 1, vvNalatenschap));
-        AddLabelShadedAmount(" _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(1, 1, vvNalatenschap));
+        AddLabelAmount(e, "Bezittingen ouder 1", ac2, Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
+        AddLabelAmount(e, "Bezittingen ouder 2", ac2, Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
+        AddReportLine(e, "Waarde erfenis bij eerste overlijden van " + e.Builder.FirstDyingText);
+        AddLabelShadedAmount(e, " _bij huwelijksvoorwaarden", ac2, FormValue(e, 0, 1, vvNalatenschap));
+        AddLabelShadedAmount(e, " _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(e, 1, 1, vvNalatenschap));
     }
-    if (Case().GemWaardeOntwikkelingPerc != 0) {
-        AddReportLine("Bij het tweede overlijden is rekening gehouden met");
-        AddReportLine("een gemiddelde waarde-ontwikkeling per jaar van " +
-                      FormatFloatComma(Case().GemWaardeOntwikkelingPerc, 4, 2) + "%");
+    if (Case(e).GemWaardeOntwikkelingPerc != 0) {
+        AddReportLine(e, "Bij het tweede overlijden is rekening gehouden met");
+        AddReportLine(e, "een gemiddelde waarde-ontwikkeling per jaar van " +
+                             FormatFloatComma(Case(e).GemWaardeOntwikkelingPerc, 4, 2) + "%");
     }
-    FlushPendingLines();
-    if (Case().Getallen[getal::TotaalSchenkingen] != 0) {
-        AddHeading("Schenkingen");
-        AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens schenkingen) van", ac2,
-                       Case().Getallen[getal::TotaalSchenkingen]);
-        AddReportLine("(" + CurrencySymbol(1) + " " +
-                      FormatPrefixedInt64("", Case().Getallen[getal::SchenkingPerKind]) + " per kind per jaar)");
-        if (Case().Getallen[getal::SchenkingenMetGroei] != Case().Getallen[getal::TotaalSchenkingen])
-            AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
-                           Case().Getallen[getal::SchenkingenMetGroei]);
-        AddLabelAmount("Hierover verschuldigde schenkbelasting", ac2, Case().Getallen[getal::TotaalSchenkbelasting]);
-        AddLabelAmountNonZero("Oprenting " + FormatFloatComma(Case().OprentingsPerc, 5, 3) + "% hierover", ac2,
-                              Case().Getallen[getal::OprentingSchenkbelasting]);
-        FlushPendingLines();
+    FlushPendingLines(e);
+    if (Case(e).Getallen[getal::TotaalSchenkingen] != 0) {
+        AddHeading(e, "Schenkingen");
+        AddReportLine(e, "Tussen de twee overlijdens is rekening gehouden met");
+        AddLabelAmount(e, "afname van het vermogen (wegens schenkingen) van", ac2,
+                       Case(e).Getallen[getal::TotaalSchenkingen]);
+        AddReportLine(e, "(" + CurrencySymbol(e, 1) + " " +
+                             FormatPrefixedInt64("", Case(e).Getallen[getal::SchenkingPerKind]) +
+                             " per kind per jaar)");
+        if (Case(e).Getallen[getal::SchenkingenMetGroei] != Case(e).Getallen[getal::TotaalSchenkingen])
+            AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", ac2,
+                           Case(e).Getallen[getal::SchenkingenMetGroei]);
+        AddLabelAmount(e, "Hierover verschuldigde schenkbelasting", ac2,
+                       Case(e).Getallen[getal::TotaalSchenkbelasting]);
+        AddLabelAmountNonZero(e, "Oprenting " + FormatFloatComma(Case(e).OprentingsPerc, 5, 3) + "% hierover", ac2,
+                              Case(e).Getallen[getal::OprentingSchenkbelasting]);
+        FlushPendingLines(e);
     }
-    if (Case().Getallen[getal::TotaalIntering] != 0) {
-        AddHeading("Intering");
-        AddReportLine("Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount("afname van het vermogen (wegens intering) van", ac2, Case().Getallen[getal::TotaalIntering]);
-        AddReportLine("(" + CurrencySymbol(1) + " " + FormatPrefixedInt64("", Case().Getallen[getal::InteringPerJaar]) +
-                      " per jaar)");
-        AddLabelAmount("Rekening houdend met waarde-ontwikkeling is dit", ac2,
-                       Case().Getallen[getal::InteringMetGroei]);
-        FlushPendingLines();
+    if (Case(e).Getallen[getal::TotaalIntering] != 0) {
+        AddHeading(e, "Intering");
+        AddReportLine(e, "Tussen de twee overlijdens is rekening gehouden met");
+        AddLabelAmount(e, "afname van het vermogen (wegens intering) van", ac2,
+                       Case(e).Getallen[getal::TotaalIntering]);
+        AddReportLine(e, "(" + CurrencySymbol(e, 1) + " " +
+                             FormatPrefixedInt64("", Case(e).Getallen[getal::InteringPerJaar]) + " per jaar)");
+        AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", ac2,
+                       Case(e).Getallen[getal::InteringMetGroei]);
+        FlushPendingLines(e);
     }
 }
 
-void FormSectionBody()
+void FormSectionBody(TPrintEngine& e)
 {
-    const int form = ReportBuilder().CurrentFormSection;
-    SuppressCurrencyForLargeEstate();
-    AddPersonaliaSection();
-    AddAssetGroups();
-    if (!FormsApply(Case()))
+    const int form = e.Builder.CurrentFormSection;
+    SuppressCurrencyForLargeEstate(e);
+    AddPersonaliaSection(e);
+    AddAssetGroups(e);
+    if (!FormsApply(Case(e)))
         return;
-    AddAssetSummary();
-    if (!Case().Str40[str40::GebDatumOuder2].empty() && !Case().Str40[str40::GebDatumOuder1].empty())
-        AddFormCalculation(1, form);
-    if (HasPrivateUnderAgreement())
-        AddFormCalculation(0, form);
+    AddAssetSummary(e);
+    if (!Case(e).Str40[str40::GebDatumOuder2].empty() && !Case(e).Str40[str40::GebDatumOuder1].empty())
+        AddFormCalculation(e, 1, form);
+    if (HasPrivateUnderAgreement(e))
+        AddFormCalculation(e, 0, form);
 }
 
 namespace {
 
 // A section whose calculation goes beyond the amounts the program can hold says so in the report, where its figures
 // would have been, and the sections after it still print.
-void ReportCalculationOverflow()
+void ReportCalculationOverflow(TPrintEngine& e)
 {
-    ClearPendingLines();
-    AddEmptyLine();
-    AddReportLine(std::string(kCalcLimitText));
-    AddReportLine("Dit onderdeel kan daarom niet worden afgedrukt.");
-    FlushPendingLines();
+    ClearPendingLines(e);
+    AddEmptyLine(e);
+    AddReportLine(e, std::string(kCalcLimitText));
+    AddReportLine(e, "Dit onderdeel kan daarom niet worden afgedrukt.");
+    FlushPendingLines(e);
 }
 
 // A section prints from the computed case it is given and changes nothing; a calculation of it that went beyond the
 // amounts the program can hold (failed) is reported where the section's figures would have been.
-bool RunPrepared(const ReportRun& run, const std::exception_ptr& failed, const std::function<void()>& body)
+bool RunPrepared(TPrintEngine& e, const ReportRun& run, const std::exception_ptr& failed,
+                 const std::function<void(TPrintEngine&)>& body)
 {
-    ApplyReportPrintSettings();
-    const ScopedOverride<const ReportRun*> scopedRun(PrintEngine().Run, &run);
-    BuildPageHeader();
-    return RunReport([&body, &failed] {
+    ApplyReportPrintSettings(e);
+    const ScopedOverride<const ReportRun*> scopedRun(e.Run, &run);
+    BuildPageHeader(e);
+    return RunReport(e, [&e, &body, &failed] {
         try {
             if (failed)
                 std::rethrow_exception(failed);
-            body();
+            body(e);
         } catch (const CalcLimitError&) {
-            ReportCalculationOverflow();
+            ReportCalculationOverflow(e);
         }
     });
 }
 
 } // namespace
 
-bool RunFormSection(const ReportRun& run, int form)
+bool RunFormSection(TPrintEngine& e, const ReportRun& run, int form)
 {
     if (form < 1 || form > 7)
         return false;
-    SetReportLayout();
-    ReportBuilder().CurrentFormSection = static_cast<std::uint8_t>(form);
-    SetDeathOrderTexts(run.data);
-    return RunPrepared(run, nullptr, FormSectionBody);
+    SetReportLayout(e);
+    e.Builder.CurrentFormSection = static_cast<std::uint8_t>(form);
+    SetDeathOrderTexts(e, run.data);
+    return RunPrepared(e, run, nullptr, FormSectionBody);
 }
 
-bool RunStoredFormSection(const ReportRun& run) { return RunFormSection(run, ReportBuilder().StoredFormSection); }
-
-bool RunSummarySection(const ReportRun& run)
+bool RunStoredFormSection(TPrintEngine& e, const ReportRun& run)
 {
-    SetReportLayout();
-    return RunPrepared(run, nullptr, SummarySectionBody);
+    return RunFormSection(e, run, e.Builder.StoredFormSection);
 }
 
-bool RunIkOpaSection(const ReportRun& run)
+bool RunSummarySection(TPrintEngine& e, const ReportRun& run)
 {
-    SetReportLayout();
-    return RunPrepared(run, nullptr, AddIkOpaSection);
+    SetReportLayout(e);
+    return RunPrepared(e, run, nullptr, SummarySectionBody);
 }
 
-bool RunScenarioSection(const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed)
+bool RunIkOpaSection(TPrintEngine& e, const ReportRun& run)
 {
-    SetReportLayout();
-    TReportBuilderState& b = ReportBuilder();
+    SetReportLayout(e);
+    return RunPrepared(e, run, nullptr, AddIkOpaSection);
+}
+
+bool RunScenarioSection(TPrintEngine& e, const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed)
+{
+    SetReportLayout(e);
+    TReportBuilderState& b = e.Builder;
     if (b.ScenarioSelection.empty())
         b.ScenarioSelection = "1,2,3,4,5,6,7,8";
     b.ConclusionsOnly = conclusionsOnly;
-    return RunPrepared(run, failed, ScenarioSectionBody);
+    return RunPrepared(e, run, failed, ScenarioSectionBody);
 }
 
 bool SectionComputesScenarios(int section) { return section == aoScenarios || section == aoScenarioConclusie; }
 
-bool RunSection(const ReportRun& run, int section, const std::exception_ptr& failed)
+bool RunSection(TPrintEngine& e, const ReportRun& run, int section, const std::exception_ptr& failed)
 {
     if (section >= 1 && section <= 7)
-        return RunFormSection(run, section);
+        return RunFormSection(e, run, section);
     switch (section) {
     case aoSamenvatting:
-        return RunSummarySection(run);
+        return RunSummarySection(e, run);
     case aoIkOpa:
-        return RunIkOpaSection(run);
+        return RunIkOpaSection(e, run);
     case aoScenarios:
-        return RunScenarioSection(run, false, failed);
+        return RunScenarioSection(e, run, false, failed);
     case aoScenarioConclusie:
-        return RunScenarioSection(run, true, failed);
+        return RunScenarioSection(e, run, true, failed);
     default:
         return false;
     }

@@ -8,6 +8,7 @@
 struct CalcContext;
 struct TJaarParameters;
 struct TMvarsData;
+struct TPrintEngine;
 
 // The report builder: the eleven report sections of a computed case. Each entry point is one complete report run
 // on the engine's current output; the bodies only read what the run gives them (ReportRun), compose report lines
@@ -35,28 +36,12 @@ enum TAfdrukOnderdeel : int {
 [[nodiscard]] std::string SectionCaption(int section);
 [[nodiscard]] std::string SectionShortTitle(int section);
 
-// The builder state, program-wide. The chart-export folder and flag are set by the main window and the combined
-// scenario chart once they exist; until then they keep their defaults.
-struct TReportBuilderState
-{
-    std::uint8_t CurrentFormSection = 1;
-    std::int32_t StoredFormSection = 1;
-    std::string ScenarioSelection;
-    bool ConclusionsOnly = false;
-    std::string FirstDyingText = " ? ";
-    std::string SurvivorTerm = " ? ";
-    bool ChartInConclusionsFlag = false;
-    std::string TextsFolder; // cp1252 path ending in a separator, or empty for the working folder
-    std::string ChartExportFileName = "ChartExport.bmp";
-};
-[[nodiscard]] TReportBuilderState& ReportBuilder();
-
 // The asset group captions (groups 1..5) and row captions (rows 1..12), shared with the Bezit page. cp1252.
 extern const std::array<const char*, 6> AssetGroupLabels;
 extern const std::array<const char*, 13> AssetRowLabels;
 
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
-void SetReportLayout();
+void SetReportLayout(TPrintEngine& e);
 
 // What one run prints: the computed case, the fiscal parameters of the year it was computed for and the year of its
 // life tables. Nothing the run prints comes from the program's calculation context.
@@ -73,13 +58,14 @@ struct ReportRun
 // The scenario sections print the forms and scenarios as the pages compute them (SectionComputesScenarios); failed
 // is what that calculation threw, if anything: a CalcLimitError is printed where the figures would have been, any
 // other error propagates after the run's output is closed. ---
-bool RunFormSection(const ReportRun& run, int form);
-bool RunStoredFormSection(const ReportRun& run);
-bool RunSummarySection(const ReportRun& run);
-bool RunIkOpaSection(const ReportRun& run);
-bool RunScenarioSection(const ReportRun& run, bool conclusionsOnly, const std::exception_ptr& failed = nullptr);
+bool RunFormSection(TPrintEngine& e, const ReportRun& run, int form);
+bool RunStoredFormSection(TPrintEngine& e, const ReportRun& run);
+bool RunSummarySection(TPrintEngine& e, const ReportRun& run);
+bool RunIkOpaSection(TPrintEngine& e, const ReportRun& run);
+bool RunScenarioSection(TPrintEngine& e, const ReportRun& run, bool conclusionsOnly,
+                        const std::exception_ptr& failed = nullptr);
 // The entry point of a section number 1..11; false for another number.
-bool RunSection(const ReportRun& run, int section, const std::exception_ptr& failed = nullptr);
+bool RunSection(TPrintEngine& e, const ReportRun& run, int section, const std::exception_ptr& failed = nullptr);
 // The section has figures for the case: the forms' sections and their summary (1..8) need a survivor and a child
 // who inherits; without them they hold only the line that says so.
 [[nodiscard]] bool SectionApplies(const TMvarsData& data, int section);
@@ -87,22 +73,22 @@ bool RunSection(const ReportRun& run, int section, const std::exception_ptr& fai
 [[nodiscard]] bool SectionComputesScenarios(int section);
 
 // --- Shared routines ---
-void ApplyReportPrintSettings();
-void BuildPageHeader();
+void ApplyReportPrintSettings(TPrintEngine& e);
+void BuildPageHeader(TPrintEngine& e);
 // The death-order texts of the builder state from a case.
-void SetDeathOrderTexts(const TMvarsData& data);
-void SuppressCurrencyForLargeEstate();
-void AddPersonaliaSection();
-void AddAssetGroups();
-void AddAssetSummary();
+void SetDeathOrderTexts(TPrintEngine& e, const TMvarsData& data);
+void SuppressCurrencyForLargeEstate(TPrintEngine& e);
+void AddPersonaliaSection(TPrintEngine& e);
+void AddAssetGroups(TPrintEngine& e);
+void AddAssetSummary(TPrintEngine& e);
 
 // --- Bodies and blocks of the sections ---
-void FormSectionBody();
-void AddFormCalculation(int regime, int form);
-void SummarySectionBody();
-void AddSummaryTable(int regime);
-void AddIkOpaSection();
-void ScenarioSectionBody();
+void FormSectionBody(TPrintEngine& e);
+void AddFormCalculation(TPrintEngine& e, int regime, int form);
+void SummarySectionBody(TPrintEngine& e);
+void AddSummaryTable(TPrintEngine& e, int regime);
+void AddIkOpaSection(TPrintEngine& e);
+void ScenarioSectionBody(TPrintEngine& e);
 
 // The name of a most favourable form (1..7); empty for 0 or any other number.
 [[nodiscard]] std::string FormShortName(std::int32_t form);

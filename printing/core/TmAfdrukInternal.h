@@ -6,32 +6,33 @@
 
 struct TJaarParameters;
 struct TMvarsData;
+struct TPrintEngine;
 
 // Small helpers shared by the report builder's files.
 namespace afdruk {
 
 // The computed case the section running now prints; only read.
-[[nodiscard]] const TMvarsData& Case();
+[[nodiscard]] const TMvarsData& Case(TPrintEngine& e);
 // The fiscal parameters and the life-table year of the run (ReportRun).
-[[nodiscard]] const TJaarParameters& YearParameters();
-[[nodiscard]] std::int32_t LifeTableYear();
+[[nodiscard]] const TJaarParameters& YearParameters(TPrintEngine& e);
+[[nodiscard]] std::int32_t LifeTableYear(TPrintEngine& e);
 
 // Case text placed literally in a report line.
 [[nodiscard]] std::string CaseText(std::string_view text);
 // "dd-mm-yyyy" from "ddmmyyyy".
 [[nodiscard]] std::string DateText(std::string_view date);
 // Parent number (1, 2) of the survivor and of the first to die.
-[[nodiscard]] int Survivor();
-[[nodiscard]] int FirstDying();
+[[nodiscard]] int Survivor(TPrintEngine& e);
+[[nodiscard]] int FirstDying(TPrintEngine& e);
 // The first-dying parent or the survivor has assets private under a prenuptial agreement.
-[[nodiscard]] bool HasPrivateUnderAgreement();
+[[nodiscard]] bool HasPrivateUnderAgreement(TPrintEngine& e);
 // Element of VormResultaten[regime][form]; 0 for a regime or form without a record.
-[[nodiscard]] std::int32_t FormValue(int regime, int form, int element);
+[[nodiscard]] std::int32_t FormValue(TPrintEngine& e, int regime, int form, int element);
 // The personal data block up to and including the children (scenario form: parent 2 only with a partner, the
 // represented children's remark).
-void AddPersonaliaTop(bool scenarioForm);
-[[nodiscard]] int AC1();
-[[nodiscard]] int AC2();
-[[nodiscard]] int AC3();
+void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm);
+[[nodiscard]] int AC1(TPrintEngine& e);
+[[nodiscard]] int AC2(TPrintEngine& e);
+[[nodiscard]] int AC3(TPrintEngine& e);
 
 } // namespace afdruk

@@ -56,77 +56,80 @@ std::string ScenarioTestamentName(int code)
     }
 }
 
-std::string ParentName(int index)
+std::string ParentName(TPrintEngine& e, int index)
 {
     if (index == 0)
-        return CaseText(Case().Str40[str40::NaamOuder1].view());
+        return CaseText(Case(e).Str40[str40::NaamOuder1].view());
     if (index == 1)
-        return CaseText(Case().Str40[str40::NaamOuder2].view());
+        return CaseText(Case(e).Str40[str40::NaamOuder2].view());
     return "?";
 }
 
-std::string RegimeName()
+std::string RegimeName(TPrintEngine& e)
 {
-    return Case().Kar1[kar1::Huwelijksregime] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen";
+    return Case(e).Kar1[kar1::Huwelijksregime] == "h" ? "Huwelijksvoorwaarden" : "Gemeenschap van goederen";
 }
 
 std::string InterestTypeName(const ShortStr<1>& type) { return type == "e" ? "enkelvoudig" : "samengesteld"; }
 
-Ext CompoundEquivalent(Ext rate)
+Ext CompoundEquivalent(TPrintEngine& e, Ext rate)
 {
-    return std::trunc(SimpleToCompoundRate(rate, Case().JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
+    return std::trunc(SimpleToCompoundRate(rate, Case(e).JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
 }
 
-void AddPercentageLine(std::string_view label, int decimals, int column, char style, Ext value)
+void AddPercentageLine(TPrintEngine& e, std::string_view label, int decimals, int column, char style, Ext value)
 {
-    TPrintEngine& e = PrintEngine();
     const bool currency = e.CurrencySigns;
     e.CurrencySigns = false;
     if (style == 'L')
-        AddReportLine(LeftField(label, column) + "_" + FormatRealField(0, decimals, false, static_cast<double>(value)) +
-                      " %");
+        AddReportLine(e, LeftField(label, column) + "_" +
+                             FormatRealField(e, 0, decimals, false, static_cast<double>(value)) + " %");
     else
-        AddReportLine(LeftField(label, column - 1) +
-                      FormatRealField(e.AmountWidth, decimals, false, static_cast<double>(value)) + " %");
+        AddReportLine(e, LeftField(label, column - 1) +
+                             FormatRealField(e, e.AmountWidth, decimals, false, static_cast<double>(value)) + " %");
     e.CurrencySigns = currency;
 }
 
-void AddPercent(std::string_view label, int decimals, Ext value)
+void AddPercent(TPrintEngine& e, std::string_view label, int decimals, Ext value)
 {
-    AddPercentageLine(label, decimals, AC2(), 'L', value);
+    AddPercentageLine(e, label, decimals, AC2(e), 'L', value);
 }
 
 std::string Plain(i64 v) { return IntToText(v); }
 std::string Thousands10(i64 v) { return Trim(FormatThousands64(v, 10)); }
 
-bool Selected(int i) { return ReportBuilder().ScenarioSelection.find(std::to_string(i)) != std::string::npos; }
+bool Selected(TPrintEngine& e, int i)
+{
+    return e.Builder.ScenarioSelection.find(std::to_string(i)) != std::string::npos;
+}
 
 // The year of a "ddmmyyyy" date; empty for a shorter text.
 std::string YearOf(std::string_view date) { return date.size() > 4 ? std::string(date.substr(4, 4)) : std::string(); }
 
-std::string Year() { return YearOf(Case().Uitgangssituatie.Berekeningsdatum.view()); }
+std::string Year(TPrintEngine& e) { return YearOf(Case(e).Uitgangssituatie.Berekeningsdatum.view()); }
 
-int YearNumber() { return StrToIntOrZero(Year()); }
+int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
 
 // Child 1..8 pays its own tax at death 1 or 2: it inherits then and lives (a represented child is counted through its
 // grandchildren, one who died without children not at all).
-bool TaxedChild(int death, int child)
+bool TaxedChild(TPrintEngine& e, int death, int child)
 {
-    return (death == 1 ? IsHeirAtFirstDeath(Case(), child) : IsHeirAtSecondDeath(Case(), child)) &&
-           !IsDeceasedChild(Case(), child);
+    return (death == 1 ? IsHeirAtFirstDeath(Case(e), child) : IsHeirAtSecondDeath(Case(e), child)) &&
+           !IsDeceasedChild(Case(e), child);
 }
 
-i64 TaxedChildren(int death)
+i64 TaxedChildren(TPrintEngine& e, int death)
 {
     i64 n = 0;
     for (int c = 1; c <= 8; ++c)
-        n += TaxedChild(death, c) ? 1 : 0;
+        n += TaxedChild(e, death, c) ? 1 : 0;
     return n;
 }
 
 // One scenario's page; it reads the scenario's results and adds the report figures that casecalc works out.
 struct ScenarioPage
 {
+    TPrintEngine& e;
     int number; // 1..8
     const TScenarioRecord& input;
     const TScenarioResultaat& results;
@@ -136,14 +139,15 @@ struct ScenarioPage
     std::int32_t childrenFirst;
     std::int32_t childrenSecond;
 
-    explicit ScenarioPage(int scenario)
-        : number(scenario), input(Case().Scenarios[scenario]), results(Case().ScenarioResultaten[scenario]),
-          firstHalf(results.Ovl1), secondHalf(results.Ovl2), code(Case().Scenarios[scenario].TestamentCode),
-          childrenFirst(Case().Uitgangssituatie.KinderenOvl1), childrenSecond(Case().Uitgangssituatie.KinderenOvl2)
+    ScenarioPage(TPrintEngine& engine, int scenario)
+        : e(engine), number(scenario), input(Case(e).Scenarios[scenario]),
+          results(Case(e).ScenarioResultaten[scenario]), firstHalf(results.Ovl1), secondHalf(results.Ovl2),
+          code(Case(e).Scenarios[scenario].TestamentCode), childrenFirst(Case(e).Uitgangssituatie.KinderenOvl1),
+          childrenSecond(Case(e).Uitgangssituatie.KinderenOvl2)
     {}
 
-    static int FirstToDieIndex() { return Case().Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
-    static int SurvivorIndex() { return Case().Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
+    [[nodiscard]] int FirstToDieIndex() const { return Case(e).Uitgangssituatie.EersteStervende == 1 ? 1 : 0; }
+    [[nodiscard]] int SurvivorIndex() const { return Case(e).Uitgangssituatie.Langstlevende == 1 ? 1 : 0; }
 
     void Header();
     void FirstDeathAssets();
@@ -159,45 +163,45 @@ struct ScenarioPage
 
 void ScenarioPage::Header()
 {
-    AddHeading("S C E N A R I O    " + std::to_string(number) + "   " + CaseText(input.Omschrijving.view()) + "  " +
-               CaseText(input.OmschrijvingRapport.view()));
-    AddLabelText("Testamentvorm", ScenarioTestamentName(code), AC2());
+    AddHeading(e, "S C E N A R I O    " + std::to_string(number) + "   " + CaseText(input.Omschrijving.view()) + "  " +
+                      CaseText(input.OmschrijvingRapport.view()));
+    AddLabelText(e, "Testamentvorm", ScenarioTestamentName(code), AC2(e));
     if (childrenFirst <= 0) {
-        AddSpacingLine();
-        if (HasSecondParent(Case()))
-            AddReportLine(" ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
+        AddSpacingLine(e);
+        if (HasSecondParent(Case(e)))
+            AddReportLine(e, " ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
         else
-            AddReportLine(" ** " + std::string(kScenariosWithoutHeir));
+            AddReportLine(e, " ** " + std::string(kScenariosWithoutHeir));
     } else if (code == 2) {
-        AddPercent("Fictief vruchtgebruik", 2, Case().FictiefVruchtgebruikScenarioPerc);
-        AddPercent("Percentage wettelijke rente", 2, Case().Uitgangssituatie.WettelijkeRente);
-        AddPercent("Oprenting vorderingen      ", 2, Case().OprentingVorderingenPerc);
+        AddPercent(e, "Fictief vruchtgebruik", 2, Case(e).FictiefVruchtgebruikScenarioPerc);
+        AddPercent(e, "Percentage wettelijke rente", 2, Case(e).Uitgangssituatie.WettelijkeRente);
+        AddPercent(e, "Oprenting vorderingen      ", 2, Case(e).OprentingVorderingenPerc);
     } else if (code == 1 || code == 4) {
         const Ext rate = input.RentePercVorderingKinderen;
         if (rate <= 0.000001L) {
-            AddReportLine("Renteloze vorderingen");
+            AddReportLine(e, "Renteloze vorderingen");
         } else {
-            AddPercent("Rentepercentage", 2, rate);
-            AddLabelText("Enkelvoudig / samengesteld", InterestTypeName(input.RenteSoort), AC2());
+            AddPercent(e, "Rentepercentage", 2, rate);
+            AddLabelText(e, "Enkelvoudig / samengesteld", InterestTypeName(input.RenteSoort), AC2(e));
             if (input.RenteSoort == "e")
-                AddPercent("_is samengesteld", 3, CompoundEquivalent(rate));
+                AddPercent(e, "_is samengesteld", 3, CompoundEquivalent(e, rate));
         }
-        AddPercent("Waarde overbedeling", 2, LowInterestDiscount(Case(), input.RenteSoort.view(), rate));
-    } else if ((code == 5 || code == 8) && HasSecondParent(Case())) {
-        AddLabelText("Factor kapitalisatie UBSW art. 5",
-                     FormatFloatComma(Case().FactorKapitalisatie, 5, 0) + " (" +
-                         IntToText(Case().OuderWaarden[Survivor()][ouderwaarde::Leeftijd]) + " jaar)",
-                     AC2());
-        AddPercent("Waarde vruchtgebruik", 2, 6.0L * Case().FactorKapitalisatie);
+        AddPercent(e, "Waarde overbedeling", 2, LowInterestDiscount(Case(e), input.RenteSoort.view(), rate));
+    } else if ((code == 5 || code == 8) && HasSecondParent(Case(e))) {
+        AddLabelText(e, "Factor kapitalisatie UBSW art. 5",
+                     FormatFloatComma(Case(e).FactorKapitalisatie, 5, 0) + " (" +
+                         IntToText(Case(e).OuderWaarden[Survivor(e)][ouderwaarde::Leeftijd]) + " jaar)",
+                     AC2(e));
+        AddPercent(e, "Waarde vruchtgebruik", 2, 6.0L * Case(e).FactorKapitalisatie);
     }
-    if (Case().Uitgangssituatie.JarenTotOvl1 >= 1) {
-        AddLabelAmountNonZero("Bedrag schenking per kind per jaar", AC2(), input.JaarSchenkingVoorOvl1);
+    if (Case(e).Uitgangssituatie.JarenTotOvl1 >= 1) {
+        AddLabelAmountNonZero(e, "Bedrag schenking per kind per jaar", AC2(e), input.JaarSchenkingVoorOvl1);
         if (input.NettoSparenVoor < 0)
-            AddLabelAmount("Jaarlijks interen op vermogen", AC2(), input.NettoSparenVoor);
+            AddLabelAmount(e, "Jaarlijks interen op vermogen", AC2(e), input.NettoSparenVoor);
         else if (input.NettoSparenVoor > 0)
-            AddLabelAmount("Jaarlijks te sparen", AC2(), input.NettoSparenVoor);
+            AddLabelAmount(e, "Jaarlijks te sparen", AC2(e), input.NettoSparenVoor);
         if (input.JaarSchenkingVoorOvl1 != 0 || input.NettoSparenVoor != 0)
-            AddSpacingLine();
+            AddSpacingLine(e);
     }
     if (childrenFirst > 0) {
         if (code != 2) {
@@ -212,674 +216,686 @@ void ScenarioPage::Header()
                     kind = "vrijstellingsoptimalisatie";
                 else
                     kind = "vast bedrag (\x80 " + Thousands10(input.AfvulGebruikt) + ")";
-                AddLabelText("Afvullegaat" + charge, kind, AC2());
+                AddLabelText(e, "Afvullegaat" + charge, kind, AC2(e));
             }
             if (input.LegaatKleinkinderenOvl1 != 0)
-                AddLabelAmount(std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
+                AddLabelAmount(e,
+                               std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
                                                                               : input.LegaatTlvOvl1 == "k" ? " kinderen"
                                                                                                            : " ?"),
-                               AC2(), input.LegaatKleinkinderenOvl1);
-            if (HasSecondParent(Case()))
-                AddPercent("Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
+                               AC2(e), input.LegaatKleinkinderenOvl1);
+            if (HasSecondParent(Case(e)))
+                AddPercent(e, "Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
             std::int32_t num = 0;
             std::int32_t den = 0;
-            if (HasSecondParent(Case()) && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
+            if (HasSecondParent(Case(e)) && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
                 ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelLLTeller, input.ErfdeelLLNoemer, den, num);
-                AddLabelText("Deel erfenis LL onder testament",
-                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2());
-                AddLabelText("Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2());
+                AddLabelText(e, "Deel erfenis LL onder testament",
+                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2(e));
+                AddLabelText(e, "Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2(e));
             } else if (input.ErfdeelKindTeller > 0 && input.ErfdeelKindNoemer > 0) {
                 SurvivorShareFromChildShare(childrenFirst, input.ErfdeelKindTeller, input.ErfdeelKindNoemer, den, num);
-                AddLabelText("Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2());
-                AddLabelText("Deel erfenis per kind onder testament",
-                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2());
-            } else if (HasSecondParent(Case()) && code != 5 && code != 8) {
-                AddLabelText("LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
+                AddLabelText(e, "Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2(e));
+                AddLabelText(e, "Deel erfenis per kind onder testament",
+                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2(e));
+            } else if (HasSecondParent(Case(e)) && code != 5 && code != 8) {
+                AddLabelText(e, "LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1),
+                             AC2(e));
             }
-        } else if (HasSecondParent(Case())) {
-            AddLabelText("LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), AC2());
+        } else if (HasSecondParent(Case(e))) {
+            AddLabelText(e, "LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), AC2(e));
         }
-        AddSpacingLine();
-        if (HasSecondParent(Case()))
-            AddLabelText("LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2());
-        if (Case().Kar1[kar1::Huwelijksregime] == "h")
-            AddLabelText("Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2());
+        AddSpacingLine(e);
+        if (HasSecondParent(Case(e)))
+            AddLabelText(e, "LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2(e));
+        if (Case(e).Kar1[kar1::Huwelijksregime] == "h")
+            AddLabelText(e, "Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2(e));
     }
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::FirstDeathAssets()
 {
-    const int ac1 = AC1();
-    AddHeading("Bezit bij eerste overlijden in " + Year());
-    if (Case().Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
-        AddLabelAmount("Huidig bezit", ac1, Case().Uitgangssituatie.HuidigBezit);
+    const int ac1 = AC1(e);
+    AddHeading(e, "Bezit bij eerste overlijden in " + Year(e));
+    if (Case(e).Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
+        AddLabelAmount(e, "Huidig bezit", ac1, Case(e).Uitgangssituatie.HuidigBezit);
         if (input.JaarSchenkingVoorOvl1 != 0) {
-            AddLabelAmount("Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
-            AddReportLine("_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
-                          " per kind per jaar)");
+            AddLabelAmount(e, "Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
+            AddReportLine(e, "_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
+                                 " per kind per jaar)");
         }
         if (input.SchenkingOpPapierBedrag != 0) {
-            AddLabelAmount("Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
-            if (Case().Uitgangssituatie.JarenTotOvl1 >= 1)
-                AddLabelAmount("Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
+            AddLabelAmount(e, "Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
+            if (Case(e).Uitgangssituatie.JarenTotOvl1 >= 1)
+                AddLabelAmount(e, "Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
         }
         if (firstHalf.TotaalEenmalig > 0)
-            AddLabelAmount("Af: Bedrag eenmalige schenking kinderen", ac1, firstHalf.TotaalEenmalig);
+            AddLabelAmount(e, "Af: Bedrag eenmalige schenking kinderen", ac1, firstHalf.TotaalEenmalig);
         if (firstHalf.Intering > 0) {
-            AddLabelAmount("Bij: Totaal gespaard", ac1, firstHalf.Intering);
-            AddReportLine("_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", input.NettoSparenVoor) + ")");
+            AddLabelAmount(e, "Bij: Totaal gespaard", ac1, firstHalf.Intering);
+            AddReportLine(e, "_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", input.NettoSparenVoor) + ")");
         } else if (firstHalf.Intering < 0) {
-            AddLabelAmount("Af: Totaal interen op vermogen", ac1, -i64{firstHalf.Intering});
-            AddReportLine("_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{input.NettoSparenVoor}) + ")");
+            AddLabelAmount(e, "Af: Totaal interen op vermogen", ac1, -i64{firstHalf.Intering});
+            AddReportLine(e,
+                          "_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{input.NettoSparenVoor}) + ")");
         }
         if (firstHalf.Groei > 0)
-            AddLabelAmount("Bij: vermogen door waarde-ontwikkeling ", ac1, firstHalf.Groei);
+            AddLabelAmount(e, "Bij: vermogen door waarde-ontwikkeling ", ac1, firstHalf.Groei);
     }
-    if (!(Case().Kar1[kar1::Huwelijksregime] == "h")) {
-        AddLabelAmount("Bezit bij eerste overlijden", ac1, input.BezitOvl1);
+    if (!(Case(e).Kar1[kar1::Huwelijksregime] == "h")) {
+        AddLabelAmount(e, "Bezit bij eerste overlijden", ac1, input.BezitOvl1);
     } else {
-        const i64 joint = GroupTotal(Case(), bgGezamenlijk);
-        const i64 underAgreement = GroupTotal(Case(), bgOuder1 + FirstToDieIndex());
-        const i64 privateTotal = GroupTotal(Case(), bgOuder1Prive + FirstToDieIndex());
+        const i64 joint = GroupTotal(Case(e), bgGezamenlijk);
+        const i64 underAgreement = GroupTotal(Case(e), bgOuder1 + FirstToDieIndex());
+        const i64 privateTotal = GroupTotal(Case(e), bgOuder1Prive + FirstToDieIndex());
         if (!(input.OpheffenHuwVoorwaarden == "j")) {
-            AddLabelAmount("Gezamenlijk bezit bij eerste overlijden", ac1, joint);
+            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", ac1, joint);
             if (underAgreement != 0)
-                AddLabelAmount("_priv\xE9-bezit eerststervende", ac1, underAgreement + privateTotal);
+                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", ac1, underAgreement + privateTotal);
         } else {
-            AddReportLine("Agv opheffen huwelijkse voorwaarden wordt priv\xE9-bezit onder HV gezamenlijk bezit");
-            AddLabelAmount("Gezamenlijk bezit bij eerste overlijden", ac1, joint + underAgreement);
+            AddReportLine(e, "Agv opheffen huwelijkse voorwaarden wordt priv\xE9-bezit onder HV gezamenlijk bezit");
+            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", ac1, joint + underAgreement);
             if (privateTotal != 0)
-                AddLabelAmount("_priv\xE9-bezit eerststervende", ac1, privateTotal);
+                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", ac1, privateTotal);
         }
     }
-    AddLabelAmount("Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
+    AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
-        const i64 n = GrandchildCount(Case(), 0);
-        AddLabelAmount("Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
+        const i64 n = GrandchildCount(Case(e), 0);
+        AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
     }
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::ChildExtra()
 {
     if (childrenFirst > 0 && firstHalf.AandeelPerKind != firstHalf.VerkrijgingPerKind)
-        AddReportLine("_(incl. per kind: \x80 " +
-                      Thousands10(i64{firstHalf.AandeelPerKind} - firstHalf.VerkrijgingPerKind) + ")");
+        AddReportLine(e, "_(incl. per kind: \x80 " +
+                             Thousands10(i64{firstHalf.AandeelPerKind} - firstHalf.VerkrijgingPerKind) + ")");
 }
 
 void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
-        if (death == 1 ? !IsHeirAtFirstDeath(Case(), c) : !IsHeirAtSecondDeath(Case(), c))
+        if (death == 1 ? !IsHeirAtFirstDeath(Case(e), c) : !IsHeirAtSecondDeath(Case(e), c))
             continue;
-        if (IsLeftOutChild(Case().Kinderen[c]))
+        if (IsLeftOutChild(Case(e).Kinderen[c]))
             continue;
-        AddLabelTwoAmounts("Verkrijging en erfbelasting " + CaseText(Case().Kinderen[c].Naam.view()), AC1(),
+        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + CaseText(Case(e).Kinderen[c].Naam.view()), AC1(e),
                            h.ErfenisPerKind[c], h.BelastingKind[c]);
     }
 }
 
 void ScenarioPage::FirstDeathTaxes()
 {
-    const int ac1 = AC1();
-    const int ac2 = AC2();
-    const int ac3 = AC3();
+    const int ac1 = AC1(e);
+    const int ac2 = AC2(e);
+    const int ac3 = AC3(e);
     const i64 giftTax = firstHalf.Schenkbelasting;
     if (giftTax > 0)
-        AddLabelAmount("Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
-    AddHeading("Verkrijging en erfbelasting bij eerste overlijden");
+        AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
+    AddHeading(e, "Verkrijging en erfbelasting bij eerste overlijden");
     if (code == 8)
-        AddLabelAmount("Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
-    if (HasSecondParent(Case())) {
-        AddLabelAmount("Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
+        AddLabelAmount(e, "Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
+    if (HasSecondParent(Case(e))) {
+        AddLabelAmount(e, "Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
         if (firstHalf.VruchtgebruikWaarde > 0)
-            AddReportLine("_(waaronder vruchtgebruik \x80 " + Thousands10(firstHalf.VruchtgebruikWaarde) + ")");
+            AddReportLine(e, "_(waaronder vruchtgebruik \x80 " + Thousands10(firstHalf.VruchtgebruikWaarde) + ")");
         else if (firstHalf.VorderingKorting > 0)
-            AddReportLine("_(waaronder fictief vruchtgebruik \x80 " + Thousands10(firstHalf.VorderingKorting) + ")");
+            AddReportLine(e, "_(waaronder fictief vruchtgebruik \x80 " + Thousands10(firstHalf.VorderingKorting) + ")");
         else
             ChildExtra();
-        AddLabelAmountNonZero(std::string(" _incl. afvullegaat ") +
+        AddLabelAmountNonZero(e,
+                              std::string(" _incl. afvullegaat ") +
                                   (input.LegaatTlvOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
                               ac1, input.AfvulGebruikt);
-        AddLabelAmount(firstHalf.VrijstellingLL == Case().GeindexeerdeBedragen[giPartnerOvl1]
+        AddLabelAmount(e,
+                       firstHalf.VrijstellingLL == Case(e).GeindexeerdeBedragen[giPartnerOvl1]
                            ? "Vrijstelling langstlevende"
                            : "Vrijstelling langstlevende (na imputatie)",
                        ac2, firstHalf.VrijstellingLL);
-        AddMinusRule(ac2);
-        AddLabelTwoAmounts("Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)", ac2,
+        AddMinusRule(e, ac2);
+        AddLabelTwoAmounts(e, "Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)", ac2,
                            firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
-        AddEmptyLine();
+        AddEmptyLine(e);
     }
-    const i64 replaced = Case().Plaatsvervulling[plaats::Kinderen];
-    const i64 replacing = Case().Plaatsvervulling[plaats::Kleinkinderen];
+    const i64 replaced = Case(e).Plaatsvervulling[plaats::Kinderen];
+    const i64 replacing = Case(e).Plaatsvervulling[plaats::Kleinkinderen];
     const auto replacingLine = [&](const TScenarioHelft& h, i64 amount) {
         if (replaced > 0)
-            AddLabelAmount("Erfbelasting " + Plain(replacing) + " plaatsvervullende kleinkinderen", ac3, amount);
+            AddLabelAmount(e, "Erfbelasting " + Plain(replacing) + " plaatsvervullende kleinkinderen", ac3, amount);
         (void)h;
     };
     if (childrenFirst > 0) {
         if (code == 9) {
             // The child's own acquisition and tax, with or without grandchildren.
             const auto childTaxLines = [&](int c) {
-                AddLabelTwoAmounts("Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                AddLabelTwoAmounts(e, "Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.IkOpaDeelKind[c]);
-                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
-                AddLabelAmount("Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                AddMinusRule(e, ac2);
+                AddLabelAmount(e, "Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
+                AddLabelAmount(e, "Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
             };
             for (int c = 1; c <= 8; ++c) {
-                const i64 g = Case().Kinderen[c].Kleinkinderen;
-                if (g <= 0 && TaxedChild(1, c)) {
+                const i64 g = Case(e).Kinderen[c].Kleinkinderen;
+                if (g <= 0 && TaxedChild(e, 1, c)) {
                     // Without grandchildren the child is taxed on its whole share.
-                    AddReportLine(CaseText(Case().Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
+                    AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
                     childTaxLines(c);
-                    AddEmptyLine();
-                    FlushPendingLines();
+                    AddEmptyLine(e);
+                    FlushPendingLines(e);
                     continue;
                 }
-                if (g <= 0 || Case().Kinderen[c].GebDatum.empty())
+                if (g <= 0 || Case(e).Kinderen[c].GebDatum.empty())
                     continue;
-                const auto& line = Case().IkOpaRegels[number][c];
-                AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
-                if (Case().Plaatsvervulling[c] > 0) {
+                const auto& line = Case(e).IkOpaRegels[number][c];
+                AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
+                if (Case(e).Plaatsvervulling[c] > 0) {
                     // A child who died first acquires nothing; its grandchildren take its share.
-                    AddReportLine("_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
+                    AddReportLine(e, "_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
                 } else {
                     childTaxLines(c);
                     replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
                                                  (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
-                    AddReportLine("Factor UBSW = " + Plain(line[ikopa::Factor]));
-                    AddLabelAmount("Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
+                    AddReportLine(e, "Factor UBSW = " + Plain(line[ikopa::Factor]));
+                    AddLabelAmount(e, "Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
                 }
-                AddSpacingLine();
-                AddLabelAmount("Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
-                AddLabelAmount("Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
-                AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
-                AddLabelAmount("Erfbelasting per kleinkind", ac2, line[ikopa::Belasting]);
-                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", ac3, line[ikopa::Totaal]);
-                AddEmptyLine();
-                FlushPendingLines();
+                AddSpacingLine(e);
+                AddLabelAmount(e, "Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
+                AddLabelAmount(e, "Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
+                AddMinusRule(e, ac2);
+                AddLabelAmount(e, "Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
+                AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, line[ikopa::Belasting]);
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", ac3, line[ikopa::Totaal]);
+                AddEmptyLine(e);
+                FlushPendingLines(e);
             }
-            AddSpacingLine();
-            AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, Case().IkOpaRegels[number][0][ikopa::Totaal]);
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(1)) + ")", ac3,
+            AddSpacingLine(e);
+            AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, Case(e).IkOpaRegels[number][0][ikopa::Totaal]);
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
             if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k")
-                    AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1,
-                                   i64{GrandchildCount(Case(), 0)} * input.LegaatKleinkinderenOvl1);
+                    AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1,
+                                   i64{GrandchildCount(Case(e), 0)} * input.LegaatKleinkinderenOvl1);
             } else {
-                AddLabelTwoAmounts("Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
                 if (code == 8)
-                    AddReportLine("_(waarvan in vol eigendom: \x80 " + Thousands10(firstHalf.IkVaderRest) + ")");
+                    AddReportLine(e, "_(waarvan in vol eigendom: \x80 " + Thousands10(firstHalf.IkVaderRest) + ")");
                 if (firstHalf.PapierVordering > 0)
-                    AddLabelAmount(std::string("Fictie schenking op papier per kind ") +
+                    AddLabelAmount(e,
+                                   std::string("Fictie schenking op papier per kind ") +
                                        (firstHalf.BelastingKindNaPapier > 0 ? "(art. 7 lid 2)" : "(art. 7 lid 1)"),
                                    ac2, firstHalf.PapierVordering);
-                AddLabelAmount("Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                AddMinusRule(ac2);
-                AddLabelAmount("Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
+                AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                AddMinusRule(e, ac2);
+                AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
                 if (firstHalf.BelastingKindNaPapier <= 0) {
-                    AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
                                    firstHalf.ErfbelastingPerKind);
                 } else {
-                    AddLabelAmount("Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
                                    firstHalf.BelastingKindVoorPapier);
-                    AddLabelAmount("Erfbelasting na vermindering (art. 7 lid 2)", ac2, firstHalf.BelastingKindNaPapier);
+                    AddLabelAmount(e, "Erfbelasting na vermindering (art. 7 lid 2)", ac2,
+                                   firstHalf.BelastingKindNaPapier);
                 }
             }
-            AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(1)) + ")", ac3,
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             replacingLine(firstHalf,
                           i64{firstHalf.Erfbelasting} - (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
             if (input.LegaatKleinkinderenOvl1 != 0) {
-                AddLabelTwoAmounts("Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
                                    firstHalf.BelastingKleinkind);
-                AddLabelAmount("Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(), 0)) + ")", ac3,
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(e), 0)) + ")", ac3,
                                firstHalf.BelastingKleinkinderen);
             }
         }
     }
     // Without a survivor and without children nothing stands above the total to add.
-    if (HasSecondParent(Case()) || childrenFirst > 0 || giftTax > 0)
-        AddPlusRule(ac3);
-    AddLabelAmount(std::string("Totaal ") +
+    if (HasSecondParent(Case(e)) || childrenFirst > 0 || giftTax > 0)
+        AddPlusRule(e, ac3);
+    AddLabelAmount(e,
+                   std::string("Totaal ") +
                        (giftTax > 0 ? "verschuldigde erf- en schenkbelasting" : "erfbelasting bij eerste overlijden"),
                    ac3, i64{firstHalf.Erfbelasting} + giftTax);
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::SecondDeathAssets()
 {
-    const int ac1 = AC1();
-    const i64 between = Case().Uitgangssituatie.JarenTussenOvl;
-    AddHeading("Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber() + between));
-    AddLabelAmount("Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
-    AddLabelAmountNonZero("Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
+    const int ac1 = AC1(e);
+    const i64 between = Case(e).Uitgangssituatie.JarenTussenOvl;
+    AddHeading(e, "Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber(e) + between));
+    AddLabelAmount(e, "Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
+    AddLabelAmountNonZero(e, "Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
     if (input.VorderingKinderen != 0) {
-        AddLabelAmount("Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
+        AddLabelAmount(e, "Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
         if ((code == 1 || code == 2 || input.LLBetaaltErfbelasting == "j") && firstHalf.ErfbelastingPerKind != 0 &&
             firstHalf.LegaatTlvKinderen == 0)
-            AddReportLine("_(" + Plain(childrenFirst) + "x (\x80 " + Thousands10(firstHalf.AandeelPerKind) +
-                          " - \x80 " + Thousands10(firstHalf.ErfbelastingPerKind) + "))");
+            AddReportLine(e, "_(" + Plain(childrenFirst) + "x (\x80 " + Thousands10(firstHalf.AandeelPerKind) +
+                                 " - \x80 " + Thousands10(firstHalf.ErfbelastingPerKind) + "))");
     }
-    AddLabelAmountNonZero("Af: Rente op vorderingen", ac1, input.RenteVordering);
+    AddLabelAmountNonZero(e, "Af: Rente op vorderingen", ac1, input.RenteVordering);
     if (input.JaarSchenkingVoorOvl2 != 0) {
-        AddLabelAmount("Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
-        AddReportLine("_(Schenkingsplan \x80 " + Thousands10(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
+        AddLabelAmount(e, "Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
+        AddReportLine(e, "_(Schenkingsplan \x80 " + Thousands10(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
     }
     if (secondHalf.Intering > 0) {
-        AddLabelAmount("Bij: Sparen", ac1, secondHalf.Intering);
-        AddReportLine("_(Jaarlijks gespaard \x80 " + Thousands10(input.NettoSparenTussen) + ")");
+        AddLabelAmount(e, "Bij: Sparen", ac1, secondHalf.Intering);
+        AddReportLine(e, "_(Jaarlijks gespaard \x80 " + Thousands10(input.NettoSparenTussen) + ")");
     } else if (secondHalf.Intering < 0) {
-        AddLabelAmount("Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
-        AddReportLine("_(Jaarlijkse intering \x80 " + Thousands10(-i64{input.NettoSparenTussen}) + ")");
+        AddLabelAmount(e, "Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
+        AddReportLine(e, "_(Jaarlijkse intering \x80 " + Thousands10(-i64{input.NettoSparenTussen}) + ")");
     }
     if (secondHalf.Groei > 0)
-        AddLabelAmount("Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
-    AddLabelAmount("Erfenis bij tweede overlijden", ac1, input.BezitOvl2);
-    FlushPendingLines();
+        AddLabelAmount(e, "Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
+    AddLabelAmount(e, "Erfenis bij tweede overlijden", ac1, input.BezitOvl2);
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::SecondDeathTaxes()
 {
-    const int ac1 = AC1();
-    const int ac2 = AC2();
-    const int ac3 = AC3();
+    const int ac1 = AC1(e);
+    const int ac2 = AC2(e);
+    const int ac3 = AC3(e);
     if (childrenSecond <= 0) {
-        const i64 others = Case().Uitgangssituatie.AantalVerkrijgers;
+        const i64 others = Case(e).Uitgangssituatie.AantalVerkrijgers;
         if (others > 0)
-            AddLabelAmount("Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
+            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
                            secondHalf.Erfbelasting);
         else
-            AddReportLine("Vervalt aan Staat");
-        FlushPendingLines();
+            AddReportLine(e, "Vervalt aan Staat");
+        FlushPendingLines(e);
         return;
     }
     const i64 giftTax = secondHalf.Schenkbelasting;
     if (giftTax > 0)
-        AddLabelAmount("Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
+        AddLabelAmount(e, "Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
     const i64 legacy = input.LegaatKleinkinderenOvl2;
-    const i64 n = GrandchildCount(Case(), 0);
+    const i64 n = GrandchildCount(Case(e), 0);
     if (legacy != 0 && input.LegaatTlvOvl2 == "n")
-        AddLabelTwoAmounts("Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
-    AddHeading("Verkrijging en erfbelasting bij tweede overlijden");
+        AddLabelTwoAmounts(e, "Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
+    AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
-    const SecondDeathChildFigures children = SecondDeathChildTax(Case(), YearParameters(), number);
+    const SecondDeathChildFigures children = SecondDeathChildTax(Case(e), YearParameters(e), number);
     if (children.twoStage) {
         if (children.survivorShare) {
-            AddLabelTwoAmounts("Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
-            AddLabelTwoAmounts("Verwachting eerste overlijden", ac1, children.expected, children.expectedTax);
-            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
+            AddLabelTwoAmounts(e, "Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
+            AddLabelTwoAmounts(e, "Verwachting eerste overlijden", ac1, children.expected, children.expectedTax);
+            AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
                                share + children.expected, children.taxPerChild);
         } else {
-            AddLabelTwoAmounts("Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
+            AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
                                share + children.expected, children.taxPerChild);
-            AddLabelTwoAmounts(" _(w.o. verwachting eerste overlijden)", ac1, children.expected, children.expectedTax);
+            AddLabelTwoAmounts(e, " _(w.o. verwachting eerste overlijden)", ac1, children.expected,
+                               children.expectedTax);
         }
     }
     if (secondHalf.LegaatTlvKinderen != 0) {
         HeirsList(2);
         if (legacy != 0 && input.LegaatTlvOvl2 == "k")
-            AddLabelAmount("Legaten aan kleinkinderen tlv kinderen", ac1, n * legacy);
+            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, n * legacy);
     } else {
         const i64 excess = secondHalf.RenteBovenmatigPerKind;
         if (excess > 0 || secondHalf.PapierVordering > 0) {
-            AddLabelAmount("Erfdeel per kind", ac1, share);
+            AddLabelAmount(e, "Erfdeel per kind", ac1, share);
             if (excess > 0)
-                AddLabelAmount("Fictie bovenmatige rente per kind", ac1, excess);
-            AddLabelAmount("Verkrijging per kind", ac2, share + excess);
+                AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, excess);
+            AddLabelAmount(e, "Verkrijging per kind", ac2, share + excess);
         } else {
-            AddLabelAmount("Verkrijging per kind", ac2, share);
+            AddLabelAmount(e, "Verkrijging per kind", ac2, share);
         }
-        AddLabelAmount("Vrijstelling kind", ac2, children.childExemption);
-        AddMinusRule(ac2);
-        AddLabelAmount("Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
-        AddLabelAmount("Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
+        AddLabelAmount(e, "Vrijstelling kind", ac2, children.childExemption);
+        AddMinusRule(e, ac2);
+        AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
+        AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
-    const i64 replaced = Case().Plaatsvervulling[plaats::Kinderen];
-    AddLabelAmount("Erfbelasting totaal kinderen (" + Plain(TaxedChildren(2)) + ")", ac3, children.taxChildren);
+    const i64 replaced = Case(e).Plaatsvervulling[plaats::Kinderen];
+    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2)) + ")", ac3, children.taxChildren);
     if (replaced > 0)
-        AddLabelAmount("Erfbelasting " + Plain(Case().Plaatsvervulling[plaats::Kleinkinderen]) +
+        AddLabelAmount(e,
+                       "Erfbelasting " + Plain(Case(e).Plaatsvervulling[plaats::Kleinkinderen]) +
                            " plaatsvervullende kleinkinderen",
                        ac3, i64{secondHalf.Erfbelasting} - children.taxChildren);
     if (legacy != 0)
-        AddLabelThreeAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy,
+        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy,
                              secondHalf.BelastingKleinkind, secondHalf.BelastingKleinkinderen);
     else if (secondHalf.BelastingKleinkind > 0)
-        AddLabelTwoAmounts("Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac2, secondHalf.BelastingKleinkind,
-                           secondHalf.BelastingKleinkinderen);
-    AddPlusRule(ac3);
-    AddLabelAmount(std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""), ac3,
+        AddLabelTwoAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac2,
+                           secondHalf.BelastingKleinkind, secondHalf.BelastingKleinkinderen);
+    AddPlusRule(e, ac3);
+    AddLabelAmount(e, std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""), ac3,
                    i64{secondHalf.Erfbelasting} + giftTax);
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
-void AddScenarioConclusion(const TScenarioResultaat& results, const std::string& title)
+void AddScenarioConclusion(TPrintEngine& e, const TScenarioResultaat& results, const std::string& title)
 {
-    const int ac1 = AC1();
-    const int ac3 = AC3();
+    const int ac1 = AC1(e);
+    const int ac3 = AC3(e);
     const TScenarioHelft& firstHalf = results.Ovl1;
     const TScenarioHelft& secondHalf = results.Ovl2;
     const i64 first = i64{firstHalf.Erfbelasting} + firstHalf.Schenkbelasting;
     const i64 second = i64{secondHalf.Erfbelasting} + secondHalf.Schenkbelasting;
-    AddHeading(title);
+    AddHeading(e, title);
     if (title == "Eindconclusie") {
-        AddLabelShadedAmount("Totaal verschuldigd bij eerste overlijden", ac3, first);
-        AddLabelShadedAmount("Totaal verschuldigd bij tweede overlijden", ac3, second);
-        AddPlusRule(ac3);
-        AddLabelShadedAmount("Totaal verschuldigd over de twee overlijdens", ac3, results.Ovl2.TotaalBeideOverlijdens);
-        AddSpacingLine();
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
-        AddRuleLine(ac3);
-    } else if (!HasSecondParent(Case())) {
-        // One death: no second-death column.
-        AddLabelAmount("Verschuldigde successiebelasting", ac3, first);
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
-    } else {
-        AddLabelThreeAmounts("Verschuldigde successiebelasting", ac1, first, second,
+        AddLabelShadedAmount(e, "Totaal verschuldigd bij eerste overlijden", ac3, first);
+        AddLabelShadedAmount(e, "Totaal verschuldigd bij tweede overlijden", ac3, second);
+        AddPlusRule(e, ac3);
+        AddLabelShadedAmount(e, "Totaal verschuldigd over de twee overlijdens", ac3,
                              results.Ovl2.TotaalBeideOverlijdens);
-        AddPercentageLine("Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+        AddSpacingLine(e);
+        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+        AddRuleLine(e, ac3);
+    } else if (!HasSecondParent(Case(e))) {
+        // One death: no second-death column.
+        AddLabelAmount(e, "Verschuldigde successiebelasting", ac3, first);
+        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+    } else {
+        AddLabelThreeAmounts(e, "Verschuldigde successiebelasting", ac1, first, second,
+                             results.Ovl2.TotaalBeideOverlijdens);
+        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
     }
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::ChildrenComparison()
 {
-    const int ac2 = AC2();
-    const i64 joint = Case().Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
-    const i64 onlyFirst = Case().Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
-    const i64 onlySurvivor = Case().Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
+    const int ac2 = AC2(e);
+    const i64 joint = Case(e).Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
+    const i64 onlyFirst = Case(e).Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
+    const i64 onlySurvivor = Case(e).Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
     if (!((joint > 0 && (onlyFirst != 0 || onlySurvivor != 0)) || (joint <= 0 && onlyFirst != 0 && onlySurvivor != 0)))
         return;
-    AddHeading("Vergelijking verkrijgingen kinderen na eerste en tweede overlijden");
-    AddLabelText("Aantal kinderen bij eerste overlijden", Plain(childrenFirst), ac2);
-    AddLabelAmount("Verkrijging (nominaal) per kind", ac2, firstHalf.AandeelPerKind);
-    AddEmptyLine();
-    AddLabelText("Aantal kinderen bij tweede overlijden", Plain(childrenSecond), ac2);
+    AddHeading(e, "Vergelijking verkrijgingen kinderen na eerste en tweede overlijden");
+    AddLabelText(e, "Aantal kinderen bij eerste overlijden", Plain(childrenFirst), ac2);
+    AddLabelAmount(e, "Verkrijging (nominaal) per kind", ac2, firstHalf.AandeelPerKind);
+    AddEmptyLine(e);
+    AddLabelText(e, "Aantal kinderen bij tweede overlijden", Plain(childrenSecond), ac2);
     if (code != 6) {
         const i64 share2 = secondHalf.VerkrijgingPerKind;
         const i64 interest = childrenFirst > 0
                                  ? static_cast<i64>(std::trunc(static_cast<Ext>(input.RenteVordering) / childrenFirst))
                                  : 0;
-        AddLabelAmount("Verkrijging per kind", ac2, share2);
-        AddLabelAmount("Rente per kind uit vordering eerste overlijden", ac2, interest);
+        AddLabelAmount(e, "Verkrijging per kind", ac2, share2);
+        AddLabelAmount(e, "Rente per kind uit vordering eerste overlijden", ac2, interest);
         if (onlyFirst > 0) {
-            AddSpacingLine();
-            AddReportLine("Kinderen van alleen ES (" + Plain(onlyFirst) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, firstHalf.AandeelPerKind + interest);
+            AddSpacingLine(e);
+            AddReportLine(e, "Kinderen van alleen ES (" + Plain(onlyFirst) + ")");
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2, firstHalf.AandeelPerKind + interest);
         }
         if (joint > 0) {
-            AddSpacingLine();
-            AddReportLine("Gezamenlijke kinderen van ES en LL (" + Plain(joint) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2,
+            AddSpacingLine(e);
+            AddReportLine(e, "Gezamenlijke kinderen van ES en LL (" + Plain(joint) + ")");
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2,
                            firstHalf.AandeelPerKind + interest + share2);
         }
         if (onlySurvivor > 0) {
-            AddSpacingLine();
-            AddReportLine("Kinderen van alleen LL (" + Plain(onlySurvivor) + ")");
-            AddLabelAmount("Totale verkrijging per kind (voor belasting)", ac2, share2);
+            AddSpacingLine(e);
+            AddReportLine(e, "Kinderen van alleen LL (" + Plain(onlySurvivor) + ")");
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2, share2);
         }
     }
-    FlushPendingLines();
+    FlushPendingLines(e);
 }
 
 void ScenarioPage::GrandparentChildrenDeath()
 {
-    const int ac2 = AC2();
-    const int ac3 = AC3();
+    const int ac2 = AC2(e);
+    const int ac3 = AC3(e);
     i64 total = 0;
-    AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
+    AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), YearParameters(), number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
         if (f.grandchildren <= 0)
             continue;
-        AddEmptyLine();
-        AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
-        AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
-        AddLabelAmount("Af: schuld aan kleinkinderen", ac2, f.debt);
-        AddMinusRule(ac2);
-        AddLabelAmount("Netto nalatenschap", ac2, f.net);
-        AddEmptyLine();
-        AddReportLine("Ik-opatestament \"opa legateert\" ");
-        AddLabelAmount("Aandeel nalatenschap kleinkind", ac2, f.share);
+        AddEmptyLine(e);
+        AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
+        AddLabelAmount(e, "Bruto nalatenschap opa", ac2, f.gross);
+        AddLabelAmount(e, "Af: schuld aan kleinkinderen", ac2, f.debt);
+        AddMinusRule(e, ac2);
+        AddLabelAmount(e, "Netto nalatenschap", ac2, f.net);
+        AddEmptyLine(e);
+        AddReportLine(e, "Ik-opatestament \"opa legateert\" ");
+        AddLabelAmount(e, "Aandeel nalatenschap kleinkind", ac2, f.share);
         if (f.share < 0)
-            AddLabelAmount("Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
+            AddLabelAmount(e, "Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
         else
-            AddLabelAmount("Fictieve verkrijging", ac2, 0);
-        AddPlusRule(ac2);
-        AddLabelAmount("Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
-        AddLabelAmount("Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
-        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+            AddLabelAmount(e, "Fictieve verkrijging", ac2, 0);
+        AddPlusRule(e, ac2);
+        AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
+        AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
         total += f.tax;
-        FlushPendingLines();
+        FlushPendingLines(e);
     }
-    AddPlusRule(ac3);
-    AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, total);
+    AddPlusRule(e, ac3);
+    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, total);
 }
 
 void ScenarioPage::GrandchildrenAtChildrenDeath()
 {
-    const int ac2 = AC2();
-    const int ac3 = AC3();
+    const int ac2 = AC2(e);
+    const int ac3 = AC3(e);
     i64 total = 0;
-    AddHeading("Verkrijging en erfbelasting bij overlijden van de kinderen");
+    AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
-        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(), YearParameters(), number, c);
+        const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
         if (f.grandchildren <= 0)
             continue;
-        AddReportLine(CaseText(Case().Kinderen[c].Naam.view()));
-        AddLabelAmount("Bruto nalatenschap opa", ac2, f.gross);
-        AddLabelAmount("Verkrijging kleinkind", ac2, f.share);
-        AddLabelAmount("Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
-        AddLabelAmount("Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+        AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
+        AddLabelAmount(e, "Bruto nalatenschap opa", ac2, f.gross);
+        AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.share);
+        AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
         total += f.tax;
     }
-    AddPlusRule(ac3);
-    AddLabelAmount("Erfbelasting alle kleinkinderen", ac3, total);
+    AddPlusRule(e, ac3);
+    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, total);
 }
 
-void AddScenarioPersonalia()
+void AddScenarioPersonalia(TPrintEngine& e)
 {
-    AddPersonaliaTop(true);
-    AddEmptyLine();
-    FlushPendingLines();
+    AddPersonaliaTop(e, true);
+    AddEmptyLine(e);
+    FlushPendingLines(e);
 }
 
-void AddOprentingBlock()
+void AddOprentingBlock(TPrintEngine& e)
 {
-    if (Case().OprentingsPerc <= 0.001L)
+    if (Case(e).OprentingsPerc <= 0.001L)
         return;
-    AddHeading("Oprenting vrijstellingen en schijfgrenzen");
-    AddPercentageLine("Oprentingspercentage", 2, AC1(), 'L', Case().OprentingsPerc);
-    FlushPendingLines();
+    AddHeading(e, "Oprenting vrijstellingen en schijfgrenzen");
+    AddPercentageLine(e, "Oprentingspercentage", 2, AC1(e), 'L', Case(e).OprentingsPerc);
+    FlushPendingLines(e);
 }
 
-void AddGrowthBlock()
+void AddGrowthBlock(TPrintEngine& e)
 {
-    if (Case().GemWaardeOntwikkelingPerc <= 0.001L)
+    if (Case(e).GemWaardeOntwikkelingPerc <= 0.001L)
         return;
-    AddHeading("Waarde-ontwikkeling");
-    AddPercentageLine("Gemiddelde waarde-ontwikkeling", 2, AC1(), 'L', Case().GemWaardeOntwikkelingPerc);
-    FlushPendingLines();
+    AddHeading(e, "Waarde-ontwikkeling");
+    AddPercentageLine(e, "Gemiddelde waarde-ontwikkeling", 2, AC1(e), 'L', Case(e).GemWaardeOntwikkelingPerc);
+    FlushPendingLines(e);
 }
 
-void AddPensionBlock()
+void AddPensionBlock(TPrintEngine& e)
 {
-    const int p = Survivor();
-    const int ac1 = AC1();
+    const int p = Survivor(e);
+    const int ac1 = AC1(e);
     // A survivor's pension and exemption need a survivor.
-    if (!HasSecondParent(Case()))
+    if (!HasSecondParent(Case(e)))
         return;
-    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 &&
-        Case().OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
-        Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)
+    if (Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente] == 0 &&
+        Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering] == 0 &&
+        Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente] == 0)
         return;
-    AddHeading("Pensioenen, lijfrente, levensverzekeringen");
-    if (Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
-        AddEmptyLine();
-        AddLabelAmount("Pensioen/lijfrente per jaar_" + ReportBuilder().SurvivorTerm, ac1,
-                       Case().OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-        AddLabelAmount("Imputatie op vrijstelling", ac1, Case().OuderWaarden[p][ouderwaarde::Imputatie]);
-        AddSpacingLine();
-        AddLabelAmount("Vrijstelling echtgenoot", ac1, Case().GeindexeerdeBedragen[giPartnerOvl1]);
-        AddLabelAmount("Imputatie op vrijstelling", ac1, Case().OuderWaarden[p][ouderwaarde::Imputatie]);
-        AddMinusRule(ac1);
-        AddLabelAmount("Vrijstelling na imputatie", ac1,
-                       i64{Case().GeindexeerdeBedragen[giPartnerOvl1]} -
-                           Case().OuderWaarden[p][ouderwaarde::Imputatie]);
+    AddHeading(e, "Pensioenen, lijfrente, levensverzekeringen");
+    if (Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
+        AddEmptyLine(e);
+        AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + e.Builder.SurvivorTerm, ac1,
+                       Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
+        AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddSpacingLine(e);
+        AddLabelAmount(e, "Vrijstelling echtgenoot", ac1, Case(e).GeindexeerdeBedragen[giPartnerOvl1]);
+        AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddMinusRule(e, ac1);
+        AddLabelAmount(e, "Vrijstelling na imputatie", ac1,
+                       i64{Case(e).GeindexeerdeBedragen[giPartnerOvl1]} -
+                           Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
     }
-    if (Case().OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
-        Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
-        AddSpacingLine();
-        AddLabelAmountNonZero("Levensverzekering", ac1, Case().OuderWaarden[p][ouderwaarde::LevensVerzekering]);
-        AddLabelAmountNonZero("Kapitaalverzekering met lijfrenteclausule", ac1,
-                              Case().OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
+    if (Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
+        Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
+        AddSpacingLine(e);
+        AddLabelAmountNonZero(e, "Levensverzekering", ac1, Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", ac1,
+                              Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     }
 }
 
-bool Printed(int i) { return Case().Scenarios[i].TestamentCode != 0 && Selected(i); }
+bool Printed(TPrintEngine& e, int i) { return Case(e).Scenarios[i].TestamentCode != 0 && Selected(e, i); }
 
-void AddScenarioList()
+void AddScenarioList(TPrintEngine& e)
 {
-    AddEmptyLine();
-    AddReportLine("Hierna vindt u de volledige uitwerkingen van de volgende scenario's");
+    AddEmptyLine(e);
+    AddReportLine(e, "Hierna vindt u de volledige uitwerkingen van de volgende scenario's");
     for (int i = 1; i <= 8; ++i)
-        if (Printed(i))
-            AddReportLine(std::to_string(i) + ": " + LeftField(CaseText(Case().Scenarios[i].Omschrijving.view()), 15) +
-                          " _" + CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
+        if (Printed(e, i))
+            AddReportLine(e, std::to_string(i) + ": " +
+                                 LeftField(CaseText(Case(e).Scenarios[i].Omschrijving.view()), 15) + " _" +
+                                 CaseText(Case(e).Scenarios[i].OmschrijvingRapport.view()));
 }
 
-void AddBaseSituation()
+void AddBaseSituation(TPrintEngine& e)
 {
-    const TUitgangssituatie& U = Case().Uitgangssituatie;
-    const std::string yyyy = YearOf(CalculationDate(Case()));
+    const TUitgangssituatie& U = Case(e).Uitgangssituatie;
+    const std::string yyyy = YearOf(CalculationDate(Case(e)));
     const i64 year = StrToIntOrZero(yyyy);
-    AddHeading("Uitgangssituatie");
-    AddReportLine("Berekening bij verondersteld eerste overlijden van " + ParentName(U.EersteStervende));
-    const std::string expectancy = FormatFloatComma(Case().LevensverwachtingEersteStervende, 6, 3);
+    AddHeading(e, "Uitgangssituatie");
+    AddReportLine(e, "Berekening bij verondersteld eerste overlijden van " + ParentName(e, U.EersteStervende));
+    const std::string expectancy = FormatFloatComma(Case(e).LevensverwachtingEersteStervende, 6, 3);
     if (U.JarenTotOvl1 >= 1)
-        AddReportLine(Plain(U.JarenTotOvl1) + " jaar na nu," + " (levensverwachting nu " + expectancy + " jaar) in " +
-                      yyyy);
+        AddReportLine(e, Plain(U.JarenTotOvl1) + " jaar na nu," + " (levensverwachting nu " + expectancy +
+                             " jaar) in " + yyyy);
     else
-        AddReportLine("in " + yyyy + " (levensverwachting " + expectancy + " jaar)");
-    if (HasSecondParent(Case())) {
-        AddReportLine("en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussenOvl), 4) + " jaar; in " +
-                      Plain(year + U.JarenTussenOvl) + " (levensverwachting LL " +
-                      FormatFloatComma(Case().JarenTotTweedeOverlijden, 6, 3) + " jaar)");
+        AddReportLine(e, "in " + yyyy + " (levensverwachting " + expectancy + " jaar)");
+    if (HasSecondParent(Case(e))) {
+        AddReportLine(e, "en tweede overlijden na_" + ShadedField(" " + Plain(U.JarenTussenOvl), 4) + " jaar; in " +
+                             Plain(year + U.JarenTussenOvl) + " (levensverwachting LL " +
+                             FormatFloatComma(Case(e).JarenTotTweedeOverlijden, 6, 3) + " jaar)");
         const int es = U.EersteStervende == 1 ? 1 : 0;
         const i64 joint = U.Ouders[es].GezamenlijkeKinderen;
         if (!(joint == U.KinderenOvl1 && joint == U.KinderenOvl2)) {
-            AddEmptyLine();
-            AddReportLine("Aantal kinderen bij eerste overlijden " + Plain(U.KinderenOvl1));
-            AddReportLine("Aantal kinderen bij tweede overlijden " + Plain(U.KinderenOvl2));
+            AddEmptyLine(e);
+            AddReportLine(e, "Aantal kinderen bij eerste overlijden " + Plain(U.KinderenOvl1));
+            AddReportLine(e, "Aantal kinderen bij tweede overlijden " + Plain(U.KinderenOvl2));
             if (U.KinderenOvl2 == 0 && U.AantalVerkrijgers > 0)
-                AddReportLine("Aantal derde verkrijgers bij tweede overlijden " + Plain(U.AantalVerkrijgers));
+                AddReportLine(e, "Aantal derde verkrijgers bij tweede overlijden " + Plain(U.AantalVerkrijgers));
         }
-        AddEmptyLine();
+        AddEmptyLine(e);
     }
-    std::int32_t tableYear = LifeTableYear();
+    std::int32_t tableYear = LifeTableYear(e);
     if (tableYear == 0)
         tableYear = 2022;
     // The reader learns whether the figures come from the published table, the program's approximation of it or
     // a table file of the user's.
-    std::string tableName = LifeTableName(Case().Str40[str40::Sterftetafel].view(), tableYear);
-    if (const LifeTableSource source = LifeTableSourceFor(Case().Str40[str40::Sterftetafel].view(), tableYear);
+    std::string tableName = LifeTableName(Case(e).Str40[str40::Sterftetafel].view(), tableYear);
+    if (const LifeTableSource source = LifeTableSourceFor(Case(e).Str40[str40::Sterftetafel].view(), tableYear);
         source.fromOverride)
         tableName += " (" + source.usedFile + ")";
-    else if (LifeTableIsApproximation(Case().Str40[str40::Sterftetafel].view(), tableYear))
+    else if (LifeTableIsApproximation(Case(e).Str40[str40::Sterftetafel].view(), tableYear))
         tableName += " (benadering)";
-    AddReportLine("Levensverwachtingen obv tabel " + CaseText(tableName));
-    AddEmptyLine();
-    AddPensionBlock();
-    AddHeading("Bezittingen");
-    AddLabelAmount("Huidig vermogen", AC2(), U.HuidigBezit);
-    if (HasSecondParent(Case())) {
-        AddEmptyLine();
-        AddLabelText("Vermogensrecht", RegimeName(), AC2());
+    AddReportLine(e, "Levensverwachtingen obv tabel " + CaseText(tableName));
+    AddEmptyLine(e);
+    AddPensionBlock(e);
+    AddHeading(e, "Bezittingen");
+    AddLabelAmount(e, "Huidig vermogen", AC2(e), U.HuidigBezit);
+    if (HasSecondParent(Case(e))) {
+        AddEmptyLine(e);
+        AddLabelText(e, "Vermogensrecht", RegimeName(e), AC2(e));
     }
     if (tableYear >= 2010 && tableYear <= 2021) {
-        AddEmptyLine();
-        AddReportLine("Bij de berekeningen is uitgegaan van tarieven en vrijstellingen van " + Plain(tableYear));
+        AddEmptyLine(e);
+        AddReportLine(e, "Bij de berekeningen is uitgegaan van tarieven en vrijstellingen van " + Plain(tableYear));
     }
-    FlushPendingLines();
-    const TReportBuilderState& b = ReportBuilder();
+    FlushPendingLines(e);
+    const TReportBuilderState& b = e.Builder;
     if (!b.ConclusionsOnly && b.ScenarioSelection != "-")
-        AddScenarioList();
+        AddScenarioList(e);
 }
 
-void AddScenarioConclusions()
+void AddScenarioConclusions(TPrintEngine& e)
 {
-    const TReportBuilderState& b = ReportBuilder();
-    AddUnderlinedHeading("Overzicht conclusie's scenario's");
+    const TReportBuilderState& b = e.Builder;
+    AddUnderlinedHeading(e, "Overzicht conclusie's scenario's");
     for (int i = 1; i <= 8; ++i)
-        if (Case().Scenarios[i].TestamentCode != 0) {
+        if (Case(e).Scenarios[i].TestamentCode != 0) {
             // Named as on the results page when it has no description of its own.
-            std::string name = CaseText(Case().Scenarios[i].Omschrijving.view());
+            std::string name = CaseText(Case(e).Scenarios[i].Omschrijving.view());
             if (Trim(name).empty())
                 name = "Scenario " + std::to_string(i);
-            AddScenarioConclusion(Case().ScenarioResultaten[i],
-                                  name + " " + CaseText(Case().Scenarios[i].OmschrijvingRapport.view()));
+            AddScenarioConclusion(e, Case(e).ScenarioResultaten[i],
+                                  name + " " + CaseText(Case(e).Scenarios[i].OmschrijvingRapport.view()));
         }
-    FlushPendingLines();
+    FlushPendingLines(e);
     if (!b.ChartInConclusionsFlag)
         return;
     const std::string path = b.TextsFolder + b.ChartExportFileName;
-    const ReportHost& host = CurrentReportHost();
+    const ReportHost& host = e.Host;
     if (!FileExists(path) || !host.LoadPicture)
         return;
     const std::shared_ptr<const QImage> picture = host.LoadPicture(path);
     if (!picture)
         return;
-    DrawGraphic(10, -1, *picture, 1.0);
-    FlushPendingLines();
+    DrawGraphic(e, 10, -1, *picture, 1.0);
+    FlushPendingLines(e);
 }
 
 } // namespace
 
-void ScenarioSectionBody()
+void ScenarioSectionBody(TPrintEngine& e)
 {
-    if (ReportBuilder().ConclusionsOnly) {
-        AddScenarioConclusions();
+    if (e.Builder.ConclusionsOnly) {
+        AddScenarioConclusions(e);
         return;
     }
-    SetDeathOrderTexts(Case());
-    AddScenarioPersonalia();
-    AddAssetGroups();
-    AddOprentingBlock();
-    AddGrowthBlock();
-    AddBaseSituation();
+    SetDeathOrderTexts(e, Case(e));
+    AddScenarioPersonalia(e);
+    AddAssetGroups(e);
+    AddOprentingBlock(e);
+    AddGrowthBlock(e);
+    AddBaseSituation(e);
     for (int i = 1; i <= 8; ++i) {
-        if (!Printed(i))
+        if (!Printed(e, i))
             continue;
-        EndPage();
-        ScenarioPage page(i);
+        EndPage(e);
+        ScenarioPage page(e, i);
         page.Header();
         page.FirstDeathAssets();
         page.FirstDeathTaxes();
-        if (HasSecondParent(Case())) {
+        if (HasSecondParent(Case(e))) {
             page.SecondDeathAssets();
             page.SecondDeathTaxes();
-            AddScenarioConclusion(page.results, "Eindconclusie");
+            AddScenarioConclusion(e, page.results, "Eindconclusie");
             page.ChildrenComparison();
         }
         if (page.code == 9) {
             page.GrandparentChildrenDeath();
-            AddEmptyLine();
-            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);
-        } else if (AnyScenarioIkOpa(Case())) {
+            AddEmptyLine(e);
+            AddLabelAmount(e, "Totaal belasting na overlijden kinderen", AC3(e), page.secondHalf.Erfbelasting);
+        } else if (AnyScenarioIkOpa(Case(e))) {
             page.GrandchildrenAtChildrenDeath();
-            AddEmptyLine();
-            AddLabelAmount("Totaal belasting na overlijden kinderen", AC3(), page.secondHalf.Erfbelasting);
+            AddEmptyLine(e);
+            AddLabelAmount(e, "Totaal belasting na overlijden kinderen", AC3(e), page.secondHalf.Erfbelasting);
         }
-        FlushPendingLines();
+        FlushPendingLines(e);
     }
-    FlushPendingLines();
+    FlushPendingLines(e);
 }

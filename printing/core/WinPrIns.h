@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/core/ReportHost.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -95,7 +97,24 @@ public:
     virtual QImage& PreviewPicture() = 0;
 };
 
-// All state of the engine. One object is current (PrintEngine()); tests install a fresh one.
+// What the report builder keeps between runs besides the lines: the settings the print dialog, the main window and
+// the charts set, and the texts of the run. The chart-export folder and flag are set by the main window and the
+// combined scenario chart once they exist; until then they keep their defaults.
+struct TReportBuilderState
+{
+    std::uint8_t CurrentFormSection = 1;
+    std::int32_t StoredFormSection = 1;
+    std::string ScenarioSelection;
+    bool ConclusionsOnly = false;
+    std::string FirstDyingText = " ? ";
+    std::string SurvivorTerm = " ? ";
+    bool ChartInConclusionsFlag = false;
+    std::string TextsFolder; // cp1252 path ending in a separator, or empty for the working folder
+    std::string ChartExportFileName = "ChartExport.bmp";
+};
+
+// All state of the engine. The program owns one (printing/ReportCase.h) and passes it to every routine below;
+// tests make their own.
 struct TPrintEngine
 {
     TPrintEngine();
@@ -172,12 +191,11 @@ struct TPrintEngine
     std::function<std::unique_ptr<ReportOutput>(TPrintEngine&)> MakeOutput;
     // What the report run on this engine prints, for the length of the run (printing/core/TmAfdruk.h).
     const ReportRun* Run = nullptr;
+    // The report builder's settings and texts.
+    TReportBuilderState Builder;
+    // How the program shows its reports; empty in the core's own tests.
+    ReportHost Host;
 };
-
-// The current engine.
-[[nodiscard]] TPrintEngine& PrintEngine();
-// Installs an engine and gives back the previous one (null: a fresh engine on next use).
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine);
 
 // What every output offers the page assembly. Open and the line calls may throw; the assembly catches.
 class ReportOutput
@@ -215,69 +233,71 @@ public:
 
 [[nodiscard]] std::string LeftField(std::string_view text, int width);
 [[nodiscard]] std::string RightField(std::string_view text, int width);
-[[nodiscard]] std::string AmountField(std::int64_t amount);
-[[nodiscard]] std::string FormatRealField(int width, int decimals, bool blankIfZero, double value);
+[[nodiscard]] std::string AmountField(TPrintEngine& e, std::int64_t amount);
+[[nodiscard]] std::string FormatRealField(TPrintEngine& e, int width, int decimals, bool blankIfZero, double value);
 [[nodiscard]] std::string ShadedField(std::string_view text, int width);
 [[nodiscard]] std::string ColumnSpecLeft(int first, int width);
 [[nodiscard]] std::string ColumnSpecRight(int first, int width);
-[[nodiscard]] std::string FullWidthRule();
+[[nodiscard]] std::string FullWidthRule(TPrintEngine& e);
 [[nodiscard]] std::string YesNoText(bool flag);
-[[nodiscard]] std::string CurrencySymbol(int kind);
-[[nodiscard]] std::string LabelAndRightText(std::string_view label, std::string_view text, int column);
+[[nodiscard]] std::string CurrencySymbol(TPrintEngine& e, int kind);
+[[nodiscard]] std::string LabelAndRightText(TPrintEngine& e, std::string_view label, std::string_view text, int column);
 
-void AddReportLine(std::string_view text);
-void AddEmptyLine();
-void AddSpacingLine();
-void AddLabelAmount(std::string_view label, int column, std::int64_t amount);
-void AddLabelTwoAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2);
-void AddLabelThreeAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3);
-void AddLabelFourAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3,
-                         std::int64_t a4);
-void AddLabelAmountNonZero(std::string_view label, int column, std::int64_t amount);
-void AddLabelAmountOrNihil(std::string_view label, int column, std::int64_t amount);
-void AddLabelShadedAmount(std::string_view label, int column, std::int64_t amount);
-void AddAmountAt(int column, std::int64_t amount);
-void AddTextAt(int column, std::string_view text);
-void AddLabelText(std::string_view label, std::string_view text, int column);
-void AddLabelTwoTexts(std::string_view label, std::string_view text1, int column, std::string_view text2);
-void AddSignRule(int column, char sign);
-void AddPlusRule(int column);
-void AddMinusRule(int column);
-void AddRuleLine(int column);
-void AddColumnsLine(std::string_view texts, std::string_view layout);
-void AddHeading(std::string_view text);
-void AddUnderlinedHeading(std::string_view text);
-void AddSubHeading(std::string_view name);
+void AddReportLine(TPrintEngine& e, std::string_view text);
+void AddEmptyLine(TPrintEngine& e);
+void AddSpacingLine(TPrintEngine& e);
+void AddLabelAmount(TPrintEngine& e, std::string_view label, int column, std::int64_t amount);
+void AddLabelTwoAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2);
+void AddLabelThreeAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2,
+                          std::int64_t a3);
+void AddLabelFourAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2,
+                         std::int64_t a3, std::int64_t a4);
+void AddLabelAmountNonZero(TPrintEngine& e, std::string_view label, int column, std::int64_t amount);
+void AddLabelAmountOrNihil(TPrintEngine& e, std::string_view label, int column, std::int64_t amount);
+void AddLabelShadedAmount(TPrintEngine& e, std::string_view label, int column, std::int64_t amount);
+void AddAmountAt(TPrintEngine& e, int column, std::int64_t amount);
+void AddTextAt(TPrintEngine& e, int column, std::string_view text);
+void AddLabelText(TPrintEngine& e, std::string_view label, std::string_view text, int column);
+void AddLabelTwoTexts(TPrintEngine& e, std::string_view label, std::string_view text1, int column,
+                      std::string_view text2);
+void AddSignRule(TPrintEngine& e, int column, char sign);
+void AddPlusRule(TPrintEngine& e, int column);
+void AddMinusRule(TPrintEngine& e, int column);
+void AddRuleLine(TPrintEngine& e, int column);
+void AddColumnsLine(TPrintEngine& e, std::string_view texts, std::string_view layout);
+void AddHeading(TPrintEngine& e, std::string_view text);
+void AddUnderlinedHeading(TPrintEngine& e, std::string_view text);
+void AddSubHeading(TPrintEngine& e, std::string_view name);
 
 // --- Page assembly ---
 
-void AddHeaderLine(std::string_view text);
-void ClearPageHeader();
-void ClearPendingLines();
-void FlushPendingLines();
-void EndPage();
-[[nodiscard]] int LinesLeftOnPage();
+void AddHeaderLine(TPrintEngine& e, std::string_view text);
+void ClearPageHeader(TPrintEngine& e);
+void ClearPendingLines(TPrintEngine& e);
+void FlushPendingLines(TPrintEngine& e);
+void EndPage(TPrintEngine& e);
+[[nodiscard]] int LinesLeftOnPage(TPrintEngine& e);
 // How many pending lines go on the current page (never more than are pending).
-[[nodiscard]] int FindBreakLine();
-[[nodiscard]] bool OpenReport();
+[[nodiscard]] int FindBreakLine(TPrintEngine& e);
+[[nodiscard]] bool OpenReport(TPrintEngine& e);
 // Finishes the run and closes the output; true when the output is whole.
-bool CloseReport();
+bool CloseReport(TPrintEngine& e);
 // Runs one report section on the current output. True when the run reached its output whole: opened, not
 // aborted, closed, the file in place. A PrinterError is shown and raised again; other exceptions pass through.
-bool RunReport(const std::function<void()>& section);
+bool RunReport(TPrintEngine& e, const std::function<void()>& section);
 
 // --- Output (the engine side) ---
 
-[[nodiscard]] bool OpenOutput();
-bool CloseOutput();
-void AbortOutput();
+[[nodiscard]] bool OpenOutput(TPrintEngine& e);
+bool CloseOutput(TPrintEngine& e);
+void AbortOutput(TPrintEngine& e);
 // MaxLinesOnPage; throws std::logic_error when no output is open.
-[[nodiscard]] int MaxopPagina();
+[[nodiscard]] int MaxopPagina(TPrintEngine& e);
 // Renders one line; a failure aborts the output for the rest of the run and is shown.
-void StuurNaarOutput(const std::string& line);
+void StuurNaarOutput(TPrintEngine& e, const std::string& line);
 // Draws a picture on the canvas of the current output (nothing on RTF). y -1: after a spacing line, at the current
 // line; the preview draws it only on the page it shows. Scale 0 counts as 1.
-void DrawGraphic(int percentage, int y, const QImage& picture, double scale);
+void DrawGraphic(TPrintEngine& e, int percentage, int y, const QImage& picture, double scale);
 
 // A walk of a rendered line, shared by every output: spacing line, fields with their columns, style codes.
 struct LineWalker

@@ -102,22 +102,22 @@ std::string Fill(char c, int n)
 
 std::string Shade(std::string_view t) { return rc::ShadeOn + std::string(t) + rc::ShadeOff; }
 
-void AddPending(std::string line)
+void AddPending(TPrintEngine& e, std::string line)
 {
-    TPrintEngine& e = PrintEngine();
     e.PendingLines.push_back(std::move(line));
     if (static_cast<int>(e.PendingLines.size()) >= MaxPendingLines)
-        FlushPendingLines();
+        FlushPendingLines(e);
 }
 
-std::string LabelWithAmounts(std::string_view label, int column, std::initializer_list<std::int64_t> amounts)
+std::string LabelWithAmounts(TPrintEngine& e, std::string_view label, int column,
+                             std::initializer_list<std::int64_t> amounts)
 {
     std::string line = LeftField(label, column - 1);
     bool first = true;
     for (std::int64_t a : amounts) {
         if (!first)
             line += ' ';
-        line += AmountField(a);
+        line += AmountField(e, a);
         first = false;
     }
     return line;
@@ -212,26 +212,25 @@ std::string RightField(std::string_view text, int width)
     return std::string{rc::AlignRight, rc::FieldStart} + Blanks(width - Vis(text)) + std::string(text) + rc::FieldEnd;
 }
 
-std::string CurrencySymbol(int kind)
+std::string CurrencySymbol(TPrintEngine& e, int kind)
 {
     if (kind < 1 || kind > 6)
         return {};
-    return PrintEngine().CurrencySymbols[static_cast<std::size_t>(kind)];
+    return e.CurrencySymbols[static_cast<std::size_t>(kind)];
 }
 
-std::string AmountField(std::int64_t amount)
+std::string AmountField(TPrintEngine& e, std::int64_t amount)
 {
-    const TPrintEngine& e = PrintEngine();
     if (amount == 0 && e.ZeroBlank)
         return RightField(Blanks(e.AmountWidth), e.AmountWidth);
     const std::string text = FormatThousands64(amount, e.AmountWidth);
     if (!e.CurrencySigns || text.size() < 2 || text[0] != ' ' || text[1] != ' ')
         return std::string{rc::AlignRight, rc::FieldStart} + text + rc::FieldEnd;
-    return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd + rc::AlignRight +
-           rc::FieldStart + text.substr(1) + rc::FieldEnd;
+    return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e, e.CurrencyKind) + rc::FieldEnd +
+           rc::AlignRight + rc::FieldStart + text.substr(1) + rc::FieldEnd;
 }
 
-std::string FormatRealField(int width, int decimals, bool blankIfZero, double value)
+std::string FormatRealField(TPrintEngine& e, int width, int decimals, bool blankIfZero, double value)
 {
     if (blankIfZero && value == 0.0)
         return Blanks(width);
@@ -251,9 +250,8 @@ std::string FormatRealField(int width, int decimals, bool blankIfZero, double va
             intPart.insert(intPart.size() - 7, 1, '.');
     }
     text = intPart + decPart;
-    const TPrintEngine& e = PrintEngine();
     if (e.CurrencySigns && Vis(text) <= width - 2)
-        return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e.CurrencyKind) + rc::FieldEnd +
+        return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e, e.CurrencyKind) + rc::FieldEnd +
                rc::AlignRight + rc::FieldStart + Blanks(width - Vis(text) - 1) + text + rc::FieldEnd;
     return RightField(text, width);
 }
@@ -274,113 +272,112 @@ std::string ColumnSpecRight(int first, int width)
     return "R" + std::to_string(first) + "-" + std::to_string(first + width - 1);
 }
 
-std::string FullWidthRule()
-{
-    const TPrintEngine& e = PrintEngine();
-    return Fill(e.LineChar, e.LineWidth);
-}
+std::string FullWidthRule(TPrintEngine& e) { return Fill(e.LineChar, e.LineWidth); }
 
 std::string YesNoText(bool flag) { return flag ? "Ja " : "Nee"; }
 
-std::string LabelAndRightText(std::string_view label, std::string_view text, int column)
+std::string LabelAndRightText(TPrintEngine& e, std::string_view label, std::string_view text, int column)
 {
-    const int width = PrintEngine().AmountWidth;
+    const int width = e.AmountWidth;
     const int length = Vis(text);
     if (length <= width)
         return LeftField(label, column - 1) + RightField(CutVisible(text, width), width);
     return LeftField(label, column - 1 + width - length) + RightField(text, length);
 }
 
-void AddReportLine(std::string_view text)
+void AddReportLine(TPrintEngine& e, std::string_view text)
 {
     if (text.empty()) {
-        AddPending({});
+        AddPending(e, {});
         return;
     }
-    AddPending(PrintEngine().IndentText + FilterLine(text));
+    AddPending(e, e.IndentText + FilterLine(text));
 }
 
-void AddEmptyLine() { AddPending({}); }
+void AddEmptyLine(TPrintEngine& e) { AddPending(e, {}); }
 
-void AddSpacingLine()
+void AddSpacingLine(TPrintEngine& e)
 {
-    ++PrintEngine().SpacingLines;
-    AddPending(std::string{rc::FieldStart, rc::FieldEnd});
+    ++e.SpacingLines;
+    AddPending(e, std::string{rc::FieldStart, rc::FieldEnd});
 }
 
-void AddLabelAmount(std::string_view label, int column, std::int64_t amount)
+void AddLabelAmount(TPrintEngine& e, std::string_view label, int column, std::int64_t amount)
 {
-    AddReportLine(LabelWithAmounts(label, column, {amount}));
+    AddReportLine(e, LabelWithAmounts(e, label, column, {amount}));
 }
 
-void AddLabelTwoAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2)
+void AddLabelTwoAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2)
 {
-    AddReportLine(LabelWithAmounts(label, column, {a1, a2}));
+    AddReportLine(e, LabelWithAmounts(e, label, column, {a1, a2}));
 }
 
-void AddLabelThreeAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3)
+void AddLabelThreeAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2,
+                          std::int64_t a3)
 {
-    AddReportLine(LabelWithAmounts(label, column, {a1, a2, a3}));
+    AddReportLine(e, LabelWithAmounts(e, label, column, {a1, a2, a3}));
 }
 
-void AddLabelFourAmounts(std::string_view label, int column, std::int64_t a1, std::int64_t a2, std::int64_t a3,
-                         std::int64_t a4)
+void AddLabelFourAmounts(TPrintEngine& e, std::string_view label, int column, std::int64_t a1, std::int64_t a2,
+                         std::int64_t a3, std::int64_t a4)
 {
-    AddReportLine(LabelWithAmounts(label, column, {a1, a2, a3, a4}));
+    AddReportLine(e, LabelWithAmounts(e, label, column, {a1, a2, a3, a4}));
 }
 
-void AddLabelAmountNonZero(std::string_view label, int column, std::int64_t amount)
+void AddLabelAmountNonZero(TPrintEngine& e, std::string_view label, int column, std::int64_t amount)
 {
     if (amount != 0)
-        AddLabelAmount(label, column, amount);
+        AddLabelAmount(e, label, column, amount);
 }
 
-void AddLabelAmountOrNihil(std::string_view label, int column, std::int64_t amount)
+void AddLabelAmountOrNihil(TPrintEngine& e, std::string_view label, int column, std::int64_t amount)
 {
     if (amount != 0) {
-        AddLabelAmount(label, column, amount);
+        AddLabelAmount(e, label, column, amount);
         return;
     }
-    const TPrintEngine& e = PrintEngine();
-    AddReportLine(LeftField(label, column - 1) + RightField(e.NihilText, e.AmountWidth));
+    AddReportLine(e, LeftField(label, column - 1) + RightField(e.NihilText, e.AmountWidth));
 }
 
-void AddLabelShadedAmount(std::string_view label, int column, std::int64_t amount)
+void AddLabelShadedAmount(TPrintEngine& e, std::string_view label, int column, std::int64_t amount)
 {
-    AddReportLine(LeftField(label, column - 1) + Shade(AmountField(amount)));
+    AddReportLine(e, LeftField(label, column - 1) + Shade(AmountField(e, amount)));
 }
 
-void AddAmountAt(int column, std::int64_t amount) { AddReportLine(Blanks(column - 1) + AmountField(amount)); }
-
-void AddTextAt(int column, std::string_view text) { AddReportLine(Blanks(column - 1) + FilterLine(text)); }
-
-void AddLabelText(std::string_view label, std::string_view text, int column)
+void AddAmountAt(TPrintEngine& e, int column, std::int64_t amount)
 {
-    AddReportLine(FilterLine(std::string(label) + Blanks(column - 1 - Vis(label))) + FilterLine(text));
+    AddReportLine(e, Blanks(column - 1) + AmountField(e, amount));
 }
 
-void AddLabelTwoTexts(std::string_view label, std::string_view text1, int column, std::string_view text2)
+void AddTextAt(TPrintEngine& e, int column, std::string_view text)
 {
-    const int width = PrintEngine().AmountWidth;
-    AddReportLine(LabelAndRightText(label, text1, column) + " " + RightField(CutVisible(text2, width), width));
+    AddReportLine(e, Blanks(column - 1) + FilterLine(text));
 }
 
-void AddSignRule(int column, char sign)
+void AddLabelText(TPrintEngine& e, std::string_view label, std::string_view text, int column)
 {
-    AddTextAt(column, LeftField(std::string{sign, ' '}, 2) + Fill('-', PrintEngine().AmountWidth - 2));
+    AddReportLine(e, FilterLine(std::string(label) + Blanks(column - 1 - Vis(label))) + FilterLine(text));
 }
 
-void AddPlusRule(int column) { AddSignRule(column, '+'); }
-
-void AddMinusRule(int column) { AddSignRule(column, '-'); }
-
-void AddRuleLine(int column)
+void AddLabelTwoTexts(TPrintEngine& e, std::string_view label, std::string_view text1, int column,
+                      std::string_view text2)
 {
-    const TPrintEngine& e = PrintEngine();
-    AddTextAt(column, Fill(e.RuleChar, e.AmountWidth));
+    const int width = e.AmountWidth;
+    AddReportLine(e, LabelAndRightText(e, label, text1, column) + " " + RightField(CutVisible(text2, width), width));
 }
 
-void AddColumnsLine(std::string_view texts, std::string_view layout)
+void AddSignRule(TPrintEngine& e, int column, char sign)
+{
+    AddTextAt(e, column, LeftField(std::string{sign, ' '}, 2) + Fill('-', e.AmountWidth - 2));
+}
+
+void AddPlusRule(TPrintEngine& e, int column) { AddSignRule(e, column, '+'); }
+
+void AddMinusRule(TPrintEngine& e, int column) { AddSignRule(e, column, '-'); }
+
+void AddRuleLine(TPrintEngine& e, int column) { AddTextAt(e, column, Fill(e.RuleChar, e.AmountWidth)); }
+
+void AddColumnsLine(TPrintEngine& e, std::string_view texts, std::string_view layout)
 {
     std::string line;
     int previousEnd = 0;
@@ -440,37 +437,36 @@ void AddColumnsLine(std::string_view texts, std::string_view layout)
         line += on + (letter == 'L' ? rc::AlignLeft : rc::AlignRight) + rc::FieldStart + placed + rc::FieldEnd + off;
         previousEnd = last;
     }
-    AddReportLine(line);
+    AddReportLine(e, line);
 }
 
-void AddHeading(std::string_view text)
+void AddHeading(TPrintEngine& e, std::string_view text)
 {
     if (text.empty()) {
-        AddEmptyLine();
+        AddEmptyLine(e);
         return;
     }
-    AddSpacingLine();
-    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
-                  rc::Standard);
+    AddSpacingLine(e);
+    AddReportLine(e, std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
+                         rc::Standard);
 }
 
-void AddUnderlinedHeading(std::string_view text)
+void AddUnderlinedHeading(TPrintEngine& e, std::string_view text)
 {
-    AddEmptyLine();
+    AddEmptyLine(e);
     if (text.empty()) {
-        AddEmptyLine();
+        AddEmptyLine(e);
         return;
     }
-    AddSpacingLine();
-    AddSpacingLine();
-    AddReportLine(std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
-                  rc::Standard);
-    AddSpacingLine();
+    AddSpacingLine(e);
+    AddSpacingLine(e);
+    AddReportLine(e, std::string{rc::Heading1, rc::AlignLeft, rc::FieldStart} + std::string(text) + rc::FieldEnd +
+                         rc::Standard);
+    AddSpacingLine(e);
 }
 
-void AddSubHeading(std::string_view name)
+void AddSubHeading(TPrintEngine& e, std::string_view name)
 {
-    const TPrintEngine& e = PrintEngine();
     std::string text(name);
     if (e.SubHeadingCapitals)
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -478,8 +474,8 @@ void AddSubHeading(std::string_view name)
                 text[i] = static_cast<char>(text[i] - 'a' + 'A');
     const std::string prefix =
         e.SubHeadingRight ? Blanks(e.LineWidth - Vis(text)) + rc::AlignRight : std::string(1, rc::AlignLeft);
-    ClearPendingLines();
-    AddEmptyLine();
-    AddEmptyLine();
-    AddReportLine(prefix + rc::SubHeading + rc::FieldStart + text + rc::FieldEnd + rc::Standard);
+    ClearPendingLines(e);
+    AddEmptyLine(e);
+    AddEmptyLine(e);
+    AddReportLine(e, prefix + rc::SubHeading + rc::FieldStart + text + rc::FieldEnd + rc::Standard);
 }

@@ -11,16 +11,13 @@
 
 namespace {
 
-std::unique_ptr<TPrintEngine> s_engine;
-
 bool LineHasText(const std::string& line)
 {
     return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
 
-bool AnyPendingNotEmpty()
+bool AnyPendingNotEmpty(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     const bool any =
         std::any_of(e.PendingLines.begin(), e.PendingLines.end(), [](const std::string& l) { return !l.empty(); });
     if (!any)
@@ -28,44 +25,40 @@ bool AnyPendingNotEmpty()
     return any;
 }
 
-void SendLine(const std::string& line)
+void SendLine(TPrintEngine& e, const std::string& line)
 {
-    const TPrintEngine& e = PrintEngine();
     if (e.OutputAborted)
         return;
     if (e.PrintOutputKind == OutputPreview && e.PagesStarted != e.PreviewPage)
         return;
-    StuurNaarOutput(line);
+    StuurNaarOutput(e, line);
 }
 
-void Emit(int n)
+void Emit(TPrintEngine& e, int n)
 {
-    TPrintEngine& e = PrintEngine();
     if (e.OutputAborted)
         return;
     n = std::min(n, static_cast<int>(e.PendingLines.size()));
     if (n > 0)
         e.PageHasText = true;
     for (int i = 0; i < n; ++i)
-        SendLine(e.PendingLines[static_cast<std::size_t>(i)]);
+        SendLine(e, e.PendingLines[static_cast<std::size_t>(i)]);
     e.LinesUsed += n - (2 * e.SpacingLines) / 3;
     e.SpacingLines = 0;
 }
 
 // An output that did not open, or whose document could not start, is dropped without closing: nothing it began
 // is kept.
-void DiscardOutput()
+void DiscardOutput(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.Outputopen = false;
     if (e.Output)
         e.Output->Abort();
     e.Output.reset();
 }
 
-void StartPage()
+void StartPage(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     if (e.OutputAborted || !e.PageStartDue)
         return;
     e.PageStartDue = false;
@@ -77,7 +70,7 @@ void StartPage()
     ++e.PageNumber;
     ++e.PagesStarted;
     for (int i = 0; i < e.TopLines; ++i)
-        SendLine({});
+        SendLine(e, {});
     e.LinesUsed = e.TopLines;
     std::string number = std::to_string(e.PageNumber).substr(0, 3);
     number = Blanks(3 - static_cast<int>(number.size())) + number;
@@ -90,7 +83,7 @@ void StartPage()
             line.insert(0, 1, rc::PageHeading);
         if (i == headerCount - 1)
             line += rc::Standard;
-        SendLine(line);
+        SendLine(e, line);
         ++e.LinesUsed;
     }
 }
@@ -101,53 +94,31 @@ TPrintEngine::TPrintEngine() : RtfWriter(std::make_unique<TWinRtf>()) {}
 
 TPrintEngine::~TPrintEngine() = default;
 
-TPrintEngine& PrintEngine()
+void AddHeaderLine(TPrintEngine& e, std::string_view text)
 {
-    if (!s_engine)
-        s_engine = std::make_unique<TPrintEngine>();
-    return *s_engine;
-}
-
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
-{
-    std::unique_ptr<TPrintEngine> previous = std::move(s_engine);
-    s_engine = std::move(engine);
-    return previous;
-}
-
-void AddHeaderLine(std::string_view text)
-{
-    TPrintEngine& e = PrintEngine();
     if (static_cast<int>(e.PageHeaderLines.size()) >= MaxHeaderLines)
         return;
     e.PageHeaderLines.push_back(e.IndentText + FilterLine(text));
 }
 
-void ClearPageHeader()
+void ClearPageHeader(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.PageHeaderLines.clear();
     e.PageNumber = 0;
     e.PageStartDue = true;
 }
 
-void ClearPendingLines()
+void ClearPendingLines(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.PendingLines.clear();
     e.SpacingLines = 0;
 }
 
-int LinesLeftOnPage()
-{
-    const TPrintEngine& e = PrintEngine();
-    return std::max(0, MaxopPagina() - e.LinesUsed + (2 * e.SpacingLines) / 3);
-}
+int LinesLeftOnPage(TPrintEngine& e) { return std::max(0, MaxopPagina(e) - e.LinesUsed + (2 * e.SpacingLines) / 3); }
 
-int FindBreakLine()
+int FindBreakLine(TPrintEngine& e)
 {
-    const TPrintEngine& e = PrintEngine();
-    const int f = LinesLeftOnPage();
+    const int f = LinesLeftOnPage(e);
     const int count = static_cast<int>(e.PendingLines.size());
     int result = 0;
     if (f < 15 && e.PageHasText) {
@@ -162,35 +133,34 @@ int FindBreakLine()
         result = isEmpty(n) ? n - 1 : f;
     }
     if (result == 0 && !e.PageHasText)
-        result = MaxopPagina() - static_cast<int>(e.PageHeaderLines.size());
+        result = MaxopPagina(e) - static_cast<int>(e.PageHeaderLines.size());
     return std::min(result, count);
 }
 
-void FlushPendingLines()
+void FlushPendingLines(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
-    ScopeExit clear([] { ClearPendingLines(); });
+    ScopeExit clear([&e] { ClearPendingLines(e); });
     if (e.OutputAborted)
         return;
-    if (e.PageStartDue && AnyPendingNotEmpty())
-        StartPage();
+    if (e.PageStartDue && AnyPendingNotEmpty(e))
+        StartPage(e);
     const int headerCount = static_cast<int>(e.PageHeaderLines.size());
     for (int guard = 0;
-         guard < 1000 && !e.OutputAborted && MaxopPagina() < static_cast<int>(e.PendingLines.size()) + headerCount;
+         guard < 1000 && !e.OutputAborted && MaxopPagina(e) < static_cast<int>(e.PendingLines.size()) + headerCount;
          ++guard) {
-        const int n = FindBreakLine();
-        Emit(n);
+        const int n = FindBreakLine(e);
+        Emit(e, n);
         e.PendingLines.erase(e.PendingLines.begin(), e.PendingLines.begin() + n);
-        EndPage();
-        if (!AnyPendingNotEmpty())
+        EndPage(e);
+        if (!AnyPendingNotEmpty(e))
             break;
-        StartPage();
+        StartPage(e);
     }
     if (e.OutputAborted)
         return;
     if (e.PendingLines.size() > static_cast<std::size_t>(MaxPendingLines))
         e.PendingLines.resize(MaxPendingLines);
-    const int f = LinesLeftOnPage();
+    const int f = LinesLeftOnPage(e);
     const int count = static_cast<int>(e.PendingLines.size());
     bool overflows = false;
     if (f < count) {
@@ -200,23 +170,22 @@ void FlushPendingLines()
             e.PendingLines.resize(static_cast<std::size_t>(f));
     }
     if (overflows && e.PageHasText) {
-        EndPage();
-        if (AnyPendingNotEmpty())
-            StartPage();
+        EndPage(e);
+        if (AnyPendingNotEmpty(e))
+            StartPage(e);
     }
-    Emit(static_cast<int>(e.PendingLines.size()));
+    Emit(e, static_cast<int>(e.PendingLines.size()));
 }
 
-void EndPage()
+void EndPage(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     if (e.Output && !e.OutputAborted && e.PrintOutputKind != OutputPreview) {
         try {
             e.Output->NewPage();
         } catch (const PrinterError&) {
             throw;
         } catch (const std::exception& ex) {
-            AbortOutput();
+            AbortOutput(e);
             ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
         }
     }
@@ -226,14 +195,13 @@ void EndPage()
     e.PageStartDue = true;
 }
 
-bool OpenReport()
+bool OpenReport(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     if (e.ReportOpen)
         return false;
-    ClearPendingLines();
-    if (!OpenOutput()) {
-        DiscardOutput();
+    ClearPendingLines(e);
+    if (!OpenOutput(e)) {
+        DiscardOutput(e);
         return false;
     }
     e.PageNumber = 0;
@@ -248,7 +216,7 @@ bool OpenReport()
             ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
         }
         if (!started) {
-            DiscardOutput();
+            DiscardOutput(e);
             return false;
         }
     }
@@ -258,41 +226,39 @@ bool OpenReport()
     return true;
 }
 
-bool CloseReport()
+bool CloseReport(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     ScopeExit closed([&e] { e.ReportOpen = false; });
     bool whole = true;
     try {
         if (e.PrintOutputKind == OutputPreview && e.PageHasText)
-            EndPage();
+            EndPage(e);
         if (e.PrintOutputKind == OutputRtf && e.Output && !e.OutputAborted)
             e.Output->FinishDocument(e.PageHeaderLines, e.TopLines);
     } catch (const std::exception& ex) {
         whole = false;
-        AbortOutput();
+        AbortOutput(e);
         ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
     e.PageCountOfLastRun = e.PagesStarted;
     const bool aborted = e.OutputAborted;
-    const bool closedWhole = CloseOutput();
+    const bool closedWhole = CloseOutput(e);
     return whole && closedWhole && !aborted;
 }
 
-bool RunReport(const std::function<void()>& section)
+bool RunReport(TPrintEngine& e, const std::function<void()>& section)
 {
-    TPrintEngine& e = PrintEngine();
     try {
-        if (!OpenReport())
+        if (!OpenReport(e))
             return false;
         bool whole = false;
         try {
             section();
         } catch (...) {
-            CloseReport();
+            CloseReport(e);
             throw;
         }
-        whole = CloseReport();
+        whole = CloseReport(e);
         return whole;
     } catch (const PrinterError& ex) {
         if (e.Output)
@@ -306,14 +272,13 @@ bool RunReport(const std::function<void()>& section)
 
 // --- The engine side of the outputs ---
 
-bool OpenOutput()
+bool OpenOutput(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.OutputAborted = false;
     e.Outputopen = true;
     if (e.MakeOutput)
         e.Output = e.MakeOutput(e);
-    else if (const ReportHost& host = CurrentReportHost(); host.MakeStandardOutput)
+    else if (const ReportHost& host = e.Host; host.MakeStandardOutput)
         e.Output = host.MakeStandardOutput(e);
     else
         e.Output = nullptr;
@@ -326,9 +291,8 @@ bool OpenOutput()
     return opened;
 }
 
-bool CloseOutput()
+bool CloseOutput(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.Outputopen = false;
     if (!e.Output)
         return false;
@@ -340,53 +304,49 @@ bool CloseOutput()
     return output->Close();
 }
 
-void AbortOutput()
+void AbortOutput(TPrintEngine& e)
 {
-    TPrintEngine& e = PrintEngine();
     e.OutputAborted = true;
     if (e.Output)
         e.Output->Abort();
 }
 
-int MaxopPagina()
+int MaxopPagina(TPrintEngine& e)
 {
-    const TPrintEngine& e = PrintEngine();
     if (!e.Outputopen)
         throw std::logic_error("MaxopPagina aangeroepen terwijl Outputopen false is");
     return e.MaxLinesOnPage;
 }
 
-void StuurNaarOutput(const std::string& line)
+void StuurNaarOutput(TPrintEngine& e, const std::string& line)
 {
-    TPrintEngine& e = PrintEngine();
     try {
         if (e.Output && !e.OutputAborted)
             e.Output->RenderLine(line);
-        if (const ReportHost& host = CurrentReportHost(); host.LineSent)
+        if (const ReportHost& host = e.Host; host.LineSent)
             host.LineSent();
     } catch (const PrinterError&) {
         throw;
     } catch (const std::exception& ex) {
-        AbortOutput();
+        AbortOutput(e);
         ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
 }
 
-void DrawGraphic(int percentage, int y, const QImage& picture, double scale)
+void DrawGraphic(TPrintEngine& e, int percentage, int y, const QImage& picture, double scale)
 {
-    TPrintEngine& e = PrintEngine();
     if (!e.Output || e.OutputAborted || e.PrintOutputKind == OutputRtf)
         return;
     if (y < 0) {
-        AddSpacingLine();
-        FlushPendingLines();
+        AddSpacingLine(e);
+        FlushPendingLines(e);
     }
     if (e.PrintOutputKind == OutputPreview && e.PagesStarted != e.PreviewPage)
         return;
     try {
         e.Output->DrawPicture(percentage, y, picture, scale == 0 ? 1.0 : scale);
     } catch (const std::exception& ex) {
-        AbortOutput();
+        AbortOutput(e);
         ShowErrorMessage(std::string("Fout bij het versturen van het rapport: ") + ex.what(), false);
     }
 }

@@ -187,13 +187,12 @@ void WinPrinterLees()
     }
 }
 
-void WinPrinterCalc()
+void WinPrinterCalc(TPrintEngine& e)
 {
     try {
         if (ThePrintSettings.HetFont.empty())
             WinPrinterLees();
         const PrintSettings& s = ThePrintSettings;
-        TPrintEngine& e = PrintEngine();
         switch (s.ValSymAfdruk) {
         case 0:
             e.CurrencySigns = false;

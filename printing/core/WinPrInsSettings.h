@@ -9,6 +9,8 @@
 // written back unchanged; out-of-range values are brought into range where they are used (left margin 0..15,
 // shading 0..3, a size of 0 or below counts as its level's default). Tested in tests/printing/core.
 
+struct TPrintEngine;
+
 struct PrintSettings
 {
     std::string HetFont = "Arial"; // empty: not read yet
@@ -102,7 +104,7 @@ void SavePrintSettings();
 // record keeps what it held.
 void WinPrinterLees();
 // Applies the record to the print engine (fonts, margins, currency, shading, rules).
-void WinPrinterCalc();
+void WinPrinterCalc(TPrintEngine& e);
 
 // What the main-window base uses of the print settings. The framework's stand-ins take these when the application
 // installs them (the main window is not built yet, so there is nothing to install into here).

@@ -14,6 +14,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/doubles/FakeFileDialogs.h"
 #include "tests/doubles/FakeHelpViewer.h"

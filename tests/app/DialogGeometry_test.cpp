@@ -9,6 +9,7 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "platform/ScreenInfo.h"
+#include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/app/AppTestSupport.h"

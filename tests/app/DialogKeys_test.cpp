@@ -14,6 +14,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/ScreenInfo.h"
+#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"

@@ -11,6 +11,7 @@
 #include "controls/VynComps.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/tools/SampleCase.h"

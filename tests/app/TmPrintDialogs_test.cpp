@@ -11,6 +11,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 #include "platform/TwoPhase.h"
+#include "printing/ReportCase.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"

@@ -24,6 +24,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeFileDialogs.h"

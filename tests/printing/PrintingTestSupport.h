@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ScopedOverride.h"
+#include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 

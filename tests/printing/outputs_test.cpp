@@ -1,6 +1,7 @@
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/vynPdfWriter.h"
@@ -65,10 +66,10 @@ protected:
     // One page: a shaded amount, three amount columns and a rule.
     static void SmallReport()
     {
-        AddLabelShadedAmount("Totaal", 43, 1234);
-        AddLabelThreeAmounts("Drie", 43, 1, 22, 333);
-        AddRuleLine(43);
-        FlushPendingLines();
+        AddLabelShadedAmount(PrintEngine(), "Totaal", 43, 1234);
+        AddLabelThreeAmounts(PrintEngine(), "Drie", 43, 1, 22, 333);
+        AddRuleLine(PrintEngine(), 43);
+        FlushPendingLines(PrintEngine());
     }
 
     prtest::EngineGuard guard;
@@ -126,7 +127,7 @@ TEST_F(Outputs, PreviewDrawsGreyOnlyWhenShaded)
 {
     e().PrintOutputKind = OutputPreview;
     e().PreviewPage = 1;
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     ASSERT_EQ(preview.sizes.size(), 1u);
     EXPECT_EQ(preview.sizes[0], std::make_pair(749 + 32, 1092 + 32));
     EXPECT_EQ(preview.picture.size(), QSize(749, 1092));
@@ -135,7 +136,7 @@ TEST_F(Outputs, PreviewDrawsGreyOnlyWhenShaded)
     EXPECT_EQ(boxes.Count(), 0) << "no printer is normal for the preview";
 
     e().ShadeLevel = 255; // RasterZ 0
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     EXPECT_LT(CountPixels(preview.picture, qRgb(224, 224, 224)), kShadedArea);
     EXPECT_GT(CountPixels(preview.picture, qRgb(0, 0, 0)), 0);
 }
@@ -144,7 +145,7 @@ TEST_F(Outputs, PreviewWithoutItsWindow)
 {
     e().PrintOutputKind = OutputPreview;
     e().PreviewWindow = nullptr;
-    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_FALSE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(boxes.Last().text,
               "Fout bij het openen van het afdrukvoorbeeld\r\nHet afdrukvoorbeeld is niet beschikbaar.");
 }
@@ -153,7 +154,7 @@ TEST_F(Outputs, PrinterRunsAndItsFailures)
 {
     e().PrintOutputKind = OutputPrinter;
     bool ran = false;
-    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(RunReport(PrintEngine(), [&ran] { ran = true; }));
     EXPECT_FALSE(ran);
     EXPECT_EQ(boxes.Last().text, "Er is geen printer ge\xEFnstalleerd.");
 
@@ -162,14 +163,14 @@ TEST_F(Outputs, PrinterRunsAndItsFailures)
     e().ChosenPrinter = "Kantoor";
     boxes.Clear();
     boxes.Answer(mrAbort);
-    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(RunReport(PrintEngine(), [&ran] { ran = true; }));
     EXPECT_FALSE(ran);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0].rfind("De gekozen printer (Kantoor) is niet beschikbaar.\r\nAfgedrukt wordt op ", 0),
               0u);
 
     boxes.Answer(mrOk);
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
 }
 
@@ -177,14 +178,14 @@ TEST_F(Outputs, MissingFontOffersTheFirstFont)
 {
     printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
     e().PrintOutputKind = OutputPrinter;
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(boxes.Count(), 0) << "Arial is drawn by its metric twin: no warning";
 
     e().ConfiguredFont = "Bestaatniet";
     e().StandardFont.name = "Bestaatniet";
     boxes.Answer(mrCancel);
     bool ran = false;
-    EXPECT_FALSE(RunReport([&ran] { ran = true; }));
+    EXPECT_FALSE(RunReport(PrintEngine(), [&ran] { ran = true; }));
     EXPECT_FALSE(ran);
     const std::string first = Cp1252FromQt(PrinterFontList().first());
     EXPECT_EQ(boxes.Last().text,
@@ -204,7 +205,7 @@ protected:
 TEST_F(PdfOutput, NameAndFolderChecks)
 {
     e().OutputFileName = "   ";
-    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_FALSE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(boxes.Last().text, "Fout bij het starten van de PDF-uitvoer:\r\nfilenaam niet opgegeven");
 
     std::ofstream(dir.path() / "bestand") << "x";
@@ -212,7 +213,7 @@ TEST_F(PdfOutput, NameAndFolderChecks)
     std::string okdirMessage;
     EXPECT_FALSE(OKdir(folder + "/", okdirMessage, false, true));
     e().OutputFileName = folder + "/rapport.pdf";
-    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_FALSE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(boxes.Last().text, "Fout bij het starten van de PDF-uitvoer:\r\n" + okdirMessage);
 }
 
@@ -224,12 +225,12 @@ TEST_F(PdfOutput, AnExistingFileIsReplacedOnlyWhole)
     e().OutputFileName = target.string();
 
     boxes.Answer(mrNo);
-    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_FALSE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(ReadText(target), "oud");
 
     // The folder goes while the report runs: the file cannot be put in place and the old one stays.
     boxes.Answer(mrYes);
-    EXPECT_FALSE(RunReport([&] {
+    EXPECT_FALSE(RunReport(PrintEngine(), [&] {
         SmallReport();
         fs::rename(dir.path() / "uit", dir.path() / "weg");
     }));
@@ -240,7 +241,7 @@ TEST_F(PdfOutput, AnExistingFileIsReplacedOnlyWhole)
 
     fs::rename(dir.path() / "weg", dir.path() / "uit");
     boxes.Answer(mrYes);
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(ReadText(target).substr(0, 5), "%PDF-");
 }
 
@@ -250,9 +251,9 @@ TEST_F(PdfOutput, AFailedRunLeavesTheOldFile)
     std::ofstream(target) << "oud";
     e().OutputFileName = target.string();
     boxes.Answer(mrYes);
-    EXPECT_FALSE(RunReport([] {
+    EXPECT_FALSE(RunReport(PrintEngine(), [] {
         SmallReport();
-        AbortOutput();
+        AbortOutput(PrintEngine());
     }));
     EXPECT_EQ(ReadText(target), "oud");
 }
@@ -264,20 +265,20 @@ TEST_F(Outputs, RtfFileIsWrittenWholeOrNotAtAll)
     e().PrintOutputKind = OutputRtf;
     e().OutputFileName = target.string();
     boxes.Answer(mrNo);
-    EXPECT_FALSE(RunReport(SmallReport));
+    EXPECT_FALSE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(boxes.Last().text,
               "Het editor bestand is al aanwezig: \r\nrapport.rtf\r\nWilt u dit bestand overschrijven? ");
     EXPECT_EQ(ReadText(target), "oud");
 
     boxes.Answer(mrYes);
-    EXPECT_FALSE(RunReport([] {
+    EXPECT_FALSE(RunReport(PrintEngine(), [] {
         SmallReport();
-        AbortOutput();
+        AbortOutput(PrintEngine());
     }));
     EXPECT_EQ(ReadText(target), "oud");
 
     boxes.Answer(mrYes);
-    EXPECT_TRUE(RunReport(SmallReport));
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     const std::string rtf = ReadText(target);
     EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi", 0), 0u);
     EXPECT_EQ(rtf.substr(rtf.size() - 3), "}\r\n");
@@ -292,15 +293,15 @@ TEST_F(Outputs, GraphicOnThePreviewPageOnly)
     QImage chart(100, 50, QImage::Format_RGB32);
     chart.fill(qRgb(10, 200, 30));
     const auto report = [&chart] {
-        AddReportLine("boven");
-        DrawGraphic(10, -1, chart, 0);
-        EndPage();
-        AddReportLine("pagina 2");
-        FlushPendingLines();
+        AddReportLine(PrintEngine(), "boven");
+        DrawGraphic(PrintEngine(), 10, -1, chart, 0);
+        EndPage(PrintEngine());
+        AddReportLine(PrintEngine(), "pagina 2");
+        FlushPendingLines(PrintEngine());
     };
     e().PrintOutputKind = OutputPreview;
     e().PreviewPage = 1;
-    EXPECT_TRUE(RunReport(report));
+    EXPECT_TRUE(RunReport(PrintEngine(), report));
     // At 96 dpi the picture keeps its size: 100 x 50 at 10 % of the free width.
     EXPECT_EQ(CountPixels(preview.picture, qRgb(10, 200, 30)), 100 * 50);
     // Below two top lines, the line above it and a spacing line.
@@ -313,7 +314,7 @@ TEST_F(Outputs, GraphicOnThePreviewPageOnly)
     EXPECT_EQ(topLeft, QPoint(N((749 - 100) * 0.10), 3 * lineHeight + lineHeight / 3));
 
     e().PreviewPage = 2;
-    EXPECT_TRUE(RunReport(report));
+    EXPECT_TRUE(RunReport(PrintEngine(), report));
     EXPECT_EQ(CountPixels(preview.picture, qRgb(10, 200, 30)), 0);
 }
 
@@ -339,10 +340,10 @@ TEST_F(Outputs, ZoomedPreviewKeepsTheDescendersOfTheLineAbove)
     const auto ink = [this](int zoom, const char* first, const char* second) {
         e().PreviewScaleInt = zoom;
         e().PreviewScale = zoom;
-        EXPECT_TRUE(RunReport([first, second] {
-            AddReportLine(first);
-            AddReportLine(second);
-            FlushPendingLines();
+        EXPECT_TRUE(RunReport(PrintEngine(), [first, second] {
+            AddReportLine(PrintEngine(), first);
+            AddReportLine(PrintEngine(), second);
+            FlushPendingLines(PrintEngine());
         }));
         return CountInk(preview.PreviewPicture());
     };

@@ -2,6 +2,7 @@
 // the PDF output itself, both read back with poppler. A missing tool fails the test and names its package.
 #include "base/FileUtils.h"
 #include "platform/PrinterService.h"
+#include "printing/ReportCase.h"
 #include "printing/RtfReader.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
@@ -73,24 +74,25 @@ protected:
         guard.Engine().UseReportMargins = true;
         guard.Engine().LineWidth = 77;
         WinPrinterLees();
-        WinPrinterCalc();
-        ClearPageHeader();
-        AddHeaderLine(LiteralText("Rapport fam. De_Vries ###") + "_Blad ###");
-        AddHeaderLine(FullWidthRule());
+        WinPrinterCalc(PrintEngine());
+        ClearPageHeader(PrintEngine());
+        AddHeaderLine(PrintEngine(), LiteralText("Rapport fam. De_Vries ###") + "_Blad ###");
+        AddHeaderLine(PrintEngine(), FullWidthRule(PrintEngine()));
     }
     // Three pages of twenty rows; amounts of 4 to 10 digits in the columns 43, 55 and 67.
     static void Report()
     {
         for (int page = 0; page < 3; ++page) {
-            AddSubHeading("Pagina");
+            AddSubHeading(PrintEngine(), "Pagina");
             for (int row = 0; row < 20; ++row) {
                 const int i = page * 20 + row;
-                AddLabelThreeAmounts("Regel " + std::to_string(i + 1), 43, i % 2 ? 1000 + i : 1000000 + i,
-                                     i % 3 ? 2000 + i : 2000000000LL + i, i % 2 ? 300000 + i : 3000 + i);
+                AddLabelThreeAmounts(PrintEngine(), "Regel " + std::to_string(i + 1), 43,
+                                     i % 2 ? 1000 + i : 1000000 + i, i % 3 ? 2000 + i : 2000000000LL + i,
+                                     i % 2 ? 300000 + i : 3000 + i);
             }
-            FlushPendingLines();
+            FlushPendingLines(PrintEngine());
             if (page < 2)
-                EndPage();
+                EndPage(PrintEngine());
         }
     }
 
@@ -100,7 +102,7 @@ protected:
         const fs::path rtf = dir.path() / "bron.rtf";
         guard.Engine().PrintOutputKind = OutputRtf;
         guard.Engine().OutputFileName = rtf.string();
-        EXPECT_TRUE(RunReport(Report));
+        EXPECT_TRUE(RunReport(PrintEngine(), Report));
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(rtf.string(), bytes));
         RtfContent content;
@@ -125,7 +127,7 @@ TEST_F(RoundTrip, RtfThroughLibreOffice)
     const fs::path rtf = dir.path() / "rapport.rtf";
     guard.Engine().PrintOutputKind = OutputRtf;
     guard.Engine().OutputFileName = rtf.string();
-    ASSERT_TRUE(RunReport(Report));
+    ASSERT_TRUE(RunReport(PrintEngine(), Report));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 
     const fs::path pdf = prtest::ConvertRtfToPdf(soffice, rtf, "soffice-profile");
@@ -143,7 +145,7 @@ TEST_F(RoundTrip, PdfOutput)
     const fs::path pdf = dir.path() / "rapport.pdf";
     guard.Engine().PrintOutputKind = OutputPdf;
     guard.Engine().OutputFileName = pdf.string();
-    ASSERT_TRUE(RunReport(Report));
+    ASSERT_TRUE(RunReport(PrintEngine(), Report));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     ExpectA4ThreePages(pdfinfo, pdf);
     ExpectColumnsAligned(pdftotext, pdf, dir.path() / "rapport.html");

@@ -183,12 +183,12 @@ TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
 
 TEST_F(ChartDataTest, TimelineCountIsTheHighestFilledPointOfAnyScenario)
 {
-    EXPECT_EQ(TimelineCount(), 1);
+    EXPECT_EQ(TimelineCount(Mvars), 1);
     for (int s = 1; s <= 8; ++s)
         for (int j = 1; j <= 25; ++j)
             Point(s, j, 1000 * j, j);
-    EXPECT_EQ(TimelineCount(), 25);
-    const auto points = TimelinePoints(4, true);
+    EXPECT_EQ(TimelineCount(Mvars), 25);
+    const auto points = TimelinePoints(Mvars, 4, true);
     ASSERT_EQ(points.size(), 25u);
     EXPECT_EQ(points.front().X, 1);
     EXPECT_EQ(points.back().X, 25);
@@ -203,12 +203,12 @@ TEST_F(ChartDataTest, TimelineCountIsTheHighestFilledPointOfAnyScenario)
     for (int j = 1; j <= 12; ++j)
         Point(2, j, 2, 2);
     Tijdlijn[2][30].Totaal = 77; // not filled, drawn all the same
-    EXPECT_EQ(TimelinePoints(2, true).size(), 40u);
-    EXPECT_EQ(TimelinePoints(2, true)[29].Y, 77);
+    EXPECT_EQ(TimelinePoints(Mvars, 2, true).size(), 40u);
+    EXPECT_EQ(TimelinePoints(Mvars, 2, true)[29].Y, 77);
     // A scenario not in use still counts.
     Tijdlijn = {};
     Point(8, 33, 0, 0);
-    EXPECT_EQ(TimelineCount(), 33);
+    EXPECT_EQ(TimelineCount(Mvars), 33);
 }
 
 TEST_F(ChartDataTest, TimelineRangeFromTheFilledPointsOfScenariosInUse)
@@ -239,13 +239,13 @@ TEST_F(ChartDataTest, TimelineRangeFromTheFilledPointsOfScenariosInUse)
         Point(3, 2, c.high, c.highPerc);
         Point(4, 3, 5, 0.1L); // scenario 4 not in use does not count
         Tijdlijn[3][4].Totaal = 9999999; // nor does a point not filled
-        EXPECT_EQ(TimelineRange(c.amounts), c.expected);
+        EXPECT_EQ(TimelineRange(Mvars, c.amounts), c.expected);
     }
     // Nothing filled: 0..1 in percentages, 0..0 in euros (drawn 0..1).
     Tijdlijn = {};
     Groups(600000, 300000, 100000);
-    EXPECT_EQ(TimelineRange(false), (ChartRange{0, 1}));
-    EXPECT_EQ(TimelineRange(true), (ChartRange{0, 0}));
+    EXPECT_EQ(TimelineRange(Mvars, false), (ChartRange{0, 1}));
+    EXPECT_EQ(TimelineRange(Mvars, true), (ChartRange{0, 0}));
 }
 
 TEST_F(ChartDataTest, TaxWordTurnsToGiftTaxWithAYearlyGiftOfAScenarioInUse)

@@ -167,9 +167,16 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
             CaseCalc{*expected, *own}.SweepDeathSplit(horizon);
         else
             CaseCalc{*expected, *own}.SweepYearsBetweenDeaths();
-        RunAndLook<TfrmGrafisch>([this, button] { ShowScenarioChart(*main, button); }, [](TfrmGrafisch&) {});
-        EXPECT_EQ(std::memcmp(&Mvars.Tijdlijn, &expected->Tijdlijn, sizeof Mvars.Tijdlijn), 0);
-        Mvars.Tijdlijn = before->Tijdlijn;
+        RunAndLook<TfrmGrafisch>(
+            [this, button] { ShowScenarioChart(*main, button); },
+            [&expected](TfrmGrafisch& d) {
+                EXPECT_EQ(std::memcmp(&d.Swept().Tijdlijn, &expected->Tijdlijn, sizeof expected->Tijdlijn), 0);
+                for (int s = 1; s <= 8; ++s) {
+                    const auto points = TimelinePoints(*expected, s, d.Amounts());
+                    ASSERT_EQ(d.Lines()[static_cast<std::size_t>(s - 1)]->count(), static_cast<int>(points.size()))
+                        << s;
+                }
+            });
         EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)), 0);
         EXPECT_TRUE(ContextBytes(CurrentCalc()) == context);
     }

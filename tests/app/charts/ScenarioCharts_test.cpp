@@ -10,6 +10,7 @@
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "gui/ProgramState.h"
+#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/charts/ChartTestSupport.h"
 

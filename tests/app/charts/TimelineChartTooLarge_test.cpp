@@ -60,18 +60,18 @@ protected:
 
 TEST_F(TimelineChartTooLargeTest, TheDataLeaveMarkedPointsOutOfLinesAndRange)
 {
-    EXPECT_EQ(TimelineCount(), 40);
-    const std::vector<ChartPoint> points = TimelinePoints(1, true);
+    EXPECT_EQ(TimelineCount(Mvars), 40);
+    const std::vector<ChartPoint> points = TimelinePoints(Mvars, 1, true);
     ASSERT_EQ(points.size(), 33u);
     EXPECT_EQ(points.back().X, 33);
     EXPECT_EQ(points.back().Y, 100000000 + 5000000 * 33 + 1000);
-    EXPECT_EQ(TimelinePoints(3, false).size(), 40u);
-    EXPECT_EQ(TimelinePointsTooLarge(1), (std::vector<Ext>{34, 35, 36, 37, 38, 39, 40}));
-    EXPECT_TRUE(TimelinePointsTooLarge(3).empty());
+    EXPECT_EQ(TimelinePoints(Mvars, 3, false).size(), 40u);
+    EXPECT_EQ(TimelinePointsTooLarge(Mvars, 1), (std::vector<Ext>{34, 35, 36, 37, 38, 39, 40}));
+    EXPECT_TRUE(TimelinePointsTooLarge(Mvars, 3).empty());
     // A marked point's 0 % does not pull the range down: 21,5 .. 43 gives 20 .. 44.
-    EXPECT_EQ(TimelineRange(false), (ChartRange{20, 44}));
+    EXPECT_EQ(TimelineRange(Mvars, false), (ChartRange{20, 44}));
     // Nor does its mark count as an amount: the top is scenario 3's 300 003 000 and 5 %.
-    EXPECT_EQ(TimelineRange(true).Top, 300003000 + 15000150);
+    EXPECT_EQ(TimelineRange(Mvars, true).Top, 300003000 + 15000150);
 }
 
 TEST_F(TimelineChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTopWithTheirLegendLine)

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         Kar1[kar1::WieEerst] = c.who;
         Str40[str40::GeslachtOuder1] = c.sex1;
         Str40[str40::GeslachtOuder2] = c.sex2;
-        SetDeathOrderTexts(Mvars);
+        SetDeathOrderTexts(PrintEngine(), Mvars);
         EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
         EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
     }
@@ -546,7 +547,7 @@ TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
     for (int section = 1; section <= 11; ++section) {
         SCOPED_TRACE(section);
         m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(ReportRunOf(record, CurrentCalc()), section));
+        ASSERT_TRUE(RunSection(PrintEngine(), ReportRunOf(record, CurrentCalc()), section));
         EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
         EXPECT_EQ(std::memcmp(&record, recordBefore.get(), sizeof(TMvarsData)), 0);
         if (!SectionComputesScenarios(section))
@@ -601,7 +602,7 @@ TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas
     std::vector<std::vector<std::string>> first;
     for (int section = 1; section <= 11; ++section) {
         m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(run, section));
+        ASSERT_TRUE(RunSection(PrintEngine(), run, section));
         first.push_back(Lines());
     }
     SetFiscalYear(2012);
@@ -609,9 +610,54 @@ TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas
     for (int section = 1; section <= 11; ++section) {
         SCOPED_TRACE(section);
         m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(run, section));
+        ASSERT_TRUE(RunSection(PrintEngine(), run, section));
         EXPECT_EQ(Lines(), first[static_cast<std::size_t>(section - 1)]);
     }
+}
+
+// A run is a value: on an engine of its own a computed record prints the same lines as on the program's engine, with
+// the same builder settings, and the program's engine keeps its pages, layout and builder texts.
+TEST_F(ReportSectionTest, AnEngineOfItsOwnPrintsTheSameLinesAndLeavesTheProgramEngineAlone)
+{
+    LoadSample();
+    NameSample();
+    const auto computed = std::make_unique<TMvarsData>(Mvars);
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    RecalcCase(*computed, *context, ClaimRates::Derive);
+    CalcScenarios(*computed, *context);
+    const ReportRun run = ReportRunOf(*computed, *context);
+    ReportBuilder().ScenarioSelection = "2,5";
+    std::vector<std::vector<std::string>> programLines;
+    for (int section = 1; section <= 11; ++section) {
+        m_log->pages = {{}};
+        ASSERT_TRUE(RunSection(PrintEngine(), run, section));
+        programLines.push_back(Lines());
+    }
+    const TPrintEngine& program = PrintEngine();
+    const auto state = [&program] {
+        const TReportBuilderState& b = program.Builder;
+        return std::make_tuple(program.PagesStarted, program.PageNumber, program.PageCountOfLastRun, program.LineWidth,
+                               program.AmountColumn2, b.CurrentFormSection, b.ScenarioSelection, b.ConclusionsOnly,
+                               b.FirstDyingText, b.SurvivorTerm);
+    };
+    const auto before = state();
+
+    TPrintEngine own;
+    own.Builder.ScenarioSelection = "2,5";
+    prtest::RecordingOutput::Log ownLog;
+    own.MakeOutput = [&ownLog](TPrintEngine&) { return std::make_unique<prtest::RecordingOutput>(ownLog); };
+    for (int section = 11; section >= 1; --section) {
+        SCOPED_TRACE(section);
+        ownLog.pages = {{}};
+        ASSERT_TRUE(RunSection(own, run, section));
+        std::vector<std::string> lines;
+        for (const auto& page : ownLog.pages)
+            for (const std::string& line : page)
+                lines.push_back(prtest::PlainLine(line));
+        EXPECT_EQ(lines, programLines[static_cast<std::size_t>(section - 1)]);
+    }
+    EXPECT_EQ(own.Builder.CurrentFormSection, 1);
+    EXPECT_EQ(state(), before);
 }
 
 TEST_F(ReportSectionTest, TwoRunsGiveTheSameBytes)

@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "printing/ReportCase.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/printing/PrintingTestSupport.h"
@@ -32,7 +33,7 @@ protected:
     TPrintEngine& Apply()
     {
         WinPrinterLees();
-        WinPrinterCalc();
+        WinPrinterCalc(PrintEngine());
         return guard.Engine();
     }
 
@@ -51,7 +52,7 @@ TEST_F(PrintSettingsFile, NoFileGivesTheDefaults)
     EXPECT_EQ(e.IndentText, std::string(8, ' '));
     EXPECT_EQ(e.ShadeLevel, 224);
     EXPECT_TRUE(e.CurrencySigns);
-    EXPECT_EQ(CurrencySymbol(1), "\x80");
+    EXPECT_EQ(CurrencySymbol(PrintEngine(), 1), "\x80");
     EXPECT_EQ(e.NihilText, "NIHIL");
     EXPECT_EQ(ThePrintSettings.RKopIB, "Toelichting inkomen 2021");
     EXPECT_EQ(boxes.Count(), 0);
@@ -62,7 +63,7 @@ TEST_F(PrintSettingsFile, ReadsEveryKeyAndIgnoresOthers)
     WriteFile("[Printer]\r\nValSymAfdruk=1\r\nHetFont=Courier New\r\nNulAfdruk=0\r\nNihilprint=0\r\nLijnSoort=2\r\n"
               "SubKopKapitaal=1\r\nOnbekend=5\r\nRKopVB=Tweede kop\r\n");
     TPrintEngine& e = Apply();
-    EXPECT_EQ(CurrencySymbol(1), "E");
+    EXPECT_EQ(CurrencySymbol(PrintEngine(), 1), "E");
     EXPECT_EQ(e.StandardFont.name, "Courier New");
     EXPECT_TRUE(e.ZeroBlank);
     EXPECT_EQ(e.NihilText, "0");
@@ -70,7 +71,7 @@ TEST_F(PrintSettingsFile, ReadsEveryKeyAndIgnoresOthers)
     EXPECT_TRUE(e.SubHeadingCapitals);
     EXPECT_EQ(ThePrintSettings.RKopVB, "Tweede kop");
     e.IndentText.clear();
-    AddLabelAmount("Bedrag", 10, 7);
+    AddLabelAmount(PrintEngine(), "Bedrag", 10, 7);
     EXPECT_NE(e.PendingLines.back().find("\x02\x0E"
                                          "E\x0F"),
               std::string::npos);

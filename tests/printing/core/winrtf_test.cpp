@@ -1,3 +1,4 @@
+#include "printing/ReportCase.h"
 #include "printing/core/WinRtf.h"
 #include "tests/printing/PrintingTestSupport.h"
 
@@ -50,16 +51,16 @@ TEST_F(WinRtfGolden, DocumentHead)
 
 TEST_F(WinRtfGolden, AmountLine)
 {
-    const std::string line = Built([] { AddLabelAmount("Vrijstelling kind", 43, 1234); });
+    const std::string line = Built([] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
     EXPECT_EQ(Render(line), "{\\fs20 \\tx5040\\tqr\\tx6240 Vrijstelling kind\\tab \\'80\\tab 1.234\\par}");
 }
 
 TEST_F(WinRtfGolden, HeaderRules)
 {
-    const std::string single = guard.Engine().IndentText + FilterLine(FullWidthRule());
+    const std::string single = guard.Engine().IndentText + FilterLine(FullWidthRule(PrintEngine()));
     EXPECT_EQ(Render(single), "{\\tqr\\tx9120 \\strike \\tab \\strike0 \\par}");
     guard.Engine().LineChar = '=';
-    const std::string twice = guard.Engine().IndentText + FilterLine(FullWidthRule());
+    const std::string twice = guard.Engine().IndentText + FilterLine(FullWidthRule(PrintEngine()));
     EXPECT_EQ(Render(twice), "{\\tqr\\tx9120 \\striked1 \\tab \\striked0 \\par}");
     // The paragraph flag is set again after a rule.
     EXPECT_EQ(Render(guard.Engine().IndentText + FilterLine("x")), "{\\fs20 x\\par}");
@@ -83,7 +84,7 @@ TEST_F(WinRtfGolden, SpacingPageBreakAndEscapes)
 
 TEST_F(WinRtfGolden, Shading)
 {
-    const std::string line = Built([] { AddLabelShadedAmount("Totaal", 43, 5); });
+    const std::string line = Built([] { AddLabelShadedAmount(PrintEngine(), "Totaal", 43, 5); });
     EXPECT_NE(Render(line).find("{\\highlight3\\cb3 "), std::string::npos);
     settings.RasterZ = 0;
     Apply(settings);
@@ -112,8 +113,8 @@ TEST_F(WinRtfGolden, PageFieldInTheHeader)
 // An amount that fills its whole field (no room for the sign) keeps the tab stop of the others.
 TEST_F(WinRtfGolden, FullWidthAmountKeepsItsTabStop)
 {
-    const std::string wide = Built([] { AddAmountAt(43, 2000000000); });
-    const std::string narrow = Built([] { AddAmountAt(43, 2000); });
+    const std::string wide = Built([] { AddAmountAt(PrintEngine(), 43, 2000000000); });
+    const std::string narrow = Built([] { AddAmountAt(PrintEngine(), 43, 2000); });
     EXPECT_NE(Render(wide).find("\\tqr\\tx6240 "), std::string::npos) << Render(wide);
     EXPECT_NE(Render(narrow).find("\\tqr\\tx6240 "), std::string::npos) << Render(narrow);
 }
@@ -127,7 +128,7 @@ TEST_F(WinRtfGolden, LeftMarginIsClamped)
     rtf.StartDocument();
     EXPECT_NE(out[3].find("\\margl2040\\margr1800"), std::string::npos);
     guard.Engine().IndentText = std::string(15, ' ');
-    const std::string line = Built([] { AddLabelAmount("Vrijstelling kind", 43, 1234); });
+    const std::string line = Built([] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
     EXPECT_EQ(Render(line), "{\\fs20 \\tx5040\\tqr\\tx6240 Vrijstelling kind\\tab \\'80\\tab 1.234\\par}");
     settings.LinkerM = -3;
     settings.StandaardGr = 0; // counts as 10
