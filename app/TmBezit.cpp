@@ -358,7 +358,7 @@ bool TfBezit::PageOfCase(int page)
 {
     if (page < 0 || page > 2)
         return false;
-    return page == 1 || HasSecondParent();
+    return page == 1 || HasSecondParent(Mvars);
 }
 
 std::string TfBezit::PageUnavailableReason(int page)

@@ -368,7 +368,7 @@ void TfPersonalia::UpdateTekst()
         const bool heirsShown = Uitgangssituatie.Ouders[survivor].Kinderen.get() == 0;
         m_derdeVerkrijgersLabel->setVisible(heirsShown);
         m_derdeVerkrijgers->setVisible(heirsShown);
-        const bool second = HasSecondParent();
+        const bool second = HasSecondParent(Mvars);
         for (QWidget* w : {m_leeftijdOuder2Label, static_cast<QWidget*>(m_leeftijdOuder2), m_levensverwOuder2Label,
                            static_cast<QWidget*>(m_levensverwOuder2)})
             w->setVisible(second);
@@ -411,7 +411,7 @@ bool TfPersonalia::PageAvailable(int page)
 {
     if (page < 0 || page > kVerwachtingenOuder1)
         return false;
-    return page == kPersonen || HasSecondParent();
+    return page == kPersonen || HasSecondParent(Mvars);
 }
 
 std::string TfPersonalia::PageUnavailableReason(int page)

@@ -111,7 +111,7 @@ bool TfScenarios::PageAvailable(int page)
 {
     if (!TVynSubForm::PageAvailable(page))
         return false;
-    return !((page == 3 || page == 4) && !HasSecondParent());
+    return !((page == 3 || page == 4) && !HasSecondParent(Mvars));
 }
 
 std::string TfScenarios::PageUnavailableReason(int page)
@@ -186,7 +186,7 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
             KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
             // Without a partner there is no survivor: its tax is shown empty rather than as a figure.
-            c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent());
+            c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent(Mvars));
             KoppelGridCelInt(0, 2, c.kgOvl1Resultaten[i], r.Ovl1.Erfbelasting);
         }
         break;
@@ -215,7 +215,7 @@ void TfScenarios::BindScenarioGrids()
         break;
     case 5:
         // Without a partner there is no second death: its column stays empty.
-        c.kgResultaten->SetColumnShownEmpty(2, !HasSecondParent());
+        c.kgResultaten->SetColumnShownEmpty(2, !HasSecondParent(Mvars));
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
@@ -334,7 +334,7 @@ void TfScenarios::UpdateControlStates()
         break;
     }
     case 2: {
-        const bool partner = HasSecondParent();
+        const bool partner = HasSecondParent(Mvars);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             const bool survivorShare = partner && testamentCode(FirstVisibleScenario + j - 1) != stGeenTestament;
@@ -380,7 +380,7 @@ void TfScenarios::UpdatePageTexts()
     };
     switch (PagNr) {
     case 0: {
-        const bool partner = HasSecondParent();
+        const bool partner = HasSecondParent(Mvars);
         for (QWidget* w : c.secondDeathLine)
             w->setVisible(partner);
         break;
@@ -394,7 +394,7 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl1->SetCaption("Eerste overlijden" +
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
-        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent() && AantalKinderen == 0);
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -413,21 +413,21 @@ void TfScenarios::UpdatePageTexts()
         break;
     case 5:
         if (auto* title = dynamic_cast<TNewLabel*>(c.resultsTitle))
-            title->SetCaption(HasSecondParent() ? kResultsTitle : kResultsTitleOneDeath);
+            title->SetCaption(HasSecondParent(Mvars) ? kResultsTitle : kResultsTitleOneDeath);
         else if (auto* plain = qobject_cast<QLabel*>(c.resultsTitle))
-            plain->setText(QtFromCp1252(HasSecondParent() ? kResultsTitle : kResultsTitleOneDeath));
+            plain->setText(QtFromCp1252(HasSecondParent(Mvars) ? kResultsTitle : kResultsTitleOneDeath));
         c.kgResultaten->Column(1).SetKopRegel("Suc.bel Ovl1");
         // Without a partner there is no second death: its column stays empty.
-        c.kgResultaten->Column(2).SetKopRegel(HasSecondParent() ? "Suc.bel Ovl2" : "");
+        c.kgResultaten->Column(2).SetKopRegel(HasSecondParent(Mvars) ? "Suc.bel Ovl2" : "");
         c.kgResultaten->Column(3).SetKopRegel("Suc.bel Totaal");
         c.kgResultaten->WriteHeaders();
         c.kgResultaten->viewport()->update();
-        c.specBtn[1]->setVisible(HasSecondParent());
-        c.specBtn[6]->setVisible(HasSecondParent());
-        c.specBtn[8]->setVisible(HasSecondParent()); // the conclusion adds the second death's tax
+        c.specBtn[1]->setVisible(HasSecondParent(Mvars));
+        c.specBtn[6]->setVisible(HasSecondParent(Mvars));
+        c.specBtn[8]->setVisible(HasSecondParent(Mvars)); // the conclusion adds the second death's tax
         for (QWidget* w : c.resultsSecondDeath)
-            w->setVisible(HasSecondParent());
-        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent() && AantalKinderen == 0);
+            w->setVisible(HasSecondParent(Mvars));
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0);
         {
             // A child who died without children counts in no division: the page says so.
             const std::string leftOut = LeftOutChildrenText(Mvars);

@@ -711,7 +711,7 @@ void TfTestament::InitVarList()
 {
     TVynSubForm::InitVarList();
     // Without a second parent page 0 shows no input and no figure.
-    if (PagNr == 0 && !HasSecondParent())
+    if (PagNr == 0 && !HasSecondParent(Mvars))
         return;
     if (PagNr >= 0 && PagNr < static_cast<int>(m_builders.size()))
         m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
@@ -747,7 +747,7 @@ void TfTestament::UpdateTekst()
     const bool huwV = HuwVoorwaardenKolom != 0;
     const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {
-        const bool partner = HasSecondParent();
+        const bool partner = HasSecondParent(Mvars);
         // A couple without a child who inherits has nothing to divide: the inputs stay, the forms' totals go.
         const bool forms = FormsApply(Mvars);
         for (QWidget* w : m_variantenFigures)
@@ -850,7 +850,7 @@ std::string TfTestament::PageUnavailableReason(int page)
         return TVynSubForm::PageUnavailableReason(page);
     // The contents' caption: the tab's is short.
     const std::string caption = TestamentTocRecs[static_cast<std::size_t>(page) + 1].Caption;
-    if (!HasSecondParent())
+    if (!HasSecondParent(Mvars))
         return PartnerPageReason(caption);
     return "De pagina \"" + caption +
            "\" hoort alleen bij een dossier met kinderen die erven. Vul bij Personalia een kind in om deze pagina "

@@ -157,7 +157,3 @@ void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool curren
     LoadCase(Mvars, baseName, current);
 }
 void CheckCaseFile(std::string_view baseName, bool current) { CheckCaseFile(Mvars, baseName, current); }
-
-// The calculation of the program-wide case: its routines on Mvars in the current context.
-
-bool HasSecondParent() { return ProgramCase().HasSecondParent(); }

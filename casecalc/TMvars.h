@@ -404,9 +404,8 @@ struct CalcContext;
 struct CaseCalc;
 
 // The context of the program-wide calculation running now: the program's (ProgramCalcContext of
-// casecalc/CalcContext.h) unless a guard below made another current. ProgramCase() and HasSecondParent() of TmCalc.h
-// run on Mvars with this context, as do the fiscal parameters and capitalisation values of ZulCalc.h and ZulKap.h
-// without a state of their own.
+// casecalc/CalcContext.h) unless a guard below made another current. ProgramCase() runs on Mvars with this context,
+// as do the fiscal parameters and capitalisation values of ZulCalc.h and ZulKap.h without a state of their own.
 [[nodiscard]] CalcContext& CurrentCalc();
 
 // The calculation of the program-wide case in the current context.

@@ -32,7 +32,6 @@ public:
 };
 
 // The case has a partner: the birth date of parent 2 is not empty.
-[[nodiscard]] bool HasSecondParent();
 [[nodiscard]] bool HasSecondParent(const TMvarsData& data);
 
 // Who dies first: Kar1[kar1::WieEerst] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"

@@ -442,7 +442,7 @@ void TfrmGrafisch::ShowSetUp()
     m_regime = 1;
     spbGemVanGoed->SetDown(true);
     // Without a partner there is one death and no marital property regime to choose.
-    const bool partner = HasSecondParent();
+    const bool partner = HasSecondParent(Mvars);
     setWindowTitle(QtFromCp1252(partner ? kTimelineTwoDeaths : kTimelineOneDeath));
     spbHuwVoorw->setVisible(partner);
     spbGemVanGoed->setVisible(partner);
