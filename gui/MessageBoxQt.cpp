@@ -14,13 +14,14 @@
 
 namespace {
 
-// CR LF shows as one line break.
+// CR LF, and the LF CR of older texts, show as one line break, not a break and an empty line.
 QString fromCp1252(std::string_view text)
 {
     std::string lines;
     lines.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+        const bool besideLf = (i + 1 < text.size() && text[i + 1] == '\n') || (i > 0 && text[i - 1] == '\n');
+        if (!(text[i] == '\r' && besideLf))
             lines += text[i];
     }
     return QtFromCp1252(lines);

@@ -140,10 +140,10 @@ TEST(QtMessageBox, TextIsPlainAndCloseAnswersTheEscapeButton)
         title = box->windowTitle();
         box->reject();
     });
-    const int result =
-        ShowQtMessageBox({"Fout in <b>Caf\xE9</b>:\r\nregel 2", TMsgDlgType::mtError, mbYes | mbNo | mbCancel, 0});
+    const int result = ShowQtMessageBox(
+        {"Fout in <b>Caf\xE9</b>:\r\nregel 2\n\rregel 3", TMsgDlgType::mtError, mbYes | mbNo | mbCancel, 0});
     EXPECT_EQ(result, mrCancel);
-    EXPECT_EQ(text, QString::fromUtf8("Fout in <b>Café</b>:\nregel 2"));
+    EXPECT_EQ(text, QString::fromUtf8("Fout in <b>Café</b>:\nregel 2\nregel 3"));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(title, QStringLiteral("Fout"));
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nee"), QStringLiteral("Annuleren")}));
