@@ -8,8 +8,6 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "framework/VynMainLink.h"
-#include "framework/VynTree.h"
-#include "framework/VynTreeView.h"
 #include "framework/VynZoek.h"
 #include "platform/QtText.h"
 #include "tests/app/MainWindowKit.h"
@@ -81,23 +79,6 @@ protected:
         apptest::settle();
         ASSERT_LE(boxes.Count(), before + 1);
         boxes.Clear();
-    }
-
-    [[nodiscard]] std::vector<std::string> Tabs()
-    {
-        std::vector<std::string> tabs;
-        ITabStrip* strip = Main().TabStrip();
-        for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
-            tabs.push_back(strip->TabText(i));
-        return tabs;
-    }
-
-    // Whether the contents show the entry ("\\Scenarios\\Resultaten").
-    [[nodiscard]] bool InContents(const std::string& path)
-    {
-        const TVynTreeViewNodeData* node = TVynTreeView::DataOf(Main().NavigationTree()->Items().FindByPath(path));
-        EXPECT_NE(node, nullptr) << path;
-        return node != nullptr && !node->NeverShown;
     }
 
     [[nodiscard]] bool Visible(const char* name) const

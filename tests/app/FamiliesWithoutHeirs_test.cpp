@@ -8,8 +8,6 @@
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynCheckList.h"
-#include "framework/VynTree.h"
-#include "framework/VynTreeView.h"
 #include "framework/VynZoek.h"
 #include "platform/QtText.h"
 #include "tests/app/MainWindowKit.h"
@@ -87,23 +85,6 @@ protected:
         auto* label = Control<QLabel>(name);
         EXPECT_NE(label, nullptr) << name;
         return label != nullptr ? Cp1252FromQt(label->text()) : std::string();
-    }
-
-    [[nodiscard]] std::vector<std::string> Tabs()
-    {
-        std::vector<std::string> tabs;
-        ITabStrip* strip = Main().TabStrip();
-        for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
-            tabs.push_back(strip->TabText(i));
-        return tabs;
-    }
-
-    // Whether the contents show the entry ("\\Testament\\Wettelijke verdeling").
-    [[nodiscard]] bool InContents(const std::string& path)
-    {
-        const TVynTreeViewNodeData* node = TVynTreeView::DataOf(Main().NavigationTree()->Items().FindByPath(path));
-        EXPECT_NE(node, nullptr) << path;
-        return node != nullptr && !node->NeverShown;
     }
 
     // The lines of the warnings list as F7 shows it.

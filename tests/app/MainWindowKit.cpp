@@ -4,6 +4,7 @@
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
+#include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 
 #include <QAbstractButton>
@@ -131,6 +132,22 @@ std::string MainWindowKit::FocusName()
 }
 
 std::string MainWindowKit::Shown() const { return apptest::ShownPage(*m_main); }
+
+std::vector<std::string> MainWindowKit::Tabs() const
+{
+    std::vector<std::string> tabs;
+    ITabStrip* strip = m_main->TabStrip();
+    for (int i = 0; strip != nullptr && i < strip->TabCount(); ++i)
+        tabs.push_back(strip->TabText(i));
+    return tabs;
+}
+
+bool MainWindowKit::InContents(const std::string& path) const
+{
+    const TVynTreeViewNodeData* node = TVynTreeView::DataOf(m_main->NavigationTree()->Items().FindByPath(path));
+    EXPECT_NE(node, nullptr) << path;
+    return node != nullptr && !node->NeverShown;
+}
 
 TKolomGrid* MainWindowKit::Grid(const char* name) const { return Control<TKolomGrid>(name); }
 

@@ -79,6 +79,10 @@ protected:
     [[nodiscard]] static std::string FocusName();
     // "<page form>/<page>" on screen.
     [[nodiscard]] std::string Shown() const;
+    // The texts of the tab strip's tabs, in order.
+    [[nodiscard]] std::vector<std::string> Tabs() const;
+    // Whether the contents show the entry ("\\Scenarios\\Resultaten").
+    [[nodiscard]] bool InContents(const std::string& path) const;
     template <typename W = QWidget>
     [[nodiscard]] W* Control(const char* name) const
     {
