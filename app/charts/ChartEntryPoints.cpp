@@ -1,69 +1,40 @@
 #include "app/charts/ChartEntryPoints.h"
 
-#include "app/charts/ChartData.h"
-#include "app/charts/ScenarioCharts.h"
-#include "app/charts/TfrmGrafiek.h"
-#include "casecalc/CalcContext.h"
-#include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
-#include "casecalc/TmCalc.h"
-#include "casecalc/TmCalcScenario.h"
-#include "framework/VynHoofdForm.h"
+#include "app/charts/ChartModule.h"
+#include "base/MessageBox.h"
 
-#include <QPointer>
-
-#include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
 
-template <typename D>
-void RunChart(TVynHoofdForm& main)
+// The loaded chart code, or null after telling the user why there is none.
+const TChartModule* chartsOrMessage()
 {
-    QPointer<D> dialog;
-    main.DoeModaleDialoog(dialog);
-}
-
-// Runs a timeline sweep on a copy of the case in a copy of the context in use and shows the timeline chart of the
-// copy: the sweep evaluates the scenarios for every point, and its timeline, results, caches and counters stay with
-// the copy, so the open case and the program's context are the same after the chart as before it.
-template <typename Sweep>
-void ShowSweptTimeline(TVynHoofdForm& main, Sweep sweep)
-{
-    const auto copy = std::make_unique<TMvarsData>(Mvars);
-    const auto context = std::make_unique<CalcContext>(CurrentCalc());
-    GrafiekTitel = sweep(CaseCalc{*copy, *context});
-    QPointer<TfrmGrafisch> dialog;
-    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(copy.get()));
+    std::string error;
+    const TChartModule* module = ChartModule(error);
+    if (module == nullptr)
+        (void)ShowMessageBox("De grafiek kan niet worden getoond: het onderdeel " + std::string(kChartModuleFile) +
+                                 " naast het programma ontbreekt of kan niet worden geladen.\n\n" + error,
+                             TMsgDlgType::mtError, mbOK, 0);
+    return module;
 }
 
 } // namespace
 
-void ShowTestamentChart(TVynHoofdForm& main) { RunChart<TfrmGrafiek>(main); }
+void ShowTestamentChart(TVynHoofdForm& main)
+{
+    if (const TChartModule* charts = chartsOrMessage())
+        charts->testament(main);
+}
 
 bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
 {
-    if (button == "SpecBtn2" || button == "SpecBtn3") {
-        RunChart<TfrmStaafDiagramOvl1>(main);
-    } else if (button == "SpecBtn6") {
-        RunChart<TfrmStaafDiagramOvl2>(main);
-    } else if (button == "SpecBtn4") {
-        ShowSweptTimeline(main, [](CaseCalc calc) {
-            std::int32_t horizon = 0;
-            calc.SweepDeathSplit(horizon);
-            return DeathSplitAxisTitle(horizon, HasSecondParent(calc.data));
-        });
-    } else if (button == "SpecBtn1") {
-        ShowSweptTimeline(main, [](CaseCalc calc) {
-            calc.SweepYearsBetweenDeaths();
-            return std::string(kYearsBetweenAxisTitle);
-        });
-    } else if (button == "SpecBtn8") {
-        GrafiekTitel = kConclusionAxisTitle;
-        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main);
-    } else {
-        return false;
-    }
-    return true;
+    const TChartModule* charts = chartsOrMessage();
+    return charts == nullptr || charts->scenario(main, button);
+}
+
+void ShowInterestChart(TVynDlgForm& owner)
+{
+    if (const TChartModule* charts = chartsOrMessage())
+        charts->interest(owner);
 }

@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+class TVynDlgForm;
 class TVynHoofdForm;
 
-// The chart buttons of the pages, for the pages to call. Each runs its chart modally through the main window's
-// DoeModaleDialoog; the chart is created for the run and destroyed after it. Tested in
+// The chart buttons of the pages and tools, for them to call. Each runs its chart modally through the main
+// window's DoeModaleDialoog; the chart is created for the run and destroyed after it. The first chart loads the
+// chart code (app/charts/ChartModule.h); when that fails, a message says so and no chart is shown. Tested in
 // tests/app/charts/ChartEntryPoints_test.cpp.
 
 // The Testament page's "Grafiek" (spbGrafiek): the testament-forms chart.
@@ -16,5 +18,9 @@ void ShowTestamentChart(TVynHoofdForm& main);
 // bars of both deaths), "SpecBtn4" the timeline over the split of the horizon (SweepDeathSplit) and "SpecBtn1"
 // the timeline over the years between the deaths (SweepYearsBetweenDeaths), each after setting GrafiekTitel.
 // A sweep changes only the timeline: the scenario results stay as the page's evaluation left them. False for
-// another name.
+// another name (true as well when no chart could be shown).
 bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button);
+
+// The interest tool's "Grafiek": the interest chart of the values the tool put in TfrmGrafiekRente::Invoer(), over
+// the tool.
+void ShowInterestChart(TVynDlgForm& owner);

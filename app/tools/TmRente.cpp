@@ -1,5 +1,6 @@
 #include "app/tools/TmRente.h"
 
+#include "app/charts/ChartEntryPoints.h"
 #include "app/tools/ToolLayout.h"
 #include "base/StrTypes.h"
 #include "base/StrTypesText.h"
@@ -13,9 +14,7 @@
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 
-#include <QLineSeries>
 #include <QPushButton>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -24,9 +23,6 @@ namespace {
 constexpr Ext kSmallest = 1e-8L;
 
 bool compoundEntered() { return LowerCaseAscii(TfRenteEnkelvSameng::Waarden().Soort.view()) == "s"; }
-
-const QColor kRed(255, 0, 0);
-const QColor kMaroon(128, 0, 0);
 
 } // namespace
 
@@ -165,10 +161,15 @@ void TfRenteEnkelvSameng::spbGrafiekClick()
         chartInput.Enkelvoudig = w.Perc;
         chartInput.Samengesteld = w.Resultaat;
     }
-    // Over this tool: the main window's host runs one modal dialog at a time.
-    QPointer<TfrmGrafiekRente> chart;
-    (void)DoeModaleDialoog(chart);
+    ShowInterestChart(*this);
     accept();
+}
+
+// Kept here, beside the tool that fills it: the chart is loaded only when first shown.
+TRenteGrafiek& TfrmGrafiekRente::Invoer()
+{
+    static TRenteGrafiek input;
+    return input;
 }
 
 void RenteberekeningCommand(TVynHoofdForm& main)
@@ -177,73 +178,4 @@ void RenteberekeningCommand(TVynHoofdForm& main)
     (void)main.DoeModaleDialoog(dialog);
 }
 
-// --- The interest chart ---
-
-TfrmGrafiekRente::TfrmGrafiekRente(const TwoPhaseKey& key, QWidget* owner)
-    : TChartDlgForm(key, owner, "Rente grafiek", false)
-{
-    setObjectName(QStringLiteral("frmGrafiekRente"));
-    Add3DControls(1, 2, 1);
-    AddLineWidthControl();
-    AddPrintAndCloseButtons();
-    spbSluiten->OnClick = [this] { close(); };
-}
-
-TRenteGrafiek& TfrmGrafiekRente::Invoer()
-{
-    static TRenteGrafiek input;
-    return input;
-}
-
-std::vector<TLineLook> TfrmGrafiekRente::Looks() const
-{
-    return {{m_simpleTitle.c_str(), kRed, TMarker::Rectangle}, {m_compoundTitle.c_str(), kMaroon, TMarker::Circle}};
-}
-
-void TfrmGrafiekRente::ShowSetUp()
-{
-    m_simpleTitle = "Enkelvoudige rente " + TrimSpaces(FormatAmount(Invoer().Enkelvoudig, 5, 2)) + "%";
-    m_compoundTitle = "Samengestelde rente " + TrimSpaces(FormatAmount(Invoer().Samengesteld, 5, 2)) + "%";
-    MakeLines(Looks());
-}
-
-void TfrmGrafiekRente::PrintColours(bool on)
-{
-    TChartDlgForm::PrintColours(on);
-    StyleLines(Looks(), on);
-}
-
-void TfrmGrafiekRente::CalcPagina()
-{
-    if (Lines().empty())
-        MakeLines(Looks());
-    DetachAll();
-    for (QLineSeries* line : Lines())
-        line->clear();
-    SetTitles("Verloop renteverschil enkelvoudig tov samengesteld", 11, "jaren", "Rente");
-    const TRenteGrafiek& input = Invoer();
-    const InterestChartData points = InterestChartPoints(input.Jaren, input.Enkelvoudig, input.Samengesteld);
-    const auto n = static_cast<int>(points.Simple.size());
-    for (int k = 1; k <= n; ++k) {
-        SimpleSeries()->append(k, static_cast<double>(points.Simple[static_cast<std::size_t>(k - 1)]));
-        CompoundSeries()->append(k, static_cast<double>(points.Compound[static_cast<std::size_t>(k - 1)]));
-    }
-    AxisBottom->setRange(0, n + 1);
-    AxisBottom->setTickType(QValueAxis::TicksDynamic);
-    AxisBottom->setTickAnchor(0);
-    AxisBottom->setTickInterval(NiceTickInterval(n + 1));
-    AxisBottom->setLabelFormat(QStringLiteral("%.0f"));
-    SetVerticalRange(0, points.AxisTop);
-    // The values are fractions: labels with decimals below a top of a few units.
-    for (QValueAxis* axis : {AxisLeft, AxisRight})
-        if (points.AxisTop <= 2) {
-            axis->setTickInterval(0.25);
-            axis->setLabelFormat(QStringLiteral("%.2f"));
-        }
-    for (QLineSeries* line : Lines())
-        AttachSeries(line);
-}
-
 void TfRenteEnkelvSameng::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Rente"); }
-
-void TfrmGrafiekRente::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Grafieken#Rente"); }
