@@ -4,7 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -19,13 +20,13 @@ const TChartModule* LoadChartModule(const QString& folder, std::string& error)
     if (g_module != nullptr)
         return g_module;
     // By its full path in the program's own folder: no search path decides which code is loaded.
-    QLibrary library(QDir(folder).filePath(QString::fromLatin1(kChartModuleFile.data(),
-                                                               static_cast<qsizetype>(kChartModuleFile.size()))));
+    const QString path = QDir(folder).filePath(
+        QString::fromLatin1(kChartModuleFile.data(), static_cast<qsizetype>(kChartModuleFile.size())));
     // Every symbol bound at the load, so a module that does not fit the program fails here, not halfway a chart.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    // Never unloaded: its static initialisation registers it, and its code stays in use for the run.
-    if (!library.load()) {
-        error = Cp1252FromQt(library.errorString());
+    // Never closed: its static initialisation registers it, and its code stays in use for the run.
+    if (dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL) == nullptr) {
+        const char* reason = dlerror();
+        error = reason != nullptr ? Cp1252FromQt(QString::fromLocal8Bit(reason)) : Cp1252FromQt(path);
         return nullptr;
     }
     if (g_module == nullptr)
