@@ -157,20 +157,7 @@ TEST_F(WithoutPartnerTest, ASearchHitOnAPageThatNeedsAPartnerSaysWhy)
     ShowPage("Scenarios/Eerste ovl");
 
     // The text search (F3): the contents entry is found and chosen.
-    Press(Qt::Key_F3);
-    ASSERT_FALSE(ZoekDlgExt1.isNull());
-    ASSERT_TRUE(ZoekDlgExt1->isVisible());
-    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
-    auto* go = apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1");
-    Type(QStringLiteral("Voor tweede overlijden"));
-    int row = -1;
-    for (int i = 0; i < list->count() && row < 0; ++i)
-        if (list->item(i)->text().startsWith(QStringLiteral("Voor tweede overlijden")))
-            row = i;
-    ASSERT_GE(row, 0);
-    list->setCurrentRow(row);
-    QTest::mouseClick(go, Qt::LeftButton);
-    apptest::settle();
+    ASSERT_TRUE(ChooseInTextSearch(QStringLiteral("Voor tweede overlijden")));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "De pagina \"Voor tweede overlijden\" hoort alleen bij een dossier met twee ouders. "
                                  "Vul bij Personalia de geboortedatum van ouder 2 in om deze pagina te zien.");

@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -194,18 +193,7 @@ TEST_F(FamiliesWithoutHeirsTest, ACoupleWithoutChildrenHasNoFormPagesUntilAChild
     EXPECT_EQ(Shown(), "Testament/Varianten");
 
     // The text search (F3): the contents entry is found and chosen.
-    Press(Qt::Key_F3);
-    ASSERT_FALSE(ZoekDlgExt1.isNull());
-    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
-    Type(QStringLiteral("Wettelijke verdeling"));
-    int row = -1;
-    for (int i = 0; i < list->count() && row < 0; ++i)
-        if (list->item(i)->text().startsWith(QStringLiteral("Wettelijke verdeling")))
-            row = i;
-    ASSERT_GE(row, 0);
-    list->setCurrentRow(row);
-    QTest::mouseClick(apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1"), Qt::LeftButton);
-    apptest::settle();
+    ASSERT_TRUE(ChooseInTextSearch(QStringLiteral("Wettelijke verdeling")));
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().text, why);
     EXPECT_EQ(Shown(), "Testament/Varianten");

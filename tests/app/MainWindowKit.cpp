@@ -6,6 +6,7 @@
 #include "framework/NbTabset.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
+#include "framework/VynZoek.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -171,6 +173,30 @@ void MainWindowKit::Type(const QString& text)
         QTest::keyClicks(target != nullptr ? target : m_main, QString(c));
     }
     apptest::settle();
+}
+
+bool MainWindowKit::ChooseInTextSearch(const QString& text)
+{
+    Press(Qt::Key_F3);
+    if (ZoekDlgExt1.isNull() || !ZoekDlgExt1->isVisible()) {
+        ADD_FAILURE() << "F3 did not show the text search";
+        return false;
+    }
+    auto* list = apptest::FindChild<QListWidget>(ZoekDlgExt1.data(), "lboxContents");
+    auto* go = apptest::FindChild<QPushButton>(ZoekDlgExt1.data(), "ZoekButton1");
+    Type(text);
+    int row = -1;
+    for (int i = 0; i < list->count() && row < 0; ++i)
+        if (list->item(i)->text().startsWith(text))
+            row = i;
+    if (row < 0) {
+        ADD_FAILURE() << "no contents entry starts with " << text.toStdString();
+        return false;
+    }
+    list->setCurrentRow(row);
+    QTest::mouseClick(go, Qt::LeftButton);
+    apptest::settle();
+    return true;
 }
 
 void MainWindowKit::ShowPage(const std::string& page)

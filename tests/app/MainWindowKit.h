@@ -108,6 +108,9 @@ protected:
     void ClosePopup(QWidget* menu);
     // Runs a menu item ("mPlakken") as a click on it does.
     void RunMenu(const char* action);
+    // The text search (F3): types the text, chooses the first contents entry that starts with it and clicks its
+    // button. False, with the failure reported, when the search did not open or no entry starts with the text.
+    bool ChooseInTextSearch(const QString& text);
 
     // Shows the first page (in contents order) on which the control of that name is visible; false when none.
     bool ShowPageWith(const char* control);
