@@ -78,29 +78,6 @@ QPixmap statusIcon(int index)
 
 std::string amountText(std::int32_t value) { return std::to_string(value); }
 
-// The child exists and inherits at the first death: a joint child, or a child of the first to die.
-bool heirAtFirstDeath(int child)
-{
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && (k.ErftVan.get() == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(Mvars));
-}
-
-// The child exists and is not a child of the first to die only.
-bool heirAtSecondDeath(int child)
-{
-    const TKindRecord& k = Kinderen[child];
-    return !k.GebDatum.empty() && std::to_string(k.ErftVan.get()) != FirstToDie(Mvars);
-}
-
-// The grandchildren of all children: the sum of the positive counts.
-std::int32_t allGrandchildren()
-{
-    std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i)
-        total = add32(total, std::max(0, Kinderen[i].Kleinkinderen.get()));
-    return total;
-}
-
 bool isLetter(const ShortStr<1>& text, char lower)
 {
     return text.length() == 1 && (text.view()[0] == lower || text.view()[0] == lower - 'a' + 'A');
@@ -236,7 +213,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot eerste overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl1 > 0 && !(S.LegaatTlvOvl1 == "k")) {
-            const std::int32_t product = mul32(allGrandchildren(), S.LegaatKleinkinderenOvl1);
+            const std::int32_t product = mul32(GrandchildCount(Mvars, 0), S.LegaatKleinkinderenOvl1);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
@@ -254,7 +231,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot tweede overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl2 > 0 && !(S.LegaatTlvOvl2 == "k")) {
-            const std::int32_t product = mul32(allGrandchildren(), S.LegaatKleinkinderenOvl2);
+            const std::int32_t product = mul32(GrandchildCount(Mvars, 0), S.LegaatKleinkinderenOvl2);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
@@ -263,14 +240,14 @@ void TdlgTmLetOp::CollectWarnings()
         }
         if (R.Ovl1.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (heirAtFirstDeath(j) && R.Ovl1.ErfenisPerKind[j] < 0)
+                if (IsHeirAtFirstDeath(Mvars, j) && R.Ovl1.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
                                    amountText(R.Ovl1.ErfenisPerKind[j]) + ")",
                                "");
         if (R.Ovl2.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (heirAtSecondDeath(j) && R.Ovl2.ErfenisPerKind[j] < 0)
+                if (IsHeirAtSecondDeath(Mvars, j) && R.Ovl2.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
                                    amountText(R.Ovl2.ErfenisPerKind[j]) + ")",
