@@ -853,8 +853,8 @@ std::string TfTestament::PageUnavailableReason(int page)
     if (!HasSecondParent(Mvars))
         return PartnerPageReason(caption);
     return "De pagina \"" + caption +
-           "\" hoort alleen bij een dossier met kinderen die erven. Vul bij Personalia een kind in om deze pagina "
-           "te zien.";
+           "\" hoort alleen bij een dossier met kinderen die erven. Vul bij Personalia een kind in dat erft (een "
+           "overleden kind erft alleen met kleinkinderen) om deze pagina te zien.";
 }
 
 void TfTestament::AfterPageChange()

@@ -175,7 +175,8 @@ TEST_F(FamiliesWithoutHeirsTest, ACoupleWithoutChildrenHasNoFormPagesUntilAChild
         "\\Testament\\Ik-vader-testament",
     };
     const std::string why = "De pagina \"Wettelijke verdeling\" hoort alleen bij een dossier met kinderen die erven. "
-                            "Vul bij Personalia een kind in om deze pagina te zien.";
+                            "Vul bij Personalia een kind in dat erft (een overleden kind erft alleen met "
+                            "kleinkinderen) om deze pagina te zien.";
     Start(mainkit::KitFamily::WithoutChildren);
     for (const char* path : formPages)
         EXPECT_FALSE(InContents(path)) << path;
