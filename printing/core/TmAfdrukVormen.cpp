@@ -246,9 +246,8 @@ void AddSummaryTable(TPrintEngine& e, int regime)
 {
     if (regime < 0 || regime > 1)
         return;
-    const TPrintEngine& eng = e;
-    const int ac1 = eng.AmountColumn1;
-    const int w = eng.AmountWidth;
+    const int ac1 = e.AmountColumn1;
+    const int w = e.AmountWidth;
     if (regime == 1) {
         AddSubHeading(e, "Samenvatting");
         AddUnderlinedHeading(e, HasPrivateUnderAgreement(e)
@@ -257,8 +256,8 @@ void AddSummaryTable(TPrintEngine& e, int regime)
     } else {
         AddUnderlinedHeading(e, "Verschuldigde belasting bij huwelijksvoorwaarden");
     }
-    const std::string amountCols = ColumnSpecRight(eng.AmountColumn1, w) + ColumnSpecRight(eng.AmountColumn2, w) +
-                                   ColumnSpecRight(eng.AmountColumn3, w);
+    const std::string amountCols =
+        ColumnSpecRight(e.AmountColumn1, w) + ColumnSpecRight(e.AmountColumn2, w) + ColumnSpecRight(e.AmountColumn3, w);
     for (int f = 1; f <= 7; ++f) {
         const TVormResultaat& R = Case(e).VormResultaten[regime][f];
         const std::string pct = PercentText(R[vvPercentageTotaal]);
