@@ -75,6 +75,9 @@ std::string SectionCaption(int section) { return section >= 1 && section <= 11 ?
 
 bool SectionApplies(const TMvarsData& data, int section)
 {
+    // The Ik-opa testament works out a grandparent's estate: an empty Ik-opa page gives a page of zeros.
+    if (section == aoIkOpa)
+        return data.Getallen[getal::IkOpaBezitGrootouder] > 0;
     return section < aoWettelijkeVerdeling || section > aoSamenvatting || FormsApply(data);
 }
 
@@ -229,7 +232,8 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
             // Said in its own line below the children.
         } else if (scenarioForm && IsDeceasedChild(Case(e), i)) {
             remark = " (plaatsvervulling door " + IntToText(Case(e).Plaatsvervulling[i]) + " kleinkinderen)";
-        } else if (!allJoint) {
+        } else if (!allJoint && HasSecondParent(Case(e))) {
+            // Alone, every child is the client's own: no child is joint or of one parent.
             if (k.ErftVan == 1 || k.ErftVan == 2)
                 remark = " (kind van alleen " +
                          CaseText(Trim(k.ErftVan == 1 ? Case(e).Str40[str40::NaamOuder1].view()
@@ -317,7 +321,9 @@ void AddAssetGroups(TPrintEngine& e)
             continue;
         if (totals[g] == 0)
             continue;
-        AddHeading(e, AssetGroupLabels[static_cast<std::size_t>(g)]);
+        // Alone, parent 1's assets are not private under a marriage contract.
+        AddHeading(e, g == bgOuder1 && !HasSecondParent(Case(e)) ? "Vermogen ouder 1"
+                                                                 : AssetGroupLabels[static_cast<std::size_t>(g)]);
         // The values of the enterprise that lead to its conserved value stand apart: the total adds only the
         // conserved value.
         bool enterpriseValues = false;

@@ -67,7 +67,8 @@ bool RunScenarioSection(TPrintEngine& e, const ReportRun& run, bool conclusionsO
 // The entry point of a section number 1..11; false for another number.
 bool RunSection(TPrintEngine& e, const ReportRun& run, int section, const std::exception_ptr& failed = nullptr);
 // The section has figures for the case: the forms' sections and their summary (1..8) need a survivor and a child
-// who inherits; without them they hold only the line that says so.
+// who inherits; without them they hold only the line that says so. The Ik-opa section needs the grandparent's
+// estate of the Ik-opa page.
 [[nodiscard]] bool SectionApplies(const TMvarsData& data, int section);
 // The section prints the scenarios: its case needs the forms (claim rates derived) and the scenarios computed.
 [[nodiscard]] bool SectionComputesScenarios(int section);

@@ -95,7 +95,13 @@ void AddPercent(TPrintEngine& e, std::string_view label, int decimals, Ext value
     AddPercentageLine(e, label, decimals, AC2(e), 'L', value);
 }
 
+// A child passes on at its death what it received from the first death: only one with grandchildren and something
+// received has lines there (no "Bruto nalatenschap opa" of nothing).
+bool PassesOn(const GrandchildFigures& f) { return f.grandchildren > 0 && f.gross > 0; }
+
 std::string Plain(i64 v) { return IntToText(v); }
+// An inheritance as printed: debts above the assets leave nothing to inherit, not a negative amount.
+i64 Inherited(i64 v) { return std::max<i64>(v, 0); }
 std::string Thousands10(i64 v) { return Trim(FormatThousands64(v, 10)); }
 
 bool Selected(TPrintEngine& e, int i)
@@ -300,7 +306,7 @@ void ScenarioPage::FirstDeathAssets()
                 AddLabelAmount(e, "_priv\xE9-bezit eerststervende", ac1, privateTotal);
         }
     }
-    AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, input.ErfenisOvl1);
+    AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, Inherited(input.ErfenisOvl1));
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
         const i64 n = GrandchildCount(Case(e), 0);
         AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
@@ -324,7 +330,7 @@ void ScenarioPage::HeirsList(int death)
         if (IsLeftOutChild(Case(e).Kinderen[c]))
             continue;
         AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + CaseText(Case(e).Kinderen[c].Naam.view()), AC1(e),
-                           h.ErfenisPerKind[c], h.BelastingKind[c]);
+                           Inherited(h.ErfenisPerKind[c]), h.BelastingKind[c]);
     }
 }
 
@@ -337,7 +343,9 @@ void ScenarioPage::FirstDeathTaxes()
     if (giftTax > 0)
         AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
     AddHeading(e, "Verkrijging en erfbelasting bij eerste overlijden");
-    if (code == 8)
+    // Alone, the child owns everything outright: there is no usufruct to print.
+    const bool usufruct = code == 8 && HasSecondParent(Case(e));
+    if (usufruct)
         AddLabelAmount(e, "Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
     if (HasSecondParent(Case(e))) {
         AddLabelAmount(e, "Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
@@ -426,7 +434,7 @@ void ScenarioPage::FirstDeathTaxes()
             } else {
                 AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
-                if (code == 8)
+                if (usufruct)
                     AddReportLine(e, "_(waarvan in vol eigendom: \x80 " + Thousands10(firstHalf.IkVaderRest) + ")");
                 if (firstHalf.PapierVordering > 0)
                     AddLabelAmount(e,
@@ -496,7 +504,7 @@ void ScenarioPage::SecondDeathAssets()
     }
     if (secondHalf.Groei > 0)
         AddLabelAmount(e, "Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
-    AddLabelAmount(e, "Erfenis bij tweede overlijden", ac1, input.BezitOvl2);
+    AddLabelAmount(e, "Erfenis bij tweede overlijden", ac1, Inherited(input.BezitOvl2));
     FlushPendingLines(e);
 }
 
@@ -576,6 +584,16 @@ void ScenarioPage::SecondDeathTaxes()
     FlushPendingLines(e);
 }
 
+// The tax of both deaths as a share of the present assets; of an estate of nothing (debts as large as the assets
+// or larger) there is no share.
+void AddShareOfPresentAssets(TPrintEngine& e, int column, const TScenarioResultaat& results)
+{
+    if (Case(e).Uitgangssituatie.HuidigBezit <= 0)
+        AddReportLine(e, LabelAndRightText(e, "Percentage van huidig bezit", "n.v.t.", column));
+    else
+        AddPercentageLine(e, "Percentage van huidig bezit", 3, column, 'R', results.Ovl2.PercentageHuidigBezit);
+}
+
 void AddScenarioConclusion(TPrintEngine& e, const TScenarioResultaat& results, const std::string& title)
 {
     const int ac1 = AC1(e);
@@ -592,16 +610,16 @@ void AddScenarioConclusion(TPrintEngine& e, const TScenarioResultaat& results, c
         AddLabelShadedAmount(e, "Totaal verschuldigd over de twee overlijdens", ac3,
                              results.Ovl2.TotaalBeideOverlijdens);
         AddSpacingLine(e);
-        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+        AddShareOfPresentAssets(e, ac3, results);
         AddRuleLine(e, ac3);
     } else if (!HasSecondParent(Case(e))) {
         // One death: no second-death column.
         AddLabelAmount(e, "Verschuldigde successiebelasting", ac3, first);
-        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+        AddShareOfPresentAssets(e, ac3, results);
     } else {
         AddLabelThreeAmounts(e, "Verschuldigde successiebelasting", ac1, first, second,
                              results.Ovl2.TotaalBeideOverlijdens);
-        AddPercentageLine(e, "Percentage van huidig bezit", 3, ac3, 'R', results.Ovl2.PercentageHuidigBezit);
+        AddShareOfPresentAssets(e, ac3, results);
     }
     FlushPendingLines(e);
 }
@@ -654,7 +672,7 @@ void ScenarioPage::GrandparentChildrenDeath()
     AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
         const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
-        if (f.grandchildren <= 0)
+        if (!PassesOn(f))
             continue;
         AddEmptyLine(e);
         AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
@@ -688,7 +706,7 @@ void ScenarioPage::GrandchildrenAtChildrenDeath()
     AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
     for (int c = 1; c <= 8; ++c) {
         const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
-        if (f.grandchildren <= 0)
+        if (!PassesOn(f))
             continue;
         AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
         AddLabelAmount(e, "Bruto nalatenschap opa", ac2, f.gross);
@@ -758,6 +776,14 @@ void AddPensionBlock(TPrintEngine& e)
         AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", ac1,
                               Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     }
+}
+
+bool AnyChildWithGrandchildren(TPrintEngine& e, int scenario)
+{
+    for (int c = 1; c <= 8; ++c)
+        if (PassesOn(GrandchildrenAtChildDeath(Case(e), YearParameters(e), scenario, c)))
+            return true;
+    return false;
 }
 
 bool Printed(TPrintEngine& e, int i) { return Case(e).Scenarios[i].TestamentCode != 0 && Selected(e, i); }
@@ -886,14 +912,18 @@ void ScenarioSectionBody(TPrintEngine& e)
             AddScenarioConclusion(e, page.results, "Eindconclusie");
             page.ChildrenComparison();
         }
-        if (page.code == 9) {
-            page.GrandparentChildrenDeath();
-            AddEmptyLine(e);
-            AddLabelAmount(e, "Totaal belasting na overlijden kinderen", AC3(e), page.secondHalf.Erfbelasting);
-        } else if (AnyScenarioIkOpa(Case(e))) {
-            page.GrandchildrenAtChildrenDeath();
-            AddEmptyLine(e);
-            AddLabelAmount(e, "Totaal belasting na overlijden kinderen", AC3(e), page.secondHalf.Erfbelasting);
+        // The children's deaths matter only for a child with grandchildren: without one (a couple without
+        // children among them) the section would be an empty heading over a total of nothing.
+        if ((page.code == 9 || AnyScenarioIkOpa(Case(e))) && AnyChildWithGrandchildren(e, i)) {
+            if (page.code == 9)
+                page.GrandparentChildrenDeath();
+            else
+                page.GrandchildrenAtChildrenDeath();
+            // The tax of the second death beside the grandchildren's, named as what it is.
+            if (HasSecondParent(Case(e))) {
+                AddEmptyLine(e);
+                AddLabelAmount(e, "Erfbelasting bij tweede overlijden", AC3(e), page.secondHalf.Erfbelasting);
+            }
         }
         FlushPendingLines(e);
     }

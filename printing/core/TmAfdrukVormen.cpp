@@ -325,7 +325,11 @@ void AddIkOpaSection(TPrintEngine& e)
     AddEmptyLine(e);
     AddReportLine(e, "Marginale tarieven zijn resp. " +
                          FormatFloatComma(Case(e).Getallen[getal::IkOpaTariefKind], 3, 1) + "% en " +
-                         FormatFloatComma(Case(e).Getallen[getal::IkOpaTariefKleinkind] / 10.0L, 3, 1) + "%");
+                         FormatFloatComma(Case(e).Getallen[getal::IkOpaBelastingKleinkind] > 0
+                                              ? Case(e).Getallen[getal::IkOpaTariefKleinkind] / 10.0L
+                                              : 0.0L,
+                                          3, 1) +
+                         "%");
     AddEmptyLine(e);
     FlushPendingLines(e);
 

@@ -224,7 +224,8 @@ std::string AmountField(TPrintEngine& e, std::int64_t amount)
     if (amount == 0 && e.ZeroBlank)
         return RightField(Blanks(e.AmountWidth), e.AmountWidth);
     const std::string text = FormatThousands64(amount, e.AmountWidth);
-    if (!e.CurrencySigns || text.size() < 2 || text[0] != ' ' || text[1] != ' ')
+    // A sum that fills the field but for one place (minus one million and below) keeps its euro sign there.
+    if (!e.CurrencySigns || text.size() < 2 || text[0] != ' ')
         return std::string{rc::AlignRight, rc::FieldStart} + text + rc::FieldEnd;
     return std::string{rc::AlignLeft, rc::FieldStart} + CurrencySymbol(e, e.CurrencyKind) + rc::FieldEnd +
            rc::AlignRight + rc::FieldStart + text.substr(1) + rc::FieldEnd;

@@ -89,6 +89,55 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     MatchesGolden("couple_nokids");
 }
 
+// A widow whose debts are above her assets (810.000 against 1.000.000), and the couple without children with an
+// Ik-opa scenario (letter P) in the second place: each amount once, under its own label, the lines adding up.
+TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatchTheirRecordedText)
+{
+    LoadRealisticCase("t");
+    Str40[str40::NaamOuder1] = "Marie";
+    Str40[str40::GeslachtOuder1] = "v";
+    Str40[str40::NaamOuder2] = "";
+    Str40[str40::GebDatumOuder2] = "";
+    Str40[str40::GeslachtOuder2] = "";
+    for (int group = 1; group <= 5; ++group)
+        for (int row = 1; row <= 20; ++row)
+            Bezit[group][row] = TBezitRegel{};
+    Bezit[bgOuder1][9].Waarde = 810000;
+    Bezit[bgOuder1][12].Waarde = 1000000;
+    AddSampleScenarios(false);
+    NameSample();
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
+    MatchesGolden("widow_debts");
+    const std::vector<std::string> widow = Run(aoScenarios);
+    EXPECT_FALSE(Has(widow, "huwelijkse voorwaarden")) << LineWith(widow, "huwelijkse voorwaarden");
+    EXPECT_NE(LineWith(widow, "Overige schulden").find("\xE2\x82\xAC-1.000.000"), std::string::npos)
+        << LineWith(widow, "Overige schulden");
+    for (const std::string& line : widow) {
+        if (line.find("Erfenis bij") != std::string::npos ||
+            line.find("Verkrijging en erfbelasting Anna") != std::string::npos) {
+            EXPECT_EQ(line.find('-'), std::string::npos) << line;
+        }
+    }
+    const std::vector<std::string> conclusions = Run(aoScenarioConclusie);
+    EXPECT_EQ(Count(conclusions, "Percentage van huidig bezit"), Count(conclusions, "n.v.t."));
+    EXPECT_FALSE(Has(conclusions, "100,000")) << LineWith(conclusions, "100,000");
+
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    NameSample();
+    Scenarios[2].TestamentLetter = "P";
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    Uitgangssituatie.AantalVerkrijgers = 1;
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
+    MatchesGolden("couple_nokids_p");
+    const std::vector<std::string> childless = Run(aoScenarios);
+    EXPECT_FALSE(Has(childless, "overlijden van de kinderen"));
+    EXPECT_FALSE(Has(childless, "Totaal belasting na overlijden kinderen"));
+}
+
 // A client without a partner: the sections of the testament forms say in one line that they do not apply, and no
 // section prints a survivor, a survivor's pension or a second death; the scenarios keep their figures.
 TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)
