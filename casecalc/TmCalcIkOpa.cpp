@@ -18,6 +18,20 @@
 
 using namespace tmcalc_forms;
 
+namespace {
+
+// The legacies are whole euros per grandchild: what their division leaves stays with the child, so that the child's
+// part and the legacies together make the estate.
+void GiveLegacyRemainderToChild(TMvarsData& data, std::int32_t estate)
+{
+    const std::int32_t remainder = sub32(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind]),
+                                         data.Getallen[getal::IkOpaLegatenKleinkinderen]);
+    if (remainder > 0)
+        data.Getallen[getal::IkOpaVerkrijgingKind] = add32(data.Getallen[getal::IkOpaVerkrijgingKind], remainder);
+}
+
+} // namespace
+
 void CaseCalc::CalcIkOpa()
 {
     const TJaarParameters& year = FiscalParameters();
@@ -74,6 +88,7 @@ void CaseCalc::CalcIkOpa()
     data.Getallen[getal::IkOpaLegaatKleinkind] =
         std::max(0, truncToI32(X(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L));
     data.Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(data.Getallen[getal::IkOpaLegaatKleinkind], n);
+    GiveLegacyRemainderToChild(data, estate);
     data.Getallen[getal::IkOpaVerkrijgingKleinkind] =
         BareOwnership(data.Getallen[getal::IkOpaLegaatKleinkind], data.FactorUitvoeringsbesluit);
 

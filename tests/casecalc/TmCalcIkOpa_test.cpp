@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST_F(IkOpa, EstateBrackets)
     const Case cases[] = {
         {"exactly L + Vk: the child takes all", kLimitPlusExemption, 51, kLimitPlusExemption, 0},
         {"one euro more: bracket 52, grandchildren share 0", kLimitPlusExemption + 1, 52, kLimitPlusExemption + 1, 0},
-        {"exactly threshold 52", 455952, 52, kLimitPlusExemption + 1, 151983},
+        // The legacies are whole euros: the one euro their division leaves stays with the child.
+        {"exactly threshold 52", 455952, 52, kLimitPlusExemption + 2, 151983},
         {"one euro above threshold 52", 455953, 53, kLimitPlusExemption + 1, 151984},
         {"one million", 1000000, 53, kLimitPlusExemption + 544048, 151984},
         {"nothing", 0, 51, 0, 0},
@@ -49,6 +51,28 @@ TEST_F(IkOpa, EstateBrackets)
         EXPECT_EQ(data.Getallen[getal::IkOpaDrempel2], 455952);
         EXPECT_EQ(data.Getallen[getal::IkOpaDrempel3], 2147483647);
     }
+}
+
+// The child's part and the grandchildren's legacies together are the whole estate, whatever the division leaves.
+TEST_F(IkOpa, TheChildAndTheLegaciesTakeTheWholeEstate)
+{
+    for (const std::int32_t grandchildren : {1, 2, 3, 7, 20})
+        for (const std::int32_t estate : {151985, 455952, 810000, 1000001}) {
+            SCOPED_TRACE(std::to_string(estate) + " over " + std::to_string(grandchildren));
+            data.Getallen[getal::IkOpaAantalKleinkinderen] = grandchildren;
+            data.Getallen[getal::IkOpaBezitGrootouder] = estate;
+            calc.CalcIkOpa();
+            EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind] + data.Getallen[getal::IkOpaLegatenKleinkinderen],
+                      estate);
+            EXPECT_EQ(data.Getallen[getal::IkOpaLegatenKleinkinderen],
+                      data.Getallen[getal::IkOpaLegaatKleinkind] * grandchildren);
+        }
+    // Twenty grandchildren and 810 000: 658 000 in legacies of 32 900, and the 15 euros over go to the child.
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 20;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 810000;
+    calc.CalcIkOpa();
+    EXPECT_EQ(data.Getallen[getal::IkOpaLegatenKleinkinderen], 658000);
+    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind], 152000);
 }
 
 // Estate 1 000 000, two grandchildren, child 41 and partner 39 on 1 July 2022.
