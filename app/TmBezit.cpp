@@ -112,6 +112,8 @@ int wrappedRow(GridTableBuilder& t, const std::string& name, std::string_view te
     return t.Row(name, caption);
 }
 
+constexpr const char* kOwnHeading = "Priv\xE9 onder huw. voorw.";
+
 void setCaptionText(QWidget* widget, const std::string& text)
 {
     if (auto* label = qobject_cast<TVynCustomLabel*>(widget))
@@ -207,6 +209,7 @@ struct TfBezit::Page
     explicit Page(QWidget* page) : builder(page) {}
     PageBuilder builder;
     QWidget* heading = nullptr;
+    QWidget* ownHeading = nullptr; // over the group under a marriage contract
 };
 
 namespace {
@@ -276,7 +279,8 @@ void TfBezit::buildParentPage(QWidget* page, int parent)
     slot->heading = b.Text("lblBezit_VermogenOuder" + std::to_string(parent), PageHeading(parent), 0, 0, 1, 1,
                            TCaptionRole::Heading);
     GridTableBuilder t = b.Table("pnlBezit" + s, 1, 0);
-    auto* own = t.Grid("kgWaarde" + s, new TBezitGrid, "Priv\xE9 onder huw. voorw.");
+    auto* own = t.Grid("kgWaarde" + s, new TBezitGrid, kOwnHeading);
+    slot->ownHeading = page->findChild<QWidget*>(QtFromCp1252("kgWaarde" + s + "Kop"));
     auto* always = t.Grid("kg" + s + "Prive", new TBezitGrid, "Altijd priv\xE9");
     t.RowCaptions("lblBezit" + s, captionList());
     const int totals = t.Row("lblTot" + s, "Totaal");
@@ -351,6 +355,9 @@ void TfBezit::UpdateTekst()
 {
     for (int page = 1; page <= 2; ++page)
         setCaptionText(m_pages[static_cast<std::size_t>(page)]->heading, PageHeading(page));
+    // Alone, parent 1 has no marriage contract to keep assets private under.
+    if (QWidget* own = m_pages[1]->ownHeading)
+        setCaptionText(own, HasSecondParent(Mvars) ? kOwnHeading : "Vermogen");
     SyncAvailablePages();
 }
 

@@ -29,10 +29,19 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// The tax as a share of the present assets has no meaning for an estate of nothing (debts as large as the assets or
+// larger): the figure reads "n.v.t.".
+std::optional<std::string> ShareOfNothing()
+{
+    return Uitgangssituatie.HuidigBezit <= 0 ? std::optional<std::string>("n.v.t.") : std::nullopt;
+}
 
 ScenarioChartHandler& chartHandler()
 {
@@ -184,6 +193,9 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelStr(0, 0, c.kgOvl1RenteSE[i], s.RenteSoort);
             KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], s.LLBetaaltErfbelasting);
             KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
+            // Under the Ik-opa testament each child pays its own tax (the report lists them): no figure is the tax
+            // of every child.
+            c.kgOvl1Resultaten[i]->SetRowShownEmpty(0, s.TestamentCode == 9);
             KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
             // Without a partner there is no survivor: its tax is shown empty rather than as a figure.
             c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent(Mvars));
@@ -211,11 +223,13 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelInt(0, 2, c.kgOvl2Resultaten[i], r.Ovl1.Erfbelasting);
             KoppelGridCelInt(0, 3, c.kgOvl2Resultaten[i], r.Ovl2.TotaalBeideOverlijdens);
             KoppelGridCelExt(0, 0, c.kgOvl2ResultaatPerc[i], r.Ovl2.PercentageHuidigBezit);
+            c.kgOvl2ResultaatPerc[i]->SetColumnShownText(0, ShareOfNothing());
         }
         break;
     case 5:
         // Without a partner there is no second death: its column stays empty.
         c.kgResultaten->SetColumnShownEmpty(2, !HasSecondParent(Mvars));
+        c.kgResultaten->SetColumnShownText(4, ShareOfNothing());
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,6 +88,28 @@ TCalcLabel* makeCalc(QWidget* parent, TvalType type, int decimals = 0, int width
     label->SetDecimalen(decimals);
     label->setFixedSize(width > 0 ? width : amountWidth() - 1, 16);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // texts; numbers draw themselves at the right
+    return label;
+}
+
+// An inheritance shown: debts above the assets leave nothing to inherit, not a negative amount.
+class TInheritanceLabel final : public TCalcLabel
+{
+public:
+    using TCalcLabel::TCalcLabel;
+    void SetWaarde(const TWaardeRec& value) override
+    {
+        TWaardeRec shown = value;
+        shown.IntWaarde = std::max(shown.IntWaarde, 0);
+        TCalcLabel::SetWaarde(shown);
+    }
+};
+
+TCalcLabel* makeInheritance(QWidget* parent)
+{
+    auto* label = new TInheritanceLabel(parent);
+    label->SetHetType(valInt);
+    label->setFixedSize(amountWidth() - 1, 16);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
@@ -241,7 +264,7 @@ void TfScenarios::buildStartPage(QWidget* page)
         cell(boxName, box, row, 1, 1, 2);
         c.secondDeathLine.push_back(box);
     };
-    c.clTweedeOverl = makeCalc(page, valExt, 2, 40);
+    c.clTweedeOverl = makeCalc(page, valExt, 3, 40);
     c.clTweedeOverl->setObjectName(QStringLiteral("clTweedeOverl"));
     line("pnlTweedeOverl", c.clTweedeOverl, "jaar (levensverwachting) of", 3);
     c.kgTweedeNa = makeGrid(page, {.type = valInt, .maxKars = 2});
@@ -314,7 +337,7 @@ void TfScenarios::buildBeforeFirstDeathPage(QWidget* page)
         c.clVoorOvl1_TotSchenkingen[i] = p.Cell(name("clVoorOvl1_TotSchenkingen", j), makeCalc(page, valInt), j, gifts);
         c.clVoorOvl1_TotSchbel[i] = p.Cell(name("clVoorOvl1_TotSchbel", j), makeCalc(page, valInt), j, giftTax);
         c.clVoorOvl1_TotIntering[i] = p.Cell(name("clVoorOvl1_TotIntering", j), makeCalc(page, valInt), j, savings);
-        c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeCalc(page, valInt), j, estate);
+        c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeInheritance(page), j, estate);
     }
     p.Finish();
 }

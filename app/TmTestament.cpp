@@ -789,8 +789,12 @@ void TfTestament::UpdateTekst()
         break;
     case 8:
         setText(m_lVerkrKindM, FormatFloatComma(Getallen[getal::IkOpaTariefKind].get(), 3, 1) + "%");
-        setText(m_lContVordM,
-                FormatFloatComma(static_cast<Ext>(Getallen[getal::IkOpaTariefKleinkind].get()) / 10, 3, 1) + "%");
+        // Grandchildren who pay nothing have no marginal rate.
+        setText(m_lContVordM, FormatFloatComma(Getallen[getal::IkOpaBelastingKleinkind] > 0
+                                                   ? static_cast<Ext>(Getallen[getal::IkOpaTariefKleinkind].get()) / 10
+                                                   : Ext{0},
+                                               3, 1) +
+                                  "%");
         break;
     default:
         if (PagNr >= 1 && PagNr <= 7)

@@ -330,9 +330,19 @@ bool TVynCustomGrid::HasGridFocus() const
     return focus != nullptr && (focus == this || (m_editor && focus == m_editor.data()));
 }
 
+void TVynCustomGrid::HoldTyping()
+{
+    m_holdTyping = true;
+    HideEditor();
+    FocusDirection = kFocusNone;
+    if (CanEnterGrid() && !HasGridFocus())
+        setFocus(Qt::MouseFocusReason);
+    viewport()->update();
+}
+
 void TVynCustomGrid::UpdateEdit()
 {
-    const bool canShow = HasOption(goEditing) && !HasOption(goRowSelect) && m_editorMode &&
+    const bool canShow = !m_holdTyping && HasOption(goEditing) && !HasOption(goRowSelect) && m_editorMode &&
                          (HasOption(goAlwaysShowEditor) || HasGridFocus()) && Actief() && !GridReadOnly();
     if (!canShow)
         return;
@@ -600,6 +610,7 @@ void TVynCustomGrid::focusInEvent(QFocusEvent* event)
 
 void TVynCustomGrid::focusOutEvent(QFocusEvent* event)
 {
+    m_holdTyping = false;
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
 }
@@ -630,6 +641,11 @@ void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
     }
     const TGridKey key = gridKeyOf(event->key());
     if (key != TGridKey::Other || event->key() == Qt::Key_Escape) {
+        // A key that moves picks a cell again.
+        if (m_holdTyping && key != TGridKey::Other) {
+            m_holdTyping = false;
+            m_editorMode = true;
+        }
         GridKeyDown(*event);
         event->accept();
         return;
@@ -684,6 +700,7 @@ void TVynCustomGrid::mousePressEventGuarded(QMouseEvent* event)
     event->accept();
     if (IgnoreMouseDown(x, y))
         return;
+    m_holdTyping = false;
     FocusDirection = kFocusNone;
     MouseDownGridIndex = m_gridIndex;
     SetEditedCell(Current());

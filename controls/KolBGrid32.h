@@ -145,6 +145,10 @@ public:
     // `dirty` (when given) is not drawn, as nothing of it would reach the screen.
     void PaintCells(QPainter& painter, const QRegion& dirty = QRegion());
 
+    // After a click on a cell that takes no input the grid holds the focus without a cell editor: typing goes
+    // nowhere until the user moves to a cell (a key, a click) or leaves the grid.
+    void HoldTyping();
+
     // --- Hooks ---
     virtual bool IgnoreMouseDown(int /*x*/, int /*y*/) { return false; }
     virtual void DrawCell(int /*column*/, int /*row*/, const QRect& /*rect*/, TGridDrawState /*state*/,
@@ -250,6 +254,7 @@ private:
     QFont m_fixedFont;
     bool m_canEditModify = true;
     bool m_editorMode = false;
+    bool m_holdTyping = false;
     bool m_syncingScroll = false;
     bool m_focusInside = false;
     bool m_focusAway = false; // the focus went from the grid to another window

@@ -344,7 +344,11 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     if (m_beforeTyping && m_beforeTyping->first == TGridCoord{column, row + FixedRows()})
         m_beforeTyping.reset();
     const bool shownEmpty = m_emptyRows.contains(row) || m_emptyColumns.contains(column);
-    SetCells(column, row + FixedRows(), shownEmpty ? std::string() : displayText(c, MaakTypeToStr(value, c.Decs())));
+    if (const auto fixed = m_columnTexts.find(column); fixed != m_columnTexts.end() && !shownEmpty)
+        SetCells(column, row + FixedRows(), fixed->second);
+    else
+        SetCells(column, row + FixedRows(),
+                 shownEmpty ? std::string() : displayText(c, MaakTypeToStr(value, c.Decs())));
     if (HasGridFocus())
         DoEnter();
 }
@@ -363,6 +367,14 @@ void TKolomGrid::SetColumnShownEmpty(int column, bool empty)
         m_emptyColumns.insert(column);
     else
         m_emptyColumns.erase(column);
+}
+
+void TKolomGrid::SetColumnShownText(int column, std::optional<std::string> text)
+{
+    if (text)
+        m_columnTexts[column] = std::move(*text);
+    else
+        m_columnTexts.erase(column);
 }
 
 void TKolomGrid::SetCellInt(int column, int row, std::int32_t value)
@@ -498,6 +510,10 @@ bool TKolomGrid::IgnoreMouseDown(int x, int y)
     const TGridCoord cell = CellAt(x, y);
     if ((cell.X >= 0 && !TabStop(cell.X)) || !Actief()) {
         MessageBeep();
+        // A figure of an input grid that takes no input (a computed column): the typing after the click goes
+        // nowhere rather than into the cell that had the caret.
+        if (Actief() && !GridReadOnly() && cell.X >= FixedCols() && cell.Y >= FixedRows())
+            HoldTyping();
         return true;
     }
     return false;

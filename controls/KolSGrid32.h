@@ -72,6 +72,8 @@ public:
     // (a survivor's tax where there is no partner). The value written to the cell is kept out of sight, not changed.
     void SetRowShownEmpty(int dataRow, bool empty);
     void SetColumnShownEmpty(int column, bool empty);
+    // A column whose bound values are shown as a fixed text ("n.v.t." for a share of nothing); none: the values.
+    void SetColumnShownText(int column, std::optional<std::string> text);
 
     // --- Pipeline ---
     [[nodiscard]] const std::string& MessageText() const { return m_message; }
@@ -207,6 +209,7 @@ private:
     TNummerStyle m_nummerStyle = nsHorz;
     std::set<int> m_emptyRows; // data rows
     std::set<int> m_emptyColumns;
+    std::map<int, std::string> m_columnTexts;
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;
     int m_textMarge = 2;

@@ -312,6 +312,14 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     TVynDlgForm::showEvent(event);
     SavedModified = DocumentModified;
     ReportBuilder().TextsFolder = Context.TextsFolder;
+    // A section without figures for the case cannot be ticked.
+    for (int s = 1; s <= 11; ++s) {
+        QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
+        const bool applies = SectionApplies(Mvars, s);
+        box->setEnabled(applies);
+        if (!applies)
+            box->setChecked(false);
+    }
     m_printImage->clear();
     if (ReportBuilder().ChartInConclusionsFlag) {
         const std::string path = NormalizeDirPath(Context.TextsFolder) + ReportBuilder().ChartExportFileName;

@@ -1,0 +1,209 @@
+// What an adviser reads and does on the pages of the real main window: a share of an estate of nothing, the Ik-opa
+// page's division of the estate, the print dialog's selection, and a click on a computed figure of the children.
+#include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "tests/app/MainWindowKit.h"
+#include "tests/doubles/FakePrinterService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+struct BoxState
+{
+    bool ticked = false;
+    bool enabled = false;
+};
+
+class AdviserReadingTest : public mainkit::MainWindowKit
+{
+protected:
+    static void WaitForNoDialog()
+    {
+        for (int i = 0; i < 250 && mainkit::AnyDialogShown(); ++i)
+            QTest::qWait(20);
+    }
+    std::string Shows(const char* label) const
+    {
+        auto* shown = Control<TCalcLabel>(label);
+        return shown == nullptr ? std::string("?") : Trim(shown->Caption());
+    }
+    static std::string CellText(TKolomGrid* grid, int column, int dataRow)
+    {
+        return Trim(grid->Cells(column, dataRow + grid->FixedRows()));
+    }
+    // Types a value into a cell and confirms it with Enter.
+    void Enter(TKolomGrid* grid, int column, int dataRow, const QString& text)
+    {
+        ClickCell(grid, column, dataRow);
+        Type(text);
+        Press(Qt::Key_Return);
+    }
+
+    // Opens the print dialog with Ctrl+P, clicks "Alles selecteren" and, when it cannot be ticked, the Ik-opa box;
+    // the boxes as they are then.
+    std::map<std::string, BoxState> SelectAllInThePrintDialog()
+    {
+        std::map<std::string, BoxState> seen;
+        mainkit::DialogWalker walker;
+        walker.inside["TAfdrukDlg"] = [&seen](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
+            auto* ikOpa = dialog->findChild<QCheckBox*>(QStringLiteral("cbSel9"));
+            if (!ikOpa->isEnabled())
+                QTest::mouseClick(ikOpa, Qt::LeftButton, {}, QPoint(6, ikOpa->height() / 2));
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->objectName().startsWith(QStringLiteral("cbSel")))
+                    seen[box->objectName().toStdString()] = {box->isChecked(), box->isEnabled()};
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
+        };
+        Main().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Press(Qt::Key_P, Qt::ControlModifier);
+        WaitForNoDialog();
+        apptest::settle();
+        return seen;
+    }
+
+    ScopedFakePrinterService printers;
+};
+
+} // namespace
+
+// A couple whose debts are above their assets: the tax as a share of the present assets reads "n.v.t." on the
+// results pages, and the inheritance at the first death stops at zero.
+TEST_F(AdviserReadingTest, AShareOfAnEstateOfNothingReadsNotApplicableAndAnInheritanceStopsAtZero)
+{
+    Start();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    constexpr int kOtherDebts = 11;
+    Enter(Grid("kgWaardeGez"), 0, kOtherDebts, QStringLiteral("1000000"));
+    ASSERT_EQ(Bezit[bgGezamenlijk][12].Waarde.get(), 1000000);
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ASSERT_EQ(static_cast<int>(Scenarios[1].TestamentCode), 1);
+    ASSERT_LT(Uitgangssituatie.HuidigBezit.get(), 0);
+    ASSERT_LT(Scenarios[1].ErfenisOvl1.get(), 0) << "the calculation's own figure";
+    EXPECT_EQ(Shows("clOvl1_Erfenis1"), "0");
+
+    ShowPage("Scenarios/Tweede ovl");
+    EXPECT_EQ(CellText(Grid("kgOvl2ResultaatPerc1"), 0, 0), "n.v.t.");
+    ShowPage("Scenarios/Resultaten");
+    TKolomGrid* results = Grid("kgResultaten");
+    for (int s = 0; s < 8; ++s)
+        EXPECT_EQ(CellText(results, 4, s), "n.v.t.") << s;
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+
+    // With the debts gone the share is a percentage again.
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    Enter(Grid("kgWaardeGez"), 0, kOtherDebts, QStringLiteral("0"));
+    ShowPage("Scenarios/Resultaten");
+    EXPECT_NE(CellText(Grid("kgResultaten"), 4, 0).find('%'), std::string::npos) << CellText(results, 4, 0);
+}
+
+// Under the Ik-opa testament every child pays its own tax at the first death: the page shows no tax per child there,
+// and under the legal division beside it it does.
+TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsNoTaxPerChild)
+{
+    Start();
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("P"));
+    Enter(Grid("kgOvl1Testament2"), 0, 0, QStringLiteral("W"));
+    ASSERT_EQ(static_cast<int>(Scenarios[1].TestamentCode), 9);
+    ShowPage("Scenarios/Eerste ovl");
+    EXPECT_EQ(CellText(Grid("kgOvl1Resultaten1"), 0, 0), "");
+    EXPECT_NE(CellText(Grid("kgOvl1Resultaten1"), 0, 2), "");
+    ASSERT_GT(ScenarioResultaten[2].Ovl1.ErfbelastingPerKind.get(), 0);
+    EXPECT_NE(CellText(Grid("kgOvl1Resultaten2"), 0, 0), "");
+}
+
+// Twenty grandchildren share what the child's part leaves of 810.000: the child's part and the legacies together
+// are the whole estate, and grandchildren who pay nothing have no marginal rate.
+TEST_F(AdviserReadingTest, TheIkOpaPageDividesTheWholeEstateAndGivesNoRateToGrandchildrenWhoPayNothing)
+{
+    Start();
+    ShowPage("Testament/Ik-opa");
+    Enter(Grid("kgBezitGrootouder"), 0, 0, QStringLiteral("810000"));
+    Enter(Grid("kgAantalKlein"), 0, 0, QStringLiteral("20"));
+    ASSERT_EQ(Getallen[getal::IkOpaAantalKleinkinderen].get(), 20);
+    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind] + Getallen[getal::IkOpaLegatenKleinkinderen], 810000);
+    EXPECT_EQ(Shows("clNomWK"), "658.000");
+    EXPECT_EQ(Shows("clVerkrKind"), "152.000");
+    ASSERT_GT(Getallen[getal::IkOpaBelastingKleinkind].get(), 0);
+    EXPECT_EQ(Control<QLabel>("lContVordM")->text(), QStringLiteral("18,0%"));
+
+    // Forty grandchildren each take less than their exemption.
+    Enter(Grid("kgAantalKlein"), 0, 0, QStringLiteral("40"));
+    EXPECT_EQ(Getallen[getal::IkOpaVerkrijgingKind] + Getallen[getal::IkOpaLegatenKleinkinderen], 810000);
+    ASSERT_EQ(Getallen[getal::IkOpaBelastingKleinkind].get(), 0);
+    EXPECT_EQ(Control<QLabel>("lContVordM")->text(), QStringLiteral("0,0%"));
+}
+
+// "Alles selecteren" ticks only the sections with figures for the case; the others' boxes cannot be ticked.
+TEST_F(AdviserReadingTest, SelectAllTicksOnlyTheSectionsWithFiguresAndTheOthersCannotBeTicked)
+{
+    Start(mainkit::KitFamily::WithoutChildren);
+    ASSERT_EQ(Getallen[getal::IkOpaBezitGrootouder].get(), 0);
+    std::map<std::string, BoxState> seen = SelectAllInThePrintDialog();
+    ASSERT_EQ(seen.size(), 11U);
+    for (const char* form :
+         {"cbSel1", "cbSel2", "cbSel3", "cbSel4", "cbSel5", "cbSel6", "cbSel7", "cbSel8", "cbSel9"}) {
+        EXPECT_FALSE(seen[form].ticked) << form;
+        EXPECT_FALSE(seen[form].enabled) << form;
+    }
+    EXPECT_TRUE(seen["cbSelScenarios"].ticked);
+
+    // With a child and a grandparent's estate on the Ik-opa page every section has figures.
+    Start();
+    ShowPage("Testament/Ik-opa");
+    Enter(Grid("kgBezitGrootouder"), 0, 0, QStringLiteral("600000"));
+    seen = SelectAllInThePrintDialog();
+    for (const auto& [name, box] : seen) {
+        EXPECT_TRUE(box.enabled) << name;
+        EXPECT_TRUE(box.ticked) << name;
+    }
+}
+
+// A click on the computed age of a child takes no typing: nothing lands in the cell that had the caret, and the
+// next click on a cell that takes input takes the typing again.
+TEST_F(AdviserReadingTest, TypingAfterAClickOnAComputedAgeOfTheChildrenGoesNowhere)
+{
+    Start();
+    ShowPage("Personalia/Personen");
+    TKolomGrid* children = Grid("kgGegevensKinderen");
+    ASSERT_NE(children, nullptr);
+    constexpr int kErftVan = 0;
+    constexpr int kNaam = 1;
+    constexpr int kAge = 4;
+    ClickCell(children, kNaam, 0);
+    ClickCell(children, kAge, 1);
+    Type(QStringLiteral("5"));
+    Press(Qt::Key_Tab);
+    ClickCell(children, kErftVan, 0);
+    ClickCell(children, kAge, 0);
+    Type(QStringLiteral("77"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Kinderen[1].Naam.str(), "Anna");
+    EXPECT_EQ(Kinderen[1].ErftVan.get(), 0);
+    EXPECT_EQ(Kinderen[2].Naam.str(), "");
+    EXPECT_EQ(CellText(children, kNaam, 0), "Anna");
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+
+    ClickCell(children, kAge, 1);
+    ClickCell(children, kNaam, 1);
+    Type(QStringLiteral("Bram"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Kinderen[2].Naam.str(), "Bram");
+    EXPECT_EQ(Kinderen[1].Naam.str(), "Anna");
+}
