@@ -31,6 +31,14 @@ char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string lowerText(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = lowerAscii(c);
+    return out;
+}
+
 std::string upperText(std::string_view s)
 {
     std::string out(s);
@@ -190,26 +198,58 @@ BackgroundFlushes& backgroundFlushes()
     return flushes;
 }
 
-// Where a symbolic link leads, through links of links (as the system follows them, at most 40), when that is a
-// regular file or nothing yet: a file reached through a link is replaced there, and the link stays. Otherwise (no
-// link, a link to a device or folder, a loop) the name itself.
-std::string linkTarget(const std::string& name)
+// Whether the system may follow this link for a write of ours: a link of the user's own, or one of root's in a
+// folder no one else can write (where no one else can have put it), as the system itself protects shared folders.
+bool ownLink(const std::string& link, const struct stat& linkStat)
+{
+    if (linkStat.st_uid == ::geteuid())
+        return true;
+    if (linkStat.st_uid != 0)
+        return false;
+    const fs::path folder = fs::path(link).parent_path().empty() ? fs::path(".") : fs::path(link).parent_path();
+    struct stat st
+    {};
+    return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 &&
+           (st.st_uid == 0 || st.st_uid == ::geteuid());
+}
+
+struct ResolvedTarget
+{
+    std::string path; // system bytes
+    std::string refused;
+};
+
+// Where a write of `name` lands, decided once: through the user's own symbolic links (links of links as the system
+// follows them, at most 40) to a regular file; never through a link of someone else's, and never to create a file a
+// link points at. A link to a device or folder, or a loop, is replaced itself.
+ResolvedTarget resolveWriteTarget(const std::string& name)
 {
     std::string path = name;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st
         {};
-        if (::lstat(path.c_str(), &st) != 0)
-            return errno == ENOENT ? path : name;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT || hop == 0)
+                return {name, {}};
+            return {name, "Het bestand " + SystemPathToCp1252(name) + " is een koppeling naar " +
+                              SystemPathToCp1252(path) + ", dat niet bestaat.\r\n" +
+                              "Via een koppeling wordt geen nieuw bestand gemaakt."};
+        }
         if (!S_ISLNK(st.st_mode))
-            return S_ISREG(st.st_mode) ? path : name;
+            return {S_ISREG(st.st_mode) ? path : name, {}};
         std::error_code ec;
         const fs::path next = fs::read_symlink(path, ec);
         if (ec)
-            return name;
-        path = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
+            return {name, {}};
+        const std::string leads = (next.is_absolute() ? next : fs::path(path).parent_path() / next).string();
+        if (!ownLink(path, st))
+            return {name, "Het bestand " + SystemPathToCp1252(name) +
+                              (path == name ? std::string(" is") : " leidt naar " + SystemPathToCp1252(path) + ",") +
+                              " een koppeling van een andere gebruiker naar " + SystemPathToCp1252(leads) + ".\r\n" +
+                              "Via een koppeling die niet van u is, wordt niets geschreven."};
+        path = leads;
     }
-    return name;
+    return {name, {}};
 }
 
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
@@ -737,12 +777,16 @@ std::string TempFileBeside(std::string_view target)
     return candidate;
 }
 
-std::string FileBehindLinks(std::string_view fileName) { return SystemPathToCp1252(linkTarget(utf8(fileName))); }
+WriteTarget ResolveWriteTarget(std::string_view fileName)
+{
+    ResolvedTarget resolved = resolveWriteTarget(utf8(fileName));
+    return {SystemPathToCp1252(resolved.path), std::move(resolved.refused)};
+}
 
 void RemoveLeftTempFiles(std::string_view fileName)
 {
     // Through the link, where the saves write.
-    removeTempFilesOf(fs::path(linkTarget(utf8(fileName))));
+    removeTempFilesOf(fs::path(resolveWriteTarget(utf8(fileName)).path));
 }
 
 void RemoveStaleTempFiles(std::string_view folder)
@@ -759,11 +803,49 @@ void RemoveStaleTempFiles(std::string_view folder)
             removeWhenStale(entry.path(), now);
 }
 
+void RemoveLeftReportTempFiles(std::string_view folder)
+{
+    if (folder.empty())
+        return;
+    constexpr std::size_t tail = kTempMarker.size() + 6;
+    const auto ofReport = [](std::string_view name) {
+        if (!isOwnTempName(name))
+            return false;
+        std::string target = lowerText(name.substr(1, name.size() - 1 - tail));
+        return target.ends_with(".pdf") || target.ends_with(".rtf");
+    };
+    const auto alnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    std::error_code ec;
+    fs::directory_iterator it(FsPath(folder), ec);
+    if (ec)
+        return;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        const bool writers = name.size() > 7 && name[name.size() - 7] == '.' &&
+                             std::all_of(name.end() - 6, name.end(), alnum) &&
+                             ofReport(name.substr(0, name.size() - 7));
+        if (!ofReport(name) && !writers)
+            continue;
+        struct stat st
+        {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            (void)::unlink(entry.path().c_str());
+    }
+}
+
 void FinishBackgroundFlushes() { backgroundFlushes().Finish(); }
 
 bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error, FlushToDisk flush)
 {
-    const std::string target = linkTarget(utf8(fileName));
+    const ResolvedTarget resolved = resolveWriteTarget(utf8(fileName));
+    if (!resolved.refused.empty()) {
+        if (error)
+            *error = resolved.refused;
+        return false;
+    }
+    const std::string& target = resolved.path;
     struct stat st
     {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -787,12 +869,15 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
     struct stat st
     {};
     const std::string src = utf8(source);
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0 || ::fstat(in, &st) != 0) {
+    const ResolvedTarget resolved = resolveWriteTarget(utf8(target));
+    const int in = resolved.refused.empty() ? ::open(src.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (!resolved.refused.empty()) {
+        error = resolved.refused;
+    } else if (in < 0 || ::fstat(in, &st) != 0) {
         error = SysErrorMessage(errno);
     } else {
         ok = replaceFile(
-            utf8(target), 0644,
+            resolved.path, 0644,
             [&](int out, int& failure) {
                 char buffer[65536];
                 for (;;) {

@@ -123,7 +123,7 @@ enum class FlushToDisk { BeforeReturn, InBackground };
 
 // Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
 // renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
-// permissions; a name that is a symbolic link is written where the link leads, and the link stays.
+// permissions; a name that is a symbolic link is written as ResolveWriteTarget decides, and the link stays.
 [[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr,
                                        FlushToDisk flush = FlushToDisk::BeforeReturn);
 // Waits until every file written with FlushToDisk::InBackground is on disk (also done when the program ends).
@@ -135,15 +135,29 @@ void FinishBackgroundFlushes();
 // of this user older than a minute (a younger one may belong to a save running right now). Every save of a file
 // does this for its folder; the start does it for the program's folders.
 void RemoveStaleTempFiles(std::string_view folder);
-// Where a file is written that is replaced in one step: the file a symbolic link (through links of links) leads to
-// when that is a regular file or nothing yet, so the link stays; otherwise the name itself.
-[[nodiscard]] std::string FileBehindLinks(std::string_view fileName);
+// Removes what PDF and RTF reports killed half-way left in `folder`, whatever its age: the program's own temporary
+// files of a report (".<name>.pdf.~zorpa-" or ".rtf", six letters or digits), and a writer's temporary beside one
+// (that name, "." and six more), regular files of this user only. For the start of the copy that holds the
+// single-instance lock while no other copy runs: no report can be on its way there then.
+void RemoveLeftReportTempFiles(std::string_view folder);
+// Where a write of a file lands, decided once for every file the program writes. A symbolic link (links of links
+// too) is followed only when it is the user's own: owned by the user, or by root in a folder no one else can
+// write, as the system protects shared folders; it then leads to the regular file that is replaced, and the link
+// stays. A link of someone else's, or one that leads to no file (no file is made through a link), is refused:
+// `refused` says why in Dutch, naming both paths, and nothing may be written. A link to a device or folder, or a
+// loop, is replaced itself.
+struct WriteTarget
+{
+    std::string path;
+    std::string refused;
+};
+[[nodiscard]] WriteTarget ResolveWriteTarget(std::string_view fileName);
 // Removes the program's own temporary files of saves of `fileName` (where a link leads), whatever their age: what a
 // save killed with this copy left. Only for the copy that holds the single-instance lock, after an unclean end.
 void RemoveLeftTempFiles(std::string_view fileName);
 
-// Copies source to target (replaced in one step unless failIfExists and it exists) and gives the copy the
-// source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.
+// Copies source to target (replaced in one step unless failIfExists and it exists, where ResolveWriteTarget
+// decides) and gives the copy the source's modification time. A failed copy is shown ("Fout bij kopiëren bestand:") and gives false.
 bool CopyFileKeepDate(std::string_view source, std::string_view target, bool failIfExists);
 // True when a exists and b is missing or older.
 [[nodiscard]] bool IsNewerFile(std::string_view a, std::string_view b);

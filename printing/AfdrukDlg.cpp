@@ -42,6 +42,8 @@
 #include <mutex>
 #include <optional>
 
+#include <sys/stat.h>
+
 std::array<std::uint8_t, 12> SelectedSections{};
 std::int32_t CurrentSection = 1;
 
@@ -552,16 +554,20 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     return allMade;
 }
 
-std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder) const
+std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
 {
     std::vector<int> existing;
     std::string names;
+    m_pdfTargets.clear();
     for (int s = 1; s <= 11; ++s) {
+        if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
+            continue;
         const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
-        // A write-protected file gets its own message when its section comes.
-        if (m_boxes[static_cast<std::size_t>(s)]->isChecked() && FileExists(target) && !IsReadOnlyFile(target)) {
+        const WriteTarget& written = m_pdfTargets[s] = ResolveWriteTarget(target);
+        // A refused link and a write-protected file get their own message when their section comes.
+        if (written.refused.empty() && FileExists(written.path) && !IsReadOnlyFile(written.path)) {
             existing.push_back(s);
-            names += target + "\r\n";
+            names += (written.path == target ? target : written.path + " (via de koppeling " + target + ")") + "\r\n";
         }
     }
     if (existing.empty())
@@ -579,29 +585,52 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
 {
     TPrintEngine& engine = PrintEngine();
     const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
-    if (FileExists(target) && IsReadOnlyFile(target)) {
+    const auto decided = m_pdfTargets.find(s);
+    const WriteTarget written = decided != m_pdfTargets.end() ? decided->second : ResolveWriteTarget(target);
+    if (!written.refused.empty()) {
+        ShowMessageBox(written.refused, TMsgDlgType::mtError, mbOK, 0);
+        return false;
+    }
+    if (FileExists(written.path) && IsReadOnlyFile(written.path)) {
         ShowMessageBox("Het bestand " + target + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }
-    // The old file stays until the new one is complete; a report that is a link is replaced where it leads.
-    const std::string side = TempFileBeside(FileBehindLinks(target));
+    // The old file stays until the new one is complete; a report that is the user's own link is replaced where it
+    // leads.
+    const std::string side = TempFileBeside(written.path);
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
     engine.ReportFileName = target;
     const bool composed = RunSection(s);
     QCoreApplication::processEvents();
     if (composed)
-        pending.push_back({target, side});
+        pending.push_back({target, side, written.path});
+    else
+        RemoveFile(side);
     return composed;
 }
+
+namespace {
+
+// Whether the finished temporary is a regular file of the user's own: a link planted at its name is never renamed
+// into the report's place.
+bool ownRegularFile(const std::string& path)
+{
+    struct stat st
+    {};
+    return ::lstat(FsPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+} // namespace
 
 bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made)
 {
     bool allMade = true;
     for (const PendingPdf& file : pending) {
         const auto found = made.find(file.side);
-        bool ok = found != made.end() && found->second && FileExists(file.side);
-        if (ok && std::rename(FsPath(file.side).c_str(), FsPath(FileBehindLinks(file.target)).c_str()) != 0) {
+        bool ok = found != made.end() && found->second && ownRegularFile(file.side);
+        // Into the file the question named: the name is not looked up again.
+        if (ok && std::rename(FsPath(file.side).c_str(), FsPath(file.written).c_str()) != 0) {
             ShowMessageBox("Bestand niet aangemaakt: \r\n" + file.target, TMsgDlgType::mtError, mbOK, 0);
             ok = false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileUtils.h"
 #include "base/shortstr.h"
 #include "framework/VynDlgForm.h"
 
@@ -119,9 +120,13 @@ private:
     {
         std::string target;
         std::string side;
+        // The file that is replaced (where the user's own link leads), decided once before the question.
+        std::string written;
     };
-    // The ticked sections whose PDF exists and is to be kept: one question for all of them, before any is made.
-    [[nodiscard]] std::set<int> PdfsKept(const std::string& folder) const;
+    // The ticked sections whose PDF exists and is to be kept: one question for all of them, before any is made,
+    // naming the files that are really replaced. Decides where each section's PDF is written (m_pdfTargets).
+    [[nodiscard]] std::set<int> PdfsKept(const std::string& folder);
+    std::map<int, WriteTarget> m_pdfTargets;
     bool MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending);
     bool FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made);
     // The PDF files of the run that were not written.

@@ -369,27 +369,25 @@ TEST(Files, ABackgroundFlushFlushesTheFileItWroteNotWhatTheNameHoldsLater)
     }
 }
 
-// A file reached through a symbolic link (a case kept elsewhere, a link of a link, a link to a file still to be made)
-// is written where the link leads; the link stays a link.
-TEST(Files, AWriteThroughALinkReplacesWhereItLeadsAndKeepsTheLink)
+// A file reached through the user's own symbolic link in a folder of the user's (a case kept elsewhere, a link of a
+// link) is written where the link leads; the link stays a link.
+TEST(Files, AWriteThroughTheUsersOwnLinkReplacesWhereItLeadsAndKeepsTheLink)
 {
     testsupport::TempDir tmp;
+    fs::permissions(tmp.path(), fs::perms::owner_all, fs::perm_options::replace);
     writeFile(tmp.path() / "echt" / "Jansen.S22V", "oud");
     fs::create_symlink("echt/Jansen.S22V", tmp.path() / "Jansen.S22V");
     fs::create_symlink(tmp.path() / "Jansen.S22V", tmp.path() / "Keten.S22V");
-    fs::create_symlink("echt/Nieuw.S22V", tmp.path() / "Nieuw.S22V");
-    const struct
-    {
-        const char* link;
-        const char* target;
-    } cases[] = {{"Jansen.S22V", "Jansen.S22V"}, {"Keten.S22V", "Jansen.S22V"}, {"Nieuw.S22V", "Nieuw.S22V"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.link);
-        ASSERT_TRUE(WriteFileAtomically((tmp.path() / c.link).string(), c.link));
-        EXPECT_TRUE(fs::is_symlink(tmp.path() / c.link));
-        EXPECT_EQ(readFile(tmp.path() / "echt" / c.target), c.link);
+    for (const char* link : {"Jansen.S22V", "Keten.S22V"}) {
+        SCOPED_TRACE(link);
+        const WriteTarget target = ResolveWriteTarget((tmp.path() / link).string());
+        EXPECT_EQ(target.path, (tmp.path() / "echt" / "Jansen.S22V").string());
+        EXPECT_EQ(target.refused, "");
+        ASSERT_TRUE(WriteFileAtomically((tmp.path() / link).string(), link));
+        EXPECT_TRUE(fs::is_symlink(tmp.path() / link));
+        EXPECT_EQ(readFile(tmp.path() / "echt" / "Jansen.S22V"), link);
     }
-    EXPECT_EQ(listing(tmp.path() / "echt"), (std::set<std::string>{"Jansen.S22V", "Nieuw.S22V"}));
+    EXPECT_EQ(listing(tmp.path() / "echt"), (std::set<std::string>{"Jansen.S22V"}));
     // A link to a device or a folder is never followed: the name gets a file of its own.
     fs::create_symlink("/dev/null", tmp.path() / "Nul.S22V");
     fs::create_symlink("echt", tmp.path() / "Map.S22V");
@@ -400,6 +398,73 @@ TEST(Files, AWriteThroughALinkReplacesWhereItLeadsAndKeepsTheLink)
         EXPECT_EQ(readFile(tmp.path() / link), link);
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// No file is made through a link: a link that leads to no file (of its own or at the end of links of links) is
+// refused with a message naming the link and where it leads, by every writer, and nothing appears anywhere.
+TEST(Files, ALinkThatLeadsToNoFileIsRefusedAndNothingIsMade)
+{
+    testsupport::TempDir tmp;
+    fs::create_directories(tmp.path() / "elders");
+    const fs::path nowhere = tmp.path() / "elders" / "nieuw.pdf";
+    fs::create_symlink(nowhere, tmp.path() / "Jansen.S22V");
+    fs::create_symlink(tmp.path() / "Jansen.S22V", tmp.path() / "Keten.S22V");
+    writeFile(tmp.path() / "bron.txt", "bron");
+    for (const char* link : {"Jansen.S22V", "Keten.S22V"}) {
+        SCOPED_TRACE(link);
+        const std::string name = (tmp.path() / link).string();
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(name, "nieuw", &error));
+        EXPECT_THAT(error, HasSubstr(name));
+        EXPECT_THAT(error, HasSubstr(nowhere.string()));
+        EXPECT_THAT(error, HasSubstr("geen nieuw bestand"));
+        EXPECT_EQ(ResolveWriteTarget(name).refused, error);
+        std::vector<std::string> reported;
+        const ScopedOverride<FileErrorReporter> reporter(
+            SetFileErrorReporter, FileErrorReporter([&](std::string_view message) { reported.emplace_back(message); }));
+        EXPECT_FALSE(CopyFileKeepDate((tmp.path() / "bron.txt").string(), name, false));
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_THAT(reported.front(), HasSubstr(nowhere.string()));
+        EXPECT_TRUE(fs::is_symlink(name));
+    }
+    EXPECT_TRUE(fs::is_empty(tmp.path() / "elders"));
+    EXPECT_EQ(listing(tmp.path()), (std::set<std::string>{"elders", "Jansen.S22V", "Keten.S22V", "bron.txt"}));
+}
+
+// Another local user plants a link in a folder everyone may write (the shared texts folder, mode 1777) at the name
+// of a report or case, leading to a file of ours: nothing is written there, the link is not replaced either, and the
+// message names both paths. Only root can give a link to another user.
+TEST(Files, ALinkPlantedByAnotherUserIsNeverWrittenThrough)
+{
+    testsupport::TempDir tmp;
+    const fs::path shared = tmp.path() / "gedeeld";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
+    const fs::path victim = tmp.path() / "Eigen.S22V";
+    writeFile(victim, "van mij");
+    const fs::path planted = shared / "Jansen Samenvatting.pdf";
+    fs::create_symlink(victim, planted);
+    if (::lchown(planted.c_str(), 4242, 4242) != 0)
+        GTEST_SKIP() << "a link of another user needs root to change its owner";
+    // Through a link of the user's own to the planted one as well.
+    fs::create_symlink(planted, tmp.path() / "Via.pdf");
+    for (const fs::path& name : {planted, tmp.path() / "Via.pdf"}) {
+        SCOPED_TRACE(name.string());
+        const WriteTarget target = ResolveWriteTarget(name.string());
+        EXPECT_THAT(target.refused, HasSubstr(planted.string()));
+        EXPECT_THAT(target.refused, HasSubstr(victim.string()));
+        EXPECT_THAT(target.refused, HasSubstr("andere gebruiker"));
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(name.string(), "%PDF-", &error));
+        EXPECT_EQ(error, target.refused);
+    }
+    EXPECT_EQ(readFile(victim), "van mij");
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_EQ(listing(shared), (std::set<std::string>{"Jansen Samenvatting.pdf"}));
+    // A link of root's in a folder no one else may write is followed.
+    ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0);
+    fs::permissions(shared, fs::perms::owner_all, fs::perm_options::replace);
+    EXPECT_EQ(ResolveWriteTarget(planted.string()).path, victim.string());
 }
 
 // Every name the system takes (up to 255 bytes) can be replaced: the temporary beside it is cut to the limit, at a

@@ -37,8 +37,15 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <gmock/gmock.h>
+
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -360,8 +367,9 @@ TEST_F(PrintDialogTest, ExistingPdfsAreReplacedOnlyAfterOneQuestion)
     EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2);
 }
 
-// A report that is a symbolic link is replaced where the link leads after "Ja": the link stays a link.
-TEST_F(PrintDialogTest, APdfThatIsALinkIsWrittenWhereItLeads)
+// A report that is the user's own symbolic link is replaced where the link leads after "Ja", and the question names
+// that file: the link stays a link.
+TEST_F(PrintDialogTest, APdfThatIsTheUsersOwnLinkIsWrittenWhereItLeads)
 {
     const fs::path link = fs::path(texts) / "Jansen WetVerdel.pdf";
     const fs::path elsewhere = dir.path() / "archief";
@@ -372,11 +380,63 @@ TEST_F(PrintDialogTest, APdfThatIsALinkIsWrittenWhereItLeads)
     Tick({1});
     boxes.Answer(mrYes);
     EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().front(), "Het Pdf-bestand is al aanwezig: \r\n" + kept.string() + " (via de koppeling " +
+                                         link.string() + ")\r\nWilt u dit bestand overschrijven? ");
     EXPECT_TRUE(fs::is_symlink(link));
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(kept.string(), bytes));
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+// A report's name that is a link leading to no file, or a link another user planted in a shared texts folder
+// (only root can give a link to another user; without root that case is left out): no question, a message naming
+// the link and where it leads, nothing written anywhere, and the other sections are made.
+TEST_F(PrintDialogTest, APdfThatIsALinkToNoFileOrOfAnotherUserIsNotWritten)
+{
+    const fs::path archive = dir.path() / "archief";
+    fs::create_directories(archive);
+    const fs::path victim = archive / "Eigen.S22V";
+    std::ofstream(victim) << "van mij";
+    const fs::path nowhere = archive / "nieuw.pdf";
+    const fs::path link = fs::path(texts) / "Jansen WetVerdel.pdf";
+    struct Case
+    {
+        const char* name;
+        fs::path leads;
+    };
+    std::vector<Case> cases{{"to no file", nowhere}};
+    {
+        const fs::path probe = dir.path() / "probe";
+        fs::create_symlink(victim, probe);
+        if (::lchown(probe.c_str(), 4242, 4242) == 0)
+            cases.push_back({"of another user", victim});
+        fs::remove(probe);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.leads, link);
+        if (c.leads == victim) {
+            ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+        }
+        Tick({1, 8});
+        boxes.Clear();
+        EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().front();
+        EXPECT_THAT(boxes.Texts().front(), HasSubstr(link.string()));
+        EXPECT_THAT(boxes.Texts().front(), HasSubstr(c.leads.string()));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_FALSE(fs::exists(nowhere));
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(victim.string(), bytes));
+        EXPECT_EQ(bytes, "van mij");
+        ASSERT_TRUE(ReadWholeFile((fs::path(texts) / "Jansen Samenvatting.pdf").string(), bytes));
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+        EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2) << "no temporary left";
+        fs::remove(link);
+        fs::remove(fs::path(texts) / "Jansen Samenvatting.pdf");
+    }
 }
 
 // A PDF that cannot be put in place is reported under the name the user asked for, not its temporary's.
