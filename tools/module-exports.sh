@@ -1,8 +1,8 @@
 #!/bin/sh
 # module-exports.sh EXPORTS PULLS OBJECT... -- ARCHIVE...
 # What a module's objects use of the program's own static libraries: EXPORTS gets those symbols as a linker dynamic
-# list (the program exports only them), PULLS gets one --undefined= line each (the program keeps them even where it
-# does not use them itself). Symbols of shared libraries (Qt, the C++ library) stay out, so linking the program does
+# list (the program exports only them), PULLS gets one -Wl,--undefined= line each, a response file for the compiler
+# driver (the program keeps them even where it does not use them itself). Symbols of shared libraries (Qt, the C++ library) stay out, so linking the program does
 # not bring in a library only the module needs.
 set -eu
 exports=$1
@@ -25,6 +25,6 @@ comm -12 "$work/used" "$work/defined" >"$work/both"
     sed 's/.*/  &;/' "$work/both"
     echo "};"
 } >"$exports.tmp"
-sed 's/^/--undefined=/' "$work/both" >"$pulls.tmp"
+sed 's/^/-Wl,--undefined=/' "$work/both" >"$pulls.tmp"
 mv "$exports.tmp" "$exports"
 mv "$pulls.tmp" "$pulls"
