@@ -5,6 +5,7 @@
 #include "app/VynEnkelInst.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
+#include "base/wtAlg32Settings.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
@@ -21,8 +22,10 @@
 
 #include <clocale>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +33,55 @@ namespace {
 
 // Set when the system ends the session: the program then ends without asking or telling anything.
 bool s_sessionEnding = false;
+
+// Cases handed over and not opened when the system ended the session: "Niet_geopend1", ... in the program's
+// section, until the next start names them.
+constexpr std::string_view kNotOpenedKey = "Niet_geopend";
+
+void ShowNotOpened(const std::vector<std::string>& documents)
+{
+    std::string names;
+    for (const std::string& document : documents)
+        names += "\r\n" + document;
+    ShowMessageBox("Het programma is afgesloten voordat deze bestanden konden worden geopend:" + names,
+                   TMsgDlgType::mtWarning, mbOK, 0);
+}
+
+void KeepNotOpened(TVynHoofdForm& main, const std::vector<std::string>& documents)
+{
+    try {
+        TKorvadinINI& ini = main.IniBestand();
+        const TKorvadinINI::WriteBatch batch(ini);
+        int number = 0;
+        while (ini.ValueExists(ini.Toepassing, std::string(kNotOpenedKey) + std::to_string(number + 1)))
+            ++number;
+        for (const std::string& document : documents)
+            ini.WriteString(ini.Toepassing, std::string(kNotOpenedKey) + std::to_string(++number), document);
+    } catch (const std::exception&) {
+        // Without settings there is nowhere to keep them.
+    }
+}
+
+// The cases the system's end of the last session left not opened: named once, then forgotten.
+void NameCasesNotOpened(TVynHoofdForm& main)
+{
+    std::vector<std::string> documents;
+    try {
+        TKorvadinINI& ini = main.IniBestand();
+        const TKorvadinINI::WriteBatch batch(ini);
+        for (int number = 1;; ++number) {
+            const std::string key = std::string(kNotOpenedKey) + std::to_string(number);
+            if (!ini.ValueExists(ini.Toepassing, key))
+                break;
+            documents.push_back(ini.ReadString(ini.Toepassing, key, ""));
+            ini.DeleteKey(ini.Toepassing, key);
+        }
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!documents.empty())
+        ShowNotOpened(documents);
+}
 
 // The hand-overs the main window has not taken yet, in the order they came. One is taken when the window is shown
 // and no modal window is open (a start-up question, a dialog of the user's, the save question of the hand-over
@@ -104,20 +156,22 @@ private:
         return false;
     }
 
-    // Cases handed over while the close's own question was open are not opened: the user is told which. Not when
-    // the system ends the session, which waits for no box.
+    // Cases handed over while the close's own question was open are not opened: the user is told which. When the
+    // system ends the session, which waits for no box, they are kept in the settings and the next start names them.
     void reportNotOpened()
     {
-        std::string names;
-        for (const std::vector<std::string>& arguments : std::exchange(m_waiting, {})) {
-            const std::string document = HandOverDocument(arguments);
-            if (!document.empty())
-                names += "\r\n" + document;
-        }
-        if (names.empty() || s_sessionEnding)
+        std::vector<std::string> documents;
+        for (const std::vector<std::string>& arguments : std::exchange(m_waiting, {}))
+            if (std::string document = HandOverDocument(arguments); !document.empty())
+                documents.push_back(std::move(document));
+        if (documents.empty())
             return;
-        ShowMessageBox("Het programma is afgesloten voordat deze bestanden konden worden geopend:" + names,
-                       TMsgDlgType::mtWarning, mbOK, 0);
+        if (s_sessionEnding) {
+            if (auto* main = dynamic_cast<TVynHoofdForm*>(m_window.data()))
+                KeepNotOpened(*main, documents);
+            return;
+        }
+        ShowNotOpened(documents);
     }
 
     QPointer<QWidget> m_window;
@@ -137,6 +191,8 @@ void ConnectHandOver(TSingleInstance& instance, QWidget& window)
             queue->Add(arguments);
     };
     instance.TakingHandOvers = [queue] { return queue != nullptr && queue->Taking(); };
+    if (auto* main = dynamic_cast<TVynHoofdForm*>(&window); main != nullptr && TVynHoofdForm::OwnsCrashRecord)
+        NameCasesNotOpened(*main);
     // What came while the program was starting (in a start-up question's loop, say) is taken as well.
     instance.DeliverHeld();
 }

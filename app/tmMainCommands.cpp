@@ -146,9 +146,14 @@ void TfTmMain::VerwerkIniBestand()
     printFolder = GetOpslaggebied("Afdrukinstellingen", m_officeFolder, printFolder, "");
     if (print.folder != nullptr)
         *print.folder = printFolder;
-    // What saves and reports killed half-way left in the program's folders goes now, not at the next save there.
-    for (const std::string& folder : {ExtractDirPart(GetLokaalIniName()), DocumentFolder, m_textsFolder})
+    // What saves and reports killed half-way left in the program's folders goes now, not at the next save there; a
+    // report's temporaries whatever their age when no other copy can be writing one.
+    const bool alone = OwnsCrashRecord && !OtherCopyRuns;
+    for (const std::string& folder : {ExtractDirPart(GetLokaalIniName()), DocumentFolder, m_textsFolder}) {
+        if (alone)
+            RemoveLeftReportTempFiles(folder);
         RemoveStaleTempFiles(folder);
+    }
 }
 
 std::string TfTmMain::GetOpslaggebied(const std::string& key, const std::string& defaultBase, const std::string& folder,

@@ -331,6 +331,13 @@ public:
     // "Wijzigingen_niet_opgeslagen"). False in a copy that runs beside the one holding the single-instance lock:
     // it neither reads, writes nor reports that copy's record. Set before the window is made.
     static inline bool OwnsCrashRecord = true;
+    // A copy beside the one holding the lock keeps a record of its own in the settings folder ("Naastkopie-" and its
+    // process number, ".ini"), locked while it runs: when the system ends it with changes no save reached, the case
+    // it had open and that those changes were not saved; a normal end removes it. The next start holding the lock
+    // reads the records of copies that no longer run (CopiesLostChanges: their cases, "" for one without a name),
+    // says so in the words of its own record, and removes them; OtherCopyRuns when a record is still locked.
+    std::vector<std::string> CopiesLostChanges;
+    bool OtherCopyRuns = false;
 
     // --- options: each writes its key only when the value changes ---
     void SetAutomatischeOpslag(bool on);
@@ -591,6 +598,13 @@ private:
     int m_documentOperations = 0;
     // The system's end left changes no save reached: the close does not record a normal end.
     bool m_changesLostAtEnd = false;
+    // This copy's own record when it runs beside the one holding the lock (locked, open for the run), and its name.
+    int m_copyRecord = -1;
+    std::string m_copyRecordName;
+    void openCopyRecord();
+    // At the end: the record of lost changes written (when `lost`), else removed.
+    void closeCopyRecord(bool lost);
+    void readCopyRecords();
     bool m_aboutToClose = false;
     bool m_autosavePending = false;
     QTimer* m_autosaveTimer = nullptr;

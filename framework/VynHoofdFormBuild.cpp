@@ -24,6 +24,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -191,11 +192,12 @@ void TVynHoofdForm::BouwVyn()
         InitInfoBalk();
         VulCaption();
         // Changes the system's end of the last session did not let a save reach: said plainly, with the case.
-        const std::string lost = PreviousRunLostChanges
-                                     ? IniBestand().VolledigeNaam + kChangesNotSaved +
-                                           (DocumentLeftOpen.empty() ? std::string("\r\nHet bestand had nog geen naam.")
-                                                                     : "\r\nHet bestand: \r\n" + DocumentLeftOpen)
-                                     : std::string();
+        const auto lostText = [this](const std::string& document) {
+            return IniBestand().VolledigeNaam + kChangesNotSaved +
+                   (document.empty() ? std::string("\r\nHet bestand had nog geen naam.")
+                                     : "\r\nHet bestand: \r\n" + document);
+        };
+        const std::string lost = PreviousRunLostChanges ? lostText(DocumentLeftOpen) : std::string();
         if (PreviousRunEndedNormally || !commandLineFile().empty()) {
             // After an unclean end the document asked for is opened; the one left open is only named.
             if (!lost.empty())
@@ -229,6 +231,14 @@ void TVynHoofdForm::BouwVyn()
             m_recentFiles.insert(m_recentFiles.begin(), std::string());
             WijzigBestandsMenu();
         }
+        // A copy that ran beside this one's previous run and was ended with changes no save reached: the same words,
+        // and its case is only named.
+        for (const std::string& document : std::exchange(CopiesLostChanges, {}))
+            ShowMessageBox(lostText(document) +
+                               (document.empty() ? std::string()
+                                                 : "\r\nHet staat bij de recente bestanden, zoals het het laatst is "
+                                                   "opgeslagen."),
+                           TMsgDlgType::mtWarning, mbOK, 0);
         PreviousRunEndedNormally = true;
         StartHetProgramma();
         m_autosaveTimer->start();

@@ -551,6 +551,7 @@ void TVynHoofdForm::AtClose()
             if (m_ini->ValueExists(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen"))
                 m_ini->DeleteKey(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen");
         }
+        closeCopyRecord(m_changesLostAtEnd);
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what(), true);
     }

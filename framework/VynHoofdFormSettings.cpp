@@ -175,6 +175,11 @@ void TVynHoofdForm::VerwerkIniBestand()
     PreviousRunLostChanges = !PreviousRunEndedNormally && ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false);
     if (!PreviousRunEndedNormally && !DocumentLeftOpen.empty())
         RemoveLeftTempFiles(DocumentLeftOpen + "." + DocumentExtension());
+    // The copies that ran beside it have records of their own.
+    if (OwnsCrashRecord)
+        readCopyRecords();
+    else
+        openCopyRecord();
     try {
         if (OwnsCrashRecord) {
             ini.WriteBool(section, "Correct_afgesloten", false);

@@ -15,6 +15,7 @@
 #include "controls/KolSGrid32.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
+#include "platform/Termination.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -29,13 +30,19 @@
 #include <QTextBrowser>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -515,4 +522,151 @@ TEST_F(RealMainTest, NieuwNeverAsksForParent1AndTheEmptyCaseNeverBlocksAnOpen)
     EXPECT_THAT(boxes.Texts().front(), HasSubstr("U heeft gegevens gewijzigd"));
     EXPECT_FALSE(DocumentModified);
     EXPECT_TRUE(Str40[str40::NaamOuder1].empty());
+}
+
+#ifdef ZORPA_CHANGING_COPY
+// A copy running beside the one holding the lock (its hand-over refused), with a change typed and autosave off, is
+// ended by the system (SIGTERM): it leaves a record of its own, which the next start holding the lock reports in
+// the words it uses for its own record, naming the case, and removes; the start after that says nothing.
+TEST_F(RealMainTest, TheLostChangesOfACopyBesideTheFirstAreNamedAtTheNextStart)
+{
+    const std::string file = caseFile("Jansen", "Jan");
+    std::string settingsFolder;
+    {
+        TfTmMain& m = start();
+        settingsFolder = ExtractDirPart(m.IniBestand().FileName());
+    }
+    main.reset();
+    const QString folder = runtimeFolder();
+    {
+        TSingleInstance first(kSingleInstanceName, folder);
+        ASSERT_TRUE(first.Check({}));
+        first.TakingHandOvers = [] { return false; };
+        QProcess beside;
+        QProcessEnvironment besideEnv = QProcessEnvironment::systemEnvironment();
+        besideEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
+        besideEnv.insert(QStringLiteral("ZORPA_ROOT"), QString::fromStdString(root));
+        besideEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        beside.setProcessEnvironment(besideEnv);
+        beside.start(QStringLiteral(ZORPA_CHANGING_COPY), {QString::fromStdString(file + ".S22V")});
+        ASSERT_TRUE(beside.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return beside.readAllStandardOutput().contains("gewijzigd"); }, 20000));
+        beside.terminate();
+        ASSERT_TRUE(beside.waitForFinished(10000));
+        EXPECT_EQ(beside.exitStatus(), QProcess::NormalExit);
+    }
+    ClearCase();
+    LoadCase(file, "", true);
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Jan") << "the change was not saved";
+    const auto records = [&] {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(FsPath(settingsFolder)))
+            count += entry.path().filename().string().starts_with("Naastkopie-") ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(records(), 1);
+
+    boxes.Clear();
+    start();
+    ASSERT_EQ(boxes.Count(), 1) << "one message";
+    const std::string text = boxes.Texts().front();
+    EXPECT_THAT(text, HasSubstr("de wijzigingen van de vorige sessie zijn niet opgeslagen"));
+    EXPECT_THAT(text, HasSubstr("Het bestand: \r\n" + file));
+    EXPECT_EQ(records(), 0);
+    main->close();
+    main.reset();
+    boxes.Clear();
+    start();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+}
+#endif
+
+// A report killed half-way leaves its temporary beside the target, younger than a minute: the next start removes it
+// whatever its age when no other copy runs, and keeps it while a copy beside the first (its record locked) runs. A
+// case's young temporary is left to the age rule.
+TEST_F(RealMainTest, AKilledReportsTemporaryGoesAtTheNextStartWhenNoOtherCopyRuns)
+{
+    std::string settingsFolder;
+    std::string texts;
+    {
+        TfTmMain& m = start();
+        settingsFolder = ExtractDirPart(m.IniBestand().FileName());
+        texts = NormalizeDirPath(m.TextsFolder());
+    }
+    main->close();
+    main.reset();
+    const std::string pdfTemp = texts + ".Jansen WetVerdel.pdf.~zorpa-a1B2c3";
+    const std::string writers = pdfTemp + ".Xy12Zq";
+    const std::string caseTemp = texts + ".Jansen.S22V.~zorpa-d4E5f6";
+    const auto plant = [&] {
+        for (const std::string& path : {pdfTemp, writers, caseTemp})
+            std::ofstream(FsPath(path), std::ios::binary) << "half";
+    };
+    plant();
+    // Another copy runs: its record is locked.
+    const fs::path record = FsPath(settingsFolder + "Naastkopie-4242.ini");
+    std::ofstream(record) << "";
+    const int held = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    start();
+    EXPECT_TRUE(fs::exists(FsPath(pdfTemp)));
+    EXPECT_TRUE(fs::exists(FsPath(writers)));
+    main->close();
+    main.reset();
+    ::close(held);
+    fs::remove(record);
+
+    start();
+    EXPECT_FALSE(fs::exists(FsPath(pdfTemp)));
+    EXPECT_FALSE(fs::exists(FsPath(writers)));
+    EXPECT_TRUE(fs::exists(FsPath(caseTemp)));
+}
+
+// Cases handed over while a box was open, and still waiting when the system ends the session, are named at the next
+// start as a normal close names them, once.
+TEST_F(RealMainTest, CasesHandedOverAndDroppedByTheSystemsEndAreNamedAtTheNextStart)
+{
+    const std::string jansen = caseFile("Jansen", "Jan");
+    const std::string pieters = caseFile("Pieters", "Piet");
+    TfTmMain& m = start();
+    const QString folder = runtimeFolder();
+    TSingleInstance first(kSingleInstanceName, folder);
+    ASSERT_TRUE(first.Check({}));
+    ConnectHandOver(first, m);
+    // The main window owns the dialog: it goes with the window.
+    auto* dialog = new QDialog(&m);
+    dialog->setModal(true);
+    dialog->show();
+    for (const std::string& file : {jansen, pieters}) {
+        auto later = std::async(std::launch::async, [&] {
+            TSingleInstance start(kSingleInstanceName, folder);
+            return start.Check({QString::fromStdString(file + ".S22V")});
+        });
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+        EXPECT_FALSE(later.get()) << "handed over";
+    }
+    boxes.Clear();
+    EndSessionOnTermination(m);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
+    RemoveTerminationHandler();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    main.reset();
+
+    start();
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    TSingleInstance next(kSingleInstanceName, runtimeFolder());
+    ConnectHandOver(next, *main);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().front(), "Het programma is afgesloten voordat deze bestanden konden worden geopend:\r\n" +
+                                         jansen + ".S22V\r\n" + pieters + ".S22V");
+    main->close();
+    main.reset();
+    boxes.Clear();
+    start();
+    TSingleInstance last(kSingleInstanceName, runtimeFolder());
+    ConnectHandOver(last, *main);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
 }
