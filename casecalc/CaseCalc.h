@@ -153,6 +153,16 @@ struct CaseCalc
     // not change the result.
     std::int32_t ChildTaxForm(std::int32_t age, std::int32_t pension, std::int32_t amount, bool maximise,
                               std::int32_t& marginal);
+    // The grandchildren who take the place of child 1..8 at a testament form: those of a child who died before its
+    // parents and inherits through them; 0 for any other child.
+    std::int32_t BranchGrandchildrenForm(int child);
+    // The tax of a branch of `grandchildren` taking `share` together at a testament form: each its own part, the
+    // grandchild's exemption, tariff group 1a; marginal: one grandchild's rate, taxable: the branch's.
+    std::int32_t BranchTaxForm(std::int32_t grandchildren, std::int32_t share, std::int32_t& marginal,
+                               std::int32_t& taxable);
+    // The survivor's yearly gift tax at the testament forms: `childTax` for each of `children`, but a represented
+    // child's gift is its grandchildren's, each taxed on its own part.
+    std::int32_t YearlyGiftTaxForm(std::int32_t children, std::int32_t gift, std::int32_t childTax);
     // The partner's tax at a testament form: exemption "p" for the pension, tariff group 1.
     std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
                                 std::int32_t& exemption, std::int32_t& taxable);

@@ -3,6 +3,7 @@
 // grandchild's rate. Each family is a record of its own with a context of its own.
 #include "base/clock.h"
 #include "casecalc/CaseCalc.h"
+#include "casecalc/VormVelden.h"
 
 #include "tests/casecalc/Household.h"
 #include "tests/support/testsupport.h"
@@ -253,4 +254,28 @@ TEST_F(RepresentedBranchesTest, GrandchildLegacyBorneByARepresentedChild)
     EXPECT_EQ(first.BelastingKinderen, ChildTaxOf(h, 1, 500000 - 2 * 30000));
     EXPECT_EQ(first.BelastingKleinkinderen,
               2 * GrandchildTaxOf(h, 1, 30000) + 2 * GrandchildTaxOf(h, 1, 250000));
+}
+
+// The testament forms tax a represented child's branch as the scenarios do: form 1 and Z, form 2 and G describe
+// the same will at the first death; a widow's Testament total is scenario W's single death.
+TEST_F(RepresentedBranchesTest, FormsAndLettersOfTheSameWillAgree)
+{
+    Household h;
+    h.partner().joint(1000000).child("Anna").child("Bert (+)", "01011977", 2).letters("ZG").calc();
+    const auto& forms = h.data().VormResultaten;
+    EXPECT_EQ(forms[1][1][vvBelastingOvl1], h.first(1).Erfbelasting);
+    EXPECT_EQ(forms[1][2][vvBelastingOvl1], h.first(2).Erfbelasting);
+    const std::int32_t bert = forms[1][1][KindVeld(vvBelastingKindOvl1, 2)];
+    EXPECT_EQ(bert, 2 * GrandchildTaxOf(h, 1, forms[1][1][vvPerKindOvl1] / 2));
+    EXPECT_EQ(forms[1][1][KindVeld(vvBelastingKindOvl2, 2)],
+              2 * GrandchildTaxOf(h, 2, forms[1][1][vvPerKindOvl2] / 2));
+
+    Household widow;
+    Alone(widow, 1000000).child("Anna (+)", "01011975", 1).child("Bert (+)", "01011977", 3).letters("W").calc();
+    for (int r = 0; r <= 1; ++r)
+        for (int f = 1; f <= 7; ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingOvl1], 235041);
+            EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingTotaal], widow.total(1));
+        }
 }
