@@ -276,10 +276,14 @@ struct CaseCalc
     std::int32_t RepresentedChildren(int death);
     // The tax of child's branch when its grandchildren together take `share`: each acquires its own part, with its
     // own exemption, at the grandchild's rate. 0 for a child who is not represented at that death.
-    std::int32_t BranchTax(int death, int child, std::int32_t share);
+    // record (when given) receives the branch's figures (TScenarioHelft::Tak*).
+    std::int32_t BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record = nullptr);
     // BranchTax of every branch represented at that death, each taking `share`; firstEach (when given) receives the
     // tax of one grandchild of the first such branch, 0 without one.
-    std::int32_t BranchesTax(int death, std::int32_t share, std::int32_t* firstEach = nullptr);
+    std::int32_t BranchesTax(int death, std::int32_t share, std::int32_t* firstEach = nullptr,
+                             TScenarioHelft* record = nullptr);
+    // The branch figures of a death start empty.
+    static void ClearBranches(TScenarioHelft& H);
     // The children's claim at the first death less the tax paid for each heir: a living child's own tax, a
     // represented branch's own tax.
     std::int32_t ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1);

@@ -229,7 +229,7 @@ void CaseCalc::RepresentedBranchWithLegacy(int s, int death, int child)
     TScenarioHelft& H = death == 1 ? data.ScenarioResultaten[s].Ovl1 : data.ScenarioResultaten[s].Ovl2;
     H.ErfenisPerKind[child] = 0;
     H.BelastingKind[child] = 0;
-    H.BelastingKleinkinderen += BranchTax(death, child, H.VerkrijgingPerKind);
+    H.BelastingKleinkinderen += BranchTax(death, child, H.VerkrijgingPerKind, &H);
 }
 
 namespace {
@@ -542,7 +542,7 @@ void CaseCalc::RepresentedBranchesAtFirstDeath(int s)
 {
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     std::int32_t each = 0;
-    const std::int32_t branches = BranchesTax(1, H.VerkrijgingPerKind, &each);
+    const std::int32_t branches = BranchesTax(1, H.VerkrijgingPerKind, &each, &H);
     if (branches <= 0 && RepresentedChildren(1) == 0)
         return;
     if (data.Scenarios[s].LegaatKleinkinderenOvl1 <= 0)
@@ -749,6 +749,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     H.BelastingKleinkind = 0;
     H.BelastingKleinkinderen = 0;
+    ClearBranches(H);
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();

@@ -290,6 +290,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
     H.LegaatTlvKinderen = 0;
+    ClearBranches(H);
 
     if (l2 > 0 && S.LegaatTlvOvl2 == "n") {
         S.BezitOvl2 -= mul32(l2, gc);
@@ -322,7 +323,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
             const std::int32_t branches =
                 S.TestamentCode == stTweetraps
                     ? TwoStageSecondDeathTaxes(s, each)
-                    : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each);
+                    : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each, &H);
             if (branches > 0 && l2 <= 0)
                 H.BelastingKleinkind = each;
             H.BelastingKleinkinderen = add32(legacyTax, branches);
@@ -393,6 +394,10 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, std::int32_t& each)
         const std::int32_t perGrandchild = add32(stage, own);
         if (total == 0 && each == 0)
             each = perGrandchild;
+        H.TakKleinkinderen[i] = g;
+        H.TakVerkrijgingKleinkind[i] = add32(g1 > 0 ? part(v) : 0, g2 > 0 ? part(H.VerkrijgingPerKind) : 0);
+        H.TakBelastingKleinkind[i] = perGrandchild;
+        H.TakBelasting[i] = mul32(perGrandchild, g);
         total = add32(total, mul32(perGrandchild, g));
     }
     return total;

@@ -142,16 +142,23 @@ std::int32_t CaseCalc::RepresentedChildren(int death)
     return count;
 }
 
-std::int32_t CaseCalc::BranchTax(int death, int child, std::int32_t share)
+std::int32_t CaseCalc::BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record)
 {
     const std::int32_t g = BranchGrandchildren(death, child);
     if (g <= 0)
         return 0;
     const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, share)) / g + 1e-4L);
-    return mul32(GrandchildTax(death, each), g);
+    const std::int32_t taxEach = GrandchildTax(death, each);
+    if (record) {
+        record->TakKleinkinderen[child] = g;
+        record->TakVerkrijgingKleinkind[child] = each;
+        record->TakBelastingKleinkind[child] = taxEach;
+        record->TakBelasting[child] = mul32(taxEach, g);
+    }
+    return mul32(taxEach, g);
 }
 
-std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* firstEach)
+std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* firstEach, TScenarioHelft* record)
 {
     std::int32_t total = 0;
     bool first = true;
@@ -161,11 +168,21 @@ std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* 
         const std::int32_t g = BranchGrandchildren(death, i);
         if (g <= 0)
             continue;
-        const std::int32_t tax = BranchTax(death, i, share);
+        const std::int32_t tax = BranchTax(death, i, share, record);
         if (first && firstEach)
             *firstEach = tax / g;
         first = false;
         total = add32(total, tax);
     }
     return total;
+}
+
+void CaseCalc::ClearBranches(TScenarioHelft& H)
+{
+    for (int i = 1; i <= 8; ++i) {
+        H.TakKleinkinderen[i] = 0;
+        H.TakVerkrijgingKleinkind[i] = 0;
+        H.TakBelastingKleinkind[i] = 0;
+        H.TakBelasting[i] = 0;
+    }
 }

@@ -113,6 +113,24 @@ TEST_F(RepresentedBranchesTest, TwoBranchesPayWhatEachPaysAlone)
             EXPECT_EQ(both.first(s).BelastingKinderen, 0);
         }
     }
+    // A couple: the same at the second death, the two-stage will's and the Ik-opa scenario's included.
+    Household couple, coupleAnna, coupleBert;
+    couple.partner().joint(2000000).child("Anna (+)", "01011975", 1).child("Bert (+)", "01011977", 3);
+    coupleAnna.partner().joint(2000000).child("Anna (+)", "01011975", 1).child("Bert", "01011977");
+    coupleBert.partner().joint(2000000).child("Anna", "01011975").child("Bert (+)", "01011977", 3);
+    for (const char* pass : kLetterPasses) {
+        couple.letters(pass).calc();
+        coupleAnna.letters(pass).calc();
+        coupleBert.letters(pass).calc();
+        for (int s = 1; s <= static_cast<int>(std::strlen(pass)); ++s) {
+            SCOPED_TRACE(couple.letter(s));
+            EXPECT_EQ(couple.second(s).BelastingKleinkinderen,
+                      coupleAnna.second(s).BelastingKleinkinderen + coupleBert.second(s).BelastingKleinkinderen);
+            EXPECT_EQ(couple.second(s).BelastingKinderen, 0);
+            EXPECT_GT(couple.second(s).BelastingKleinkinderen, 0);
+        }
+    }
+
     both.letters("W").calc();
     EXPECT_EQ(both.first(1).BelastingKleinkinderen, 235041);
     EXPECT_EQ(GrandchildTaxOf(both, 1, 500000), 148761);
