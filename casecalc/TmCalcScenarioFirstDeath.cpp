@@ -652,8 +652,8 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         if (gl > 0)
             S.BezitLLNaBelasting += sub32(H.BelastingKleinkinderen, BranchesTax(1, H.VerkrijgingPerKind));
         if (H.LegaatTlvKinderen)
-            S.VorderingKinderen = sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)),
-                                        BranchesTax(1, H.VerkrijgingPerKind));
+            S.VorderingKinderen =
+                sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)), BranchesTax(1, H.VerkrijgingPerKind));
         else
             S.VorderingKinderen = ClaimLessTaxes(H, n1);
         break;

@@ -129,8 +129,8 @@ void CaseCalc::calcGiftsAndConsumption()
     std::int32_t marginal = 0;
     const std::int32_t giftTaxable =
         std::max(0, sub32(data.Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
-    data.Getallen[getal::SchenkbelastingPerJaar] = YearlyGiftTaxForm(
-        children, data.Getallen[getal::SchenkingPerKind], TaxInBracketsTotal(giftTaxable, 1, marginal));
+    data.Getallen[getal::SchenkbelastingPerJaar] = YearlyGiftTaxForm(children, data.Getallen[getal::SchenkingPerKind],
+                                                                     TaxInBracketsTotal(giftTaxable, 1, marginal));
     data.Getallen[getal::TotaalSchenkbelasting] = mul32(data.Getallen[getal::SchenkbelastingPerJaar], N);
     data.Getallen[getal::OprentingSchenkbelasting] =
         sub32(AccumulateYearly(data.Getallen[getal::SchenkbelastingPerJaar], N, data.OprentingsPerc),

@@ -331,8 +331,8 @@ void ScenarioPage::BranchLines(const TScenarioHelft& h)
         if (g <= 0)
             continue;
         const std::string name = CaseText(Trim(Case(e).Kinderen[c].Naam.view()));
-        AddReportLine(e, name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") +
-                             " in de plaats");
+        AddReportLine(e,
+                      name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") + " in de plaats");
         AddLabelTwoAmounts(e, "_Verkrijging en erfbelasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
                            h.TakBelastingKleinkind[c]);
         AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", AC3(e), h.TakBelasting[c]);

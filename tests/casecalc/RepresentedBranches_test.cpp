@@ -42,10 +42,7 @@ private:
 const char* const kLetterPasses[] = {"WZGOVTAI", "P"};
 
 // A person alone leaving an estate to the children entered.
-Household& Alone(Household& h, std::int32_t estate)
-{
-    return h.asset(bgOuder1, bezitrij::LiquideMiddelen, estate);
-}
+Household& Alone(Household& h, std::int32_t estate) { return h.asset(bgOuder1, bezitrij::LiquideMiddelen, estate); }
 
 // Every tax of both deaths of every letter, none below zero.
 void ExpectNoTaxBelowZero(Household& h)
@@ -270,8 +267,7 @@ TEST_F(RepresentedBranchesTest, GrandchildLegacyBorneByARepresentedChild)
     const TScenarioHelft& first = h.first(1);
     EXPECT_EQ(first.VerkrijgingPerKind, 500000);
     EXPECT_EQ(first.BelastingKinderen, ChildTaxOf(h, 1, 500000 - 2 * 30000));
-    EXPECT_EQ(first.BelastingKleinkinderen,
-              2 * GrandchildTaxOf(h, 1, 30000) + 2 * GrandchildTaxOf(h, 1, 250000));
+    EXPECT_EQ(first.BelastingKleinkinderen, 2 * GrandchildTaxOf(h, 1, 30000) + 2 * GrandchildTaxOf(h, 1, 250000));
 }
 
 // The testament forms tax a represented child's branch as the scenarios do: form 1 and Z, form 2 and G describe
@@ -285,8 +281,7 @@ TEST_F(RepresentedBranchesTest, FormsAndLettersOfTheSameWillAgree)
     EXPECT_EQ(forms[1][2][vvBelastingOvl1], h.first(2).Erfbelasting);
     const std::int32_t bert = forms[1][1][KindVeld(vvBelastingKindOvl1, 2)];
     EXPECT_EQ(bert, 2 * GrandchildTaxOf(h, 1, forms[1][1][vvPerKindOvl1] / 2));
-    EXPECT_EQ(forms[1][1][KindVeld(vvBelastingKindOvl2, 2)],
-              2 * GrandchildTaxOf(h, 2, forms[1][1][vvPerKindOvl2] / 2));
+    EXPECT_EQ(forms[1][1][KindVeld(vvBelastingKindOvl2, 2)], 2 * GrandchildTaxOf(h, 2, forms[1][1][vvPerKindOvl2] / 2));
 
     Household widow;
     Alone(widow, 1000000).child("Anna (+)", "01011975", 1).child("Bert (+)", "01011977", 3).letters("W").calc();
