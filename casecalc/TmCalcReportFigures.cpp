@@ -3,6 +3,7 @@
 #include "casecalc/TmCalcReportFigures.h"
 
 #include "casecalc/CaseFields.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -81,7 +82,8 @@ GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarP
 {
     GrandchildFigures f;
     const TKindRecord& k = data.Kinderen[child];
-    if (k.Kleinkinderen <= 0 || k.GebDatum.empty())
+    // A child who died before its parents leaves nothing at a death of its own: its grandchildren took its place.
+    if (k.Kleinkinderen <= 0 || k.GebDatum.empty() || IsDeceasedChild(k))
         return f;
     f.grandchildren = k.Kleinkinderen;
     f.gross = data.ScenarioResultaten[s].Ovl1.AandeelPerKind;

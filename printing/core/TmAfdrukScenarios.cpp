@@ -328,12 +328,13 @@ void ScenarioPage::BranchLines(const TScenarioHelft& h)
 {
     for (int c = 1; c <= 8; ++c) {
         const i64 g = h.TakKleinkinderen[c];
-        if (g <= 0)
+        // A branch that takes nothing at this death (the two-stage will's first death) has nothing to show.
+        if (g <= 0 || (h.TakVerkrijgingKleinkind[c] == 0 && h.TakBelasting[c] == 0))
             continue;
         const std::string name = CaseText(Trim(Case(e).Kinderen[c].Naam.view()));
         AddReportLine(e,
                       name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") + " in de plaats");
-        AddLabelTwoAmounts(e, "_Verkrijging en erfbelasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
+        AddLabelTwoAmounts(e, "_Verkrijging en belasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
                            h.TakBelastingKleinkind[c]);
         AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", AC3(e), h.TakBelasting[c]);
     }
@@ -449,7 +450,9 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
-            if (firstHalf.LegaatTlvKinderen != 0) {
+            if (TaxedChildren(e, 1) == 0) {
+                // Every child is represented: only the branches' lines below apply.
+            } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k")
                     AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1,
