@@ -153,6 +153,16 @@ struct CaseCalc
     // not change the result.
     std::int32_t ChildTaxForm(std::int32_t age, std::int32_t pension, std::int32_t amount, bool maximise,
                               std::int32_t& marginal);
+    // The grandchildren who take the place of child 1..8 at a testament form: those of a child who died before its
+    // parents and inherits through them; 0 for any other child.
+    std::int32_t BranchGrandchildrenForm(int child);
+    // The tax of a branch of `grandchildren` taking `share` together at a testament form: each its own part, the
+    // grandchild's exemption, tariff group 1a; marginal: one grandchild's rate, taxable: the branch's.
+    std::int32_t BranchTaxForm(std::int32_t grandchildren, std::int32_t share, std::int32_t& marginal,
+                               std::int32_t& taxable);
+    // The survivor's yearly gift tax at the testament forms: `childTax` for each of `children`, but a represented
+    // child's gift is its grandchildren's, each taxed on its own part.
+    std::int32_t YearlyGiftTaxForm(std::int32_t children, std::int32_t gift, std::int32_t childTax);
     // The partner's tax at a testament form: exemption "p" for the pension, tariff group 1.
     std::int32_t PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
                                 std::int32_t& exemption, std::int32_t& taxable);
@@ -205,7 +215,9 @@ struct CaseCalc
     std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
     void ChargeTopUpToChildren(int s);
     void GrandchildLegacyAtChildren(int s, int death);
+    void RepresentedBranchWithLegacy(int s, int death, int child);
     void DistributeFirstDeath(int s);
+    void RepresentedBranchesAtFirstDeath(int s);
     void FirstDeathTaxes(int s, int code, std::int32_t n1);
     void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc,
                                        std::int32_t e8, std::int32_t e1, std::int32_t a);
@@ -241,7 +253,9 @@ struct CaseCalc
     void ScenarioBetweenDeaths(int s);
     void EstateAtSecondDeath(int s);
     std::int32_t FirstStageAtSecondDeath(int s);
-    void TwoStageSecondDeathTaxes(int s);
+    // The children's tax of the two-stage testament at the second death; returns the represented branches' tax,
+    // each: one grandchild's tax of the first branch.
+    std::int32_t TwoStageSecondDeathTaxes(int s, std::int32_t& each);
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);
@@ -255,6 +269,24 @@ struct CaseCalc
     std::int32_t GrandchildCount(int child);
     bool IsHeirAtFirstDeath(int child);
     bool IsHeirAtSecondDeath(int child);
+    // The grandchildren who take the place of child 1..8 at death 1 or 2: those of a child who died before its
+    // parents and would have inherited at that death; 0 for any other child.
+    std::int32_t BranchGrandchildren(int death, int child);
+    // The children whose grandchildren take their place at that death.
+    std::int32_t RepresentedChildren(int death);
+    // The tax of child's branch when its grandchildren together take `share`: each acquires its own part, with its
+    // own exemption, at the grandchild's rate. 0 for a child who is not represented at that death.
+    // record (when given) receives the branch's figures (TScenarioHelft::Tak*).
+    std::int32_t BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record = nullptr);
+    // BranchTax of every branch represented at that death, each taking `share`; firstEach (when given) receives the
+    // tax of one grandchild of the first such branch, 0 without one.
+    std::int32_t BranchesTax(int death, std::int32_t share, std::int32_t* firstEach = nullptr,
+                             TScenarioHelft* record = nullptr);
+    // The branch figures of a death start empty.
+    static void ClearBranches(TScenarioHelft& H);
+    // The children's claim at the first death less the tax paid for each heir: a living child's own tax, a
+    // represented branch's own tax.
+    std::int32_t ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1);
     // TmCalcScenarioTax.cpp
     std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal);
     // The partner's tax at the first death with the indexed exemption; 0 and all outs 0 without a partner.
@@ -275,8 +307,10 @@ struct CaseCalc
     // Gift tax of a one-time gift to each of `children`: kind "e" raised one-time exemption, "w" own home,
     // anything else the yearly child exemption.
     std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
-    // Gift tax of yearly gifts; represented children's gifts are taxed per grandchild.
-    std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift);
+    // Gift tax of yearly gifts of `gift` to each of `children` by the one who dies at `death` (1 before the first
+    // death, 2 between the deaths): a child represented at that death is given through its grandchildren, who
+    // share its gift, each taxed on its own part.
+    std::int32_t YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift, int death);
     Ext LowInterestDiscount(std::string_view type, Ext rate);
     scenario_detail::BeforeFirstDeathState StartBeforeFirstDeath(int s);
     void AdvanceBeforeFirstDeath(int s, scenario_detail::BeforeFirstDeathState& st);

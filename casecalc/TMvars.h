@@ -183,7 +183,13 @@ struct TScenarioHelft
     I32 TotaalBeideOverlijdens;
     Ext10 PercentageHuidigBezit;
     std::uint8_t LegaatTlvKinderen; // 1: the children's tax of this death was computed child by child
-    std::uint8_t Reserve[816];
+    // Per child 1..8 represented at this death: its grandchildren, what each acquires and pays, and the branch's
+    // tax; 0 for any other child.
+    Arr1<I32, 8> TakKleinkinderen;
+    Arr1<I32, 8> TakVerkrijgingKleinkind;
+    Arr1<I32, 8> TakBelastingKleinkind;
+    Arr1<I32, 8> TakBelasting;
+    std::uint8_t Reserve[688];
 };
 
 // The results of one scenario: [0] the first death and the years before it, [1] the years between the deaths

@@ -455,10 +455,17 @@ void CaseCalc::CalcFormTotals(int r, int f)
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
         if (child.LeeftijdOvl1 != -1 && ChildInherits(c) && (code == 0 || code == firstNumber)) {
-            v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
             std::int32_t childMarginal = 0;
-            v[KindVeld(vvBelastingKindOvl1, c)] =
-                ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], data.PensioenMaximeren != 0, childMarginal);
+            if (BranchGrandchildrenForm(c) > 0) {
+                std::int32_t branchTaxable = 0;
+                v[KindVeld(vvBelastingKindOvl1, c)] =
+                    BranchTaxForm(BranchGrandchildrenForm(c), v[vvPerKindOvl1], childMarginal, branchTaxable);
+                v[KindVeld(vvBelastbaarKindOvl1, c)] = branchTaxable;
+            } else {
+                v[KindVeld(vvBelastbaarKindOvl1, c)] = std::max(0, sub32(v[vvPerKindOvl1], childExemption));
+                v[KindVeld(vvBelastingKindOvl1, c)] =
+                    ChildTaxForm(child.LeeftijdOvl1, 0, v[vvPerKindOvl1], data.PensioenMaximeren != 0, childMarginal);
+            }
             v[KindVeld(vvTariefKindOvl1, c)] = childMarginal;
             v[vvBelastingKinderenOvl1] += v[KindVeld(vvBelastingKindOvl1, c)];
         } else {

@@ -302,6 +302,40 @@ std::int32_t CaseCalc::ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension
     return TaxInBracketsTotal(taxable, 1, marginal);
 }
 
+std::int32_t CaseCalc::BranchGrandchildrenForm(int child)
+{
+    const TKindRecord& k = data.Kinderen[child];
+    return ChildInherits(child) && IsDeceasedChild(k) ? std::max(0, k.Kleinkinderen.get()) : 0;
+}
+
+std::int32_t CaseCalc::BranchTaxForm(std::int32_t grandchildren, std::int32_t share, std::int32_t& marginal,
+                                     std::int32_t& taxable)
+{
+    marginal = 0;
+    taxable = 0;
+    if (grandchildren <= 0)
+        return 0;
+    const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, share)) / grandchildren + 1e-4L);
+    const std::int32_t eachTaxable = std::max(0, sub32(each, ExemptionByRelation("f", 0, false)));
+    taxable = mul32(eachTaxable, grandchildren);
+    return mul32(TaxByTariffGroupTotal(tgGroep1a, eachTaxable, marginal), grandchildren);
+}
+
+std::int32_t CaseCalc::YearlyGiftTaxForm(std::int32_t children, std::int32_t gift, std::int32_t childTax)
+{
+    std::int32_t total = 0, marginal = 0;
+    for (int c = 1; c <= 8; ++c) {
+        const std::int32_t g = BranchGrandchildrenForm(c);
+        if (g <= 0)
+            continue;
+        children = sub32(children, 1);
+        const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, gift)) / g + 1e-6L);
+        const std::int32_t taxable = std::max(0, sub32(each, FiscalParameters().giftOtherYearly));
+        total = add32(total, mul32(TaxByTariffGroupTotal(tgGroep1a, taxable, marginal), g));
+    }
+    return add32(total, mul32(childTax, std::max(0, children)));
+}
+
 std::int32_t CaseCalc::PartnerTaxForm(std::int32_t pension, std::int32_t amount, bool maximise, std::int32_t& marginal,
                                       std::int32_t& exemption, std::int32_t& taxable)
 {

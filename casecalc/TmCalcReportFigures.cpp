@@ -3,6 +3,7 @@
 #include "casecalc/TmCalcReportFigures.h"
 
 #include "casecalc/CaseFields.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
@@ -65,7 +66,11 @@ SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarP
             sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) * static_cast<Ext>(sumTax)) : 0;
         f.shareTax = childTax(second.VerkrijgingPerKind);
         f.taxPerChild = static_cast<std::int32_t>(f.shareTax + f.expectedTax);
-        f.taxChildren = static_cast<std::int32_t>(i64{childrenSecond} * (f.shareTax + f.expectedTax));
+        // A represented child's grandchildren pay their own tax, beside the children's.
+        i64 living = childrenSecond;
+        for (int i = 1; i <= 8; ++i)
+            living -= data.Plaatsvervulling[i] > 0 && IsHeirAtSecondDeath(data, i) ? 1 : 0;
+        f.taxChildren = static_cast<std::int32_t>(living * (f.shareTax + f.expectedTax));
     } else {
         f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(S.ErfenisOvl1) / childrenFirst) : 0;
         f.expectedTax = childTax(f.expected);
@@ -77,7 +82,8 @@ GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarP
 {
     GrandchildFigures f;
     const TKindRecord& k = data.Kinderen[child];
-    if (k.Kleinkinderen <= 0 || k.GebDatum.empty())
+    // A child who died before its parents leaves nothing at a death of its own: its grandchildren took its place.
+    if (k.Kleinkinderen <= 0 || k.GebDatum.empty() || IsDeceasedChild(k))
         return f;
     f.grandchildren = k.Kleinkinderen;
     f.gross = data.ScenarioResultaten[s].Ovl1.AandeelPerKind;

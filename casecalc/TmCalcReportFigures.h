@@ -31,7 +31,7 @@ struct SecondDeathChildFigures
 // grandchildren the claim of the testament) or after another scenario while some scenario uses code 9.
 struct GrandchildFigures
 {
-    std::int64_t grandchildren = 0; // 0: the child has no grandchildren or no birth date; nothing is printed
+    std::int64_t grandchildren = 0; // 0: no grandchildren, no birth date or died first; nothing is printed
     std::int64_t gross = 0; // the child's nominal acquisition at the first death
     std::int64_t debt = 0; // code 9: the claims of the grandchildren
     std::int64_t net = 0; // gross - debt

@@ -117,8 +117,13 @@ void CaseCalc::IkOpaLines(int s)
     for (int i = 1; i <= 8; ++i) {
         const std::int32_t g = GrandchildCount(i);
         // A child who died first acquires nothing: its grandchildren take its whole share in its place, outright,
-        // so there is no usufruct to reckon with.
+        // so there is no usufruct to reckon with; only at the death where the child would have inherited.
         const bool represented = data.Plaatsvervulling[i] > 0;
+        if (represented && BranchGrandchildren(1, i) == 0) {
+            H.IkOpaDeelKind[i] = 0;
+            lines[i].fill(0);
+            continue;
+        }
         const std::int32_t l =
             represented ? truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / data.Plaatsvervulling[i] + 1e-4L)
                         : IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
@@ -200,6 +205,10 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
     for (int i = 1; i <= 8; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
+        if (BranchGrandchildren(death, i) > 0) {
+            RepresentedBranchWithLegacy(s, death, i);
+            continue;
+        }
         const std::int32_t g = GrandchildCount(i);
         H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
         std::int32_t exemption, marginal, taxable;
@@ -211,6 +220,16 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         H.BelastingKleinkind = GrandchildTax(death, legacy);
         H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
     }
+}
+
+// A represented child's grandchildren are its heirs and the legatees its share bears alike: together they take
+// its whole share, each its own part.
+void CaseCalc::RepresentedBranchWithLegacy(int s, int death, int child)
+{
+    TScenarioHelft& H = death == 1 ? data.ScenarioResultaten[s].Ovl1 : data.ScenarioResultaten[s].Ovl2;
+    H.ErfenisPerKind[child] = 0;
+    H.BelastingKind[child] = 0;
+    H.BelastingKleinkinderen += BranchTax(death, child, H.VerkrijgingPerKind, &H);
 }
 
 namespace {
@@ -517,6 +536,30 @@ void CaseCalc::DistributeFirstDeath(int s)
     }
 }
 
+// Each branch of a child who died before its parents takes the child's part at the first death; the tax of the
+// grandchildren's legacy, borne by the estate, stays beside it.
+void CaseCalc::RepresentedBranchesAtFirstDeath(int s)
+{
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    std::int32_t each = 0;
+    const std::int32_t branches = BranchesTax(1, H.VerkrijgingPerKind, &each, &H);
+    if (branches <= 0 && RepresentedChildren(1) == 0)
+        return;
+    if (data.Scenarios[s].LegaatKleinkinderenOvl1 <= 0)
+        H.BelastingKleinkind = each;
+    H.BelastingKleinkinderen = add32(H.BelastingKleinkinderen, branches);
+}
+
+std::int32_t CaseCalc::ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1)
+{
+    const std::int32_t represented = RepresentedChildren(1);
+    const std::int32_t living = sub32(n1, represented);
+    const std::int32_t claims = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * living);
+    if (represented == 0)
+        return claims;
+    return sub32(add32(claims, mul32(represented, H.AandeelPerKind)), BranchesTax(1, H.VerkrijgingPerKind));
+}
+
 // The partner's, the children's and the grandchildren's tax at the first death, and its share of the estate.
 void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
 {
@@ -571,13 +614,8 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
     } else if (H.LegaatTlvKinderen) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
-        if (data.Plaatsvervulling[plaats::Kinderen] > 0 && data.Plaatsvervulling[plaats::Kleinkinderen] > 0) {
-            H.BelastingKleinkind = GrandchildTax(
-                1, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / data.Plaatsvervulling[plaats::Kleinkinderen] +
-                              1e-4L));
-            H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, data.Plaatsvervulling[plaats::Kleinkinderen]);
-        }
-        H.BelastingKinderen = mul32(sub32(n1, data.Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
+        RepresentedBranchesAtFirstDeath(s);
+        H.BelastingKinderen = mul32(sub32(n1, RepresentedChildren(1)), H.ErfbelastingPerKind);
     }
 
     H.Erfbelasting = add32(add32(H.ErfbelastingLL, H.BelastingKinderen), H.BelastingKleinkinderen);
@@ -609,12 +647,15 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         S.BezitLLTussenstand = S.BezitLLNaOvl1;
         S.LLBetaaltErfbelasting = "j";
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
+        // The grandchildren pay the tax on their legacy themselves; a represented branch's tax is paid as a
+        // child's, out of its claim.
         if (gl > 0)
-            S.BezitLLNaBelasting += H.BelastingKleinkinderen;
+            S.BezitLLNaBelasting += sub32(H.BelastingKleinkinderen, BranchesTax(1, H.VerkrijgingPerKind));
         if (H.LegaatTlvKinderen)
-            S.VorderingKinderen = sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H));
+            S.VorderingKinderen =
+                sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)), BranchesTax(1, H.VerkrijgingPerKind));
         else
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * n1);
+            S.VorderingKinderen = ClaimLessTaxes(H, n1);
         break;
     case stGelijkeErfdelen:
     case stIkOpa:
@@ -632,7 +673,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         const Payer payer = PayerOf(S);
         if (payer == Payer::Both) {
             S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * n1);
+            S.VorderingKinderen = ClaimLessTaxes(H, n1);
         } else if (payer == Payer::None) {
             // The children keep their whole claim when the survivor pays none of their tax.
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
@@ -652,7 +693,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         if (payer != Payer::None)
             after = sub32(after, H.ErfbelastingLL);
         if (payer == Payer::Both)
-            after = sub32(after, H.BelastingKinderen);
+            after = sub32(after, add32(H.BelastingKinderen, BranchesTax(1, H.VerkrijgingPerKind)));
         S.BezitLLNaBelasting = after;
         S.VorderingKinderen = 0;
         break;
@@ -667,7 +708,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
             std::int32_t after = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
             if (PayerOf(S) == Payer::Both)
-                after = sub32(after, H.BelastingKinderen);
+                after = sub32(after, add32(H.BelastingKinderen, BranchesTax(1, H.VerkrijgingPerKind)));
             S.BezitLLNaBelasting = after;
         }
         S.VorderingKinderen = 0;
@@ -708,6 +749,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     H.BelastingKleinkind = 0;
     H.BelastingKleinkinderen = 0;
+    ClearBranches(H);
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();

@@ -124,7 +124,7 @@ void CaseCalc::ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
     if (memo && memo->giftTaxKnown) {
         H.Schenkbelasting = memo->giftTax;
     } else {
-        H.Schenkbelasting = YearlyGiftTax(years, n2, gift);
+        H.Schenkbelasting = YearlyGiftTax(years, n2, gift, 2);
         if (memo) {
             memo->giftTaxKnown = true;
             memo->giftTax = H.Schenkbelasting;
@@ -290,6 +290,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
     H.LegaatTlvKinderen = 0;
+    ClearBranches(H);
 
     if (l2 > 0 && S.LegaatTlvOvl2 == "n") {
         S.BezitOvl2 -= mul32(l2, gc);
@@ -315,15 +316,17 @@ void CaseCalc::ScenarioSecondDeath(int s)
             H.VrijstellingKind = exemption;
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
-            if (data.Plaatsvervulling[plaats::Kinderen] > 0 && data.Plaatsvervulling[plaats::Kleinkinderen] > 0) {
-                H.BelastingKleinkind = GrandchildTax(2, truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) /
-                                                                       data.Plaatsvervulling[plaats::Kleinkinderen] +
-                                                                   1e-4L));
-                H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, data.Plaatsvervulling[plaats::Kleinkinderen]);
-            }
-            H.BelastingKinderen = mul32(sub32(n2, data.Plaatsvervulling[plaats::Kinderen]), H.ErfbelastingPerKind);
-            if (S.TestamentCode == stTweetraps)
-                TwoStageSecondDeathTaxes(s);
+            H.BelastingKinderen = mul32(sub32(n2, RepresentedChildren(2)), H.ErfbelastingPerKind);
+            // The legacy's tax (borne by the estate) stays beside the branches'.
+            const std::int32_t legacyTax = H.BelastingKleinkinderen;
+            std::int32_t each = 0;
+            const std::int32_t branches =
+                S.TestamentCode == stTweetraps
+                    ? TwoStageSecondDeathTaxes(s, each)
+                    : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each, &H);
+            if (branches > 0 && l2 <= 0)
+                H.BelastingKleinkind = each;
+            H.BelastingKleinkinderen = add32(legacyTax, branches);
         }
         H.Erfbelasting = add32(H.BelastingKinderen, H.BelastingKleinkinderen);
         const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
@@ -340,22 +343,17 @@ void CaseCalc::ScenarioSecondDeath(int s)
 }
 
 // The two-stage testament at the second death: each child of the first to die also acquires its part of the
-// first stage. A represented child counts once, through its grandchildren, who share its parts.
-void CaseCalc::TwoStageSecondDeathTaxes(int s)
+// first stage. A represented child's grandchildren share its parts, each part an acquisition of its own as a
+// living child's: the first stage as a branch of the first to die, the own part as a branch of the survivor.
+// Returns the branches' tax; each: one grandchild's of the first branch.
+std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, std::int32_t& each)
 {
     const TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
     const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t n2 = ChildrenSecondDeath();
-    std::int32_t represented1 = 0, represented2 = 0, grandchildren = 0;
-    for (int i = 1; i <= 8; ++i) {
-        if (data.Plaatsvervulling[i] <= 0)
-            continue;
-        represented1 += IsHeirAtFirstDeath(i) ? 1 : 0;
-        represented2 += IsHeirAtSecondDeath(i) ? 1 : 0;
-        grandchildren = add32(grandchildren, data.Plaatsvervulling[i]);
-    }
+    const std::int32_t represented1 = RepresentedChildren(1), represented2 = RepresentedChildren(2);
     const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
     std::int32_t exemption, marginal, taxable;
     if (!HasShareFraction(S)) {
@@ -374,13 +372,35 @@ void CaseCalc::TwoStageSecondDeathTaxes(int s)
         H.ErfbelastingPerKind = add32(own, w);
         H.BelastingKinderen = mul32(sub32(n2, represented2), H.ErfbelastingPerKind);
     }
-    if (represented1 + represented2 > 0 && grandchildren > 0) {
-        // What the represented children would have had at this death: their own part and the first stage.
-        const std::int32_t parts =
-            add32(mul32(represented2, std::max(0, H.VerkrijgingPerKind.get())), mul32(represented1, std::max(0, v)));
-        H.BelastingKleinkind = GrandchildTax(2, truncToI32(static_cast<Ext>(parts) / grandchildren + 1e-4L));
-        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, grandchildren);
+    std::int32_t total = 0;
+    each = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t g1 = BranchGrandchildren(1, i), g2 = BranchGrandchildren(2, i);
+        const std::int32_t g = std::max(g1, g2);
+        if (g <= 0)
+            continue;
+        const auto part = [g](std::int32_t amount) {
+            return truncToI32(static_cast<Ext>(std::max(0, amount)) / g + 1e-4L);
+        };
+        std::int32_t stage = 0;
+        if (g1 > 0 && !HasShareFraction(S)) {
+            stage = GrandchildTax(2, part(v));
+        } else if (g1 > 0) {
+            const std::int32_t wholeEach = add32(part(first.VerkrijgingPerKind), part(v));
+            const std::int32_t t = GrandchildTax(2, wholeEach);
+            stage = wholeEach <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(part(v)) / wholeEach * t);
+        }
+        const std::int32_t own = g2 > 0 ? GrandchildTax(2, part(H.VerkrijgingPerKind)) : 0;
+        const std::int32_t perGrandchild = add32(stage, own);
+        if (total == 0 && each == 0)
+            each = perGrandchild;
+        H.TakKleinkinderen[i] = g;
+        H.TakVerkrijgingKleinkind[i] = add32(g1 > 0 ? part(v) : 0, g2 > 0 ? part(H.VerkrijgingPerKind) : 0);
+        H.TakBelastingKleinkind[i] = perGrandchild;
+        H.TakBelasting[i] = mul32(perGrandchild, g);
+        total = add32(total, mul32(perGrandchild, g));
     }
+    return total;
 }
 
 void CaseCalc::ScenarioTotals(int s)

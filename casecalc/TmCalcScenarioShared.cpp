@@ -125,3 +125,64 @@ bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
     const TKindRecord& k = data.Kinderen[child];
     return IsChildHeir(k) && std::to_string(k.ErftVan.get()) != FirstToDie(data);
 }
+
+std::int32_t CaseCalc::BranchGrandchildren(int death, int child)
+{
+    if (child < 1 || child > 8 || data.Plaatsvervulling[child] <= 0)
+        return 0;
+    const bool heir = death == 1 ? IsHeirAtFirstDeath(child) : IsHeirAtSecondDeath(child);
+    return heir ? data.Plaatsvervulling[child] : 0;
+}
+
+std::int32_t CaseCalc::RepresentedChildren(int death)
+{
+    std::int32_t count = 0;
+    for (int i = 1; i <= 8; ++i)
+        count += BranchGrandchildren(death, i) > 0 ? 1 : 0;
+    return count;
+}
+
+std::int32_t CaseCalc::BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record)
+{
+    const std::int32_t g = BranchGrandchildren(death, child);
+    if (g <= 0)
+        return 0;
+    const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, share)) / g + 1e-4L);
+    const std::int32_t taxEach = GrandchildTax(death, each);
+    if (record) {
+        record->TakKleinkinderen[child] = g;
+        record->TakVerkrijgingKleinkind[child] = each;
+        record->TakBelastingKleinkind[child] = taxEach;
+        record->TakBelasting[child] = mul32(taxEach, g);
+    }
+    return mul32(taxEach, g);
+}
+
+std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* firstEach, TScenarioHelft* record)
+{
+    std::int32_t total = 0;
+    bool first = true;
+    if (firstEach)
+        *firstEach = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t g = BranchGrandchildren(death, i);
+        if (g <= 0)
+            continue;
+        const std::int32_t tax = BranchTax(death, i, share, record);
+        if (first && firstEach)
+            *firstEach = tax / g;
+        first = false;
+        total = add32(total, tax);
+    }
+    return total;
+}
+
+void CaseCalc::ClearBranches(TScenarioHelft& H)
+{
+    for (int i = 1; i <= 8; ++i) {
+        H.TakKleinkinderen[i] = 0;
+        H.TakVerkrijgingKleinkind[i] = 0;
+        H.TakBelastingKleinkind[i] = 0;
+        H.TakBelasting[i] = 0;
+    }
+}

@@ -157,20 +157,26 @@ std::int32_t CaseCalc::GiftTaxByKind(std::int32_t children, std::int32_t amount,
     return mul32(TaxInBracketsTotal(std::max(0, sub32(amount, exemption)), tgGroep1, marginal), children);
 }
 
-std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift)
+std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift, int death)
 {
     if (years <= 0)
         return 0;
     const TJaarParameters& p = FiscalParameters();
     std::int32_t marginal;
     const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
-    const std::int32_t represented = data.Plaatsvervulling[plaats::Kinderen];
-    const std::int32_t grandchildren = data.Plaatsvervulling[plaats::Kleinkinderen];
-    if (represented <= 0 || grandchildren <= 0)
+    const std::int32_t represented = RepresentedChildren(death);
+    if (represented <= 0)
         return mul32(mul32(years, children), t);
-    const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
-    const std::int32_t tg = TaxByTariffGroupTotal(tgGroep1a, std::max(0, sub32(g, p.giftOtherYearly)), marginal);
-    return add32(mul32(mul32(years, sub32(children, represented)), t), mul32(mul32(years, tg), grandchildren));
+    std::int32_t total = mul32(mul32(years, sub32(children, represented)), t);
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t grandchildren = BranchGrandchildren(death, i);
+        if (grandchildren <= 0)
+            continue;
+        const std::int32_t g = truncToI32(static_cast<Ext>(gift) / grandchildren + 1e-6L);
+        const std::int32_t tg = TaxByTariffGroupTotal(tgGroep1a, std::max(0, sub32(g, p.giftOtherYearly)), marginal);
+        total = add32(total, mul32(mul32(years, tg), grandchildren));
+    }
+    return total;
 }
 
 Ext CaseCalc::LowInterestDiscount(std::string_view type, Ext rate) { return ::LowInterestDiscount(data, type, rate); }
@@ -289,10 +295,11 @@ void CaseCalc::FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
     std::int32_t& bearer = st.viaJoint ? joint : own;
     const std::int32_t n1 = st.children;
 
-    H.Schenkbelasting = YearlyGiftTax(st.years, n1, S.JaarSchenkingVoorOvl1);
+    H.Schenkbelasting = YearlyGiftTax(st.years, n1, S.JaarSchenkingVoorOvl1, 1);
     if (n1 > 0 && S.SchenkingOpPapierBedrag > 0) {
         H.TotaalPapier = mul32(n1, S.SchenkingOpPapierBedrag);
-        H.SchenkbelastingPapier = YearlyGiftTax(1, 1, S.SchenkingOpPapierBedrag);
+        // The gift on paper is a child's own: the tax of one child's yearly gift.
+        H.SchenkbelastingPapier = GiftTaxByKind(1, S.SchenkingOpPapierBedrag, "j");
         H.Schenkbelasting += mul32(H.SchenkbelastingPapier, n1);
         bearer = sub32(bearer, H.TotaalPapier);
     }

@@ -129,7 +129,8 @@ void CaseCalc::calcGiftsAndConsumption()
     std::int32_t marginal = 0;
     const std::int32_t giftTaxable =
         std::max(0, sub32(data.Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
-    data.Getallen[getal::SchenkbelastingPerJaar] = mul32(TaxInBracketsTotal(giftTaxable, 1, marginal), children);
+    data.Getallen[getal::SchenkbelastingPerJaar] = YearlyGiftTaxForm(children, data.Getallen[getal::SchenkingPerKind],
+                                                                     TaxInBracketsTotal(giftTaxable, 1, marginal));
     data.Getallen[getal::TotaalSchenkbelasting] = mul32(data.Getallen[getal::SchenkbelastingPerJaar], N);
     data.Getallen[getal::OprentingSchenkbelasting] =
         sub32(AccumulateYearly(data.Getallen[getal::SchenkbelastingPerJaar], N, data.OprentingsPerc),
@@ -279,9 +280,12 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
         if (ChildInherits(c) && (code == 0 || code == survivorNumber)) {
-            std::int32_t marginal = 0;
+            std::int32_t marginal = 0, taxable = 0;
             v[KindVeld(vvBelastingKindOvl2, c)] =
-                ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0, marginal);
+                BranchGrandchildrenForm(c) > 0
+                    ? BranchTaxForm(BranchGrandchildrenForm(c), v[vvPerKindOvl2], marginal, taxable)
+                    : ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0,
+                                   marginal);
             v[KindVeld(vvTariefKindOvl2, c)] = marginal;
             v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
         }

@@ -160,6 +160,7 @@ struct ScenarioPage
     void FirstDeathTaxes();
     void ChildExtra();
     void HeirsList(int death);
+    void BranchLines(const TScenarioHelft& h);
     void SecondDeathAssets();
     void SecondDeathTaxes();
     void ChildrenComparison();
@@ -321,13 +322,45 @@ void ScenarioPage::ChildExtra()
                              Thousands10(i64{firstHalf.AandeelPerKind} - firstHalf.VerkrijgingPerKind) + ")");
 }
 
+// The branches of the children who died before their parents, at the death of `h`: who takes whose place, what
+// each grandchild acquires and pays, and the branch's tax in the column that adds up to the total.
+void ScenarioPage::BranchLines(const TScenarioHelft& h)
+{
+    for (int c = 1; c <= 8; ++c) {
+        const i64 g = h.TakKleinkinderen[c];
+        // A branch that takes nothing at this death (the two-stage will's first death) has nothing to show.
+        if (g <= 0 || (h.TakVerkrijgingKleinkind[c] == 0 && h.TakBelasting[c] == 0))
+            continue;
+        const std::string name = CaseText(Trim(Case(e).Kinderen[c].Naam.view()));
+        AddReportLine(e,
+                      name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") + " in de plaats");
+        AddLabelTwoAmounts(e, "_Verkrijging en belasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
+                           h.TakBelastingKleinkind[c]);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", AC3(e), h.TakBelasting[c]);
+    }
+}
+
+namespace {
+
+// The represented branches' tax of one death.
+i64 BranchesTotal(const TScenarioHelft& h)
+{
+    i64 total = 0;
+    for (int c = 1; c <= 8; ++c)
+        total += h.TakBelasting[c];
+    return total;
+}
+
+} // namespace
+
 void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
         if (death == 1 ? !IsHeirAtFirstDeath(Case(e), c) : !IsHeirAtSecondDeath(Case(e), c))
             continue;
-        if (IsLeftOutChild(Case(e).Kinderen[c]))
+        // A represented child's grandchildren have lines of their own.
+        if (IsLeftOutChild(Case(e).Kinderen[c]) || h.TakKleinkinderen[c] > 0)
             continue;
         AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + CaseText(Case(e).Kinderen[c].Naam.view()), AC1(e),
                            Inherited(h.ErfenisPerKind[c]), h.BelastingKind[c]);
@@ -369,13 +402,6 @@ void ScenarioPage::FirstDeathTaxes()
                            firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
         AddEmptyLine(e);
     }
-    const i64 replaced = Case(e).Plaatsvervulling[plaats::Kinderen];
-    const i64 replacing = Case(e).Plaatsvervulling[plaats::Kleinkinderen];
-    const auto replacingLine = [&](const TScenarioHelft& h, i64 amount) {
-        if (replaced > 0)
-            AddLabelAmount(e, "Erfbelasting " + Plain(replacing) + " plaatsvervullende kleinkinderen", ac3, amount);
-        (void)h;
-    };
     if (childrenFirst > 0) {
         if (code == 9) {
             // The child's own acquisition and tax, with or without grandchildren.
@@ -406,8 +432,6 @@ void ScenarioPage::FirstDeathTaxes()
                     AddReportLine(e, "_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
                 } else {
                     childTaxLines(c);
-                    replacingLine(firstHalf, i64{firstHalf.Erfbelasting} -
-                                                 (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
                     AddReportLine(e, "Factor UBSW = " + Plain(line[ikopa::Factor]));
                     AddLabelAmount(e, "Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
                 }
@@ -426,7 +450,9 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
-            if (firstHalf.LegaatTlvKinderen != 0) {
+            if (TaxedChildren(e, 1) == 0) {
+                // Every child is represented: only the branches' lines below apply.
+            } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k")
                     AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1,
@@ -456,13 +482,12 @@ void ScenarioPage::FirstDeathTaxes()
             }
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
-            replacingLine(firstHalf,
-                          i64{firstHalf.Erfbelasting} - (i64{firstHalf.ErfbelastingLL} + firstHalf.BelastingKinderen));
+            BranchLines(firstHalf);
             if (input.LegaatKleinkinderenOvl1 != 0) {
                 AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
                                    firstHalf.BelastingKleinkind);
                 AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(e), 0)) + ")", ac3,
-                               firstHalf.BelastingKleinkinderen);
+                               i64{firstHalf.BelastingKleinkinderen} - BranchesTotal(firstHalf));
             }
         }
     }
@@ -565,19 +590,12 @@ void ScenarioPage::SecondDeathTaxes()
         AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
         AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
-    const i64 replaced = Case(e).Plaatsvervulling[plaats::Kinderen];
     AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2)) + ")", ac3, children.taxChildren);
-    if (replaced > 0)
-        AddLabelAmount(e,
-                       "Erfbelasting " + Plain(Case(e).Plaatsvervulling[plaats::Kleinkinderen]) +
-                           " plaatsvervullende kleinkinderen",
-                       ac3, i64{secondHalf.Erfbelasting} - children.taxChildren);
+    BranchLines(secondHalf);
     if (legacy != 0)
         AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy,
-                             secondHalf.BelastingKleinkind, secondHalf.BelastingKleinkinderen);
-    else if (secondHalf.BelastingKleinkind > 0)
-        AddLabelTwoAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac2,
-                           secondHalf.BelastingKleinkind, secondHalf.BelastingKleinkinderen);
+                             secondHalf.BelastingKleinkind,
+                             i64{secondHalf.BelastingKleinkinderen} - BranchesTotal(secondHalf));
     AddPlusRule(e, ac3);
     AddLabelAmount(e, std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""), ac3,
                    i64{secondHalf.Erfbelasting} + giftTax);

@@ -160,9 +160,16 @@ TEST_F(LetOpTest, ScenarioRules)
         {"interest optimisation alone", [](auto& S, auto&) { S.RenteOptimalisatie = "j"; }, {}},
         {"substitution with a legacy at the second death",
          [](auto& S, auto&) {
-             Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl2 = 1, S.LegaatTlvOvl2 = "k";
+             Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl2 = 1, S.LegaatTlvOvl2 = "n";
          },
          {"i Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen"}},
+        // Borne by the children, the legacies are computed per branch.
+        {"substitution with legacies borne by the children",
+         [](auto& S, auto&) {
+             Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl1 = 1, S.LegaatTlvOvl1 = "k",
+             S.LegaatKleinkinderenOvl2 = 1, S.LegaatTlvOvl2 = "k";
+         },
+         {}},
         // Three grandchildren (2 + 1; a negative count is none) at 1001 each: 3003 above 3000.
         {"legacies above the liquid assets at the first death",
          [](auto& S, auto&) { S.LegaatKleinkinderenOvl1 = 1001, S.LegaatTlvOvl1 = "n"; },

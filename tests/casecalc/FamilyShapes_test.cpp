@@ -240,11 +240,11 @@ TEST_F(FamilyShapesTest, RepresentedChildCountsOnce)
             EXPECT_GT(h.second(s).BelastingKleinkinderen, 0) << "Bert's grandchildren inherit in his place";
         }
     }
-    // The two-stage testament: Anna pays on her own part and her part of the first stage, Bert's grandchildren on
-    // his: 75.000 and 37.500 each.
+    // The two-stage testament: Anna pays on her own part and her part of the first stage, Bert's grandchildren
+    // each on half of each of his, as two acquisitions like Anna's.
     h.letters("T").calc();
     EXPECT_EQ(h.second(1).BelastingKinderen, 8016);
-    EXPECT_EQ(h.second(1).BelastingKleinkinderen, 12488);
+    EXPECT_EQ(h.second(1).BelastingKleinkinderen, 8606);
 }
 
 // Ik-opa: the legacies never exceed what the child leaves the grandchildren, nothing is below zero, and a larger

@@ -97,6 +97,7 @@ public:
         return *this;
     }
     [[nodiscard]] TMvarsData& data() const { return *m_data; }
+    [[nodiscard]] CalcContext& context() const { return *m_context; }
     [[nodiscard]] const TScenarioHelft& first(int s) const { return m_data->ScenarioResultaten[s].Ovl1; }
     [[nodiscard]] const TScenarioHelft& second(int s) const { return m_data->ScenarioResultaten[s].Ovl2; }
     [[nodiscard]] std::int32_t total(int s) const { return second(s).TotaalBeideOverlijdens; }

@@ -227,8 +227,8 @@ TEST_F(ScenarioTest, GiftTaxesUseTheExemptionOfTheKind)
     const TJaarParameters& p = calc.FiscalParameters();
     std::int32_t m;
     const std::int32_t yearly = calc.TaxInBracketsTotal(30000 - p.giftChildYearly, 1, m);
-    EXPECT_EQ(calc.YearlyGiftTax(3, 2, 30000), 3 * 2 * yearly);
-    EXPECT_EQ(calc.YearlyGiftTax(0, 2, 30000), 0);
+    EXPECT_EQ(calc.YearlyGiftTax(3, 2, 30000, 1), 3 * 2 * yearly);
+    EXPECT_EQ(calc.YearlyGiftTax(0, 2, 30000, 1), 0);
     EXPECT_EQ(calc.GiftTaxByKind(2, 30000, "n"), 2 * yearly);
     EXPECT_EQ(calc.GiftTaxByKind(2, 30000, "w"),
               2 * calc.TaxInBracketsTotal(std::max(0, 30000 - p.giftHomeOnce), 1, m));
@@ -778,17 +778,20 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
 {
     LoadScenarioCase(calc, 0);
     LoadEightScenarios(data);
-    // Bert has died; his two children take his place. The legacy's own grandchildren's tax is replaced by
-    // the tax of the represented child's grandchildren.
+    // Bert has died; his two children take his place. The tax of every grandchild's legacy stays beside the
+    // tax of the represented child's grandchildren on his share.
     data.Kinderen[2].Naam = "Bert (+)";
     data.Kinderen[2].Kleinkinderen = 2;
-    data.Scenarios[3].LegaatKleinkinderenOvl1 = 10000;
+    data.Scenarios[3].LegaatKleinkinderenOvl1 = 40000;
     data.Scenarios[3].LegaatTlvOvl1 = "n";
     calc.CalcScenarios();
     const TScenarioHelft& g = h1(3);
     const std::int32_t perGrandchild = static_cast<std::int32_t>(g.VerkrijgingPerKind / 2.0L + 1e-4L);
-    EXPECT_EQ(g.BelastingKleinkind, calc.GrandchildTax(1, perGrandchild));
-    EXPECT_EQ(g.BelastingKleinkinderen, 2 * calc.GrandchildTax(1, perGrandchild));
+    const std::int32_t legatees = GrandchildCount(data, 0);
+    EXPECT_EQ(g.BelastingKleinkind, calc.GrandchildTax(1, 40000));
+    EXPECT_GT(g.BelastingKleinkind, 0);
+    EXPECT_EQ(g.BelastingKleinkinderen,
+              legatees * calc.GrandchildTax(1, 40000) + 2 * calc.GrandchildTax(1, perGrandchild));
     EXPECT_EQ(g.BelastingKinderen, 2 * g.ErfbelastingPerKind);
 
     // Ik-opa: every child who inherits pays tax; one without grandchildren on its whole share.

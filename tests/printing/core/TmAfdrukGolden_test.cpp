@@ -138,6 +138,20 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     EXPECT_FALSE(Has(childless, "Totaal belasting na overlijden kinderen"));
 }
 
+// The sample with its second child died before the parents, its three grandchildren in its place, and the
+// two-stage will in the second scenario: each branch's figures stand once in every section.
+TEST_F(ReportGoldenTest, ARepresentedChildAndTheTwoStageWillMatchTheirRecordedText)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    NameSample();
+    Kinderen[2].Naam = "Bart (+)";
+    Scenarios[2].TestamentLetter = "T";
+    ProgramCase().RecalcCase(ClaimRates::Derive);
+    ProgramCase().CalcScenarios();
+    MatchesGolden("t_represented");
+}
+
 // A client without a partner: the sections of the testament forms say in one line that they do not apply, and no
 // section prints a survivor, a survivor's pension or a second death; the scenarios keep their figures.
 TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)

@@ -7,6 +7,7 @@
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ std::int64_t AmountAtEnd(const std::string& line)
             digits += line[i];
     const bool negative = begin > 0 && line[begin - 1] == '-';
     return (negative ? -1 : 1) * std::stoll(digits);
+}
+
+// An amount as the report prints it: "74.476".
+std::string Dotted(std::int64_t amount)
+{
+    std::string text = std::to_string(amount);
+    for (auto at = static_cast<std::ptrdiff_t>(text.size()) - 3; at > 0; at -= 3)
+        text.insert(static_cast<std::size_t>(at), ".");
+    return text;
 }
 
 // A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
@@ -221,4 +231,59 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
     const std::string line = LineWith(conclusions, "Verschuldigde successiebelasting");
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.find("€"), line.rfind("€")) << line;
+}
+
+// The two-stage will with a represented child: at the second death Bert's branch stands in one line of its own,
+// the grandchildren's figures once, and the amounts in the total's column add up to it.
+TEST_F(ReportHeirsTest, ARepresentedBranchStandsOnceAboveTheTotalItAddsTo)
+{
+    Str40[str40::NaamOuder1] = "Willem";
+    Str40[str40::GebDatumOuder1] = "01011946";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Wilma";
+    Str40[str40::GebDatumOuder2] = "01011948";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kinderen[1].Naam = "Anna";
+    Kinderen[1].GebDatum = "01011970";
+    Kinderen[2].Naam = "Bert (+)";
+    Kinderen[2].GebDatum = "01011972";
+    Kinderen[2].Kleinkinderen = 2;
+    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 1000000;
+    Scenarios[1].TestamentLetter = "T";
+    Compute();
+    const TScenarioHelft& second = ScenarioResultaten[1].Ovl2;
+    ASSERT_EQ(second.TakKleinkinderen[2], 2);
+    const std::vector<std::string> lines = Run(aoScenarios);
+    EXPECT_FALSE(Has(lines, "plaatsvervullende kleinkinderen")) << LineWith(lines, "plaatsvervullende");
+    std::vector<std::string> section;
+    bool in = false;
+    for (const std::string& line : lines) {
+        if (line.find("Verkrijging en erfbelasting bij tweede overlijden") != std::string::npos)
+            in = true;
+        if (in)
+            section.push_back(line);
+        if (in && line.find("Totaal verschuldigd") != std::string::npos)
+            break;
+    }
+    ASSERT_FALSE(section.empty());
+    const std::string& totalLine = section.back();
+    const std::int64_t total = AmountAtEnd(totalLine);
+    EXPECT_EQ(total, second.Erfbelasting.get());
+    const std::size_t column = totalLine.find_last_of("0123456789");
+    std::int64_t added = 0;
+    int branchLines = 0;
+    for (std::size_t i = 0; i + 1 < section.size(); ++i) {
+        const std::string& line = section[i];
+        if (line.find("Erfbelasting kleinkinderen van Bert (+) (2)") != std::string::npos)
+            ++branchLines;
+        if (line.find_last_of("0123456789") == column && line.find("€") != std::string::npos)
+            added += AmountAtEnd(line);
+    }
+    EXPECT_EQ(branchLines, 1);
+    EXPECT_EQ(added, total);
+    EXPECT_EQ(Count(section, Dotted(second.TakBelasting[2])), 1) << Dotted(second.TakBelasting[2]);
 }
