@@ -243,7 +243,8 @@ struct CaseCalc
     void ScenarioBetweenDeaths(int s);
     void EstateAtSecondDeath(int s);
     std::int32_t FirstStageAtSecondDeath(int s);
-    void TwoStageSecondDeathTaxes(int s);
+    void TwoStageSecondDeathTaxes(int s, bool childLegacies);
+    std::int32_t LegateesAtSecondDeath();
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);

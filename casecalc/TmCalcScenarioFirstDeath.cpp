@@ -222,14 +222,18 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
         const std::int32_t g = GrandchildCount(i);
-        H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
+        // A child leaves its grandchildren no more than its share holds; each is taxed on what it receives.
+        const std::int32_t given =
+            g > 0 ? std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, H.VerkrijgingPerKind.get())) / g))
+                  : legacy;
+        H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(given, g));
         std::int32_t exemption, marginal, taxable;
         H.BelastingKind[i] = ChildTax(death, H.ErfenisPerKind[i], exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
         H.BelastingKinderen += H.BelastingKind[i];
-        H.BelastingKleinkind = GrandchildTax(death, legacy);
+        H.BelastingKleinkind = GrandchildTax(death, given);
         H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
     }
 }

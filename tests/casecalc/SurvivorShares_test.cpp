@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -150,4 +152,122 @@ TEST_F(SurvivorSharesTest, ExemptionSearchFillsTheExemptionWithAnyFullOwnershipP
     filled.calc();
     EXPECT_EQ(filled.data().Scenarios[1].AfvulGebruikt, 0);
     EXPECT_EQ(filled.first(1).VerkrijgingLL, 700709);
+}
+
+namespace {
+
+// A family whose children's grandchildren receive a legacy at the second death, borne by the estate or by the
+// children.
+struct LegacyFamily
+{
+    const char* name;
+    std::function<void(Household&)> make;
+    std::int32_t legatees; // the grandchildren of the survivor's heirs
+};
+
+const LegacyFamily kLegacyFamilies[] = {
+    // Bert is parent 1's child alone: at the survivor's death neither he nor his children inherit.
+    {"Anna with two grandchildren, Bert of the first to die with two",
+     [](Household& h) { h.child("Anna", "01011975", 2).child("Bert", "01011977", 2, 1); }, 2},
+    {"two joint children with one grandchild each",
+     [](Household& h) { h.child("Anna", "01011975", 1).child("Carla", "01011977", 1); }, 2},
+    // Dirk is the survivor's child alone: he and his children inherit at the second death only.
+    {"a joint child and the survivor's child, two grandchildren each",
+     [](Household& h) { h.child("Anna", "01011975", 2).child("Dirk", "01011979", 2, 2); }, 4},
+};
+
+} // namespace
+
+// The legacies per grandchild at the second death go to the grandchildren of the survivor's heirs whoever bears
+// them: borne by the estate they leave the heirs the rest, borne by the children each child pays its own
+// grandchildren's, and when every heir has as many grandchildren both ways give the same figures. Under the
+// two-stage testament the first stage's tax stays as it is without a legacy.
+TEST_F(SurvivorSharesTest, SecondDeathLegaciesGoToTheGrandchildrenOfTheSurvivorsHeirs)
+{
+    for (const LegacyFamily& family : kLegacyFamilies)
+        for (const char* letters : {"W", "G", "T"})
+            for (const std::int32_t legacy : {5000, 40000}) {
+                SCOPED_TRACE(testing::Message() << family.name << ", " << letters << ", " << legacy);
+                const auto calc = [&](const char* borneBy) {
+                    auto h = std::make_unique<Household>();
+                    h->partner().joint(2000000).yearsBetween(5);
+                    family.make(*h);
+                    h->letters(letters);
+                    h->data().Scenarios[1].LegaatKleinkinderenOvl2 = legacy;
+                    h->data().Scenarios[1].LegaatTlvOvl2 = borneBy;
+                    h->calc();
+                    return h;
+                };
+                const auto none = calc("");
+                const auto estate = calc("n");
+                const auto children = calc("k");
+                const TScenarioRecord& withoutLegacy = none->data().Scenarios[1];
+                EXPECT_EQ(children->data().Scenarios[1].BezitOvl2, withoutLegacy.BezitOvl2);
+                EXPECT_EQ(estate->data().Scenarios[1].BezitOvl2,
+                          withoutLegacy.BezitOvl2 - static_cast<std::int64_t>(legacy) * family.legatees);
+                EXPECT_EQ(estate->second(1).BelastingKinderen, children->second(1).BelastingKinderen);
+                EXPECT_EQ(estate->second(1).BelastingKleinkinderen, children->second(1).BelastingKleinkinderen);
+                EXPECT_EQ(estate->total(1), children->total(1));
+                // Each heir is taxed on less than without the legacies, by no more than what it passes on.
+                EXPECT_LE(children->second(1).BelastingKinderen, none->second(1).BelastingKinderen);
+                EXPECT_LE(none->second(1).BelastingKinderen - children->second(1).BelastingKinderen,
+                          static_cast<std::int64_t>(legacy) * family.legatees * 40 / 100);
+                EXPECT_EQ(none->first(1).Erfbelasting, children->first(1).Erfbelasting);
+            }
+
+    // The two-stage testament, 2.000.000 joint, one child with one grandchild and a legacy of 5.000: the child
+    // pays 273.967 at the second death, and 272.967 with the legacy however it is borne (borne by the child it
+    // paid 181.645, without the first stage's tax).
+    for (const char* borneBy : {"", "n", "k"}) {
+        SCOPED_TRACE(borneBy);
+        Household h;
+        h.partner().joint(2000000).yearsBetween(5).child("Anna", "01011975", 1).letters("T");
+        h.data().Scenarios[1].LegaatKleinkinderenOvl2 = 5000;
+        h.data().Scenarios[1].LegaatTlvOvl2 = borneBy;
+        h.calc();
+        EXPECT_EQ(h.second(1).BelastingKinderen, *borneBy == '\0' ? 273967 : 272967);
+    }
+}
+
+// The legacies at the second death never take more than the survivor leaves: each grandchild receives its part of
+// what there is and is taxed on that, and an estate of debts leaves them nothing and nothing to tax.
+TEST_F(SurvivorSharesTest, SecondDeathLegaciesAreCutToWhatIsLeft)
+{
+    struct Estate
+    {
+        const char* name;
+        std::int32_t survivorsDebts;
+        std::int32_t perGrandchild; // what each of the two receives of the 40.000
+        std::int32_t grandchildrenTax;
+    };
+    const Estate estates[] = {
+        // The survivor leaves 75.000: 37.500 for each grandchild, taxed 2.869 on the 15.941 above the exemption,
+        // and nothing for Anna. The whole legacies would leave -5.000 and tax each grandchild on 40.000.
+        {"75.000 left", 0, 37500, 5738},
+        {"debts above the assets", 200000, 0, 0},
+    };
+    for (const Estate& e : estates)
+        for (const char* borneBy : {"n", "k"}) {
+            SCOPED_TRACE(testing::Message() << e.name << ", borne by " << borneBy);
+            Household without;
+            without.partner().joint(100000).yearsBetween(0).child("Anna", "01011975", 2).letters("W");
+            without.asset(bgOuder2Prive, bezitrij::OverigeSchulden, e.survivorsDebts).calc();
+            Household h;
+            h.partner().joint(100000).yearsBetween(0).child("Anna", "01011975", 2).letters("W");
+            h.asset(bgOuder2Prive, bezitrij::OverigeSchulden, e.survivorsDebts);
+            h.data().Scenarios[1].LegaatKleinkinderenOvl2 = 40000;
+            h.data().Scenarios[1].LegaatTlvOvl2 = borneBy;
+            h.calc();
+            const std::int32_t left = without.data().Scenarios[1].BezitOvl2;
+            const std::int32_t given = 2 * e.perGrandchild;
+            if (*borneBy == 'n') {
+                EXPECT_EQ(h.data().Scenarios[1].BezitOvl2, left - given);
+            } else {
+                EXPECT_EQ(h.data().Scenarios[1].BezitOvl2, left);
+                EXPECT_EQ(h.second(1).ErfenisPerKind[1], std::max(0, left) - given);
+            }
+            EXPECT_EQ(h.second(1).BelastingKinderen, 0);
+            EXPECT_EQ(h.second(1).BelastingKleinkinderen, e.grandchildrenTax);
+            EXPECT_GE(h.data().Scenarios[1].BezitOvl2, std::min(0, left));
+        }
 }
