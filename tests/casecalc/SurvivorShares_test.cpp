@@ -185,7 +185,8 @@ const LegacyFamily kLegacyFamilies[] = {
 TEST_F(SurvivorSharesTest, SecondDeathLegaciesGoToTheGrandchildrenOfTheSurvivorsHeirs)
 {
     for (const LegacyFamily& family : kLegacyFamilies)
-        for (const char* letters : {"W", "G", "T"})
+        // "t" is the two-stage testament without a share fraction: the first stage is taxed on its own.
+        for (const char* letters : {"W", "G", "T", "t"})
             for (const std::int32_t legacy : {5000, 40000}) {
                 SCOPED_TRACE(testing::Message() << family.name << ", " << letters << ", " << legacy);
                 const auto calc = [&](const char* borneBy) {
