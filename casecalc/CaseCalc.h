@@ -210,7 +210,8 @@ struct CaseCalc
     std::int32_t GrandchildLegacyTotal(const TScenarioRecord& S);
     Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1);
     std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp);
-    std::int32_t FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1);
+    std::int32_t FullOwnershipWith(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t topUp);
+    std::int32_t TopUpThatFits(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t amount);
     void IkOpaLines(int s);
     std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
     void ChargeTopUpToChildren(int s);
@@ -226,6 +227,7 @@ struct CaseCalc
     [[noreturn]] void SearchDoesNotEnd(int s, std::string_view what);
     void CountStep(int s, int& steps);
     std::int32_t TopUpRoom(const TScenarioRecord& S);
+    std::int32_t TopUpRoom(const TScenarioRecord& S, std::int32_t fullOwnership);
     void TariffSearch(int s);
     void ExemptionSearch(int s);
     // The survivor's top-up legacy search of the scenario's mode ("t" tariff, "v" exemption). Throws CalcError
@@ -254,8 +256,9 @@ struct CaseCalc
     void EstateAtSecondDeath(int s);
     std::int32_t FirstStageAtSecondDeath(int s);
     // The children's tax of the two-stage testament at the second death; returns the represented branches' tax,
-    // each: one grandchild's tax of the first branch.
-    std::int32_t TwoStageSecondDeathTaxes(int s, std::int32_t& each);
+    // each: one grandchild's tax of the first branch. With childLegacies only the first stage's tax is added.
+    std::int32_t TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each);
+    std::int32_t LegateesAtSecondDeath();
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);

@@ -85,15 +85,36 @@ std::int32_t CaseCalc::DistributableEstate(const TScenarioRecord& S, std::int32_
     return e;
 }
 
-// The survivor's full-ownership part the distribution gives without a top-up legacy. The entered top-up is
-// limited with it, so the limit depends on the case alone and limiting twice changes nothing.
-std::int32_t CaseCalc::FullOwnershipWithoutTopUp(const TScenarioRecord& S, int code, std::int32_t n1)
+// The survivor's full-ownership part the distribution gives beside the top-up legacy topUp.
+std::int32_t CaseCalc::FullOwnershipWith(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t topUp)
 {
     const bool computes = n1 >= 1 && ((code == stWettelijk && HasSecondParent()) || code == stOBV ||
                                       code == stVruchtgebruik || code == stNietStandaard || code == stIkVader);
     if (!computes)
         return 0;
-    return TruncAmount(DistributableEstate(S, 0) * static_cast<Ext>(S.PercVolEigendomLL) / 100);
+    return TruncAmount(DistributableEstate(S, topUp) * static_cast<Ext>(S.PercVolEigendomLL) / 100);
+}
+
+// The entered top-up legacy, or the largest amount below it that fits in the inheritance beside the full-ownership
+// part that amount itself leaves: a top-up lowers the estate the part is a percentage of, so an amount a search
+// finds fits as well when it is entered. Limiting twice changes nothing; when not even nothing fits, nothing.
+std::int32_t CaseCalc::TopUpThatFits(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t amount)
+{
+    const auto fits = [&](std::int32_t a) { return a <= TopUpRoom(S, FullOwnershipWith(S, code, n1, a)); };
+    if (fits(amount))
+        return amount;
+    if (!fits(0))
+        return 0;
+    // The part shrinks by at most what the top-up grows, so what fits is all up to a limit.
+    std::int32_t lo = 0, hi = amount;
+    while (hi - lo > 1) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
 }
 
 namespace {
@@ -210,14 +231,18 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
             continue;
         }
         const std::int32_t g = GrandchildCount(i);
-        H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(legacy, g));
+        // A child leaves its grandchildren no more than its share holds; each is taxed on what it receives.
+        const std::int32_t given =
+            g > 0 ? std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, H.VerkrijgingPerKind.get())) / g))
+                  : legacy;
+        H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(given, g));
         std::int32_t exemption, marginal, taxable;
         H.BelastingKind[i] = ChildTax(death, H.ErfenisPerKind[i], exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
         H.BelastingKinderen += H.BelastingKind[i];
-        H.BelastingKleinkind = GrandchildTax(death, legacy);
+        H.BelastingKleinkind = GrandchildTax(death, given);
         H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
     }
 }
@@ -410,12 +435,15 @@ void FirstDeathDistribution::Tweetraps() const
 
 void FirstDeathDistribution::NietStandaard() const
 {
-    S.ErfdeelLL = TruncAmount(e * f);
     if (n1 < 1) {
+        S.ErfdeelLL = TruncAmount(e * f);
         H.VerkrijgingLL = add32(e, a);
         H.VerkrijgingPerKind = 0;
     } else {
+        // The survivor's share is of what the full-ownership part leaves, as in the statutory distribution: of the
+        // whole estate the two would overlap and the survivor would acquire more than the first to die leaves.
         S.VolEigendomLL = fullOwnership();
+        S.ErfdeelLL = TruncAmount(sub32(e, S.VolEigendomLL) * f);
         const std::int32_t r = sub32(sub32(e, S.VolEigendomLL), S.ErfdeelLL);
         H.AandeelLL = add32(add32(S.ErfdeelLL, S.VolEigendomLL), a);
         H.VerkrijgingLL = H.AandeelLL;
@@ -761,8 +789,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     if (code == stGeenTestament || !HasSecondParent()) {
         S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
     } else if (S.AfvullegaatBedrag > 0) {
-        const std::int32_t limited =
-            std::min(S.AfvullegaatBedrag.get(), sub32(e1, FullOwnershipWithoutTopUp(S, code, n1)));
+        const std::int32_t limited = TopUpThatFits(S, code, n1, S.AfvullegaatBedrag);
         if (!context.keepInputs)
             S.AfvullegaatBedrag = limited;
         S.AfvulGebruikt = limited;

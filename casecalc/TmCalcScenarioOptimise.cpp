@@ -32,9 +32,11 @@ void CaseCalc::CountStep(int s, int& steps)
 
 // What a top-up can still take before the children's part is used up: the inheritance less the survivor's
 // full ownership and, when the estate bears it, the grandchildren's legacy.
-std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S)
+std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S) { return TopUpRoom(S, S.VolEigendomLL); }
+
+std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S, std::int32_t fullOwnership)
 {
-    std::int32_t room = sub32(S.ErfenisOvl1, S.VolEigendomLL);
+    std::int32_t room = sub32(S.ErfenisOvl1, fullOwnership);
     if (HasSecondParent() && !LegacyChargedToChildren(S))
         room = sub32(room, mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0)));
     return room;
@@ -83,9 +85,11 @@ void CaseCalc::ExemptionSearch(int s)
     const std::int32_t childExemption = FiscalParameters().childExemption;
     ScenarioFirstDeath(s);
     int steps = 0;
+    // The survivor's acquisition holds the full-ownership part: it is measured against the exemption itself. Only
+    // the top-up is limited to what the part leaves of it.
     for (;;) {
         CountStep(s, steps);
-        if (!retry && H.VerkrijgingLL >= sub32(t, S.VolEigendomLL))
+        if (!retry && H.VerkrijgingLL >= t)
             break;
         S.AfvulGebruikt += step;
         const std::int32_t tried = S.AfvulGebruikt;
@@ -101,7 +105,7 @@ void CaseCalc::ExemptionSearch(int s)
         DistributeFirstDeath(s);
         if (H.VerkrijgingPerKind == childExemption)
             break;
-        if (H.VerkrijgingPerKind >= childExemption && sub32(t, S.VolEigendomLL) >= H.VerkrijgingLL)
+        if (H.VerkrijgingPerKind >= childExemption && t >= H.VerkrijgingLL)
             continue;
         S.AfvulGebruikt -= step;
         step = NextStep(step);

@@ -278,11 +278,21 @@ std::int32_t CaseCalc::ExcessClaimInterest(int s)
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
 }
 
+// The grandchildren the legacies at the second death go to: those of the survivor's heirs, whether the estate or
+// the children bear them. A child of the first to die alone inherits nothing here, and neither do its children.
+std::int32_t CaseCalc::LegateesAtSecondDeath()
+{
+    std::int32_t count = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (IsHeirAtSecondDeath(i))
+            count = add32(count, std::max(0, GrandchildCount(i)));
+    return count;
+}
+
 void CaseCalc::ScenarioSecondDeath(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
-    const std::int32_t gc = GrandchildCount(0);
     const std::int32_t l2 = S.LegaatKleinkinderenOvl2;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t n2 = ChildrenSecondDeath();
@@ -293,9 +303,12 @@ void CaseCalc::ScenarioSecondDeath(int s)
     ClearBranches(H);
 
     if (l2 > 0 && S.LegaatTlvOvl2 == "n") {
-        S.BezitOvl2 -= mul32(l2, gc);
-        H.BelastingKleinkind = GrandchildTax(2, l2);
-        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
+        const std::int32_t legatees = LegateesAtSecondDeath();
+        // The estate pays no more than it holds; each legatee is taxed on what it receives.
+        const std::int32_t legacy = std::min(l2, AmountPer(std::max(0, S.BezitOvl2.get()), legatees));
+        S.BezitOvl2 -= mul32(legacy, legatees);
+        H.BelastingKleinkind = GrandchildTax(2, legacy);
+        H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, legatees);
     }
 
     if (n2 > 0) {
@@ -304,6 +317,11 @@ void CaseCalc::ScenarioSecondDeath(int s)
         if (l2 > 0 && S.LegaatTlvOvl2 == "k") {
             H.LegaatTlvKinderen = 1;
             GrandchildLegacyAtChildren(s, 2);
+            // The legacies come out of the children's own shares; the first stage is taxed as without them.
+            if (S.TestamentCode == stTweetraps) {
+                std::int32_t each = 0;
+                TwoStageSecondDeathTaxes(s, true, each);
+            }
         }
         const std::int32_t excess = ExcessClaimInterest(s);
         H.RenteBovenmatigPerKind = n1 == 0 ? 0 : truncToI32(static_cast<Ext>(excess) / n1 + 1e-4L);
@@ -322,7 +340,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
             std::int32_t each = 0;
             const std::int32_t branches =
                 S.TestamentCode == stTweetraps
-                    ? TwoStageSecondDeathTaxes(s, each)
+                    ? TwoStageSecondDeathTaxes(s, false, each)
                     : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each, &H);
             if (branches > 0 && l2 <= 0)
                 H.BelastingKleinkind = each;
@@ -345,8 +363,10 @@ void CaseCalc::ScenarioSecondDeath(int s)
 // The two-stage testament at the second death: each child of the first to die also acquires its part of the
 // first stage. A represented child's grandchildren share its parts, each part an acquisition of its own as a
 // living child's: the first stage as a branch of the first to die, the own part as a branch of the survivor.
-// Returns the branches' tax; each: one grandchild's of the first branch.
-std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, std::int32_t& each)
+// With childLegacies the children's taxes on their own shares, less the grandchildren's legacies, are already in
+// BelastingKinderen, and only the first stage's tax is added. Returns the branches' tax; each: one grandchild's of
+// the first branch.
+std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each)
 {
     const TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
@@ -355,10 +375,15 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, std::int32_t& each)
     const std::int32_t n2 = ChildrenSecondDeath();
     const std::int32_t represented1 = RepresentedChildren(1), represented2 = RepresentedChildren(2);
     const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
+    each = 0;
     std::int32_t exemption, marginal, taxable;
     if (!HasShareFraction(S)) {
         const std::int32_t w = ChildTax(2, v, exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
+        if (childLegacies) {
+            H.BelastingKinderen = add32(H.BelastingKinderen, mul32(sub32(n1, represented1), w));
+            return 0;
+        }
         H.BelastingKinderen =
             add32(mul32(sub32(n1, represented1), w), mul32(sub32(n2, represented2), H.ErfbelastingPerKind));
         H.ErfbelastingPerKind += w;
@@ -367,13 +392,16 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, std::int32_t& each)
         std::int32_t w = ChildTax(2, whole, exemption, marginal, taxable);
         // The part of the tax that falls on the first stage; nothing when nothing passed.
         w = whole <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
+        if (childLegacies) {
+            H.BelastingKinderen = add32(H.BelastingKinderen, mul32(sub32(n2, represented2), w));
+            return 0;
+        }
         const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.ErfbelastingPerKind = add32(own, w);
         H.BelastingKinderen = mul32(sub32(n2, represented2), H.ErfbelastingPerKind);
     }
     std::int32_t total = 0;
-    each = 0;
     for (int i = 1; i <= 8; ++i) {
         const std::int32_t g1 = BranchGrandchildren(1, i), g2 = BranchGrandchildren(2, i);
         const std::int32_t g = std::max(g1, g2);
