@@ -145,7 +145,10 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
          .own1 = 810000,
          .kids = {{"Anna", 0, 2}, {"Bert", 0, 0}},
          .legacy = 30000},
-        {.name = "a person alone without children, two other acquirers", .partner = false, .own1 = 1000000, .others = 2},
+        {.name = "a person alone without children, two other acquirers",
+         .partner = false,
+         .own1 = 1000000,
+         .others = 2},
         {.name = "a widow with more debts than assets",
          .partner = false,
          .own1 = 810000,
@@ -154,58 +157,58 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
     };
     for (const Family& family : families)
         for (const char* letters : {"WZGOVTAI", "P"}) {
-        Family f = family;
-        f.letters = letters;
-        SCOPED_TRACE(f.name);
-        build(f);
-        compute();
-        for (int s = 1; s <= 8; ++s) {
-            SCOPED_TRACE(letter(s));
-            const TScenarioRecord& S = data.Scenarios[s];
-            const TScenarioHelft& h = h1(s);
-            const std::int64_t left = std::max<std::int32_t>(0, S.ErfenisOvl1);
-            const std::int64_t n1 = calc.ChildrenFirstDeath();
-            // With the partner taking all but what the children need, one euro per child and one more may be lost
-            // to truncation, never gained.
-            EXPECT_LE(handedOut(s), left);
-            EXPECT_GE(handedOut(s), left - n1 - 1);
-            EXPECT_LE(std::int64_t{FirstDeathLegacyPerGrandchild(data, S)} * calc.GrandchildCount(0), left);
-            if (letter(s) == "P")
-                for (int i = 1; i <= 8; ++i) {
-                    if (!calc.IsHeirAtFirstDeath(i)) {
-                        EXPECT_EQ(h.IkOpaDeelKind[i], 0) << i;
-                        continue;
+            Family f = family;
+            f.letters = letters;
+            SCOPED_TRACE(f.name);
+            build(f);
+            compute();
+            for (int s = 1; s <= 8; ++s) {
+                SCOPED_TRACE(letter(s));
+                const TScenarioRecord& S = data.Scenarios[s];
+                const TScenarioHelft& h = h1(s);
+                const std::int64_t left = std::max<std::int32_t>(0, S.ErfenisOvl1);
+                const std::int64_t n1 = calc.ChildrenFirstDeath();
+                // With the partner taking all but what the children need, one euro per child and one more may be lost
+                // to truncation, never gained.
+                EXPECT_LE(handedOut(s), left);
+                EXPECT_GE(handedOut(s), left - n1 - 1);
+                EXPECT_LE(std::int64_t{FirstDeathLegacyPerGrandchild(data, S)} * calc.GrandchildCount(0), left);
+                if (letter(s) == "P")
+                    for (int i = 1; i <= 8; ++i) {
+                        if (!calc.IsHeirAtFirstDeath(i)) {
+                            EXPECT_EQ(h.IkOpaDeelKind[i], 0) << i;
+                            continue;
+                        }
+                        // The child and its grandchildren together acquire the child's share.
+                        const auto& line = data.IkOpaRegels[s][i];
+                        EXPECT_EQ(h.IkOpaDeelKind[i] + std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Verkrijging],
+                                  h.VerkrijgingPerKind)
+                            << i;
+                        EXPECT_LE(std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Vordering], h.VerkrijgingPerKind);
                     }
-                    // The child and its grandchildren together acquire the child's share.
-                    const auto& line = data.IkOpaRegels[s][i];
-                    EXPECT_EQ(h.IkOpaDeelKind[i] + std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Verkrijging],
-                              h.VerkrijgingPerKind)
-                        << i;
-                    EXPECT_LE(std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Vordering], h.VerkrijgingPerKind);
+                // Nobody is taxed on nothing.
+                if (h.VerkrijgingLL == 0) {
+                    EXPECT_EQ(h.ErfbelastingLL, 0);
                 }
-            // Nobody is taxed on nothing.
-            if (h.VerkrijgingLL == 0) {
-                EXPECT_EQ(h.ErfbelastingLL, 0);
+                if (FirstDeathLegacyPerGrandchild(data, S) <= 0 && letter(s) != "P") {
+                    EXPECT_EQ(h.BelastingKleinkinderen, 0);
+                }
+                if (left == 0) {
+                    EXPECT_EQ(h.Erfbelasting, 0);
+                }
+                // The shown amounts stop at zero.
+                for (const std::int32_t amount : {S.ErfdeelLL.get(), h.VorderingKorting.get(), h.IkVaderBedrag.get(),
+                                                  h.VerkrijgingLL.get(), h.VerkrijgingPerKind.get()})
+                    EXPECT_GE(amount, 0);
+                for (int i = 1; i <= 8; ++i)
+                    EXPECT_GE(h.IkOpaDeelKind[i], 0) << i;
+                // The second death hands the survivor's estate to the survivor's children, each an equal part.
+                const std::int32_t n2 = calc.ChildrenSecondDeath();
+                if (calc.HasSecondParent() && n2 > 0 && S.BezitOvl2 > 0) {
+                    EXPECT_LE(std::int64_t{n2} * h2(s).VerkrijgingPerKind, S.BezitOvl2);
+                    EXPECT_GE(std::int64_t{n2} * h2(s).VerkrijgingPerKind, S.BezitOvl2 - n2);
+                }
             }
-            if (FirstDeathLegacyPerGrandchild(data, S) <= 0 && letter(s) != "P") {
-                EXPECT_EQ(h.BelastingKleinkinderen, 0);
-            }
-            if (left == 0) {
-                EXPECT_EQ(h.Erfbelasting, 0);
-            }
-            // The shown amounts stop at zero.
-            for (const std::int32_t amount : {S.ErfdeelLL.get(), h.VorderingKorting.get(), h.IkVaderBedrag.get(),
-                                              h.VerkrijgingLL.get(), h.VerkrijgingPerKind.get()})
-                EXPECT_GE(amount, 0);
-            for (int i = 1; i <= 8; ++i)
-                EXPECT_GE(h.IkOpaDeelKind[i], 0) << i;
-            // The second death hands the survivor's estate to the survivor's children, each an equal part.
-            const std::int32_t n2 = calc.ChildrenSecondDeath();
-            if (calc.HasSecondParent() && n2 > 0 && S.BezitOvl2 > 0) {
-                EXPECT_LE(std::int64_t{n2} * h2(s).VerkrijgingPerKind, S.BezitOvl2);
-                EXPECT_GE(std::int64_t{n2} * h2(s).VerkrijgingPerKind, S.BezitOvl2 - n2);
-            }
-        }
         }
 }
 
@@ -232,11 +235,8 @@ TEST_F(EstateAcquiredOnce, GrandchildrensLegaciesAtTheFirstDeath)
     EXPECT_EQ(h1(4).BelastingKleinkinderen, ikOpaTax + legacyTax);
 
     // A represented child: its grandchildren take its share, the legacies of the others' grandchildren stay taxed.
-    build({.name = "",
-           .joint = 1000000,
-           .kids = {{"Anna", 0, 2}, {"Bert (+)", 0, 1}},
-           .legacy = 50000,
-           .letters = "G"});
+    build(
+        {.name = "", .joint = 1000000, .kids = {{"Anna", 0, 2}, {"Bert (+)", 0, 1}}, .legacy = 50000, .letters = "G"});
     compute();
     // The legacies: 3 x 50 000 out of 500 000, G shares the 350 000 left in three: 116 666 each; Bert's
     // grandchild acquires his 116 666 and its own legacy.
@@ -374,8 +374,8 @@ TEST_F(EstateAcquiredOnce, IkOpaAcquisitionsAddUpToTheEstate)
         EXPECT_EQ(g[getal::IkOpaVerkrijgingKleinkind], c.perGrandchild);
         EXPECT_EQ(g[getal::IkOpaLegaatKleinkind], c.legacy);
         EXPECT_LE(g[getal::IkOpaLegatenKleinkinderen], c.estate);
-        const std::int64_t acquired =
-            std::int64_t{g[getal::IkOpaVerkrijgingKind]} + std::int64_t{c.grandchildren} * g[getal::IkOpaVerkrijgingKleinkind];
+        const std::int64_t acquired = std::int64_t{g[getal::IkOpaVerkrijgingKind]} +
+                                      std::int64_t{c.grandchildren} * g[getal::IkOpaVerkrijgingKleinkind];
         EXPECT_LE(acquired, c.estate);
         EXPECT_GE(acquired, c.estate - c.grandchildren);
         if (c.totalTax != 0) {
@@ -404,7 +404,6 @@ TEST_F(EstateAcquiredOnce, ExcessClaimInterestGoesToWhomItIsOwed)
     EXPECT_EQ(joost, calc.ChildTaxForm(0, 0, v[vvPerKindOvl2] + each, false, marginal));
     EXPECT_EQ(cees, calc.ChildTaxForm(0, 0, v[vvPerKindOvl2], false, marginal));
     EXPECT_EQ(v[vvBelastingKinderenOvl2], anna + joost + cees);
-
 }
 
 } // namespace
