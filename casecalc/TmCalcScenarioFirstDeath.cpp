@@ -571,7 +571,7 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
     TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     // The tax on the legacies the estate bears, which the other grandchildren's figures below come on top of.
-    const std::int32_t estateLegacyTax = H.LegaatTlvKinderen ? 0 : H.BelastingKleinkinderen.get();
+    const std::int32_t estateLegacyTax = LegacyChargedToChildren(S) ? 0 : H.BelastingKleinkinderen.get();
     {
         std::int32_t taxable, exemption, marginal;
         H.ErfbelastingLL =
