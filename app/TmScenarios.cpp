@@ -408,7 +408,8 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl1->SetCaption("Eerste overlijden" +
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
-        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0);
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+                                          Uitgangssituatie.AantalVerkrijgers <= 0);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -441,7 +442,8 @@ void TfScenarios::UpdatePageTexts()
         c.specBtn[8]->setVisible(HasSecondParent(Mvars)); // the conclusion adds the second death's tax
         for (QWidget* w : c.resultsSecondDeath)
             w->setVisible(HasSecondParent(Mvars));
-        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0);
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+                                          Uitgangssituatie.AantalVerkrijgers <= 0);
         {
             // A child who died without children counts in no division: the page says so.
             const std::string leftOut = LeftOutChildrenText(Mvars);

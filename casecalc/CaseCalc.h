@@ -113,6 +113,7 @@ struct CaseCalc
     // The Ik-opa testament: a grandparent's estate split between a child (up to the first bracket) and the
     // grandchildren (the getal::IkOpa* fields of Getallen, FactorUitvoeringsbesluit, IkOpaKleinkinderen).
     void CalcIkOpa();
+    void SplitIkOpaEstate(std::int32_t estate, std::int32_t n);
     // TmCalcIndex.cpp The calculation date and the years that the case itself gives, into the base situation:
     // Berekeningsdatum from Str40[str40::Berekeningsdatum], JarenTotOvl1 from this calendar year (the clock in use) to
     // the year of the calculation date (0 for an empty or invalid date, negative for a past one; clamped to -120..120)
@@ -191,7 +192,7 @@ struct CaseCalc
     // Zeroes the eight result records and the Ik-opa lines of every scenario.
     void ClearScenarioResults();
     void ClearTimeline();
-    // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 1..10 - rows 11, 12) and the
+    // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 4..10 - rows 11, 12) and the
     // asset values into the first half of every result record.
     void CopyAssetsToScenarios();
     // Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
@@ -213,6 +214,8 @@ struct CaseCalc
     std::int32_t FullOwnershipWith(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t topUp);
     std::int32_t TopUpThatFits(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t amount);
     void IkOpaLines(int s);
+    void IkOpaLegacies(std::int32_t share, std::int32_t grandchildren, std::int32_t factor, std::int32_t& legacy,
+                       std::int32_t& acquired);
     std::int32_t IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor);
     void ChargeTopUpToChildren(int s);
     void GrandchildLegacyAtChildren(int s, int death);
@@ -223,6 +226,8 @@ struct CaseCalc
     void SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, std::int32_t gl, std::int32_t gc,
                                        std::int32_t e8, std::int32_t e1, std::int32_t a);
     void ScenarioFirstDeath(int s);
+    // The other acquirers' tax of a person alone who leaves no children (added to Erfbelasting of the first half).
+    void OtherAcquirersAlone(int s);
     // TmCalcScenarioOptimise.cpp
     [[noreturn]] void SearchDoesNotEnd(int s, std::string_view what);
     void CountStep(int s, int& steps);
@@ -259,6 +264,7 @@ struct CaseCalc
     // each: one grandchild's tax of the first branch. With childLegacies only the first stage's tax is added.
     std::int32_t TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each);
     std::int32_t LegateesAtSecondDeath();
+    std::int32_t SecondStageTaxWithoutOwnChildren(int s);
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);
@@ -348,6 +354,9 @@ struct CaseCalc
     // Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.
     void CalcFormsSecondDeath();
     void formSecondDeathTaxes(int r, int f);
+    // Some child inherits at one death only (a child of one parent): the claim's interest above 6 % then goes to
+    // the children who hold the claim, not with the survivor's estate.
+    [[nodiscard]] bool ClaimantsDifferFromHeirs() const;
     // Fields 14, 17, 19, 26, 27, 29, 61..68, 77..84 and 153 of every form.
     void CalcFormsSecondDeathTaxes();
     // Chart point k (1..21) of every form: field 26 and field 153 / 100.

@@ -18,20 +18,6 @@
 
 using namespace tmcalc_forms;
 
-namespace {
-
-// The legacies are whole euros per grandchild: what their division leaves stays with the child, so that the child's
-// part and the legacies together make the estate.
-void GiveLegacyRemainderToChild(TMvarsData& data, std::int32_t estate)
-{
-    const std::int32_t remainder = sub32(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind]),
-                                         data.Getallen[getal::IkOpaLegatenKleinkinderen]);
-    if (remainder > 0)
-        data.Getallen[getal::IkOpaVerkrijgingKind] = add32(data.Getallen[getal::IkOpaVerkrijgingKind], remainder);
-}
-
-} // namespace
-
 void CaseCalc::CalcIkOpa()
 {
     const TJaarParameters& year = FiscalParameters();
@@ -83,14 +69,7 @@ void CaseCalc::CalcIkOpa()
         data.Getallen[getal::IkOpaVerkrijgingKind] = add32(limitPlusExemption, rest);
         break;
     }
-    // What the child's part leaves is shared by the grandchildren as legacies under the usufruct of the child and
-    // its partner: each acquires the bare ownership of its legacy, so the legacies never exceed the estate.
-    data.Getallen[getal::IkOpaLegaatKleinkind] =
-        std::max(0, truncToI32(X(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L));
-    data.Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(data.Getallen[getal::IkOpaLegaatKleinkind], n);
-    GiveLegacyRemainderToChild(data, estate);
-    data.Getallen[getal::IkOpaVerkrijgingKleinkind] =
-        BareOwnership(data.Getallen[getal::IkOpaLegaatKleinkind], data.FactorUitvoeringsbesluit);
+    SplitIkOpaEstate(estate, n);
 
     std::int32_t marginal = 0;
     const std::int32_t taxAge = bothAges ? std::min(childAge, partnerAge) : childAge;
@@ -107,4 +86,33 @@ void CaseCalc::CalcIkOpa()
         truncToI32(X(MarginalTaxRate(data.Getallen[getal::IkOpaVerkrijgingKleinkind], 1)) * 1.8L * 10 + 0.01L);
     data.Getallen[getal::IkOpaBelastingTotaal] =
         add32(data.Getallen[getal::IkOpaBelastingKind], data.Getallen[getal::IkOpaBelastingKleinkinderen]);
+}
+
+// The child's part and the legacies under its usufruct. The grandchildren's acquisitions are what the child's part
+// leaves each; their legacies are those acquisitions grossed up for the usufruct, and the child acquires its part
+// less them together with the usufruct. When those legacies do not fit in the estate (a young child's usufruct is
+// worth most of a legacy), the legacies take the whole estate and the child acquires the usufruct of them; either
+// way the child and the grandchildren together acquire the estate.
+void CaseCalc::SplitIkOpaEstate(std::int32_t estate, std::int32_t n)
+{
+    const std::int32_t factor = data.FactorUitvoeringsbesluit;
+    const std::int32_t perGrandchild =
+        std::max(0, truncToI32(X(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind])) / n + 0.01L));
+    const std::int32_t legacy = truncToI32(X(perGrandchild) / (100 - 6 * std::clamp(factor, 0, 16)) * 100 + 0.01L);
+    if (static_cast<std::int64_t>(legacy) * n <= estate) {
+        data.Getallen[getal::IkOpaVerkrijgingKleinkind] = perGrandchild;
+        data.Getallen[getal::IkOpaLegaatKleinkind] = legacy;
+        // What the division into whole euros per grandchild leaves stays with the child.
+        const std::int32_t remainder =
+            sub32(sub32(estate, data.Getallen[getal::IkOpaVerkrijgingKind]), mul32(perGrandchild, n));
+        if (remainder > 0)
+            data.Getallen[getal::IkOpaVerkrijgingKind] = add32(data.Getallen[getal::IkOpaVerkrijgingKind], remainder);
+    } else {
+        data.Getallen[getal::IkOpaLegaatKleinkind] = std::max(0, truncToI32(X(estate) / n + 0.01L));
+        data.Getallen[getal::IkOpaVerkrijgingKleinkind] =
+            BareOwnership(data.Getallen[getal::IkOpaLegaatKleinkind], factor);
+        data.Getallen[getal::IkOpaVerkrijgingKind] =
+            std::max(0, sub32(estate, mul32(data.Getallen[getal::IkOpaVerkrijgingKleinkind], n)));
+    }
+    data.Getallen[getal::IkOpaLegatenKleinkinderen] = mul32(data.Getallen[getal::IkOpaLegaatKleinkind], n);
 }

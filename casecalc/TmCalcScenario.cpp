@@ -101,8 +101,10 @@ void CaseCalc::CopyAssetsToScenarios()
             data.Uitgangssituatie.Bezit[g][r].Waarde = data.Bezit[g][r].Waarde;
             data.Uitgangssituatie.Bezit[g][r].Groei = data.Bezit[g][r].Groei;
         }
+        // Rows 1 to 3 value the business for information only; row 4 holds its value in the estate, as the
+        // Bezit page totals it.
         std::int32_t total = 0;
-        for (int r = bezitrij::LiquidatiewaardeOV; r <= bezitrij::OverigeBezittingen; ++r)
+        for (int r = bezitrij::GeconserveerdeWaardeOV; r <= bezitrij::OverigeBezittingen; ++r)
             total = add32(total, data.Bezit[g][r].Waarde);
         total = sub32(sub32(total, data.Bezit[g][bezitrij::HypothecaireSchulden].Waarde),
                       data.Bezit[g][bezitrij::OverigeSchulden].Waarde);

@@ -8,6 +8,7 @@
 
 struct TTijdlijnPunt;
 struct TMvarsData;
+struct TScenarioRecord;
 struct CalcContext;
 
 // The eight death-order scenarios: the base situation, the years before the first death, the first death under
@@ -57,6 +58,9 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
+// The legacy per grandchild at the first death as it is paid: one the estate bears is cut to what the first to die
+// leaves (ErfenisOvl1) shared by all grandchildren; one the children bear is the scenario's own.
+[[nodiscard]] std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.

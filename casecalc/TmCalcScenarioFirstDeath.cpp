@@ -47,10 +47,20 @@ std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
 
 } // namespace
 
-// The legacy of all grandchildren at the first death (GL x GC).
+std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S)
+{
+    const std::int32_t legacy = S.LegaatKleinkinderenOvl1;
+    const std::int32_t gc = GrandchildCount(data, 0);
+    if (legacy <= 0 || gc <= 0 || LegacyChargedToChildren(S))
+        return legacy;
+    // The estate pays the legacies out of what the first to die leaves, never more.
+    return std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, S.ErfenisOvl1.get())) / gc + 1e-6L));
+}
+
+// The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
 std::int32_t CaseCalc::GrandchildLegacyTotal(const TScenarioRecord& S)
 {
-    return mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0));
+    return mul32(FirstDeathLegacyPerGrandchild(data, S), GrandchildCount(0));
 }
 
 // The survivor's share fraction as the distribution uses it.
@@ -134,8 +144,14 @@ void CaseCalc::IkOpaLines(int s)
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     auto& lines = data.IkOpaRegels[s];
     lines[0][ikopa::Totaal] = 0;
-    const TJaarParameters& p = FiscalParameters();
     for (int i = 1; i <= 8; ++i) {
+        if (!IsHeirAtFirstDeath(i)) {
+            // A child who does not exist or does not inherit here has no part and leaves no legacies.
+            H.IkOpaDeelKind[i] = 0;
+            for (int k = ikopa::Factor; k <= ikopa::Totaal; ++k)
+                lines[i][k] = 0;
+            continue;
+        }
         const std::int32_t g = GrandchildCount(i);
         // A child who died first acquires nothing: its grandchildren take its whole share in its place, outright,
         // so there is no usufruct to reckon with; only at the death where the child would have inherited.
@@ -145,16 +161,24 @@ void CaseCalc::IkOpaLines(int s)
             lines[i].fill(0);
             continue;
         }
-        const std::int32_t l =
-            represented ? truncToI32(static_cast<Ext>(H.VerkrijgingPerKind) / data.Plaatsvervulling[i] + 1e-4L)
-                        : IkOpaLegacyPerGrandchild(H.VerkrijgingPerKind, p.bracketLimit, p.childExemption, g);
-        H.IkOpaDeelKind[i] = represented ? 0 : sub32(H.VerkrijgingPerKind, mul32(l, g));
-        auto& line = lines[i];
+        const std::int32_t share = H.VerkrijgingPerKind;
         const std::int32_t factor = represented ? 0 : CapFactorByAge(data.Kinderen[i].LeeftijdOvl1);
+        auto& line = lines[i];
         line[ikopa::Factor] = factor;
-        // The child leaves each grandchild l under its usufruct: the grandchild acquires the bare ownership.
-        line[ikopa::Vordering] = l;
-        line[ikopa::Verkrijging] = BareOwnership(l, factor);
+        if (represented) {
+            // A child who died first acquires nothing: its grandchildren take its whole share in its place,
+            // outright, so there is no usufruct to reckon with.
+            const std::int32_t l = truncToI32(static_cast<Ext>(share) / data.Plaatsvervulling[i] + 1e-4L);
+            line[ikopa::Vordering] = l;
+            line[ikopa::Verkrijging] = l;
+            H.IkOpaDeelKind[i] = 0;
+        } else {
+            std::int32_t legacy, acquired;
+            IkOpaLegacies(share, g, factor, legacy, acquired);
+            line[ikopa::Vordering] = legacy;
+            line[ikopa::Verkrijging] = acquired;
+            H.IkOpaDeelKind[i] = sub32(share, mul32(acquired, g));
+        }
         std::int32_t exemption, marginal, taxable;
         const std::int32_t tax = GrandchildTax(1, line[ikopa::Verkrijging], exemption, marginal, taxable);
         line[ikopa::Vrijstelling] = exemption;
@@ -163,6 +187,24 @@ void CaseCalc::IkOpaLines(int s)
         line[ikopa::Totaal] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
         lines[0][ikopa::Totaal] = add32(lines[0][ikopa::Totaal], line[ikopa::Totaal]);
     }
+}
+
+// A child's Ik-opa legacies: what each grandchild acquires, and the legacy it is left, grossed up for the child's
+// usufruct. When those legacies do not fit in the child's share, they take the whole share and each grandchild
+// acquires the bare ownership of its legacy; the child acquires the rest of the share, the usufruct included.
+void CaseCalc::IkOpaLegacies(std::int32_t share, std::int32_t grandchildren, std::int32_t factor, std::int32_t& legacy,
+                             std::int32_t& acquired)
+{
+    const TJaarParameters& p = FiscalParameters();
+    const std::int32_t l = IkOpaLegacyPerGrandchild(share, p.bracketLimit, p.childExemption, grandchildren);
+    const std::int32_t gross = truncToI32(static_cast<Ext>(l) / (100 - 6 * std::clamp(factor, 0, 16)) * 100 + 0.01L);
+    if (grandchildren <= 0 || share <= 0 || static_cast<std::int64_t>(gross) * grandchildren <= share) {
+        legacy = gross;
+        acquired = l;
+        return;
+    }
+    legacy = truncToI32(static_cast<Ext>(share) / grandchildren + 1e-6L);
+    acquired = BareOwnership(legacy, factor);
 }
 
 std::int32_t CaseCalc::IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
@@ -285,6 +327,11 @@ struct FirstDeathDistribution
         }
     }
     [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
+    // The inheritance less the grandchildren's legacies the estate bears: what the partner and the children share.
+    [[nodiscard]] std::int32_t inheritanceLessLegacies() const
+    {
+        return charged ? e1 : sub32(e1, c.GrandchildLegacyTotal(S));
+    }
     [[nodiscard]] Ext lowInterest() const
     {
         return c.context.knownDiscount ? *c.context.knownDiscount
@@ -353,10 +400,11 @@ void FirstDeathDistribution::Wettelijk() const
 void FirstDeathDistribution::GeenTestament() const
 {
     if (second) {
-        H.AandeelLL = TruncAmount(static_cast<Ext>(e1) / add32(n1, 1));
+        const std::int32_t shared = inheritanceLessLegacies();
+        H.AandeelLL = TruncAmount(static_cast<Ext>(shared) / add32(n1, 1));
         H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
         H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, c.data.FictiefVruchtgebruikScenarioPerc);
-        H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+        H.VerkrijgingLL = sub32(shared, mul32(n1, H.VerkrijgingPerKind));
     } else {
         H.AandeelLL = 0;
         H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e1) / n1);
@@ -394,7 +442,7 @@ void FirstDeathDistribution::OBV() const
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(H.VorderingenKinderen) / n1);
         c.ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, lid);
-        H.VerkrijgingLL = sub32(e1, mul32(n1, H.VerkrijgingPerKind));
+        H.VerkrijgingLL = sub32(inheritanceLessLegacies(), mul32(n1, H.VerkrijgingPerKind));
         grandchildrenCheck();
     }
 }
@@ -472,7 +520,7 @@ void FirstDeathDistribution::IkVader() const
             add32(add32(TruncAmount(v * (static_cast<Ext>(c.data.FactorKapitalisatie) * 6) / 100), S.VolEigendomLL), a);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(rest) / n1);
         c.ChargeTopUpToChildren(s);
-        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(e1, H.VerkrijgingLL)) / n1);
+        H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(inheritanceLessLegacies(), H.VerkrijgingLL)) / n1);
         H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
     }
 }
@@ -593,6 +641,8 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
 {
     TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    // The tax on the legacies the estate bears, which the other grandchildren's figures below come on top of.
+    const std::int32_t estateLegacyTax = LegacyChargedToChildren(S) ? 0 : H.BelastingKleinkinderen.get();
     {
         std::int32_t taxable, exemption, marginal;
         H.ErfbelastingLL =
@@ -638,7 +688,7 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        H.BelastingKleinkinderen = data.IkOpaRegels[s][0][ikopa::Totaal];
+        H.BelastingKleinkinderen = add32(data.IkOpaRegels[s][0][ikopa::Totaal], estateLegacyTax);
     } else if (H.LegaatTlvKinderen) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
@@ -781,7 +831,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
-    const std::int32_t gl = S.LegaatKleinkinderenOvl1;
+    const std::int32_t gl = FirstDeathLegacyPerGrandchild(data, S);
     const std::int32_t gc = GrandchildCount(0);
     const std::int32_t e8 = S.BezitOvl1;
     const std::int32_t e1 = S.ErfenisOvl1;
@@ -808,5 +858,31 @@ void CaseCalc::ScenarioFirstDeath(int s)
     GiftOnPaper(s);
 
     FirstDeathTaxes(s, code, n1);
+    if (!HasSecondParent() && n1 < 1 && code != stOnbekend && code <= stIkOpa)
+        OtherAcquirersAlone(s);
     SurvivorEstateAfterFirstDeath(s, code, n1, gl, gc, e8, e1, a);
+    // An estate with more debts than assets leaves the survivor's share, the claims' discount, the Ik-vader amount
+    // and the Ik-opa parts at nothing, not below it.
+    for (I32* field : {&S.ErfdeelLL, &H.VorderingKorting, &H.IkVaderBedrag})
+        *field = std::max(0, field->get());
+    for (int i = 1; i <= 8; ++i)
+        H.IkOpaDeelKind[i] = std::max(0, H.IkOpaDeelKind[i].get());
+}
+
+// A person alone without children leaves the estate, less the grandchildren's legacies, to the other acquirers,
+// who are taxed as at the second death of a couple.
+void CaseCalc::OtherAcquirersAlone(int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    const std::int32_t others = data.Uitgangssituatie.AantalVerkrijgers;
+    if (others <= 0)
+        return;
+    const std::int32_t left = std::max(0, sub32(S.ErfenisOvl1, GrandchildLegacyTotal(S)));
+    std::int32_t exemption, marginal, taxable;
+    const std::int32_t each = TruncAmount(static_cast<Ext>(left) / others);
+    H.Erfbelasting =
+        add32(H.Erfbelasting, mul32(TaxWithExemption(1, "l", tgGroep2, each, exemption, marginal, taxable), others));
+    const std::int32_t total = data.Uitgangssituatie.HuidigBezit;
+    H.PercentageBezit = total != 0 ? std::max(Ext{0}, static_cast<Ext>(H.Erfbelasting) / total * 100) : Ext{100};
 }

@@ -38,7 +38,7 @@ std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S, std::int32_t fullOwne
 {
     std::int32_t room = sub32(S.ErfenisOvl1, fullOwnership);
     if (HasSecondParent() && !LegacyChargedToChildren(S))
-        room = sub32(room, mul32(S.LegaatKleinkinderenOvl1, GrandchildCount(0)));
+        room = sub32(room, GrandchildLegacyTotal(S));
     return room;
 }
 

@@ -357,7 +357,40 @@ void CaseCalc::ScenarioSecondDeath(int s)
             const std::int32_t a = TruncAmount(static_cast<Ext>(S.BezitOvl2) / others);
             H.Erfbelasting = mul32(OtherTax(a), others);
         }
+        if (S.TestamentCode == stTweetraps) {
+            H.BelastingKinderen = SecondStageTaxWithoutOwnChildren(s);
+            H.Erfbelasting = add32(H.Erfbelasting, H.BelastingKinderen);
+        }
     }
+}
+
+// The two-stage testament when the survivor leaves no children of its own: the first to die's children still
+// acquire the second stage at this death, each its part.
+std::int32_t CaseCalc::SecondStageTaxWithoutOwnChildren(int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
+    const std::int32_t n1 = ChildrenFirstDeath();
+    std::int32_t represented = 0;
+    for (int i = 1; i <= 8; ++i)
+        represented += data.Plaatsvervulling[i] > 0 && IsHeirAtFirstDeath(i) ? 1 : 0;
+    const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
+    if (v <= 0)
+        return 0;
+    std::int32_t exemption, marginal, taxable;
+    std::int32_t w = 0;
+    if (!HasShareFraction(S)) {
+        w = ChildTax(2, v, exemption, marginal, taxable);
+    } else {
+        // As with children of its own: the part of the tax on the first stage and the second together that falls
+        // on the second.
+        const std::int32_t whole = add32(first.VerkrijgingPerKind, v);
+        w = TruncAmount(static_cast<Ext>(v) / whole * ChildTax(2, whole, exemption, marginal, taxable));
+    }
+    H.VrijstellingKind = exemption;
+    H.ErfbelastingPerKind = w;
+    return mul32(std::max(0, sub32(n1, represented)), w);
 }
 
 // The two-stage testament at the second death: each child of the first to die also acquires its part of the

@@ -189,7 +189,10 @@ void CaseCalc::formSecondDeath(int r, int f)
         v[vvVorderingNominaal] = claimBase(v[vvErfdeelPerErfgenaam], claimants, v[vvBelastingKinderenOvl1]);
     }
     std::int32_t received = sub32(sub32(v[vvBezitNaGroei], v[vvRenteVordering]), v[vvVorderingNominaal]);
-    received = add32(received, v[vvBovenmatigeRente]);
+    // The interest above 6 % is acquired by the children who hold the claim; when they are the survivor's heirs
+    // too, it simply goes with the estate.
+    if (!ClaimantsDifferFromHeirs())
+        received = add32(received, v[vvBovenmatigeRente]);
     received =
         sub32(sub32(received, data.Getallen[getal::SchenkingenMetGroei]), data.Getallen[getal::InteringMetGroei]);
     // Claims and their interest above the survivor's estate leave the heirs nothing, not less than nothing.
@@ -259,6 +262,14 @@ void CaseCalc::CalcFormsSecondDeath()
             formSecondDeath(r, f);
 }
 
+bool CaseCalc::ClaimantsDifferFromHeirs() const
+{
+    for (int c = 1; c <= kChildren; ++c)
+        if (ChildInherits(c) && data.Kinderen[c].ErftVan != 0)
+            return true;
+    return false;
+}
+
 void CaseCalc::formSecondDeathTaxes(int r, int f)
 {
     const std::int32_t N = data.Getallen[getal::JarenTussen];
@@ -274,18 +285,25 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
     v[vvBelastingKinderenOvl2] = 0;
     v[vvPerKindOvl2] = heirs == 0 ? 0 : truncToI32(X(v[vvKinderenOvl2]) / heirs + 0.01L);
     v[vvHoogsteTariefKindOvl2] = 0;
+    // Each claimant's part of the claim interest above 6 %, where it does not go with the estate.
+    const std::int32_t claimants = data.AantalKinderenOvl1;
+    const std::int32_t excessEach = ClaimantsDifferFromHeirs() && claimants > 0 && v[vvBovenmatigeRente] > 0
+                                        ? truncToI32(X(v[vvBovenmatigeRente]) / claimants + 0.0001L)
+                                        : 0;
     for (int c = 1; c <= kChildren; ++c) {
         v[KindVeld(vvBelastingKindOvl2, c)] = 0;
         v[KindVeld(vvTariefKindOvl2, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        if (ChildInherits(c) && (code == 0 || code == survivorNumber)) {
+        const bool heir = ChildInherits(c) && (code == 0 || code == survivorNumber);
+        const bool claimant = ChildInherits(c) && code != survivorNumber && excessEach > 0;
+        if (heir || claimant) {
             std::int32_t marginal = 0, taxable = 0;
+            const std::int32_t acquired = add32(heir ? v[vvPerKindOvl2].get() : 0, claimant ? excessEach : 0);
             v[KindVeld(vvBelastingKindOvl2, c)] =
                 BranchGrandchildrenForm(c) > 0
-                    ? BranchTaxForm(BranchGrandchildrenForm(c), v[vvPerKindOvl2], marginal, taxable)
-                    : ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, v[vvPerKindOvl2], data.PensioenMaximeren != 0,
-                                   marginal);
+                    ? BranchTaxForm(BranchGrandchildrenForm(c), acquired, marginal, taxable)
+                    : ChildTaxForm(add32(child.LeeftijdOvl1, N), 0, acquired, data.PensioenMaximeren != 0, marginal);
             v[KindVeld(vvTariefKindOvl2, c)] = marginal;
             v[vvHoogsteTariefKindOvl2] = std::max(v[vvHoogsteTariefKindOvl2].get(), marginal);
         }

@@ -177,6 +177,9 @@ void ScenarioPage::Header()
         AddSpacingLine(e);
         if (HasSecondParent(Case(e)))
             AddReportLine(e, " ** Niet van invloed omdat er geen kinderen zijn; LL erft alles!");
+        else if (Case(e).Uitgangssituatie.AantalVerkrijgers > 0)
+            AddReportLine(e, " ** Geen partner en geen kinderen: de erfenis gaat naar " +
+                                 Plain(Case(e).Uitgangssituatie.AantalVerkrijgers) + " derde verkrijgers");
         else
             AddReportLine(e, " ** " + std::string(kScenariosWithoutHeir));
     } else if (code == 2) {
@@ -310,7 +313,10 @@ void ScenarioPage::FirstDeathAssets()
     AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, Inherited(input.ErfenisOvl1));
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
         const i64 n = GrandchildCount(Case(e), 0);
-        AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * input.LegaatKleinkinderenOvl1);
+        const i64 paid = FirstDeathLegacyPerGrandchild(Case(e), input);
+        AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * paid);
+        if (paid < input.LegaatKleinkinderenOvl1)
+            AddReportLine(e, "_(legaten beperkt tot de erfenis: \x80 " + Thousands10(paid) + " per kleinkind)");
     }
     FlushPendingLines(e);
 }
@@ -484,15 +490,20 @@ void ScenarioPage::FirstDeathTaxes()
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
             if (input.LegaatKleinkinderenOvl1 != 0) {
-                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, input.LegaatKleinkinderenOvl1,
-                                   firstHalf.BelastingKleinkind);
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
+                                   FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
                 AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(e), 0)) + ")", ac3,
                                i64{firstHalf.BelastingKleinkinderen} - BranchesTotal(firstHalf));
             }
         }
     }
+    // A person alone without children leaves the estate to the other acquirers.
+    const i64 othersAlone =
+        !HasSecondParent(Case(e)) && childrenFirst <= 0 ? i64{Case(e).Uitgangssituatie.AantalVerkrijgers} : 0;
+    if (othersAlone > 0)
+        AddLabelAmount(e, "Erfbelasting " + Plain(othersAlone) + " derde verkrijgers", ac3, firstHalf.Erfbelasting);
     // Without a survivor and without children nothing stands above the total to add.
-    if (HasSecondParent(Case(e)) || childrenFirst > 0 || giftTax > 0)
+    if (HasSecondParent(Case(e)) || childrenFirst > 0 || giftTax > 0 || othersAlone > 0)
         AddPlusRule(e, ac3);
     AddLabelAmount(e,
                    std::string("Totaal ") +

@@ -365,7 +365,7 @@ void LoadFamily()
         Kinderen[i].GebDatum = "01011985";
         Kinderen[i].Kleinkinderen = 2;
     }
-    Bezit[1][1].Waarde = 450000;
+    Bezit[1][5].Waarde = 450000;
     Bezit[1][9].Waarde = 120000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
     ProgramCase().ClearScenarios();

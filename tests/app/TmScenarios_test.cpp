@@ -60,12 +60,12 @@ void LoadCase()
         Bezit[g][r].Waarde = value;
         Bezit[g][r].Groei = growth;
     };
-    row(1, 1, 450000, 2.0L);
+    row(1, 5, 450000, 2.0L);
     row(1, 9, 120000, 0.5L);
     row(1, 11, 80000, 0.0L);
-    row(2, 1, 150000, 3.0L);
-    row(3, 2, 90000, 1.0L);
-    row(4, 3, 60000, 0.0L);
+    row(2, 6, 150000, 3.0L);
+    row(3, 8, 90000, 1.0L);
+    row(4, 10, 60000, 0.0L);
     row(5, 4, 40000, 0.0L);
     OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;

@@ -283,7 +283,13 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
             lastTax = first.Erfbelasting;
 
             const auto& g = h.data().Getallen;
-            EXPECT_LE(g[getal::IkOpaLegatenKleinkinderen], estate - g[getal::IkOpaVerkrijgingKind]);
+            // The legacies stay within the estate, and the child (its part and its usufruct of the legacies) and
+            // the grandchildren (their bare ownership) together acquire the estate.
+            EXPECT_LE(g[getal::IkOpaLegatenKleinkinderen], estate);
+            const std::int64_t acquired = std::int64_t{g[getal::IkOpaVerkrijgingKind]} +
+                                          std::int64_t{c.grandchildren} * g[getal::IkOpaVerkrijgingKleinkind];
+            EXPECT_LE(acquired, estate);
+            EXPECT_GE(acquired, estate - c.grandchildren);
             EXPECT_GE(g[getal::IkOpaLegaatKleinkind], 0);
             EXPECT_LE(g[getal::IkOpaVerkrijgingKleinkind], g[getal::IkOpaLegaatKleinkind]);
             EXPECT_GE(g[getal::IkOpaBelastingTotaal], lastPageTax);
@@ -307,8 +313,10 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
     }
 
     // The case of the page: 810.000, the child born 01-05-1970 and its partner 01-06-1968 (usufruct factor 13),
-    // two grandchildren. The child takes 151.984 + (810.000 - 455.952) = 506.032; each grandchild a legacy of half
-    // the 303.968 left, whose bare ownership is worth 151.984 x (100 - 78) / 100 = 33.436.
+    // two grandchildren. The child's part 151.984 + (810.000 - 455.952) = 506.032 leaves each grandchild 151.984,
+    // a legacy grossed up for the usufruct of 151.984 / 22 % = 690.836: two do not fit in 810.000. So each legacy
+    // takes half the estate, 405.000, whose bare ownership is worth 405.000 x (100 - 78) / 100 = 89.100, and the
+    // child acquires the usufruct of both: 810.000 - 178.200 = 631.800.
     Household page;
     page.partner().joint(810000).child("Anna");
     page.data().Str40[str40::GebDatumKind] = "01051970";
@@ -317,17 +325,20 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
     page.data().Getallen[getal::IkOpaBezitGrootouder] = 810000;
     page.calc();
     EXPECT_EQ(page.data().FactorUitvoeringsbesluit, 13);
-    EXPECT_EQ(page.data().Getallen[getal::IkOpaVerkrijgingKind], 506032);
-    EXPECT_EQ(page.data().Getallen[getal::IkOpaLegaatKleinkind], 151984);
-    EXPECT_EQ(page.data().Getallen[getal::IkOpaLegatenKleinkinderen], 303968);
-    EXPECT_EQ(page.data().Getallen[getal::IkOpaVerkrijgingKleinkind], 33436);
+    EXPECT_EQ(page.data().Getallen[getal::IkOpaVerkrijgingKind], 631800);
+    EXPECT_EQ(page.data().Getallen[getal::IkOpaLegaatKleinkind], 405000);
+    EXPECT_EQ(page.data().Getallen[getal::IkOpaLegatenKleinkinderen], 810000);
+    EXPECT_EQ(page.data().Getallen[getal::IkOpaVerkrijgingKleinkind], 89100);
 
-    // Scenario P: a share of 300.000 and twenty grandchildren. What the share leaves above the bracket is below the
-    // exemption per grandchild, so the child keeps its own exemption and the grandchildren share the rest.
+    // Scenario P: a share of 300.000 and twenty grandchildren, the child 47 (factor 13). What the share leaves
+    // above the child's exemption, 13.922 per grandchild, grossed up for the usufruct (63.281 each) does not fit
+    // in the share: the legacies take the whole share, 15.000 each, the grandchildren acquire their bare ownership
+    // (3.300) and the child the rest of the share, its usufruct: 300.000 - 20 x 3.300.
     Household twenty;
     twenty.asset(bgOuder1, bezitrij::LiquideMiddelen, 300000).child("Anna", "01011975", 20).letters("P").calc();
-    EXPECT_EQ(twenty.data().IkOpaRegels[1][1][ikopa::Vordering], (300000 - 21559) / 20);
-    EXPECT_EQ(twenty.first(1).IkOpaDeelKind[1], 300000 - 20 * ((300000 - 21559) / 20));
+    EXPECT_EQ(twenty.data().IkOpaRegels[1][1][ikopa::Vordering], 15000);
+    EXPECT_EQ(twenty.data().IkOpaRegels[1][1][ikopa::Verkrijging], 3300);
+    EXPECT_EQ(twenty.first(1).IkOpaDeelKind[1], 300000 - 20 * 3300);
 }
 
 // Debts above the assets: no acquisition, share or percentage below zero and no tax, in every letter and form; claims

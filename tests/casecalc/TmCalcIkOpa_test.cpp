@@ -76,13 +76,14 @@ TEST_F(IkOpa, TheChildAndTheLegaciesTakeTheWholeEstate)
 }
 
 // Estate 1 000 000, two grandchildren, child 41 and partner 39 on 1 July 2022.
-// Usufruct age 39 - 5 = 34: factor 14. Bracket 53: the child takes 151 984 + (1 000 000 - 455 952) = 696 032,
-// each grandchild a legacy of what is left: Trunc(303 968 / 2 + 0.01) = 151 984, both 303 968 (never more than the
-// estate leaves). Each acquires its bare ownership under the usufruct: Trunc(151 984 x (100 - 84) / 100 + 0.01)
-// = 24 317.
-// Child: 696 032 - 21 559 = 674 473 taxable, 13 042 + Trunc(544 048 x 0.2 = 108 809.6) = 121 851, marginal 20.
-// Grandchild: 24 317 - 21 559 = 2 758 taxable, 275 in group 1, x 1.8: Trunc(495 + 0.01) = 495; both 990;
-// marginal of 24 317 is 10, x 1.8 x 10 = 180. Total 121 851 + 990 = 122 841.
+// Usufruct age 39 - 5 = 34: factor 14. Bracket 53: the child's part 151 984 + (1 000 000 - 455 952) = 696 032
+// leaves each grandchild Trunc(303 968 / 2 + 0.01) = 151 984, a legacy grossed up for the usufruct of
+// Trunc(151 984 / 16 x 100 + 0.01) = 949 900: two of them do not fit in the estate. So each legacy takes half the
+// estate, 500 000, the grandchild acquires its bare ownership Trunc(500 000 x 16 / 100 + 0.01) = 80 000 and the
+// child the usufruct of both: 1 000 000 - 160 000 = 840 000, so the child and the grandchildren acquire the estate.
+// Child: 840 000 - 21 559 = 818 441 taxable, 13 042 + Trunc(688 016 x 0.2 = 137 603.2) = 150 645, marginal 20.
+// Grandchild: 80 000 - 21 559 = 58 441 taxable, 5 844 in group 1, x 1.8: Trunc(10 519.2 + 0.01) = 10 519; both
+// 21 038; marginal of 80 000 is 10, x 1.8 x 10 = 180. Total 150 645 + 21 038 = 171 683.
 TEST_F(IkOpa, WorkedCase)
 {
     data.Str40[str40::GebDatumKind] = "01071980";
@@ -94,16 +95,16 @@ TEST_F(IkOpa, WorkedCase)
     EXPECT_EQ(data.Getallen[getal::IkOpaLeeftijdPartner], 39);
     EXPECT_EQ(data.FactorUitvoeringsbesluit, 14);
     EXPECT_EQ(data.IkOpaKleinkinderen, 2);
-    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind], 696032);
-    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], 24317);
-    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKind], 121851);
+    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKind], 840000);
+    EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], 80000);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKind], 150645);
     EXPECT_EQ(data.Getallen[getal::IkOpaTariefKind], 20);
-    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkind], 495);
-    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkinderen], 990);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkind], 10519);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingKleinkinderen], 21038);
     EXPECT_EQ(data.Getallen[getal::IkOpaTariefKleinkind], 180);
-    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingTotaal], 122841);
-    EXPECT_EQ(data.Getallen[getal::IkOpaLegaatKleinkind], 151984);
-    EXPECT_EQ(data.Getallen[getal::IkOpaLegatenKleinkinderen], 303968);
+    EXPECT_EQ(data.Getallen[getal::IkOpaBelastingTotaal], 171683);
+    EXPECT_EQ(data.Getallen[getal::IkOpaLegaatKleinkind], 500000);
+    EXPECT_EQ(data.Getallen[getal::IkOpaLegatenKleinkinderen], 1000000);
 }
 
 TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
@@ -133,11 +134,12 @@ TEST_F(IkOpa, UsufructAgeAndGrandchildCount)
         calc.CalcIkOpa();
         EXPECT_EQ(data.FactorUitvoeringsbesluit, c.factor);
         EXPECT_EQ(data.IkOpaKleinkinderen, c.count);
-        // The grandchild acquires the bare ownership of its legacy: the legacy x (100 - 6 x factor) / 100.
+        // The grandchild acquires the bare ownership of its legacy: the legacy x (100 - 6 x factor) / 100, within the
+        // euro the legacy's gross-up truncates where it fits in the estate.
         const auto expected = static_cast<std::int32_t>(static_cast<Ext>(data.Getallen[getal::IkOpaLegaatKleinkind]) *
                                                             c.divisorTimes100OfPerGrandchild / 100 +
                                                         0.01L);
-        EXPECT_EQ(data.Getallen[getal::IkOpaVerkrijgingKleinkind], expected);
+        EXPECT_NEAR(data.Getallen[getal::IkOpaVerkrijgingKleinkind], expected, 1);
     }
 }
 

@@ -50,12 +50,12 @@ void LoadScenarioCase(CaseCalc& calc, int grandchildren = 2)
         data.Bezit[g][r].Waarde = value;
         data.Bezit[g][r].Groei = growth;
     };
-    row(1, 1, 450000, 2.0L);
+    row(1, 5, 450000, 2.0L);
     row(1, 9, 120000, 0.5L);
     row(1, 11, 80000, 0.0L);
-    row(2, 1, 150000, 3.0L);
-    row(3, 2, 90000, 1.0L);
-    row(4, 3, 60000, 0.0L);
+    row(2, 6, 150000, 3.0L);
+    row(3, 8, 90000, 1.0L);
+    row(4, 10, 60000, 0.0L);
     row(5, 4, 40000, 0.0L);
     data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 12000;
     data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 8000;
@@ -294,8 +294,8 @@ TEST_F(ScenarioTest, BaseSituationFromTheCase)
     std::int32_t row = 450000;
     for (int y = 0; y < 10; ++y)
         row += static_cast<std::int32_t>(row * 0.02L + 0.0005L);
-    EXPECT_EQ(h1(1).Bezitswaarden[1][1], row);
-    EXPECT_EQ(h1(1).Bezitswaarden[4][3], 60000); // private groups do not grow by row
+    EXPECT_EQ(h1(1).Bezitswaarden[1][5], row);
+    EXPECT_EQ(h1(1).Bezitswaarden[4][10], 60000); // private groups do not grow by row
 
     // Without a partner only parent 1's groups count.
     data.Str40[str40::GebDatumOuder2] = "";
@@ -761,7 +761,7 @@ TEST_F(ScenarioTest, ExemptionSearchStopsAtOnceWhenTheEstateFillsTheExemption)
 {
     LoadScenarioCase(calc, 0);
     LoadEightScenarios(data);
-    data.Bezit[1][1].Waarde = 9000000;
+    data.Bezit[1][5].Waarde = 9000000;
     calc.CalcTestamentFormsStart();
     for (int s = 1; s <= 8; ++s)
         data.Scenarios[s].TestamentLetter = "";
@@ -937,7 +937,7 @@ TEST_F(ScenarioTest, WithoutJointOrOwnAssetsTheFirstDyingBearsSavingsAndGifts)
     for (auto& group : data.Bezit)
         for (auto& r : group)
             r = TBezitRegel{};
-    data.Bezit[5][1].Waarde = 500000; // only the survivor's always-private assets
+    data.Bezit[5][9].Waarde = 500000; // only the survivor's always-private assets
     calc.CalcTestamentFormsStart();
     data.GemWaardeOntwikkelingPerc = 0.0L;
     TScenarioRecord& S = data.Scenarios[5];

@@ -37,10 +37,10 @@ void LoadCase()
 {
     apptest::SetTwoParents("e");
     apptest::SetThreeJointChildren();
-    Bezit[1][1].Waarde = 450000;
-    Bezit[2][1].Waarde = 150000;
-    Bezit[3][2].Waarde = 90000;
-    Bezit[4][3].Waarde = 60000;
+    Bezit[1][5].Waarde = 450000;
+    Bezit[2][6].Waarde = 150000;
+    Bezit[3][8].Waarde = 90000;
+    Bezit[4][10].Waarde = 60000;
     Getallen[getal::JarenTussenIngevoerd] = 20;
     RentePercVordering = 6.0L;
     ProgramCase().CalcTestamentFormsStart();

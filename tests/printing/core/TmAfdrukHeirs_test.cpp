@@ -287,3 +287,48 @@ TEST_F(ReportHeirsTest, ARepresentedBranchStandsOnceAboveTheTotalItAddsTo)
     EXPECT_EQ(added, total);
     EXPECT_EQ(Count(section, Dotted(second.TakBelasting[2])), 1) << Dotted(second.TakBelasting[2]);
 }
+
+// Legacies per grandchild above what the first to die leaves are cut to it, and the scenario says so in one line:
+// 200.000 joint, the first to die's 100.000 shared by four legacies of 50.000 becomes 25.000 each.
+TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
+{
+    LoadWidowWithChildlessDeceasedChild();
+    Str40[str40::NaamOuder2] = "Piet";
+    Str40[str40::GebDatumOuder2] = "01011948";
+    Str40[str40::GeslachtOuder2] = "m";
+    Kinderen[1].Kleinkinderen = 2;
+    Kinderen[2].Kleinkinderen = 2;
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 0;
+    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 200000;
+    Scenarios[1].LegaatKleinkinderenOvl1 = 50000;
+    Scenarios[1].LegaatTlvOvl1 = "n";
+    Compute();
+    const std::vector<std::string> lines = Run(aoScenarios);
+    int cut = 0;
+    for (const std::string& line : lines) {
+        if (line.find("legaten beperkt tot de erfenis: € 25.000 per kleinkind") != std::string::npos)
+            ++cut;
+        if (line.find("Legaat aan kleinkinderen (4)") != std::string::npos) {
+            EXPECT_EQ(AmountAtEnd(line), 100000) << line;
+        }
+    }
+    EXPECT_EQ(cut, 1);
+}
+
+// A parent alone without children whose estate goes to two other acquirers: the scenario names them and their tax
+// stands above the total, which it makes up.
+TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
+{
+    LoadWidowWithChildlessDeceasedChild();
+    for (int c = 1; c <= 8; ++c)
+        Kinderen[c] = TKindRecord{};
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 1000000;
+    Uitgangssituatie.AantalVerkrijgers = 2;
+    Compute();
+    ASSERT_EQ(ScenarioResultaten[1].Ovl1.Erfbelasting, 372094);
+    const std::vector<std::string> lines = Run(aoScenarios);
+    EXPECT_FALSE(Has(lines, "geen erfgenaam"));
+    EXPECT_TRUE(Has(lines, "de erfenis gaat naar 2 derde verkrijgers"));
+    EXPECT_EQ(AmountAtEnd(LineWith(lines, "Erfbelasting 2 derde verkrijgers")), 372094);
+    EXPECT_EQ(AmountAtEnd(LineWith(lines, "Totaal erfbelasting bij eerste overlijden")), 372094);
+}
