@@ -313,7 +313,7 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
     }
 
     // The case of the page: 810.000, the child born 01-05-1970 and its partner 01-06-1968 (usufruct factor 13),
-    // two grandchildren. The child's part 151.984 + (810.000 - 455.952) = 506.032 leaves each grandchild 151.984,
+    // two grandchildren. The child's share 151.984 + (810.000 - 455.952) = 506.032 leaves each grandchild 151.984,
     // a legacy grossed up for the usufruct of 151.984 / 22 % = 690.836: two do not fit in 810.000. So each legacy
     // takes half the estate, 405.000, whose bare ownership is worth 405.000 x (100 - 78) / 100 = 89.100, and the
     // child acquires the usufruct of both: 810.000 - 178.200 = 631.800.
