@@ -2,13 +2,18 @@
 // case open, four edits each done over and over: a value typed into the joint assets and Return (Bezit), a
 // calculation date typed and Tab (Personalia), the top-up optimisation clicked (Testament) and the first scenario's
 // top-up choice clicked (Scenarios). Each edit's milliseconds run from the key or click that commits it until the
-// window has painted and nothing is left to do; the typing before it is not counted. Prints for each edit the
-// median, the 95th and 99th percentile and the maximum, and the paint events per edit. Goal (Release): every edit
-// under 16 ms at the 99th percentile, a frame at its worst.
+// window has painted and nothing is left to do; the typing before it is not counted. Each kind runs twice: with a
+// pause of 2 ms before each commit ("paused"), and back to back as a user works ("back-to-back"), where whatever one
+// edit posted or timed and left undone lands inside the next. Prints for each edit and way the median, the 95th
+// and 99th percentile and the maximum, and the paint events per edit. Goal (Release): every edit under 16 ms at
+// the 99th percentile, a frame at its worst, both ways.
 //
-//   EditLatency_bench [edits per kind, default 200] [--raw] [--only=<first word of a kind>]
+//   EditLatency_bench [edits per kind, default 200] [--raw] [--only=<first word of a kind>] [--paused|--back-to-back]
+//                     [--trace]
 //
-// --raw adds one line per edit ("raw <kind> <ms>"), for pooling several runs; --only=Bezit runs that kind alone.
+// --raw adds one line per edit ("raw <kind> <way> <ms>"), for pooling several runs; --only=Bezit runs that kind
+// alone; --paused or --back-to-back runs that way alone; --trace prints, per kind and way, the timer and queued
+// calls delivered inside the timed part, by receiver, which is how work one edit leaves for later is found.
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
@@ -31,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +54,29 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        return false;
+    }
+};
+
+// Counts the timer events and queued calls inside the timed part, by receiver class and name.
+class DeferredCounter final : public QObject
+{
+public:
+    std::map<std::string, long> delivered;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer || type == QEvent::MetaCall || type >= QEvent::User) {
+            std::string key = type == QEvent::Timer ? "timer " : type == QEvent::MetaCall ? "queued " : "user ";
+            if (type >= QEvent::User)
+                key += std::to_string(static_cast<int>(type) - QEvent::User) + " ";
+            key += receiver->metaObject()->className();
+            if (!receiver->objectName().isEmpty())
+                key += " " + receiver->objectName().toStdString();
+            ++delivered[key];
+        }
         return false;
     }
 };
@@ -169,11 +198,20 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int edits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     bool raw = false;
+    bool trace = false;
+    bool paused = true;
+    bool backToBack = true;
     std::string only;
     for (int a = 2; a < argc; ++a) {
         const std::string arg = argv[a];
         if (arg == "--raw")
             raw = true;
+        else if (arg == "--trace")
+            trace = true;
+        else if (arg == "--paused")
+            backToBack = false;
+        else if (arg == "--back-to-back")
+            paused = false;
         else if (arg.rfind("--only=", 0) == 0)
             only = arg.substr(7);
     }
@@ -201,38 +239,53 @@ int main(int argc, char** argv)
     Settle();
 
     PaintCounter painted;
+    DeferredCounter deferred;
     int failed = 0;
     for (const Kind& kind : Kinds()) {
         if (!only.empty() && std::string(kind.name).rfind(only, 0) != 0)
             continue;
-        main->StartSubForm(kind.form, kind.page, -1);
-        Idle(200);
-        std::vector<double> ms;
-        long paints = 0;
-        for (int i = 0; i < edits; ++i) {
-            const std::function<void()> commit = kind.prepare(*window, i);
-            if (!commit) {
-                ++failed;
-                break;
+        for (const bool pause : {true, false}) {
+            if ((pause && !paused) || (!pause && !backToBack))
+                continue;
+            const char* way = pause ? "paused" : "back-to-back";
+            main->StartSubForm(kind.form, kind.page, -1);
+            Idle(200);
+            std::vector<double> ms;
+            long paints = 0;
+            deferred.delivered.clear();
+            for (int i = 0; i < edits; ++i) {
+                const std::function<void()> commit = kind.prepare(*window, i);
+                if (!commit) {
+                    ++failed;
+                    break;
+                }
+                if (pause)
+                    Idle(2);
+                qApp->installEventFilter(&painted);
+                if (trace)
+                    qApp->installEventFilter(&deferred);
+                painted.paints = 0;
+                ms.push_back(TimedEdit(commit));
+                qApp->removeEventFilter(&deferred);
+                qApp->removeEventFilter(&painted);
+                paints += painted.paints;
+                if (raw)
+                    std::printf("raw %s %s %.3f\n", kind.name, way, ms.back());
             }
-            Idle(2);
-            qApp->installEventFilter(&painted);
-            painted.paints = 0;
-            ms.push_back(TimedEdit(commit));
-            qApp->removeEventFilter(&painted);
-            paints += painted.paints;
-            if (raw)
-                std::printf("raw %s %.3f\n", kind.name, ms.back());
+            if (ms.empty()) {
+                std::printf("%-18s not found\n", kind.name);
+                continue;
+            }
+            const double perEdit = static_cast<double>(paints) / static_cast<double>(ms.size());
+            std::sort(ms.begin(), ms.end());
+            std::printf("%-18s %-12s median %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms  paints/edit %5.1f  (n=%zu)\n",
+                        kind.name, way, Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), ms.back(),
+                        perEdit, ms.size());
+            for (const auto& [receiver, count] : deferred.delivered)
+                std::printf("  deferred %-60s %6.2f per edit\n", receiver.c_str(),
+                            static_cast<double>(count) / static_cast<double>(ms.size()));
+            std::fflush(stdout);
         }
-        if (ms.empty()) {
-            std::printf("%-18s not found\n", kind.name);
-            continue;
-        }
-        const double perEdit = static_cast<double>(paints) / static_cast<double>(ms.size());
-        std::sort(ms.begin(), ms.end());
-        std::printf("%-18s median %6.2f  p95 %6.2f  p99 %6.2f  max %6.2f ms  paints/edit %5.1f  (n=%zu)\n", kind.name,
-                    Percentile(ms, 0.5), Percentile(ms, 0.95), Percentile(ms, 0.99), ms.back(), perEdit, ms.size());
-        std::fflush(stdout);
     }
     window.reset();
     return failed == 0 ? 0 : 2;

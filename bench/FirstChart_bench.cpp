@@ -1,0 +1,167 @@
+// The first chart of a session: in the program's main window as main() builds it, with the realistic case open on
+// the Testament page and the window idle a while, a click on "Grafiek"; the milliseconds from the click to the
+// chart drawn, then those of the later charts in the same process. Each process has one first chart, so the
+// benchmark runs itself again for every sample. Goal (Release): the first chart under 100 ms on a quiet machine,
+// and within twice a later one under load.
+//
+//   FirstChart_bench [runs] [later charts per run]
+
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "bench/ProgramHome.h"
+#include "bench/ProgramSession.h"
+#include "bench/Resident.h"
+#include "casecalc/ZulIO.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Idle(int ms)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (wall.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Notes when the chart's view is first painted.
+class ChartWatch final : public QObject
+{
+public:
+    QElapsedTimer clock;
+    double drawnMs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (drawnMs < 0 && event->type() == QEvent::Paint && watched->parent() != nullptr &&
+            watched->parent()->objectName() == QLatin1String("Chart1"))
+            drawnMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        return false;
+    }
+};
+
+// A click on "Grafiek", Escape once the chart is drawn: the milliseconds from the click to the chart drawn, -1 when
+// it never came.
+double ChartOnce(QMainWindow& window)
+{
+    QWidget* button = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))
+        if (w->isVisible() && w->isEnabled())
+            button = w;
+    if (button == nullptr)
+        return -1;
+    ChartWatch watch;
+    qApp->installEventFilter(&watch);
+    QTimer close;
+    close.setInterval(1);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        QWidget* chart = QApplication::activeModalWidget();
+        if (chart == nullptr || watch.drawnMs < 0)
+            return;
+        close.stop();
+        SendEscapeTo(*chart);
+    });
+    close.start();
+    watch.clock.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    close.stop();
+    qApp->removeEventFilter(&watch);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch.drawnMs;
+}
+
+// One process: the first chart and `later` more, one figure a line.
+int OneSession(int later)
+{
+    int qtArgc = 1;
+    char name[] = "FirstChart_bench";
+    char* qtArgv[] = {name, nullptr};
+    const BenchProgramHome home;
+    QApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    const BenchProgramSession session;
+    QTemporaryDir texts;
+    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    auto* main = dynamic_cast<TfTmMain*>(window.get());
+    if (main == nullptr)
+        return 1;
+    window->show();
+    window->activateWindow();
+    for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    LoadComputedSampleCase();
+    const std::string caseFile = texts.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main->OpenCaseFile(caseFile);
+    main->StartSubForm("Testament", "Varianten", -1);
+    // A user reads the case a moment before asking for the chart.
+    Idle(1500);
+    std::printf("resident %.2f\n", ResidentMegabytes());
+    for (int i = 0; i <= later; ++i) {
+        const double ms = ChartOnce(*window);
+        std::printf("%s %.2f\n", i == 0 ? "first" : "later", ms);
+        std::fflush(stdout);
+        Idle(100);
+    }
+    window.reset();
+    return 0;
+}
+
+void Print(const char* what, std::vector<double> v)
+{
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    std::printf("%-22s min %7.1f  median %7.1f  max %7.1f ms (n=%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
+                v.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int later = argc > 2 ? std::max(0, std::atoi(argv[2])) : 4;
+    if (argc > 1 && std::string(argv[1]) == "--session")
+        return OneSession(argc > 2 ? later : 4);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::vector<double> first;
+    std::vector<double> rest;
+    std::vector<double> resident;
+    QCoreApplication core(argc, argv);
+    for (int r = 0; r < runs; ++r) {
+        QProcess session;
+        session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), QString::number(later)});
+        session.waitForFinished(120000);
+        for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                (parts[0] == "first" ? first : parts[0] == "later" ? rest : resident).push_back(parts[1].toDouble());
+        }
+    }
+    Print("first chart", first);
+    Print("later charts", rest);
+    std::sort(resident.begin(), resident.end());
+    if (!resident.empty())
+        std::printf("%-22s min %7.1f  median %7.1f  max %7.1f MB\n", "resident before first", resident.front(),
+                    resident[resident.size() / 2], resident.back());
+    return 0;
+}
