@@ -349,8 +349,13 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     else
         SetCells(column, row + FixedRows(),
                  shownEmpty ? std::string() : displayText(c, MaakTypeToStr(value, c.Decs())));
-    if (HasGridFocus())
-        DoEnter();
+    // A value written back enters no cell: the cell being edited keeps its undo base and, when it is the one
+    // written, shows its text for editing again.
+    if (HasGridFocus()) {
+        RememberPendingUndo(Current().X, Current().Y);
+        if (Current() == TGridCoord{column, row + FixedRows()})
+            PostVynMessage(this, UM_STRIPCELL, GridIndex(), 0);
+    }
 }
 
 void TKolomGrid::SetRowShownEmpty(int dataRow, bool empty)

@@ -155,6 +155,35 @@ TEST_F(KolomGridTest, TypedValuesInAndOut)
     EXPECT_EQ(grid->GetCellString(2, 0), "01052022");
 }
 
+// A recalculation writes every bound value back into the focused grid: that enters no cell (no entered notice, no
+// messages for the other cells); only the cell being edited, when written, shows its text for editing again.
+TEST_F(KolomGridTest, ValuesWrittenBackIntoTheFocusedGridEnterNoCell)
+{
+    TKolomGrid* grid = addGrid("Terug", [](TKolomGrid& g) {
+        g.SetKolomCount(1);
+        g.SetRijCount(3);
+        g.Column(0).SetValidatie(valPosInt);
+    });
+    showHost();
+    grid->setFocus();
+    settle();
+    grid->GotoCell(0, 1);
+    settle();
+    ASSERT_TRUE(grid->HasGridFocus());
+    dataForm.entered.clear();
+    for (int i = 0; i < 5; ++i) {
+        grid->SetCellInt(0, 0, 1234 + i);
+        grid->SetCellInt(0, 2, 5678 + i);
+    }
+    settle();
+    EXPECT_TRUE(dataForm.entered.empty());
+    EXPECT_EQ(Trim(grid->Cells(0, 0 + grid->FixedRows())), "1.238");
+    grid->SetCellInt(0, 1, 4321);
+    settle();
+    EXPECT_TRUE(dataForm.entered.empty());
+    EXPECT_EQ(Trim(grid->Cells(0, 1 + grid->FixedRows())), "4321");
+}
+
 TEST_F(KolomGridTest, ItemNumbersAndTheCellRef)
 {
     TKolomGrid* grid = addGrid("Nummers", [](TKolomGrid& g) {
