@@ -358,7 +358,6 @@ void TfBezit::UpdateTekst()
     // Alone, parent 1 has no marriage contract to keep assets private under.
     if (QWidget* own = m_pages[1]->ownHeading)
         setCaptionText(own, HasSecondParent(Mvars) ? kOwnHeading : "Vermogen");
-    SyncAvailablePages();
 }
 
 bool TfBezit::PageOfCase(int page)

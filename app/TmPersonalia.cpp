@@ -390,7 +390,6 @@ void TfPersonalia::UpdateTekst()
     default:
         break;
     }
-    SyncAvailablePages();
 }
 
 void TfPersonalia::ResetPage()

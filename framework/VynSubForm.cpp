@@ -21,9 +21,38 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
 
 namespace {
+
+// The page form whose recalculation an edit ran: once the edit has landed the main window brings the pages'
+// availability and the warnings in step once, for the whole edit.
+QPointer<TVynSubForm> s_editedPage;
+
+void caseChangedAfterEdit()
+{
+    TVynSubForm* page = s_editedPage.data();
+    s_editedPage = nullptr;
+    if (page == nullptr || TheMainWindow == nullptr)
+        return;
+    RunGuarded("TVynSubForm.CaseChanged", [page] {
+        TheMainWindow->UpdatePageWarnings(*page);
+        TheMainWindow->SyncPageAvailability();
+        TheMainWindow->PageWarningIndicator(*page);
+    });
+}
+
+void noteEditedPage(TVynSubForm& page)
+{
+    static const bool listening = [] {
+        QObject::connect(&TEditNotices::Instance(), &TEditNotices::Landed, &TEditNotices::Instance(),
+                         &caseChangedAfterEdit);
+        return true;
+    }();
+    (void)listening;
+    s_editedPage = &page;
+}
 
 std::string blanksForUnderscores(std::string text)
 {
@@ -472,15 +501,19 @@ QWidget* TVynSubForm::ContentParent()
 
 void TVynSubForm::UpdateWarnings()
 {
-    if (TheMainWindow != nullptr)
-        TheMainWindow->UpdatePageWarnings(*this);
-    else
+    if (TheMainWindow == nullptr)
         CollectWarnings();
+    else if (EditInProgress())
+        noteEditedPage(*this); // the warnings once the edit has landed
+    else
+        TheMainWindow->UpdatePageWarnings(*this);
 }
 
 void TVynSubForm::UpdatePageState()
 {
-    if (TheMainWindow != nullptr) {
+    // An edit's pass leaves the pages' availability to the one step after it (caseChangedAfterEdit), and an edit
+    // never changes the colour scheme.
+    if (TheMainWindow != nullptr && !EditInProgress()) {
         // An edit may have changed which pages the case has, on any page form.
         TheMainWindow->SyncPageAvailability();
         TheMainWindow->PageWarningIndicator(*this);

@@ -298,9 +298,11 @@ enum class TEditResult : std::uint8_t {
 //   first validates the cell: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio group, check
 //   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, RecalcBindings ->
 //   TVynBasisForm::RecalcAfterCommit, UpdateDispatch, UpdatePass (framework/wtAlg32Forms.cpp) -> the page's
-//   CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForPages in app/CaseRecalc.cpp -> RecalcCase in
-//   casecalc/TmCalcForms.cpp) -> UpdateControls -> VarsNaarControls here -> TKolomGrid::SetCellValue and each
-//   label's SetWaarde.
+//   CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase
+//   in casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp) -> UpdateControls ->
+//   VarsNaarControls here -> TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the
+//   edit has landed, TEditNotices::Landed runs the one "case changed" of the page (caseChangedAfterEdit in
+//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit.
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
 // fails, everything goes back: the whole case (inputs and results, CaseTransaction), a bound variable outside
