@@ -1,8 +1,10 @@
 #include "app/CaseRecalc.h"
 
 #include "base/MessageBox.h"
+#include "base/clock.h"
 #include "base/errors.h"
 #include "base/numeric.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
@@ -11,15 +13,110 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "casecalc/ZulKap.h"
 #include "framework/wtAlg32VarList.h"
 
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// The bytes of the record that the case's recalculation neither reads nor writes: the scenarios (this edition's
+// and the previous one's), their results and timelines, which only the scenario evaluation uses.
+struct ScenarioSpan
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
+ScenarioSpan scenarioSpan()
+{
+    const auto* base = reinterpret_cast<const unsigned char*>(&Mvars);
+    return {static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&Mvars.VorigeScenarios) - base),
+            static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&Mvars.Bezit) - base)};
+}
+
+bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b)
+{
+    const ScenarioSpan span = scenarioSpan();
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    return std::memcmp(x, y, span.begin) == 0 &&
+           std::memcmp(x + span.end, y + span.end, sizeof(TMvarsData) - span.end) == 0;
+}
+
+void copyOutsideScenarios(TMvarsData& to, const TMvarsData& from)
+{
+    const ScenarioSpan span = scenarioSpan();
+    auto* x = reinterpret_cast<unsigned char*>(&to);
+    const auto* y = reinterpret_cast<const unsigned char*>(&from);
+    std::memcpy(x, y, span.begin);
+    std::memcpy(x + span.end, y + span.end, sizeof(TMvarsData) - span.end);
+}
+
+// The last recalculation of a Testament or Scenarios pass: the record as it went in and as it came out, in which
+// context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds the
+// rest of the record as it went in last time, and takes the results as they came out instead of computing them
+// again: the recalculation is a function of exactly those bytes, the context and the date.
+struct RecalcMemo
+{
+    const CalcContext* context = nullptr;
+    int topUpSearchLimit = 0;
+    std::int32_t kapFactor = 0; // the capitalisation factor the recalculation leaves in the context
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::unique_ptr<TMvarsData> before;
+    std::unique_ptr<TMvarsData> after;
+};
+
+RecalcMemo& memo()
+{
+    static RecalcMemo m;
+    return m;
+}
+
+// RecalcCase of the program-wide case, or its result taken from the memo (within an edit only: a visit or a
+// refresh always computes).
+void recalcCaseKeyed()
+{
+    RecalcMemo& m = memo();
+    const LocalDateTime today = localNow();
+    const CalcContext& context = CurrentCalc();
+    const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
+    const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
+    if (EditInProgress() && m.before && m.after && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
+        copyOutsideScenarios(Mvars, *m.after);
+        KapWaarden().KapFactor = m.kapFactor;
+        return;
+    }
+    if (!m.before)
+        m.before = std::make_unique<TMvarsData>();
+    if (!m.after)
+        m.after = std::make_unique<TMvarsData>();
+    m.context = nullptr; // no memo until this recalculation has ended
+    *m.before = Mvars;
+    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+    *m.after = Mvars;
+    m.kapFactor = KapWaarden().KapFactor;
+    m.topUpSearchLimit = CurrentCalc().topUpSearchLimit;
+    m.context = &CurrentCalc();
+    m.year = today.year;
+    m.month = today.month;
+    m.day = today.day;
+}
+
+void partnerExemptions() { ProgramCase().PartnerExemptionsAfterImputation(); }
+
+} // namespace
 
 void RecalcForPages()
 {
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
-    ProgramCase().PartnerExemptionsAfterImputation();
+    partnerExemptions();
 }
 
 void RecalcForInputPages()
@@ -40,13 +137,18 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
 {
     std::string failure;
     {
-        CaseTransaction transaction;
+        // Within an edit the edit's own transaction puts the case back: the record is copied once per edit.
+        std::optional<CaseTransaction> transaction;
+        if (!EditInProgress())
+            transaction.emplace();
         try {
-            RecalcForPages();
+            recalcCaseKeyed();
+            partnerExemptions();
             if (pageFigures)
                 pageFigures();
             CalcScenarios(Mvars, CurrentCalc());
-            transaction.commit();
+            if (transaction)
+                transaction->commit();
             return;
         } catch (const CalcLimitError&) {
             if (EditInProgress())

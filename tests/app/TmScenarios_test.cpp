@@ -1,6 +1,7 @@
 // The Scenarios page form inside a small main window: contents, page availability, the window of three
 // scenarios, control states and titles, every figure against a fresh calculation of the same case, and a
 // calculation that overflows.
+#include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmMainLink.h"
 #include "app/TmScenarios.h"
@@ -357,6 +358,70 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
     const auto fresh3 = FreshCalculation();
     EXPECT_EQ(std::memcmp(&ScenarioResultaten, &fresh3->ScenarioResultaten, sizeof ScenarioResultaten), 0);
     EXPECT_EQ(ShownNumber(Cell("kgOvl1Resultaten1", 0, 2)), fresh3->ScenarioResultaten[1].Ovl1.Erfbelasting.get());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// What the page's recalculation gives for the case as it stands, computed on a copy from scratch.
+std::unique_ptr<TMvarsData> PageCalculation()
+{
+    const auto saved = std::make_unique<TMvarsData>(Mvars);
+    RecalcForPages();
+    CalcScenarios(Mvars, CurrentCalc());
+    auto fresh = std::make_unique<TMvarsData>(Mvars);
+    Mvars = *saved;
+    return fresh;
+}
+
+template <typename T>
+bool SameBytes(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Edits of scenarios alone take the case's own figures of the calculation before them; every figure stays that of a
+// full calculation, back and forth, after an edit elsewhere, and on another case.
+TEST_F(ScenariosPageTest, ScenarioEditsKeepEveryFigureOfAFullCalculation)
+{
+    Open("Eerste overlijden");
+    const auto expectFull = [](const char* step) {
+        SCOPED_TRACE(step);
+        const auto full = PageCalculation();
+        EXPECT_TRUE(SameBytes(VormResultaten, full->VormResultaten));
+        EXPECT_TRUE(SameBytes(Afvullegaten, full->Afvullegaten));
+        EXPECT_TRUE(SameBytes(Grafiekdata, full->Grafiekdata));
+        EXPECT_TRUE(SameBytes(Getallen, full->Getallen));
+        EXPECT_TRUE(SameBytes(OuderWaarden, full->OuderWaarden));
+        EXPECT_TRUE(SameBytes(Uitgangssituatie, full->Uitgangssituatie));
+        EXPECT_TRUE(SameBytes(IkOpaRegels, full->IkOpaRegels));
+        EXPECT_TRUE(SameBytes(ScenarioResultaten, full->ScenarioResultaten));
+    };
+    auto* group = Find<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
+    for (const int button : {1, 0, 1, 0}) {
+        QTest::mouseClick(group->Button(button), Qt::LeftButton);
+        Settle();
+        expectFull(button == 1 ? "exemption" : "tariff");
+    }
+    EXPECT_EQ(std::string(Scenarios[1].AfvullegaatOptimalisatie.view()), "t");
+    Type("kgOvl1BedragAfvulLegaat2", 0, QStringLiteral("15000"));
+    expectFull("top-up amount");
+    // An input of the case between two scenario choices.
+    ASSERT_TRUE(Goto("Uitgangssituatie"));
+    Type("kgOprentP", 0, QStringLiteral("2"));
+    ASSERT_TRUE(Goto("Eerste overlijden"));
+    group = Find<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
+    QTest::mouseClick(group->Button(1), Qt::LeftButton);
+    Settle();
+    expectFull("after a case input");
+    // Another case with the same scenarios: nothing of the first case's calculation is taken over.
+    LoadCase();
+    OprentingsPerc = 4.0L;
+    LoadEightScenarios();
+    ASSERT_TRUE(Goto("Uitgangssituatie"));
+    ASSERT_TRUE(Goto("Eerste overlijden"));
+    group = Find<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
+    QTest::mouseClick(group->Button(group->ItemIndex() == 1 ? 0 : 1), Qt::LeftButton);
+    Settle();
+    expectFull("another case");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
