@@ -28,6 +28,7 @@
 #include "framework/VynTreeView.h"
 #include "framework/VynZoek.h"
 #include "gui/ProgramState.h"
+#include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "printing/ReportCase.h"
@@ -48,8 +49,13 @@
 
 namespace {
 
+// The charts are prepared a while after the preview, apart from the start: the chart code and what it loads stay
+// out of the start's figures.
+constexpr int kChartsAfterPreviewMs = 800;
+
 // The first preview's printing support loads in an idle moment: once the window is on the screen and the pages it
-// builds after the start are there, or after some seconds without them.
+// builds after the start are there, or after some seconds without them; the first chart's code and fonts a moment
+// later.
 void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
 {
     QTimer::singleShot(20, window, [window, turnsLeft] {
@@ -61,6 +67,10 @@ void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
             return;
         }
         PreparePreview();
+        QTimer::singleShot(kChartsAfterPreviewMs, window, [window] {
+            if (window != nullptr && !window->MainClosing && QApplication::activeModalWidget() == nullptr)
+                RunGuarded("TfTmMain.PrepareCharts", [] { PrepareCharts(); });
+        });
     });
 }
 

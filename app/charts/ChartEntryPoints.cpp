@@ -38,3 +38,10 @@ void ShowInterestChart(TVynDlgForm& owner)
     if (const TChartModule* charts = chartsOrMessage())
         charts->interest(owner);
 }
+
+void PrepareCharts()
+{
+    std::string error;
+    if (const TChartModule* charts = ChartModule(error); charts != nullptr && charts->prepare != nullptr)
+        charts->prepare();
+}

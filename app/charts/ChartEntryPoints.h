@@ -24,3 +24,8 @@ bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button);
 // The interest tool's "Grafiek": the interest chart of the values the tool put in TfrmGrafiekRente::Invoer(), over
 // the tool.
 void ShowInterestChart(TVynDlgForm& owner);
+
+// Loads the chart code and has it draw a chart off the screen once, so that the first chart a user asks for is as
+// quick as the next; the program calls it while idle. Says nothing when the code cannot be loaded: the first chart
+// does.
+void PrepareCharts();

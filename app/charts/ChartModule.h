@@ -16,6 +16,7 @@ struct TChartModule
     void (*testament)(TVynHoofdForm& main) = nullptr;
     bool (*scenario)(TVynHoofdForm& main, std::string_view button) = nullptr;
     void (*interest)(TVynDlgForm& owner) = nullptr;
+    void (*prepare)() = nullptr; // draws a chart off the screen once, while the program is idle
 };
 
 // Called by the chart code once, when it is loaded.

@@ -1,5 +1,6 @@
 #include "app/charts/ChartData.h"
 #include "app/charts/ChartModule.h"
+#include "app/charts/ChartShared.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
 #include "app/tools/TmRenteGrafiek.h"
@@ -76,7 +77,8 @@ void showInterestChart(TVynDlgForm& owner)
 // Registers the entry points when this code is loaded: at the program's start when linked in, at the first chart
 // when loaded as the module.
 [[maybe_unused]] const bool kRegistered = [] {
-    static const TChartModule entryPoints{&showTestamentChart, &showScenarioChart, &showInterestChart};
+    static const TChartModule entryPoints{&showTestamentChart, &showScenarioChart, &showInterestChart,
+                                          &PrepareChartDrawing};
     RegisterChartModule(entryPoints);
     return true;
 }();

@@ -19,6 +19,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QGraphicsObject>
+#include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
@@ -792,3 +793,39 @@ bool TChartDlgForm::PrintCoarse()
 QString TChartDlgForm::ChartTitle() const { return m_header ? m_header->Title : QString(); }
 
 void TChartDlgForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Quilvaart__Grafieken"); }
+
+void PrepareChartDrawing()
+{
+    auto* chart = new QChart(); // the view's
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(1, 1, 1, 1));
+    chart->legend()->hide();
+    chart->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    chart->setLocalizeNumbers(true);
+    auto* bottom = new QValueAxis(chart);
+    auto* left = new QValueAxis(chart);
+    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
+    for (QValueAxis* axis : {bottom, left}) {
+        axis->setTitleFont(ChartFont(10, false));
+        axis->setTitleText(QStringLiteral("Aantal jaar 0123456789 %"));
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+    }
+    chart->setTitleFont(ChartFont(11, true));
+    chart->setTitle(QStringLiteral("Erfbelasting 0123456789"));
+    auto* line = new QLineSeries(chart);
+    line->append(0, 0);
+    line->append(10, 10);
+    chart->addSeries(line);
+    line->attachAxis(bottom);
+    line->attachAxis(left);
+    QChartView view(chart);
+    view.resize(900, 600);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.render(&painter);
+    painter.setFont(ChartFont(8, false));
+    painter.drawText(QPointF(4, 12), QStringLiteral("0123456789 %,.-"));
+    painter.end();
+}

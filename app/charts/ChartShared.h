@@ -173,3 +173,8 @@ private:
     bool m_savedModified = false;
     bool m_clamping = false;
 };
+
+// Draws a small chart once off the screen, as the chart windows draw theirs (plot, axes with their titles and
+// labels, a line, the title's and labels' fonts), so that the first chart a user asks for finds the charting code
+// and its fonts ready. The program calls it while it is idle; nothing stays on the screen or in the case.
+void PrepareChartDrawing();
