@@ -402,8 +402,10 @@ TEST_F(ScenariosPageTest, ScenarioEditsKeepEveryFigureOfAFullCalculation)
         expectFull(button == 1 ? "exemption" : "tariff");
     }
     EXPECT_EQ(std::string(Scenarios[1].AfvullegaatOptimalisatie.view()), "t");
-    Type("kgOvl1BedragAfvulLegaat2", 0, QStringLiteral("15000"));
-    expectFull("top-up amount");
+    ASSERT_TRUE(Goto("Voor eerste overlijden"));
+    Type("kgVooroverlijden1", 1, QStringLiteral("52000"));
+    EXPECT_EQ(Scenarios[1].JaarInkomstenVoorOvl1.get(), 52000);
+    expectFull("a scenario's amount");
     // An input of the case between two scenario choices.
     ASSERT_TRUE(Goto("Uitgangssituatie"));
     Type("kgOprentP", 0, QStringLiteral("2"));
