@@ -33,6 +33,7 @@
 #include "platform/QtText.h"
 #include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
+#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 
 #include <QAction>
@@ -69,7 +70,11 @@ void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
         PreparePreview();
         QTimer::singleShot(kChartsAfterPreviewMs, window, [window] {
             if (window != nullptr && !window->MainClosing && QApplication::activeModalWidget() == nullptr)
-                RunGuarded("TfTmMain.PrepareCharts", [] { PrepareCharts(); });
+                RunGuarded("TfTmMain.PrepareCharts", [] {
+                    PrepareCharts();
+                    // What the drawing freed goes back, as after a report.
+                    GiveBackFreeMemoryWhenIdle();
+                });
         });
     });
 }

@@ -95,6 +95,25 @@ protected:
     ChartMain* main = nullptr;
 };
 
+// The idle preparation of the first chart draws off the screen: no window comes or stays, the case, the modified
+// flag and the program's context are as they were, and a chart after it opens as ever.
+TEST_F(ChartEntryPointsTest, PreparingTheChartsWhileIdleLeavesNothingBehind)
+{
+    DocumentModified = false;
+    const TMvarsData before = Mvars;
+    const std::vector<unsigned char> context = ContextBytes(CurrentCalc());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    PrepareCharts();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows.size());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(std::memcmp(&Mvars, &before, sizeof(TMvarsData)), 0);
+    EXPECT_EQ(ContextBytes(CurrentCalc()), context);
+    EXPECT_FALSE(DocumentModified);
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [](TfrmGrafiek&) {});
+}
+
 TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
 {
     DocumentModified = false;
