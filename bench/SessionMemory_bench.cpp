@@ -1,8 +1,9 @@
 // Resident memory of a session beside the minimal Qt program (bench/MinimalWindow.cpp, started here as a process
 // of its own on the same platform and measured the same way: resident once its window is shown and the events are
 // done). The program's main window as main() builds it, with the realistic case open: after start, after a visit
-// of every contents entry, after ten previews (Ctrl+P, all sections, "voorbeeld op scherm", Escape) and after ten
-// reports (Ctrl+P, all sections to PDF), each once the program is idle again. Goal: the end within 20 MB of the
+// of every contents entry, after ten previews (Ctrl+P, all sections, "voorbeeld op scherm", Escape), after ten
+// reports (Ctrl+P, all sections to PDF) and after ten charts (the Testament page's "Grafiek", Escape once it is
+// drawn), each once the program is idle again. Goal: the end within 20 MB of the
 // minimal program. The process runs this one benchmark, so its figures start from a fresh process.
 
 #include "app/AppMain.h"
@@ -62,6 +63,32 @@ void Settle(int ms = 50)
 }
 
 // Counted without a name filter, whose wildcard would map the regular-expression library into the figure.
+// A click on the Testament page's "Grafiek", Escape once the chart is up; false when it never came.
+bool ChartOnce(QMainWindow& window)
+{
+    QWidget* button = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))
+        if (w->isVisible() && w->isEnabled())
+            button = w;
+    if (button == nullptr)
+        return false;
+    bool shown = false;
+    QTimer close;
+    close.setInterval(5);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        QWidget* chart = QApplication::activeModalWidget();
+        if (chart == nullptr)
+            return;
+        close.stop();
+        shown = true;
+        SendEscapeTo(*chart);
+    });
+    close.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    close.stop();
+    return shown;
+}
+
 int PdfFilesIn(const QString& folder)
 {
     int count = 0;
@@ -93,6 +120,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     double contents = 0;
     double previews = 0;
     double reports = 0;
+    double charts = 0;
     for (auto _ : state) {
         std::unique_ptr<QMainWindow> window = CreateMainWindow();
         auto* main = dynamic_cast<TfTmMain*>(window.get());
@@ -141,6 +169,17 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         }
         Settle(200);
         reports = ResidentMegabytes();
+        main->StartSubForm("Testament", "Varianten", -1);
+        Settle(200);
+        for (int i = 0; i < 10; ++i) {
+            if (!ChartOnce(*window)) {
+                state.SkipWithError("the chart did not come up");
+                return;
+            }
+            Settle();
+        }
+        Settle(200);
+        charts = ResidentMegabytes();
         window.reset();
         Settle();
     }
@@ -151,8 +190,9 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     state.counters["rss_contents_MB"] = contents;
     state.counters["rss_10_previews_MB"] = previews;
     state.counters["rss_10_reports_MB"] = reports;
+    state.counters["rss_10_charts_MB"] = charts;
     state.counters["rss_minimal_MB"] = minimal;
-    state.counters["above_minimal_MB"] = reports - minimal;
+    state.counters["above_minimal_MB"] = charts - minimal;
 }
 BENCHMARK(BM_SessionBesideMinimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
