@@ -209,13 +209,22 @@ void TConvertDlg::bStartClick()
         information("Doel bestand " + target + " is in gebruik. Kies een andere bestandsnaam.");
         return;
     }
-    if (FileExists(CaseFileName(target, kNewExt)) &&
-        ShowMessageBox("Doel bestand " + target + " bestaat al. Overschrijven?", TMsgDlgType::mtInformation,
-                       mbYes | mbNo, 0) != mrYes)
+    // The question names the file that is really replaced, and the conversion writes that one.
+    const std::string targetFile = CaseFileName(target, kNewExt);
+    WriteTarget written = ResolveWriteTarget(targetFile);
+    if (!written.refused.empty()) {
+        information(written.refused);
+        return;
+    }
+    if (FileExists(written.path) &&
+        ShowMessageBox("Doel bestand " + (written.path == targetFile ? target : WriteTargetName(written, targetFile)) +
+                           " bestaat al. Overschrijven?",
+                       TMsgDlgType::mtInformation, mbYes | mbNo, 0) != mrYes)
         return;
     TVynHoofdForm* main = Main();
     bool converted = false;
     try {
+        const DecidedWriteTarget decided(targetFile, std::move(written));
         converted = ConvertCaseFile(sourceBase, target);
     } catch (const CaseFileError& e) {
         ShowErrorMessage("Fout bij openen van " + CaseFileName(sourceBase, kOldExt) + ": " + e.what(), false);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -250,6 +251,18 @@ ResolvedTarget resolveWriteTarget(const std::string& name)
         path = leads;
     }
     return {name, {}};
+}
+
+// The decisions of the DecidedWriteTarget guards living on this thread, the latest last.
+thread_local std::vector<std::pair<std::string, ResolvedTarget>> t_decided;
+
+// Where a write of `name` lands: as decided before a question about it, else looked up now.
+ResolvedTarget writeTargetOf(const std::string& name)
+{
+    for (auto it = t_decided.rbegin(); it != t_decided.rend(); ++it)
+        if (it->first == name)
+            return it->second;
+    return resolveWriteTarget(name);
 }
 
 // Writes a new file in the target's folder through `fill`, flushes it and renames it over the target.
@@ -783,6 +796,83 @@ WriteTarget ResolveWriteTarget(std::string_view fileName)
     return {SystemPathToCp1252(resolved.path), std::move(resolved.refused)};
 }
 
+std::string WriteTargetName(const WriteTarget& target, std::string_view fileName)
+{
+    if (!target.refused.empty() || target.path == fileName)
+        return std::string(fileName);
+    return target.path + " (via de koppeling " + std::string(fileName) + ")";
+}
+
+DecidedWriteTarget::DecidedWriteTarget(std::string_view fileName, WriteTarget target)
+{
+    t_decided.emplace_back(utf8(fileName), ResolvedTarget{utf8(target.path), std::move(target.refused)});
+}
+
+DecidedWriteTarget::~DecidedWriteTarget() { t_decided.pop_back(); }
+
+bool FileReplacement::Open(std::string_view target, std::string* error)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    Cancel();
+    m_target = utf8(target);
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && m_fd < 0 && code == EEXIST; ++attempt) {
+        m_temp = m_target + ".";
+        for (int i = 0; i < 6; ++i)
+            m_temp += kChars[randomNumber() % (sizeof kChars - 1)];
+        // Exclusive and without following: a name someone put there first is never written through.
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        code = errno;
+    }
+    if (m_fd < 0) {
+        m_temp.clear();
+        if (error)
+            *error = SysErrorMessage(code);
+        return false;
+    }
+    return true;
+}
+
+bool FileReplacement::Commit(std::string* error)
+{
+    if (m_fd < 0) {
+        if (error)
+            *error = SysErrorMessage(EBADF);
+        return false;
+    }
+    struct stat st
+    {};
+    const mode_t mode =
+        ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : mode_t{0644};
+    int failure = 0;
+    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
+        failure = errno;
+    if (::close(m_fd) != 0 && failure == 0)
+        failure = errno;
+    m_fd = -1;
+    if (failure == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        if (error)
+            *error = SysErrorMessage(failure);
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+void FileReplacement::Cancel()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
+
 void RemoveLeftTempFiles(std::string_view fileName)
 {
     // Through the link, where the saves write.
@@ -839,16 +929,17 @@ void FinishBackgroundFlushes() { backgroundFlushes().Finish(); }
 
 bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error, FlushToDisk flush)
 {
-    const ResolvedTarget resolved = resolveWriteTarget(utf8(fileName));
+    const ResolvedTarget resolved = writeTargetOf(utf8(fileName));
     if (!resolved.refused.empty()) {
         if (error)
             *error = resolved.refused;
         return false;
     }
     const std::string& target = resolved.path;
+    // The name itself: whatever is there now is replaced by the rename, never followed.
     struct stat st
     {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     // The rename would replace a file the user may not write.
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         if (error)
@@ -869,7 +960,7 @@ bool CopyFileKeepDate(std::string_view source, std::string_view target, bool fai
     struct stat st
     {};
     const std::string src = utf8(source);
-    const ResolvedTarget resolved = resolveWriteTarget(utf8(target));
+    const ResolvedTarget resolved = writeTargetOf(utf8(target));
     const int in = resolved.refused.empty() ? ::open(src.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (!resolved.refused.empty()) {
         error = resolved.refused;

@@ -152,6 +152,44 @@ struct WriteTarget
     std::string refused;
 };
 [[nodiscard]] WriteTarget ResolveWriteTarget(std::string_view fileName);
+// The file a question about replacing `fileName` names: where the link leads and the link itself ("<file> (via de
+// koppeling <name>)") when a link was followed, else the name.
+[[nodiscard]] std::string WriteTargetName(const WriteTarget& target, std::string_view fileName);
+// What was decided and asked about `fileName`, kept for the write that follows on this thread: while it lives,
+// WriteFileAtomically of that name writes at the decided file without looking the name up again, so a link put at
+// the name after the question is replaced and not followed, and a refusal stays one.
+class DecidedWriteTarget
+{
+public:
+    DecidedWriteTarget(std::string_view fileName, WriteTarget target);
+    ~DecidedWriteTarget();
+    DecidedWriteTarget(const DecidedWriteTarget&) = delete;
+    DecidedWriteTarget& operator=(const DecidedWriteTarget&) = delete;
+};
+// A file written piece by piece and put in place in one step: the bytes go to a new temporary file beside the
+// target ("<name>." and six letters or digits, made exclusively and never through a link at its name); Commit
+// flushes it and renames it over the name itself, so whatever is there by then, a link included, is replaced and
+// never followed. A target that is a regular file keeps its permissions. Not committed, the temporary goes.
+class FileReplacement
+{
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { Cancel(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False with the reason in Dutch when no temporary could be made.
+    bool Open(std::string_view target, std::string* error = nullptr);
+    // The temporary's descriptor while open; -1 otherwise.
+    [[nodiscard]] int Descriptor() const { return m_fd; }
+    bool Commit(std::string* error = nullptr);
+    void Cancel();
+
+private:
+    std::string m_target; // system bytes
+    std::string m_temp;
+    int m_fd = -1;
+};
 // Removes the program's own temporary files of saves of `fileName` (where a link leads), whatever their age: what a
 // save killed with this copy left. Only for the copy that holds the single-instance lock, after an unclean end.
 void RemoveLeftTempFiles(std::string_view fileName);

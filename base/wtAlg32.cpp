@@ -6,6 +6,7 @@
 #include "base/cp1252.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,8 +76,20 @@ void TLogFile::Open(bool rewrite)
 {
     if (m_disabled || m_fd >= 0)
         return;
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (rewrite ? O_TRUNC : 0);
-    m_fd = ::open(Cp1252PathToSystem(m_fileName).c_str(), flags, 0644);
+    // The same rule as every write: through the user's own link only, and where it led when looked up, so a link
+    // put at the name since is not followed. The user's own link to a device (a log sent nowhere) stays one.
+    const WriteTarget target = ResolveWriteTarget(m_fileName);
+    if (!target.refused.empty()) {
+        fail(target.refused);
+        return;
+    }
+    const std::string path = Cp1252PathToSystem(target.path);
+    struct stat st
+    {};
+    const bool ownLinkKept = target.path == m_fileName && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    const int flags =
+        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (rewrite ? O_TRUNC : 0) | (ownLinkKept ? 0 : O_NOFOLLOW);
+    m_fd = ::open(path.c_str(), flags, 0644);
     if (m_fd < 0)
         fail(SysErrorMessage(errno) + ": " + m_fileName);
 }

@@ -400,12 +400,18 @@ bool TVynHoofdForm::SaveAs()
         request.fileName = ExtractNamePart(chosen);
         if (!CheckNewFileName(name))
             continue;
+        // The file the question names is the one written, however the name changes after it.
+        const std::string file = name + "." + ext;
+        WriteTarget target;
+        if (!AskReplaceFile(file, target))
+            continue;
         const bool renamed = !sameTextCi(name, previousDocument);
         if (renamed && !MayOpenDocument(name))
             continue;
         SetCurrentDocument(name);
         DocumentFolder = folder;
         try {
+            const DecidedWriteTarget decided(file, std::move(target));
             SetReadOnly(false);
             SaveDocument();
         } catch (const std::exception& e) {

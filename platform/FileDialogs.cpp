@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 
+#include "base/MessageBox.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -50,10 +51,26 @@ std::string QtFileDialogs::ChooseSaveFile(const FileDialogRequest& request)
     QFileDialog dialog(QApplication::activeWindow(), QtFromCp1252(request.caption), startOf(request),
                        filterOf(request));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog's own question would name a link and not the file it leads to: the program asks itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(QtFromCp1252(request.defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return Cp1252PathFromQt(dialog.selectedFiles().constFirst());
+}
+
+bool AskReplaceFile(const std::string& file, WriteTarget& target)
+{
+    target = ResolveWriteTarget(file);
+    if (!target.refused.empty()) {
+        ShowMessageBox(target.refused, TMsgDlgType::mtError, mbOK, 0);
+        return false;
+    }
+    if (!FileExists(target.path))
+        return true;
+    return ShowMessageBox("Het bestand is al aanwezig: \r\n" + WriteTargetName(target, file) + "\r\n" +
+                              "Wilt u dit bestand overschrijven? ",
+                          TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes;
 }
 
 FileDialogs& CurrentFileDialogs()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileUtils.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ public:
     virtual ~FileDialogs() = default;
     // The chosen path, or "" when the user cancels.
     [[nodiscard]] virtual std::string ChooseOpenFile(const FileDialogRequest& request) = 0;
+    // Asks nothing when the file exists: the caller asks, naming the file that is really replaced (AskReplaceFile).
     [[nodiscard]] virtual std::string ChooseSaveFile(const FileDialogRequest& request) = 0;
 };
 
@@ -36,6 +39,12 @@ public:
 // The filter line of a dialog: the description, followed by the pattern in brackets unless the description
 // already shows it ("Zorpa (*.S22V)" stays as it is); empty without a pattern.
 [[nodiscard]] std::string FileDialogFilter(const std::string& description, const std::string& pattern);
+
+// Whether a save dialog's choice may be written, asked as the program asks: a link that is refused gets its message,
+// an existing file the question "Het bestand is al aanwezig:" naming the file that is really replaced (where the
+// user's own link leads), No to it keeps the file. True with `target` the file to write, which the write takes
+// without a second look-up (DecidedWriteTarget).
+[[nodiscard]] bool AskReplaceFile(const std::string& file, WriteTarget& target);
 
 // The dialogs in use; QtFileDialogs until others are installed.
 [[nodiscard]] FileDialogs& CurrentFileDialogs();

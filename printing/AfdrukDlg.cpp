@@ -567,7 +567,7 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
         // A refused link and a write-protected file get their own message when their section comes.
         if (written.refused.empty() && FileExists(written.path) && !IsReadOnlyFile(written.path)) {
             existing.push_back(s);
-            names += (written.path == target ? target : written.path + " (via de koppeling " + target + ")") + "\r\n";
+            names += WriteTargetName(written, target) + "\r\n";
         }
     }
     if (existing.empty())

@@ -13,6 +13,7 @@
 #include "printing/vynPdfWriter.h"
 
 #include <QCursor>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -23,7 +24,6 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -519,10 +519,15 @@ public:
         // A failure names the report the user asked for, not the scratch file it is written through.
         const std::string shown = engine.ReportFileName.empty() ? path : engine.ReportFileName;
         try {
-            m_file = std::make_unique<QSaveFile>(QtPathFromCp1252(path));
-            if (path.empty() || !m_file->open(QIODevice::WriteOnly))
-                throw std::runtime_error(path.empty() ? std::string("geen bestandsnaam")
-                                                      : Cp1252FromQt(m_file->errorString()));
+            if (path.empty())
+                throw std::runtime_error("geen bestandsnaam");
+            std::string error;
+            m_replacement = std::make_unique<FileReplacement>();
+            if (!m_replacement->Open(path, &error))
+                throw std::runtime_error(error);
+            m_file = std::make_unique<QFile>();
+            if (!m_file->open(m_replacement->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+                throw std::runtime_error(Cp1252FromQt(m_file->errorString()));
             std::unique_ptr<QPrinter> printer;
             if (engine.Wysiwyg)
                 printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
@@ -540,6 +545,7 @@ public:
         } catch (const std::exception& e) {
             ShowErrorMessage("Fout bij openen " + description + "\r\n" + shown + "\r\n" + e.what(), false);
             m_file.reset();
+            m_replacement.reset();
             return false;
         }
     }
@@ -555,23 +561,26 @@ public:
     void Abort() override
     {
         Detach();
-        if (m_file)
-            m_file->cancelWriting();
         m_file.reset();
+        m_replacement.reset();
     }
     bool Close() override
     {
         Detach();
         if (!m_file)
             return false;
-        const bool committed = m_file->commit();
+        std::string note;
+        if ((m_file->isOpen() && !m_file->flush()) || m_file->error() != QFileDevice::NoError)
+            note = Cp1252FromQt(m_file->errorString());
+        m_file.reset();
+        const bool committed = note.empty() && m_replacement->Commit(&note);
+        m_replacement.reset();
         if (!committed)
             ShowErrorMessage(
                 "Bestand niet aangemaakt: \r\n" +
                     (m_engine->ReportFileName.empty() ? m_engine->OutputFileName : m_engine->ReportFileName) + "\r\n" +
-                    Cp1252FromQt(m_file->errorString()),
+                    note,
                 false);
-        m_file.reset();
         return committed;
     }
     [[nodiscard]] int BottomReserve() const override { return 8; }
@@ -584,7 +593,8 @@ private:
     }
 
     TPrintEngine* m_engine = nullptr;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<FileReplacement> m_replacement;
+    std::unique_ptr<QFile> m_file;
 };
 
 } // namespace

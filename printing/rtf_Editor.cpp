@@ -1025,6 +1025,9 @@ bool TRTFEdit::SaveDocument()
     const std::string path = CurrentFileDialogs().ChooseSaveFile(request);
     if (path.empty())
         return false;
+    WriteTarget target;
+    if (!AskReplaceFile(path, target))
+        return false;
     doc->RememberedFolder = ExtractDirPart(path);
     if (path != doc->FilePath) {
         doc->FilePath = path;
@@ -1038,6 +1041,7 @@ bool TRTFEdit::SaveDocument()
     if (!PrepareSaveTarget(path))
         return false;
     std::string error;
+    const DecidedWriteTarget decided(path, std::move(target));
     if (!WriteFileAtomically(path, JoinLines(doc->Lines), &error)) {
         ShowMessageBox("Fout bij opslaan van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
         return false;

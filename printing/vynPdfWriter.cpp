@@ -5,11 +5,11 @@
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
 
+#include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -32,8 +32,12 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
             if (!OKdir(folder, message, false, true))
                 throw std::runtime_error(message);
         }
-        auto file = std::make_unique<QSaveFile>(QtPathFromCp1252(m_outputFile));
-        if (!file->open(QIODevice::WriteOnly))
+        auto replacement = std::make_unique<FileReplacement>();
+        std::string error;
+        if (!replacement->Open(m_outputFile, &error))
+            throw std::runtime_error(error);
+        auto file = std::make_unique<QFile>();
+        if (!file->open(replacement->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             throw std::runtime_error(Cp1252FromQt(file->errorString()));
         auto writer = std::make_unique<QPdfWriter>(file.get());
         writer->setResolution(600);
@@ -42,6 +46,7 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         writer->setCreator(QStringLiteral("Paldrim desktop software"));
         if (!subject.empty())
             writer->setTitle(QtFromCp1252(subject));
+        m_replacement = std::move(replacement);
         m_file = std::move(file);
         m_writer = std::move(writer);
         m_active = true;
@@ -60,11 +65,12 @@ bool TVynPdfWriter::FinishPdfPrinter()
     m_writer.reset();
     std::string note;
     bool created = false;
-    if (m_file->commit())
-        created = FileExists(m_outputFile);
-    else
+    if ((m_file->isOpen() && !m_file->flush()) || m_file->error() != QFileDevice::NoError)
         note = Cp1252FromQt(m_file->errorString());
     m_file.reset();
+    if (note.empty() && m_replacement->Commit(&note))
+        created = FileExists(m_outputFile);
+    m_replacement.reset();
     if (!created)
         ShowErrorMessage("Bestand niet aangemaakt: \r\n" + m_shownName + "\r\n" + note, false);
     return created;
@@ -74,9 +80,8 @@ void TVynPdfWriter::Cancel()
 {
     m_active = false;
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
     m_file.reset();
+    m_replacement.reset();
 }
 
 TVynPdfWriter& VynPdfWriter()

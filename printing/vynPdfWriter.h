@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
+class FileReplacement;
+class QFile;
 class QPdfWriter;
-class QSaveFile;
 
 // Makes the PDF file of one report section: a QPdfWriter (600 dpi, A4 portrait) writing to a temporary file beside
-// the target, renamed over it when the run has ended whole. A failed or cancelled run leaves an existing file as it
-// was. Tested in tests/printing.
+// the target, renamed over it when the run has ended whole (FileReplacement: the name is replaced, a link there never
+// followed). A failed or cancelled run leaves an existing file as it was. Tested in tests/printing.
 class TVynPdfWriter
 {
 public:
@@ -35,7 +36,8 @@ private:
     bool m_active = false;
     std::string m_outputFile;
     std::string m_shownName;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<FileReplacement> m_replacement;
+    std::unique_ptr<QFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
 };
 

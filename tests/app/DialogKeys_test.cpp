@@ -485,6 +485,8 @@ TEST_F(DialogKeysTest, TheEditorsSaveQuestionAndFileDialogsComeOnScreenPaintedAn
     walker.inside["QFileDialog"] = [&](QWidget* dialog) {
         seen.push_back(LookAt(dialog));
         const bool save = qobject_cast<QFileDialog*>(dialog)->acceptMode() == QFileDialog::AcceptSave;
+        // The program asks before a file is replaced, naming where a link leads; the dialog does not.
+        EXPECT_EQ(qobject_cast<QFileDialog*>(dialog)->testOption(QFileDialog::DontConfirmOverwrite), save);
         QWidget* field = QApplication::focusWidget();
         ASSERT_TRUE(field != nullptr && dialog->isAncestorOf(field));
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -234,6 +235,38 @@ TEST_F(ConvertTest, TargetInUseOrExisting)
         EXPECT_EQ(bytes == "oud", answer == mrNo);
     }
     EXPECT_EQ(boxes.Texts()[1], "Doel bestand " + nieuw() + "x bestaat al. Overschrijven?");
+}
+
+// A target that is the user's own link to a case kept elsewhere: the question names that file and the link, Yes
+// converts into it and the link stays; a link to no file is refused with its message and nothing is made.
+TEST_F(ConvertTest, ATargetThatIsALinkIsNamedWhereItLeads)
+{
+    writeOldCase(oud() + "a.S21V");
+    const std::filesystem::path real = std::filesystem::path(root) / "archief" / "y.S22V";
+    std::filesystem::create_directories(real.parent_path());
+    ASSERT_TRUE(WriteFileAtomically(real.string(), "oud"));
+    std::filesystem::create_symlink(real, nieuw() + "y.S22V");
+    const std::filesystem::path nowhere = std::filesystem::path(root) / "archief" / "z.S22V";
+    std::filesystem::create_symlink(nowhere, nieuw() + "z.S22V");
+    boxes.Answer(mrYes);
+    for (const char* target : {"y", "z"}) {
+        dialogs.Fake().answers.push_back(oud() + "a.S21V");
+        runDialog([&](TConvertDlg& d) {
+            click(d, "btnSourceDir");
+            typeTarget(d, target);
+            click(d, "bStart");
+        });
+    }
+    ASSERT_GE(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Texts()[0],
+              "Doel bestand " + real.string() + " (via de koppeling " + nieuw() + "y.S22V) bestaat al. Overschrijven?");
+    EXPECT_TRUE(std::filesystem::is_symlink(nieuw() + "y.S22V"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(real.string(), bytes));
+    EXPECT_NE(bytes, "oud");
+    const std::vector<std::string> texts = boxes.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), ResolveWriteTarget(nieuw() + "z.S22V").refused), texts.end());
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 TEST_F(ConvertTest, ShortSourceWritesNothingAndKeepsTheDialog)

@@ -4,6 +4,7 @@
 #include "base/Shell.h"
 #include "base/VynSHFolder.h"
 #include "base/cp1252.h"
+#include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "tests/support/testsupport.h"
 
@@ -425,6 +426,10 @@ TEST(Files, ALinkThatLeadsToNoFileIsRefusedAndNothingIsMade)
         EXPECT_FALSE(CopyFileKeepDate((tmp.path() / "bron.txt").string(), name, false));
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_THAT(reported.front(), HasSubstr(nowhere.string()));
+        TLogFile log(name, false);
+        log.WriteText("regel");
+        EXPECT_FALSE(log.Close());
+        EXPECT_EQ(log.ErrorText(), error);
         EXPECT_TRUE(fs::is_symlink(name));
     }
     EXPECT_TRUE(fs::is_empty(tmp.path() / "elders"));
@@ -465,6 +470,84 @@ TEST(Files, ALinkPlantedByAnotherUserIsNeverWrittenThrough)
     ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0);
     fs::permissions(shared, fs::perms::owner_all, fs::perm_options::replace);
     EXPECT_EQ(ResolveWriteTarget(planted.string()).path, victim.string());
+}
+
+// What a question about replacing a file named is what the write replaces: a link put at the name after the
+// question (the plain file asked about, or the user's own link re-pointed) is not followed, and the question's text
+// names where the user's own link leads.
+TEST(Files, AWriteDecidedBeforeAQuestionIsNotRedirectedByALinkPutThereAfterIt)
+{
+    testsupport::TempDir tmp;
+    const fs::path victim = tmp.path() / "Eigen.S22V";
+    writeFile(victim, "van mij");
+    const fs::path plain = tmp.path() / "Jansen.S22V";
+    writeFile(plain, "oud");
+    writeFile(tmp.path() / "echt" / "Kees.S22V", "oud");
+    const fs::path link = tmp.path() / "Kees.S22V";
+    fs::create_symlink("echt/Kees.S22V", link);
+
+    const WriteTarget plainTarget = ResolveWriteTarget(plain.string());
+    EXPECT_EQ(WriteTargetName(plainTarget, plain.string()), plain.string());
+    const WriteTarget linkTarget = ResolveWriteTarget(link.string());
+    EXPECT_EQ(WriteTargetName(linkTarget, link.string()),
+              (tmp.path() / "echt" / "Kees.S22V").string() + " (via de koppeling " + link.string() + ")");
+    {
+        const DecidedWriteTarget decided(plain.string(), plainTarget);
+        fs::remove(plain);
+        fs::create_symlink(victim, plain);
+        ASSERT_TRUE(WriteFileAtomically(plain.string(), "nieuw"));
+    }
+    EXPECT_EQ(readFile(victim), "van mij");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(plain)));
+    EXPECT_EQ(readFile(plain), "nieuw");
+    {
+        const DecidedWriteTarget decided(link.string(), linkTarget);
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        ASSERT_TRUE(WriteFileAtomically(link.string(), "nieuw"));
+    }
+    EXPECT_EQ(readFile(victim), "van mij");
+    EXPECT_EQ(readFile(tmp.path() / "echt" / "Kees.S22V"), "nieuw");
+    // Once the decision is gone the name is looked up again: the user's own link is followed.
+    ASSERT_TRUE(WriteFileAtomically(link.string(), "later"));
+    EXPECT_EQ(readFile(victim), "later");
+}
+
+// A file written piece by piece (the PDF and RTF reports) replaces the name itself in one step: a link at the name
+// is replaced and never written through, an existing file keeps its permissions, a cancelled write leaves the old
+// file and no temporary.
+TEST(Files, AFileReplacementNeverWritesThroughALinkAtItsName)
+{
+    testsupport::TempDir tmp;
+    const fs::path victim = tmp.path() / "Eigen.S22V";
+    writeFile(victim, "van mij");
+    const fs::path side = tmp.path() / ".Jansen.pdf.~zorpa-abcdef";
+    fs::create_symlink(victim, side);
+    FileReplacement file;
+    ASSERT_TRUE(file.Open(side.string()));
+    ASSERT_TRUE(::write(file.Descriptor(), "%PDF-", 5) == 5);
+    // Swapped again while it is written.
+    fs::remove(side);
+    fs::create_symlink(victim, side);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(readFile(victim), "van mij");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(side)));
+    EXPECT_EQ(readFile(side), "%PDF-");
+
+    const fs::path kept = tmp.path() / "Jansen.rtf";
+    writeFile(kept, "oud");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                    fs::perm_options::replace);
+    ASSERT_TRUE(file.Open(kept.string()));
+    ASSERT_TRUE(::write(file.Descriptor(), "{\\rtf1}", 7) == 7);
+    file.Cancel();
+    EXPECT_EQ(readFile(kept), "oud");
+    ASSERT_TRUE(file.Open(kept.string()));
+    ASSERT_TRUE(::write(file.Descriptor(), "{\\rtf1}", 7) == 7);
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(readFile(kept), "{\\rtf1}");
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(listing(tmp.path()), (std::set<std::string>{"Eigen.S22V", ".Jansen.pdf.~zorpa-abcdef", "Jansen.rtf"}));
 }
 
 // Every name the system takes (up to 255 bytes) can be replaced: the temporary beside it is cut to the limit, at a

@@ -258,6 +258,29 @@ TEST_F(PdfOutput, AFailedRunLeavesTheOldFile)
     EXPECT_EQ(ReadText(target), "oud");
 }
 
+// The PDF and RTF writers replace the name they are given, a link there included, and never write through it: the
+// report dialog gives them a temporary name of its own, and a link put at it would otherwise turn another file into
+// the report.
+TEST_F(Outputs, AReportWriterReplacesALinkAtItsNameAndNeverWritesThroughIt)
+{
+    const fs::path victim = dir.path() / "Eigen.S22V";
+    for (const int kind : {OutputPdf, OutputRtf}) {
+        SCOPED_TRACE(kind);
+        std::ofstream(victim) << "van mij";
+        const fs::path name = dir.path() / (kind == OutputPdf ? ".Jansen.pdf.~zorpa-abcdef" : "TmpDruk.~tf");
+        fs::create_symlink(victim, name);
+        e().PrintOutputKind = kind;
+        e().OutputFileName = name.string();
+        boxes.Answer(mrYes);
+        EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
+        EXPECT_EQ(ReadText(victim), "van mij");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+        EXPECT_EQ(ReadText(name).substr(0, kind == OutputPdf ? 5 : 1), kind == OutputPdf ? "%PDF-" : "{");
+        fs::remove(name);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "no temporary left";
+}
+
 TEST_F(Outputs, RtfFileIsWrittenWholeOrNotAtAll)
 {
     const fs::path target = dir.path() / "rapport.rtf";

@@ -1,6 +1,8 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
+#include "base/MessageBox.h"
+#include "base/ScopedOverride.h"
 #include "base/cp1252.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
@@ -437,6 +439,41 @@ TEST_F(PrintDialogTest, APdfThatIsALinkToNoFileOrOfAnotherUserIsNotWritten)
         fs::remove(link);
         fs::remove(fs::path(texts) / "Jansen Samenvatting.pdf");
     }
+}
+
+// The report replaces the file the question named: a link put at its name while the question is open is replaced,
+// not written through, and a new report next to it is made as before.
+TEST_F(PrintDialogTest, APdfLinkPutThereDuringTheQuestionIsNotFollowed)
+{
+    const fs::path victim = dir.path() / "Eigen.S22V";
+    std::ofstream(victim) << "van mij";
+    const fs::path wet = fs::path(texts) / "Jansen WetVerdel.pdf";
+    const fs::path sam = fs::path(texts) / "Jansen Samenvatting.pdf";
+    std::ofstream(wet) << "oud";
+    Tick({1, 8});
+    std::vector<std::string> asked;
+    const ScopedOverride<MessageBoxHandler> swapping(SetMessageBoxHandler,
+                                                     MessageBoxHandler([&](const MessageBoxRequest& request) {
+                                                         asked.push_back(request.text);
+                                                         if (asked.size() == 1) {
+                                                             fs::remove(wet);
+                                                             fs::create_symlink(victim, wet);
+                                                         }
+                                                         return request.buttons == (mbYes | mbNo) ? mrYes : mrOk;
+                                                     }));
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    ASSERT_GE(asked.size(), 1u);
+    EXPECT_EQ(asked.front(),
+              "Het Pdf-bestand is al aanwezig: \r\n" + wet.string() + "\r\nWilt u dit bestand overschrijven? ");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(victim.string(), bytes));
+    EXPECT_EQ(bytes, "van mij");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(wet)));
+    for (const fs::path& made : {wet, sam}) {
+        ASSERT_TRUE(ReadWholeFile(made.string(), bytes)) << made;
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << made;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2) << "no temporary left";
 }
 
 // A PDF that cannot be put in place is reported under the name the user asked for, not its temporary's.
