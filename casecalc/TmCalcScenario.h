@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 struct TTijdlijnPunt;
@@ -64,6 +65,9 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // The legacy per grandchild at the first death as it is paid: one the estate bears is cut to what the first to die
 // leaves (ErfenisOvl1) shared by all grandchildren; one the children bear is the scenario's own.
 [[nodiscard]] std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S);
+// "(legaten beperkt tot de erfenis: € … per kleinkind)" (cp1252) where the estate pays less than the entered legacy
+// per grandchild; empty where it pays it all.
+[[nodiscard]] std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.

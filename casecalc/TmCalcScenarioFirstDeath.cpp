@@ -2,6 +2,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "base/StrTypes.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -57,6 +58,16 @@ std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenar
         return legacy;
     // The estate pays the legacies out of what the first to die leaves, never more.
     return std::min(legacy, truncToI32(static_cast<Ext>(LeftAtFirstDeath(S)) / gc + 1e-6L));
+}
+
+std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S)
+{
+    if (S.LegaatKleinkinderenOvl1 <= 0 || LegacyChargedToChildren(S))
+        return {};
+    const std::int32_t paid = FirstDeathLegacyPerGrandchild(data, S);
+    if (paid >= S.LegaatKleinkinderenOvl1)
+        return {};
+    return "(legaten beperkt tot de erfenis: \x80 " + Trim(FormatThousands64(paid, 10)) + " per kleinkind)";
 }
 
 // The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
