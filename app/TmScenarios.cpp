@@ -475,6 +475,8 @@ void TfScenarios::UpdateCutLegaciesLine()
         custom->SetCaption(text);
     else if (auto* plain = qobject_cast<QLabel*>(d->lblLegatenBeperkt))
         plain->setText(QtFromCp1252(text));
+    // A line for each such scenario: the caption's height is that of its text.
+    d->lblLegatenBeperkt->setFixedHeight(d->lblLegatenBeperkt->sizeHint().height());
     d->lblLegatenBeperkt->setVisible(!text.empty());
 }
 

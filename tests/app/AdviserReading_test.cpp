@@ -139,7 +139,13 @@ TEST_F(AdviserReadingTest, TheFirstDeathPageSaysWhereLegaciesAreCutToTheEstate)
     EXPECT_EQ(line->text().toStdString(), "Scenario 2: (legaten beperkt tot de erfenis: \u20AC " +
                                               GroupThousands(std::to_string(left / 2)) + " per kleinkind)");
 
+    // Two such scenarios: a line each, both in full.
+    Enter(Grid("kgOvl1BedragLegaatKk1"), 0, 0, QStringLiteral("1000000"));
+    EXPECT_EQ(line->text().count(QLatin1Char('\n')), 1) << line->text().toStdString();
+    EXPECT_GE(line->height(), 2 * line->fontMetrics().lineSpacing());
+
     // Within the estate the line goes.
+    Enter(Grid("kgOvl1BedragLegaatKk1"), 0, 0, QStringLiteral("10000"));
     Enter(Grid("kgOvl1BedragLegaatKk2"), 0, 0, QStringLiteral("20000"));
     EXPECT_FALSE(line->isVisible());
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
