@@ -410,6 +410,7 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblOvl1Scenario);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
+        UpdateCutLegaciesLine();
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -457,6 +458,26 @@ void TfScenarios::UpdatePageTexts()
     default:
         break;
     }
+}
+
+// The page "Eerste ovl" says, as the report does, where the legacies per grandchild of a shown scenario are more
+// than the first to die leaves.
+void TfScenarios::UpdateCutLegaciesLine()
+{
+    std::string text;
+    for (int j = 1; j <= 3; ++j) {
+        const int s = FirstVisibleScenario + j - 1;
+        const std::string cut = CutLegaciesText(Mvars, Scenarios[s]);
+        if (!cut.empty())
+            text += (text.empty() ? "" : "\n") + std::string("Scenario ") + std::to_string(s) + ": " + cut;
+    }
+    if (auto* custom = qobject_cast<TVynCustomLabel*>(d->lblLegatenBeperkt))
+        custom->SetCaption(text);
+    else if (auto* plain = qobject_cast<QLabel*>(d->lblLegatenBeperkt))
+        plain->setText(QtFromCp1252(text));
+    // A line for each such scenario: the caption's height is that of its text.
+    d->lblLegatenBeperkt->setFixedHeight(d->lblLegatenBeperkt->sizeHint().height());
+    d->lblLegatenBeperkt->setVisible(!text.empty());
 }
 
 void TfScenarios::esbVOvl1VorigScenarioClick()

@@ -63,6 +63,7 @@ private:
     void BindScenarioLabels();
     void UpdateControlStates();
     void UpdatePageTexts();
+    void UpdateCutLegaciesLine();
 
     struct Private;
     const std::unique_ptr<Private> d;

@@ -436,6 +436,8 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
     c.lblGeenErfgenaam[0] = p.b.Text("lblGeenErfgenaam2", kScenariosWithoutHeir, p.row++, 0, 1, 4);
     c.lblGeenErfgenaam[0]->hide();
+    c.lblLegatenBeperkt = p.b.Text("lblLegatenBeperkt", "", p.row++, 0, 1, 4);
+    c.lblLegatenBeperkt->hide();
     p.Finish();
 }
 

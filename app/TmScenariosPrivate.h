@@ -57,6 +57,7 @@ struct TfScenarios::Private
     QWidget* survivorTaxCaption = nullptr; // "Erfbelasting LL"
     QWidget* totalTaxCaption = nullptr;
     int firstDeathResultsRow = 0; // the layout row of "Erfbelasting per kind"
+    QWidget* lblLegatenBeperkt = nullptr; // the shown scenarios whose legacies per grandchild are cut
 
     // Page 3.
     TNewLabel* lbTitelVoorOvl2 = nullptr;

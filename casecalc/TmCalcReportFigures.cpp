@@ -72,7 +72,7 @@ SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarP
             living -= data.Plaatsvervulling[i] > 0 && IsHeirAtSecondDeath(data, i) ? 1 : 0;
         f.taxChildren = static_cast<std::int32_t>(living * (f.shareTax + f.expectedTax));
     } else {
-        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(S.ErfenisOvl1) / childrenFirst) : 0;
+        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(LeftAtFirstDeath(S)) / childrenFirst) : 0;
         f.expectedTax = childTax(f.expected);
     }
     return f;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 struct TTijdlijnPunt;
@@ -58,9 +59,15 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 
 // Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
+// What the first to die leaves (ErfenisOvl1), never below zero: debts above its assets stay with its estate and
+// lower neither the survivor's own estate nor what anyone acquires.
+[[nodiscard]] std::int32_t LeftAtFirstDeath(const TScenarioRecord& S);
 // The legacy per grandchild at the first death as it is paid: one the estate bears is cut to what the first to die
 // leaves (ErfenisOvl1) shared by all grandchildren; one the children bear is the scenario's own.
 [[nodiscard]] std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S);
+// "(legaten beperkt tot de erfenis: € … per kleinkind)" (cp1252) where the estate pays less than the entered legacy
+// per grandchild; empty where it pays it all.
+[[nodiscard]] std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.

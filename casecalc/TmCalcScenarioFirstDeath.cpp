@@ -2,6 +2,7 @@
 
 #include "casecalc/TmCalcScenario.h"
 
+#include "base/StrTypes.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
@@ -47,6 +48,8 @@ std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
 
 } // namespace
 
+std::int32_t LeftAtFirstDeath(const TScenarioRecord& S) { return std::max(0, S.ErfenisOvl1.get()); }
+
 std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S)
 {
     const std::int32_t legacy = S.LegaatKleinkinderenOvl1;
@@ -54,7 +57,17 @@ std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenar
     if (legacy <= 0 || gc <= 0 || LegacyChargedToChildren(S))
         return legacy;
     // The estate pays the legacies out of what the first to die leaves, never more.
-    return std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, S.ErfenisOvl1.get())) / gc + 1e-6L));
+    return std::min(legacy, truncToI32(static_cast<Ext>(LeftAtFirstDeath(S)) / gc + 1e-6L));
+}
+
+std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S)
+{
+    if (S.LegaatKleinkinderenOvl1 <= 0 || LegacyChargedToChildren(S))
+        return {};
+    const std::int32_t paid = FirstDeathLegacyPerGrandchild(data, S);
+    if (paid >= S.LegaatKleinkinderenOvl1)
+        return {};
+    return "(legaten beperkt tot de erfenis: \x80 " + Trim(FormatThousands64(paid, 10)) + " per kleinkind)";
 }
 
 // The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
@@ -89,7 +102,7 @@ Ext CaseCalc::SurvivorFraction(const TScenarioRecord& S, std::int32_t n1)
 // share it, so it is counted once.
 std::int32_t CaseCalc::DistributableEstate(const TScenarioRecord& S, std::int32_t topUp)
 {
-    std::int32_t e = S.ErfenisOvl1;
+    std::int32_t e = LeftAtFirstDeath(S);
     if (!LegacyChargedToChildren(S))
         e = sub32(HasSecondParent() ? sub32(e, topUp) : e, GrandchildLegacyTotal(S));
     return e;
@@ -559,7 +572,7 @@ void CaseCalc::DistributeFirstDeath(int s)
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t a = S.AfvulGebruikt;
-    const std::int32_t e1 = S.ErfenisOvl1;
+    const std::int32_t e1 = LeftAtFirstDeath(S);
     const bool second = HasSecondParent();
     const bool charged = LegacyChargedToChildren(S);
     const std::int32_t e = DistributableEstate(S, a);
@@ -833,8 +846,9 @@ void CaseCalc::ScenarioFirstDeath(int s)
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t gl = FirstDeathLegacyPerGrandchild(data, S);
     const std::int32_t gc = GrandchildCount(0);
-    const std::int32_t e8 = S.BezitOvl1;
-    const std::int32_t e1 = S.ErfenisOvl1;
+    // An estate with more debts than assets leaves nothing, and the survivor keeps its own part whatever the will.
+    const std::int32_t e1 = LeftAtFirstDeath(S);
+    const std::int32_t e8 = add32(sub32(S.BezitOvl1, S.ErfenisOvl1), e1);
 
     if (code == stGeenTestament || !HasSecondParent()) {
         S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
@@ -878,7 +892,7 @@ void CaseCalc::OtherAcquirersAlone(int s)
     const std::int32_t others = data.Uitgangssituatie.AantalVerkrijgers;
     if (others <= 0)
         return;
-    const std::int32_t left = std::max(0, sub32(S.ErfenisOvl1, GrandchildLegacyTotal(S)));
+    const std::int32_t left = std::max(0, sub32(LeftAtFirstDeath(S), GrandchildLegacyTotal(S)));
     std::int32_t exemption, marginal, taxable;
     const std::int32_t each = TruncAmount(static_cast<Ext>(left) / others);
     H.Erfbelasting =

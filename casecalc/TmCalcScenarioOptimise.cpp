@@ -36,7 +36,7 @@ std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S) { return TopUpRoom(S,
 
 std::int32_t CaseCalc::TopUpRoom(const TScenarioRecord& S, std::int32_t fullOwnership)
 {
-    std::int32_t room = sub32(S.ErfenisOvl1, fullOwnership);
+    std::int32_t room = sub32(LeftAtFirstDeath(S), fullOwnership);
     if (HasSecondParent() && !LegacyChargedToChildren(S))
         room = sub32(room, GrandchildLegacyTotal(S));
     return room;

@@ -258,7 +258,7 @@ std::int32_t CaseCalc::FirstStageAtSecondDeath(int s)
     if (S.TestamentCode != stTweetraps || ChildrenFirstDeath() < 1)
         return 0;
     const std::int32_t nominal =
-        HasShareFraction(S) ? data.ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : S.ErfenisOvl1.get();
+        HasShareFraction(S) ? data.ScenarioResultaten[s].Ovl1.VerkrijgingLL.get() : LeftAtFirstDeath(S);
     return std::clamp(nominal, 0, std::max(0, S.BezitLLLopend.get()));
 }
 

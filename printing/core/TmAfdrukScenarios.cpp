@@ -315,8 +315,8 @@ void ScenarioPage::FirstDeathAssets()
         const i64 n = GrandchildCount(Case(e), 0);
         const i64 paid = FirstDeathLegacyPerGrandchild(Case(e), input);
         AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * paid);
-        if (paid < input.LegaatKleinkinderenOvl1)
-            AddReportLine(e, "_(legaten beperkt tot de erfenis: \x80 " + Thousands10(paid) + " per kleinkind)");
+        if (const std::string cut = CutLegaciesText(Case(e), input); !cut.empty())
+            AddReportLine(e, "_" + cut);
     }
     FlushPendingLines(e);
 }

@@ -112,6 +112,45 @@ TEST_F(AdviserReadingTest, AShareOfAnEstateOfNothingReadsNotApplicableAndAnInher
     EXPECT_NE(CellText(Grid("kgResultaten"), 4, 0).find('%'), std::string::npos) << CellText(results, 4, 0);
 }
 
+// Legacies per grandchild above what the first to die leaves are cut to it: "Eerste ovl" says so in the words of the
+// report, with the amount each grandchild is paid, for the shown scenario whose legacies are cut and no other.
+TEST_F(AdviserReadingTest, TheFirstDeathPageSaysWhereLegaciesAreCutToTheEstate)
+{
+    Start();
+    constexpr int kGrandchildren = 3;
+    Enter(Grid("kgGegevensKinderen"), kGrandchildren, 0, QStringLiteral("2"));
+    ASSERT_EQ(Kinderen[1].Kleinkinderen.get(), 2);
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    Enter(Grid("kgOvl1Testament2"), 0, 0, QStringLiteral("O"));
+    ShowPage("Scenarios/Eerste ovl");
+    auto* line = Control<QLabel>("lblLegatenBeperkt");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());
+
+    // Two legacies of 1 000 000 in scenario 2 and of 10 000 in scenario 1, out of the first to die's half of the
+    // couple's 350 000 (and what it grew to).
+    Enter(Grid("kgOvl1BedragLegaatKk2"), 0, 0, QStringLiteral("1000000"));
+    Enter(Grid("kgOvl1BedragLegaatKk1"), 0, 0, QStringLiteral("10000"));
+    const std::int32_t left = Scenarios[2].ErfenisOvl1.get();
+    ASSERT_GT(left, 20000);
+    ASSERT_LT(left, 2000000);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text().toStdString(), "Scenario 2: (legaten beperkt tot de erfenis: \u20AC " +
+                                              GroupThousands(std::to_string(left / 2)) + " per kleinkind)");
+
+    // Two such scenarios: a line each, both in full.
+    Enter(Grid("kgOvl1BedragLegaatKk1"), 0, 0, QStringLiteral("1000000"));
+    EXPECT_EQ(line->text().count(QLatin1Char('\n')), 1) << line->text().toStdString();
+    EXPECT_GE(line->height(), 2 * line->fontMetrics().lineSpacing());
+
+    // Within the estate the line goes.
+    Enter(Grid("kgOvl1BedragLegaatKk1"), 0, 0, QStringLiteral("10000"));
+    Enter(Grid("kgOvl1BedragLegaatKk2"), 0, 0, QStringLiteral("20000"));
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
 // Under the Ik-opa testament every child pays its own tax at the first death: the page shows no tax per child there,
 // and under the legal division beside it it does.
 TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsNoTaxPerChild)

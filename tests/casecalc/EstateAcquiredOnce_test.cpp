@@ -212,6 +212,67 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
         }
 }
 
+// An estate with more debts than assets leaves nothing, whatever the will: the debts stay with that estate, every
+// letter hands out nothing at the first death, and the survivor keeps its own part, the same under every letter, so
+// that the second death is the same too. The same holds where the first to die has no children to leave to.
+TEST_F(EstateAcquiredOnce, AnInsolventFirstToDieLeavesTheSurvivorItsOwnPartUnderEveryLetter)
+{
+    struct Insolvent
+    {
+        Family family;
+        std::int32_t survivorOwn; // what the survivor owns at the first death
+        std::int32_t secondDeathTax; // the tax at the survivor's death, the same under every letter
+    };
+    const std::vector<Insolvent> families = {
+        // Parent 1 owns 100 000 and owes 250 000: she leaves -150 000; the partner keeps his 300 000, which Anna
+        // and Bert share at his death: Trunc((150 000 - 21 559) x 10 %) = 12 844 each.
+        {{.name = "prenuptial, 100 000 against 250 000 of debts",
+          .regime = "h",
+          .own1 = 100000,
+          .own2 = 300000,
+          .debts1 = 250000,
+          .kids = {{"Anna", 0, 1}, {"Bert", 0, 0}}},
+         300000,
+         2 * 12844},
+        // Community: 400 000 against 500 000 of debts leaves each half -50 000; the survivor keeps the debts of
+        // its own half and none of the other's, and leaves nothing.
+        {{.name = "community, debts above the joint assets",
+          .joint = 400000,
+          .debts1 = 500000,
+          .kids = {{"Anna", 0, 0}}},
+         -50000,
+         0},
+        // Without children: the survivor keeps its 300 000, which the two other acquirers share at its death:
+        // Trunc(130 425 x 30 % + (147 726 - 130 425) x 40 %) = 46 047 each.
+        {{.name = "prenuptial, no children", .regime = "h", .own2 = 300000, .debts1 = 100000, .others = 2},
+         300000,
+         2 * 46047},
+    };
+    for (const Insolvent& c : families)
+        for (const char* letters : {"WZOTGVIP", "A"}) {
+            Family f = c.family;
+            f.letters = letters;
+            SCOPED_TRACE(f.name);
+            build(f);
+            compute();
+            const std::int32_t secondDeathTax = h2(1).Erfbelasting;
+            for (int s = 1; s <= static_cast<int>(std::string(letters).size()); ++s) {
+                SCOPED_TRACE(letter(s));
+                const TScenarioRecord& S = data.Scenarios[s];
+                EXPECT_LT(S.ErfenisOvl1, 0);
+                EXPECT_EQ(h1(s).VerkrijgingLL, 0);
+                EXPECT_EQ(h1(s).VerkrijgingPerKind, 0);
+                EXPECT_EQ(h1(s).Erfbelasting, 0);
+                EXPECT_EQ(S.BezitLLNaOvl1, c.survivorOwn);
+                EXPECT_EQ(S.BezitLLNaBelasting, c.survivorOwn);
+                EXPECT_EQ(h2(s).Erfbelasting, secondDeathTax);
+                if (c.secondDeathTax != 0) {
+                    EXPECT_EQ(h2(s).Erfbelasting, c.secondDeathTax);
+                }
+            }
+        }
+}
+
 // Legacies per grandchild borne by the estate at the first death: counted once under Z, O and I, their tax kept
 // under P and beside a represented child, and cut to what the first to die leaves.
 TEST_F(EstateAcquiredOnce, GrandchildrensLegaciesAtTheFirstDeath)

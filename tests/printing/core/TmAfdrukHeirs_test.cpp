@@ -332,3 +332,49 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Erfbelasting 2 derde verkrijgers")), 372094);
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Totaal erfbelasting bij eerste overlijden")), 372094);
 }
+
+// A first to die with more debts than assets (prenuptial: 100.000 against 250.000 of debts, the partner's own
+// 300.000) leaves nothing under every letter: no amount of the scenarios is below zero but the debts themselves,
+// no share of tax reads 100 %, and the survivor's 300.000 is taxed alike at the second death whatever the will.
+TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLetter)
+{
+    LoadWidowWithChildlessDeceasedChild();
+    Str40[str40::NaamOuder2] = "Piet";
+    Str40[str40::GebDatumOuder2] = "01011948";
+    Str40[str40::GeslachtOuder2] = "m";
+    Kar1[kar1::Huwelijksregime] = "h";
+    Kinderen[1].Kleinkinderen = 1;
+    Kinderen[3] = TKindRecord{};
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 100000;
+    Bezit[bgOuder1][bezitrij::OverigeSchulden].Waarde = 250000;
+    Bezit[bgOuder2][bezitrij::LiquideMiddelen].Waarde = 300000;
+    const char* letters = "WZOTGVIP";
+    for (int s = 1; s <= 8; ++s) {
+        Scenarios[s].TestamentLetter = std::string(1, letters[s - 1]).c_str();
+        Scenarios[s].Omschrijving = ("Scenario " + std::string(1, letters[s - 1])).c_str();
+        Scenarios[s].LegaatKleinkinderenOvl1 = 10000;
+        Scenarios[s].LegaatTlvOvl1 = "n";
+    }
+    Compute();
+    ASSERT_LT(Scenarios[1].ErfenisOvl1, 0);
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_EQ(ScenarioResultaten[s].Ovl2.Erfbelasting, ScenarioResultaten[1].Ovl2.Erfbelasting) << letters[s - 1];
+    const std::vector<std::string> lines = Run(aoScenarios);
+    // What is left, acquired, owed and taxed; the assets and debts themselves stand as entered.
+    int checked = 0;
+    for (const std::string& line : lines)
+        for (const char* name : {"Erfenis", "erfenis", "Verkrijging", "Legaat", "rfbelasting", "Vordering", "Erfdeel"})
+            if (line.find(name) != std::string::npos) {
+                EXPECT_GE(AmountAtEnd(line), 0) << line;
+                ++checked;
+                break;
+            }
+    EXPECT_GT(checked, 8 * 5);
+    EXPECT_EQ(AmountAtEnd(LineWith(lines, "Erfenis bij eerste overlijden")), 0);
+    const std::vector<std::string> conclusions = Run(aoScenarioConclusie);
+    EXPECT_FALSE(Has(conclusions, "100,000")) << LineWith(conclusions, "100,000");
+    for (const std::string& line : conclusions)
+        if (line.find("rfbelasting") != std::string::npos) {
+            EXPECT_GE(AmountAtEnd(line), 0) << line;
+        }
+}
