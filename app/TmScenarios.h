@@ -63,6 +63,8 @@ private:
     void BindScenarioLabels();
     void UpdateControlStates();
     void UpdatePageTexts();
+    // The rows of the branches represented at death 1 or 2, with their captions; the others hidden.
+    void ShowBranchRows(int death);
 
     struct Private;
     const std::unique_ptr<Private> d;
