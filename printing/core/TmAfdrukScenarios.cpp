@@ -359,12 +359,12 @@ i64 BranchesTotal(const TScenarioHelft& h)
     return total;
 }
 
-// Of `legatees`, the grandchildren whose legacy is not in a represented branch's lines at the death of `h`: a
-// represented grandchild acquires its legacy with its part of the share.
-i64 LegateesApart(const TScenarioHelft& h, i64 legatees)
+// Of `legatees`, the grandchildren whose legacy is not in the lines of a branch represented at death 1 or 2 (`h`):
+// a represented grandchild acquires its legacy with its part of the share.
+i64 LegateesApart(const TMvarsData& data, const TScenarioHelft& h, int death, i64 legatees)
 {
     for (int c = 1; c <= 8; ++c)
-        if (h.TakKleinkinderen[c] > 0 && (h.TakVerkrijgingKleinkind[c] != 0 || h.TakBelasting[c] != 0))
+        if (h.TakKleinkinderen[c] > 0 && (death == 1 ? IsHeirAtFirstDeath(data, c) : IsHeirAtSecondDeath(data, c)))
             legatees -= h.TakKleinkinderen[c];
     return std::max<i64>(legatees, 0);
 }
@@ -517,7 +517,7 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
-            const i64 apart = LegateesApart(firstHalf, GrandchildCount(Case(e), 0));
+            const i64 apart = LegateesApart(Case(e), firstHalf, 1, GrandchildCount(Case(e), 0));
             if (input.LegaatKleinkinderenOvl1 != 0 && apart > 0) {
                 AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
                                    FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
@@ -635,7 +635,7 @@ void ScenarioPage::SecondDeathTaxes()
     i64 legatees = 0;
     for (int c = 1; c <= 8; ++c)
         legatees += IsHeirAtSecondDeath(Case(e), c) ? std::max<i64>(0, GrandchildCount(Case(e), c)) : 0;
-    const i64 apart = LegateesApart(secondHalf, legatees);
+    const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
     if (legacy != 0 && apart > 0)
         AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac1, legacy,
                              secondHalf.BelastingKleinkind,

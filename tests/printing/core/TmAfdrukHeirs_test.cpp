@@ -422,6 +422,25 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
             EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (4)"), 0);
         }
     }
+
+    // Under the two-stage will Bert, a child of parent 1 alone, has his branch's second stage at parent 2's death,
+    // but no legacy there: the legacies go to Anna's two grandchildren.
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    LoadCoupleWithRepresentedChild();
+    Kinderen[2].ErftVan = 1;
+    Scenarios[1].TestamentLetter = "T";
+    Scenarios[1].ErfdeelLLTeller = 1;
+    Scenarios[1].ErfdeelLLNoemer = 2;
+    Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
+    Scenarios[1].LegaatTlvOvl2 = "n";
+    Compute();
+    ASSERT_EQ(ScenarioResultaten[1].Ovl2.TakKleinkinderen[2], 2);
+    const std::vector<std::string> section =
+        Section(Run(aoScenarios), "Verkrijging en erfbelasting bij tweede overlijden", "Totaal verschuldigd");
+    EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (2)"), 1)
+        << LineWith(section, "Erfbelasting totaal kleinkinderen");
+    EXPECT_EQ(AddedAboveTheTotal(section), ScenarioResultaten[1].Ovl2.Erfbelasting.get());
 }
 
 // Under the Ik-opa testament only the children and branches of the one who dies count at the first death: Carla,
