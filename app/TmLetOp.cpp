@@ -203,13 +203,6 @@ void TdlgTmLetOp::CollectWarnings()
             AddWarning(kUnusual, "Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??", "");
         if (isLetter(S.RenteOptimalisatie, 'j') && !S.AfvullegaatOptimalisatie.empty())
             AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
-        // A legacy borne by the children is computed per branch; one borne by the estate is taxed beside a
-        // represented grandchild's share, as a second acquisition from the same parent.
-        if (Plaatsvervulling[plaats::Kleinkinderen] > 0 &&
-            ((S.LegaatKleinkinderenOvl1 > 0 && !(S.LegaatTlvOvl1 == "k")) ||
-             (S.LegaatKleinkinderenOvl2 > 0 && !(S.LegaatTlvOvl2 == "k"))))
-            AddWarning(kInformation, "Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen",
-                       "");
         if (L < R.Ovl1.Schenkingen)
             AddWarning(kInformation,
                        liquid + "schenkingsplan  (" + amountText(R.Ovl1.Schenkingen) +

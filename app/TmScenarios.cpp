@@ -58,6 +58,23 @@ char lowerFirst(std::string_view text)
     return text.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
 }
 
+// A living child inherits at that death and pays its own tax; a represented child's grandchildren have rows of
+// their own.
+bool LivingChildTaxed(int death)
+{
+    for (int c = 1; c <= 8; ++c)
+        if ((death == 1 ? IsHeirAtFirstDeath(Mvars, c) : IsHeirAtSecondDeath(Mvars, c)) && !IsDeceasedChild(Mvars, c))
+            return true;
+    return false;
+}
+
+// The grandchildren who take the place of child 1..8 at that death; 0 when the child is not represented then.
+std::int32_t BranchAt(int death, int c)
+{
+    const bool heir = death == 1 ? IsHeirAtFirstDeath(Mvars, c) : IsHeirAtSecondDeath(Mvars, c);
+    return heir ? std::max<std::int32_t>(0, Plaatsvervulling[c]) : 0;
+}
+
 // The testament code of scenario s as the evaluation sets it. Read from the letter, so it holds also while
 // the evaluation leaves the codes alone (a case without assets).
 TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
@@ -194,8 +211,8 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], s.LLBetaaltErfbelasting);
             KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
             // Under the Ik-opa testament each child pays its own tax (the report lists them): no figure is the tax
-            // of every child.
-            c.kgOvl1Resultaten[i]->SetRowShownEmpty(0, s.TestamentCode == 9);
+            // of every child. Nor is there one when no living child inherits here.
+            c.kgOvl1Resultaten[i]->SetRowShownEmpty(0, s.TestamentCode == 9 || !LivingChildTaxed(1));
             KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
             // Without a partner there is no survivor: its tax is shown empty rather than as a figure.
             c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent(Mvars));
@@ -219,6 +236,7 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelInt(0, 0, c.kgOvl2LegaatKleinkk_[i], s.LegaatKleinkinderenOvl2);
             KoppelGridCelStr(0, 0, c.kgOvl2LegaatTlv_[i], s.LegaatTlvOvl2);
             KoppelGridCelInt(0, 0, c.kgOvl2Resultaten[i], r.Ovl2.ErfbelastingPerKind);
+            c.kgOvl2Resultaten[i]->SetRowShownEmpty(0, !LivingChildTaxed(2));
             KoppelGridCelInt(0, 1, c.kgOvl2Resultaten[i], r.Ovl2.Erfbelasting);
             KoppelGridCelInt(0, 2, c.kgOvl2Resultaten[i], r.Ovl1.Erfbelasting);
             KoppelGridCelInt(0, 3, c.kgOvl2Resultaten[i], r.Ovl2.TotaalBeideOverlijdens);
@@ -257,6 +275,24 @@ void TfScenarios::BindScenarioLabels()
         for (int j = 1; j <= 3; ++j)
             bind(static_cast<std::size_t>(j - 1), j);
     };
+    // Each branch's three rows, row by row.
+    const auto branches = [&](std::array<Private::BranchRows, 8>& rows, bool first) {
+        for (int k = 1; k <= 8; ++k) {
+            Private::BranchRows& b = rows[static_cast<std::size_t>(k - 1)];
+            perColumn([&](std::size_t i, int j) {
+                TScenarioHelft& h = first ? result(j).Ovl1 : result(j).Ovl2;
+                KoppelCalcLabelInt(b.cells[0][i], h.TakVerkrijgingKleinkind[k]);
+            });
+            perColumn([&](std::size_t i, int j) {
+                TScenarioHelft& h = first ? result(j).Ovl1 : result(j).Ovl2;
+                KoppelCalcLabelInt(b.cells[1][i], h.TakBelastingKleinkind[k]);
+            });
+            perColumn([&](std::size_t i, int j) {
+                TScenarioHelft& h = first ? result(j).Ovl1 : result(j).Ovl2;
+                KoppelCalcLabelInt(b.cells[2][i], h.TakBelasting[k]);
+            });
+        }
+    };
     switch (PagNr) {
     case 0:
         KoppelCalcLabelExt(c.clTweedeOverl, JarenTotTweedeOverlijden);
@@ -278,6 +314,7 @@ void TfScenarios::BindScenarioLabels()
     case 2:
         KoppelCalcLabelInt(c.clAantalKinderen2, Uitgangssituatie.KinderenOvl1);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl1Oms[i], scenario(j).Omschrijving); });
+        branches(c.firstDeathBranches, true);
         break;
     case 3:
         KoppelCalcLabelInt(c.clAantalKinderen3, Uitgangssituatie.KinderenOvl2);
@@ -294,6 +331,7 @@ void TfScenarios::BindScenarioLabels()
     case 4:
         KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl2Oms[i], scenario(j).Omschrijving); });
+        branches(c.secondDeathBranches, false);
         break;
     case 5:
         KoppelCalcLabelInt(c.clAantKkResultOvl1, Uitgangssituatie.KinderenOvl1);
@@ -382,6 +420,26 @@ void TfScenarios::UpdateControlStates()
             button->setEnabled(bool(chartHandler()));
 }
 
+void TfScenarios::ShowBranchRows(int death)
+{
+    for (int k = 1; k <= 8; ++k) {
+        Private::BranchRows& rows =
+            (death == 1 ? d->firstDeathBranches : d->secondDeathBranches)[static_cast<std::size_t>(k - 1)];
+        if (rows.captions[0] == nullptr)
+            return;
+        const std::int32_t g = BranchAt(death, k);
+        const std::string of = " van " + Trim(Kinderen[k].Naam.str()) + " (" + std::to_string(g) + ")";
+        const std::array<std::string, 3> captions = {
+            "Verkrijging per kleinkind" + of, "Erfbelasting per kleinkind" + of, "Erfbelasting kleinkinderen" + of};
+        for (std::size_t r = 0; r < 3; ++r) {
+            rows.captions[r]->SetCaption(captions[r]);
+            rows.captions[r]->setVisible(g > 0);
+            for (TCalcLabel* cell : rows.cells[r])
+                cell->setVisible(g > 0);
+        }
+    }
+}
+
 void TfScenarios::UpdatePageTexts()
 {
     Private& c = *d;
@@ -408,6 +466,7 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl1->SetCaption("Eerste overlijden" +
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
+        ShowBranchRows(1);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
         UpdateCutLegaciesLine();
@@ -426,6 +485,7 @@ void TfScenarios::UpdatePageTexts()
     case 4:
         c.lblTitelOvl2->SetCaption("Tweede overlijden (na " + std::to_string(b) + " jaar na eerste overlijden)");
         captions(c.lblOvl2Scenario);
+        ShowBranchRows(2);
         break;
     case 5:
         if (auto* title = dynamic_cast<TNewLabel*>(c.resultsTitle))

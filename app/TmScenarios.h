@@ -64,6 +64,8 @@ private:
     void UpdateControlStates();
     void UpdatePageTexts();
     void UpdateCutLegaciesLine();
+    // The rows of the branches represented at death 1 or 2, with their captions; the others hidden.
+    void ShowBranchRows(int death);
 
     struct Private;
     const std::unique_ptr<Private> d;

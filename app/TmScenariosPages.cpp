@@ -231,6 +231,28 @@ struct ColumnPage
     int row = 0;
 };
 
+// Three rows per child from `row` on for the branch of grandchildren that takes its place; hidden until a branch is
+// represented at the page's death.
+template <typename Rows>
+void buildBranchRows(ColumnPage& p, Rows& rows, std::string_view stem)
+{
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+        for (std::size_t r = 0; r < 3; ++r) {
+            const std::string tag = std::string(stem) + "Tak" + std::to_string(c + 1) + "_" + std::to_string(r);
+            auto* caption = NewCaptionLabel(loNormaal, "", p.b.Page());
+            rows[c].captions[r] = caption;
+            p.b.At("lbl" + tag, caption, p.row, kCaptionColumn);
+            caption->hide();
+            for (int j = 1; j <= 3; ++j) {
+                TCalcLabel* cell = p.Cell(name("cl" + tag + "_", j), makeCalc(p.b.Page(), valInt), j);
+                rows[c].cells[r][static_cast<std::size_t>(j - 1)] = cell;
+                cell->hide();
+            }
+            ++p.row;
+        }
+    }
+}
+
 } // namespace
 
 // The page "Start": the fictitious date, who dies first, the second death and the rates.
@@ -373,6 +395,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     const int rate = survivorRow("Renteperc. vordering kinderen op LL");
     const int rateKind = survivorRow("Enkelvoudig of samengesteld (s/e)");
     const int pays = survivorRow("Betaalt LL belasting kinderen (j/n)");
+    buildBranchRows(p, c.firstDeathBranches, "Ovl1");
     const int results = p.row;
     p.row += 3;
     p.Caption("Erfbelasting per kind", results);
@@ -484,6 +507,7 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
     p.Caption("Legaat aan kleinkinderen", legacy);
     const int legacyAt = p.row++;
     p.Caption("tlv N (alatenschap) / K (inderen)", legacyAt);
+    buildBranchRows(p, c.secondDeathBranches, "Ovl2");
     const int results = p.row;
     p.row += 4;
     p.Caption("Erfbelasting per kind", results);

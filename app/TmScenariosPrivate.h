@@ -87,4 +87,13 @@ struct TfScenarios::Private
     std::array<QWidget*, 2> lblGeenErfgenaam{};
     // Page 5: the children who died without children and do not inherit.
     QWidget* lblNietErfgenaam = nullptr;
+
+    // Pages 2 and 4: per child 1..8 whose grandchildren take its place, three rows (what each grandchild acquires,
+    // what each pays, the branch's tax), shown for a branch represented at the page's death.
+    struct BranchRows
+    {
+        std::array<TNewLabel*, 3> captions{};
+        std::array<Columns<TCalcLabel>, 3> cells{}; // [row][column]
+    };
+    std::array<BranchRows, 8> firstDeathBranches{}, secondDeathBranches{};
 };

@@ -262,7 +262,8 @@ struct CaseCalc
     std::int32_t FirstStageAtSecondDeath(int s);
     // The children's tax of the two-stage testament at the second death; returns the represented branches' tax,
     // each: one grandchild's tax of the first branch. With childLegacies only the first stage's tax is added.
-    std::int32_t TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each);
+    // legacy: what the estate leaves each grandchild at this death.
+    std::int32_t TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each, std::int32_t legacy);
     std::int32_t LegateesAtSecondDeath();
     std::int32_t SecondStageTaxWithoutOwnChildren(int s);
     std::int32_t ExcessClaimInterest(int s);
@@ -285,17 +286,27 @@ struct CaseCalc
     std::int32_t RepresentedChildren(int death);
     // The tax of child's branch when its grandchildren together take `share`: each acquires its own part, with its
     // own exemption, at the grandchild's rate. 0 for a child who is not represented at that death.
-    // record (when given) receives the branch's figures (TScenarioHelft::Tak*).
-    std::int32_t BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record = nullptr);
+    // legacy: what the estate leaves each grandchild beside the share; its part and its legacy come from the same
+    // parent and are one acquisition. record (when given) receives the branch's figures (TScenarioHelft::Tak*).
+    std::int32_t BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record = nullptr,
+                           std::int32_t legacy = 0);
     // BranchTax of every branch represented at that death, each taking `share`; firstEach (when given) receives the
     // tax of one grandchild of the first such branch, 0 without one.
     std::int32_t BranchesTax(int death, std::int32_t share, std::int32_t* firstEach = nullptr,
-                             TScenarioHelft* record = nullptr);
+                             TScenarioHelft* record = nullptr, std::int32_t legacy = 0);
+    // Of BranchesTax with a legacy beside the share: the part that falls on the share, each grandchild's tax in
+    // proportion to what it acquires of each; the legatee pays the rest itself.
+    std::int32_t BranchesTaxOnShare(int death, std::int32_t share, std::int32_t legacy);
+    // The grandchildren of the branches represented at that death.
+    std::int32_t RepresentedGrandchildren(int death);
     // The branch figures of a death start empty.
     static void ClearBranches(TScenarioHelft& H);
     // The children's claim at the first death less the tax paid for each heir: a living child's own tax, a
     // represented branch's own tax.
-    std::int32_t ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1);
+    // legacy: EstateLegacyPerGrandchild.
+    std::int32_t ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1, std::int32_t legacy);
+    // The legacy per grandchild at the first death that the estate bears; 0 when the children bear it.
+    std::int32_t EstateLegacyPerGrandchild(const TScenarioRecord& S);
     // TmCalcScenarioTax.cpp
     std::int32_t TariffTax(int group, std::int32_t taxable, std::int32_t& marginal);
     // The partner's tax at the first death with the indexed exemption; 0 and all outs 0 without a partner.

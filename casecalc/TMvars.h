@@ -189,7 +189,9 @@ struct TScenarioHelft
     Arr1<I32, 8> TakVerkrijgingKleinkind;
     Arr1<I32, 8> TakBelastingKleinkind;
     Arr1<I32, 8> TakBelasting;
-    std::uint8_t Reserve[688];
+    // Of what each grandchild of the branch acquires: the legacy the estate leaves it beside its part of the share.
+    Arr1<I32, 8> TakLegaatKleinkind;
+    std::uint8_t Reserve[656];
 };
 
 // The results of one scenario: [0] the first death and the years before it, [1] the years between the deaths

@@ -180,10 +180,11 @@ void CaseCalc::IkOpaLines(int s)
         line[ikopa::Factor] = factor;
         if (represented) {
             // A child who died first acquires nothing: its grandchildren take its whole share in its place,
-            // outright, so there is no usufruct to reckon with.
+            // outright, so there is no usufruct to reckon with. A legacy the estate leaves each of them comes from
+            // the same grandparent: one acquisition with the part of the share.
             const std::int32_t l = truncToI32(static_cast<Ext>(share) / data.Plaatsvervulling[i] + 1e-4L);
             line[ikopa::Vordering] = l;
-            line[ikopa::Verkrijging] = l;
+            line[ikopa::Verkrijging] = add32(l, EstateLegacyPerGrandchild(data.Scenarios[s]));
             H.IkOpaDeelKind[i] = 0;
         } else {
             std::int32_t legacy, acquired;
@@ -199,6 +200,14 @@ void CaseCalc::IkOpaLines(int s)
         line[ikopa::Belasting] = tax;
         line[ikopa::Totaal] = truncToI32(static_cast<Ext>(g) * tax + 1e-6L);
         lines[0][ikopa::Totaal] = add32(lines[0][ikopa::Totaal], line[ikopa::Totaal]);
+        if (represented) {
+            // The branch's figures, as the other letters give them.
+            H.TakKleinkinderen[i] = data.Plaatsvervulling[i];
+            H.TakVerkrijgingKleinkind[i] = line[ikopa::Verkrijging];
+            H.TakLegaatKleinkind[i] = sub32(line[ikopa::Verkrijging], line[ikopa::Vordering]);
+            H.TakBelastingKleinkind[i] = tax;
+            H.TakBelasting[i] = line[ikopa::Totaal];
+        }
     }
 }
 
@@ -625,28 +634,40 @@ void CaseCalc::DistributeFirstDeath(int s)
     }
 }
 
-// Each branch of a child who died before its parents takes the child's part at the first death; the tax of the
-// grandchildren's legacy, borne by the estate, stays beside it.
+// Each branch of a child who died before its parents takes the child's part at the first death. The grandchildren's
+// legacy the estate bears is taxed beside it, except a represented grandchild's: its legacy and its part of the
+// share come from the same parent and make one acquisition, in the branch's tax.
 void CaseCalc::RepresentedBranchesAtFirstDeath(int s)
 {
+    const TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    const std::int32_t legacy = EstateLegacyPerGrandchild(S);
     std::int32_t each = 0;
-    const std::int32_t branches = BranchesTax(1, H.VerkrijgingPerKind, &each, &H);
+    const std::int32_t branches = BranchesTax(1, H.VerkrijgingPerKind, &each, &H, legacy);
     if (branches <= 0 && RepresentedChildren(1) == 0)
         return;
-    if (data.Scenarios[s].LegaatKleinkinderenOvl1 <= 0)
+    if (S.LegaatKleinkinderenOvl1 <= 0)
         H.BelastingKleinkind = each;
+    if (legacy > 0)
+        H.BelastingKleinkinderen =
+            sub32(H.BelastingKleinkinderen, mul32(H.BelastingKleinkind, RepresentedGrandchildren(1)));
     H.BelastingKleinkinderen = add32(H.BelastingKleinkinderen, branches);
 }
 
-std::int32_t CaseCalc::ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1)
+std::int32_t CaseCalc::EstateLegacyPerGrandchild(const TScenarioRecord& S)
+{
+    return LegacyChargedToChildren(S) ? 0 : std::max(0, FirstDeathLegacyPerGrandchild(data, S));
+}
+
+std::int32_t CaseCalc::ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1, std::int32_t legacy)
 {
     const std::int32_t represented = RepresentedChildren(1);
     const std::int32_t living = sub32(n1, represented);
     const std::int32_t claims = TruncAmount(static_cast<Ext>(sub32(H.AandeelPerKind, H.ErfbelastingPerKind)) * living);
     if (represented == 0)
         return claims;
-    return sub32(add32(claims, mul32(represented, H.AandeelPerKind)), BranchesTax(1, H.VerkrijgingPerKind));
+    return sub32(add32(claims, mul32(represented, H.AandeelPerKind)),
+                 BranchesTaxOnShare(1, H.VerkrijgingPerKind, legacy));
 }
 
 // The partner's, the children's and the grandchildren's tax at the first death, and its share of the estate.
@@ -701,7 +722,11 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        H.BelastingKleinkinderen = add32(data.IkOpaRegels[s][0][ikopa::Totaal], estateLegacyTax);
+        // A represented grandchild's legacy is in its branch's line.
+        const std::int32_t apart =
+            EstateLegacyPerGrandchild(S) > 0 ? mul32(H.BelastingKleinkind, RepresentedGrandchildren(1)) : 0;
+        H.BelastingKleinkinderen =
+            add32(data.IkOpaRegels[s][0][ikopa::Totaal], std::max(0, sub32(estateLegacyTax, apart)));
     } else if (H.LegaatTlvKinderen) {
         H.BelastingKinderen = SumChildTaxes(H);
     } else {
@@ -723,6 +748,9 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
     const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
     // When the estate bears the legacy, the distribution already took it off what it divided.
     const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
+    // The part of the branches' tax that falls on the children's share, which the survivor pays or settles in the
+    // claim; a represented grandchild pays the part on its legacy itself.
+    const std::int32_t branchesOnShare = BranchesTaxOnShare(1, H.VerkrijgingPerKind, EstateLegacyPerGrandchild(S));
     if (!HasSecondParent() && code != stOnbekend && code <= stIkOpa) {
         // No survivor: nothing is held after the death and nothing is owed to the children.
         S.BezitLLNaOvl1 = 0;
@@ -741,12 +769,12 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         // The grandchildren pay the tax on their legacy themselves; a represented branch's tax is paid as a
         // child's, out of its claim.
         if (gl > 0)
-            S.BezitLLNaBelasting += sub32(H.BelastingKleinkinderen, BranchesTax(1, H.VerkrijgingPerKind));
+            S.BezitLLNaBelasting += sub32(H.BelastingKleinkinderen, branchesOnShare);
         if (H.LegaatTlvKinderen)
             S.VorderingKinderen =
                 sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)), BranchesTax(1, H.VerkrijgingPerKind));
         else
-            S.VorderingKinderen = ClaimLessTaxes(H, n1);
+            S.VorderingKinderen = ClaimLessTaxes(H, n1, EstateLegacyPerGrandchild(S));
         break;
     case stGelijkeErfdelen:
     case stIkOpa:
@@ -764,7 +792,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         const Payer payer = PayerOf(S);
         if (payer == Payer::Both) {
             S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
-            S.VorderingKinderen = ClaimLessTaxes(H, n1);
+            S.VorderingKinderen = ClaimLessTaxes(H, n1, EstateLegacyPerGrandchild(S));
         } else if (payer == Payer::None) {
             // The children keep their whole claim when the survivor pays none of their tax.
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
@@ -784,7 +812,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         if (payer != Payer::None)
             after = sub32(after, H.ErfbelastingLL);
         if (payer == Payer::Both)
-            after = sub32(after, add32(H.BelastingKinderen, BranchesTax(1, H.VerkrijgingPerKind)));
+            after = sub32(after, add32(H.BelastingKinderen, branchesOnShare));
         S.BezitLLNaBelasting = after;
         S.VorderingKinderen = 0;
         break;
@@ -799,7 +827,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
             std::int32_t after = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
             if (PayerOf(S) == Payer::Both)
-                after = sub32(after, add32(H.BelastingKinderen, BranchesTax(1, H.VerkrijgingPerKind)));
+                after = sub32(after, add32(H.BelastingKinderen, branchesOnShare));
             S.BezitLLNaBelasting = after;
         }
         S.VorderingKinderen = 0;

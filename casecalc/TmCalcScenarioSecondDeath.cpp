@@ -302,10 +302,11 @@ void CaseCalc::ScenarioSecondDeath(int s)
     H.LegaatTlvKinderen = 0;
     ClearBranches(H);
 
+    std::int32_t legacy = 0; // what the estate leaves each grandchild
     if (l2 > 0 && S.LegaatTlvOvl2 == "n") {
         const std::int32_t legatees = LegateesAtSecondDeath();
         // The estate pays no more than it holds; each legatee is taxed on what it receives.
-        const std::int32_t legacy = std::min(l2, AmountPer(std::max(0, S.BezitOvl2.get()), legatees));
+        legacy = std::max(0, std::min(l2, AmountPer(std::max(0, S.BezitOvl2.get()), legatees)));
         S.BezitOvl2 -= mul32(legacy, legatees);
         H.BelastingKleinkind = GrandchildTax(2, legacy);
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, legatees);
@@ -320,7 +321,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
             // The legacies come out of the children's own shares; the first stage is taxed as without them.
             if (S.TestamentCode == stTweetraps) {
                 std::int32_t each = 0;
-                TwoStageSecondDeathTaxes(s, true, each);
+                TwoStageSecondDeathTaxes(s, true, each, 0);
             }
         }
         const std::int32_t excess = ExcessClaimInterest(s);
@@ -335,13 +336,16 @@ void CaseCalc::ScenarioSecondDeath(int s)
             H.TariefKind = marginal;
             H.BelastbaarKind = taxable;
             H.BelastingKinderen = mul32(sub32(n2, RepresentedChildren(2)), H.ErfbelastingPerKind);
-            // The legacy's tax (borne by the estate) stays beside the branches'.
-            const std::int32_t legacyTax = H.BelastingKleinkinderen;
+            // The legacy's tax (borne by the estate) stays beside the branches', except a represented grandchild's:
+            // its legacy and its part of the share make one acquisition, in its branch's tax.
+            std::int32_t legacyTax = H.BelastingKleinkinderen;
+            if (legacy > 0)
+                legacyTax = std::max(0, sub32(legacyTax, mul32(H.BelastingKleinkind, RepresentedGrandchildren(2))));
             std::int32_t each = 0;
             const std::int32_t branches =
                 S.TestamentCode == stTweetraps
-                    ? TwoStageSecondDeathTaxes(s, false, each)
-                    : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each, &H);
+                    ? TwoStageSecondDeathTaxes(s, false, each, legacy)
+                    : BranchesTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), &each, &H, legacy);
             if (branches > 0 && l2 <= 0)
                 H.BelastingKleinkind = each;
             H.BelastingKleinkinderen = add32(legacyTax, branches);
@@ -397,9 +401,10 @@ std::int32_t CaseCalc::SecondStageTaxWithoutOwnChildren(int s)
 // first stage. A represented child's grandchildren share its parts, each part an acquisition of its own as a
 // living child's: the first stage as a branch of the first to die, the own part as a branch of the survivor.
 // With childLegacies the children's taxes on their own shares, less the grandchildren's legacies, are already in
-// BelastingKinderen, and only the first stage's tax is added. Returns the branches' tax; each: one grandchild's of
-// the first branch.
-std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each)
+// BelastingKinderen, and only the first stage's tax is added. legacy: what the estate leaves each grandchild, one
+// acquisition with a represented grandchild's own part. Returns the branches' tax; each: one grandchild's of the
+// first branch.
+std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each, std::int32_t legacy)
 {
     const TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
@@ -451,12 +456,15 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::
             const std::int32_t t = GrandchildTax(2, wholeEach);
             stage = wholeEach <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(part(v)) / wholeEach * t);
         }
-        const std::int32_t own = g2 > 0 ? GrandchildTax(2, part(H.VerkrijgingPerKind)) : 0;
+        const std::int32_t ownLegacy = g2 > 0 ? std::max(0, legacy) : 0;
+        const std::int32_t own = g2 > 0 ? GrandchildTax(2, add32(part(H.VerkrijgingPerKind), ownLegacy)) : 0;
         const std::int32_t perGrandchild = add32(stage, own);
         if (total == 0 && each == 0)
             each = perGrandchild;
         H.TakKleinkinderen[i] = g;
-        H.TakVerkrijgingKleinkind[i] = add32(g1 > 0 ? part(v) : 0, g2 > 0 ? part(H.VerkrijgingPerKind) : 0);
+        H.TakLegaatKleinkind[i] = ownLegacy;
+        H.TakVerkrijgingKleinkind[i] =
+            add32(add32(g1 > 0 ? part(v) : 0, g2 > 0 ? part(H.VerkrijgingPerKind) : 0), ownLegacy);
         H.TakBelastingKleinkind[i] = perGrandchild;
         H.TakBelasting[i] = mul32(perGrandchild, g);
         total = add32(total, mul32(perGrandchild, g));

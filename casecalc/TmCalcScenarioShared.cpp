@@ -142,23 +142,43 @@ std::int32_t CaseCalc::RepresentedChildren(int death)
     return count;
 }
 
-std::int32_t CaseCalc::BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record)
+std::int32_t CaseCalc::RepresentedGrandchildren(int death)
+{
+    std::int32_t count = 0;
+    for (int i = 1; i <= 8; ++i)
+        count = add32(count, BranchGrandchildren(death, i));
+    return count;
+}
+
+namespace {
+
+// One grandchild's part of a branch's share.
+std::int32_t BranchPart(std::int32_t share, std::int32_t grandchildren)
+{
+    return truncToI32(static_cast<Ext>(std::max(0, share)) / grandchildren + 1e-4L);
+}
+
+} // namespace
+
+std::int32_t CaseCalc::BranchTax(int death, int child, std::int32_t share, TScenarioHelft* record, std::int32_t legacy)
 {
     const std::int32_t g = BranchGrandchildren(death, child);
     if (g <= 0)
         return 0;
-    const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, share)) / g + 1e-4L);
+    const std::int32_t each = add32(BranchPart(share, g), std::max(0, legacy));
     const std::int32_t taxEach = GrandchildTax(death, each);
     if (record) {
         record->TakKleinkinderen[child] = g;
         record->TakVerkrijgingKleinkind[child] = each;
+        record->TakLegaatKleinkind[child] = std::max(0, legacy);
         record->TakBelastingKleinkind[child] = taxEach;
         record->TakBelasting[child] = mul32(taxEach, g);
     }
     return mul32(taxEach, g);
 }
 
-std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* firstEach, TScenarioHelft* record)
+std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* firstEach, TScenarioHelft* record,
+                                   std::int32_t legacy)
 {
     std::int32_t total = 0;
     bool first = true;
@@ -168,11 +188,28 @@ std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* 
         const std::int32_t g = BranchGrandchildren(death, i);
         if (g <= 0)
             continue;
-        const std::int32_t tax = BranchTax(death, i, share, record);
+        const std::int32_t tax = BranchTax(death, i, share, record, legacy);
         if (first && firstEach)
             *firstEach = tax / g;
         first = false;
         total = add32(total, tax);
+    }
+    return total;
+}
+
+std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::int32_t legacy)
+{
+    if (legacy <= 0)
+        return BranchesTax(death, share);
+    std::int32_t total = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t g = BranchGrandchildren(death, i);
+        if (g <= 0)
+            continue;
+        const std::int32_t part = BranchPart(share, g);
+        const std::int32_t whole = add32(part, legacy);
+        const std::int32_t tax = GrandchildTax(death, whole);
+        total = add32(total, mul32(TruncAmount(static_cast<Ext>(part) / whole * tax), g));
     }
     return total;
 }
@@ -184,5 +221,6 @@ void CaseCalc::ClearBranches(TScenarioHelft& H)
         H.TakVerkrijgingKleinkind[i] = 0;
         H.TakBelastingKleinkind[i] = 0;
         H.TakBelasting[i] = 0;
+        H.TakLegaatKleinkind[i] = 0;
     }
 }

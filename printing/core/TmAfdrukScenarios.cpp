@@ -342,6 +342,8 @@ void ScenarioPage::BranchLines(const TScenarioHelft& h)
                       name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") + " in de plaats");
         AddLabelTwoAmounts(e, "_Verkrijging en belasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
                            h.TakBelastingKleinkind[c]);
+        if (h.TakLegaatKleinkind[c] > 0)
+            AddReportLine(e, "_(w.o. legaat \x80 " + Thousands10(h.TakLegaatKleinkind[c]) + ")");
         AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", AC3(e), h.TakBelasting[c]);
     }
 }
@@ -355,6 +357,16 @@ i64 BranchesTotal(const TScenarioHelft& h)
     for (int c = 1; c <= 8; ++c)
         total += h.TakBelasting[c];
     return total;
+}
+
+// Of `legatees`, the grandchildren whose legacy is not in the lines of a branch represented at death 1 or 2 (`h`):
+// a represented grandchild acquires its legacy with its part of the share.
+i64 LegateesApart(const TMvarsData& data, const TScenarioHelft& h, int death, i64 legatees)
+{
+    for (int c = 1; c <= 8; ++c)
+        if (h.TakKleinkinderen[c] > 0 && (death == 1 ? IsHeirAtFirstDeath(data, c) : IsHeirAtSecondDeath(data, c)))
+            legatees -= h.TakKleinkinderen[c];
+    return std::max<i64>(legatees, 0);
 }
 
 } // namespace
@@ -429,7 +441,8 @@ void ScenarioPage::FirstDeathTaxes()
                     FlushPendingLines(e);
                     continue;
                 }
-                if (g <= 0 || Case(e).Kinderen[c].GebDatum.empty())
+                // Only the children and branches of the one who dies count at this death.
+                if (g <= 0 || Case(e).Kinderen[c].GebDatum.empty() || !IsHeirAtFirstDeath(Case(e), c))
                     continue;
                 const auto& line = Case(e).IkOpaRegels[number][c];
                 AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
@@ -443,6 +456,9 @@ void ScenarioPage::FirstDeathTaxes()
                 }
                 AddSpacingLine(e);
                 AddLabelAmount(e, "Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
+                if (Case(e).Plaatsvervulling[c] > 0 && line[ikopa::Verkrijging] > line[ikopa::Vordering])
+                    AddReportLine(e, "_(w.o. legaat \x80 " +
+                                         Thousands10(i64{line[ikopa::Verkrijging]} - line[ikopa::Vordering]) + ")");
                 AddLabelAmount(e, "Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
                 AddMinusRule(e, ac2);
                 AddLabelAmount(e, "Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
@@ -453,6 +469,18 @@ void ScenarioPage::FirstDeathTaxes()
             }
             AddSpacingLine(e);
             AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, Case(e).IkOpaRegels[number][0][ikopa::Totaal]);
+            // The legacies the estate bears, of the grandchildren whose legacy is not in a represented branch's line.
+            const i64 legacyTax = i64{firstHalf.BelastingKleinkinderen} - Case(e).IkOpaRegels[number][0][ikopa::Totaal];
+            if (input.LegaatKleinkinderenOvl1 != 0 && legacyTax != 0) {
+                i64 apart = GrandchildCount(Case(e), 0);
+                for (int c = 1; c <= 8; ++c)
+                    if (Case(e).Plaatsvervulling[c] > 0 && IsHeirAtFirstDeath(Case(e), c))
+                        apart -= Case(e).Plaatsvervulling[c];
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
+                                   FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(std::max<i64>(apart, 0)) + ")", ac3,
+                               legacyTax);
+            }
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
@@ -489,10 +517,11 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
-            if (input.LegaatKleinkinderenOvl1 != 0) {
+            const i64 apart = LegateesApart(Case(e), firstHalf, 1, GrandchildCount(Case(e), 0));
+            if (input.LegaatKleinkinderenOvl1 != 0 && apart > 0) {
                 AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
                                    FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
-                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(GrandchildCount(Case(e), 0)) + ")", ac3,
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac3,
                                i64{firstHalf.BelastingKleinkinderen} - BranchesTotal(firstHalf));
             }
         }
@@ -603,8 +632,12 @@ void ScenarioPage::SecondDeathTaxes()
     }
     AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2)) + ")", ac3, children.taxChildren);
     BranchLines(secondHalf);
-    if (legacy != 0)
-        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(n) + ")", ac1, legacy,
+    i64 legatees = 0;
+    for (int c = 1; c <= 8; ++c)
+        legatees += IsHeirAtSecondDeath(Case(e), c) ? std::max<i64>(0, GrandchildCount(Case(e), c)) : 0;
+    const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
+    if (legacy != 0 && apart > 0)
+        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac1, legacy,
                              secondHalf.BelastingKleinkind,
                              i64{secondHalf.BelastingKleinkinderen} - BranchesTotal(secondHalf));
     AddPlusRule(e, ac3);

@@ -158,11 +158,12 @@ TEST_F(LetOpTest, ScenarioRules)
          [](auto& S, auto&) { S.RenteOptimalisatie = "J", S.AfvullegaatOptimalisatie = "t"; },
          {"! Tegelijk meerdere vormen van optimalisatie? -> Scenarios\\Eerste"}},
         {"interest optimisation alone", [](auto& S, auto&) { S.RenteOptimalisatie = "j"; }, {}},
+        // Borne by the estate, a represented grandchild's legacy and its part of the share are one acquisition.
         {"substitution with a legacy at the second death",
          [](auto& S, auto&) {
              Plaatsvervulling[plaats::Kleinkinderen] = 1, S.LegaatKleinkinderenOvl2 = 1, S.LegaatTlvOvl2 = "n";
          },
-         {"i Zorpa kan legaten aan kleinkinderen i.c.m. plaatsvervulling niet goed berekenen"}},
+         {}},
         // Borne by the children, the legacies are computed per branch.
         {"substitution with legacies borne by the children",
          [](auto& S, auto&) {

@@ -300,10 +300,10 @@ TEST_F(EstateAcquiredOnce, GrandchildrensLegaciesAtTheFirstDeath)
         {.name = "", .joint = 1000000, .kids = {{"Anna", 0, 2}, {"Bert (+)", 0, 1}}, .legacy = 50000, .letters = "G"});
     compute();
     // The legacies: 3 x 50 000 out of 500 000, G shares the 350 000 left in three: 116 666 each; Bert's
-    // grandchild acquires his 116 666 and its own legacy.
+    // grandchild acquires his 116 666 and its own legacy from the same grandparent, one acquisition.
     EXPECT_EQ(h1(1).VerkrijgingPerKind, 116666);
-    const std::int32_t representedTax = calc.GrandchildTax(1, 116666);
-    EXPECT_EQ(h1(1).BelastingKleinkinderen, representedTax + 3 * 5119);
+    const std::int32_t representedTax = calc.GrandchildTax(1, 116666 + 50000);
+    EXPECT_EQ(h1(1).BelastingKleinkinderen, representedTax + 2 * 5119);
 
     // Four legacies of 50 000 on the 100 000 the first to die leaves: cut to 25 000 each.
     build({.name = "", .joint = 200000, .kids = {{"Anna", 0, 2}, {"Bert", 0, 2}}, .legacy = 50000, .letters = "WG"});

@@ -164,9 +164,10 @@ TEST_F(RepresentedBranchesTest, OnlyTheBranchesOfTheOneWhoDiesCount)
             h.child("Dirk", "01011975").child(anna, "01011977", grandchildren, other);
         return h;
     };
-    Household dead, alive, mirror, permuted, twoDead, dirkAlone;
+    Household dead, alive, aliveWithGrandchildren, mirror, permuted, twoDead, dirkAlone;
     family(dead, "Anna (+)", 1, false, false);
     family(alive, "Anna", 0, false, false);
+    family(aliveWithGrandchildren, "Anna", 2, false, false);
     family(mirror, "Anna (+)", 1, true, false);
     family(permuted, "Anna (+)", 1, false, true);
     family(twoDead, "Anna (+)", 1, false, false).child("Erik (+)", "01011979", 3, 2);
@@ -180,6 +181,7 @@ TEST_F(RepresentedBranchesTest, OnlyTheBranchesOfTheOneWhoDiesCount)
     };
     const std::vector<LetterFigures> expected = firstDeath(dirkAlone);
     EXPECT_EQ(firstDeath(alive), expected);
+    EXPECT_EQ(firstDeath(aliveWithGrandchildren), expected);
     EXPECT_EQ(firstDeath(dead), expected);
     EXPECT_EQ(firstDeath(twoDead), expected);
     for (const LetterFigures& f : expected)
@@ -291,4 +293,93 @@ TEST_F(RepresentedBranchesTest, FormsAndLettersOfTheSameWillAgree)
             EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingOvl1], 235041);
             EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingTotaal], widow.total(1));
         }
+}
+
+// A legacy per grandchild borne by the estate ("n") beside a represented grandchild's part of the share: both come
+// from the same parent, so the grandchild acquires their sum once, with one exemption and one run of the brackets.
+// Anna lives with two grandchildren, Bert died leaving two; 30.000 a grandchild at the first death, 20.000 at the
+// second; every letter.
+TEST_F(RepresentedBranchesTest, ALegacyAndTheShareAreOneAcquisition)
+{
+    struct Family
+    {
+        const char* name;
+        bool couple;
+    };
+    for (const Family family : {Family{"alone", false}, Family{"couple", true}}) {
+        SCOPED_TRACE(family.name);
+        for (const char* pass : kLetterPasses) {
+            Household h;
+            if (family.couple)
+                h.partner().joint(2000000);
+            else
+                Alone(h, 1000000);
+            h.child("Anna", "01011975", 2).child("Bert (+)", "01011977", 2).letters(pass);
+            for (int s = 1; s <= 8; ++s) {
+                TScenarioRecord& S = h.data().Scenarios[s];
+                S.LegaatKleinkinderenOvl1 = 30000;
+                S.LegaatTlvOvl1 = "n";
+                S.LegaatKleinkinderenOvl2 = family.couple ? 20000 : 0;
+                S.LegaatTlvOvl2 = "n";
+            }
+            h.calc();
+            for (int s = 1; s <= static_cast<int>(std::strlen(pass)); ++s) {
+                SCOPED_TRACE(h.letter(s));
+                const TScenarioHelft& first = h.first(s);
+                // The two-stage will's first death leaves the branch nothing of the share.
+                if (first.TakKleinkinderen[2] > 0 && first.TakVerkrijgingKleinkind[2] > 30000) {
+                    EXPECT_EQ(first.TakLegaatKleinkind[2], 30000);
+                    EXPECT_EQ(first.TakBelastingKleinkind[2], GrandchildTaxOf(h, 1, first.TakVerkrijgingKleinkind[2]));
+                    if (h.letter(s) != "P") {
+                        EXPECT_EQ(first.TakVerkrijgingKleinkind[2], first.VerkrijgingPerKind / 2 + 30000);
+                        // Anna's two grandchildren keep their legacy's own tax beside the branch.
+                        EXPECT_EQ(first.BelastingKleinkinderen,
+                                  first.TakBelasting[2] + 2 * GrandchildTaxOf(h, 1, 30000));
+                    }
+                }
+                if (!family.couple)
+                    continue;
+                const TScenarioHelft& second = h.second(s);
+                ASSERT_EQ(second.TakKleinkinderen[2], 2);
+                EXPECT_EQ(second.TakLegaatKleinkind[2], 20000);
+                EXPECT_EQ(second.BelastingKleinkinderen, second.TakBelasting[2] + 2 * GrandchildTaxOf(h, 2, 20000));
+                if (h.letter(s) != "T") {
+                    EXPECT_EQ(second.TakBelastingKleinkind[2],
+                              GrandchildTaxOf(h, 2, second.VerkrijgingPerKind / 2 + 20000));
+                }
+            }
+            ExpectNoTaxBelowZero(h);
+        }
+    }
+
+    // By hand: alone, 1.000.000 less four legacies of 30.000 leaves 880.000, 440.000 for each child; each of
+    // Bert's grandchildren acquires 220.000 and its 30.000: 250.000, taxed as one acquisition.
+    Household h;
+    Alone(h, 1000000).child("Anna", "01011975", 2).child("Bert (+)", "01011977", 2).letters("W");
+    h.data().Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
+    h.data().Scenarios[1].LegaatTlvOvl1 = "n";
+    h.calc();
+    EXPECT_EQ(h.first(1).TakVerkrijgingKleinkind[2], 250000);
+    EXPECT_EQ(h.first(1).BelastingKleinkinderen, 2 * GrandchildTaxOf(h, 1, 250000) + 2 * GrandchildTaxOf(h, 1, 30000));
+    EXPECT_EQ(h.first(1).BelastingKinderen, ChildTaxOf(h, 1, 440000));
+}
+
+// Under W the survivor settles the children's tax in their claim; a represented grandchild pays the part of its
+// one tax that falls on its legacy itself, in proportion to what it acquires of each.
+TEST_F(RepresentedBranchesTest, TheClaimBearsTheBranchsTaxOnTheShareOnly)
+{
+    Household h;
+    h.partner().joint(2000000).child("Dirk").child("Bert (+)", "01011977", 2).letters("W");
+    h.data().Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
+    h.data().Scenarios[1].LegaatTlvOvl1 = "n";
+    h.calc();
+    const TScenarioHelft& first = h.first(1);
+    const std::int32_t part = first.VerkrijgingPerKind / 2;
+    const std::int32_t whole = part + 30000;
+    ASSERT_EQ(first.TakVerkrijgingKleinkind[2], whole);
+    const auto onShare =
+        static_cast<std::int32_t>(static_cast<long double>(part) / whole * first.TakBelastingKleinkind[2]);
+    EXPECT_EQ(h.data().Scenarios[1].VorderingKinderen,
+              (first.AandeelPerKind - first.ErfbelastingPerKind) + (first.AandeelPerKind - 2 * onShare));
+    EXPECT_LT(2 * onShare, first.TakBelasting[2]);
 }

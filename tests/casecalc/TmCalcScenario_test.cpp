@@ -778,8 +778,8 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
 {
     LoadScenarioCase(calc, 0);
     LoadEightScenarios(data);
-    // Bert has died; his two children take his place. The tax of every grandchild's legacy stays beside the
-    // tax of the represented child's grandchildren on his share.
+    // Bert has died; his two children take his place. The tax of the other grandchildren's legacies stays beside
+    // the branch's; Bert's children acquire their legacy and their part of his share as one acquisition.
     data.Kinderen[2].Naam = "Bert (+)";
     data.Kinderen[2].Kleinkinderen = 2;
     data.Scenarios[3].LegaatKleinkinderenOvl1 = 40000;
@@ -791,7 +791,7 @@ TEST_F(ScenarioTest, RepresentedChildrenAndIkOpaGrandchildren)
     EXPECT_EQ(g.BelastingKleinkind, calc.GrandchildTax(1, 40000));
     EXPECT_GT(g.BelastingKleinkind, 0);
     EXPECT_EQ(g.BelastingKleinkinderen,
-              legatees * calc.GrandchildTax(1, 40000) + 2 * calc.GrandchildTax(1, perGrandchild));
+              (legatees - 2) * calc.GrandchildTax(1, 40000) + 2 * calc.GrandchildTax(1, perGrandchild + 40000));
     EXPECT_EQ(g.BelastingKinderen, 2 * g.ErfbelastingPerKind);
 
     // Ik-opa: every child who inherits pays tax; one without grandchildren on its whole share.

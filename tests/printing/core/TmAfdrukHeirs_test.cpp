@@ -40,6 +40,58 @@ std::string Dotted(std::int64_t amount)
     return text;
 }
 
+// The lines of one death's taxes: from the heading `from` up to the first line holding `to`, that line included.
+std::vector<std::string> Section(const std::vector<std::string>& lines, const char* from, const char* to)
+{
+    std::vector<std::string> section;
+    bool in = false;
+    for (const std::string& line : lines) {
+        if (line.find(from) != std::string::npos)
+            in = true;
+        if (in)
+            section.push_back(line);
+        if (in && line.find(to) != std::string::npos)
+            break;
+    }
+    return section;
+}
+
+// The amounts above a section's last line in the column of its total.
+std::int64_t AddedAboveTheTotal(const std::vector<std::string>& section)
+{
+    if (section.empty())
+        return -1;
+    const std::size_t column = section.back().find_last_of("0123456789");
+    std::int64_t added = 0;
+    for (std::size_t i = 0; i + 1 < section.size(); ++i)
+        if (section[i].find_last_of("0123456789") == column && section[i].find("€") != std::string::npos)
+            added += AmountAtEnd(section[i]);
+    return added;
+}
+
+// A couple, community of property, 2.000.000 joint, parent 1 dies first: Anna with two grandchildren and Bert,
+// who died leaving two.
+void LoadCoupleWithRepresentedChild()
+{
+    Str40[str40::NaamOuder1] = "Willem";
+    Str40[str40::GebDatumOuder1] = "01011946";
+    Str40[str40::GeslachtOuder1] = "m";
+    Str40[str40::NaamOuder2] = "Wilma";
+    Str40[str40::GebDatumOuder2] = "01011948";
+    Str40[str40::GeslachtOuder2] = "v";
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kinderen[1].Naam = "Anna";
+    Kinderen[1].GebDatum = "01011970";
+    Kinderen[1].Kleinkinderen = 2;
+    Kinderen[2].Naam = "Bert (+)";
+    Kinderen[2].GebDatum = "01011972";
+    Kinderen[2].Kleinkinderen = 2;
+    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
+}
+
 // A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
 void LoadWidowWithChildlessDeceasedChild()
 {
@@ -331,6 +383,90 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
     EXPECT_TRUE(Has(lines, "de erfenis gaat naar 2 derde verkrijgers"));
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Erfbelasting 2 derde verkrijgers")), 372094);
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Totaal erfbelasting bij eerste overlijden")), 372094);
+}
+
+// Legacies per grandchild borne by the estate beside a represented branch: at each death the branch's grandchildren
+// stand once, their legacy within what each acquires, the other grandchildren's legacies once with their own count,
+// and the amounts in the total's column add up to it.
+TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
+{
+    for (const char* letter : {"W", "G", "O"}) {
+        SCOPED_TRACE(letter);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        LoadCoupleWithRepresentedChild();
+        Scenarios[1].TestamentLetter = letter;
+        Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
+        Scenarios[1].LegaatTlvOvl1 = "n";
+        Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
+        Scenarios[1].LegaatTlvOvl2 = "n";
+        Compute();
+        const std::vector<std::string> lines = Run(aoScenarios);
+        for (const int death : {1, 2}) {
+            SCOPED_TRACE(death);
+            const TScenarioHelft& h = death == 1 ? ScenarioResultaten[1].Ovl1 : ScenarioResultaten[1].Ovl2;
+            ASSERT_EQ(h.TakKleinkinderen[2], 2);
+            const std::vector<std::string> section =
+                death == 1 ? Section(lines, "Verkrijging en erfbelasting bij eerste overlijden",
+                                     "Totaal erfbelasting bij eerste overlijden")
+                           : Section(lines, "Verkrijging en erfbelasting bij tweede overlijden", "Totaal verschuldigd");
+            ASSERT_FALSE(section.empty());
+            EXPECT_EQ(AmountAtEnd(section.back()), h.Erfbelasting.get());
+            EXPECT_EQ(AddedAboveTheTotal(section), h.Erfbelasting.get());
+            EXPECT_EQ(Count(section, "Erfbelasting kleinkinderen van Bert (+) (2)"), 1);
+            EXPECT_EQ(Count(section, Dotted(h.TakBelasting[2])), 1) << Dotted(h.TakBelasting[2]);
+            EXPECT_EQ(Count(section, "w.o. legaat € " + Dotted(death == 1 ? 30000 : 20000)), 1);
+            // Only Anna's two grandchildren have a legacy apart.
+            EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (2)"), 1)
+                << LineWith(section, "Erfbelasting totaal kleinkinderen");
+            EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (4)"), 0);
+        }
+    }
+
+    // Under the two-stage will Bert, a child of parent 1 alone, has his branch's second stage at parent 2's death,
+    // but no legacy there: the legacies go to Anna's two grandchildren.
+    Mvars = TMvarsData{};
+    InitCaseDefaults();
+    LoadCoupleWithRepresentedChild();
+    Kinderen[2].ErftVan = 1;
+    Scenarios[1].TestamentLetter = "T";
+    Scenarios[1].ErfdeelLLTeller = 1;
+    Scenarios[1].ErfdeelLLNoemer = 2;
+    Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
+    Scenarios[1].LegaatTlvOvl2 = "n";
+    Compute();
+    ASSERT_EQ(ScenarioResultaten[1].Ovl2.TakKleinkinderen[2], 2);
+    const std::vector<std::string> section =
+        Section(Run(aoScenarios), "Verkrijging en erfbelasting bij tweede overlijden", "Totaal verschuldigd");
+    EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (2)"), 1)
+        << LineWith(section, "Erfbelasting totaal kleinkinderen");
+    EXPECT_EQ(AddedAboveTheTotal(section), ScenarioResultaten[1].Ovl2.Erfbelasting.get());
+}
+
+// Under the Ik-opa testament only the children and branches of the one who dies count at the first death: Carla,
+// a child of parent 2 alone with two grandchildren, has no lines there, and the grandchildren's lines add up to the
+// total of all grandchildren.
+TEST_F(ReportHeirsTest, TheIkOpaFirstDeathNamesOnlyTheChildrenOfTheOneWhoDies)
+{
+    LoadCoupleWithRepresentedChild();
+    Kinderen[3].Naam = "Carla";
+    Kinderen[3].GebDatum = "01011974";
+    Kinderen[3].Kleinkinderen = 2;
+    Kinderen[3].ErftVan = 2;
+    Scenarios[1].TestamentLetter = "P";
+    Compute();
+    const std::vector<std::string> section = Section(
+        Run(aoScenarios), "Verkrijging en erfbelasting bij eerste overlijden", "Erfbelasting alle kleinkinderen");
+    ASSERT_FALSE(section.empty());
+    EXPECT_FALSE(Has(section, "Carla")) << LineWith(section, "Carla");
+    EXPECT_TRUE(Has(section, "Anna"));
+    EXPECT_TRUE(Has(section, "Bert (+)"));
+    std::int64_t branches = 0;
+    for (const std::string& line : section)
+        if (line.find("Erfbelasting totaal kleinkinderen (") != std::string::npos)
+            branches += AmountAtEnd(line);
+    EXPECT_EQ(branches, AmountAtEnd(section.back()));
+    EXPECT_EQ(AmountAtEnd(section.back()), Mvars.IkOpaRegels[1][0][ikopa::Totaal]);
 }
 
 // A first to die with more debts than assets (prenuptial: 100.000 against 250.000 of debts, the partner's own
