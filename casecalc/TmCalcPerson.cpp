@@ -28,13 +28,17 @@ Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
 void CaseCalc::personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
-    p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = context.kap.KapFactor;
-    p[18] = PensionImputation(p[16]);
-    p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
-    p[10] = p[5].get();
-    p[14] = std::max(0, add32(truncToI32(static_cast<Ext>(p[10].get()) / 2 + 0.001L), p[13]));
-    p[15] = premiumsPaid == "j" ? add32(p[13], p[10]) : 0;
+    p[ouderwaarde::PensioenKapitaal] = CapLifeLong(p[ouderwaarde::PensioenLijfrente], p[ouderwaarde::Leeftijd]);
+    p[ouderwaarde::PensioenFactor] = context.kap.KapFactor;
+    p[ouderwaarde::Imputatie] = PensionImputation(p[ouderwaarde::PensioenKapitaal]);
+    p[ouderwaarde::KapitaalLijfrenteDeel] =
+        truncToI32(static_cast<Ext>(p[ouderwaarde::KapitaalLijfrente].get()) * 0.7L + 0.01L);
+    p[ouderwaarde::LevensVerzekeringKopie] = p[ouderwaarde::LevensVerzekering].get();
+    p[ouderwaarde::FictieveVerkrijgingG] =
+        std::max(0, add32(truncToI32(static_cast<Ext>(p[ouderwaarde::LevensVerzekeringKopie].get()) / 2 + 0.001L),
+                          p[ouderwaarde::KapitaalLijfrenteDeel]));
+    p[ouderwaarde::FictieveVerkrijgingH] =
+        premiumsPaid == "j" ? add32(p[ouderwaarde::KapitaalLijfrenteDeel], p[ouderwaarde::LevensVerzekeringKopie]) : 0;
 }
 
 std::string CalculationDate(const TMvarsData& data)
