@@ -66,7 +66,6 @@ struct CaseCalc
     [[nodiscard]] TVormResultaat& Form(int r, int f) const;
     [[nodiscard]] bool CompoundClaimInterest() const;
     [[nodiscard]] int FirstToDieNumber();
-    [[nodiscard]] bool ChildExists(int c) const;
     // The child exists and is no deceased child without grandchildren (casecalc/ChildHeirs.h).
     [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;

@@ -8,6 +8,8 @@ struct TMvarsData;
 // so it is no heir: it acquires nothing and counts in no division, in every testament form and scenario.
 // Tested in tests/casecalc/FamilyShapes_test.cpp.
 
+// The row holds a child: it has a birth date. A row without one is no child, whatever its name and grandchildren.
+[[nodiscard]] bool ChildExists(const TKindRecord& child);
 // The child is marked as having died before its parents ("(+)" in its name).
 [[nodiscard]] bool IsDeceasedChild(const TKindRecord& child);
 // The child exists, died before its parents and has no grandchildren: it is left out of every division.

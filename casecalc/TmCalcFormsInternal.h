@@ -40,5 +40,4 @@ inline int CaseCalc::FirstToDieNumber()
     return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
 }
 
-inline bool CaseCalc::ChildExists(int c) const { return !data.Kinderen[c].GebDatum.empty(); }
 inline bool CaseCalc::ChildInherits(int c) const { return IsChildHeir(data.Kinderen[c]); }

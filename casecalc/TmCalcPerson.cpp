@@ -244,7 +244,7 @@ void CaseCalc::CalcTestamentFormsStart()
 
     for (int i = 1; i <= 8; ++i) {
         TKindRecord& child = data.Kinderen[i];
-        if (!ChildExists(i)) {
+        if (!ChildExists(child)) {
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
         } else {

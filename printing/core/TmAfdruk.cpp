@@ -225,7 +225,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
         Case(e).AantalKinderen == Case(e).AantalKinderenOvl1 && Case(e).AantalKinderen == Case(e).AantalKinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
         const TKindRecord& k = Case(e).Kinderen[i];
-        if (k.GebDatum.empty())
+        if (!ChildExists(k))
             continue;
         std::string remark;
         if (IsLeftOutChild(Case(e).Kinderen[i])) {

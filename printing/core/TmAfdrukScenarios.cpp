@@ -429,7 +429,7 @@ void ScenarioPage::FirstDeathTaxes()
                     FlushPendingLines(e);
                     continue;
                 }
-                if (g <= 0 || Case(e).Kinderen[c].GebDatum.empty())
+                if (g <= 0 || !ChildExists(Case(e).Kinderen[c]))
                     continue;
                 const auto& line = Case(e).IkOpaRegels[number][c];
                 AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
