@@ -194,8 +194,8 @@ struct CaseCalc
     // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 4..10 - rows 11, 12) and the
     // asset values into the first half of every result record.
     void CopyAssetsToScenarios();
-    // Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
-    // one's grandchildren and their sum.
+    // Plaatsvervulling (slots in casecalc/CaseFields.h): the children (ChildExists) named with "(+)" that have
+    // grandchildren, each one's grandchildren and their sum.
     void CountSubstitutions();
     // Steps 1-4 and 5-6 of CalcScenario.
     void CalcScenarioToFirstDeath(int s);

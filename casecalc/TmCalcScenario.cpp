@@ -123,7 +123,7 @@ void CaseCalc::CountSubstitutions()
     for (int i = 1; i <= 8; ++i) {
         data.Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = data.Kinderen[i].Kleinkinderen;
-        if (IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
+        if (ChildExists(data.Kinderen[i]) && IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
             data.Plaatsvervulling[plaats::Kinderen] = add32(data.Plaatsvervulling[plaats::Kinderen], 1);
             data.Plaatsvervulling[i] = grandchildren;
             data.Plaatsvervulling[plaats::Kleinkinderen] =

@@ -56,7 +56,8 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // The total of asset group g (1..5) in the base situation, as CopyAssetsToScenarios left it.
 [[nodiscard]] std::int32_t GroupTotal(const TMvarsData& data, int g);
 
-// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
+// Child 1..8: its grandchildren, none for a row that is no child (ChildExists); 0: the sum of the positive counts;
+// anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
 // The legacy per grandchild at the first death as it is paid: one the estate bears is cut to what the first to die
 // leaves (ErfenisOvl1) shared by all grandchildren; one the children bear is the scenario's own.

@@ -79,12 +79,12 @@ std::int32_t CaseCalc::GrandchildCount(int child)
 std::int32_t GrandchildCount(const TMvarsData& data, int child)
 {
     if (child >= 1 && child <= 8)
-        return data.Kinderen[child].Kleinkinderen;
+        return ChildExists(data.Kinderen[child]) ? data.Kinderen[child].Kleinkinderen.get() : 0;
     if (child != 0)
         return 0;
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i)
-        total = add32(total, std::max(0, data.Kinderen[i].Kleinkinderen.get()));
+        total = add32(total, std::max(0, GrandchildCount(data, i)));
     return total;
 }
 
