@@ -2,6 +2,7 @@
 
 #include "base/numeric.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 
@@ -65,7 +66,6 @@ struct CaseCalc
     [[nodiscard]] Arr1<I32, 100>& P(int parentIndex) const;
     [[nodiscard]] TVormResultaat& Form(int r, int f) const;
     [[nodiscard]] bool CompoundClaimInterest() const;
-    [[nodiscard]] int FirstToDieNumber();
     // The child exists and is no deceased child without grandchildren (casecalc/ChildHeirs.h).
     [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;
@@ -174,7 +174,7 @@ struct CaseCalc
     // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
     // the indexed partner exemption at the first death less the parent's imputation.
     void PartnerExemptionsAfterImputation();
-    std::string_view FirstToDie();
+    WhoDiesFirst FirstToDie();
     bool AnyScenarioIkOpa();
     // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
     // 0 with both derived rates; a statutory or oprenting rate above 100 becomes 0.

@@ -111,7 +111,7 @@ void CaseCalc::CalcPersonData()
 
     data.KindIndexOvl1 = 0;
     data.KindIndexOvl2 = 0;
-    const bool parent1First = FirstToDie() == "1";
+    const bool parent1First = FirstToDie() == WhoDiesFirst::Parent1;
     data.AantalKinderenOvl1 =
         parent1First ? data.Getallen[getal::KinderenOuder1] : data.Getallen[getal::KinderenOuder2];
     data.AantalKinderenOvl2 =
@@ -195,13 +195,13 @@ void CaseCalc::CalcTestamentFormsStart()
     CalcPersonData();
     data.Kar1[kar1::Gewist5] = "";
 
-    const std::string_view firstToDie = FirstToDie();
-    if (firstToDie == "2") {
+    const WhoDiesFirst firstToDie = FirstToDie();
+    if (firstToDie == WhoDiesFirst::Parent2) {
         data.EersteStervendeIndex = 1;
         data.LangstlevendeIndex = 0;
         data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder2;
         data.JarenTotTweedeOverlijden = data.LevensverwachtingOuder1;
-    } else if (firstToDie == "1") {
+    } else if (firstToDie == WhoDiesFirst::Parent1) {
         data.EersteStervendeIndex = 0;
         data.LangstlevendeIndex = 1;
         data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder1;
@@ -381,12 +381,12 @@ TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)
     return figures;
 }
 
-std::string_view FirstToDie(const TMvarsData& data)
+WhoDiesFirst FirstToDie(const TMvarsData& data)
 {
-    return HasSecondParent(data) ? data.Kar1[kar1::WieEerst].view() : std::string_view("1");
+    return HasSecondParent(data) ? WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view()) : WhoDiesFirst::Parent1;
 }
 
-std::string_view CaseCalc::FirstToDie() { return ::FirstToDie(data); }
+WhoDiesFirst CaseCalc::FirstToDie() { return ::FirstToDie(data); }
 
 bool CaseCalc::AnyScenarioIkOpa() { return ::AnyScenarioIkOpa(data); }
 

@@ -186,9 +186,9 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
     SetBaseSituationYears();
-    const bool secondFirst = FirstToDie() == "2";
-    b.EersteStervende = secondFirst ? 1 : 0;
-    b.Langstlevende = secondFirst ? 0 : 1;
+    const WhoDiesFirst first = FirstToDie();
+    b.EersteStervende = static_cast<std::uint8_t>(ParentIndexOf(first));
+    b.Langstlevende = static_cast<std::uint8_t>(1 - ParentIndexOf(first));
     b.WettelijkeRente = data.WettelijkeRentePerc;
     IndexExemptions();
 

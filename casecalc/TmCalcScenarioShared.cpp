@@ -93,7 +93,7 @@ bool CaseCalc::IsHeirAtFirstDeath(int child) { return ::IsHeirAtFirstDeath(data,
 bool IsHeirAtFirstDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return IsChildHeir(k) && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(data));
+    return IsChildHeir(k) && (k.ErftVan == 0 || IsChildOfOnly(k.ErftVan, FirstToDie(data)));
 }
 
 bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(data, child); }
@@ -101,7 +101,7 @@ bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(dat
 bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return IsChildHeir(k) && std::to_string(k.ErftVan.get()) != FirstToDie(data);
+    return IsChildHeir(k) && !IsChildOfOnly(k.ErftVan, FirstToDie(data));
 }
 
 std::int32_t CaseCalc::BranchGrandchildren(int death, int child)

@@ -164,10 +164,11 @@ void BuildPageHeader(TPrintEngine& e)
 void SetDeathOrderTexts(TPrintEngine& e, const TMvarsData& data)
 {
     TReportBuilderState& b = e.Builder;
-    if (data.Kar1[kar1::WieEerst] == "2") {
+    const WhoDiesFirst first = WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view());
+    if (first == WhoDiesFirst::Parent2) {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
-    } else if (data.Kar1[kar1::WieEerst] == "1") {
+    } else if (first == WhoDiesFirst::Parent1) {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder1] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder2] == "v" ? "weduwe" : "weduwnaar";
     } else {
