@@ -215,7 +215,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
     AddParentLines(e, "Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
                    ouder::Ouder1);
     AddEmptyLine(e);
-    if (!Case(e).Str40[str40::GebDatumOuder2].empty())
+    if (HasSecondParent(Case(e)))
         AddParentLines(e, "Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
                        ouder::Ouder2);
     else
@@ -417,7 +417,7 @@ void FormSectionBody(TPrintEngine& e)
     if (!FormsApply(Case(e)))
         return;
     AddAssetSummary(e);
-    if (!Case(e).Str40[str40::GebDatumOuder2].empty() && !Case(e).Str40[str40::GebDatumOuder1].empty())
+    if (HasSecondParent(Case(e)) && !Case(e).Str40[str40::GebDatumOuder1].empty())
         AddFormCalculation(e, 1, form);
     if (HasPrivateUnderAgreement(e))
         AddFormCalculation(e, 0, form);
