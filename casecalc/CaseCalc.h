@@ -2,6 +2,7 @@
 
 #include "base/numeric.h"
 #include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 
@@ -65,8 +66,6 @@ struct CaseCalc
     [[nodiscard]] Arr1<I32, 100>& P(int parentIndex) const;
     [[nodiscard]] TVormResultaat& Form(int r, int f) const;
     [[nodiscard]] bool CompoundClaimInterest() const;
-    [[nodiscard]] int FirstToDieNumber();
-    [[nodiscard]] bool ChildExists(int c) const;
     // The child exists and is no deceased child without grandchildren (casecalc/ChildHeirs.h).
     [[nodiscard]] bool ChildInherits(int c) const;
     [[nodiscard]] std::int32_t YearsToFirstDeath() const;
@@ -175,7 +174,7 @@ struct CaseCalc
     // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
     // the indexed partner exemption at the first death less the parent's imputation.
     void PartnerExemptionsAfterImputation();
-    std::string_view FirstToDie();
+    WhoDiesFirst FirstToDie();
     bool AnyScenarioIkOpa();
     // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
     // 0 with both derived rates; a statutory or oprenting rate above 100 becomes 0.
@@ -195,8 +194,8 @@ struct CaseCalc
     // Copies Bezit into the base situation (row bezitrij::Totaal of each group := rows 4..10 - rows 11, 12) and the
     // asset values into the first half of every result record.
     void CopyAssetsToScenarios();
-    // Plaatsvervulling (slots in casecalc/CaseFields.h): the children named with "(+)" that have grandchildren, each
-    // one's grandchildren and their sum.
+    // Plaatsvervulling (slots in casecalc/CaseFields.h): the children (ChildExists) named with "(+)" that have
+    // grandchildren, each one's grandchildren and their sum.
     void CountSubstitutions();
     // Steps 1-4 and 5-6 of CalcScenario.
     void CalcScenarioToFirstDeath(int s);

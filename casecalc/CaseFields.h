@@ -160,7 +160,7 @@ enum : int {
 // Plaatsvervulling[plaats]: children who died before the first death and are represented by their grandchildren.
 namespace plaats {
 enum : int {
-    Kinderen = 0, // the children named with "(+)" that have grandchildren
+    Kinderen = 0, // the children (ChildExists) named with "(+)" that have grandchildren
     // 1..8: each such child's grandchildren
     Kleinkinderen = 9, // the sum of those grandchildren
 };

@@ -13,7 +13,7 @@
 // Child 1..8 is filled in (has a birth date) and is named with "(+)".
 [[nodiscard]] inline bool IsDeceasedChild(const TMvarsData& data, int child)
 {
-    return !data.Kinderen[child].GebDatum.empty() && IsDeceasedChild(data.Kinderen[child]);
+    return ChildExists(data.Kinderen[child]) && IsDeceasedChild(data.Kinderen[child]);
 }
 
 // The children who inherit, itself or through their children.

@@ -6,8 +6,11 @@ struct TMvarsData;
 // Which children inherit. A child exists when it has a birth date. A child named with "(+)" died before its
 // parents: its grandchildren (TKindRecord::Kleinkinderen) take its place. Without grandchildren nobody takes it,
 // so it is no heir: it acquires nothing and counts in no division, in every testament form and scenario.
-// Tested in tests/casecalc/FamilyShapes_test.cpp.
+// Tested in tests/casecalc/FamilyShapes_test.cpp; tests/printing/core/TmAfdrukHeirs_test.cpp checks that the
+// calculation and the report read every shape of a child row alike.
 
+// The row holds a child: it has a birth date. A row without one is no child, whatever its name and grandchildren.
+[[nodiscard]] bool ChildExists(const TKindRecord& child);
 // The child is marked as having died before its parents ("(+)" in its name).
 [[nodiscard]] bool IsDeceasedChild(const TKindRecord& child);
 // The child exists, died before its parents and has no grandchildren: it is left out of every division.

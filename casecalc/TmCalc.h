@@ -34,9 +34,51 @@ public:
 // The case has a partner: the birth date of parent 2 is not empty.
 [[nodiscard]] bool HasSecondParent(const TMvarsData& data);
 
-// Who dies first: Kar1[kar1::WieEerst] ("1" or "2"). Without a partner there is one death, that of parent 1, so "1"
-// whatever Kar1[kar1::WieEerst] holds (a leftover "2", an empty value).
-[[nodiscard]] std::string_view FirstToDie(const TMvarsData& data);
+// Which parent dies first "on paper". The case keeps it as the choice Kar1[kar1::WieEerst] ("1" or "2", empty until
+// chosen) and as a parent index (EersteStervendeIndex, Uitgangssituatie.EersteStervende: 0 parent 1, 1 parent 2), as
+// its file stores them; the functions below convert where the case is read and written.
+enum class WhoDiesFirst : std::uint8_t {
+    NotChosen,
+    Parent1,
+    Parent2,
+};
+
+// Kar1[kar1::WieEerst] as entered: "1" or "2"; any other text is no choice.
+[[nodiscard]] constexpr WhoDiesFirst WhoDiesFirstOf(std::string_view wieEerst)
+{
+    if (wieEerst == "1")
+        return WhoDiesFirst::Parent1;
+    if (wieEerst == "2")
+        return WhoDiesFirst::Parent2;
+    return WhoDiesFirst::NotChosen;
+}
+
+// The parent index the case stores: 1 when parent 2 dies first, else 0 (parent 1 also when there is no choice).
+[[nodiscard]] constexpr int ParentIndexOf(WhoDiesFirst first) { return first == WhoDiesFirst::Parent2 ? 1 : 0; }
+
+// The other parent (the survivor of the one who dies first); no choice stays no choice.
+[[nodiscard]] constexpr WhoDiesFirst OtherParent(WhoDiesFirst parent)
+{
+    switch (parent) {
+    case WhoDiesFirst::Parent1:
+        return WhoDiesFirst::Parent2;
+    case WhoDiesFirst::Parent2:
+        return WhoDiesFirst::Parent1;
+    case WhoDiesFirst::NotChosen:
+        break;
+    }
+    return WhoDiesFirst::NotChosen;
+}
+
+// A child's TKindRecord::ErftVan (0 joint, 1 or 2 of that parent alone) makes it the child of this parent alone.
+[[nodiscard]] constexpr bool IsChildOfOnly(std::int32_t erftVan, WhoDiesFirst parent)
+{
+    return (parent == WhoDiesFirst::Parent1 && erftVan == 1) || (parent == WhoDiesFirst::Parent2 && erftVan == 2);
+}
+
+// Who dies first: Kar1[kar1::WieEerst]. Without a partner there is one death, that of parent 1, whatever
+// Kar1[kar1::WieEerst] holds (a leftover "2", an empty value).
+[[nodiscard]] WhoDiesFirst FirstToDie(const TMvarsData& data);
 
 // The Testament page's figures per regime (0, 1) and form (1..7), element 0 unused: the total tax with oprenting as a
 // percentage of the estate, and the children's acquisition at the first death (estate less the partner's share).

@@ -33,12 +33,4 @@ inline bool CaseCalc::CompoundClaimInterest() const
     return v == "s" || v == "S";
 }
 
-// The number of who dies first (Kar1[kar1::WieEerst]; 1 without a partner), 0 when it is not a number.
-inline int CaseCalc::FirstToDieNumber()
-{
-    const auto v = FirstToDie();
-    return (v.size() == 1 && v[0] >= '0' && v[0] <= '9') ? v[0] - '0' : 0;
-}
-
-inline bool CaseCalc::ChildExists(int c) const { return !data.Kinderen[c].GebDatum.empty(); }
 inline bool CaseCalc::ChildInherits(int c) const { return IsChildHeir(data.Kinderen[c]); }

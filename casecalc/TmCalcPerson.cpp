@@ -28,13 +28,17 @@ Ext cutToCents(Ext x) { return std::trunc(x * 100 + 0.01L) / 100; }
 void CaseCalc::personDataOf(int parent, const ShortStr<1>& premiumsPaid)
 {
     auto& p = P(parent);
-    p[16] = CapLifeLong(p[4], p[3]);
-    p[17] = context.kap.KapFactor;
-    p[18] = PensionImputation(p[16]);
-    p[13] = truncToI32(static_cast<Ext>(p[12].get()) * 0.7L + 0.01L);
-    p[10] = p[5].get();
-    p[14] = std::max(0, add32(truncToI32(static_cast<Ext>(p[10].get()) / 2 + 0.001L), p[13]));
-    p[15] = premiumsPaid == "j" ? add32(p[13], p[10]) : 0;
+    p[ouderwaarde::PensioenKapitaal] = CapLifeLong(p[ouderwaarde::PensioenLijfrente], p[ouderwaarde::Leeftijd]);
+    p[ouderwaarde::PensioenFactor] = context.kap.KapFactor;
+    p[ouderwaarde::Imputatie] = PensionImputation(p[ouderwaarde::PensioenKapitaal]);
+    p[ouderwaarde::KapitaalLijfrenteDeel] =
+        truncToI32(static_cast<Ext>(p[ouderwaarde::KapitaalLijfrente].get()) * 0.7L + 0.01L);
+    p[ouderwaarde::LevensVerzekeringKopie] = p[ouderwaarde::LevensVerzekering].get();
+    p[ouderwaarde::FictieveVerkrijgingG] =
+        std::max(0, add32(truncToI32(static_cast<Ext>(p[ouderwaarde::LevensVerzekeringKopie].get()) / 2 + 0.001L),
+                          p[ouderwaarde::KapitaalLijfrenteDeel]));
+    p[ouderwaarde::FictieveVerkrijgingH] =
+        premiumsPaid == "j" ? add32(p[ouderwaarde::KapitaalLijfrenteDeel], p[ouderwaarde::LevensVerzekeringKopie]) : 0;
 }
 
 std::string CalculationDate(const TMvarsData& data)
@@ -107,7 +111,7 @@ void CaseCalc::CalcPersonData()
 
     data.KindIndexOvl1 = 0;
     data.KindIndexOvl2 = 0;
-    const bool parent1First = FirstToDie() == "1";
+    const bool parent1First = FirstToDie() == WhoDiesFirst::Parent1;
     data.AantalKinderenOvl1 =
         parent1First ? data.Getallen[getal::KinderenOuder1] : data.Getallen[getal::KinderenOuder2];
     data.AantalKinderenOvl2 =
@@ -191,13 +195,13 @@ void CaseCalc::CalcTestamentFormsStart()
     CalcPersonData();
     data.Kar1[kar1::Gewist5] = "";
 
-    const std::string_view firstToDie = FirstToDie();
-    if (firstToDie == "2") {
+    const WhoDiesFirst firstToDie = FirstToDie();
+    if (firstToDie == WhoDiesFirst::Parent2) {
         data.EersteStervendeIndex = 1;
         data.LangstlevendeIndex = 0;
         data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder2;
         data.JarenTotTweedeOverlijden = data.LevensverwachtingOuder1;
-    } else if (firstToDie == "1") {
+    } else if (firstToDie == WhoDiesFirst::Parent1) {
         data.EersteStervendeIndex = 0;
         data.LangstlevendeIndex = 1;
         data.LevensverwachtingEersteStervende = data.LevensverwachtingOuder1;
@@ -240,7 +244,7 @@ void CaseCalc::CalcTestamentFormsStart()
 
     for (int i = 1; i <= 8; ++i) {
         TKindRecord& child = data.Kinderen[i];
-        if (!ChildExists(i)) {
+        if (!ChildExists(child)) {
             child.LeeftijdOvl1 = -1;
             child.LeeftijdOvl2 = -1;
         } else {
@@ -377,12 +381,12 @@ TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)
     return figures;
 }
 
-std::string_view FirstToDie(const TMvarsData& data)
+WhoDiesFirst FirstToDie(const TMvarsData& data)
 {
-    return HasSecondParent(data) ? data.Kar1[kar1::WieEerst].view() : std::string_view("1");
+    return HasSecondParent(data) ? WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view()) : WhoDiesFirst::Parent1;
 }
 
-std::string_view CaseCalc::FirstToDie() { return ::FirstToDie(data); }
+WhoDiesFirst CaseCalc::FirstToDie() { return ::FirstToDie(data); }
 
 bool CaseCalc::AnyScenarioIkOpa() { return ::AnyScenarioIkOpa(data); }
 

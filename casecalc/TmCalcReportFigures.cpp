@@ -83,7 +83,7 @@ GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarP
     GrandchildFigures f;
     const TKindRecord& k = data.Kinderen[child];
     // A child who died before its parents leaves nothing at a death of its own: its grandchildren took its place.
-    if (k.Kleinkinderen <= 0 || k.GebDatum.empty() || IsDeceasedChild(k))
+    if (k.Kleinkinderen <= 0 || !ChildExists(k) || IsDeceasedChild(k))
         return f;
     f.grandchildren = k.Kleinkinderen;
     f.gross = data.ScenarioResultaten[s].Ovl1.AandeelPerKind;

@@ -123,7 +123,7 @@ void CaseCalc::CountSubstitutions()
     for (int i = 1; i <= 8; ++i) {
         data.Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = data.Kinderen[i].Kleinkinderen;
-        if (IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
+        if (ChildExists(data.Kinderen[i]) && IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
             data.Plaatsvervulling[plaats::Kinderen] = add32(data.Plaatsvervulling[plaats::Kinderen], 1);
             data.Plaatsvervulling[i] = grandchildren;
             data.Plaatsvervulling[plaats::Kleinkinderen] =
@@ -186,9 +186,9 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
     // The years and the order of the deaths come from the case before the exemptions are indexed with them,
     // so an evaluation never uses the years of the one before.
     SetBaseSituationYears();
-    const bool secondFirst = FirstToDie() == "2";
-    b.EersteStervende = secondFirst ? 1 : 0;
-    b.Langstlevende = secondFirst ? 0 : 1;
+    const WhoDiesFirst first = FirstToDie();
+    b.EersteStervende = static_cast<std::uint8_t>(ParentIndexOf(first));
+    b.Langstlevende = static_cast<std::uint8_t>(1 - ParentIndexOf(first));
     b.WettelijkeRente = data.WettelijkeRentePerc;
     IndexExemptions();
 

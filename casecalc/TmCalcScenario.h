@@ -57,7 +57,8 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // The total of asset group g (1..5) in the base situation, as CopyAssetsToScenarios left it.
 [[nodiscard]] std::int32_t GroupTotal(const TMvarsData& data, int g);
 
-// Child 1..8: its grandchildren; 0: the sum of the positive counts; anything else 0.
+// Child 1..8: its grandchildren, none for a row that is no child (ChildExists); 0: the sum of the positive counts;
+// anything else 0.
 [[nodiscard]] std::int32_t GrandchildCount(const TMvarsData& data, int child);
 // What the first to die leaves (ErfenisOvl1), never below zero: debts above its assets stay with its estate and
 // lower neither the survivor's own estate nor what anyone acquires.

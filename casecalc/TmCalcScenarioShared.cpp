@@ -79,35 +79,13 @@ std::int32_t CaseCalc::GrandchildCount(int child)
 std::int32_t GrandchildCount(const TMvarsData& data, int child)
 {
     if (child >= 1 && child <= 8)
-        return data.Kinderen[child].Kleinkinderen;
+        return ChildExists(data.Kinderen[child]) ? data.Kinderen[child].Kleinkinderen.get() : 0;
     if (child != 0)
         return 0;
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i)
-        total = add32(total, std::max(0, data.Kinderen[i].Kleinkinderen.get()));
+        total = add32(total, std::max(0, GrandchildCount(data, i)));
     return total;
-}
-
-bool IsDeceasedChild(const TKindRecord& child) { return child.Naam.view().find("(+)") != std::string_view::npos; }
-
-bool IsLeftOutChild(const TKindRecord& child)
-{
-    return !child.GebDatum.empty() && IsDeceasedChild(child) && child.Kleinkinderen <= 0;
-}
-
-bool IsChildHeir(const TKindRecord& child) { return !child.GebDatum.empty() && !IsLeftOutChild(child); }
-
-bool IsChildHeir(const TMvarsData& data, int child)
-{
-    return child >= 1 && child <= 8 && IsChildHeir(data.Kinderen[child]);
-}
-
-int LeftOutChildCount(const TMvarsData& data)
-{
-    int count = 0;
-    for (int i = 1; i <= 8; ++i)
-        count += IsLeftOutChild(data.Kinderen[i]) ? 1 : 0;
-    return count;
 }
 
 bool CaseCalc::IsHeirAtFirstDeath(int child) { return ::IsHeirAtFirstDeath(data, child); }
@@ -115,7 +93,7 @@ bool CaseCalc::IsHeirAtFirstDeath(int child) { return ::IsHeirAtFirstDeath(data,
 bool IsHeirAtFirstDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return IsChildHeir(k) && (k.ErftVan == 0 || std::to_string(k.ErftVan.get()) == FirstToDie(data));
+    return IsChildHeir(k) && (k.ErftVan == 0 || IsChildOfOnly(k.ErftVan, FirstToDie(data)));
 }
 
 bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(data, child); }
@@ -123,7 +101,7 @@ bool CaseCalc::IsHeirAtSecondDeath(int child) { return ::IsHeirAtSecondDeath(dat
 bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
 {
     const TKindRecord& k = data.Kinderen[child];
-    return IsChildHeir(k) && std::to_string(k.ErftVan.get()) != FirstToDie(data);
+    return IsChildHeir(k) && !IsChildOfOnly(k.ErftVan, FirstToDie(data));
 }
 
 std::int32_t CaseCalc::BranchGrandchildren(int death, int child)

@@ -274,7 +274,7 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
 {
     const std::int32_t N = data.Getallen[getal::JarenTussen];
     const std::int32_t heirs = data.AantalKinderenOvl2;
-    const int survivorNumber = 3 - FirstToDieNumber();
+    const WhoDiesFirst survivor = OtherParent(FirstToDie());
     // Base of the percentages: the couple's whole estate at the first death, so fields 27 and 153 (and the
     // chart's percentage lines) are the tax as a share of the estate, in hundredths of a percent.
     const std::int32_t base = data.TotaalBezitNu;
@@ -295,8 +295,8 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
         v[KindVeld(vvTariefKindOvl2, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
         const std::int32_t code = child.ErftVan;
-        const bool heir = ChildInherits(c) && (code == 0 || code == survivorNumber);
-        const bool claimant = ChildInherits(c) && code != survivorNumber && excessEach > 0;
+        const bool heir = ChildInherits(c) && (code == 0 || IsChildOfOnly(code, survivor));
+        const bool claimant = ChildInherits(c) && !IsChildOfOnly(code, survivor) && excessEach > 0;
         if (heir || claimant) {
             std::int32_t marginal = 0, taxable = 0;
             const std::int32_t acquired = add32(heir ? v[vvPerKindOvl2].get() : 0, claimant ? excessEach : 0);

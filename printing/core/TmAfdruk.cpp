@@ -164,10 +164,11 @@ void BuildPageHeader(TPrintEngine& e)
 void SetDeathOrderTexts(TPrintEngine& e, const TMvarsData& data)
 {
     TReportBuilderState& b = e.Builder;
-    if (data.Kar1[kar1::WieEerst] == "2") {
+    const WhoDiesFirst first = WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view());
+    if (first == WhoDiesFirst::Parent2) {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";
-    } else if (data.Kar1[kar1::WieEerst] == "1") {
+    } else if (first == WhoDiesFirst::Parent1) {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder1] == "v" ? "ouder 1 (vrouw)" : "ouder 1 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder2] == "v" ? "weduwe" : "weduwnaar";
     } else {
@@ -214,7 +215,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
     AddParentLines(e, "Ouder 1                _", str40::NaamOuder1, str40::GeslachtOuder1, str40::GebDatumOuder1,
                    ouder::Ouder1);
     AddEmptyLine(e);
-    if (!Case(e).Str40[str40::GebDatumOuder2].empty())
+    if (HasSecondParent(Case(e)))
         AddParentLines(e, "Ouder 2                _", str40::NaamOuder2, str40::GeslachtOuder2, str40::GebDatumOuder2,
                        ouder::Ouder2);
     else
@@ -225,7 +226,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
         Case(e).AantalKinderen == Case(e).AantalKinderenOvl1 && Case(e).AantalKinderen == Case(e).AantalKinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
         const TKindRecord& k = Case(e).Kinderen[i];
-        if (k.GebDatum.empty())
+        if (!ChildExists(k))
             continue;
         std::string remark;
         if (IsLeftOutChild(Case(e).Kinderen[i])) {
@@ -416,7 +417,7 @@ void FormSectionBody(TPrintEngine& e)
     if (!FormsApply(Case(e)))
         return;
     AddAssetSummary(e);
-    if (!Case(e).Str40[str40::GebDatumOuder2].empty() && !Case(e).Str40[str40::GebDatumOuder1].empty())
+    if (HasSecondParent(Case(e)) && !Case(e).Str40[str40::GebDatumOuder1].empty())
         AddFormCalculation(e, 1, form);
     if (HasPrivateUnderAgreement(e))
         AddFormCalculation(e, 0, form);

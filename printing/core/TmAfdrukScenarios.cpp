@@ -432,7 +432,8 @@ void ScenarioPage::FirstDeathTaxes()
                 AddLabelAmount(e, "Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
             };
             for (int c = 1; c <= 8; ++c) {
-                const i64 g = Case(e).Kinderen[c].Kleinkinderen;
+                // As the calculation counts them: none for a row that is no child.
+                const i64 g = GrandchildCount(Case(e), c);
                 if (g <= 0 && TaxedChild(e, 1, c)) {
                     // Without grandchildren the child is taxed on its whole share.
                     AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
@@ -441,8 +442,8 @@ void ScenarioPage::FirstDeathTaxes()
                     FlushPendingLines(e);
                     continue;
                 }
-                // Only the children and branches of the one who dies count at this death.
-                if (g <= 0 || Case(e).Kinderen[c].GebDatum.empty() || !IsHeirAtFirstDeath(Case(e), c))
+                // Only the branches of the one who dies count at this death.
+                if (g <= 0 || !IsHeirAtFirstDeath(Case(e), c))
                     continue;
                 const auto& line = Case(e).IkOpaRegels[number][c];
                 AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));

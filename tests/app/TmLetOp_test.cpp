@@ -269,6 +269,7 @@ TEST_F(LetOpTest, ParentTwoDyingFirstCountsTheLiquidAssetsOfParentTwo)
 TEST_F(LetOpTest, OverflowOfALegacyProductStopsTheCollectionAndIsReported)
 {
     liquidAssets();
+    Kinderen[1].GebDatum = "01011990";
     Kinderen[1].Kleinkinderen = 3;
     Scenarios[1].Omschrijving = "Een";
     ScenarioResultaten[1].Ovl1.Erfbelasting = 9000;

@@ -514,3 +514,55 @@ TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLett
             EXPECT_GE(AmountAtEnd(line), 0) << line;
         }
 }
+
+// Whether a row is a child, and whether and through whom it inherits, is read one way: for every shape of a row
+// (a birth date or none, "(+)" or not, no, one or two grandchildren) the heir rule, the grandchild count, the
+// substitution table and the report's child lines agree. A row without a birth date is no child, whatever it holds.
+TEST_F(ReportHeirsTest, EveryShapeOfAChildRowIsReadAlikeByTheCalculationAndTheReport)
+{
+    for (const bool born : {true, false})
+        for (const bool deceased : {false, true})
+            for (const std::int32_t grandchildren : {0, 1, 2}) {
+                const std::string name = deceased ? "Bert (+)" : "Bert";
+                SCOPED_TRACE(name + (born ? " born" : " no birth date") + ", grandchildren " +
+                             std::to_string(grandchildren));
+                Mvars = TMvarsData{};
+                InitCaseDefaults();
+                ReportBuilder() = TReportBuilderState{};
+                LoadWidowWithChildlessDeceasedChild();
+                Kinderen[2].Naam = name.c_str();
+                Kinderen[2].GebDatum = born ? "01011972" : "";
+                Kinderen[2].Kleinkinderen = grandchildren;
+                Kinderen[3] = TKindRecord{};
+                Scenarios[1].LegaatKleinkinderenOvl1 = 10000;
+                Scenarios[1].LegaatTlvOvl1 = "n";
+                Scenarios[2].TestamentLetter = "P";
+                Compute();
+
+                const bool substituted = born && deceased && grandchildren > 0;
+                const bool leftOut = born && deceased && grandchildren == 0;
+                const std::int32_t counted = born ? grandchildren : 0;
+                EXPECT_EQ(ChildExists(Kinderen[2]), born);
+                EXPECT_EQ(IsChildHeir(Mvars, 2), born && !leftOut);
+                EXPECT_EQ(IsLeftOutChild(Kinderen[2]), leftOut);
+                EXPECT_EQ(HeirChildCount(Mvars), born && !leftOut ? 2 : 1);
+                EXPECT_EQ(GrandchildCount(Mvars, 2), counted);
+                EXPECT_EQ(GrandchildCount(Mvars, 0), counted);
+                EXPECT_EQ(Plaatsvervulling[2], substituted ? grandchildren : 0);
+                EXPECT_EQ(Plaatsvervulling[plaats::Kinderen], substituted ? 1 : 0);
+                EXPECT_EQ(Plaatsvervulling[plaats::Kleinkinderen], substituted ? grandchildren : 0);
+
+                const std::vector<std::string> scenarios = Run(aoScenarios);
+                const std::vector<std::string> division = Run(aoWettelijkeVerdeling);
+                for (const std::vector<std::string>* lines : {&scenarios, &division}) {
+                    EXPECT_EQ(Has(*lines, "Bert"), born) << LineWith(*lines, "Bert");
+                    EXPECT_EQ(Has(*lines, "Bert (+) is overleden zonder kinderen en erft niet."), leftOut);
+                    EXPECT_EQ(Has(*lines, grandchildren == 1 ? "(heeft 1 kind)" : "(heeft 2 kinderen)"),
+                              born && grandchildren > 0);
+                }
+                EXPECT_EQ(Has(scenarios, "(plaatsvervulling door " + std::to_string(grandchildren) + " kleinkinderen)"),
+                          substituted);
+                EXPECT_TRUE(Has(scenarios, "Legaat aan kleinkinderen (" + std::to_string(counted) + ")"))
+                    << LineWith(scenarios, "Legaat aan kleinkinderen");
+            }
+}
