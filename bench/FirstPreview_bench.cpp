@@ -10,6 +10,7 @@
 #include "app/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
+#include "bench/FirstAndLater.h"
 #include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
@@ -141,44 +142,11 @@ int OneSession(int later)
     return 0;
 }
 
-void Print(const char* what, std::vector<double> v)
-{
-    if (v.empty())
-        return;
-    std::sort(v.begin(), v.end());
-    std::printf("%-22s min %7.1f  median %7.1f  max %7.1f ms (n=%zu)\n", what, v.front(), v[v.size() / 2], v.back(),
-                v.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int later = argc > 2 ? std::max(0, std::atoi(argv[2])) : 4;
-    if (argc > 1 && std::string(argv[1]) == "--session")
-        return OneSession(argc > 2 ? later : 4);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::vector<double> first;
-    std::vector<double> rest;
-    std::vector<double> resident;
-    QCoreApplication core(argc, argv);
-    for (int r = 0; r < runs; ++r) {
-        QProcess session;
-        session.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--session"), QString::number(later)});
-        session.waitForFinished(120000);
-        for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                (parts[0] == "first" ? first : parts[0] == "later" ? rest : resident).push_back(parts[1].toDouble());
-        }
-    }
-    Print("first preview", first);
-    Print("later previews", rest);
-    std::sort(resident.begin(), resident.end());
-    if (!resident.empty())
-        std::printf("%-22s min %7.1f  median %7.1f  max %7.1f MB\n", "resident before first", resident.front(),
-                    resident[resident.size() / 2], resident.back());
-    return 0;
+    return first_and_later::Run(argc, argv, OneSession, "first preview", "later previews");
 }
