@@ -1,47 +1,108 @@
 #include "app/charts/ChartEntryPoints.h"
 
+#include "app/chartapi/ChartInterface.h"
+#include "app/charts/ChartData.h"
 #include "app/charts/ChartModule.h"
+#include "app/charts/InterestChart.h"
+#include "app/charts/ScenarioCharts.h"
+#include "app/charts/TfrmGrafiek.h"
 #include "base/MessageBox.h"
+#include "casecalc/CalcContext.h"
+#include "casecalc/CaseCalc.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenario.h"
+#include "framework/VynHoofdForm.h"
 
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace {
 
-// The loaded chart code, or null after telling the user why there is none.
-const TChartModule* chartsOrMessage()
+// The loaded chart module, or null after telling the user why there is none.
+chartapi::IFactory* chartsOrMessage()
 {
     std::string error;
-    const TChartModule* module = ChartModule(error);
-    if (module == nullptr)
+    chartapi::IFactory* charts = ChartModule(error);
+    if (charts == nullptr)
         (void)ShowMessageBox("De grafiek kan niet worden getoond: het onderdeel " + std::string(kChartModuleFile) +
                                  " naast het programma ontbreekt of kan niet worden geladen.\n\n" + error,
                              TMsgDlgType::mtError, mbOK, 0);
-    return module;
+    return charts;
+}
+
+template <typename D>
+void RunChart(TVynHoofdForm& main)
+{
+    QPointer<D> dialog;
+    main.DoeModaleDialoog(dialog);
+}
+
+// Runs a timeline sweep on a copy of the case in a copy of the context in use and shows the timeline chart of the
+// copy: the sweep evaluates the scenarios for every point, and its timeline, results, caches and counters stay with
+// the copy, so the open case and the program's context are the same after the chart as before it.
+template <typename Sweep>
+void ShowSweptTimeline(TVynHoofdForm& main, Sweep sweep)
+{
+    const auto copy = std::make_unique<TMvarsData>(Mvars);
+    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    GrafiekTitel = sweep(CaseCalc{*copy, *context});
+    QPointer<TfrmGrafisch> dialog;
+    main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(copy.get()));
 }
 
 } // namespace
 
 void ShowTestamentChart(TVynHoofdForm& main)
 {
-    if (const TChartModule* charts = chartsOrMessage())
-        charts->testament(main);
+    if (chartsOrMessage() != nullptr)
+        RunChart<TfrmGrafiek>(main);
 }
 
 bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
 {
-    const TChartModule* charts = chartsOrMessage();
-    return charts == nullptr || charts->scenario(main, button);
+    if (button != "SpecBtn1" && button != "SpecBtn2" && button != "SpecBtn3" && button != "SpecBtn4" &&
+        button != "SpecBtn6" && button != "SpecBtn8")
+        return chartsOrMessage() == nullptr;
+    if (chartsOrMessage() == nullptr)
+        return true;
+    if (button == "SpecBtn2" || button == "SpecBtn3") {
+        RunChart<TfrmStaafDiagramOvl1>(main);
+    } else if (button == "SpecBtn6") {
+        RunChart<TfrmStaafDiagramOvl2>(main);
+    } else if (button == "SpecBtn4") {
+        ShowSweptTimeline(main, [](CaseCalc calc) {
+            std::int32_t horizon = 0;
+            calc.SweepDeathSplit(horizon);
+            return DeathSplitAxisTitle(horizon, HasSecondParent(calc.data));
+        });
+    } else if (button == "SpecBtn1") {
+        ShowSweptTimeline(main, [](CaseCalc calc) {
+            calc.SweepYearsBetweenDeaths();
+            return std::string(kYearsBetweenAxisTitle);
+        });
+    } else {
+        GrafiekTitel = kConclusionAxisTitle;
+        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main);
+    }
+    return true;
 }
 
 void ShowInterestChart(TVynDlgForm& owner)
 {
-    if (const TChartModule* charts = chartsOrMessage())
-        charts->interest(owner);
+    // Over the tool: the main window's host runs one modal dialog at a time.
+    if (chartsOrMessage() == nullptr)
+        return;
+    QPointer<TfrmGrafiekRente> chart;
+    (void)owner.DoeModaleDialoog(chart);
 }
 
 void PrepareCharts()
 {
     std::string error;
-    if (const TChartModule* charts = ChartModule(error); charts != nullptr && charts->prepare != nullptr)
-        charts->prepare();
+    if (chartapi::IFactory* charts = ChartModule(error))
+        charts->Prepare();
 }

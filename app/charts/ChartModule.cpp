@@ -1,5 +1,7 @@
 #include "app/charts/ChartModule.h"
 
+#include "app/chartapi/ChartInterface.h"
+
 #include "base/FileUtils.h"
 #include "platform/QtText.h"
 
@@ -21,7 +23,7 @@
 
 namespace {
 
-const TChartModule* g_module = nullptr;
+chartapi::IFactory* g_module = nullptr;
 // The build identity of the module built with this program (set by the program's own link, see
 // app/CMakeLists.txt); empty where the program was linked without one.
 std::string_view g_expectedBuild;
@@ -129,11 +131,11 @@ std::string moduleFault(int fd)
 
 } // namespace
 
-void RegisterChartModule(const TChartModule& module) { g_module = &module; }
+void RegisterLinkedCharts(chartapi::IFactory* factory) { g_module = factory; }
 
 void ExpectChartModuleBuild(std::string_view buildId) { g_expectedBuild = buildId; }
 
-const TChartModule* LoadChartModule(const QString& folder, std::string& error)
+chartapi::IFactory* LoadChartModule(const QString& folder, std::string& error)
 {
     if (g_module != nullptr)
         return g_module;
@@ -153,8 +155,8 @@ const TChartModule* LoadChartModule(const QString& folder, std::string& error)
         return nullptr;
     }
     // The loader opens the very file that was checked, whatever the name holds by now. Every symbol is bound at the
-    // load, so a module that does not fit the program fails here, not halfway a chart. Never closed: its static
-    // initialisation registers it, and its code stays in use for the run.
+    // load, so a module that does not fit its Qt fails here, not halfway a chart. Never closed: its code stays in
+    // use for the run.
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);
     void* handle = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
     ::close(fd);
@@ -163,12 +165,15 @@ const TChartModule* LoadChartModule(const QString& folder, std::string& error)
         error = shown + (reason != nullptr ? ": " + Cp1252FromQt(QString::fromLocal8Bit(reason)) : std::string());
         return nullptr;
     }
+    using Factory = chartapi::IFactory* (*)();
+    const auto factory = reinterpret_cast<Factory>(dlsym(handle, kChartFactorySymbol));
+    g_module = factory != nullptr ? factory() : nullptr;
     if (g_module == nullptr)
         error = shown + ": het onderdeel meldde zich niet aan";
     return g_module;
 }
 
-const TChartModule* ChartModule(std::string& error)
+chartapi::IFactory* ChartModule(std::string& error)
 {
     return LoadChartModule(QCoreApplication::applicationDirPath(), error);
 }

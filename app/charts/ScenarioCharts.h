@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-class QBarSeries;
-class QBarSet;
-class QCategoryAxis;
 class QObject;
-class QScatterSeries;
-class QStackedBarSeries;
 
 // The charts the Scenarios page opens modally: the bar charts of the first death, of the second death and of
 // both deaths together (which can export itself for the conclusions report), and the timeline chart. Each
@@ -42,16 +37,12 @@ public:
     // "j" for a scenario in use, "n" for one not in use, empty once unticked ([0] unused).
     std::array<ShortStr<255>, 9> ToonScenario{};
     std::array<TVynCheckBox*, 9> cbxScenario{};
-    // The scenario bars, and the survivor's share beside them (attached only when there is one).
-    QStackedBarSeries* Bars = nullptr;
-    QStackedBarSeries* SurvivorBars = nullptr;
 
 protected:
     void ShowSetUp() override;
 
 private:
     TBarChart m_chart;
-    QCategoryAxis* m_labels = nullptr;
 };
 
 class TfrmStaafDiagramOvl1 final : public TScenarioBarForm
@@ -88,28 +79,15 @@ public:
     void spbSluitenClick();
 
     [[nodiscard]] std::vector<CombinedBar> CurrentBars() const { return m_bars; }
-    // The pixel rectangles of the bars, per bar set and scenario, as the chart lays them out.
-    [[nodiscard]] std::vector<std::pair<QRectF, QColor>> BarRects() const;
 
     std::array<ShortStr<255>, 9> ToonScenario{};
     TVynCheckBox* chkBoxPrinten = nullptr;
-    QBarSeries* Series = nullptr;
-    QBarSet* tbsOvl1 = nullptr;
-    QBarSet* tbsOvl2 = nullptr;
-    QBarSet* tbsOvl1en2 = nullptr;
 
 protected:
     void ShowSetUp() override;
 
 private:
-    // The value labels in black or white, whichever reads on the face they stand on.
-    void UpdateValueLabels();
-    // Widens the axis on the right so that the depth of the last bar stays inside the plot.
-    void FitDepthIntoPlot();
-
-    QCategoryAxis* m_labels = nullptr;
     std::vector<CombinedBar> m_bars;
-    bool m_fitting = false;
 };
 
 // The timeline: per scenario the total tax (in euros or as a percentage of the estate) over up to 40 points,
@@ -127,8 +105,6 @@ public:
 
     [[nodiscard]] int Regime() const { return m_regime; }
     [[nodiscard]] bool Amounts() const { return ToonBedrag == "j"; }
-    // The marks of the points left out because their amounts did not fit (null before the first build).
-    [[nodiscard]] QScatterSeries* PointsTooLarge() const { return m_tooLarge; }
     // The case whose timeline the chart draws: the swept copy a chart button hands over when it starts the window
     // (its address as the start parameter; it outlives the window), else the open case.
     void Initialiseer(std::intptr_t param) override;
@@ -141,12 +117,8 @@ public:
 
 protected:
     void ShowSetUp() override;
-    void PrintColours(bool on) override;
 
 private:
-    void ShowPointsTooLarge(const ChartRange& range);
-
     int m_regime = 1;
-    QScatterSeries* m_tooLarge = nullptr;
     const TMvarsData* m_swept = nullptr;
 };

@@ -8,23 +8,18 @@
 #include "controls/VynKoppel.h"
 #include "platform/QtText.h"
 
-#include <QChart>
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QValueAxis>
-
 namespace {
 
 const std::vector<TLineLook>& FormLooks()
 {
     static const std::vector<TLineLook> looks = {
-        {"Wettelijke verdeling", ChartPaletteColour(1), TMarker::Rectangle},
-        {"Gelijke erfdelen", ChartPaletteColour(2), TMarker::Circle},
-        {"Ouderlijke boedelverdeling en kindsdeel", ChartPaletteColour(3), TMarker::Triangle},
-        {"Ouderlijke boedelverdeling met %", ChartPaletteColour(4), TMarker::Cross},
-        {"Vruchtgebruik (alles)", ChartPaletteColour(5), TMarker::DiagonalCross},
-        {"Vruchtgebruik met %", ChartPaletteColour(6), TMarker::Star},
-        {"Ik-vader-testament", ChartPaletteColour(7), TMarker::Diamond},
+        {"Wettelijke verdeling", ChartPaletteColour(1), chartapi::Marker::Rectangle},
+        {"Gelijke erfdelen", ChartPaletteColour(2), chartapi::Marker::Circle},
+        {"Ouderlijke boedelverdeling en kindsdeel", ChartPaletteColour(3), chartapi::Marker::Triangle},
+        {"Ouderlijke boedelverdeling met %", ChartPaletteColour(4), chartapi::Marker::Cross},
+        {"Vruchtgebruik (alles)", ChartPaletteColour(5), chartapi::Marker::DiagonalCross},
+        {"Vruchtgebruik met %", ChartPaletteColour(6), chartapi::Marker::Star},
+        {"Ik-vader-testament", ChartPaletteColour(7), chartapi::Marker::Diamond},
     };
     return looks;
 }
@@ -68,7 +63,6 @@ void TfrmGrafiek::ShowSetUp()
     // All seven forms again once per show (not per registration, which a message box repeats).
     for (int f = 1; f <= kChartForms; ++f)
         ToonVorm[static_cast<std::size_t>(f)] = "j";
-    MakeLines(FormLooks());
     (m_regime == 1 ? spbGemVanGoed : spbHuwVoorw)->SetDown(true);
 }
 
@@ -83,52 +77,30 @@ void TfrmGrafiek::CalcPagina() { btnGrafiekClick(this); }
 
 void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
 {
-    if (Lines().empty())
-        MakeLines(FormLooks());
-    DetachAll();
-    for (QLineSeries* line : Lines())
-        line->clear();
     if (sender != nullptr && sender->objectName() == QLatin1String("spbHuwVoorw"))
         m_regime = 0;
     else if (sender != nullptr && sender->objectName() == QLatin1String("spbGemVanGoed"))
         m_regime = 1;
-    SetTitles(TestamentFormTitle(m_regime), 11, "Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)",
-              "% van vermogen");
+    chartapi::Picture picture;
     const ChartRange range = TestamentFormRange(m_regime);
-    SetVerticalRange(range.Bottom, range.Top);
-    AxisBottom->setRange(static_cast<qreal>(GrafiekMidden - 10), static_cast<qreal>(GrafiekMidden + 10) + 0.01);
-    AxisBottom->setTickCount(11);
-    AxisBottom->setLabelFormat(QStringLiteral("%.0f"));
-    for (int f = 1; f <= kChartForms; ++f) {
-        QLineSeries* line = Lines()[static_cast<std::size_t>(f - 1)];
-        for (const ChartPoint& p : TestamentFormPoints(m_regime, f))
-            line->append(static_cast<qreal>(p.X), static_cast<qreal>(p.Y));
-        if (ToonVorm[static_cast<std::size_t>(f)] == "j")
-            AttachSeries(line);
-    }
-    ShowPointsTooLarge(range);
-}
-
-void TfrmGrafiek::ShowPointsTooLarge(const ChartRange& range)
-{
+    picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
+    picture.Bottom.Min = static_cast<qreal>(GrafiekMidden - 10);
+    picture.Bottom.Max = static_cast<qreal>(GrafiekMidden + 10) + 0.01;
+    picture.Bottom.TickCount = 11;
+    picture.Lines = LinesOf(FormLooks());
     // Points whose amounts passed the limit are left out of their lines and marked on the top edge; the legend
     // entry says what the marks mean.
-    if (m_tooLarge == nullptr)
-        m_tooLarge = NewPointsTooLargeSeries(this);
-    m_tooLarge->clear();
+    picture.Loose = PointsTooLargeMarks();
     const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
     for (int f = 1; f <= kChartForms; ++f) {
-        if (ToonVorm[static_cast<std::size_t>(f)] != "j")
-            continue;
-        for (const Ext x : TestamentFormPointsTooLarge(m_regime, f))
-            m_tooLarge->append(static_cast<qreal>(x), top);
+        chartapi::Line& line = picture.Lines[f - 1];
+        for (const ChartPoint& p : TestamentFormPoints(m_regime, f))
+            line.Points.append(QPointF(static_cast<qreal>(p.X), static_cast<qreal>(p.Y)));
+        line.Shown = ToonVorm[static_cast<std::size_t>(f)] == "j";
+        if (line.Shown)
+            for (const Ext x : TestamentFormPointsTooLarge(m_regime, f))
+                picture.Loose.Points.append(QPointF(static_cast<qreal>(x), top));
     }
-    if (m_tooLarge->count() > 0)
-        AttachSeries(m_tooLarge);
-}
-
-void TfrmGrafiek::PrintColours(bool on)
-{
-    TChartDlgForm::PrintColours(on);
-    StyleLines(FormLooks(), on);
+    DrawChart(std::move(picture), TestamentFormTitle(m_regime), 11,
+              "Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)", "% van vermogen");
 }

@@ -6,9 +6,6 @@
 #include <array>
 #include <vector>
 
-class QLineSeries;
-class QScatterSeries;
-struct ChartRange;
 class QObject;
 
 // The testament-forms chart "Grafiek": the total tax as a percentage of the estate of the seven testament forms
@@ -28,8 +25,6 @@ public:
     void btnGrafiekClick(const QObject* sender);
 
     [[nodiscard]] int Regime() const { return m_regime; }
-    // The marks of the points left out because their amounts did not fit (null before the first build).
-    [[nodiscard]] QScatterSeries* PointsTooLarge() const { return m_tooLarge; }
 
     // "j" while form 1..7 is shown ([0] unused).
     std::array<ShortStr<255>, 8> ToonVorm{};
@@ -37,11 +32,7 @@ public:
 
 protected:
     void ShowSetUp() override;
-    void PrintColours(bool on) override;
 
 private:
-    void ShowPointsTooLarge(const ChartRange& range);
-
     int m_regime = 0;
-    QScatterSeries* m_tooLarge = nullptr;
 };

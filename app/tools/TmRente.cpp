@@ -26,28 +26,6 @@ bool compoundEntered() { return LowerCaseAscii(TfRenteEnkelvSameng::Waarden().So
 
 } // namespace
 
-InterestChartData InterestChartPoints(std::int32_t years, Ext simple, Ext compound)
-{
-    InterestChartData data;
-    years = std::clamp<std::int32_t>(years, 0, kMaxGrafiekJaren);
-    const auto n = static_cast<std::int32_t>(std::trunc(1.2L * years)) + 2;
-    Ext simpleFactor = 1;
-    Ext compoundFactor = 1;
-    for (std::int32_t k = 1; k <= n; ++k) {
-        simpleFactor += simple / 100;
-        compoundFactor *= 1 + compound / 100;
-        data.Simple.push_back(simpleFactor - 1);
-        data.Compound.push_back(compoundFactor - 1);
-    }
-    // The top is the end factor rounded up (1,0414^14 = 1,77 gives 2), so it stays above the largest value the
-    // lines draw (factor - 1); the larger end factor of either line counts, as a capped period can leave the
-    // simple line above the compound one.
-    const Ext last = std::max(std::pow(1 + compound / 100, static_cast<Ext>(n)), 1 + n * simple / 100);
-    const Ext top = std::trunc(last + 0.9999L);
-    data.AxisTop = std::isfinite(top) && top < 2e9L ? static_cast<std::int32_t>(std::max<Ext>(top, 0)) : 0;
-    return data;
-}
-
 // --- The interest tool ---
 
 TfRenteEnkelvSameng::TfRenteEnkelvSameng(const TwoPhaseKey& key, QWidget* owner) : TToolDialog(key, owner)
@@ -163,13 +141,6 @@ void TfRenteEnkelvSameng::spbGrafiekClick()
     }
     ShowInterestChart(*this);
     accept();
-}
-
-// Kept here, beside the tool that fills it: the chart is loaded only when first shown.
-TRenteGrafiek& TfrmGrafiekRente::Invoer()
-{
-    static TRenteGrafiek input;
-    return input;
 }
 
 void RenteberekeningCommand(TVynHoofdForm& main)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tools/TmRenteGrafiek.h"
+#include "app/charts/InterestChart.h"
 #include "app/tools/ToolDialog.h"
 #include "base/numeric.h"
 #include "base/shortstr.h"

@@ -1,10 +1,29 @@
-// The chart module as the program loads it: this test program is linked as the program is, without the charts.
+// The chart module as the program loads it: this test program is linked as the program is, without the charts,
+// loads the module file built with it and draws every chart window through it.
 #include "app/charts/ChartModule.h"
+
+#include "app/TmMainLink.h"
+#include "app/charts/ChartData.h"
+#include "app/charts/InterestChart.h"
+#include "app/charts/ScenarioCharts.h"
+#include "app/charts/TfrmGrafiek.h"
+#include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
+#include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioNames.h"
+#include "platform/ScreenInfo.h"
+#include "platform/TwoPhase.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/casecalc/casefixture.h"
+#include "tests/doubles/FakeMessageBox.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <elf.h>
@@ -117,13 +136,128 @@ TEST(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedModul
 
     // The next click tries again, and a sound module is loaded.
     error.clear();
-    const TChartModule* module = LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error);
+    chartapi::IFactory* module = LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error);
     ASSERT_NE(module, nullptr) << error;
-    EXPECT_NE(module->testament, nullptr);
-    EXPECT_NE(module->scenario, nullptr);
-    EXPECT_NE(module->interest, nullptr);
     EXPECT_TRUE(libraryLoaded("libQt6Charts"));
     EXPECT_EQ(LoadChartModule(empty.path(), error), module) << "loaded once, kept for the run";
+}
+
+// A case with two parents, scenarios 1..3 in use, the testament forms' chart data and a timeline filled.
+class ModuleChartsTest : public CaseTest
+{
+public:
+    ModuleChartsTest()
+    {
+        Str40[str40::NaamOuder1] = "Jan";
+        Str40[str40::NaamOuder2] = "Marie";
+        Str40[str40::Berekeningsdatum] = "01012022";
+        GrafiekMidden = 25;
+        for (int f = 1; f <= 7; ++f)
+            for (int k = 1; k <= 21; ++k)
+                Grafiekdata[0][f][k].Percentage = 4.0L * f + 0.2L * k;
+        Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
+        GrafiekTitel = kYearsBetweenAxisTitle;
+        for (int s = 1; s <= 8; ++s) {
+            Scenarios[s].TestamentCode = s <= 3 ? stWettelijk : 0;
+            TScenarioResultaat& r = ScenarioResultaten[s];
+            r.Ovl1.Erfbelasting = 10000 * s;
+            r.Ovl1.ErfbelastingLL = 4000 * s;
+            r.Ovl1.ErfbelastingInclSchenk = 11000 * s;
+            r.Ovl2.ErfbelastingInclSchenk = 20000 + 5000 * s;
+            r.Ovl2.TotaalBeideOverlijdens = 31000 + 16000 * s;
+            for (int j = 1; j <= 25; ++j) {
+                Tijdlijn[s][j].Gevuld = 1;
+                Tijdlijn[s][j].Totaal = 150000 + 10000 * s + 1000 * j;
+                Tijdlijn[s][j].Percentage = 10.0L + 3 * s + 0.1L * j;
+            }
+        }
+        TfrmGrafiekRente::Invoer() = {10, 5, 4.14L};
+    }
+
+    // Opens the window as a modal start does, grabs its chart and closes it; the chart's title through `title`.
+    template <typename D>
+    QImage Draw(QString& title)
+    {
+        D* dialog = CreateTwoPhase<D>(nullptr);
+        dialog->StartedCorrectly = true;
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != dialog)
+            dialog->ActivateDialog(true);
+        QCoreApplication::processEvents();
+        title = dialog->ChartTitle();
+        const QImage image = dialog->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        dialog->hide();
+        DestroyTwoPhase(dialog);
+        QCoreApplication::processEvents();
+        return image;
+    }
+
+    fwtest::StateGuard state;
+    ScopedScreenInfo screen{{1280, 1024, 96}};
+    FakeMessageBox boxes;
+    apptest::RecordingTmMain fakeMain{"case"};
+    ScopedMainWindow main{&fakeMain};
+};
+
+// Pixels of a colour, and those that are not the white background.
+struct Painted
+{
+    int colour = 0;
+    int notWhite = 0;
+};
+
+Painted Count(const QImage& image, QColor colour)
+{
+    Painted n;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            n.colour += pixel == colour.rgb() ? 1 : 0;
+            n.notWhite += pixel != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    return n;
+}
+
+TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
+{
+    std::string error;
+    ASSERT_NE(LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error), nullptr) << error;
+    ASSERT_TRUE(libraryLoaded("libQt6Charts")) << "this program draws its charts through the module alone";
+
+    const struct
+    {
+        const char* name;
+        std::function<QImage(ModuleChartsTest&, QString&)> draw;
+        const char* title;
+        QColor colour; // drawn somewhere in the chart: a line, a bar or its hatching
+    } charts[] = {
+        {"testament forms", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmGrafiek>(title); },
+         "Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie", ChartPaletteColour(7)},
+        {"first death", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmStaafDiagramOvl1>(title); },
+         "Totaal te betalen belasting bij eerste overlijden, van Jan", ChartPaletteColour(3)},
+        {"second death", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmStaafDiagramOvl2>(title); },
+         "Te betalen belasting bij tweede overlijden, van Marie", ChartPaletteColour(2)},
+        {"both deaths",
+         [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmStaafDiagramOvl1Ovl2enOvl12>(title); },
+         "Te betalen belasting bij Ovl1, bij Ovl2 en opgeteld Ovl1 + Ovl2", QColor(0, 0, 255)},
+        {"timeline", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmGrafisch>(title); },
+         "Totaal te betalen erfbelasting: Jan / Marie", ChartPaletteColour(3)},
+        {"interest", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmGrafiekRente>(title); },
+         "Verloop renteverschil enkelvoudig tov samengesteld", QColor(128, 0, 0)},
+    };
+    for (const auto& chart : charts) {
+        SCOPED_TRACE(chart.name);
+        QString title;
+        const QImage image = chart.draw(*this, title);
+        EXPECT_EQ(title, QString::fromLatin1(chart.title));
+        ASSERT_GT(image.width(), 400);
+        const Painted painted = Count(image, chart.colour);
+        EXPECT_GT(painted.colour, 20);
+        EXPECT_GT(painted.notWhite, image.width() * image.height() / 50);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 } // namespace

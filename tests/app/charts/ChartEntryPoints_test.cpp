@@ -126,12 +126,12 @@ TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
                             });
     for (const char* button : {"SpecBtn2", "SpecBtn3"})
         RunAndLook<TfrmStaafDiagramOvl1>([this, button] { EXPECT_TRUE(ShowScenarioChart(*main, button)); },
-                                         [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(d.Bars->count(), 4); });
+                                         [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
     RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, "SpecBtn6"); },
-                                     [](TfrmStaafDiagramOvl2& d) { EXPECT_EQ(d.Bars->count(), 4); });
+                                     [](TfrmStaafDiagramOvl2& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); },
                                                 [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
-                                                    EXPECT_EQ(d.tbsOvl1en2->count(), 4);
+                                                    EXPECT_EQ(Canvas(d).Sets[2]->count(), 4);
                                                     EXPECT_EQ(GrafiekTitel, kConclusionAxisTitle);
                                                 });
     EXPECT_FALSE(DocumentModified);
@@ -144,8 +144,8 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
     std::vector<std::int32_t> conclusion;
     const auto totals = [&conclusion](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
         conclusion.clear();
-        for (int i = 0; i < d.tbsOvl1en2->count(); ++i)
-            conclusion.push_back(static_cast<std::int32_t>(d.tbsOvl1en2->at(i)));
+        for (int i = 0; i < Canvas(d).Sets[2]->count(); ++i)
+            conclusion.push_back(static_cast<std::int32_t>(Canvas(d).Sets[2]->at(i)));
     };
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
     const std::vector<std::int32_t> alone = conclusion;
@@ -158,12 +158,12 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                                                                     "tweede overlijden in ",
                                                                     0),
                                            0u);
-                                 EXPECT_GT(d.Lines()[0]->count(), 1);
+                                 EXPECT_GT(Canvas(d).Lines()[0]->count(), 1);
                              });
     RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn1"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(GrafiekTitel, kYearsBetweenAxisTitle);
-                                 EXPECT_EQ(d.Lines()[0]->count(), 40);
+                                 EXPECT_EQ(Canvas(d).Lines()[0]->count(), 40);
                                  EXPECT_EQ(d.ChartTitle(),
                                            QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
                              });
@@ -192,7 +192,8 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
                 EXPECT_EQ(std::memcmp(&d.Swept().Tijdlijn, &expected->Tijdlijn, sizeof expected->Tijdlijn), 0);
                 for (int s = 1; s <= 8; ++s) {
                     const auto points = TimelinePoints(*expected, s, d.Amounts());
-                    ASSERT_EQ(d.Lines()[static_cast<std::size_t>(s - 1)]->count(), static_cast<int>(points.size()))
+                    ASSERT_EQ(Canvas(d).Lines()[static_cast<std::size_t>(s - 1)]->count(),
+                              static_cast<int>(points.size()))
                         << s;
                 }
             });

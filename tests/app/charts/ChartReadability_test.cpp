@@ -50,7 +50,7 @@ TEST_F(ChartReadabilityTest, TheLegendListsTheBarsDrawnOnceEach)
     InUse({1, 2, 3});
     auto* d = Open<TfrmStaafDiagramOvl1>();
     // Three survivor's shares of 0: no bars, so no legend entries.
-    EXPECT_EQ(d->SurvivorBars->count(), 3);
+    EXPECT_EQ(Canvas(*d).SurvivorBars->count(), 3);
     EXPECT_EQ(d->LegendTexts(),
               (QStringList{QStringLiteral("Scenario 1"), QStringLiteral("Scenario 2"), QStringLiteral("Scenario 3")}));
     Close(d);
@@ -69,13 +69,13 @@ TEST_F(ChartReadabilityTest, AFewBarsSpreadOverThePlot)
 {
     InUse({1, 2, 3});
     auto* d = Open<TfrmStaafDiagramOvl2>();
-    const QRectF plot = d->Chart->plotArea();
-    const qreal first = d->Chart->mapToPosition(QPointF(1, 0), d->Bars).x();
-    const qreal last = d->Chart->mapToPosition(QPointF(3, 0), d->Bars).x();
+    const QRectF plot = Canvas(*d).Chart->plotArea();
+    const qreal first = Canvas(*d).Chart->mapToPosition(QPointF(1, 0), Canvas(*d).Bars).x();
+    const qreal last = Canvas(*d).Chart->mapToPosition(QPointF(3, 0), Canvas(*d).Bars).x();
     // A third of the plot each: the outer bars stand a sixth in from the edges.
     EXPECT_NEAR(first - plot.left(), plot.width() / 6, 2);
     EXPECT_NEAR(plot.right() - last, plot.width() / 6, 2);
-    EXPECT_EQ(PixelAt(*d, Grab(*d, "staaf_ovl2_spread"), QPointF(3, 20000), d->Bars), ChartPaletteColour(3));
+    EXPECT_EQ(PixelAt(*d, Grab(*d, "staaf_ovl2_spread"), QPointF(3, 20000), Canvas(*d).Bars), ChartPaletteColour(3));
     Close(d);
 }
 
@@ -94,19 +94,19 @@ TEST_F(ChartReadabilityTest, ValueLabelsReadOnTheirBarsAndTheDepthStaysOffTheRig
         d->resize(900, 600);
         QCoreApplication::processEvents();
         Grab(*d, inUse.size() == 1 ? "staaf_totaal_one" : "staaf_totaal_eight");
-        EXPECT_EQ(d->tbsOvl1en2->labelColor(), QColor(Qt::white)); // on dark blue
-        EXPECT_EQ(d->tbsOvl2->labelColor(), QColor(Qt::white)); // on green
-        EXPECT_EQ(d->tbsOvl1->labelColor(), QColor(Qt::black)); // on cyan
+        EXPECT_EQ(Canvas(*d).Sets[2]->labelColor(), QColor(Qt::white)); // on dark blue
+        EXPECT_EQ(Canvas(*d).Sets[1]->labelColor(), QColor(Qt::white)); // on green
+        EXPECT_EQ(Canvas(*d).Sets[0]->labelColor(), QColor(Qt::black)); // on cyan
         // The side of the last bar ends inside the plot, left of the right axis's labels.
-        const QRectF plot = d->Chart->plotArea();
-        const qreal depth = DepthPixels(d->DepthPercent(), d->Chart->size().width());
-        const auto rects = d->BarRects();
+        const QRectF plot = Canvas(*d).Chart->plotArea();
+        const qreal depth = DepthPixels(d->DepthPercent(), Canvas(*d).Chart->size().width());
+        const auto rects = Canvas(*d).BarRects();
         ASSERT_FALSE(rects.empty());
         EXPECT_LE(rects.back().first.right() + depth, plot.right() + 0.5);
         // Without depth the labels keep their colours and the axis ends half a bar after the last.
         Click(d->chkBox3D);
-        EXPECT_EQ(d->tbsOvl1en2->labelColor(), QColor(Qt::white));
-        auto* labels = qobject_cast<QCategoryAxis*>(d->Chart->axes(Qt::Horizontal).front());
+        EXPECT_EQ(Canvas(*d).Sets[2]->labelColor(), QColor(Qt::white));
+        auto* labels = qobject_cast<QCategoryAxis*>(Canvas(*d).Chart->axes(Qt::Horizontal).front());
         ASSERT_NE(labels, nullptr);
         EXPECT_DOUBLE_EQ(labels->max(), static_cast<double>(inUse.size()) - 0.5);
         Close(d);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TmMainLink.h"
+#include "app/chartmodule/ChartCanvas.h"
 #include "app/charts/ChartShared.h"
 #include "casecalc/TMvars.h"
 #include "framework/VynHoofdForm.h"
@@ -24,6 +25,13 @@
 // Chart windows on filled case records, offscreen: opened as the framework opens a dialog, grabbed, and read at
 // the chart's own positions.
 namespace charttest {
+
+using chartmodule::ChartCanvas;
+using chartmodule::DepthPixels;
+using chartmodule::ReadableTextColour;
+
+// The chart module's drawing in a chart window (the module's code is linked into the tests).
+inline ChartCanvas& Canvas(const TChartDlgForm& d) { return *qobject_cast<ChartCanvas*>(d.Chart1); }
 
 class ChartWindowTest : public CaseTest
 {
@@ -59,13 +67,14 @@ protected:
     // The pixel at a value of a series, as the chart maps it.
     static QColor PixelAt(TChartDlgForm& d, const QImage& image, QPointF value, QAbstractSeries* series)
     {
-        const QPointF scene = d.Chart->mapToScene(d.Chart->mapToPosition(value, series));
-        return image.pixelColor(d.Chart1->mapFromScene(scene));
+        const QPointF scene = Canvas(d).Chart->mapToScene(Canvas(d).Chart->mapToPosition(value, series));
+        return image.pixelColor(Canvas(d).mapFromScene(scene));
     }
     // The colour lies within a pixel of a value (a thin line crosses a column at a rounded row).
     static bool ColourNear(TChartDlgForm& d, const QImage& image, QPointF value, QAbstractSeries* series, QColor c)
     {
-        const QPoint at = d.Chart1->mapFromScene(d.Chart->mapToScene(d.Chart->mapToPosition(value, series)));
+        const QPoint at =
+            Canvas(d).mapFromScene(Canvas(d).Chart->mapToScene(Canvas(d).Chart->mapToPosition(value, series)));
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (image.pixelColor(at + QPoint(dx, dy)) == c)

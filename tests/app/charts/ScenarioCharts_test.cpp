@@ -78,24 +78,24 @@ TEST_F(ScenarioChartsTest, FirstDeathBarsInTheirColoursWithTheSurvivorsShareBesi
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen belasting bij eerste overlijden in 2023, van Jan"));
     EXPECT_EQ(Visible(d->cbxScenario), (std::vector<int>{1, 2, 3, 4, 6, 7, 8}));
     EXPECT_TRUE(AllTicked(d->cbxScenario));
-    EXPECT_EQ(d->AxisLeft->max(), 88000); // 80 000 x 1,1
-    EXPECT_EQ(d->Bars->count(), 7);
-    EXPECT_EQ(d->SurvivorBars->count(), 4);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 88000); // 80 000 x 1,1
+    EXPECT_EQ(Canvas(*d).Bars->count(), 7);
+    EXPECT_EQ(Canvas(*d).SurvivorBars->count(), 4);
     const QImage image = Grab(*d, "staaf_ovl1");
     for (int s : {1, 4, 6, 8}) {
         SCOPED_TRACE(s);
-        EXPECT_EQ(PixelAt(*d, image, QPointF(s - 0.25, 5000.0 * s), d->Bars), ChartPaletteColour(s));
+        EXPECT_EQ(PixelAt(*d, image, QPointF(s - 0.25, 5000.0 * s), Canvas(*d).Bars), ChartPaletteColour(s));
     }
     // The survivor's share of scenario 3 stands right of its bar, in the same colour.
-    EXPECT_EQ(PixelAt(*d, image, QPointF(3.25, 6000), d->SurvivorBars), ChartPaletteColour(3));
-    EXPECT_EQ(d->Chart->axes(Qt::Horizontal).size(), 1);
-    auto* labels = qobject_cast<QCategoryAxis*>(d->Chart->axes(Qt::Horizontal).front());
+    EXPECT_EQ(PixelAt(*d, image, QPointF(3.25, 6000), Canvas(*d).SurvivorBars), ChartPaletteColour(3));
+    EXPECT_EQ(Canvas(*d).Chart->axes(Qt::Horizontal).size(), 1);
+    auto* labels = qobject_cast<QCategoryAxis*>(Canvas(*d).Chart->axes(Qt::Horizontal).front());
     ASSERT_NE(labels, nullptr);
     EXPECT_EQ(labels->categoriesLabels().size(), 7);
 
     // Unticking scenario 6 takes its bar and its colour away.
     Click(d->cbxScenario[6]);
-    EXPECT_EQ(d->Bars->count(), 6);
+    EXPECT_EQ(Canvas(*d).Bars->count(), 6);
     EXPECT_EQ(CountColour(Grab(*d), ChartPaletteColour(6)), 0);
     Close(d);
 }
@@ -104,13 +104,13 @@ TEST_F(ScenarioChartsTest, ScenarioFiveTickedHasNoSurvivorBarsUntilUnticked)
 {
     InUse({1, 2, 5});
     auto* d = Open<TfrmStaafDiagramOvl1>();
-    EXPECT_EQ(d->SurvivorBars->count(), 0);
-    EXPECT_FALSE(d->Chart->series().contains(d->SurvivorBars));
+    EXPECT_EQ(Canvas(*d).SurvivorBars->count(), 0);
+    EXPECT_FALSE(Canvas(*d).Chart->series().contains(Canvas(*d).SurvivorBars));
     const QImage image = Grab(*d);
-    EXPECT_EQ(PixelAt(*d, image, QPointF(2, 10000), d->Bars), ChartPaletteColour(2)); // full width alone
+    EXPECT_EQ(PixelAt(*d, image, QPointF(2, 10000), Canvas(*d).Bars), ChartPaletteColour(2)); // full width alone
     Click(d->cbxScenario[5]);
-    EXPECT_EQ(d->SurvivorBars->count(), 2);
-    EXPECT_EQ(d->Bars->count(), 2);
+    EXPECT_EQ(Canvas(*d).SurvivorBars->count(), 2);
+    EXPECT_EQ(Canvas(*d).Bars->count(), 2);
     Close(d);
 }
 
@@ -119,14 +119,14 @@ TEST_F(ScenarioChartsTest, NoScenarioInUseHidesEveryBoxAndDrawsNoBars)
     InUse({});
     auto* d = Open<TfrmStaafDiagramOvl2>();
     EXPECT_TRUE(Visible(d->cbxScenario).empty());
-    EXPECT_EQ(d->Bars->count(), 0);
-    EXPECT_EQ(d->AxisLeft->min(), 0);
-    EXPECT_EQ(d->AxisLeft->max(), 66000); // every scenario counts for the scale, in use or not
+    EXPECT_EQ(Canvas(*d).Bars->count(), 0);
+    EXPECT_EQ(Canvas(*d).AxisLeft->min(), 0);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 66000); // every scenario counts for the scale, in use or not
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Te betalen belasting bij tweede overlijden, van Marie"));
     Close(d);
     ScenarioResultaten = {};
     d = Open<TfrmStaafDiagramOvl2>();
-    EXPECT_EQ(d->AxisLeft->max(), 1); // 0..0 drawn 0..1
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 1); // 0..0 drawn 0..1
     Close(d);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ScenarioChartsTest, SecondDeathHidesExactlyTheBoxesOfScenariosNotInUse)
     EXPECT_TRUE(AllTicked(d->cbxScenario));
     EXPECT_EQ(d->cbxScenario[7]->text(), QStringLiteral("Scenario 7"));
     const QImage image = Grab(*d, "staaf_ovl2");
-    EXPECT_EQ(PixelAt(*d, image, QPointF(7, 20000), d->Bars), ChartPaletteColour(7));
+    EXPECT_EQ(PixelAt(*d, image, QPointF(7, 20000), Canvas(*d).Bars), ChartPaletteColour(7));
     Close(d);
 }
 
@@ -149,19 +149,19 @@ TEST_F(ScenarioChartsTest, CombinedBarsOfTheScenariosInUseStandAdjacent)
     EXPECT_TRUE(d->Is3D());
     EXPECT_TRUE(d->chkBox3D->isChecked());
     EXPECT_EQ(d->DepthPercent(), 10);
-    ASSERT_EQ(d->tbsOvl1->count(), 3);
-    EXPECT_EQ(d->tbsOvl2->count(), 3);
-    EXPECT_EQ(d->tbsOvl1en2->count(), 3);
-    EXPECT_EQ(d->tbsOvl1en2->at(2), 31000 + 16000 * 6);
-    auto* labels = qobject_cast<QCategoryAxis*>(d->Chart->axes(Qt::Horizontal).front());
+    ASSERT_EQ(Canvas(*d).Sets[0]->count(), 3);
+    EXPECT_EQ(Canvas(*d).Sets[1]->count(), 3);
+    EXPECT_EQ(Canvas(*d).Sets[2]->count(), 3);
+    EXPECT_EQ(Canvas(*d).Sets[2]->at(2), 31000 + 16000 * 6);
+    auto* labels = qobject_cast<QCategoryAxis*>(Canvas(*d).Chart->axes(Qt::Horizontal).front());
     ASSERT_NE(labels, nullptr);
     EXPECT_EQ(labels->categoriesLabels(),
               (QStringList{QStringLiteral("Scenario 1"), QStringLiteral("Scenario 3"), QStringLiteral("Scenario 6")}));
     EXPECT_EQ(labels->endValue(QStringLiteral("Scenario 3")), 1);
     const QImage image = Grab(*d, "staaf_totaal");
     const qreal w = 0.8 / 3;
-    EXPECT_EQ(PixelAt(*d, image, QPointF(1 - 0.4 + 1.5 * w, 10000), d->Series), QColor(0, 128, 0));
-    EXPECT_EQ(PixelAt(*d, image, QPointF(2 - 0.4 + 2.5 * w, 10000), d->Series), QColor(0, 0, 255));
+    EXPECT_EQ(PixelAt(*d, image, QPointF(1 - 0.4 + 1.5 * w, 10000), Canvas(*d).Series), QColor(0, 128, 0));
+    EXPECT_EQ(PixelAt(*d, image, QPointF(2 - 0.4 + 2.5 * w, 10000), Canvas(*d).Series), QColor(0, 0, 255));
     // The depth draws boxes behind the bars: the flat chart differs.
     Click(d->chkBox3D);
     EXPECT_FALSE(d->Is3D());
@@ -251,14 +251,14 @@ TEST_F(TimelineChartTest, EveryLineHasThePointsOfTheSweepInItsColour)
     EXPECT_TRUE(d->spbGemVanGoed->Down());
     EXPECT_TRUE(d->cbxBedragIpvPerc->isChecked());
     EXPECT_EQ(Visible(d->cbxScenario), (std::vector<int>{1, 2, 3, 6}));
-    EXPECT_EQ(d->Chart->series().size(), 4);
-    EXPECT_EQ(d->AxisBottom->titleText(), QString::fromLatin1(kYearsBetweenAxisTitle));
-    EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("Erfbelasting (in euro's)"));
+    EXPECT_EQ(Canvas(*d).Chart->series().size(), 4);
+    EXPECT_EQ(Canvas(*d).AxisBottom->titleText(), QString::fromLatin1(kYearsBetweenAxisTitle));
+    EXPECT_EQ(Canvas(*d).AxisLeft->titleText(), QStringLiteral("Erfbelasting (in euro's)"));
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen erfbelasting: Jan / Marie"));
     // 161 000 .. 235 000: margin 11 750.
-    EXPECT_EQ(d->AxisLeft->min(), 149250);
-    EXPECT_EQ(d->AxisLeft->max(), 246750);
-    for (const QLineSeries* line : d->Lines()) {
+    EXPECT_EQ(Canvas(*d).AxisLeft->min(), 149250);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 246750);
+    for (const QLineSeries* line : Canvas(*d).Lines()) {
         ASSERT_EQ(line->count(), 25);
         EXPECT_EQ(line->at(0).x(), 1);
         EXPECT_EQ(line->at(24).x(), 25);
@@ -266,19 +266,19 @@ TEST_F(TimelineChartTest, EveryLineHasThePointsOfTheSweepInItsColour)
     const QImage image = Grab(*d, "tijdlijn");
     for (int s : {1, 2, 3, 6}) {
         SCOPED_TRACE(s);
-        QLineSeries* line = d->Lines()[static_cast<std::size_t>(s - 1)];
+        QLineSeries* line = Canvas(*d).Lines()[static_cast<std::size_t>(s - 1)];
         EXPECT_EQ(PixelAt(*d, image, line->at(12), line), ChartPaletteColour(s));
     }
     // Percentages: 13,1 .. 30,5 gives 12 .. 31.
     Click(d->cbxBedragIpvPerc);
-    EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("% van vermogen"));
-    EXPECT_EQ(d->AxisLeft->min(), 12);
-    EXPECT_EQ(d->AxisLeft->max(), 31);
+    EXPECT_EQ(Canvas(*d).AxisLeft->titleText(), QStringLiteral("% van vermogen"));
+    EXPECT_EQ(Canvas(*d).AxisLeft->min(), 12);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 31);
     // Huwelijksvoorwaarden draws the same lines.
-    const QList<QPointF> before = d->Lines()[1]->points();
+    const QList<QPointF> before = Canvas(*d).Lines()[1]->points();
     Click(d->spbHuwVoorw);
     EXPECT_EQ(d->Regime(), 0);
-    EXPECT_EQ(d->Lines()[1]->points(), before);
+    EXPECT_EQ(Canvas(*d).Lines()[1]->points(), before);
     // An unticked scenario's colour is absent.
     Click(d->cbxScenario[6]);
     EXPECT_EQ(CountColour(Grab(*d), ChartPaletteColour(6)), 0);
@@ -291,7 +291,7 @@ TEST_F(TimelineChartTest, AYearlyGiftBetweenTheDeathsNamesGiftTax)
     Scenarios[2].JaarSchenkingVoorOvl2 = 1;
     auto* d = Open<TfrmGrafisch>();
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
-    EXPECT_EQ(d->AxisLeft->titleText(), QStringLiteral("Erf-/schenkbelasting (in euro's)"));
+    EXPECT_EQ(Canvas(*d).AxisLeft->titleText(), QStringLiteral("Erf-/schenkbelasting (in euro's)"));
     Close(d);
 }
 

@@ -31,33 +31,33 @@ protected:
             Grafiekdata[0][1][k].Percentage = 0.0L;
         }
     }
-    static QScatterSeries* Marks(TfrmGrafiek& d) { return d.PointsTooLarge(); }
+    static QScatterSeries* Marks(TfrmGrafiek& d) { return Canvas(d).PointsTooLarge(); }
 };
 
 TEST_F(TestamentChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTop)
 {
     TfrmGrafiek* d = Open<TfrmGrafiek>();
-    ASSERT_EQ(d->Lines()[0]->count(), 18);
-    EXPECT_DOUBLE_EQ(d->Lines()[0]->at(17).x(), 25.01);
-    EXPECT_EQ(d->Lines()[1]->count(), 21);
+    ASSERT_EQ(Canvas(*d).Lines()[0]->count(), 18);
+    EXPECT_DOUBLE_EQ(Canvas(*d).Lines()[0]->at(17).x(), 25.01);
+    EXPECT_EQ(Canvas(*d).Lines()[1]->count(), 21);
     QScatterSeries* marks = Marks(*d);
     ASSERT_NE(marks, nullptr);
-    ASSERT_TRUE(d->Chart->series().contains(marks));
+    ASSERT_TRUE(Canvas(*d).Chart->series().contains(marks));
     EXPECT_EQ(marks->name(), QStringLiteral("Buiten rekenbereik (bedrag te groot)"));
     ASSERT_EQ(marks->count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(marks->at(i).x(), 26 + i);
-        EXPECT_NEAR(marks->at(i).y(), d->AxisLeft->max(), d->AxisLeft->max() * 0.03); // at the top edge
+        EXPECT_NEAR(marks->at(i).y(), Canvas(*d).AxisLeft->max(), Canvas(*d).AxisLeft->max() * 0.03); // at the top edge
     }
     (void)Grab(*d, "grafiek_te_groot");
 
     // Without form 1 there is nothing to mark; the other regime has no such points.
     Click(d->cbxVorm[1]);
-    EXPECT_FALSE(d->Chart->series().contains(marks));
+    EXPECT_FALSE(Canvas(*d).Chart->series().contains(marks));
     Click(d->cbxVorm[1]);
     EXPECT_EQ(marks->count(), 3);
     Click(d->spbGemVanGoed);
-    EXPECT_FALSE(d->Chart->series().contains(marks));
+    EXPECT_FALSE(Canvas(*d).Chart->series().contains(marks));
     Close(d);
 }
 

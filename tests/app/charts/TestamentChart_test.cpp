@@ -37,31 +37,31 @@ protected:
             }
     }
     static QColor FormColour(int f) { return ChartPaletteColour(f); }
-    static bool Attached(TfrmGrafiek& d, int f) { return d.Chart->series().contains(d.Lines()[f - 1]); }
+    static bool Attached(TfrmGrafiek& d, int f) { return Canvas(d).Chart->series().contains(Canvas(d).Lines()[f - 1]); }
 };
 
 TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
 {
     TfrmGrafiek* d = Open<TfrmGrafiek>();
-    ASSERT_EQ(d->Lines().size(), 7u);
-    EXPECT_EQ(d->Chart->series().size(), 7);
+    ASSERT_EQ(Canvas(*d).Lines().size(), 7u);
+    EXPECT_EQ(Canvas(*d).Chart->series().size(), 7);
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie"));
-    EXPECT_EQ(d->AxisLeft->max(), 34); // 4 x 7 + 0,2 x 21 = 32,2
-    EXPECT_EQ(d->AxisRight->max(), 34);
-    EXPECT_EQ(d->AxisLeft->min(), 0);
-    const QLineSeries* first = d->Lines()[0];
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 34); // 4 x 7 + 0,2 x 21 = 32,2
+    EXPECT_EQ(Canvas(*d).AxisRight->max(), 34);
+    EXPECT_EQ(Canvas(*d).AxisLeft->min(), 0);
+    const QLineSeries* first = Canvas(*d).Lines()[0];
     ASSERT_EQ(first->count(), 21);
     EXPECT_DOUBLE_EQ(first->at(0).x(), 15.01);
-    EXPECT_DOUBLE_EQ(d->Lines()[6]->at(20).x(), 35);
+    EXPECT_DOUBLE_EQ(Canvas(*d).Lines()[6]->at(20).x(), 35);
     const QImage image = Grab(*d, "grafiek");
     for (int f = 1; f <= 7; ++f) {
         SCOPED_TRACE(f);
-        const QPointF p = d->Lines()[f - 1]->at(10);
-        EXPECT_EQ(PixelAt(*d, image, p, d->Lines()[f - 1]), FormColour(f));
+        const QPointF p = Canvas(*d).Lines()[f - 1]->at(10);
+        EXPECT_EQ(PixelAt(*d, image, p, Canvas(*d).Lines()[f - 1]), FormColour(f));
         // The line between two markers too.
-        const QPointF mid = (d->Lines()[f - 1]->at(2) + d->Lines()[f - 1]->at(3)) / 2;
-        EXPECT_EQ(d->Lines()[f - 1]->pen().color(), FormColour(f));
-        EXPECT_TRUE(ColourNear(*d, image, mid, d->Lines()[f - 1], FormColour(f)));
+        const QPointF mid = (Canvas(*d).Lines()[f - 1]->at(2) + Canvas(*d).Lines()[f - 1]->at(3)) / 2;
+        EXPECT_EQ(Canvas(*d).Lines()[f - 1]->pen().color(), FormColour(f));
+        EXPECT_TRUE(ColourNear(*d, image, mid, Canvas(*d).Lines()[f - 1], FormColour(f)));
     }
     Close(d);
 }
@@ -71,15 +71,15 @@ TEST_F(TestamentChartTest, UntickedFormsLeaveTheChartAndComeBackAlone)
     TfrmGrafiek* d = Open<TfrmGrafiek>();
     for (int f = 1; f <= 7; ++f)
         Click(d->cbxVorm[static_cast<std::size_t>(f)]);
-    EXPECT_TRUE(d->Chart->series().isEmpty());
+    EXPECT_TRUE(Canvas(*d).Chart->series().isEmpty());
     QImage image = Grab(*d);
     EXPECT_EQ(CountColour(image, FormColour(6)), 0);
     EXPECT_FALSE(d->ChartTitle().isEmpty());
     Click(d->cbxVorm[6]);
-    EXPECT_EQ(d->Chart->series().size(), 1);
+    EXPECT_EQ(Canvas(*d).Chart->series().size(), 1);
     EXPECT_TRUE(Attached(*d, 6));
     image = Grab(*d);
-    EXPECT_EQ(PixelAt(*d, image, d->Lines()[5]->at(3), d->Lines()[5]), FormColour(6));
+    EXPECT_EQ(PixelAt(*d, image, Canvas(*d).Lines()[5]->at(3), Canvas(*d).Lines()[5]), FormColour(6));
     EXPECT_EQ(CountColour(image, FormColour(3)), 0);
     Close(d);
 }
@@ -90,8 +90,8 @@ TEST_F(TestamentChartTest, RegimeButtonsSwitchTheData)
     Click(d->spbGemVanGoed);
     EXPECT_EQ(d->Regime(), 1);
     EXPECT_EQ(d->ChartTitle(), QStringLiteral("Totaal te betalen recht: bij gemeenschap van goederen: Jan/Marie"));
-    EXPECT_DOUBLE_EQ(d->Lines()[6]->at(0).y(), 21);
-    EXPECT_EQ(d->AxisLeft->max(), 23);
+    EXPECT_DOUBLE_EQ(Canvas(*d).Lines()[6]->at(0).y(), 21);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 23);
     // A rebuild from elsewhere (a tick) keeps the regime.
     Click(d->cbxVorm[2]);
     EXPECT_EQ(d->Regime(), 1);
@@ -110,7 +110,7 @@ TEST_F(TestamentChartTest, OpensOnTheCasesRegimeAndNamesEachFormOnce)
     EXPECT_TRUE(d->spbGemVanGoed->Down());
     EXPECT_FALSE(d->spbHuwVoorw->Down());
     for (int f = 1; f <= 7; ++f)
-        EXPECT_EQ(d->Lines()[f - 1]->name(), d->cbxVorm[static_cast<std::size_t>(f)]->text()) << f;
+        EXPECT_EQ(Canvas(*d).Lines()[f - 1]->name(), d->cbxVorm[static_cast<std::size_t>(f)]->text()) << f;
     Close(d);
     Kar1[kar1::Huwelijksregime] = "h";
     d = Open<TfrmGrafiek>();
@@ -145,7 +145,7 @@ TEST_F(TestamentChartTest, DepthAndLineWidthFieldsKeepTheirRanges)
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("9"));
     EXPECT_EQ(d->spEdLijnDik->value(), 4);
-    for (const QLineSeries* line : d->Lines())
+    for (const QLineSeries* line : Canvas(*d).Lines())
         EXPECT_EQ(line->pen().width(), 4);
     Click(d->chkBox3D);
     EXPECT_FALSE(d->Is3D());
@@ -209,8 +209,8 @@ TEST_F(TestamentChartTest, FinePrintIsALandscapeJobAndWithoutAPrinterABox)
     EXPECT_GT(std::stod(box[1].str()), std::stod(box[2].str()));
     // The coarse print without depth prints in black and gives the colours back.
     Click(d->spbKladAfdruk);
-    EXPECT_EQ(d->Lines()[3]->color(), FormColour(4));
-    EXPECT_EQ(d->AxisLeft->gridLineColor(), QColor(192, 192, 192));
+    EXPECT_EQ(Canvas(*d).Lines()[3]->color(), FormColour(4));
+    EXPECT_EQ(Canvas(*d).AxisLeft->gridLineColor(), QColor(192, 192, 192));
     EXPECT_EQ(boxes.Count(), 1);
     Close(d);
 }

@@ -77,25 +77,25 @@ TEST_F(TimelineChartTooLargeTest, TheDataLeaveMarkedPointsOutOfLinesAndRange)
 TEST_F(TimelineChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTopWithTheirLegendLine)
 {
     auto* d = Open<TfrmGrafisch>();
-    ASSERT_EQ(d->Lines()[0]->count(), 33);
-    EXPECT_EQ(d->Lines()[0]->at(32).x(), 33);
-    EXPECT_EQ(d->Lines()[1]->count(), 33);
-    EXPECT_EQ(d->Lines()[2]->count(), 40);
-    QScatterSeries* marks = d->PointsTooLarge();
+    ASSERT_EQ(Canvas(*d).Lines()[0]->count(), 33);
+    EXPECT_EQ(Canvas(*d).Lines()[0]->at(32).x(), 33);
+    EXPECT_EQ(Canvas(*d).Lines()[1]->count(), 33);
+    EXPECT_EQ(Canvas(*d).Lines()[2]->count(), 40);
+    QScatterSeries* marks = Canvas(*d).PointsTooLarge();
     ASSERT_NE(marks, nullptr);
-    ASSERT_TRUE(d->Chart->series().contains(marks));
+    ASSERT_TRUE(Canvas(*d).Chart->series().contains(marks));
     EXPECT_EQ(marks->name(), kCaption);
     ASSERT_EQ(marks->count(), 14);
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(marks->at(i).x(), 34 + i % 7);
-        EXPECT_NEAR(marks->at(i).y(), d->AxisLeft->max(), d->AxisLeft->max() * 0.03); // at the top edge
+        EXPECT_NEAR(marks->at(i).y(), Canvas(*d).AxisLeft->max(), Canvas(*d).AxisLeft->max() * 0.03); // at the top edge
     }
     (void)Grab(*d, "tijdlijn_te_groot");
 
     // In percentages the marks stay on the top edge of the new range, which the 0 % of a mark does not move.
     Click(d->cbxBedragIpvPerc);
-    EXPECT_EQ(d->AxisLeft->min(), 20);
-    EXPECT_EQ(d->AxisLeft->max(), 44);
+    EXPECT_EQ(Canvas(*d).AxisLeft->min(), 20);
+    EXPECT_EQ(Canvas(*d).AxisLeft->max(), 44);
     ASSERT_EQ(marks->count(), 14);
     EXPECT_NEAR(marks->at(0).y(), 44, 1);
 
@@ -103,9 +103,9 @@ TEST_F(TimelineChartTooLargeTest, PointsThatDidNotFitAreMarkedAtTheTopWithTheirL
     Click(d->cbxScenario[1]);
     EXPECT_EQ(marks->count(), 7);
     Click(d->cbxScenario[2]);
-    EXPECT_FALSE(d->Chart->series().contains(marks));
+    EXPECT_FALSE(Canvas(*d).Chart->series().contains(marks));
     Click(d->cbxScenario[2]);
-    EXPECT_TRUE(d->Chart->series().contains(marks));
+    EXPECT_TRUE(Canvas(*d).Chart->series().contains(marks));
     EXPECT_EQ(marks->count(), 7);
     Close(d);
 }
@@ -118,9 +118,9 @@ TEST_F(TimelineChartTooLargeTest, WithoutMarkedPointsThereIsNoLegendLine)
             Tijdlijn[s][j].Percentage = 25.0L;
         }
     auto* d = Open<TfrmGrafisch>();
-    EXPECT_EQ(d->Lines()[0]->count(), 40);
-    ASSERT_NE(d->PointsTooLarge(), nullptr);
-    EXPECT_FALSE(d->Chart->series().contains(d->PointsTooLarge()));
+    EXPECT_EQ(Canvas(*d).Lines()[0]->count(), 40);
+    ASSERT_NE(Canvas(*d).PointsTooLarge(), nullptr);
+    EXPECT_FALSE(Canvas(*d).Chart->series().contains(Canvas(*d).PointsTooLarge()));
     Close(d);
 }
 
@@ -170,11 +170,11 @@ TEST_F(LargeEstateTimelineTest, TheButtonsTimelineOpensWithThePointsPastTheLimit
         }
         seen = true;
         // Scenario 3 (usufruct) stays within the limit over all 40 years; the others do not after 33.
-        EXPECT_EQ(d->Lines()[0]->count(), 33);
-        EXPECT_EQ(d->Lines()[2]->count(), 40);
-        QScatterSeries* marks = d->PointsTooLarge();
+        EXPECT_EQ(Canvas(*d).Lines()[0]->count(), 33);
+        EXPECT_EQ(Canvas(*d).Lines()[2]->count(), 40);
+        QScatterSeries* marks = Canvas(*d).PointsTooLarge();
         ASSERT_NE(marks, nullptr);
-        EXPECT_TRUE(d->Chart->series().contains(marks));
+        EXPECT_TRUE(Canvas(*d).Chart->series().contains(marks));
         EXPECT_EQ(marks->name(), kCaption);
         EXPECT_EQ(marks->count(), 14);
         (void)Grab(*d, "tijdlijn_groot_vermogen");

@@ -1,5 +1,6 @@
 // The calculation tools, driven by key events into their cells inside a small main window.
 
+#include "app/chartmodule/ChartCanvas.h"
 #include "app/tools/TmErfbelasting.h"
 #include "app/tools/TmKapitaliseren.h"
 #include "app/tools/TmRente.h"
@@ -42,6 +43,12 @@
 using namespace fwtest;
 
 namespace {
+
+// The chart module's drawing in the interest chart (the module's code is linked into the tests).
+chartmodule::ChartCanvas& canvas(const TfrmGrafiekRente& chart)
+{
+    return *qobject_cast<chartmodule::ChartCanvas*>(chart.Chart1);
+}
 
 class ToolMain final : public apptest::ProgramTestWindow
 {
@@ -378,17 +385,18 @@ TEST_F(ToolsTest, InterestPeriodFromDatesAndTheChart)
             auto* chart = qobject_cast<TfrmGrafiekRente*>(QApplication::activeModalWidget());
             ASSERT_NE(chart, nullptr);
             settle();
-            EXPECT_EQ(chart->SimpleSeries()->count(), 14);
-            EXPECT_EQ(chart->CompoundSeries()->count(), 14);
-            EXPECT_NEAR(chart->SimpleSeries()->at(13).y(), 0.70, 1e-9);
-            EXPECT_NEAR(chart->CompoundSeries()->at(13).y(), 0.7641, 0.00005);
-            EXPECT_EQ(chart->SimpleSeries()->name(), QStringLiteral("Enkelvoudige rente 5,00%"));
-            EXPECT_EQ(chart->CompoundSeries()->name(), QStringLiteral("Samengestelde rente 4,14%"));
-            EXPECT_EQ(chart->AxisLeft->max(), 2.0); // Trunc(1,0414^14 + 0,9999): the end factor rounded up
+            EXPECT_EQ(canvas(*chart).Lines()[0]->count(), 14);
+            EXPECT_EQ(canvas(*chart).Lines()[1]->count(), 14);
+            EXPECT_NEAR(canvas(*chart).Lines()[0]->at(13).y(), 0.70, 1e-9);
+            EXPECT_NEAR(canvas(*chart).Lines()[1]->at(13).y(), 0.7641, 0.00005);
+            EXPECT_EQ(canvas(*chart).Lines()[0]->name(), QStringLiteral("Enkelvoudige rente 5,00%"));
+            EXPECT_EQ(canvas(*chart).Lines()[1]->name(), QStringLiteral("Samengestelde rente 4,14%"));
+            EXPECT_EQ(canvas(*chart).AxisLeft->max(), 2.0); // Trunc(1,0414^14 + 0,9999): the end factor rounded up
             // The last compound point is drawn where the chart places it, in the series' colour.
             const QImage image = chart->Chart1->grab().toImage();
-            const QPointF p = chart->Chart->mapToPosition(chart->CompoundSeries()->at(13), chart->CompoundSeries());
-            const QPoint at = chart->Chart1->mapFromScene(p);
+            const QPointF p =
+                canvas(*chart).Chart->mapToPosition(canvas(*chart).Lines()[1]->at(13), canvas(*chart).Lines()[1]);
+            const QPoint at = canvas(*chart).mapFromScene(p);
             EXPECT_EQ(image.pixelColor(at), QColor(128, 0, 0));
             auto* width = chart->findChild<QSpinBox*>(QStringLiteral("spEdLijnDik"));
             width->setFocus();
@@ -452,7 +460,7 @@ TEST_F(ToolsTest, HugeInterestGivesNoResult)
             auto* chart = qobject_cast<TfrmGrafiekRente*>(QApplication::activeModalWidget());
             ASSERT_NE(chart, nullptr);
             settle();
-            EXPECT_EQ(chart->SimpleSeries()->count(), 122);
+            EXPECT_EQ(canvas(*chart).Lines()[0]->count(), 122);
             chart->reject();
         });
         QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("spbGrafiek")), Qt::LeftButton);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class QLineSeries;
 class QWidget;
 
 // The interest chart's inputs, which the tool sets before it opens the chart.
@@ -31,7 +30,8 @@ struct InterestChartData
 };
 [[nodiscard]] InterestChartData InterestChartPoints(std::int32_t years, Ext simple, Ext compound);
 
-// "Rente grafiek": the interest that accumulates year by year at the simple and the equivalent compound rate.
+// "Rente grafiek": the interest that accumulates year by year at the simple and the equivalent compound rate, opened
+// by the interest tool (app/tools/TmRente.cpp). Tested in tests/app/tools/Tools_test.cpp.
 class TfrmGrafiekRente final : public TChartDlgForm
 {
     Q_OBJECT
@@ -45,12 +45,8 @@ public:
     // The period and the two rates the chart draws.
     [[nodiscard]] static TRenteGrafiek& Invoer();
 
-    [[nodiscard]] QLineSeries* SimpleSeries() const { return Lines().empty() ? nullptr : Lines()[0]; }
-    [[nodiscard]] QLineSeries* CompoundSeries() const { return Lines().size() < 2 ? nullptr : Lines()[1]; }
-
 protected:
     void ShowSetUp() override;
-    void PrintColours(bool on) override;
 
 private:
     [[nodiscard]] std::vector<TLineLook> Looks() const;
