@@ -92,6 +92,8 @@ TEST_F(ScenarioChartsTest, FirstDeathBarsInTheirColoursWithTheSurvivorsShareBesi
     auto* labels = qobject_cast<QCategoryAxis*>(Canvas(*d).Chart->axes(Qt::Horizontal).front());
     ASSERT_NE(labels, nullptr);
     EXPECT_EQ(labels->categoriesLabels().size(), 7);
+    // The scenario labels' axis carries the bottom title.
+    EXPECT_EQ(labels->titleText(), QStringLiteral("Scenarios eerste overlijden"));
 
     // Unticking scenario 6 takes its bar and its colour away.
     Click(d->cbxScenario[6]);
