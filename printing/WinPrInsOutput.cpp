@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/core/WinRtf.h"
 #include "printing/vynPdfWriter.h"
 
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QThread>
@@ -346,7 +346,7 @@ private:
         if (m_kind == OutputPrinter && m_printer)
             m_printer->newPage();
         else if (m_kind == OutputPdf && m_pdf->Writer() != nullptr)
-            m_pdf->Writer()->newPage();
+            m_pdf->Writer()->NewPage();
         m_y = 0;
     }
 

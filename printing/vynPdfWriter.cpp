@@ -4,12 +4,12 @@
 #include "base/StrTypes.h"
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
+#include "printing/PdfPageDevice.h"
 
 #include <QFile>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include <stdexcept>
 
@@ -39,13 +39,12 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         auto file = std::make_unique<QFile>();
         if (!file->open(replacement->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             throw std::runtime_error(Cp1252FromQt(file->errorString()));
-        auto writer = std::make_unique<QPdfWriter>(file.get());
-        writer->setResolution(600);
-        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        writer->setTitle(QStringLiteral("Paldrim desktop software"));
-        writer->setCreator(QStringLiteral("Paldrim desktop software"));
+        auto writer = std::make_unique<TPdfPageDevice>(
+            *file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)), 600);
+        writer->SetTitle(QStringLiteral("Paldrim desktop software"));
+        writer->SetCreator(QStringLiteral("Paldrim desktop software"));
         if (!subject.empty())
-            writer->setTitle(QtFromCp1252(subject));
+            writer->SetTitle(QtFromCp1252(subject));
         m_replacement = std::move(replacement);
         m_file = std::move(file);
         m_writer = std::move(writer);
@@ -62,10 +61,13 @@ bool TVynPdfWriter::FinishPdfPrinter()
     if (!m_active)
         return false;
     m_active = false;
+    const bool written = m_writer->Ok();
     m_writer.reset();
     std::string note;
     bool created = false;
-    if ((m_file->isOpen() && !m_file->flush()) || m_file->error() != QFileDevice::NoError)
+    if (!written && m_file->error() == QFileDevice::NoError)
+        note = "Het Pdf-bestand kon niet worden geschreven";
+    else if ((m_file->isOpen() && !m_file->flush()) || m_file->error() != QFileDevice::NoError)
         note = Cp1252FromQt(m_file->errorString());
     m_file.reset();
     if (note.empty() && m_replacement->Commit(&note))

@@ -6,9 +6,9 @@
 
 class FileReplacement;
 class QFile;
-class QPdfWriter;
+class TPdfPageDevice;
 
-// Makes the PDF file of one report section: a QPdfWriter (600 dpi, A4 portrait) writing to a temporary file beside
+// Makes the PDF file of one report section: a TPdfPageDevice (600 dpi, A4 portrait) writing to a temporary file beside
 // the target, renamed over it when the run has ended whole (FileReplacement: the name is replaced, a link there never
 // followed). A failed or cancelled run leaves an existing file as it was. Tested in tests/printing.
 class TVynPdfWriter
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] bool Active() const { return m_active; }
     [[nodiscard]] const std::string& OutputFile() const { return m_outputFile; }
     // The device to paint on while active; null otherwise.
-    [[nodiscard]] QPdfWriter* Writer() const { return m_writer.get(); }
+    [[nodiscard]] TPdfPageDevice* Writer() const { return m_writer.get(); }
 
 private:
     bool m_active = false;
@@ -38,7 +38,7 @@ private:
     std::string m_shownName;
     std::unique_ptr<FileReplacement> m_replacement;
     std::unique_ptr<QFile> m_file;
-    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<TPdfPageDevice> m_writer;
 };
 
 // The program-wide writer.
