@@ -807,10 +807,10 @@ TPdfBatch* s_batch = nullptr;
 
 bool s_largeBlocksHeld = false;
 
-// Qt's PDF engine compresses every page and every embedded font through buffers of 10 MB and more. glibc maps such
-// blocks anew or grows and shrinks the thread's heap around them, so each page faults in freshly zeroed pages and
-// each unmap stops the other painting threads to flush their TLBs: that was nearly half the batch's CPU time. While
-// a batch runs they stay in the heap and are reused; ReleaseLargeBlocks ends that as the batch ends.
+// The PDF writer builds each file in a buffer of 256 KB and more. glibc maps such blocks anew or grows and shrinks the
+// thread's heap around them, so each file faults in freshly zeroed pages and each unmap stops the other painting
+// threads to flush their TLBs. While a batch runs they
+// stay in the heap and are reused; ReleaseLargeBlocks ends that as the batch ends.
 void HoldLargeBlocksInHeap()
 {
 #if defined(__GLIBC__)
@@ -958,9 +958,9 @@ std::vector<QPointer<QThreadPool>> s_retiringThreads;
 
 // The files of a batch are painted by a few threads of the batch's own, each taking the next file composed. Qt keeps
 // fonts per thread (its font caches and FreeType faces, with the font files mapped), so every painting thread loads
-// the report's fonts: each thread more costs memory and CPU, and beyond three no longer shortens a batch, as most of
-// a file's time is spent embedding its fonts. The threads end after the batch, and with them their fonts and heaps.
-int PaintingThreadCount() { return std::clamp(QThread::idealThreadCount() / 2, 1, 3); }
+// the report's fonts, which costs about as much CPU as painting one or two files: beyond two threads a batch gains
+// little time and spends more. The threads end after the batch, and with them their fonts and heaps.
+int PaintingThreadCount() { return std::clamp(QThread::idealThreadCount() / 2, 1, 2); }
 
 } // namespace
 
