@@ -18,9 +18,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -79,9 +79,15 @@ std::string TextString(const QString& text)
     for (const QChar c : text) {
         const char bytes[2] = {static_cast<char>(c.unicode() >> 8), static_cast<char>(c.unicode() & 0xFF)};
         for (const char b : bytes) {
-            if (b == '(' || b == ')' || b == '\\')
-                out += '\\';
-            out += b;
+            // Readers take a bare line end inside a string for a newline of their own.
+            if (b == '\r')
+                out += "\\r";
+            else if (b == '\n')
+                out += "\\n";
+            else if (b == '(' || b == ')' || b == '\\')
+                (out += '\\') += b;
+            else
+                out += b;
         }
     }
     out += ')';
@@ -344,7 +350,7 @@ QByteArray SubsetProgram(const FaceProgram& face, std::vector<char> used)
     SetU16(maxp, 4, static_cast<unsigned>(kept));
 
     std::vector<std::pair<const char*, const QByteArray*>> tables = {
-        {"cvt ", &face.cvt}, {"fpgm", &face.fpgm}, {"glyf", &glyf}, {"head", &head}, {"hhea", &hhea},
+        {"cvt ", &face.cvt}, {"fpgm", &face.fpgm}, {"glyf", &glyf}, {"head", &head},     {"hhea", &hhea},
         {"hmtx", &hmtx},     {"loca", &loca},      {"maxp", &maxp}, {"prep", &face.prep}};
     tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return t.second->isEmpty(); }),
                  tables.end());
@@ -567,8 +573,7 @@ public:
         QTextLayout layout(text, item.font());
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection((item.renderFlags() & QTextItem::RightToLeft) != 0 ? Qt::RightToLeft
-                                                                                  : Qt::LeftToRight);
+        option.setTextDirection((item.renderFlags() & QTextItem::RightToLeft) != 0 ? Qt::RightToLeft : Qt::LeftToRight);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -1055,7 +1060,7 @@ private:
             const int descriptor = NewObject();
             BeginObject(descriptor);
             m_file += "<</Type /FontDescriptor /FontName /" + name + " /Flags ";
-            PutInt(m_file, 4 + (program.italicAngle != 0 ? 64 : 0) + (program.bold ? 262144 : 0));
+            PutInt(m_file, 4 + (program.italicAngle != 0 ? 64 : 0));
             m_file += " /FontBBox [";
             for (const double v : program.box)
                 Put(m_file, v);
@@ -1172,7 +1177,8 @@ private:
         if (!m_creator.isEmpty())
             m_file += "/Creator " + TextString(m_creator) + '\n';
         m_file += "/CreationDate (D:" +
-                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toStdString() + "Z)>>\nendobj\n";
+                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toStdString() +
+                  "Z)>>\nendobj\n";
 
         const auto xref = static_cast<qint64>(m_file.size());
         m_file += "xref\n0 ";
@@ -1180,8 +1186,8 @@ private:
         m_file += "\n0000000000 65535 f \n";
         for (std::size_t i = 1; i < m_offsets.size(); ++i) {
             std::array<char, 24> line{};
-            const int n = std::snprintf(line.data(), line.size(), "%010lld 00000 n \n",
-                                        static_cast<long long>(m_offsets[i]));
+            const int n =
+                std::snprintf(line.data(), line.size(), "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
             m_file.append(line.data(), static_cast<std::size_t>(n));
         }
         m_file += "trailer\n<</Size ";

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPaintDevice>
 #include <QPageLayout>
+#include <QPaintDevice>
 #include <QString>
 
 #include <memory>

@@ -96,7 +96,7 @@ QByteArray OwnPdf()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     TPdfPageDevice device(buffer, kA4, 600);
-    device.SetTitle(QStringLiteral("Rapport \u00E9"));
+    device.SetTitle(QStringLiteral("Rapport \u00E9\u010D"));
     device.SetCreator(QStringLiteral("Paldrim desktop software"));
     QPainter painter(&device);
     PaintReport(painter, [&device] { EXPECT_TRUE(device.NewPage()); });
@@ -258,7 +258,9 @@ TEST(PdfPageDevice, WritesAFileWhoseCrossReferencesAndFontsAreWhole)
     EXPECT_EQ(images, 4); // a picture and its transparency, on each page
     EXPECT_TRUE(pdf.bytes.contains("/Count 2 "));
     EXPECT_TRUE(pdf.bytes.contains("/MediaBox [0 0 595 842 ]"));
-    EXPECT_TRUE(pdf.bytes.contains(QByteArray("/Title (\xFE\xFF\0R\0a\0p\0p\0o\0r\0t\0 \0\xE9)", 25)));
+    // UTF-16, the byte 0D of U+010D escaped: a bare one would be read as a line end.
+    static constexpr char kTitle[] = "/Title (\xFE\xFF\0R\0a\0p\0p\0o\0r\0t\0 \0\xE9\x01\\r)";
+    EXPECT_TRUE(pdf.bytes.contains(QByteArray(kTitle, sizeof kTitle - 1)));
 }
 
 TEST(PdfPageDevice, TheTextReadsBackAsItWasDrawn)
