@@ -253,21 +253,24 @@ std::shared_ptr<const FaceProgram> LoadFace(const QRawFont& font)
     return face;
 }
 
-// The faces met so far, by family, style and weight; their tables do not change while the program runs.
+// The faces the files being written use, by family, style and weight: read once for files written side by side,
+// and let go with the last of them, so an idle program keeps no font tables.
 std::shared_ptr<const FaceProgram> Face(const QRawFont& font)
 {
     static std::mutex guard;
-    static std::map<QString, std::shared_ptr<const FaceProgram>> faces;
+    static std::map<QString, std::weak_ptr<const FaceProgram>> faces;
     const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
                         QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
     {
         const std::lock_guard<std::mutex> lock(guard);
         if (const auto found = faces.find(key); found != faces.end())
-            return found->second;
+            if (auto face = found->second.lock())
+                return face;
     }
-    auto face = LoadFace(font);
+    std::shared_ptr<const FaceProgram> face = LoadFace(font);
     const std::lock_guard<std::mutex> lock(guard);
-    return faces.emplace(key, std::move(face)).first->second;
+    faces[key] = face;
+    return face;
 }
 
 // The font program of a face with only the glyphs a file uses: every glyph keeps its number, the others are
