@@ -366,15 +366,15 @@ void TfTmMain::GotoPagePath(const std::string& path)
 
 void TfTmMain::gotoFirstPageOfDocument()
 {
-    // The page shows a case just emptied or read, not the user's input: it is not being left by the user, so its
-    // rules for leaving (parent 1's sex and birth date on Personen) do not apply.
+    // The page shows a case just emptied or read, not the user's input: there is no input of the user to take,
+    // so its rules for leaving (parent 1's sex and birth date on Personen) do not apply.
     TVynSubForm* page = CurrentPageForm();
     if (page != nullptr && !DocumentModified)
-        page->UpdateStatus = usAccepted;
+        page->InputTaken = true;
     GotoPagePath({});
     // A jump that went nowhere must not let the next leave skip those rules.
-    if (page != nullptr && page == CurrentPageForm() && page->UpdateStatus == usAccepted)
-        page->ResetStatus();
+    if (page != nullptr && page == CurrentPageForm())
+        page->InputTaken = false;
 }
 
 void TfTmMain::WelkeTabSet(const std::string& name) { StartSubForm(name, {}, -1); }

@@ -121,11 +121,11 @@ bool TVynHoofdForm::AskSaveChanges()
     }
     if (result && !CurrentDocument().empty())
         DocumentReleased(CurrentDocument());
-    // The page stays: its taken input leaves it idle, as a pass does, so the next edit's pass does not set its
-    // bindings (and undo list) up anew as for a page entered.
+    // The page stays: its input no longer counts as taken, as after a pass, so the next edit's pass does not set
+    // its bindings (and undo list) up anew as for a page entered.
     if (!result)
-        if (TVynSubForm* current = CurrentPageForm(); current != nullptr && current->UpdateStatus == usAccepted)
-            current->ResetStatus();
+        if (TVynSubForm* current = CurrentPageForm(); current != nullptr)
+            current->InputTaken = false;
     return result;
 }
 
@@ -500,8 +500,8 @@ bool TVynHoofdForm::autosaveBlocked() const
     if (m_documentOperations > 0 || RecalcBusy || QApplication::activeModalWidget() != nullptr)
         return true;
     const TVynSubForm* page = m_currentPageForm.data();
-    return page != nullptr &&
-           (page->RecalcBusy || (page->UpdateStatus >= usValidating && page->UpdateStatus <= usAfterRecalc));
+    // A validation, a page whose input was taken and not yet left or refreshed, and a pass are under way.
+    return page != nullptr && (page->RecalcBusy || page->ValidatingInput() || page->InputTaken || page->Updating());
 }
 
 bool TVynHoofdForm::Autosave()

@@ -1,5 +1,6 @@
 #include "framework/VynSubForm.h"
 
+#include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
 #include "framework/FormMetrics.h"
 #include "framework/PendingInput.h"
@@ -378,23 +379,25 @@ void TVynSubForm::buildLateParts(bool shownOnly)
 
 void TVynSubForm::GotoPage(int page)
 {
-    if (UpdateStatus != usAccepted && UpdateStatus != usNeverUpdated)
+    // A page is changed once the page's input was taken, or before its first pass.
+    if (Updated && !InputTaken)
         return;
-    const bool enterAfter =
-        UpdateStatus == usAccepted && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
-    UpdateStatus = usFullRefresh;
+    const bool enterAfter = Updated && TheMainWindow != nullptr && TheMainWindow->HasNavigationTree();
+    InputTaken = false;
     PagNr = page;
     try {
+        m_updating = true;
+        ScopeExit done([this] { m_updating = false; });
         if (TheMainWindow != nullptr)
             TheMainWindow->SyncTocPosition(*this);
         ShowNotebookPage();
         // A page entered before the window built it.
         buildLateParts(true);
     } catch (...) {
-        FullUpdate();
+        FullRefresh();
         throw;
     }
-    FullUpdate();
+    FullRefresh();
     SyncTabToPage();
     if (enterAfter)
         ControlEntered();
@@ -414,67 +417,40 @@ void TVynSubForm::GotoTabPage()
         GotoNamedPage(TabToPage(strip->TabIndex()));
 }
 
-bool TVynSubForm::TabChangeAllowed()
-{
-    if (tabStrip() == nullptr)
-        return false;
-    if (UpdateStatus != usIdle)
-        return true;
-    if (VerlaatPagOk())
-        return true;
-    UpdateStatus = usIdle;
-    return false;
-}
+bool TVynSubForm::TabChangeAllowed() { return tabStrip() != nullptr && VerlaatPagOk(); }
 
 bool TVynSubForm::VerlaatPagOk()
 {
-    bool result = true;
     FocusPending = false;
-    switch (UpdateStatus) {
-    case usIdle: {
-        const bool inputTaken = ValidateActiveInput();
-        const bool accepted = inputTaken && PageMayBeLeft();
-        if (accepted) {
-            UpdateStatus = usAccepted;
-            for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
-                if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
-                    grid->GotoCell(0, 0);
-                    break;
-                }
+    // Before the page's first pass, once its input was taken, and from inside a validation or a pass it is left
+    // unasked.
+    if (!Updated || InputTaken || ValidatingInput() || Updating())
+        return true;
+    const bool inputTaken = ValidateActiveInput();
+    if (inputTaken && PageMayBeLeft()) {
+        for (QWidget* w = ActiveControl(); w != nullptr && w != this; w = w->parentWidget()) {
+            if (auto* grid = dynamic_cast<IKolomGrid*>(w)) {
+                grid->GotoCell(0, 0);
+                break;
             }
-        } else {
-            result = false;
-            UpdateStatus = usLeaveRefused;
-            // A refused input keeps its typed text for correction: the control put the focus back on it, and a
-            // refresh would write the old value over it.
-            if (inputTaken)
-                UpdatePass();
-            else
-                UpdateStatus = usIdle; // as the pass leaves it: the next leave checks the input again
-            if (TheMainWindow != nullptr)
-                TheMainWindow->SyncTocPosition(*this);
         }
-        break;
+        return true;
     }
-    case usAccepted:
-    case usFullRefresh:
-    case usKeepFocus:
-    case usNeverUpdated:
-        break;
-    default: // validating, refused, after a recalculation, and anything else
-        UpdateStatus = usIdle;
-        break;
-    }
-    return result;
+    InputTaken = false;
+    // A refused input keeps its typed text for correction: the control put the focus back on it, and a refresh
+    // would write the old value over it.
+    if (inputTaken)
+        UpdatePass(TPassFocus::Target);
+    if (TheMainWindow != nullptr)
+        TheMainWindow->SyncTocPosition(*this);
+    return false;
 }
 
 void TVynSubForm::UpdateDispatch()
 {
-    if (UpdateStatus == usAccepted) {
-        if (PageAvailable(PagNr)) {
-            UpdateStatus = usKeepFocus;
-            FullUpdate();
-        }
+    if (InputTaken) {
+        if (PageAvailable(PagNr))
+            FullUpdate(TPassFocus::Active);
         return;
     }
     TVynChildForm::UpdateDispatch();
@@ -530,7 +506,7 @@ void TVynSubForm::NextPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->NextPageForm(*this))
-        ResetStatus();
+        InputTaken = false;
 }
 
 void TVynSubForm::PreviousPage()
@@ -541,7 +517,7 @@ void TVynSubForm::PreviousPage()
         if (GotoPageIfAvailable(page))
             return;
     if (TheMainWindow == nullptr || !TheMainWindow->PreviousPageForm(*this))
-        ResetStatus();
+        InputTaken = false;
 }
 
 void TVynSubForm::NextTab() { stepTab(+1); }

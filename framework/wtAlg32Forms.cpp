@@ -129,7 +129,8 @@ IVynMainWindow* TVynBasisForm::MainForm() { return TheMainWindow; }
 void TVynBasisForm::ConstructSteps()
 {
     FocusPending = false;
-    UpdateStatus = usNeverUpdated;
+    Updated = false;
+    InputTaken = false;
     FocusTarget = nullptr;
     Closing = false;
     TVynForm::ConstructSteps();
@@ -163,98 +164,63 @@ void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }
 
 void TVynBasisForm::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey({}); }
 
-void TVynBasisForm::FullUpdate()
+void TVynBasisForm::FullUpdate(TPassFocus focus)
 {
-    try {
-        InitVarList();
-        m_bindings.SetBoundTabOrder();
-        FlushPage();
-    } catch (...) {
-        UpdatePass();
-        throw;
+    {
+        InputTaken = false;
+        m_updating = true;
+        ScopeExit done([this] { m_updating = false; });
+        try {
+            InitVarList();
+            m_bindings.SetBoundTabOrder();
+            FlushPage();
+        } catch (...) {
+            UpdatePass(focus);
+            throw;
+        }
     }
-    UpdatePass();
-}
-
-void TVynBasisForm::FullRefresh()
-{
-    UpdateStatus = usFullRefresh;
-    FullUpdate();
-}
-
-void TVynBasisForm::RefreshForm(bool full)
-{
-    UpdateStatus = full ? usFullRefresh : usAfterRecalc;
-    FullUpdate();
+    UpdatePass(focus);
 }
 
 void TVynBasisForm::UpdateDispatch()
 {
-    switch (UpdateStatus) {
-    case usIdle:
-    case usAccepted:
-        UpdateStatus = usAfterRecalc;
-        UpdatePass();
-        break;
-    case usValidating:
+    if (!Updated || m_updating)
+        return;
+    if (m_validating)
         CalcPagina();
-        break;
-    case usNeverUpdated:
-        break;
-    default:
-        UpdateStatus = usIdle;
-        break;
-    }
+    else
+        UpdatePass(TPassFocus::Stay);
 }
 
-void TVynBasisForm::UpdatePass()
+void TVynBasisForm::UpdatePass(TPassFocus focus)
 {
-    ScopeExit idle([this] { UpdateStatus = usIdle; });
+    InputTaken = false;
+    m_updating = true;
+    ScopeExit idle([this] {
+        m_updating = false;
+        Updated = true;
+        InputTaken = false;
+    });
     WindowData().SetCurrentPageTopicKey({});
     if (Closing)
         return;
-    BepaalTeFocussenControl();
+    if (focus == TPassFocus::First)
+        FocusTarget = nullptr;
+    else if (focus == TPassFocus::Active)
+        FocusTarget = ActiveControl();
     CalcPagina();
     SetHelpKeyword();
     SetPageTopicKey();
     UpdateWarnings();
     UpdatePageState();
-    UpdateControls();
+    ::VarsNaarControls(m_bindings);
     AfterUpdateControls();
     UpdateTekst();
-    if (UpdateStatus != usAfterRecalc) {
+    if (focus != TPassFocus::Stay) {
         FocusPending = true;
         PostVynMessage(FormWidget(), UM_REFOCUS);
     }
-    UpdateStatus = usIdle;
     PostVynMessage(FormWidget(), UM_AFTERUPDATE);
-}
-
-void TVynBasisForm::BepaalTeFocussenControl()
-{
-    switch (UpdateStatus) {
-    case usLeaveRefused:
-    case usAfterRecalc:
-        break;
-    case usKeepFocus:
-        FocusTarget = ActiveControl();
-        break;
-    case usFullRefresh:
-    case usNeverUpdated:
-        FocusTarget = nullptr;
-        break;
-    default:
-        FocusTarget = nullptr;
-        DebugMessage("Foute wisselstatus in BepaalTeFocussenControl: " + std::to_string(UpdateStatus));
-        break;
-    }
-}
-
-void TVynBasisForm::UpdateControls()
-{
-    if (UpdateStatus < usLeaveRefused || UpdateStatus > usAfterRecalc)
-        DebugMessage("Verkeerde UpdateStatus in UpdateControls:" + std::to_string(UpdateStatus));
-    ::VarsNaarControls(m_bindings);
 }
 
 QWidget* TVynBasisForm::ActiveControl() const
@@ -329,16 +295,11 @@ bool TVynBasisForm::CommitActiveEditor()
 
 bool TVynBasisForm::ValidateActiveInput()
 {
-    UpdateStatus = usValidating;
-    bool accepted = true;
-    try {
-        accepted = CommitActiveEditor();
-    } catch (...) {
-        UpdateStatus = usIdle;
-        throw;
-    }
-    UpdateStatus = accepted ? usAccepted : usIdle;
-    return accepted;
+    InputTaken = false;
+    m_validating = true;
+    ScopeExit done([this] { m_validating = false; });
+    InputTaken = CommitActiveEditor();
+    return InputTaken;
 }
 
 void TVynBasisForm::ShowHelp()

@@ -35,16 +35,12 @@ private:
     TVynBasisForm& m_form;
 };
 
-// The state of a form's update cycle (stored in 8 bits; page navigation treats any other value as idle).
-enum TUpdateStatus : std::uint8_t {
-    usIdle = 0, // idle: the end of every pass, ResetStatus, a failed validation
-    usValidating = 1, // validating the active input: a recalculation request only runs CalcPagina
-    usAccepted = 2, // input accepted, the page may be left
-    usLeaveRefused = 3, // leaving refused; the focus target stays
-    usFullRefresh = 4, // full refresh; the focus goes to the first bound control
-    usKeepFocus = 5, // refresh keeping the focus on the active control
-    usAfterRecalc = 6, // refresh after a recalculation; the focus is not moved
-    usNeverUpdated = 7, // constructed, never updated; recalculation requests are ignored
+// Where an update pass puts the focus.
+enum class TPassFocus : std::uint8_t {
+    First, // on the first bound control (a page entered, a full refresh)
+    Active, // back on the control that has it (a refresh after the page's input was taken)
+    Target, // on the focus target as it is (a leave refused)
+    Stay, // nowhere: the focus is not touched (a recalculation)
 };
 
 class TVynForm : public IDataForm, public IMacroTextSource
@@ -116,7 +112,11 @@ public:
     QPointer<QWidget> FocusTarget;
     // Set on every page form when the main window closes: passes and focus placement do nothing.
     bool Closing = false;
-    TUpdateStatus UpdateStatus = usNeverUpdated;
+    // The first update pass ran: until then a recalculation request is ignored and the page is left unasked.
+    bool Updated = false;
+    // The focused input was taken (validated and accepted) and no pass ran since: the page is left without
+    // asking again, and a page form's next recalculation is a full refresh that keeps the focus.
+    bool InputTaken = false;
     bool FocusPending = false;
     [[nodiscard]] TDummyButton* DummyButton() const { return m_dummyButton.data(); }
     // The main window as page forms and dialogs see it; none before it exists.
@@ -125,7 +125,8 @@ public:
     // Hooks (framework behaviour in the comments).
     void Recalculate() override; // UpdateDispatch when IsDataForm
     [[nodiscard]] virtual QWidget* ContentParent() { return FormWidget(); }
-    virtual void FullUpdate();
+    // The bindings set up anew, then the update pass.
+    virtual void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
     virtual void CalcPagina() {}
     virtual void UpdateWarnings() {}
@@ -144,16 +145,17 @@ public:
     virtual void ShiftF5Key();
     virtual void EscapeKey() {}
 
-    void FullRefresh();
-    void RefreshForm(bool full);
-    // The commit protocol: true when the focused input was accepted (or there was none).
+    void FullRefresh() { FullUpdate(TPassFocus::First); }
+    void RefreshForm(bool full) { FullUpdate(full ? TPassFocus::First : TPassFocus::Stay); }
+    // The commit protocol: true when the focused input was accepted (or there was none); sets InputTaken so.
     bool ValidateActiveInput();
-    void ResetStatus() { UpdateStatus = usIdle; }
     void ShowCalculator();
-    // The steps of the update pass.
-    void UpdatePass();
-    void BepaalTeFocussenControl();
-    void UpdateControls();
+    // The update pass: the page's calculation, its hooks and every bound value written to its control.
+    void UpdatePass(TPassFocus focus);
+    // True while a page change, a full refresh or a pass runs: a recalculation request meanwhile is ignored.
+    [[nodiscard]] bool Updating() const { return m_updating; }
+    // True while ValidateActiveInput commits the focused input.
+    [[nodiscard]] bool ValidatingInput() const { return m_validating; }
     // UM_REFOCUS: place the pending focus.
     void PlaceFocus();
     // WM_HELP: the help context of the active control or its first parent that has one.
@@ -178,9 +180,15 @@ protected:
     // Key preview: the form sees each key before its controls; true consumes it.
     virtual bool PreviewKey(QKeyEvent* /*event*/) { return false; }
 
+    // Set while a page change, a full refresh or a pass runs.
+    bool m_updating = false;
+
 private:
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
+    // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina
+    // only, as the leave or the command that asked refreshes the page after it.
+    bool m_validating = false;
 };
 
 // Hands the message (WParam 0, LParam 0) to every control of the form in child order, depth first, without

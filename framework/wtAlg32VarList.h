@@ -296,13 +296,13 @@ enum class TEditResult : std::uint8_t {
 // The one door of an edit, one transaction. The path of one key to the screen (a Tab after typing an amount):
 //   the cell editor (controls/KolBGrid32Editor.cpp) moves the grid on (controls/KolBGrid32Model.cpp), which
 //   first validates the cell: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio group, check
-//   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, RecalcBindings ->
-//   TVynBasisForm::RecalcAfterCommit, UpdateDispatch, UpdatePass (framework/wtAlg32Forms.cpp) -> the page's
-//   CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase
-//   in casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp) -> UpdateControls ->
-//   VarsNaarControls here -> TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the
-//   edit has landed, TEditNotices::Landed runs the one "case changed" of the page (caseChangedAfterEdit in
-//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit.
+//   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's RecalcAfterCommit
+//   -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp): the page's CalcPagina (TfBezit::CalcPagina in
+//   app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in casecalc/TmCalcForms.cpp,
+//   CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls here -> TKolomGrid::SetCellValue, which
+//   enters no cell, and each label's SetWaarde. Once the edit has landed, TEditNotices::Landed runs the one "case
+//   changed" of the page (caseChangedAfterEdit in framework/VynSubForm.cpp): the warnings and the pages'
+//   availability, once per edit.
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
 // fails, everything goes back: the whole case (inputs and results, CaseTransaction), a bound variable outside

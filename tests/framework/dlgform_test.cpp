@@ -35,7 +35,9 @@ public:
         ++registrations;
         TVynDlgForm::InitVarList();
     }
+    void UpdateTekst() override { ++passes; }
     int initialised = 0;
+    int passes = 0;
     int registrations = 0;
     std::intptr_t lastParam = 0;
 };
@@ -165,14 +167,16 @@ TEST_F(DlgFormTest, RecalculationReachesTheEndOfTheChain)
     parent->show();
     QPointer<TestDialog> child;
     ASSERT_TRUE(parent->Activeerdialoog(child, false));
-    child->UpdateStatus = usNeverUpdated;
-    parent->UpdateStatus = usIdle;
+    const int parentPasses = parent->passes;
+    const int childPasses = child->passes;
+    child->Updated = false;
     parent->Recalculate();
-    EXPECT_EQ(parent->UpdateStatus, 0);
-    EXPECT_EQ(child->UpdateStatus, 7) << "status 7 ignores the request";
-    child->UpdateStatus = usLeaveRefused;
+    EXPECT_EQ(parent->passes, parentPasses) << "the request is the last dialog's";
+    EXPECT_EQ(child->passes, childPasses) << "a dialog before its first pass ignores the request";
+    child->Updated = true;
     parent->Recalculate();
-    EXPECT_EQ(child->UpdateStatus, 0);
+    EXPECT_EQ(parent->passes, parentPasses);
+    EXPECT_EQ(child->passes, childPasses + 1);
     DestroyTwoPhase(parent);
 }
 

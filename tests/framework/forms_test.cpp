@@ -42,6 +42,14 @@ public:
             throw std::runtime_error("kapot");
         for (int i = 0; i < nestedRequests; ++i)
             RecalcAfterCommit();
+        if (dispatchInCalc)
+            UpdateDispatch();
+    }
+    bool CommitActiveEditor() override
+    {
+        if (dispatchInCommit)
+            UpdateDispatch(); // as a commit's recalculation request
+        return TVynBasisForm::CommitActiveEditor();
     }
     void SetHelpKeyword() override { log.push_back("SetHelpKeyword"); }
     void SetPageTopicKey() override { log.push_back("SetPageTopicKey"); }
@@ -54,6 +62,8 @@ public:
     std::vector<std::string> log;
     bool throwInCalc = false;
     int nestedRequests = 0;
+    bool dispatchInCalc = false;
+    bool dispatchInCommit = false;
 };
 
 int count(const std::vector<std::string>& log, const std::string& what)
@@ -70,10 +80,12 @@ protected:
 TEST_F(FormsTest, ConstructionOfADataFormRegistersItAndRunsAFullRefresh)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
-    EXPECT_EQ(form->UpdateStatus, 0);
     ASSERT_NE(form->DummyButton(), nullptr);
     EXPECT_EQ(form->DummyButton()->objectName(), QStringLiteral("Dummyknop"));
     EXPECT_EQ(form->log.front(), "InitVarList");
+    form->log.clear();
+    form->UpdateDispatch();
+    EXPECT_EQ(count(form->log, "UpdateTekst"), 1) << "after its first pass a request runs a pass";
     DestroyTwoPhase(form);
 }
 
@@ -94,57 +106,69 @@ TEST_F(FormsTest, UpdatePassRunsTheHooksInOrderAndPostsItsMessages)
     DestroyTwoPhase(form);
 }
 
-TEST_F(FormsTest, UpdateDispatchActsByStatus)
+TEST_F(FormsTest, UpdateDispatchActsByWhatTheFormIsDoing)
 {
     struct Case
     {
-        TUpdateStatus status;
-        bool pass; // the whole update pass ran
+        const char* name;
+        bool updated; // the first pass ran
+        bool inputTaken;
+        bool inCommit; // asked while ValidateActiveInput commits
+        bool inCalc; // asked from inside a pass
+        bool pass; // a whole update pass ran (once)
         bool calcOnly; // only CalcPagina ran
-        TUpdateStatus after;
-        int refocus;
     };
     const Case cases[] = {
-        {usIdle, true, false, usIdle, 0},
-        {usAccepted, true, false, usIdle, 0},
-        {usValidating, false, true, usValidating, 0},
-        {usNeverUpdated, false, false, usNeverUpdated, 0},
-        {usLeaveRefused, false, false, usIdle, 0},
-        {usFullRefresh, false, false, usIdle, 0},
-        {usKeepFocus, false, false, usIdle, 0},
-        {usAfterRecalc, false, false, usIdle, 0},
+        {"idle", true, false, false, false, true, false},
+        {"its input taken", true, true, false, false, true, false},
+        {"validating the focused input", true, false, true, false, false, true},
+        {"before the first pass", false, false, false, false, false, false},
+        {"inside a pass", true, false, false, true, true, false},
     };
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.status));
+        SCOPED_TRACE(c.name);
         form->log.clear();
         MessageCounter messages(form);
-        form->UpdateStatus = c.status;
-        form->UpdateDispatch();
-        EXPECT_EQ(form->UpdateStatus, c.after);
+        form->Updated = c.updated;
+        form->InputTaken = c.inputTaken;
+        form->dispatchInCommit = c.inCommit;
+        form->dispatchInCalc = c.inCalc;
+        if (c.inCommit)
+            EXPECT_TRUE(form->ValidateActiveInput());
+        else if (c.inCalc)
+            form->UpdatePass(TPassFocus::Stay);
+        else
+            form->UpdateDispatch();
+        form->dispatchInCommit = false;
+        form->dispatchInCalc = false;
         EXPECT_EQ(count(form->log, "UpdateTekst"), c.pass ? 1 : 0);
         EXPECT_EQ(count(form->log, "CalcPagina"), c.pass || c.calcOnly ? 1 : 0);
+        if (c.pass) {
+            EXPECT_FALSE(form->InputTaken);
+        }
+        EXPECT_FALSE(form->Updating());
         ProcessPosted();
-        // A pass after a recalculation request (status 6) leaves the focus alone.
-        EXPECT_EQ(messages.Count(UM_REFOCUS), c.refocus);
+        // A pass after a recalculation request leaves the focus alone.
+        EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
         EXPECT_EQ(messages.Count(UM_AFTERUPDATE), c.pass ? 1 : 0);
     }
     DestroyTwoPhase(form);
 }
 
-TEST_F(FormsTest, RefocusIsPostedExactlyWhenTheStatusIsNotSix)
+TEST_F(FormsTest, RefocusIsPostedUnlessThePassLeavesTheFocusAlone)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
     ProcessPosted();
-    for (TUpdateStatus status : {usIdle, usLeaveRefused, usFullRefresh, usKeepFocus, usAfterRecalc, usNeverUpdated}) {
-        SCOPED_TRACE(static_cast<int>(status));
+    for (TPassFocus focus : {TPassFocus::First, TPassFocus::Active, TPassFocus::Target, TPassFocus::Stay}) {
+        SCOPED_TRACE(static_cast<int>(focus));
         MessageCounter messages(form);
-        form->UpdateStatus = status;
-        form->UpdatePass();
-        EXPECT_EQ(form->UpdateStatus, 0);
+        form->InputTaken = true;
+        form->UpdatePass(focus);
+        EXPECT_FALSE(form->InputTaken);
         ProcessPosted();
-        EXPECT_EQ(messages.Count(UM_REFOCUS), status == 6 ? 0 : 1);
+        EXPECT_EQ(messages.Count(UM_REFOCUS), focus == TPassFocus::Stay ? 0 : 1);
         EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
     }
     DestroyTwoPhase(form);
@@ -157,11 +181,10 @@ TEST_F(FormsTest, ClosingFormUpdatesNothingAndPostsNothing)
     form->Closing = true;
     form->log.clear();
     MessageCounter messages(form);
-    form->UpdateStatus = usFullRefresh;
-    form->UpdatePass();
+    form->UpdatePass(TPassFocus::First);
     ProcessPosted();
     EXPECT_TRUE(form->log.empty());
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->Updating());
     EXPECT_TRUE(messages.counts.empty());
     DestroyTwoPhase(form);
 }
@@ -194,9 +217,13 @@ TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
         EXPECT_STREQ(e.what(), "kapot");
     }
     EXPECT_FALSE(form->RecalcBusy);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->Updating());
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 0);
+    form->throwInCalc = false;
+    form->log.clear();
+    form->RecalcAfterCommit();
+    EXPECT_EQ(count(form->log, "UpdateTekst"), 1) << "the next request runs its pass";
     DestroyTwoPhase(form);
 }
 
@@ -217,8 +244,9 @@ TEST_F(FormsTest, PostedRecalculationThatFailsIsReportedNotThrown)
 TEST_F(FormsTest, ValidateActiveInputIgnoresAStaleRefusal)
 {
     RecForm* form = CreateTwoPhase<RecForm>();
+    form->InputTaken = false;
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_EQ(form->UpdateStatus, 2);
+    EXPECT_TRUE(form->InputTaken);
     DestroyTwoPhase(form);
 }
 
@@ -231,10 +259,13 @@ TEST_F(FormsTest, ValidateActiveInputCommitsTheFocusedGrid)
     grid->validateResult = 3;
     EXPECT_FALSE(form->ValidateActiveInput());
     EXPECT_EQ(grid->commitCalls, 1);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->InputTaken);
     grid->validateResult = 0;
     EXPECT_TRUE(form->ValidateActiveInput());
-    EXPECT_EQ(form->UpdateStatus, 2);
+    EXPECT_TRUE(form->InputTaken);
+    grid->validateResult = 3;
+    EXPECT_FALSE(form->ValidateActiveInput());
+    EXPECT_FALSE(form->InputTaken) << "a refusal takes back the earlier acceptance";
     DestroyTwoPhase(form);
 }
 
@@ -269,8 +300,8 @@ TEST_F(FormsTest, GridEditorCountsAsItsGridSoARefreshKeepingTheFocusReentersTheG
     ProcessPosted();
     editor->setFocus();
     EXPECT_EQ(form->ActiveControl(), grid);
-    form->UpdateStatus = usKeepFocus;
-    form->BepaalTeFocussenControl();
+    form->FocusTarget = nullptr;
+    form->UpdatePass(TPassFocus::Active);
     EXPECT_EQ(form->FocusTarget.data(), grid);
     DestroyTwoPhase(form);
 }

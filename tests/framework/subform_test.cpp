@@ -124,10 +124,10 @@ TEST_F(SubFormTest, PageNamedWithUnderscoreHasNoTabAndShowsTheTabBeforeIt)
 TEST_F(SubFormTest, PageDownOnTheLastPageOfTheLastFormStays)
 {
     form->StartSubForm(3);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->InputTaken);
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 3);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->InputTaken) << "the next leave asks again";
     EXPECT_EQ(main.nextFormCalls, 1);
 }
 
@@ -250,8 +250,12 @@ TEST_F(SubFormTest, RefusedInputKeepsThePage)
     grid->validateResult = 4;
     press(Qt::Key_PageDown);
     EXPECT_EQ(form->PagNr, 0);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->InputTaken);
     EXPECT_EQ(grid->commitCalls, 1);
+    release(Qt::Key_PageDown);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(form->PagNr, 0);
+    EXPECT_EQ(grid->commitCalls, 2) << "the next leave takes the input again";
 }
 
 TEST_F(SubFormTest, EscapeWalksUpTheContents)
@@ -295,7 +299,7 @@ TEST_F(SubFormTest, StartingAtAHiddenPageFails)
     } catch (const EVynFouten& e) {
         EXPECT_STREQ(e.what(), "Kon SubForm niet starten.. geen geldige pagina (PagNr = 2) gevonden");
     }
-    form->UpdateStatus = usAccepted;
+    form->InputTaken = true; // as a leave the user asked for
     try {
         form->GotoNamedPage("Onbekend");
         FAIL();
@@ -316,7 +320,8 @@ TEST_F(SubFormTest, RecalculationRequestRefreshesWithoutMovingTheFocus)
     CommitControl(box);
     EXPECT_EQ(amount, 6);
     EXPECT_EQ(main.recalcs, 1);
-    EXPECT_EQ(form->UpdateStatus, 0);
+    EXPECT_FALSE(form->Updating());
+    EXPECT_FALSE(form->InputTaken);
     ProcessPosted();
     EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
     EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
