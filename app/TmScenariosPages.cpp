@@ -463,6 +463,8 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     c.lblGeenErfgenaam[0] = p.b.Text("lblGeenErfgenaam2", kScenariosWithoutHeir, p.row++, 0, 1, 4);
     c.lblGeenErfgenaam[0]->hide();
     c.lblLegatenBeperkt = p.b.Text("lblLegatenBeperkt", "", p.row++, 0, 1, 4);
+    // Its text, however long, leaves the scenario columns' widths alone.
+    c.lblLegatenBeperkt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     c.lblLegatenBeperkt->hide();
     p.Finish();
 }
@@ -535,6 +537,7 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
                    j, percentage);
     }
     c.lblLegatenBeperktOvl2 = p.b.Text("lblLegatenBeperktOvl2", "", p.row++, 0, 1, 4);
+    c.lblLegatenBeperktOvl2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     c.lblLegatenBeperktOvl2->hide();
     p.Finish();
 }
