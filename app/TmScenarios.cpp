@@ -469,7 +469,7 @@ void TfScenarios::UpdatePageTexts()
         ShowBranchRows(1);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
-        UpdateCutLegaciesLine();
+        UpdateCutLegaciesLine(1);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
             c.kgOvl1PercVordKkopLL[i]->SetColumnReadOnly(0, false);
@@ -486,6 +486,7 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl2->SetCaption("Tweede overlijden (na " + std::to_string(b) + " jaar na eerste overlijden)");
         captions(c.lblOvl2Scenario);
         ShowBranchRows(2);
+        UpdateCutLegaciesLine(2);
         break;
     case 5:
         if (auto* title = dynamic_cast<TNewLabel*>(c.resultsTitle))
@@ -520,24 +521,26 @@ void TfScenarios::UpdatePageTexts()
     }
 }
 
-// The page "Eerste ovl" says, as the report does, where the legacies per grandchild of a shown scenario are more
-// than the first to die leaves.
-void TfScenarios::UpdateCutLegaciesLine()
+// The pages "Eerste ovl" and "Tweede ovl" say, as the report does, where the legacies per grandchild of a shown
+// scenario are more than the one who dies leaves.
+void TfScenarios::UpdateCutLegaciesLine(int death)
 {
     std::string text;
     for (int j = 1; j <= 3; ++j) {
         const int s = FirstVisibleScenario + j - 1;
-        const std::string cut = CutLegaciesText(Mvars, Scenarios[s]);
+        const std::string cut =
+            death == 1 ? CutLegaciesText(Mvars, Scenarios[s]) : SecondDeathCutLegaciesText(Mvars, s);
         if (!cut.empty())
             text += (text.empty() ? "" : "\n") + std::string("Scenario ") + std::to_string(s) + ": " + cut;
     }
-    if (auto* custom = qobject_cast<TVynCustomLabel*>(d->lblLegatenBeperkt))
+    QWidget* line = death == 1 ? d->lblLegatenBeperkt : d->lblLegatenBeperktOvl2;
+    if (auto* custom = qobject_cast<TVynCustomLabel*>(line))
         custom->SetCaption(text);
-    else if (auto* plain = qobject_cast<QLabel*>(d->lblLegatenBeperkt))
+    else if (auto* plain = qobject_cast<QLabel*>(line))
         plain->setText(QtFromCp1252(text));
     // A line for each such scenario: the caption's height is that of its text.
-    d->lblLegatenBeperkt->setFixedHeight(d->lblLegatenBeperkt->sizeHint().height());
-    d->lblLegatenBeperkt->setVisible(!text.empty());
+    line->setFixedHeight(line->sizeHint().height());
+    line->setVisible(!text.empty());
 }
 
 void TfScenarios::esbVOvl1VorigScenarioClick()

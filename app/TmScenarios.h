@@ -63,7 +63,7 @@ private:
     void BindScenarioLabels();
     void UpdateControlStates();
     void UpdatePageTexts();
-    void UpdateCutLegaciesLine();
+    void UpdateCutLegaciesLine(int death);
     // The rows of the branches represented at death 1 or 2, with their captions; the others hidden.
     void ShowBranchRows(int death);
 

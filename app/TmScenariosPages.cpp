@@ -287,6 +287,9 @@ void TfScenarios::buildStartPage(QWidget* page)
         c.secondDeathLine.push_back(box);
     };
     c.clTweedeOverl = makeCalc(page, valExt, 3, 40);
+    // Room for two whole years and three decimals ("22,230") in the page's font.
+    c.clTweedeOverl->setFixedWidth(
+        std::max(40, c.clTweedeOverl->fontMetrics().horizontalAdvance(QStringLiteral("88,888")) + 8));
     c.clTweedeOverl->setObjectName(QStringLiteral("clTweedeOverl"));
     line("pnlTweedeOverl", c.clTweedeOverl, "jaar (levensverwachting) of", 3);
     c.kgTweedeNa = makeGrid(page, {.type = valInt, .maxKars = 2});
@@ -460,6 +463,8 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     c.lblGeenErfgenaam[0] = p.b.Text("lblGeenErfgenaam2", kScenariosWithoutHeir, p.row++, 0, 1, 4);
     c.lblGeenErfgenaam[0]->hide();
     c.lblLegatenBeperkt = p.b.Text("lblLegatenBeperkt", "", p.row++, 0, 1, 4);
+    // Its text, however long, leaves the scenario columns' widths alone.
+    c.lblLegatenBeperkt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     c.lblLegatenBeperkt->hide();
     p.Finish();
 }
@@ -531,6 +536,9 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
                    makeGrid(page, {.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}),
                    j, percentage);
     }
+    c.lblLegatenBeperktOvl2 = p.b.Text("lblLegatenBeperktOvl2", "", p.row++, 0, 1, 4);
+    c.lblLegatenBeperktOvl2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    c.lblLegatenBeperktOvl2->hide();
     p.Finish();
 }
 

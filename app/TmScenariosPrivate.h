@@ -58,6 +58,7 @@ struct TfScenarios::Private
     QWidget* totalTaxCaption = nullptr;
     int firstDeathResultsRow = 0; // the layout row of "Erfbelasting per kind"
     QWidget* lblLegatenBeperkt = nullptr; // the shown scenarios whose legacies per grandchild are cut
+    QWidget* lblLegatenBeperktOvl2 = nullptr; // the same at the second death
 
     // Page 3.
     TNewLabel* lbTitelVoorOvl2 = nullptr;

@@ -191,7 +191,12 @@ struct TScenarioHelft
     Arr1<I32, 8> TakBelasting;
     // Of what each grandchild of the branch acquires: the legacy the estate leaves it beside its part of the share.
     Arr1<I32, 8> TakLegaatKleinkind;
-    std::uint8_t Reserve[656];
+    // The legacies as paid: what each grandchild legatee receives, the entered legacy cut to what the estate ("n")
+    // or its parent's share ("k", as far as the last such share reaches, beside BelastingKleinkind) holds; and
+    // what the heirs' shares pay their children in all ("k").
+    I32 LegaatKleinkind;
+    I32 LegatenTlvKinderen;
+    std::uint8_t Reserve[648];
 };
 
 // The results of one scenario: [0] the first death and the years before it, [1] the years between the deaths

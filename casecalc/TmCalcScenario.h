@@ -69,6 +69,11 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // "(legaten beperkt tot de erfenis: € … per kleinkind)" (cp1252) where the estate pays less than the entered legacy
 // per grandchild; empty where it pays it all.
 [[nodiscard]] std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S);
+// The same at the second death, from what scenario s paid each legatee there (TScenarioHelft::LegaatKleinkind).
+[[nodiscard]] std::string SecondDeathCutLegaciesText(const TMvarsData& data, int s);
+// The grandchildren the legacies at the second death go to: those of the survivor's heirs, whether the estate or
+// the children bear them. A child of the first to die alone inherits nothing there, and neither do its children.
+[[nodiscard]] std::int32_t LegateesAtSecondDeath(const TMvarsData& data);
 // The child exists and inherits at the first death: joint, or a child of the first to die (FirstToDie).
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.

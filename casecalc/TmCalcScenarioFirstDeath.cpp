@@ -60,14 +60,30 @@ std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenar
     return std::min(legacy, truncToI32(static_cast<Ext>(LeftAtFirstDeath(S)) / gc + 1e-6L));
 }
 
+namespace {
+
+std::string CutText(std::int32_t entered, std::int32_t paid)
+{
+    if (paid >= entered)
+        return {};
+    return "(legaten beperkt tot de erfenis: \x80 " + Trim(FormatThousands64(paid, 10)) + " per kleinkind)";
+}
+
+} // namespace
+
 std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S)
 {
     if (S.LegaatKleinkinderenOvl1 <= 0 || LegacyChargedToChildren(S))
         return {};
-    const std::int32_t paid = FirstDeathLegacyPerGrandchild(data, S);
-    if (paid >= S.LegaatKleinkinderenOvl1)
+    return CutText(S.LegaatKleinkinderenOvl1, FirstDeathLegacyPerGrandchild(data, S));
+}
+
+std::string SecondDeathCutLegaciesText(const TMvarsData& data, int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    if (S.LegaatKleinkinderenOvl2 <= 0 || !(S.LegaatTlvOvl2 == "n") || LegateesAtSecondDeath(data) <= 0)
         return {};
-    return "(legaten beperkt tot de erfenis: \x80 " + Trim(FormatThousands64(paid, 10)) + " per kleinkind)";
+    return CutText(S.LegaatKleinkinderenOvl2, data.ScenarioResultaten[s].Ovl2.LegaatKleinkind);
 }
 
 // The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
@@ -286,6 +302,7 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
     H.ErfbelastingPerKind = 0;
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
+    H.LegatenTlvKinderen = 0;
     const std::int32_t legacy = death == 1 ? S.LegaatKleinkinderenOvl1 : S.LegaatKleinkinderenOvl2;
     for (int i = 1; i <= 8; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
@@ -306,8 +323,10 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
         H.BelastingKinderen += H.BelastingKind[i];
+        H.LegaatKleinkind = given;
         H.BelastingKleinkind = GrandchildTax(death, given);
         H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
+        H.LegatenTlvKinderen += mul32(given, g);
     }
 }
 
@@ -889,6 +908,8 @@ void CaseCalc::ScenarioFirstDeath(int s)
     const std::int32_t a = S.AfvulGebruikt;
 
     if (gl > 0) {
+        if (!LegacyChargedToChildren(S))
+            H.LegaatKleinkind = gl;
         H.BelastingKleinkind = GrandchildTax(1, gl);
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
     }

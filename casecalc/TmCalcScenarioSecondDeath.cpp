@@ -278,16 +278,16 @@ std::int32_t CaseCalc::ExcessClaimInterest(int s)
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
 }
 
-// The grandchildren the legacies at the second death go to: those of the survivor's heirs, whether the estate or
-// the children bear them. A child of the first to die alone inherits nothing here, and neither do its children.
-std::int32_t CaseCalc::LegateesAtSecondDeath()
+std::int32_t LegateesAtSecondDeath(const TMvarsData& data)
 {
     std::int32_t count = 0;
     for (int i = 1; i <= 8; ++i)
-        if (IsHeirAtSecondDeath(i))
-            count = add32(count, std::max(0, GrandchildCount(i)));
+        if (IsHeirAtSecondDeath(data, i))
+            count = add32(count, std::max(0, GrandchildCount(data, i)));
     return count;
 }
+
+std::int32_t CaseCalc::LegateesAtSecondDeath() { return ::LegateesAtSecondDeath(data); }
 
 void CaseCalc::ScenarioSecondDeath(int s)
 {
@@ -308,6 +308,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
         // The estate pays no more than it holds; each legatee is taxed on what it receives.
         legacy = std::max(0, std::min(l2, AmountPer(std::max(0, S.BezitOvl2.get()), legatees)));
         S.BezitOvl2 -= mul32(legacy, legatees);
+        H.LegaatKleinkind = legacy;
         H.BelastingKleinkind = GrandchildTax(2, legacy);
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, legatees);
     }

@@ -201,4 +201,6 @@ void CaseCalc::ClearBranches(TScenarioHelft& H)
         H.TakBelasting[i] = 0;
         H.TakLegaatKleinkind[i] = 0;
     }
+    H.LegaatKleinkind = 0;
+    H.LegatenTlvKinderen = 0;
 }

@@ -490,8 +490,7 @@ void ScenarioPage::FirstDeathTaxes()
             } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k")
-                    AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1,
-                                   i64{GrandchildCount(Case(e), 0)} * input.LegaatKleinkinderenOvl1);
+                    AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, firstHalf.LegatenTlvKinderen);
             } else {
                 AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
@@ -520,8 +519,8 @@ void ScenarioPage::FirstDeathTaxes()
             BranchLines(firstHalf);
             const i64 apart = LegateesApart(Case(e), firstHalf, 1, GrandchildCount(Case(e), 0));
             if (input.LegaatKleinkinderenOvl1 != 0 && apart > 0) {
-                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
-                                   FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, firstHalf.LegaatKleinkind,
+                                   firstHalf.BelastingKleinkind);
                 AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac3,
                                i64{firstHalf.BelastingKleinkinderen} - BranchesTotal(firstHalf));
             }
@@ -593,9 +592,15 @@ void ScenarioPage::SecondDeathTaxes()
     if (giftTax > 0)
         AddLabelAmount(e, "Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
     const i64 legacy = input.LegaatKleinkinderenOvl2;
-    const i64 n = GrandchildCount(Case(e), 0);
-    if (legacy != 0 && input.LegaatTlvOvl2 == "n")
-        AddLabelTwoAmounts(e, "Legaten tlv erfenis aan kleinkinderen (" + Plain(n) + ")", ac1, legacy, n * legacy);
+    // The legacies as the calculation paid them: to the grandchildren of the survivor's heirs, cut to the estate.
+    const i64 legatees = LegateesAtSecondDeath(Case(e));
+    const i64 paid = secondHalf.LegaatKleinkind;
+    if (legacy != 0 && input.LegaatTlvOvl2 == "n") {
+        AddLabelTwoAmounts(e, "Legaten tlv erfenis aan kleinkinderen (" + Plain(legatees) + ")", ac1, paid,
+                           legatees * paid);
+        if (const std::string cut = SecondDeathCutLegaciesText(Case(e), number); !cut.empty())
+            AddReportLine(e, "_" + cut);
+    }
     AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
     const SecondDeathChildFigures children = SecondDeathChildTax(Case(e), YearParameters(e), number);
@@ -615,7 +620,7 @@ void ScenarioPage::SecondDeathTaxes()
     if (secondHalf.LegaatTlvKinderen != 0) {
         HeirsList(2);
         if (legacy != 0 && input.LegaatTlvOvl2 == "k")
-            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, n * legacy);
+            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, secondHalf.LegatenTlvKinderen);
     } else {
         const i64 excess = secondHalf.RenteBovenmatigPerKind;
         if (excess > 0 || secondHalf.PapierVordering > 0) {
@@ -633,12 +638,9 @@ void ScenarioPage::SecondDeathTaxes()
     }
     AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2)) + ")", ac3, children.taxChildren);
     BranchLines(secondHalf);
-    i64 legatees = 0;
-    for (int c = 1; c <= 8; ++c)
-        legatees += IsHeirAtSecondDeath(Case(e), c) ? std::max<i64>(0, GrandchildCount(Case(e), c)) : 0;
     const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
     if (legacy != 0 && apart > 0)
-        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac1, legacy,
+        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac1, paid,
                              secondHalf.BelastingKleinkind,
                              i64{secondHalf.BelastingKleinkinderen} - BranchesTotal(secondHalf));
     AddPlusRule(e, ac3);

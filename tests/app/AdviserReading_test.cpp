@@ -151,6 +151,34 @@ TEST_F(AdviserReadingTest, TheFirstDeathPageSaysWhereLegaciesAreCutToTheEstate)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
+// The same at the second death: "Tweede ovl" names the scenario whose legacies the survivor's estate cannot pay in
+// full, with what each grandchild is paid.
+TEST_F(AdviserReadingTest, TheSecondDeathPageSaysWhereLegaciesAreCutToTheEstate)
+{
+    Start();
+    Enter(Grid("kgGegevensKinderen"), 3, 0, QStringLiteral("2"));
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ShowPage("Scenarios/Tweede ovl");
+    auto* line = Control<QLabel>("lblLegatenBeperktOvl2");
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisible());
+
+    Enter(Grid("kgOvl2LegaatTlv_1"), 0, 0, QStringLiteral("N"));
+    Enter(Grid("kgOvl2LegaatKleinkk_1"), 0, 0, QStringLiteral("9000000"));
+    const std::int32_t paid = ScenarioResultaten[1].Ovl2.LegaatKleinkind.get();
+    ASSERT_GT(paid, 0);
+    ASSERT_LT(paid, 9000000);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text().toStdString(), "Scenario 1: (legaten beperkt tot de erfenis: \u20AC " +
+                                              GroupThousands(std::to_string(paid)) + " per kleinkind)");
+
+    Enter(Grid("kgOvl2LegaatKleinkk_1"), 0, 0, QStringLiteral("1000"));
+    EXPECT_EQ(ScenarioResultaten[1].Ovl2.LegaatKleinkind.get(), 1000);
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
 // Under the Ik-opa testament every child pays its own tax at the first death: the page shows no tax per child there,
 // and under the legal division beside it it does.
 TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsNoTaxPerChild)

@@ -6,6 +6,7 @@
 #include "casecalc/CaseHeirs.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -365,6 +366,51 @@ TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
         }
     }
     EXPECT_EQ(cut, 1);
+}
+
+// At the second death the legacies go to the grandchildren of the survivor's heirs only, as far as the estate
+// reaches: the report prints what they receive, counted as the calculation counts them. Anna (joint) has two
+// grandchildren, Bert (parent 1's alone, who dies first) three, who inherit nothing from parent 2.
+TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
+{
+    const auto load = [](std::int32_t legacy, const char* borneBy) {
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        LoadCoupleWithRepresentedChild();
+        Kinderen[2].Naam = "Bert";
+        Kinderen[2].ErftVan = 1;
+        Kinderen[2].Kleinkinderen = 3;
+        Scenarios[1].TestamentLetter = "W";
+        Scenarios[1].LegaatKleinkinderenOvl2 = legacy;
+        Scenarios[1].LegaatTlvOvl2 = borneBy;
+        Compute();
+    };
+    load(0, "n");
+    const std::int32_t estate = Scenarios[1].BezitOvl2.get();
+    ASSERT_GT(estate, 1000000);
+
+    for (const std::int32_t legacy : {50000, 5000000}) {
+        SCOPED_TRACE(legacy);
+        load(legacy, "n");
+        const std::int32_t paid = ScenarioResultaten[1].Ovl2.LegaatKleinkind.get();
+        EXPECT_EQ(paid, std::min(legacy, estate / 2));
+        // The heirs and the two legatees together receive the estate.
+        EXPECT_EQ(Scenarios[1].BezitOvl2.get() + 2 * paid, estate);
+        const std::vector<std::string> lines = Run(aoScenarios);
+        EXPECT_EQ(Count(lines, "Legaten tlv erfenis aan kleinkinderen (2)"), 1)
+            << LineWith(lines, "Legaten tlv erfenis aan kleinkinderen");
+        EXPECT_EQ(AmountAtEnd(LineWith(lines, "Legaten tlv erfenis aan kleinkinderen")), 2 * paid);
+        EXPECT_EQ(Count(lines, "legaten beperkt tot de erfenis: € " + Dotted(paid) + " per kleinkind"),
+                  paid < legacy ? 1 : 0);
+        EXPECT_EQ(Count(lines, "Erfbelasting totaal kleinkinderen (2)"), 1);
+        EXPECT_NE(LineWith(lines, "Erfbelasting totaal kleinkinderen (2)").find(Dotted(paid)), std::string::npos)
+            << LineWith(lines, "Erfbelasting totaal kleinkinderen (2)");
+    }
+
+    // Borne by the children: Anna's share pays her two grandchildren, Bert inherits nothing to pay from.
+    load(50000, "k");
+    EXPECT_EQ(ScenarioResultaten[1].Ovl2.LegatenTlvKinderen.get(), 100000);
+    EXPECT_EQ(AmountAtEnd(LineWith(Run(aoScenarios), "Legaten aan kleinkinderen tlv kinderen")), 100000);
 }
 
 // A parent alone without children whose estate goes to two other acquirers: the scenario names them and their tax
