@@ -2,6 +2,7 @@
 
 #include "app/VynUpdate.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -23,7 +24,7 @@ constexpr double kParagraphSpacing = 5.0 * 96.0 / 72.0;
 std::unique_ptr<QTextDocument> BuildUpdateExplanation()
 {
     auto document = std::make_unique<QTextDocument>();
-    QFont font(QStringLiteral("Arial"));
+    QFont font = DrawingFont(QStringLiteral("Arial"));
     font.setPointSize(10);
     document->setDefaultFont(font);
     QTextCursor cursor(document.get());

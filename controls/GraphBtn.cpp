@@ -2,6 +2,7 @@
 
 #include "framework/VynPalette.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QFontMetrics>
@@ -300,7 +301,7 @@ void TSpecBtn::ApplyFontAndColours(int, const std::string& fontName)
         return;
     m_color = PalettePanel;
     QFont f = font();
-    f.setFamily(QtFromCp1252(fontName));
+    f.setFamily(DrawingFamily(QtFromCp1252(fontName)));
     setFont(f);
     SetColours(PaletteButton, PaletteSelected, PaletteHover, PaletteText, PaletteGrayText);
 }

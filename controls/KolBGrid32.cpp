@@ -3,6 +3,7 @@
 #include "framework/VynForms.h"
 #include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/KeyPreview.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
@@ -81,7 +82,7 @@ TVynCustomGrid::TVynCustomGrid(QWidget* parent) : QAbstractScrollArea(parent), m
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
-    m_fixedFont = QFont(QStringLiteral("Arial"), 9, QFont::Bold);
+    m_fixedFont = DrawingFont(QStringLiteral("Arial"), 9, QFont::Bold);
     m_focusWatcher = new FocusChangeWatcher(this, [this](QWidget* from, QWidget* to) {
         const auto inside = [this](QWidget* w) { return w == this || (m_editor && w == m_editor.data()); };
         // A box or dialog window that takes the focus for a while is no leave (its cell is checked once); the
@@ -209,7 +210,7 @@ QFont TVynCustomGrid::FixedFont() const
     QFont result = m_fixedFont;
     const QVariant name = property(kFixedFontNameProperty);
     if (name.isValid())
-        result.setFamily(name.toString());
+        result.setFamily(DrawingFamily(name.toString()));
     const QVariant size = property(kFixedFontSizeProperty);
     if (size.isValid() && size.toInt() > 0)
         result.setPointSize(size.toInt());
@@ -866,6 +867,6 @@ void TVynCustomGrid::FormScaled()
     if (ScreenClass != 0)
         return;
     SetDefaultRowHeight(15);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(DrawingFont(QStringLiteral("MS Sans Serif"), 8));
     SetSizeGridGoed();
 }

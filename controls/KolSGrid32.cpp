@@ -19,6 +19,7 @@
 #include "gui/wtAlgAllForms.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -72,7 +73,7 @@ std::string sampleText(const TColObject& column)
 TKolomGrid::TKolomGrid(QWidget* parent) : TVynDrawGrid(parent)
 {
     SetOptions(Options() | goEditing | goAlwaysShowEditor);
-    setFont(QFont(QStringLiteral("Courier New"), 9));
+    setFont(DrawingFont(QStringLiteral("Courier New"), 9));
     SyncColumns();
 }
 

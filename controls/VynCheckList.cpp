@@ -5,6 +5,7 @@
 #include "framework/VynPalette.h"
 #include "framework/wtAlg32Forms.h"
 #include "gui/wtAlgAllColours.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QFontMetrics>
@@ -287,7 +288,7 @@ void TVynCheckList::resizeEvent(QResizeEvent* event)
 void TVynCheckList::ApplyFontAndColours(int size, const std::string& fontName)
 {
     QFont f = font();
-    f.setFamily(QtFromCp1252(fontName));
+    f.setFamily(DrawingFamily(QtFromCp1252(fontName)));
     f.setPointSize(size);
     setFont(f);
     QPalette p = m_content->palette();

@@ -7,6 +7,7 @@
 #include "gui/wtAlgAllForms.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/PointerSeam.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
@@ -106,7 +107,7 @@ TVynComboBox::TVynComboBox(QWidget* parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     QFont f = font();
-    f.setFamily(QStringLiteral("Courier New"));
+    f.setFamily(DrawingFamily(QStringLiteral("Courier New")));
     f.setPointSize(10);
     setFont(f);
     resize(width(), 20);
@@ -327,7 +328,7 @@ void TVynComboBox::ApplyFontAndColours(int size, const std::string& fontName)
     setColour(this, QPalette::Base, PaletteInput);
     setColour(this, QPalette::Text, PaletteText);
     QFont f = font();
-    f.setFamily(QtFromCp1252(fontName));
+    f.setFamily(DrawingFamily(QtFromCp1252(fontName)));
     f.setPointSize(std::max(size, 1));
     setFont(f);
 }

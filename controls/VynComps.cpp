@@ -4,6 +4,7 @@
 #include "framework/VynPalette.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -27,7 +28,7 @@ void setFontOf(QWidget* widget, const std::string& name, int size)
 {
     QFont font = widget->font();
     if (!name.empty())
-        font.setFamily(QtFromCp1252(name));
+        font.setFamily(DrawingFamily(QtFromCp1252(name)));
     font.setPointSize(std::max(size, 1));
     widget->setFont(font);
 }

@@ -7,6 +7,7 @@
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
@@ -207,7 +208,7 @@ void TVynCustomLabel::ApplyLabelStyle(TLabelOpmaak preset, int size, const std::
             setPalette(pal);
         }
         QFont f = font();
-        f.setFamily(QtFromCp1252(look.fontName));
+        f.setFamily(DrawingFamily(QtFromCp1252(look.fontName)));
         f.setPointSize(std::max(look.size, 1));
         setFont(f);
         if (look.style)

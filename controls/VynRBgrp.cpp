@@ -7,6 +7,7 @@
 #include "gui/wtAlgAllForms.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -535,7 +536,7 @@ void TVynRadioGroup::ApplyFontAndColours(int size, const std::string& fontName)
     pal.setColor(QPalette::WindowText, ToQColor(PaletteText));
     setPalette(pal);
     QFont f = font();
-    f.setFamily(QtFromCp1252(fontName));
+    f.setFamily(DrawingFamily(QtFromCp1252(fontName)));
     f.setPointSize(std::max(size, 1));
     setFont(f);
     m_borderColor = PaletteText;

@@ -4,6 +4,7 @@
 #include "gui/wtAlgAllColours.h"
 #include "platform/Beep.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QApplication>
@@ -224,7 +225,7 @@ TNbTabset::TNbTabset(QWidget* parent)
     setObjectName(QStringLiteral("TabSet"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(250, 24);
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f = DrawingFont(QStringLiteral("MS Sans Serif"));
     f.setPointSize(10);
     setFont(f);
     m_scroller->move(0, 3);
@@ -480,8 +481,9 @@ void TNbTabset::FixTabPos()
     const int start = m_startMargin + EdgeWidth;
     int total = 0;
     int first = m_tabIndex;
+    // Each tab as the layout places it, padding included: a narrower estimate leaves the chosen tab out.
     for (int i = m_tabIndex; i >= 0; --i) {
-        total += TextWidth(m_tabs[i]) + EdgeWidth;
+        total += TextWidth(m_tabs[i]) + TabPadLeft + TabPadRight + EdgeWidth;
         if (start + total > end)
             break;
         first = i;

@@ -12,6 +12,7 @@
 #include "gui/ControlWalk.h"
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllColours.h"
+#include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
@@ -54,7 +55,7 @@ void setFont(QWidget* w, const std::string& fontName, int size)
 {
     QFont font = w->font();
     if (!fontName.empty())
-        font.setFamily(QtFromCp1252(fontName));
+        font.setFamily(DrawingFamily(QtFromCp1252(fontName)));
     if (size > 0)
         font.setPointSize(size);
     w->setFont(font);
@@ -66,7 +67,7 @@ int measureDigits(const QString& family, int pointSize, int ppi)
     const int dotsPerMeter = static_cast<int>(std::lround(ppi / 0.0254));
     canvas.setDotsPerMeterX(dotsPerMeter);
     canvas.setDotsPerMeterY(dotsPerMeter);
-    QFont font(family);
+    QFont font = DrawingFont(family);
     font.setPointSize(pointSize);
     return QFontMetrics(font, &canvas).horizontalAdvance(QStringLiteral("9999999999"));
 }
@@ -201,7 +202,7 @@ void ApplyFontToControls(QWidget* control, int size, const std::string& fontName
             StyleGrid(child, fontName);
         } else if (qobject_cast<QPushButton*>(child) != nullptr || qobject_cast<QToolButton*>(child) != nullptr) {
             QFont font = child->font();
-            font.setFamily(QtFromCp1252(fontName));
+            font.setFamily(DrawingFamily(QtFromCp1252(fontName)));
             if (font.bold())
                 font.setPointSize(std::max(pointSize - 1, 1));
             else if (font.pointSize() > pointSize)

@@ -16,6 +16,7 @@
 #include "gui/GridContract.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/EventGuard.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 #include "platform/VynMessages.h"
 
@@ -229,7 +230,7 @@ TVynTreeView* TVynHoofdForm::NavigationTree() { return MainTreeView.data(); }
 
 void TVynHoofdForm::setWindowFont(const std::string& name, int size)
 {
-    QFont font(QtFromCp1252(name));
+    QFont font = DrawingFont(QtFromCp1252(name));
     font.setPointSize(size);
     setFont(font);
 }

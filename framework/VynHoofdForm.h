@@ -361,8 +361,9 @@ public:
     void ApplyColourScheme(char scheme) override { SetColourScheme(scheme); }
     void SetColourScheme(char letter);
     virtual void ApplySchemePalette();
-    // The font becomes the main window's and is walked over it, every created page form and the tab strip.
-    void ApplyFont(const QFont& font);
+    // The font, its family named `family` (kept for the settings, drawn by DrawingFamily), becomes the main window's
+    // and is walked over it, every created page form and the tab strip.
+    void ApplyFont(const QFont& font, const std::string& family);
     // The font dialog (sizes 8 to 12); the choice is applied and written to "Font" and "FontGrootte".
     bool ChooseFont();
 

@@ -6,6 +6,7 @@
 #include "base/wtAlg32Settings.h"
 #include "framework/NbTabset.h"
 #include "framework/VynForms.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QFontDialog>
@@ -39,10 +40,12 @@ ChooseFontHook SetChooseFontHook(ChooseFontHook hook)
     return previous;
 }
 
-void TVynHoofdForm::ApplyFont(const QFont& font)
+void TVynHoofdForm::ApplyFont(const QFont& chosen, const std::string& family)
 {
+    QFont font = chosen;
+    font.setFamily(DrawingFamily(QtFromCp1252(family)));
     setFont(font);
-    m_fontName = Cp1252FromQt(font.family());
+    m_fontName = family;
     if (font.pointSize() > 0)
         m_fontSize = font.pointSize();
     ApplyFontToControls(this, FontSize(), FontName());
@@ -70,7 +73,7 @@ bool TVynHoofdForm::ChooseFont()
         return false;
     // The pages are laid out for 8 to 12 points.
     font.setPointSize(std::clamp(font.pointSize() > 0 ? font.pointSize() : FontSize(), 8, 12));
-    ApplyFont(font);
+    ApplyFont(font, Cp1252FromQt(font.family()));
     try {
         IniBestand().WriteString(Section(), "Font", FontName());
         IniBestand().WriteInteger(Section(), "FontGrootte", FontSize());

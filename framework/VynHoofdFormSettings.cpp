@@ -499,7 +499,7 @@ void TVynHoofdForm::ApplySchemePalette()
         if (!found)
             return;
     }
-    ApplyFont(font());
+    ApplyFont(font(), FontName());
 }
 
 void TVynHoofdForm::SetColourScheme(char letter)

@@ -3,6 +3,7 @@
 #include "base/MessageBox.h"
 #include "base/wtAlg32.h"
 #include "gui/wtAlgAllDraw.h"
+#include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 
@@ -46,7 +47,7 @@ bool PrintStrings(const std::vector<std::string>& lines, QPrinter& printer)
         QPainter painter;
         if (!painter.begin(&printer))
             return fail("De printer kan niet worden geopend.");
-        QFont font(QStringLiteral("Courier New"), 8);
+        QFont font = DrawingFont(QStringLiteral("Courier New"), 8);
         font.setStyleHint(QFont::Monospace);
         painter.setFont(font);
         const QFontMetrics metrics = painter.fontMetrics();

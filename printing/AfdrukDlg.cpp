@@ -13,6 +13,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 #include "platform/Beep.h"
+#include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "printing/ReportCase.h"
@@ -177,7 +178,7 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     setObjectName(QStringLiteral("AfdrukDlg"));
     setWindowTitle(QStringLiteral("Markeer af te drukken onderdelen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont bold(QStringLiteral("Arial"));
+    QFont bold = DrawingFont(QStringLiteral("Arial"));
     bold.setBold(true);
     setFont(bold);
     BuildForm();
@@ -228,7 +229,7 @@ void TAfdrukDlg::BuildForm()
     m_grid->Column(0).SetValidatie(valTekst);
     m_grid->Column(0).SetMaxKars(20);
     m_grid->Column(0).SetSpecStr("1234567890-,");
-    m_grid->setFont(QFont(QStringLiteral("Courier New"), 10));
+    m_grid->setFont(DrawingFont(QStringLiteral("Courier New"), 10));
     m_grid->Loaded();
     scenarioRow->addWidget(m_grid);
     scenarioRow->addStretch();

@@ -3,6 +3,7 @@
 #include "base/ScopeGuard.h"
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
+#include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportCase.h"
@@ -70,7 +71,7 @@ TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
 {
     setObjectName(QStringLiteral("frmSchermAf"));
     setWindowTitle(QStringLiteral("Afdrukvoorbeeld"));
-    setFont(QFont(QStringLiteral("Arial"), 9));
+    setFont(DrawingFont(QStringLiteral("Arial"), 9));
     setMinimumSize(620, 460);
 
     auto* layout = new QVBoxLayout(this);
@@ -452,7 +453,7 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     }
     m_currentText->setText(QStringLiteral("Pagina:"));
     m_lastText->setText(QStringLiteral("Document:"));
-    QFont small(QStringLiteral("Arial"), 8);
+    QFont small = DrawingFont(QStringLiteral("Arial"), 8);
     small.setBold(true);
     m_next->setFont(small);
     m_next->setText(QStringLiteral("volgende >"));

@@ -604,7 +604,7 @@ int N(double value) { return static_cast<int>(std::nearbyint(value)); }
 QFont MakeQFont(const ReportFont& font)
 {
     EnsureFontSubstitutions();
-    QFont f(QtFromCp1252(font.name));
+    QFont f = DrawingFont(QtFromCp1252(font.name));
     f.setPointSize(std::max(1, font.size));
     f.setBold(font.bold);
     f.setItalic(font.italic);

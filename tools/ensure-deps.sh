@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-liberation2 qt6-translations-l10n)
+          libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core qt6-translations-l10n)
 test_packages=(clang-format libreoffice-writer-nogui poppler-utils)
 fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(xvfb x11-utils libx11-dev)

@@ -1,6 +1,7 @@
 #include "app/VynUpdate.h"
 #include "app/VynUpdateDlg.h"
 
+#include "platform/Fonts.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
 #include "tests/support/testsupport.h"
@@ -153,7 +154,7 @@ TEST(VynUpdate, OnlyWebAddressesAreOpened)
 TEST(VynUpdate, TheExplanationIsArialTenPointWithTwoBullets)
 {
     const auto document = BuildUpdateExplanation();
-    EXPECT_EQ(document->defaultFont().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(document->defaultFont().family(), DrawingFamily(QStringLiteral("Arial")));
     EXPECT_EQ(document->defaultFont().pointSize(), 10);
     std::vector<bool> bulleted;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {

@@ -11,6 +11,7 @@
 #include "framework/VynHoofdForm.h"
 #include "framework/VynPalette.h"
 #include "framework/VynTreeView.h"
+#include "platform/Fonts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
@@ -759,7 +760,7 @@ TEST_F(MainStartTest, TheFontComesFromTheSettingsAndTheFontDialogStoresItsChoice
     EXPECT_EQ(m.FontName(), "Arial");
     EXPECT_EQ(m.FontSize(), 12);
     EXPECT_EQ(m.font().pointSize(), 12);
-    EXPECT_EQ(tabs->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(tabs->font().family(), DrawingFamily(QStringLiteral("Arial")));
     EXPECT_TRUE(tabs->font().bold());
 }
 

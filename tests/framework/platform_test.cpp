@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -19,9 +20,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QWidget>
 
 #include <initializer_list>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -146,6 +149,59 @@ TEST(Fonts, WindowsFontsAreDrawnWithTheirLiberationTwins)
             EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(c.family), 9)).family(), twin);
         }
     }
+}
+
+// The face that draws a font: its family and style as Qt found it, and a digest of the font file's header and
+// names, which tells the faces of two families apart however they were found.
+struct Face
+{
+    QString family;
+    QString style;
+    QByteArray digest;
+    bool operator==(const Face&) const = default;
+};
+
+Face DrawnFace(const QFont& font)
+{
+    const QFontInfo info(font);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return {info.family().toCaseFolded(), info.styleName(),
+            QCryptographicHash::hash(raw.fontTable("head") + raw.fontTable("name"), QCryptographicHash::Sha1)};
+}
+
+void PrintTo(const Face& face, std::ostream* os)
+{
+    *os << face.family.toStdString() << " " << face.style.toStdString() << " " << face.digest.toHex().toStdString();
+}
+
+// What Qt and fontconfig draw each Windows name with on this machine, asked for by that name as the program used
+// to, is the family the name is mapped to: a change of fontconfig or of the installed fonts shows here.
+TEST(Fonts, EachWindowsNameIsMappedToTheFamilyThatDrawsItHere)
+{
+    InstallFontSubstitutions(); // as the program runs
+    for (const char* name :
+         {"Arial", "Courier New", "Times New Roman", "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Verdana"}) {
+        const QString windows = QString::fromLatin1(name);
+        const QString drawing = DrawingFamily(windows);
+        EXPECT_NE(drawing, windows) << name;
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true}) {
+                SCOPED_TRACE(std::string(name) + (bold ? " bold" : "") + (italic ? " italic" : ""));
+                const QFont asked(windows, 9, bold ? QFont::Bold : QFont::Normal, italic);
+                const QFont mapped = DrawingFont(windows, 9, bold ? QFont::Bold : QFont::Normal, italic);
+                EXPECT_EQ(mapped.family(), drawing);
+                const Face face = DrawnFace(asked);
+                EXPECT_EQ(face, DrawnFace(mapped));
+                EXPECT_EQ(face.family, drawing.toCaseFolded());
+                EXPECT_EQ(QFontInfo(mapped).bold(), bold);
+                EXPECT_EQ(QFontInfo(mapped).italic(), italic);
+            }
+    }
+    // The forms write the names in any case; other names, installed or not, are asked for as they are.
+    EXPECT_EQ(DrawingFamily(QStringLiteral("MS sans serif")), DrawingFamily(QStringLiteral("MS Sans Serif")));
+    EXPECT_EQ(DrawingFamily(QStringLiteral("aRIAL")), DrawingFamily(QStringLiteral("Arial")));
+    for (const char* other : {"Liberation Sans", "DejaVu Sans", "Wingdings", ""})
+        EXPECT_EQ(DrawingFamily(QString::fromLatin1(other)), QString::fromLatin1(other));
 }
 
 TEST(ClickPreview, FormHearsOfEachPressOnItsControlsOnce)

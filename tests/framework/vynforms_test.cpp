@@ -1,4 +1,5 @@
 #include "FrameworkTestSupport.h"
+#include "platform/Fonts.h"
 #include "tests/support/testsupport.h"
 
 #include "base/IniFile.h"
@@ -124,7 +125,7 @@ TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             SCOPED_TRACE(cases[i].name);
             EXPECT_EQ(buttons[i]->font().pointSize(), cases[i].expected);
-            EXPECT_EQ(buttons[i]->font().family(), QStringLiteral("Arial"));
+            EXPECT_EQ(buttons[i]->font().family(), DrawingFamily(QStringLiteral("Arial")));
         }
         // The cells keep their family at 9 points; the fixed cells take the name at 8.
         EXPECT_EQ(grid->font().family(), QStringLiteral("Courier New"));
