@@ -6,10 +6,10 @@
 #include "app/tools/TmRenteGrafiek.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "framework/VynHoofdForm.h"
+#include "programcase/ProgramCase.h"
 
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 
 #include "app/TmMainLink.h"
 #include "app/charts/ChartShared.h"
-#include "casecalc/TMvars.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
