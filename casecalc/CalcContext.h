@@ -36,8 +36,9 @@ struct CalcCaches
 
 // What a calculation keeps besides the case record it works on: the loaded tax year, the capitalisation values,
 // the scenario path and counters and the search limits. The program has one (ProgramCalcContext of
-// programcase/ProgramCase.h), which the pages and tools use; RecalcCase and CalcScenarios can be given another, so two cases computed in turn never see each
-// other's state, and two threads with a context each can compute two cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
+// programcase/ProgramCase.h), which the pages and tools use; RecalcCase and CalcScenarios can be given another, so
+// two cases computed in turn never see each other's state, and two threads with a context each can compute two
+// cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
 struct CalcContext
 {
     TFiscalState fiscal = kFiscalState2022; // the fiscal parameters in force

@@ -105,8 +105,8 @@ public:
 [[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }
 
 // The context of the program-wide calculation running now: the program's (ProgramCalcContext) unless a guard below
-// made another current. ProgramCase() runs on Mvars with this context,
-// as do the short forms below of the fiscal parameters and capitalisation values.
+// made another current. ProgramCase() runs on Mvars with this context, as do the short forms below of the fiscal
+// parameters and capitalisation values.
 [[nodiscard]] CalcContext& CurrentCalc();
 
 // The calculation of the program-wide case in the current context.
