@@ -8,13 +8,13 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulKap.h"
 #include "framework/wtAlg32VarList.h"
+#include "programcase/ProgramCase.h"
 
 #include <cstring>
 #include <memory>

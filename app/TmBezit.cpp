@@ -5,13 +5,13 @@
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -5,7 +5,6 @@
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
 #include "base/wtAlg32.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynSubForm.h"
@@ -13,6 +12,7 @@
 #include "platform/EventGuard.h"
 #include "platform/FileDialogs.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,6 @@
 #include "base/numeric.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -16,6 +15,7 @@
 #include "gui/StrTypesPrint.h"
 #include "platform/DialogPlacement.h"
 #include "platform/EventGuard.h"
+#include "programcase/ProgramCase.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

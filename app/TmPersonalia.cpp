@@ -5,7 +5,6 @@
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulIO.h"
@@ -18,6 +17,7 @@
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -9,7 +9,6 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -22,6 +21,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 #include <QGridLayout>
 #include <QLabel>

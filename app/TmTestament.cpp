@@ -8,7 +8,6 @@
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
@@ -22,6 +21,7 @@
 #include "platform/GridTable.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -15,6 +15,7 @@
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "programcase/ProgramCase.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -452,6 +453,8 @@ private:
 TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key, parent)
 {
     setObjectName(QStringLiteral("fTmMain"));
+    // The case the pages bind: an edit that fails puts all of it back.
+    RegisterEditedRecord(&Mvars, sizeof Mvars);
     ProgramFolder() = ProgramDir();
     ::VersionText() = GetFileVersion();
     // FormCreate.

@@ -19,7 +19,6 @@
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
@@ -35,6 +34,7 @@
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
+#include "programcase/ProgramCase.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "base/clock.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <benchmark/benchmark.h>

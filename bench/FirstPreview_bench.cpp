@@ -14,7 +14,6 @@
 #include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
@@ -23,6 +22,7 @@
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
+#include "programcase/ProgramCase.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/tools/SampleCase.h"
 

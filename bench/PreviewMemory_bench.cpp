@@ -15,7 +15,6 @@
 #include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
@@ -29,6 +28,7 @@
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
+#include "programcase/ProgramCase.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/tools/SampleCase.h"
 

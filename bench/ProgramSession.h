@@ -4,7 +4,6 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
@@ -13,6 +12,7 @@
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The time of one recalculation of a realistic case: what every accepted edit on a page costs.
 
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,6 @@
 #include "base/clock.h"
 #include "bench/Resident.h"
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
@@ -16,6 +15,7 @@
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>

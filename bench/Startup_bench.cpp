@@ -12,11 +12,11 @@
 #include "base/wtAlg32Settings.h"
 #include "bench/ProgramHome.h"
 #include "bench/Resident.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QAbstractEventDispatcher>

@@ -35,9 +35,10 @@ struct CalcCaches
 };
 
 // What a calculation keeps besides the case record it works on: the loaded tax year, the capitalisation values,
-// the scenario path and counters and the search limits. The program has one (ProgramCalcContext), which the pages
-// and tools use; RecalcCase and CalcScenarios can be given another, so two cases computed in turn never see each
-// other's state, and two threads with a context each can compute two cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
+// the scenario path and counters and the search limits. The program has one (ProgramCalcContext of
+// programcase/ProgramCase.h), which the pages and tools use; RecalcCase and CalcScenarios can be given another, so
+// two cases computed in turn never see each other's state, and two threads with a context each can compute two
+// cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
 struct CalcContext
 {
     TFiscalState fiscal = kFiscalState2022; // the fiscal parameters in force
@@ -53,10 +54,3 @@ struct CalcContext
     int topUpSearchLimit = kTopUpSearchLimit; // steps of one testament-form top-up search
     CalcCaches caches;
 };
-
-// The program's context: the one the pages and tools use (casecalc/TMvars.h).
-[[nodiscard]] CalcContext& ProgramCalcContext();
-
-namespace calc_context_detail {
-extern CalcContext g_program;
-} // namespace calc_context_detail

@@ -25,7 +25,7 @@ class RateSearch;
 // scenarios and the report figures works on `data` and keeps its state in `context`, and nothing else, so two
 // cases computed at the same time on two threads never meet. The routines are those of TmCalc.h, TmCalcForms.h,
 // TmCalcScenario.h and TmCalcReportFigures.h, which describe them, or are described here. The calculation is
-// called this way only: on a record and a context (ProgramCase() of casecalc/TMvars.h for the program's own).
+// called this way only: on a record and a context (ProgramCase() of programcase/ProgramCase.h for the program's own).
 // Tested in tests/casecalc/CalcContext_test.cpp and tests/casecalc/CalcThreads_test.cpp.
 struct CaseCalc
 {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-// The case: program-wide records that live for the whole run. Pages bind controls to their fields by address,
-// the calculation reads and writes them, and the case file stores several of them byte for byte, so every
-// stored record keeps its file layout (checked below) and stays trivially copyable.
+// The case records. Pages bind controls to the fields of the program's case by address, the calculation reads and
+// writes the record it is given, and the case file stores several of them byte for byte, so every stored record
+// keeps its file layout (checked below) and stays trivially copyable.
 //
 // Regime index of the testament-form results: 0 prenuptial agreement ("h"), 1 community of property ("g").
 // Parent index: 0 parent 1 (the man), 1 parent 2.
@@ -223,8 +223,8 @@ struct TGrafiekPunt
     Ext10 Percentage;
 };
 
-// Every record of the case, in the order of the original unit. One instance, Mvars, holds the case of the run;
-// the names below refer into it.
+// Every record of the case, in the order of the original unit. The program's own case is one of them (Mvars of
+// programcase/ProgramCase.h); the calculation is given the record it works on.
 struct TMvarsData
 {
     // Calculation scalars.
@@ -293,9 +293,6 @@ struct TMvarsData
     Arr1<std::int32_t, 7> GeindexeerdeBedragen;
 };
 
-// The case of the run. Field addresses never change.
-extern TMvarsData Mvars;
-
 // The indices of GeindexeerdeBedragen.
 enum GeindexeerdIndex : int {
     giPartnerOvl1 = 1, // partner exemption at the first death
@@ -316,93 +313,30 @@ enum BezitGroep : int {
     bgOuder2Prive = 5,
 };
 
-// The records and scalars by their own names.
-inline constinit Ext& RentePercVordering = Mvars.RentePercVordering;
-inline constinit Ext& RentePercEnkelvoudig = Mvars.RentePercEnkelvoudig;
-inline constinit Ext& RentePercSamengesteld = Mvars.RentePercSamengesteld;
-inline constinit Ext& WettelijkeRentePerc = Mvars.WettelijkeRentePerc;
-inline constinit Ext& OprentingVorderingenPerc = Mvars.OprentingVorderingenPerc;
-inline constinit std::uint8_t& HuwVoorwaardenKolom = Mvars.HuwVoorwaardenKolom;
-inline constinit std::int32_t& Rekenjaar = Mvars.Rekenjaar;
-inline constinit std::int32_t& FactorKapitalisatie = Mvars.FactorKapitalisatie;
-inline constinit Ext& RentePercSamengesteldKopie = Mvars.RentePercSamengesteldKopie;
-inline constinit Ext& RentePercAndereVorm = Mvars.RentePercAndereVorm;
-inline constinit Ext& FictiefVruchtgebruikPerc = Mvars.FictiefVruchtgebruikPerc;
-inline constinit Ext& DeelVruchtgebruikPerc = Mvars.DeelVruchtgebruikPerc;
-inline constinit Ext& FictiefVruchtgebruikScenarioPerc = Mvars.FictiefVruchtgebruikScenarioPerc;
-inline constinit Ext& DeelLangstlevendePerc = Mvars.DeelLangstlevendePerc;
-inline constinit Ext& OprentingsPerc = Mvars.OprentingsPerc;
-inline constinit Ext& RentePercZonderFictief = Mvars.RentePercZonderFictief;
-inline constinit Ext& GemWaardeOntwikkelingPerc = Mvars.GemWaardeOntwikkelingPerc;
-inline constinit Ext& PercentageDerdeTotaal = Mvars.PercentageDerdeTotaal;
-inline constinit std::int32_t& EersteStervendeIndex = Mvars.EersteStervendeIndex;
-inline constinit std::int32_t& LangstlevendeIndex = Mvars.LangstlevendeIndex;
-inline constinit std::int32_t& AantalKinderen = Mvars.AantalKinderen;
-inline constinit std::int32_t& AantalKinderenOvl1 = Mvars.AantalKinderenOvl1;
-inline constinit std::int32_t& AantalKinderenOvl2 = Mvars.AantalKinderenOvl2;
-inline constinit std::int32_t& GezamenlijkeKinderen = Mvars.GezamenlijkeKinderen;
-inline constinit std::int32_t& KindIndexOvl1 = Mvars.KindIndexOvl1;
-inline constinit std::int32_t& KindIndexOvl2 = Mvars.KindIndexOvl2;
-inline constinit std::int32_t& TotaalBezitNu = Mvars.TotaalBezitNu;
-inline constinit std::int32_t& TotaalBezitLater = Mvars.TotaalBezitLater;
-inline constinit std::int32_t& TotaalBezitDerde = Mvars.TotaalBezitDerde;
-inline constinit std::int32_t& PensioenLangstlevende = Mvars.PensioenLangstlevende;
-inline constinit std::int32_t& LeeftijdOuder1 = Mvars.LeeftijdOuder1;
-inline constinit std::int32_t& LeeftijdOuder2 = Mvars.LeeftijdOuder2;
-inline constinit Ext& LevensverwachtingOuder1 = Mvars.LevensverwachtingOuder1;
-inline constinit Ext& LevensverwachtingOuder2 = Mvars.LevensverwachtingOuder2;
-inline constinit Ext& LevensverwachtingEersteStervende = Mvars.LevensverwachtingEersteStervende;
-inline constinit Ext& JarenTotTweedeOverlijden = Mvars.JarenTotTweedeOverlijden;
-inline constinit std::uint8_t& PensioenMaximeren = Mvars.PensioenMaximeren;
-inline constinit std::int32_t& GrafiekMidden = Mvars.GrafiekMidden;
-inline constinit std::int32_t& FactorUitvoeringsbesluit = Mvars.FactorUitvoeringsbesluit;
-inline constinit std::int32_t& IkOpaKleinkinderen = Mvars.IkOpaKleinkinderen;
-
-inline constinit TUitgangssituatie& Uitgangssituatie = Mvars.Uitgangssituatie;
-inline constinit auto& Plaatsvervulling = Mvars.Plaatsvervulling;
-inline constinit auto& IkOpaRegels = Mvars.IkOpaRegels;
-inline constinit auto& VorigeScenarios = Mvars.VorigeScenarios;
-inline constinit auto& Scenarios = Mvars.Scenarios;
-inline constinit auto& ScenarioResultaten = Mvars.ScenarioResultaten;
-inline constinit auto& Tijdlijn = Mvars.Tijdlijn;
-inline constinit auto& Bezit = Mvars.Bezit;
-inline constinit auto& VormResultaten = Mvars.VormResultaten;
-inline constinit auto& Afvullegaten = Mvars.Afvullegaten;
-inline constinit auto& Grafiekdata = Mvars.Grafiekdata;
-inline constinit auto& Kar1 = Mvars.Kar1;
-inline constinit auto& Str40 = Mvars.Str40;
-inline constinit auto& Str79 = Mvars.Str79;
-inline constinit auto& Getallen = Mvars.Getallen;
-inline constinit auto& OuderWaarden = Mvars.OuderWaarden;
-inline constinit auto& Kinderen = Mvars.Kinderen;
-inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
-
 // Clears the derived extended scalars and sets WettelijkeRentePerc 2.0 and DeelLangstlevendePerc 1.0. RentePercVordering,
 // RentePercSamengesteld, RentePercAndereVorm and OprentingVorderingenPerc keep their values.
-void InitCaseDefaults();
 void InitCaseDefaults(TMvarsData& data);
 
 // Makes the empty case, as the program's start has it: every record and scalar zeroed (the scenarios, their
 // results, the timelines, the top-up legacies, the chart data and the base situation included); the calculation
 // date (Str40[str40::Berekeningsdatum]) becomes today; claim interest 6 % (Getallen[getal::VorderingsRente] = 600),
 // statutory interest 2 %; then InitCaseDefaults.
-void ClearCase();
 void ClearCase(TMvarsData& data);
 
-// A case record (the program-wide one by default) as it was when the guard was made; put back when the guard goes
-// unless commit() was called, so a calculation that throws halfway never leaves half-written results.
-class CaseTransaction
+// A case record as it was when the guard was made; put back when the guard goes unless commit() was called, so a
+// calculation that throws halfway never leaves half-written results. (The program's own case has CaseTransaction,
+// programcase/ProgramCase.h.)
+class CaseRecordTransaction
 {
 public:
-    CaseTransaction() : CaseTransaction(Mvars) {}
-    explicit CaseTransaction(TMvarsData& data) : m_data(data), m_saved(std::make_unique<TMvarsData>(data)) {}
-    ~CaseTransaction()
+    explicit CaseRecordTransaction(TMvarsData& data) : m_data(data), m_saved(std::make_unique<TMvarsData>(data)) {}
+    ~CaseRecordTransaction()
     {
         if (m_saved)
             m_data = *m_saved;
     }
-    CaseTransaction(const CaseTransaction&) = delete;
-    CaseTransaction& operator=(const CaseTransaction&) = delete;
+    CaseRecordTransaction(const CaseRecordTransaction&) = delete;
+    CaseRecordTransaction& operator=(const CaseRecordTransaction&) = delete;
     void commit() { m_saved.reset(); }
 
 private:
@@ -410,55 +344,7 @@ private:
     std::unique_ptr<TMvarsData> m_saved;
 };
 
-// The partner exemption at the first death of the program-wide case, indexed to the fiscal year.
-[[nodiscard]] inline std::int32_t& VrijstellingEchtgenoot() { return Mvars.GeindexeerdeBedragen[giPartnerOvl1]; }
-
-struct CalcContext;
-struct CaseCalc;
-
-// The context of the program-wide calculation running now: the program's (ProgramCalcContext of
-// casecalc/CalcContext.h) unless a guard below made another current. ProgramCase() runs on Mvars with this context,
-// as do the fiscal parameters and capitalisation values of ZulCalc.h and ZulKap.h without a state of their own.
-[[nodiscard]] CalcContext& CurrentCalc();
-
-// The calculation of the program-wide case in the current context.
-[[nodiscard]] CaseCalc ProgramCase();
-
-struct TJaarParameters;
-struct TKapWaarden;
-
-// The fiscal parameters and year, the capitalisation values (the capitalisation tool's are those of the program's
-// context) and the life expectancy of the table of the current year, all of the current context. The calculation
-// and the report core read those of the context they are given instead.
-[[nodiscard]] const TJaarParameters& FiscalParameters();
-[[nodiscard]] std::int32_t CurrentFiscalYear();
-[[nodiscard]] TKapWaarden& KapWaarden();
-[[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age);
-// The same parameters by the names the inheritance-tax tool uses: the child exemption (as the testament forms and
-// the Ik-opa testament use it), the year of the life table, the bracket limit and the other exemptions.
-[[nodiscard]] std::int32_t VrijstellingKind();
-[[nodiscard]] std::int32_t LevenstafelJaar();
-[[nodiscard]] std::int32_t Schijfgrens();
-[[nodiscard]] std::int32_t VrijstellingPartner();
-[[nodiscard]] std::int32_t VrijstellingGehandicaptKind();
-[[nodiscard]] std::int32_t VrijstellingOverig();
-[[nodiscard]] std::int32_t VrijstellingOuder();
-
-// Makes a context the current one for the lifetime of the guard.
-class ScopedCalcContext
-{
-public:
-    explicit ScopedCalcContext(CalcContext& context);
-    ~ScopedCalcContext();
-    ScopedCalcContext(const ScopedCalcContext&) = delete;
-    ScopedCalcContext& operator=(const ScopedCalcContext&) = delete;
-
-private:
-    CalcContext* m_previous;
-};
-
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.
-void ClearFormResults();
 void ClearFormResults(TMvarsData& data);
 
 // The stored record layouts are those of the case file.
@@ -554,11 +440,12 @@ static_assert(sizeof(TVormResultaat) == 154 * 4);
 static_assert(sizeof(TTijdlijnPunt) == 15);
 static_assert(sizeof(TGrafiekPunt) == 14);
 static_assert(sizeof(ShortStr<1>) == 2 && sizeof(ShortStr<40>) == 41 && sizeof(ShortStr<79>) == 80);
-static_assert(sizeof(Mvars.IkOpaRegels) == 2016);
-static_assert(sizeof(Mvars.Bezit) == 5 * 20 * 32);
-static_assert(sizeof(Mvars.VormResultaten) == 2 * 10 * 154 * 4);
-static_assert(sizeof(Mvars.Kar1) == 80 && sizeof(Mvars.Str40) == 2050 && sizeof(Mvars.Str79) == 1600);
-static_assert(sizeof(Mvars.Getallen) == 600 && sizeof(Mvars.OuderWaarden) == 800 && sizeof(Mvars.Kinderen) == 448);
+static_assert(sizeof(TMvarsData::IkOpaRegels) == 2016);
+static_assert(sizeof(TMvarsData::Bezit) == 5 * 20 * 32);
+static_assert(sizeof(TMvarsData::VormResultaten) == 2 * 10 * 154 * 4);
+static_assert(sizeof(TMvarsData::Kar1) == 80 && sizeof(TMvarsData::Str40) == 2050 && sizeof(TMvarsData::Str79) == 1600);
+static_assert(sizeof(TMvarsData::Getallen) == 600 && sizeof(TMvarsData::OuderWaarden) == 800 &&
+              sizeof(TMvarsData::Kinderen) == 448);
 static_assert(alignof(TUitgangssituatie) == 1 && alignof(TScenarioRecord) == 1 && alignof(TKindRecord) == 1);
 static_assert(std::is_trivially_copyable_v<TMvarsData> && std::is_standard_layout_v<TMvarsData>);
 static_assert(std::is_trivially_copyable_v<TUitgangssituatie> && std::is_standard_layout_v<TUitgangssituatie>);

@@ -334,7 +334,7 @@ void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpS
 void CaseCalc::RecalcCase(ClaimRates rates, TopUpSearchPath path)
 {
     // The record is put back when anything throws.
-    CaseTransaction transaction(data);
+    CaseRecordTransaction transaction(data);
     const ScopedCaseTaxYear taxYear(*this);
     CalcTestamentForms(rates, path);
     CalcIkOpa();

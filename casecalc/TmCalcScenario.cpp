@@ -166,7 +166,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
 void CaseCalc::CalcScenarios(ScenarioPath path)
 {
     // The record is put back when anything throws.
-    CaseTransaction transaction(data);
+    CaseRecordTransaction transaction(data);
     const ScopedCaseTaxYear taxYear(*this);
     const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
 
@@ -222,7 +222,7 @@ bool TimelinePointTooLarge(const TTijdlijnPunt& point)
 
 void CaseCalc::SweepYearsBetweenDeaths(ScenarioPath path)
 {
-    CaseTransaction transaction(data);
+    CaseRecordTransaction transaction(data);
     const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
     // context.sweepRunning and the sweep's input protection, reset on every way out.
     const ScopedOverride<std::uint8_t> sweepRunning(context.sweepRunning, 1);
@@ -256,7 +256,7 @@ void CaseCalc::SweepYearsBetweenDeaths(ScenarioPath path)
 
 void CaseCalc::SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
 {
-    CaseTransaction transaction(data);
+    CaseRecordTransaction transaction(data);
     const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
     // context.sweepRunning and the sweep's input protection, reset on every way out.
     const ScopedOverride<std::uint8_t> sweepRunning(context.sweepRunning, 1);

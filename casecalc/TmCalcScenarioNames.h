@@ -12,8 +12,8 @@
 // fiscal parameters, the indexed partner exemption and the totals of the base situation. Each reads the one
 // storage, never a copy. Tested in tests/casecalc/TmCalcScenarioNames_test.cpp.
 
-// The year's fiscal parameters by the names the inheritance-tax tool uses are those of the program-wide context
-// (casecalc/TMvars.h).
+// The year's fiscal parameters by the names the inheritance-tax tool uses are those of the program's context
+// (programcase/ProgramCase.h).
 
 // The base situation as the timeline chart reads it: parent 2 dies first (EersteStervende 1), and the totals of
 // asset groups 1 to 3 (row bezitrij::Totaal of each group), summed wide so three large totals cannot overflow:

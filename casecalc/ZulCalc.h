@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/ScopedOverride.h"
 #include "base/numeric.h"
 
 #include <algorithm>
@@ -68,21 +67,8 @@ inline constexpr TFiscalState kFiscalState2022{
 // Loads the parameters of a year: 2022 and later the 2022 row, 2010..2021 their own row, before 2010 the 2022
 // row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
 // year loaded before.
-void SetFiscalYear(std::int32_t year, bool flag = false);
+// (The program's own fiscal state and the short forms below without parameters are in programcase/ProgramCase.h.)
 void SetFiscalYear(TFiscalState& state, std::int32_t year);
-
-// The program-wide fiscal parameters and year are in casecalc/TMvars.h.
-[[nodiscard]] const TFiscalState& FiscalState();
-
-// Restores the fiscal state it found when it goes (for a tool that loads another year, and for tests).
-class ScopedFiscalYear
-{
-public:
-    explicit ScopedFiscalYear(std::int32_t year);
-
-private:
-    ScopedOverride<TFiscalState> m_state;
-};
 
 // Tariff groups: 1 partner and children (10 % / 20 %), 2 others (30 % / 40 %), 3 ("1a") grandchildren at
 // 1.8 times group 1.
@@ -102,11 +88,8 @@ enum class RelationCodes { All, WithoutParentAndDisabledChild };
 // The exemption of a relationship code (ExemptionKindOfRelation with all codes). Codes are lower case:
 // "-", "g", "j", "l" other acquirers; "a" parent; "b", "d", "e", "f" child; "c" disabled child; "p" partner,
 // reduced for the capitalised pension; anything else 0. half, reduction and imputed are 0 except for "p".
-std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
-                                 std::int32_t& reduction, std::int32_t& imputed, bool maximise);
 std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension,
                                  std::int32_t& half, std::int32_t& reduction, std::int32_t& imputed, bool maximise);
-[[nodiscard]] std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise);
 [[nodiscard]] std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code, std::int32_t pension,
                                                bool maximise);
 
@@ -119,29 +102,21 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
 
 // Tax of an amount in tariff group 1 or 2 (another group gives 0); lowerPart + upperPart. A negative amount
 // counts as 0. The upper rate is marginal from the bracket limit itself.
-std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
-                           std::int32_t& lowerPart);
 std::int32_t TaxInBrackets(const TJaarParameters& p, std::int32_t amount, std::int32_t group, std::int32_t& marginal,
                            std::int32_t& upperPart, std::int32_t& lowerPart);
-std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal);
 std::int32_t TaxInBracketsTotal(const TJaarParameters& p, std::int32_t amount, std::int32_t group,
                                 std::int32_t& marginal);
 
 // As TaxInBrackets, group first, with group 3 ("1a") at 1.8 times group 1 (its parts stay 0).
-std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
-                              std::int32_t& lowerPart);
 std::int32_t TaxByTariffGroup(const TJaarParameters& p, std::int32_t group, std::int32_t amount, std::int32_t& marginal,
                               std::int32_t& upperPart, std::int32_t& lowerPart);
-std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
 std::int32_t TaxByTariffGroupTotal(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
                                    std::int32_t& marginal);
 // TaxByTariffGroupTotal in whole numbers, for the fast paths. A part is a whole amount times a whole rate over 100
 // (group 3: a whole tax times 18 over 10) plus 1e-7, which the extended arithmetic truncates to the integer
 // quotient, so the answers are the same; where that would raise, TaxByTariffGroupTotal raises.
-std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
 std::int32_t TaxByTariffGroupWhole(const TJaarParameters& p, std::int32_t group, std::int32_t amount,
                                    std::int32_t& marginal);
-[[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group);
 [[nodiscard]] std::int32_t MarginalTaxRate(const TJaarParameters& p, std::int32_t amount, std::int32_t group);
 
 // --- Fiscal arithmetic. Amounts are truncated after adding the constant named; every overflow throws. ---

@@ -48,24 +48,19 @@ void ConvertOldScenarioRecords(TMvarsData& data);
 // exists, else the first file in the folder whose name matches it without regard to case, else the exact name.
 [[nodiscard]] std::string CaseFileName(std::string_view baseName, std::string_view extension);
 
-// Writes the program-wide case to baseName + ".S22V", replacing the old file in one step. The drive text is
-// accepted for the callers' sake and ignored: paths here carry no drive letters. Throws CaseFileError when the
-// file cannot be written; the old file is then as it was and the case is unchanged.
-void SaveCase(std::string_view baseName, std::string_view drive);
-// The same for a given record.
+// Writes a case record to baseName + ".S22V", replacing the old file in one step. Throws CaseFileError when the
+// file cannot be written; the old file is then as it was and the record is unchanged. (The program's own case is
+// saved, loaded and checked by the forms of programcase/ProgramCase.h.)
 void SaveCase(const TMvarsData& data, std::string_view baseName);
 
-// Reads baseName + ".S22V" (current) or ".S21V" into the program-wide case: the case is cleared (ClearCase),
-// the file read, the percentages restored from Getallen, and for "S21V" the scenarios converted and the
-// statutory interest set to 2 %. Throws CaseFileError when the file is missing, unreadable, short or corrupt;
-// the case in memory is then exactly as it was.
-void LoadCase(std::string_view baseName, std::string_view drive, bool current);
-// The same into a given record.
+// Reads baseName + ".S22V" (current) or ".S21V" into a record: the record is cleared (ClearCase), the file read,
+// the percentages restored from Getallen, and for "S21V" the scenarios converted and the statutory interest set to
+// 2 %. Throws CaseFileError when the file is missing, unreadable, short or corrupt; the record is then exactly as
+// it was.
 void LoadCase(TMvarsData& data, std::string_view baseName, bool current);
 
-// Reads the file as LoadCase does and throws as it does, without changing the case: an open checks the new file
+// Reads the file as LoadCase does and throws as it does, without changing the record: an open checks the new file
 // before it closes the case that is open.
-void CheckCaseFile(std::string_view baseName, bool current);
 void CheckCaseFile(const TMvarsData& data, std::string_view baseName, bool current);
 
 // 0 when the file can be opened for reading, else the system's error number.

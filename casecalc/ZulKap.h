@@ -26,22 +26,15 @@ struct TKapWaarden
 // Life-long factor by age: 1-19 16, 20-29 15, ... 90-119 2; 0 for any other age.
 [[nodiscard]] std::int32_t CapFactorByAge(std::int32_t age);
 
-// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in k.KapFactor (without k: in the values of the
-// program-wide context).
-std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age);
+// Trunc(yearly x CapFactorByAge(age) + 1e-7); the factor is stored in k.KapFactor. (The forms without k, on the
+// values of the program's context, are in programcase/ProgramCase.h.)
 std::int32_t CapLifeLong(TKapWaarden& k, std::int32_t yearly, std::int32_t age);
 
 // A benefit that ends after `years`: the sum over the five-year periods of the factor table, at most the
 // life-long value (lifeDependent "j") or 17 x yearly (otherwise, then factor 17). column receives the table
 // column used (1..3 life-dependent by age, 4 not life-dependent).
-std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
-                          Ext years);
 std::int32_t CapTemporary(TKapWaarden& k, std::int32_t yearly, std::int32_t age, std::string_view lifeDependent,
                           std::int32_t& column, Ext years);
 
-// The tool's computation over KapWaarden.
-void CapCalculate();
+// The tool's computation over k.
 void CapCalculate(TKapWaarden& k);
-
-// Sets every value of KapWaarden to 0 or empty.
-void ClearKapWaarden();

@@ -7,7 +7,6 @@
 #include "base/errors.h"
 #include "base/ext10.h"
 #include "casecalc/CalcError.h"
-#include "casecalc/TMvars.h"
 #include "framework/VynMainLink.h"
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
@@ -523,12 +522,34 @@ std::size_t storageSize(const TVarAddress& var)
     return 0;
 }
 
+// The document's case (RegisterEditedRecord).
+unsigned char* s_recordFirst = nullptr;
+std::size_t s_recordSize = 0;
+
 bool insideCase(const void* address)
 {
     const auto* p = static_cast<const unsigned char*>(address);
-    const auto* first = reinterpret_cast<const unsigned char*>(&Mvars);
-    return p >= first && p < first + sizeof(TMvarsData);
+    return s_recordFirst != nullptr && p >= s_recordFirst && p < s_recordFirst + s_recordSize;
 }
+
+// The document's case as it was when this was made; put back when this goes unless commit() was called.
+class SavedRecord
+{
+public:
+    SavedRecord() : m_bytes(s_recordFirst, s_recordFirst + s_recordSize) {}
+    ~SavedRecord()
+    {
+        if (m_restore && !m_bytes.empty())
+            std::memcpy(s_recordFirst, m_bytes.data(), m_bytes.size());
+    }
+    SavedRecord(const SavedRecord&) = delete;
+    SavedRecord& operator=(const SavedRecord&) = delete;
+    void commit() { m_restore = false; }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    bool m_restore = true;
+};
 
 // A bound variable outside the case (a tool dialog's own field): the case transaction does not cover it.
 struct SavedVariable
@@ -614,6 +635,12 @@ void reportFailure()
 
 bool EditInProgress() { return s_editDepth > 0; }
 
+void RegisterEditedRecord(void* first, std::size_t size)
+{
+    s_recordFirst = static_cast<unsigned char*>(first);
+    s_recordSize = first != nullptr ? size : 0;
+}
+
 TEditNotices& TEditNotices::Instance()
 {
     static TEditNotices notices;
@@ -672,7 +699,7 @@ TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcom
 
     // Everything the edit may change: the whole case, and every variable outside it that the lists bind (a tool
     // dialog's own inputs and results).
-    std::optional<CaseTransaction> caseBefore(std::in_place);
+    std::optional<SavedRecord> caseBefore(std::in_place);
     std::vector<SavedVariable> outside;
     std::vector<TVarList*> lists;
     for (const TBindingValue& item : live)

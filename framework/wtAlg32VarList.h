@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -285,6 +286,10 @@ inline constexpr std::string_view kCalcOverflowMessage = "Er is een rekenfout op
                                                          "of tussenresultaat groter is dan toegestaan.\n\r"
                                                          "Voer een kleiner getal in.";
 
+// The record that edits change as a whole (the document's case): registered by the document at its start. A failed
+// recalculation puts back all its bytes, and each bound variable outside it on its own.
+void RegisterEditedRecord(void* first, std::size_t size);
+
 // What became of an edit.
 enum class TEditResult : std::uint8_t {
     Unchanged, // no variable changed (and nothing was recalculated)
@@ -305,7 +310,7 @@ enum class TEditResult : std::uint8_t {
 //   availability, once per edit.
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
-// fails, everything goes back: the whole case (inputs and results, CaseTransaction), a bound variable outside
+// fails, everything goes back: the whole case (inputs and results, RegisterEditedRecord), a bound variable outside
 // the case, the modified flag and every control of the lists written; then the user is told once (an overflow:
 // kCalcOverflowMessage; any other failure: its text) and the result is Refused. A commit arriving while an edit
 // or its owner's recalculation runs is Queued. Ignored while the list writes its controls, and for a control

@@ -9,11 +9,11 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
 #include "fuzz/FuzzSupport.h"
+#include "programcase/ProgramCase.h"
 
 #include <chrono>
 #include <cstdio>

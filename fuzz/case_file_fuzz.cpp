@@ -2,9 +2,9 @@
 // byte for byte as it was; a loaded case written and read again gives the same bytes.
 
 #include "base/FileUtils.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "fuzz/FuzzSupport.h"
+#include "programcase/ProgramCase.h"
 
 #include <cstring>
 #include <memory>

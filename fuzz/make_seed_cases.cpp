@@ -3,9 +3,9 @@
 // Usage: fuzz_seed_cases <folder>
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
+#include "programcase/ProgramCase.h"
 #include "tests/tools/SampleCase.h"
 
 #include <cstdio>

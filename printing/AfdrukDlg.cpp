@@ -6,7 +6,6 @@
 #include "base/Shell.h"
 #include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
@@ -24,6 +23,7 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
+#include "programcase/ProgramCase.h"
 
 #include <QApplication>
 #include <QCheckBox>

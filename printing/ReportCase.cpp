@@ -2,11 +2,11 @@
 
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
+#include "programcase/ProgramCase.h"
 
 #include <exception>
 #include <utility>

@@ -1,10 +1,10 @@
 #include "app/charts/ChartData.h"
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "programcase/ProgramCase.h"
 
 #include <algorithm>
 

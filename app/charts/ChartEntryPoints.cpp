@@ -9,10 +9,10 @@
 #include "base/MessageBox.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "framework/VynHoofdForm.h"
+#include "programcase/ProgramCase.h"
 
 #include <QPointer>
 

@@ -5,7 +5,6 @@
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
@@ -14,6 +13,7 @@
 #include "platform/QtText.h"
 #include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
+#include "programcase/ProgramCase.h"
 
 #include <QBuffer>
 #include <QTimer>

@@ -2,11 +2,11 @@
 
 #include "app/charts/ChartData.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/tools/ToolDialog.h"
 #include "base/shortstr.h"
-#include "casecalc/ZulCalc.h"
+#include "programcase/ProgramCase.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 #include "controls/VynLabel.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/wtAlg32VarList.h"
+#include "programcase/ProgramCase.h"
 
 #include <QPushButton>
 

@@ -4,6 +4,7 @@
 #include "app/tools/TmKapitaliseren.h"
 #include "app/tools/TmRente.h"
 #include "casecalc/ZulKap.h"
+#include "programcase/ProgramCase.h"
 
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"

@@ -2,9 +2,9 @@
 // page's division of the estate, the print dialog's selection, and a click on a computed figure of the children.
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakePrinterService.h"
 

@@ -2,7 +2,6 @@
 // need one are neither tabs nor contents entries, a search hit on one says why it is not shown, the scenarios say
 // why they show no tax when there is no heir, and walking every page brings no message.
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
@@ -10,6 +9,7 @@
 #include "framework/VynMainLink.h"
 #include "framework/VynZoek.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QApplication>

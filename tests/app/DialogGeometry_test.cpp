@@ -3,7 +3,6 @@
 #include "app/tmMain.h"
 #include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/Rekmach.h"
 #include "framework/VynMainLink.h"
@@ -12,6 +11,7 @@
 #include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakePrinterService.h"
 

@@ -7,12 +7,12 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynRBgrp.h"
 #include "framework/VynSubForm.h"
 #include "platform/VynMessages.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/tools/SampleCase.h"
 

@@ -4,12 +4,12 @@
 #include "app/TmLetOp.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynCheckList.h"
 #include "framework/VynZoek.h"
 #include "platform/QtText.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QApplication>

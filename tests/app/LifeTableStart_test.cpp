@@ -5,11 +5,11 @@
 #include "base/wtAlg32Settings.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "framework/VynHoofdForm.h"
 #include "printing/core/WinPrInsSettings.h"
+#include "programcase/ProgramCase.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/support/testsupport.h"
 

@@ -5,11 +5,11 @@
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
 #include "app/tmMain.h"
-#include "casecalc/TMvars.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTreeView.h"
 #include "gui/ProgramState.h"
 #include "platform/TwoPhase.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/testsupport.h"
 

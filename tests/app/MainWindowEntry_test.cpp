@@ -3,8 +3,8 @@
 #include "base/StrTypes.h"
 #include "base/wtAlgAllCheck.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,6 @@
 #include "base/StrTypes.h"
 #include "base/clock.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "framework/FormMetrics.h"
@@ -14,6 +13,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>

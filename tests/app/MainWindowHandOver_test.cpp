@@ -10,12 +10,12 @@
 #include "base/MessageBox.h"
 #include "base/ScopedOverride.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/Termination.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include "app/tmMain.h"
 #include "base/MessageBox.h"
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QPointer>

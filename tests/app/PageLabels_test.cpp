@@ -1,7 +1,6 @@
 // What the user reads in the real main window: the contents show whole captions on a 1024 x 768 screen, the
 // Resultaten table names every scenario, and the help of a page explains the captions the page shows.
 #include "base/StrTypes.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
@@ -10,6 +9,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "app/tools/TmErfbelasting.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynSubForm.h"
 #include "framework/wtAlg32Forms.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakeFileDialogs.h"
 

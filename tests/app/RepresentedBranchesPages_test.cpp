@@ -4,10 +4,10 @@
 // total the page shows.
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>

@@ -36,10 +36,7 @@ QImage Drawn(const QFont& font)
     return image;
 }
 
-std::string Described(const QFont& font)
-{
-    return font.toString().toStdString();
-}
+std::string Described(const QFont& font) { return font.toString().toStdString(); }
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "app/AppMain.h"
 #include "app/QrtvAbout.h"
 #include "app/tmMain.h"
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/StrTypes.h"
 #include "base/wtAlg32Settings.h"
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>

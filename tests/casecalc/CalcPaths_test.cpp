@@ -5,12 +5,12 @@
 #include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/VormVelden.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 

@@ -2,6 +2,7 @@
 // move to another element.
 
 #include "casecalc/CaseFields.h"
+#include "programcase/ProgramCase.h"
 
 #include <gtest/gtest.h>
 

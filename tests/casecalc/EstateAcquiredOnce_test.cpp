@@ -2,10 +2,10 @@
 // legatees and the other acquirers together receive what the one who dies leaves, under every letter; nobody is
 // taxed on nothing; the same family entered two ways gives the same figures.
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/VormVelden.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
+#include "programcase/ProgramCase.h"
 
 #include <gtest/gtest.h>
 

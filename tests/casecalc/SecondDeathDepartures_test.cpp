@@ -2,10 +2,10 @@
 // the first death took leaves the estate, and without children at the first death the survivor has it all.
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/VormVelden.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>

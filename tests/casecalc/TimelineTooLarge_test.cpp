@@ -5,11 +5,11 @@
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioInternal.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 

@@ -2,9 +2,9 @@
 
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/ZulCalc.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/support/testsupport.h"
 

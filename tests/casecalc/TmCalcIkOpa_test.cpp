@@ -1,8 +1,8 @@
 #include "casecalc/TmCalcForms.h"
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "base/ScopedOverride.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 

@@ -4,10 +4,10 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/VormVelden.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <cstring>

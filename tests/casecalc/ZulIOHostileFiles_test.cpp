@@ -2,8 +2,8 @@
 // a Dutch message, without being read, and the case stays as it was.
 #include "base/FileUtils.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulIO.h"
+#include "programcase/ProgramCase.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>

@@ -3,6 +3,7 @@
 #include "base/ext10.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
+#include "programcase/ProgramCase.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>

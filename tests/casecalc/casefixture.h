@@ -3,10 +3,10 @@
 #include "base/clock.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/ContextBytes.h"
 #include "tests/support/testsupport.h"
 

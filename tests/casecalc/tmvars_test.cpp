@@ -1,4 +1,4 @@
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 
 #include "casecalc/CaseFields.h"
 #include "casecalc/VormVelden.h"

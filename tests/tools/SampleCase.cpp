@@ -1,7 +1,7 @@
 #include "tests/tools/SampleCase.h"
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
+#include "programcase/ProgramCase.h"
 
 #include <cstdint>
 #include <cstring>

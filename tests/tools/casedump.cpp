@@ -8,6 +8,7 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulIO.h"
+#include "programcase/ProgramCase.h"
 
 #include <cstdio>
 #include <exception>

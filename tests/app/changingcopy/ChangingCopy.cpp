@@ -4,9 +4,9 @@
 // does.
 #include "app/AppMain.h"
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "framework/VynHoofdForm.h"
 #include "gui/ProgramState.h"
+#include "programcase/ProgramCase.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,9 +3,9 @@
 #include "app/charts/ChartData.h"
 
 #include "casecalc/CaseFields.h"
-#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <string>
