@@ -120,4 +120,3 @@ TEST_F(OpenCaseSectionTest, APrintRunLeavesTheLiveCaseAndTheProgramContextAsThey
         EXPECT_EQ(program.kap.KapKapitalisatie, tool.KapKapitalisatie);
     }
 }
-
