@@ -15,8 +15,8 @@
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/ShellQt.h"
+#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
-#include "printing/core/WinPrInsSettings.h"
 
 #include <QMainWindow>
 

@@ -23,6 +23,7 @@
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
@@ -65,8 +66,8 @@ void BM_TenPreviews(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
-    PrintSettingsFolder = folder;
-    PrintSettingsFileName = "Zorpa2022.prs";
+    ProgramPrintSettings().Folder = folder;
+    ProgramPrintSettings().FileName = "Zorpa2022.prs";
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = folder + "printer.pdf";
     double afterOne = 0;

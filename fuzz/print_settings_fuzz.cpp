@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzSetUpOnce();
     TPrintEngine engine;
     // The default heading is read from the file; every input starts from the program's own.
-    static const std::string defaultHeading = DefaultRKopIB;
-    DefaultRKopIB = defaultHeading;
-    PrintSettingsFolder = FuzzScratchDir().string();
-    PrintSettingsFileName = "bron.prs";
+    StoredPrintSettings stored;
+    stored.Folder = FuzzScratchDir().string();
+    stored.FileName = "bron.prs";
     FuzzWriteFile(FuzzScratchDir() / "bron.prs", std::string_view(reinterpret_cast<const char*>(data), size));
-    WinPrinterLees();
+    WinPrinterLees(stored);
+    engine.Settings = stored.Settings;
     WinPrinterCalc(engine);
-    const PrintSettings first = ThePrintSettings;
+    const PrintSettings first = stored.Settings;
 
     TWinRtf rtf;
     rtf.SetSettings(first);
@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rtf.AddStyleCode(code);
     rtf.WriteHeader({"Kop"}, 4);
 
-    PrintSettingsFileName = "kopie.prs";
+    stored.FileName = "kopie.prs";
     std::error_code ec;
     std::filesystem::remove(FuzzScratchDir() / "kopie.prs", ec);
-    WritePrintSettingsFile();
-    WinPrinterLees();
-    FUZZ_CHECK(kHarness, fields(ThePrintSettings) == fields(first), "the written settings read back otherwise");
+    WritePrintSettingsFile(stored);
+    WinPrinterLees(stored);
+    FUZZ_CHECK(kHarness, fields(stored.Settings) == fields(first), "the written settings read back otherwise");
     return 0;
 }

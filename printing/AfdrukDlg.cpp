@@ -184,8 +184,8 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     BuildForm();
     m_running = false;
     try {
-        WinPrinterLees();
-        WinPrinterCalc(PrintEngine());
+        WinPrinterLees(ProgramPrintSettings());
+        ApplyProgramPrintSettings(PrintEngine());
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what(), false);
     }
@@ -379,14 +379,14 @@ void TAfdrukDlg::sbPrinterInstClick()
             Context.PrinterName = chosen;
     }
     PrintEngine().ChosenPrinter = Context.PrinterName;
-    WinPrinterCalc(PrintEngine());
+    ApplyProgramPrintSettings(PrintEngine());
 }
 
 void TAfdrukDlg::sbOpMaakClick()
 {
-    WinPrinterLees();
+    WinPrinterLees(ProgramPrintSettings());
     RunPrintSettingsDialog(this);
-    WinPrinterCalc(PrintEngine());
+    ApplyProgramPrintSettings(PrintEngine());
 }
 
 bool TAfdrukDlg::AnyBoxTicked() const

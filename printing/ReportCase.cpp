@@ -21,6 +21,16 @@ std::unique_ptr<TPrintEngine>& ProgramEngine()
     return engine;
 }
 
+// The program's engine with the program's print settings as they are now, for a run.
+TPrintEngine& EngineForRun()
+{
+    TPrintEngine& e = PrintEngine();
+    StoredPrintSettings& stored = ProgramPrintSettings();
+    ReadIfUnread(stored);
+    e.Settings = stored.Settings;
+    return e;
+}
+
 // A copy of the open case in a copy of the context in use; with scenarios, the forms and the scenarios computed on
 // it there, so the capitalisation values, caches and counters the program keeps stay as they were. What the
 // calculation threw goes to failed, for the section to report.
@@ -64,40 +74,61 @@ const ReportHost& CurrentReportHost() { return PrintEngine().Host; }
 
 ReportHost SetReportHost(ReportHost host) { return std::exchange(PrintEngine().Host, std::move(host)); }
 
+StoredPrintSettings& ProgramPrintSettings()
+{
+    static StoredPrintSettings stored;
+    return stored;
+}
+
+void ApplyProgramPrintSettings(TPrintEngine& e)
+{
+    ReadIfUnread(ProgramPrintSettings());
+    e.Settings = ProgramPrintSettings().Settings;
+    WinPrinterCalc(e);
+}
+
+void ReadProgramPrintSettings() { WinPrinterLees(ProgramPrintSettings()); }
+
+PrintSettingsLink RealPrintSettingsLink()
+{
+    return PrintSettingsLink{&ReadProgramPrintSettings, &ProgramPrintSettings().Folder,
+                             &ProgramPrintSettings().FileName};
+}
+
 bool RunSection(int section)
 {
     std::exception_ptr failed;
     const ComputedCopy computed(SectionComputesScenarios(section), failed);
-    return RunSection(PrintEngine(), computed.Run(), section, failed);
+    return RunSection(EngineForRun(), computed.Run(), section, failed);
 }
 
 bool RunFormSection(int form)
 {
     std::exception_ptr failed;
-    return RunFormSection(PrintEngine(), ComputedCopy(false, failed).Run(), form);
+    return RunFormSection(EngineForRun(), ComputedCopy(false, failed).Run(), form);
 }
 
 bool RunStoredFormSection()
 {
     std::exception_ptr failed;
-    return RunStoredFormSection(PrintEngine(), ComputedCopy(false, failed).Run());
+    return RunStoredFormSection(EngineForRun(), ComputedCopy(false, failed).Run());
 }
 
 bool RunSummarySection()
 {
     std::exception_ptr failed;
-    return RunSummarySection(PrintEngine(), ComputedCopy(false, failed).Run());
+    return RunSummarySection(EngineForRun(), ComputedCopy(false, failed).Run());
 }
 
 bool RunIkOpaSection()
 {
     std::exception_ptr failed;
-    return RunIkOpaSection(PrintEngine(), ComputedCopy(false, failed).Run());
+    return RunIkOpaSection(EngineForRun(), ComputedCopy(false, failed).Run());
 }
 
 bool RunScenarioSection(bool conclusionsOnly)
 {
     std::exception_ptr failed;
     const ComputedCopy computed(true, failed);
-    return RunScenarioSection(PrintEngine(), computed.Run(), conclusionsOnly, failed);
+    return RunScenarioSection(EngineForRun(), computed.Run(), conclusionsOnly, failed);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "printing/core/WinPrIns.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <memory>
+#include <string>
 
 struct TMvarsData;
 
@@ -17,6 +19,24 @@ std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engin
 // The host of the program's engine; SetReportHost gives it another and returns the previous one.
 [[nodiscard]] const ReportHost& CurrentReportHost();
 ReportHost SetReportHost(ReportHost host);
+
+// The program's print settings: read at start (the main window reads them through the link AppStart installs),
+// edited by the settings dialog and given to the program's engine for every run.
+[[nodiscard]] StoredPrintSettings& ProgramPrintSettings();
+// The program's print settings (read first when they were not yet) given to an engine and applied to it.
+void ApplyProgramPrintSettings(TPrintEngine& e);
+// Reads the settings file into the program's print settings (WinPrinterLees).
+void ReadProgramPrintSettings();
+
+// What the main-window base uses of the print settings. The framework's stand-ins take these when the application
+// installs them (the main window is not built yet, so there is nothing to install into here).
+struct PrintSettingsLink
+{
+    void (*winPrinterLees)();
+    std::string* folder;
+    std::string* fileName;
+};
+[[nodiscard]] PrintSettingsLink RealPrintSettingsLink();
 
 // The report sections of the open case (the program-wide case): each computes a copy of it as the section prints it
 // and runs the section on the copy (printing/core/TmAfdruk.h), so printing changes nothing that the pages show or

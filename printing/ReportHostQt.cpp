@@ -2,6 +2,7 @@
 #include "printing/ReportCase.h"
 
 #include "platform/QtText.h"
+#include "printing/ReportCanvasQt.h"
 #include "printing/WinPrInsOutput.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,11 @@ ReportHost QtReportHost()
 {
     ReportHost host;
     host.MakeStandardOutput = [](TPrintEngine& engine) { return MakeStandardOutput(engine); };
-    host.LoadPicture = [](const std::string& path) -> std::shared_ptr<const QImage> {
-        auto picture = std::make_shared<QImage>();
-        if (!picture->load(QtPathFromCp1252(path)))
+    host.LoadPicture = [](const std::string& path) -> std::shared_ptr<const ReportPicture> {
+        QImage picture;
+        if (!picture.load(QtPathFromCp1252(path)))
             return nullptr;
-        return picture;
+        return std::make_shared<ImageReportPicture>(std::move(picture));
     };
     host.LineSent = [] {
         // The window stays painted, but takes no keys or clicks while the run draws.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/VynDlgForm.h"
+#include "printing/ReportCanvasQt.h"
 #include "printing/core/WinPrIns.h"
 
 #include <QImage>

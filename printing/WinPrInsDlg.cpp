@@ -161,9 +161,9 @@ void TfrmPrIns::BuildGeneral(QGridLayout* layout, BoundControls& bound)
         G group;
         std::int32_t* field;
     };
-    const Margin margins[] = {{"kgLinkerM", "Linkermarge", 15, G::LeftMargin, &ThePrintSettings.LinkerM},
-                              {"kgBovenM", "Bovenmarge", 10, G::TopMargin, &ThePrintSettings.BovenM},
-                              {"kgOnderM", "Ondermarge", 10, G::BottomMargin, &ThePrintSettings.OnderM}};
+    const Margin margins[] = {{"kgLinkerM", "Linkermarge", 15, G::LeftMargin, &ProgramPrintSettings().Settings.LinkerM},
+                              {"kgBovenM", "Bovenmarge", 10, G::TopMargin, &ProgramPrintSettings().Settings.BovenM},
+                              {"kgOnderM", "Ondermarge", 10, G::BottomMargin, &ProgramPrintSettings().Settings.OnderM}};
     auto& marginGrids = bound.marginGrids;
     int row = 1;
     for (const Margin& m : margins) {
@@ -251,7 +251,7 @@ void TfrmPrIns::BuildLevels(QGridLayout* layout, BoundControls& bound)
         std::int32_t* size;
         std::vector<std::pair<const char*, std::int32_t*>> flags;
     };
-    PrintSettings& s = ThePrintSettings;
+    PrintSettings& s = ProgramPrintSettings().Settings;
     const std::vector<Level> levelList = {
         {"Standaardtekst", "Standaard", G::StandardText, &s.StandaardGr, {}},
         {"Kopjes boven vragen bijlage / rapport",
@@ -366,16 +366,16 @@ void TfrmPrIns::BindControls(const BoundControls& bound)
     // The bindings, in the order of the form.
     m_bindings = [bound, this] {
         KoppelComboBox(m_fontBox, m_font);
-        KoppelCheckBoxInt(bound.wysiwyg, ThePrintSettings.Wysiwyg);
+        KoppelCheckBoxInt(bound.wysiwyg, ProgramPrintSettings().Settings.Wysiwyg);
         for (const auto& [grid, field] : bound.marginGrids)
             KoppelGridCelInt(0, 0, grid, *field);
-        KoppelRadioGroupInt(m_currency, ThePrintSettings.ValSymAfdruk);
-        KoppelCheckBoxInt(bound.zero, ThePrintSettings.NulAfdruk);
-        KoppelCheckBoxInt(bound.office, ThePrintSettings.KantNaamErboven);
-        KoppelCheckBoxInt(bound.nihil, ThePrintSettings.Nihilprint);
-        KoppelRadioGroupInt(bound.lines.second, ThePrintSettings.LijnSoort);
-        KoppelRadioGroupInt(bound.totals.second, ThePrintSettings.LijnOnderGetal);
-        KoppelRadioGroupInt(bound.shading.second, ThePrintSettings.RasterZ);
+        KoppelRadioGroupInt(m_currency, ProgramPrintSettings().Settings.ValSymAfdruk);
+        KoppelCheckBoxInt(bound.zero, ProgramPrintSettings().Settings.NulAfdruk);
+        KoppelCheckBoxInt(bound.office, ProgramPrintSettings().Settings.KantNaamErboven);
+        KoppelCheckBoxInt(bound.nihil, ProgramPrintSettings().Settings.Nihilprint);
+        KoppelRadioGroupInt(bound.lines.second, ProgramPrintSettings().Settings.LijnSoort);
+        KoppelRadioGroupInt(bound.totals.second, ProgramPrintSettings().Settings.LijnOnderGetal);
+        KoppelRadioGroupInt(bound.shading.second, ProgramPrintSettings().Settings.RasterZ);
         KoppelGridCelStr(0, 0, m_headings, m_headingIB);
         KoppelGridCelStr(0, 1, m_headings, m_headingVB);
         for (const auto& [grid, field] : bound.sizeGrids)
@@ -387,17 +387,17 @@ void TfrmPrIns::BindControls(const BoundControls& bound)
 
 void TfrmPrIns::TextsFromRecord()
 {
-    m_font = ThePrintSettings.HetFont;
-    m_headingIB = ThePrintSettings.RKopIB;
-    m_headingVB = ThePrintSettings.RKopVB;
-    m_lastCurrency = ThePrintSettings.ValSymAfdruk;
+    m_font = ProgramPrintSettings().Settings.HetFont;
+    m_headingIB = ProgramPrintSettings().Settings.RKopIB;
+    m_headingVB = ProgramPrintSettings().Settings.RKopVB;
+    m_lastCurrency = ProgramPrintSettings().Settings.ValSymAfdruk;
 }
 
 void TfrmPrIns::TextsToRecord()
 {
-    ThePrintSettings.HetFont = m_font.str();
-    ThePrintSettings.RKopIB = m_headingIB.str();
-    ThePrintSettings.RKopVB = m_headingVB.str();
+    ProgramPrintSettings().Settings.HetFont = m_font.str();
+    ProgramPrintSettings().Settings.RKopIB = m_headingIB.str();
+    ProgramPrintSettings().Settings.RKopVB = m_headingVB.str();
 }
 
 bool TfrmPrIns::FillPrinterFonts()
@@ -421,16 +421,16 @@ bool TfrmPrIns::FillPrinterFonts()
 
 void TfrmPrIns::Initialiseer(std::intptr_t /*param*/)
 {
-    WinPrinterLees();
+    WinPrinterLees(ProgramPrintSettings());
     FillPrinterFonts();
-    std::string name = ThePrintSettings.HetFont;
+    std::string name = ProgramPrintSettings().Settings.HetFont;
     QStringList list;
     for (const std::string& item : m_fontBox->ItemTexts())
         list << Q(item);
     if (!FontFallback(list, name)) {
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
     } else {
-        ThePrintSettings.HetFont = name;
+        ProgramPrintSettings().Settings.HetFont = name;
     }
     TextsFromRecord();
 }
@@ -445,8 +445,8 @@ void TfrmPrIns::InitVarList()
 void TfrmPrIns::CalcPagina()
 {
     TextsToRecord();
-    if (ThePrintSettings.ValSymAfdruk != m_lastCurrency) {
-        m_lastCurrency = ThePrintSettings.ValSymAfdruk;
+    if (ProgramPrintSettings().Settings.ValSymAfdruk != m_lastCurrency) {
+        m_lastCurrency = ProgramPrintSettings().Settings.ValSymAfdruk;
         if (!m_initialising)
             ergValutaClick();
     }
@@ -456,24 +456,24 @@ void TfrmPrIns::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Opmaak_le
 
 void TfrmPrIns::UpdateTekst()
 {
-    WinPrinterCalc(PrintEngine());
+    ApplyProgramPrintSettings(PrintEngine());
     auto& groups = m_groups;
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (QWidget* w : groups[g])
-            w->setVisible(PrintSettingsGroups[g]);
+            w->setVisible(ProgramPrintSettings().Groups[g]);
     const TPrintEngine& engine = PrintEngine();
     const ReportFont* fonts[5] = {&engine.StandardFont, &engine.Heading1Font, &engine.Heading2Font,
                                   &engine.SubHeadingFont, &engine.PageHeadingFont};
     for (int i = 0; i < 5; ++i)
         m_samples[i]->setFont(MakeQFont(*fonts[i]));
-    m_samples[3]->setText(ThePrintSettings.SubKopKapitaal != 0 ? QStringLiteral("\"VOORBEELD\" ")
-                                                               : QStringLiteral("\"voorbeeld\" "));
-    m_storageCaption->setText(Q("Bestand afdrukinstellingen (" + PrintSettingsFileName + ")"));
+    m_samples[3]->setText(ProgramPrintSettings().Settings.SubKopKapitaal != 0 ? QStringLiteral("\"VOORBEELD\" ")
+                                                                              : QStringLiteral("\"voorbeeld\" "));
+    m_storageCaption->setText(Q("Bestand afdrukinstellingen (" + ProgramPrintSettings().FileName + ")"));
     m_storageCaption->setVisible(true);
     m_storageFolder->setVisible(true);
     m_storageButton->setVisible(true);
-    if (IsUsableDir(PrintSettingsFolder, false)) {
-        m_storageFolder->setText(Q(DisplayPath(PrintSettingsFolder)));
+    if (IsUsableDir(ProgramPrintSettings().Folder, false)) {
+        m_storageFolder->setText(Q(DisplayPath(ProgramPrintSettings().Folder)));
         SetStyle(m_storageFolder, false);
     } else {
         m_storageFolder->setText(QStringLiteral("Klik op Opslaggebied wijzigen om een opslaggebied te kiezen"));
@@ -500,7 +500,7 @@ void TfrmPrIns::ergValutaClick()
     TVynHoofdForm* main = MainWindow();
     if (m_initialising || main == nullptr)
         return;
-    const int kind = ThePrintSettings.ValSymAfdruk;
+    const int kind = ProgramPrintSettings().Settings.ValSymAfdruk;
     // The simple currency symbol is the blank: set, the screen shows no sign.
     const bool screenShowsSign = !main->EenvoudigValutaSymbool();
     if (kind == 0 && screenShowsSign) {
@@ -516,22 +516,22 @@ void TfrmPrIns::ergValutaClick()
 
 void TfrmPrIns::bbOpenClick()
 {
-    const std::string folder = PrintSettingsFolder;
-    const std::string name = PrintSettingsFileName;
+    const std::string folder = ProgramPrintSettings().Folder;
+    const std::string name = ProgramPrintSettings().FileName;
     const std::string chosen = ChooseFile("", "Afdrukinstellingen", FileExtWithoutDot(name), 0, folder);
     if (!chosen.empty()) {
-        PrintSettingsFolder = ExtractDirPart(chosen);
-        PrintSettingsFileName = ExtractNamePart(chosen);
+        ProgramPrintSettings().Folder = ExtractDirPart(chosen);
+        ProgramPrintSettings().FileName = ExtractNamePart(chosen);
         try {
             if (FileExists(chosen))
-                ReadPrintSettingsFile();
+                ReadPrintSettingsFile(ProgramPrintSettings());
         } catch (const std::exception& e) {
             ShowErrorMessage(std::string("Fout bij inlezen afdrukinstellingen:\r\n") + e.what(), false);
         }
     }
     // What was read is written to the usual file.
-    PrintSettingsFolder = folder;
-    PrintSettingsFileName = name;
+    ProgramPrintSettings().Folder = folder;
+    ProgramPrintSettings().FileName = name;
     TextsFromRecord();
     FullRefresh();
 }
@@ -540,8 +540,8 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
 {
     ValidateActiveInput();
     TextsToRecord();
-    SavePrintSettings();
-    const std::string old = PrintSettingsFolder;
+    SavePrintSettings(ProgramPrintSettings());
+    const std::string old = ProgramPrintSettings().Folder;
     std::string folder = old;
     TVynHoofdForm* main = MainWindow();
     const bool chosen = main != nullptr
@@ -549,7 +549,7 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
                             : VraagDir(folder, "Opslaggebied afdrukinstellingen", old);
     if (chosen) {
         folder = NormalizeDirPath(folder);
-        if (!SamePath(folder, old) && FileExists(folder + PrintSettingsFileName)) {
+        if (!SamePath(folder, old) && FileExists(folder + ProgramPrintSettings().FileName)) {
             const int choice = MaakKeuzeTekst(
                 "In het gekozen opslaggebied is een bestand met printerinstellingen aanwezig",
                 "Wat wilt u met dit bestand doen?",
@@ -565,13 +565,13 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
                 FullRefresh();
                 return;
             }
-            PrintSettingsFolder = folder;
+            ProgramPrintSettings().Folder = folder;
             if (choice == 0)
-                WinPrinterLees();
+                WinPrinterLees(ProgramPrintSettings());
             else
-                SavePrintSettings();
+                SavePrintSettings(ProgramPrintSettings());
         } else {
-            PrintSettingsFolder = folder;
+            ProgramPrintSettings().Folder = folder;
         }
     }
     TextsFromRecord();
@@ -584,7 +584,7 @@ void TfrmPrIns::Save()
         return;
     m_saved = true;
     TextsToRecord();
-    SavePrintSettings();
+    SavePrintSettings(ProgramPrintSettings());
 }
 
 void TfrmPrIns::done(int result)
@@ -602,8 +602,8 @@ void TfrmPrIns::closeEvent(QCloseEvent* event)
 
 void RunPrintSettingsDialog(QWidget* owner)
 {
-    PrintSettingsGroups[static_cast<int>(G::OfficeName)] = false;
-    PrintSettingsGroups[static_cast<int>(G::ReportHeadings)] = false;
+    ProgramPrintSettings().Groups[static_cast<int>(G::OfficeName)] = false;
+    ProgramPrintSettings().Groups[static_cast<int>(G::ReportHeadings)] = false;
     QPointer<TfrmPrIns> dialog;
     if (auto* ownerDialog = dynamic_cast<TVynDlgForm*>(owner)) {
         ownerDialog->DoeModaleDialoog(dialog);

@@ -10,6 +10,7 @@
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
 #include "printing/PdfPageDevice.h"
+#include "printing/ReportCanvasQt.h"
 #include "printing/core/WinRtf.h"
 #include "printing/vynPdfWriter.h"
 
@@ -172,7 +173,12 @@ public:
         return ended;
     }
 
-    void DrawPicture(int percentage, int y, const QImage& picture, double scale) override
+    void DrawPicture(int percentage, int y, const ReportPicture& picture, double scale) override
+    {
+        if (const QImage* image = ImageOf(picture))
+            DrawImage(percentage, y, *image, scale);
+    }
+    void DrawImage(int percentage, int y, const QImage& picture, double scale)
     {
         if (!m_painter.isActive() || picture.isNull())
             return;
@@ -790,7 +796,7 @@ struct TPdfBatch::Job
                     out.NewPage();
                     break;
                 case Step::Kind::Picture:
-                    out.DrawPicture(step.percentage, step.y, step.picture, step.scale);
+                    out.DrawImage(step.percentage, step.y, step.picture, step.scale);
                     break;
                 }
             }
@@ -886,10 +892,12 @@ public:
         m_job->steps.push_back(std::move(step));
     }
 
-    void DrawPicture(int percentage, int y, const QImage& picture, double scale) override
+    void DrawPicture(int percentage, int y, const ReportPicture& drawn, double scale) override
     {
-        if (!m_job || picture.isNull())
+        const QImage* image = ImageOf(drawn);
+        if (!m_job || image == nullptr || image->isNull())
             return;
+        const QImage& picture = *image;
         TPdfBatch::Job::Step step;
         step.kind = TPdfBatch::Job::Step::Kind::Picture;
         step.percentage = percentage;

@@ -942,7 +942,7 @@ void AddScenarioConclusions(TPrintEngine& e)
     const ReportHost& host = e.Host;
     if (!FileExists(path) || !host.LoadPicture)
         return;
-    const std::shared_ptr<const QImage> picture = host.LoadPicture(path);
+    const std::shared_ptr<const ReportPicture> picture = host.LoadPicture(path);
     if (!picture)
         return;
     DrawGraphic(e, 10, -1, *picture, 1.0);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "printing/core/ReportHost.h"
+#include "printing/core/ReportPicture.h"
+#include "printing/core/WinPrInsSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -18,8 +20,7 @@
 // the page assembly places them on pages and sends them to one ReportOutput (preview, printer, RTF file, PDF file).
 // Tested in tests/printing/core.
 
-// Only named: a picture passes through the engine to a canvas output of the ui, which alone looks inside.
-class QImage;
+class IPreviewWindow;
 class TWinRtf;
 class ReportOutput;
 struct ReportRun;
@@ -86,17 +87,6 @@ struct RtfMetrics
     int topOffset = 0;
 };
 
-// The window a preview output draws into: it is told the page picture's size and hands the picture to draw on.
-class IPreviewWindow
-{
-public:
-    virtual ~IPreviewWindow() = default;
-    // The page with its offsets, in screen pixels (PreviewPageSizeMessage).
-    virtual void PreviewPageSize(int width, int height) = 0;
-    // The picture the page is drawn on; the output sizes it.
-    virtual QImage& PreviewPicture() = 0;
-};
-
 // What the report builder keeps between runs besides the lines: the settings the print dialog, the main window and
 // the charts set, and the texts of the run. The chart-export folder and flag are set by the main window and the
 // combined scenario chart once they exist; until then they keep their defaults.
@@ -129,6 +119,8 @@ struct TPrintEngine
     int AmountColumn3 = 65;
     int AmountWidth = 11;
 
+    // The print settings the engine prints with: whoever prints gives them (the defaults until then).
+    PrintSettings Settings = DefaultPrintSettings();
     // Filled from the print settings (WinPrinterCalc).
     std::string IndentText;
     bool ZeroBlank = false;
@@ -180,6 +172,7 @@ struct TPrintEngine
     int MaxLinesOnPage = 0;
     double PreviewScale = 100.0;
     int PreviewScaleInt = 100;
+    // The window the preview output draws into (printing/ReportCanvasQt.h); the core only carries it.
     IPreviewWindow* PreviewWindow = nullptr;
     double CharWidth = 0; // device pixels per character column
     int LineHeight = 0; // device pixels per report line
@@ -217,7 +210,7 @@ public:
     [[nodiscard]] virtual int BottomReserve() const { return 3; }
     // Canvas outputs: draws a picture stretched into a rectangle at y (-1: the current line), x at the percentage of
     // the free width; the pen stays where it is.
-    virtual void DrawPicture(int /*percentage*/, int /*y*/, const QImage& /*picture*/, double /*scale*/) {}
+    virtual void DrawPicture(int /*percentage*/, int /*y*/, const ReportPicture& /*picture*/, double /*scale*/) {}
 };
 
 // --- Report lines ---
@@ -297,7 +290,7 @@ void AbortOutput(TPrintEngine& e);
 void StuurNaarOutput(TPrintEngine& e, const std::string& line);
 // Draws a picture on the canvas of the current output (nothing on RTF). y -1: after a spacing line, at the current
 // line; the preview draws it only on the page it shows. Scale 0 counts as 1.
-void DrawGraphic(TPrintEngine& e, int percentage, int y, const QImage& picture, double scale);
+void DrawGraphic(TPrintEngine& e, int percentage, int y, const ReportPicture& picture, double scale);
 
 // A walk of a rendered line, shared by every output: spacing line, fields with their columns, style codes.
 struct LineWalker

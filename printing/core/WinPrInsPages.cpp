@@ -333,7 +333,7 @@ void StuurNaarOutput(TPrintEngine& e, const std::string& line)
     }
 }
 
-void DrawGraphic(TPrintEngine& e, int percentage, int y, const QImage& picture, double scale)
+void DrawGraphic(TPrintEngine& e, int percentage, int y, const ReportPicture& picture, double scale)
 {
     if (!e.Output || e.OutputAborted || e.PrintOutputKind == OutputRtf)
         return;

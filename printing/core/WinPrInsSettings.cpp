@@ -12,21 +12,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-// Not read yet: an empty font name makes WinPrinterCalc read the file first.
-PrintSettings ThePrintSettings = [] {
-    PrintSettings unread;
-    unread.HetFont.clear();
-    return unread;
-}();
-std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> PrintSettingsGroups = [] {
-    std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> all{};
-    all.fill(true);
-    return all;
-}();
-std::string PrintSettingsFolder;
-std::string PrintSettingsFileName = "printer.prs";
-std::string DefaultRKopIB = std::string("Toelichting inkomen ").append(BaseYearText).substr(0, 40);
-
 namespace {
 
 constexpr const char* kSection = "Printer";
@@ -83,7 +68,10 @@ std::string Cut(std::string text, std::size_t length)
     return text;
 }
 
-bool GroupOn(PrintSettingsGroup group) { return PrintSettingsGroups[static_cast<std::size_t>(group)]; }
+bool GroupOn(const StoredPrintSettings& stored, PrintSettingsGroup group)
+{
+    return stored.Groups[static_cast<std::size_t>(group)];
+}
 
 ReportFont MakeFont(const std::string& name, int size, std::int32_t bold, std::int32_t italic, std::int32_t underline)
 {
@@ -107,92 +95,107 @@ int EffectiveSize(std::int32_t size, std::int32_t levelDefault)
     return std::min<std::int32_t>(size > 0 ? size : levelDefault, kMaxFontSize);
 }
 
-std::string PrintSettingsPath() { return IncludeTrailingSlash(PrintSettingsFolder) + PrintSettingsFileName; }
+std::string BaseDefaultRKopIB() { return std::string("Toelichting inkomen ").append(BaseYearText).substr(0, 40); }
 
-void SetPrintSettingsDefaults()
+PrintSettings DefaultPrintSettings(const std::string& defaultRKopIB)
 {
-    ThePrintSettings = PrintSettings{};
-    ThePrintSettings.RKopIB = DefaultRKopIB;
+    PrintSettings s;
+    s.RKopIB = defaultRKopIB;
+    return s;
 }
 
-void ReadPrintSettingsFile()
+std::string PrintSettingsPath(const StoredPrintSettings& stored)
 {
-    const std::string path = PrintSettingsPath();
+    return IncludeTrailingSlash(stored.Folder) + stored.FileName;
+}
+
+void SetPrintSettingsDefaults(StoredPrintSettings& stored)
+{
+    stored.Settings = DefaultPrintSettings(stored.DefaultRKopIB);
+}
+
+void ReadPrintSettingsFile(StoredPrintSettings& stored)
+{
+    const std::string path = PrintSettingsPath(stored);
     if (!FileExists(path)) {
-        SetPrintSettingsDefaults();
+        SetPrintSettingsDefaults(stored);
         return;
     }
     IniFile file(path);
     PrintSettings s;
     s.Wysiwyg = file.ReadInteger(kSection, "Wysiwyg", 1);
-    DefaultRKopIB = Cut(file.ReadString(kSection, "defRKopIB", DefaultRKopIB), 40);
+    stored.DefaultRKopIB = Cut(file.ReadString(kSection, "defRKopIB", stored.DefaultRKopIB), 40);
     s.Nihilprint = file.ReadInteger(kSection, "Nihilprint", 1);
     s.HetFont = Cut(file.ReadString(kSection, "HetFont", "Arial"), 40);
     s.EuroSymbool = Cut(file.ReadString(kSection, "EuroSymbool", "\x80"), 1);
     s.GuldenSymbool = Cut(file.ReadString(kSection, "GuldenSymbool", "\x83"), 1);
     for (const IntKey& k : kIntKeys)
         s.*k.field = file.ReadInteger(kSection, k.key, k.defaultValue);
-    s.RKopIB = Cut(file.ReadString(kSection, "RKopIB", DefaultRKopIB), 40);
+    s.RKopIB = Cut(file.ReadString(kSection, "RKopIB", stored.DefaultRKopIB), 40);
     s.RKopVB = Cut(file.ReadString(kSection, "RKopVB", ""), 40);
-    ThePrintSettings = s;
+    stored.Settings = s;
 }
 
-void WritePrintSettingsFile()
+void WritePrintSettingsFile(const StoredPrintSettings& stored)
 {
     std::string message;
-    if (!EnsureDir(PrintSettingsFolder, &message))
+    if (!EnsureDir(stored.Folder, &message))
         throw std::runtime_error(message);
-    IniFile file(PrintSettingsPath());
+    IniFile file(PrintSettingsPath(stored));
     // Every key in one replacement of the file: a failure leaves the old file whole, never half the new keys.
     file.BeginHold();
-    const PrintSettings& s = ThePrintSettings;
+    const PrintSettings& s = stored.Settings;
     file.WriteInteger(kSection, "Wysiwyg", s.Wysiwyg);
-    if (GroupOn(PrintSettingsGroup::Font))
+    if (GroupOn(stored, PrintSettingsGroup::Font))
         file.WriteString(kSection, "HetFont", s.HetFont);
-    if (GroupOn(PrintSettingsGroup::Currency)) {
+    if (GroupOn(stored, PrintSettingsGroup::Currency)) {
         file.WriteInteger(kSection, "ValSymAfdruk", s.ValSymAfdruk);
         file.WriteString(kSection, "EuroSymbool", s.EuroSymbool);
         file.WriteString(kSection, "GuldenSymbool", s.GuldenSymbool);
     }
-    if (GroupOn(PrintSettingsGroup::NilText))
+    if (GroupOn(stored, PrintSettingsGroup::NilText))
         file.WriteInteger(kSection, "Nihilprint", s.Nihilprint);
     for (const IntKey& k : kIntKeys)
-        if (GroupOn(k.group) && k.group != PrintSettingsGroup::Currency)
+        if (GroupOn(stored, k.group) && k.group != PrintSettingsGroup::Currency)
             file.WriteInteger(kSection, k.key, s.*k.field);
-    if (GroupOn(PrintSettingsGroup::ReportHeadings)) {
+    if (GroupOn(stored, PrintSettingsGroup::ReportHeadings)) {
         file.WriteString(kSection, "RKopIB", s.RKopIB);
         file.WriteString(kSection, "RKopVB", s.RKopVB);
-        file.WriteString(kSection, "defRKopIB", DefaultRKopIB);
+        file.WriteString(kSection, "defRKopIB", stored.DefaultRKopIB);
     }
     file.EndHold();
 }
 
-void SavePrintSettings()
+void SavePrintSettings(const StoredPrintSettings& stored)
 {
     try {
-        WritePrintSettingsFile();
+        WritePrintSettingsFile(stored);
     } catch (const std::exception& e) {
         ShowErrorMessage(std::string("Fout bij opslag afdrukinstellingen:\r\n") + e.what(), false);
     }
 }
 
-void WinPrinterLees()
+void WinPrinterLees(StoredPrintSettings& stored)
 {
     TraceMessage("WinPrinterLees");
     try {
-        ReadPrintSettingsFile();
+        ReadPrintSettingsFile(stored);
     } catch (const std::exception& e) {
         ShowMessageBox(std::string("Fout bij inlezen afdrukinstellingen:\r\n") + e.what(), TMsgDlgType::mtError, mbOK,
                        0);
     }
 }
 
+void ReadIfUnread(StoredPrintSettings& stored)
+{
+    if (stored.Settings.HetFont.empty())
+        WinPrinterLees(stored);
+}
+
 void WinPrinterCalc(TPrintEngine& e)
 {
     try {
-        if (ThePrintSettings.HetFont.empty())
-            WinPrinterLees();
-        const PrintSettings& s = ThePrintSettings;
+        const PrintSettings& s = e.Settings;
         switch (s.ValSymAfdruk) {
         case 0:
             e.CurrencySigns = false;
@@ -239,9 +242,4 @@ void WinPrinterCalc(TPrintEngine& e)
         ShowMessageBox(std::string("Fout bij het berekenen van de afdrukindeling\n\r") + ex.what(),
                        TMsgDlgType::mtError, mbOK, 0);
     }
-}
-
-PrintSettingsLink RealPrintSettingsLink()
-{
-    return PrintSettingsLink{&WinPrinterLees, &PrintSettingsFolder, &PrintSettingsFileName};
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-// The print settings: one program-wide record kept in an INI file of its own (section "Printer"), and the step
-// that turns it into the print engine's fonts and options. Values read from the file are kept as they stand and
+// The print settings: a record kept in an INI file of its own (section "Printer"), and the step that turns it into
+// the print engine's fonts and options. The program loads one at start and passes it on (StoredPrintSettings). Values read from the file are kept as they stand and
 // written back unchanged; out-of-range values are brought into range where they are used (left margin 0..15,
 // shading 0..3, a size of 0 or below counts as its level's default). Tested in tests/printing/core.
 
@@ -81,37 +81,49 @@ enum class PrintSettingsGroup : int {
     Count
 };
 
-// The program's record, the groups (all on at start) and the file's place. The folder comes from the settings key
-// "Afdrukinstellingen"; the name is "printer.prs" until start-up sets "Zorpa2022.prs".
-extern PrintSettings ThePrintSettings;
-extern std::array<bool, static_cast<int>(PrintSettingsGroup::Count)> PrintSettingsGroups;
-extern std::string PrintSettingsFolder; // cp1252
-extern std::string PrintSettingsFileName; // cp1252
-// The default of "RKopIB": the value of "defRKopIB" once read, else "Toelichting inkomen " + the base year.
-extern std::string DefaultRKopIB;
+using PrintSettingsGroupSet = std::array<bool, static_cast<int>(PrintSettingsGroup::Count)>;
+
+// The default of "RKopIB" before a file names one: "Toelichting inkomen " + the base year.
+[[nodiscard]] std::string BaseDefaultRKopIB();
+// The record of a missing file: every default, "RKopIB" the default heading.
+[[nodiscard]] PrintSettings DefaultPrintSettings(const std::string& defaultRKopIB = BaseDefaultRKopIB());
+
+// The print settings as the program keeps them: the record, the groups the writer writes (all on at start) and the
+// file's place. The folder comes from the settings key "Afdrukinstellingen"; the name is "printer.prs" until
+// start-up sets "Zorpa2022.prs".
+struct StoredPrintSettings
+{
+    // Not read yet: an empty font name (ReadIfUnread).
+    PrintSettings Settings = [] {
+        PrintSettings unread;
+        unread.HetFont.clear();
+        return unread;
+    }();
+    PrintSettingsGroupSet Groups = [] {
+        PrintSettingsGroupSet all{};
+        all.fill(true);
+        return all;
+    }();
+    std::string Folder; // cp1252
+    std::string FileName = "printer.prs"; // cp1252
+    // The default of "RKopIB": the value of "defRKopIB" once read.
+    std::string DefaultRKopIB = BaseDefaultRKopIB();
+};
 
 // The path of the settings file: the folder with a trailing "/" + the name.
-[[nodiscard]] std::string PrintSettingsPath();
-void SetPrintSettingsDefaults();
+[[nodiscard]] std::string PrintSettingsPath(const StoredPrintSettings& stored);
+void SetPrintSettingsDefaults(StoredPrintSettings& stored);
 // Reads the file into the record (every key with its default); the defaults when there is no file.
-void ReadPrintSettingsFile();
+void ReadPrintSettingsFile(StoredPrintSettings& stored);
 // Writes "Wysiwyg" and the keys of every group that is on. Throws std::runtime_error with EnsureDir's message when
 // the folder cannot be made or written, IniFileError when the file cannot be written.
-void WritePrintSettingsFile();
+void WritePrintSettingsFile(const StoredPrintSettings& stored);
 // WritePrintSettingsFile; an error is shown ("Fout bij opslag afdrukinstellingen:").
-void SavePrintSettings();
-// Reads the settings file into the engine; a failure is shown ("Fout bij inlezen afdrukinstellingen:") and the
+void SavePrintSettings(const StoredPrintSettings& stored);
+// Reads the settings file into the record; a failure is shown ("Fout bij inlezen afdrukinstellingen:") and the
 // record keeps what it held.
-void WinPrinterLees();
-// Applies the record to the print engine (fonts, margins, currency, shading, rules).
+void WinPrinterLees(StoredPrintSettings& stored);
+// WinPrinterLees when the record was not read yet.
+void ReadIfUnread(StoredPrintSettings& stored);
+// Applies the engine's record (TPrintEngine::Settings) to the engine (fonts, margins, currency, shading, rules).
 void WinPrinterCalc(TPrintEngine& e);
-
-// What the main-window base uses of the print settings. The framework's stand-ins take these when the application
-// installs them (the main window is not built yet, so there is nothing to install into here).
-struct PrintSettingsLink
-{
-    void (*winPrinterLees)();
-    std::string* folder;
-    std::string* fileName;
-};
-[[nodiscard]] PrintSettingsLink RealPrintSettingsLink();

@@ -168,7 +168,7 @@ protected:
 
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
-    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+    ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};
     GeometryMain* main = nullptr;
 };
 

@@ -127,7 +127,7 @@ protected:
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
-    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+    ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};
     CalculatorHook previousCalculator;
     HelpBrowserViewer* realHelp = nullptr;
     std::unique_ptr<HelpViewer> previousHelp;

@@ -52,7 +52,7 @@ class TmPrintDialogsTest : public ::testing::Test
 protected:
     TmPrintDialogsTest()
     {
-        PrintSettingsFolder = dir.path().string() + "/";
+        ProgramPrintSettings().Folder = dir.path().string() + "/";
         main.reset(CreateTwoPhase<PrintMain>());
         main->show();
     }
@@ -64,8 +64,8 @@ protected:
 
     ProgramStateSaver saver;
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
-    ScopedOverride<PrintSettings> settings{ThePrintSettings};
-    ScopedOverride<std::string> folder{PrintSettingsFolder};
+    ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};
+    ScopedOverride<std::string> folder{ProgramPrintSettings().Folder};
     ScopedOverride<bool> modified{DocumentModified, false};
     testsupport::TempDir dir;
     FakeMessageBox boxes;
@@ -97,7 +97,7 @@ TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeading
     InstallPrintSettingsDialogHook();
     EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
     ASSERT_TRUE(hook);
-    PrintSettingsGroups.fill(true);
+    ProgramPrintSettings().Groups.fill(true);
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
         auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
@@ -111,9 +111,9 @@ TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeading
     });
     hook(main.get());
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::ReportHeadings)]);
-    EXPECT_TRUE(FileExists(PrintSettingsPath()));
-    PrintSettingsGroups.fill(true);
+    EXPECT_FALSE(ProgramPrintSettings().Groups[static_cast<int>(PrintSettingsGroup::ReportHeadings)]);
+    EXPECT_TRUE(FileExists(PrintSettingsPath(ProgramPrintSettings())));
+    ProgramPrintSettings().Groups.fill(true);
 }
 
 // With the key in the network settings file the folder holds for every user: the storage button is off.
@@ -146,7 +146,7 @@ TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
     hook(main.get());
     EXPECT_TRUE(checked);
     main->SetNetworkIniFile("");
-    PrintSettingsGroups.fill(true);
+    ProgramPrintSettings().Groups.fill(true);
 }
 
 } // namespace
@@ -161,8 +161,8 @@ protected:
                                                         [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
-    ScopedOverride<PrintSettings> settings{ThePrintSettings};
-    ScopedOverride<std::string> settingsFolder{PrintSettingsFolder, tmp.path().string() + "/"};
+    ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};
+    ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};
 };
 
 } // namespace
@@ -189,9 +189,9 @@ TEST_F(PrintSettingsInMainWindowTest, CurrencyChoiceAsksWhetherTheScreenFollowsA
         SCOPED_TRACE(testing::Message() << "screen sign " << c.screenSign << ", choice " << c.choice);
         Main().SetEenvoudigValutaSymbool(!c.screenSign);
         // The dialog reads the file: it starts from another choice, so the click changes it.
-        SetPrintSettingsDefaults();
-        ThePrintSettings.ValSymAfdruk = c.choice == 0 ? 1 : 0;
-        WritePrintSettingsFile();
+        SetPrintSettingsDefaults(ProgramPrintSettings());
+        ProgramPrintSettings().Settings.ValSymAfdruk = c.choice == 0 ? 1 : 0;
+        WritePrintSettingsFile(ProgramPrintSettings());
         boxes.Clear();
         boxes.Answer(mrYes);
         bool clicked = false;
@@ -204,7 +204,7 @@ TEST_F(PrintSettingsInMainWindowTest, CurrencyChoiceAsksWhetherTheScreenFollowsA
             QAbstractButton* button = group->Button(c.choice);
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
             QCoreApplication::processEvents();
-            EXPECT_EQ(ThePrintSettings.ValSymAfdruk, c.choice);
+            EXPECT_EQ(ProgramPrintSettings().Settings.ValSymAfdruk, c.choice);
             clicked = true;
             dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
         });

@@ -1,6 +1,6 @@
 #include "app/AppStart.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/core/WinPrInsSettings.h"
+#include "printing/ReportCase.h"
 
 #include <gtest/gtest.h>
 

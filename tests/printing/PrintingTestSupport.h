@@ -1,10 +1,8 @@
 #pragma once
 
-#include "base/ScopedOverride.h"
-#include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
-#include "printing/core/WinPrInsSettings.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,12 +39,11 @@ private:
     Log& m_log;
 };
 
-// A fresh print engine and print settings for one test, put back afterwards.
-class EngineGuard
+// A print engine of the test's own, with the default print settings.
+class OwnEngine
 {
 public:
-    EngineGuard() : m_engine(SetPrintEngine, std::make_unique<TPrintEngine>()) {}
-    TPrintEngine& Engine() { return PrintEngine(); }
+    TPrintEngine& Engine() { return m_engine; }
     // Routes every run to a recording output.
     RecordingOutput::Log& Record(int linesPerPage)
     {
@@ -56,11 +53,7 @@ public:
     }
 
 private:
-    ScopedOverride<std::unique_ptr<TPrintEngine>> m_engine;
-    ScopedOverride<PrintSettings> m_settings{ThePrintSettings};
-    ScopedOverride<std::string> m_folder{PrintSettingsFolder};
-    ScopedOverride<std::string> m_name{PrintSettingsFileName};
-    ScopedOverride<std::string> m_defaultHeading{DefaultRKopIB};
+    TPrintEngine m_engine;
     RecordingOutput::Log m_log;
 };
 

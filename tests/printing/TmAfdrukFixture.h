@@ -1,110 +1,129 @@
 #pragma once
 
-#include "base/clock.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 #include "tests/printing/PrintingTestSupport.h"
-#include "tests/printing/ReportText.h"
-#include "tests/support/testsupport.h"
+#include "tests/printing/ReportPagesFixture.h"
 #include "tests/tools/SampleCase.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
-#include <vector>
 
-// A report-builder test: a fresh engine and print settings, the 2022 parameters, a fixed today, an empty case
-// and a fresh builder state; every run goes to a recording output of 60 lines a page.
-class ReportBuilderTest : public ::testing::Test
+// A report-builder test on a case and a context of its own: the empty case with its defaults, the 2022 parameters
+// (the program's context has them too, for the figures a test computes itself), an engine of its own with a fresh
+// builder state and the default print settings; every run goes to a recording output of 60 lines a page. Each
+// section prints a copy of the case computed in a copy of the context, as the program prints its open case.
+class ReportBuilderTest : public ReportPagesTest
 {
 protected:
     ReportBuilderTest()
     {
-        Mvars = TMvarsData{};
         InitCaseDefaults();
+        ::SetFiscalYear(m_context.fiscal, 2022);
         SetFiscalYear(2022);
         SetLifeTableOverrideDir({});
-        ReportBuilder() = TReportBuilderState{};
         m_log = &m_engine.Record(60);
     }
-    ~ReportBuilderTest() override
-    {
-        ReportBuilder() = TReportBuilderState{};
-        SetFiscalYear(2022);
-    }
+    ~ReportBuilderTest() override { SetFiscalYear(2022); }
+
+    // The case's defaults.
+    void InitCaseDefaults() { ::InitCaseDefaults(*m_case); }
+    // The calculation of the test's case in its context.
+    [[nodiscard]] CaseCalc Calc() { return CaseCalc{*m_case, m_context}; }
+    [[nodiscard]] CalcContext& CurrentCalc() { return m_context; }
+    void LoadRealisticCase(const char* topUpMode = "t") { ::LoadRealisticCase(*m_case, topUpMode); }
+    void AddSampleScenarios(bool interestSearch) { ::AddSampleScenarios(*m_case, interestSearch); }
+    // The partner's exemption as the scenarios indexed it.
+    [[nodiscard]] std::int32_t& VrijstellingEchtgenoot() { return m_case->GeindexeerdeBedragen[giPartnerOvl1]; }
 
     // The realistic sample case with its eight scenarios, recalculated as the pages do.
-    static void LoadSample(const char* topUpMode = "t")
+    void LoadSample(const char* topUpMode = "t")
     {
         LoadRealisticCase(topUpMode);
         AddSampleScenarios(false);
-        ProgramCase().RecalcCase(ClaimRates::Derive);
-        ProgramCase().CalcScenarios();
+        Calc().RecalcCase(ClaimRates::Derive);
+        Calc().CalcScenarios();
     }
 
-    // Names for the children and the scenarios of the sample, which has none; one holds markup characters.
-    static void NameSample()
-    {
-        const char* children[] = {"Anna", "Bram_de ###", "Carla"};
-        for (int c = 1; c <= 3; ++c)
-            Kinderen[c].Naam = children[c - 1];
-        for (int s = 1; s <= 8; ++s) {
-            Scenarios[s].Omschrijving = "Variant " + std::to_string(s);
-            Scenarios[s].OmschrijvingRapport = s == 2 ? "met ~tilde_en ###" : "na " + std::to_string(10 * s) + " jaar";
-        }
-    }
+    void NameSample() { NameSampleCase(*m_case); }
 
-    // Runs a section and gives its pages as plain text lines (page markers included).
-    std::vector<std::string> Run(int section)
-    {
-        m_log->pages = {{}};
-        EXPECT_TRUE(RunSection(section));
-        return Lines();
-    }
-    std::string RunText(int section)
-    {
-        m_log->pages = {{}};
-        EXPECT_TRUE(RunSection(section));
-        return prtest::PlainText(m_log->pages);
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> out;
-        for (const auto& page : m_log->pages)
-            for (const std::string& line : page)
-                out.push_back(prtest::PlainLine(line));
-        return out;
-    }
-    const std::vector<std::vector<std::string>>& RawPages() const { return m_log->pages; }
+    // The engine and builder state the sections run on.
+    [[nodiscard]] TPrintEngine& PrintEngine() { return m_engine.Engine(); }
+    [[nodiscard]] TReportBuilderState& ReportBuilder() { return m_engine.Engine().Builder; }
 
-    static bool Has(const std::vector<std::string>& lines, const std::string& text)
+    // The sections of the test's case: each on a computed copy (with the scenarios where the section prints them).
+    bool RunSection(int section) override
     {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        std::exception_ptr failed;
+        const Computed copy(*this, SectionComputesScenarios(section), failed);
+        return ::RunSection(PrintEngine(), copy.Run(), section, failed);
     }
-    static int Count(const std::vector<std::string>& lines, const std::string& text)
+    bool RunFormSection(int form)
     {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+        std::exception_ptr failed;
+        return ::RunFormSection(PrintEngine(), Computed(*this, false, failed).Run(), form);
     }
-    static std::string LineWith(const std::vector<std::string>& lines, const std::string& text)
+    bool RunScenarioSection(bool conclusionsOnly)
     {
-        for (const std::string& l : lines)
-            if (l.find(text) != std::string::npos)
-                return l;
-        return {};
+        std::exception_ptr failed;
+        const Computed copy(*this, true, failed);
+        return ::RunScenarioSection(PrintEngine(), copy.Run(), conclusionsOnly, failed);
     }
+    // The core's entry point of a run, which the names above hide.
+    static bool RunSection(TPrintEngine& e, const ReportRun& run, int section) { return ::RunSection(e, run, section); }
 
-    prtest::EngineGuard m_engine;
-    prtest::RecordingOutput::Log* m_log = nullptr;
+    std::unique_ptr<TMvarsData> m_case = std::make_unique<TMvarsData>();
+    CalcContext m_context{};
+    // The test's case under the names the program's case has.
+    TMvarsData& Mvars = *m_case;
+    decltype(TMvarsData::DeelLangstlevendePerc)& DeelLangstlevendePerc = m_case->DeelLangstlevendePerc;
+    decltype(TMvarsData::OprentingsPerc)& OprentingsPerc = m_case->OprentingsPerc;
+    decltype(TMvarsData::AantalKinderenOvl1)& AantalKinderenOvl1 = m_case->AantalKinderenOvl1;
+    decltype(TMvarsData::AantalKinderenOvl2)& AantalKinderenOvl2 = m_case->AantalKinderenOvl2;
+    decltype(TMvarsData::Uitgangssituatie)& Uitgangssituatie = m_case->Uitgangssituatie;
+    decltype(TMvarsData::Plaatsvervulling)& Plaatsvervulling = m_case->Plaatsvervulling;
+    decltype(TMvarsData::IkOpaRegels)& IkOpaRegels = m_case->IkOpaRegels;
+    decltype(TMvarsData::Scenarios)& Scenarios = m_case->Scenarios;
+    decltype(TMvarsData::ScenarioResultaten)& ScenarioResultaten = m_case->ScenarioResultaten;
+    decltype(TMvarsData::Bezit)& Bezit = m_case->Bezit;
+    decltype(TMvarsData::VormResultaten)& VormResultaten = m_case->VormResultaten;
+    decltype(TMvarsData::Afvullegaten)& Afvullegaten = m_case->Afvullegaten;
+    decltype(TMvarsData::Kar1)& Kar1 = m_case->Kar1;
+    decltype(TMvarsData::Str40)& Str40 = m_case->Str40;
+    decltype(TMvarsData::Getallen)& Getallen = m_case->Getallen;
+    decltype(TMvarsData::OuderWaarden)& OuderWaarden = m_case->OuderWaarden;
+    decltype(TMvarsData::Kinderen)& Kinderen = m_case->Kinderen;
+
+    prtest::OwnEngine m_engine;
 
 private:
-    ScopedClock m_clock{testsupport::defaultTestMoment()};
+    // A copy of the case in a copy of the context; with scenarios, the forms and the scenarios computed on it there.
+    // What the calculation threw goes to failed, for the section to report.
+    struct Computed
+    {
+        Computed(ReportBuilderTest& test, bool scenarios, std::exception_ptr& failed)
+            : data(std::make_unique<TMvarsData>(*test.m_case)), context(std::make_unique<CalcContext>(test.m_context))
+        {
+            if (!scenarios)
+                return;
+            try {
+                RecalcCase(*data, *context, ClaimRates::Derive);
+                CalcScenarios(*data, *context);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }
+        [[nodiscard]] ReportRun Run() const { return ReportRunOf(*data, *context); }
+
+        std::unique_ptr<TMvarsData> data;
+        std::unique_ptr<CalcContext> context;
+    };
 };

@@ -4,10 +4,11 @@
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
+#include "programcase/ProgramCase.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/OutsideTools.h"
-#include "tests/printing/TmAfdrukFixture.h"
+#include "tests/printing/ProgramReportFixture.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -65,13 +66,13 @@ void ExpectAmountColumns(const QString& pdftotext, const fs::path& pdf, const fs
 
 } // namespace
 
-class ReportRoundTrip : public ReportBuilderTest
+class ReportRoundTrip : public ProgramReportTest
 {
 protected:
     ReportRoundTrip()
     {
-        PrintSettingsFolder = dir.path().string();
-        PrintSettingsFileName = "Zorpa2022.prs";
+        ProgramPrintSettings().Folder = dir.path().string();
+        ProgramPrintSettings().FileName = "Zorpa2022.prs";
         m_engine.Engine().MakeOutput = nullptr;
         LoadSample();
     }

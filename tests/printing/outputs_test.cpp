@@ -1,13 +1,14 @@
 #include "base/FileUtils.h"
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
+#include "printing/ReportCanvasQt.h"
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/vynPdfWriter.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
-#include "tests/printing/PrintingTestSupport.h"
+#include "tests/printing/ProgramEngineGuard.h"
 #include "tests/support/testsupport.h"
 
 #include <QFontDatabase>
@@ -313,8 +314,9 @@ namespace {
 
 TEST_F(Outputs, GraphicOnThePreviewPageOnly)
 {
-    QImage chart(100, 50, QImage::Format_RGB32);
-    chart.fill(qRgb(10, 200, 30));
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    const ImageReportPicture chart(image);
     const auto report = [&chart] {
         AddReportLine(PrintEngine(), "boven");
         DrawGraphic(PrintEngine(), 10, -1, chart, 0);

@@ -14,13 +14,14 @@
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/rtf_Editor.h"
+#include "programcase/ProgramCase.h"
 #include "tests/doubles/FakeHelpViewer.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/doubles/FakeShell.h"
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/printing/OutsideTools.h"
-#include "tests/printing/TmAfdrukFixture.h"
+#include "tests/printing/ProgramReportFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,7 +107,7 @@ std::vector<std::string> TempLeftovers()
 
 // A report-builder case with the real outputs, a printer that writes a PDF, and the print settings in a folder of
 // the test.
-class PrintDialogTest : public ReportBuilderTest
+class PrintDialogTest : public ProgramReportTest
 {
 protected:
     PrintDialogTest()
@@ -114,8 +115,8 @@ protected:
         LoadSample();
         NameSample();
         m_engine.Engine().MakeOutput = {};
-        PrintSettingsFolder = (dir.path() / "instellingen").string() + "/";
-        PrintSettingsFileName = "Zorpa2022.prs";
+        ProgramPrintSettings().Folder = (dir.path() / "instellingen").string() + "/";
+        ProgramPrintSettings().FileName = "Zorpa2022.prs";
         texts = (dir.path() / "teksten").string() + "/";
         fs::create_directories(texts);
         printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
@@ -300,9 +301,9 @@ TEST_F(PrintDialogTest, FailedPdfRunKeepsTheOldFileAndReportsNoSuccess)
     const fs::path pdf = fs::path(texts) / "Jansen WetVerdel.pdf";
     std::ofstream(pdf) << "oud";
     Tick({1});
-    ThePrintSettings.HetFont = "Geenletter";
-    PrintSettingsGroups.fill(true);
-    WritePrintSettingsFile(); // the dialog reads the settings when it is made
+    ProgramPrintSettings().Settings.HetFont = "Geenletter";
+    ProgramPrintSettings().Groups.fill(true);
+    WritePrintSettingsFile(ProgramPrintSettings()); // the dialog reads the settings when it is made
     boxes.Answer(mrYes); // replace the file
     boxes.Answer(mrCancel); // the font warning: cancelled, so the output does not open
     EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
@@ -315,7 +316,7 @@ TEST_F(PrintDialogTest, FailedPdfRunKeepsTheOldFileAndReportsNoSuccess)
 
     // A read-only file is refused, and left as it was.
     fs::permissions(pdf, fs::perms::owner_write, fs::perm_options::remove);
-    ThePrintSettings.HetFont = "Arial";
+    ProgramPrintSettings().Settings.HetFont = "Arial";
     boxes.Clear();
     EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
     ASSERT_TRUE(ReadWholeFile(pdf.string(), bytes));
@@ -536,9 +537,9 @@ TEST_F(PrintDialogTest, ShowingAndHidingKeepsTheModifiedFlag)
 
 TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndEndsWithTheDialog)
 {
-    ThePrintSettings.ValSymAfdruk = 1; // no euro sign: the editor's short delays
-    PrintSettingsGroups.fill(true);
-    WritePrintSettingsFile();
+    ProgramPrintSettings().Settings.ValSymAfdruk = 1; // no euro sign: the editor's short delays
+    ProgramPrintSettings().Groups.fill(true);
+    WritePrintSettingsFile(ProgramPrintSettings());
     const auto leftovers = TempLeftovers();
     Tick({1, 8, 9});
     std::vector<std::string> titles;
@@ -714,7 +715,7 @@ TEST_F(PreviewTest, ZoomFollowsWholePointSizes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         PrintEngine().PreviewScaleInt = 100;
-        ThePrintSettings.StandaardGr = c.size;
+        ProgramPrintSettings().Settings.StandaardGr = c.size;
         Preview({9});
         for (std::size_t i = 0; i < c.clicks.size(); ++i) {
             preview->spbSchalenClick(c.clicks[i]);
@@ -723,7 +724,7 @@ TEST_F(PreviewTest, ZoomFollowsWholePointSizes)
         }
     }
     // The keys: "+" enlarges, space the default size, "-" shrinks.
-    ThePrintSettings.StandaardGr = 10;
+    ProgramPrintSettings().Settings.StandaardGr = 10;
     PrintEngine().PreviewScaleInt = 100;
     Preview({9});
     Key(preview.get(), Qt::Key_Plus, Qt::KeypadModifier);
@@ -849,18 +850,18 @@ TEST_F(PrintSettingsDialogTest, SizesAndMarginsOutsideTheirRangeAreRefused)
         SCOPED_TRACE(name);
         settings.reset();
         boxes.Clear();
-        const PrintSettings before = ThePrintSettings;
+        const PrintSettings before = ProgramPrintSettings().Settings;
         TypeInto(name, text);
         EXPECT_GE(boxes.Count(), 1);
-        EXPECT_EQ(ThePrintSettings.StandaardGr, before.StandaardGr);
-        EXPECT_EQ(ThePrintSettings.Kop1Gr, before.Kop1Gr);
-        EXPECT_EQ(ThePrintSettings.LinkerM, before.LinkerM);
+        EXPECT_EQ(ProgramPrintSettings().Settings.StandaardGr, before.StandaardGr);
+        EXPECT_EQ(ProgramPrintSettings().Settings.Kop1Gr, before.Kop1Gr);
+        EXPECT_EQ(ProgramPrintSettings().Settings.LinkerM, before.LinkerM);
     }
     settings.reset();
     TypeInto("kgLinkerM", "12");
-    EXPECT_EQ(ThePrintSettings.LinkerM, 12);
+    EXPECT_EQ(ProgramPrintSettings().Settings.LinkerM, 12);
     TypeInto("kgKop2Gr", "14");
-    EXPECT_EQ(ThePrintSettings.Kop2Gr, 14);
+    EXPECT_EQ(ProgramPrintSettings().Settings.Kop2Gr, 14);
 }
 
 TEST_F(PrintSettingsDialogTest, SettingsFromAnotherFileAreWrittenToTheUsualFile)
@@ -870,24 +871,24 @@ TEST_F(PrintSettingsDialogTest, SettingsFromAnotherFileAreWrittenToTheUsualFile)
     Settings();
     shell.Fake().chosenFiles.push_back(other.string());
     QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbOpen")), Qt::LeftButton);
-    EXPECT_EQ(ThePrintSettings.LinkerM, 3);
+    EXPECT_EQ(ProgramPrintSettings().Settings.LinkerM, 3);
     EXPECT_EQ(CellText(Grid("kgLinkerM")), "3");
     EXPECT_EQ(Text(&Settings(), "LKopOpslaggebied"), "Bestand afdrukinstellingen (Zorpa2022.prs)");
-    EXPECT_EQ(PrintSettingsFileName, "Zorpa2022.prs");
+    EXPECT_EQ(ProgramPrintSettings().FileName, "Zorpa2022.prs");
     QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbClose")), Qt::LeftButton);
-    IniFile usual(PrintSettingsPath());
+    IniFile usual(PrintSettingsPath(ProgramPrintSettings()));
     EXPECT_EQ(usual.ReadString("Printer", "LinkerM", ""), "3");
 }
 
 TEST_F(PrintSettingsDialogTest, CancelledFolderChoiceChangesNothing)
 {
     Settings();
-    const std::string folder = PrintSettingsFolder;
+    const std::string folder = ProgramPrintSettings().Folder;
     const VraagDirHook previous =
         SetVraagDirHook([](std::string&, const std::string&, const std::string&) { return false; });
     QTest::mouseClick(Settings().findChild<QPushButton*>(QStringLiteral("bbWijzigAanmaakdir")), Qt::LeftButton);
     SetVraagDirHook(previous);
-    EXPECT_EQ(PrintSettingsFolder, folder);
+    EXPECT_EQ(ProgramPrintSettings().Folder, folder);
 }
 
 TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
@@ -895,8 +896,8 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOpened)
     const fs::path there = dir.path() / "gedeeld";
     WriteSettings(there / "Zorpa2022.prs", 5);
     ChooseFolderWithSettings(there, "Optie0", "Openen en deze printerinstellingen gebruiken");
-    EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
-    EXPECT_EQ(ThePrintSettings.LinkerM, 5);
+    EXPECT_EQ(ProgramPrintSettings().Folder, there.string() + "/");
+    EXPECT_EQ(ProgramPrintSettings().Settings.LinkerM, 5);
     EXPECT_EQ(CellText(Grid("kgLinkerM")), "5");
 }
 
@@ -905,11 +906,11 @@ TEST_F(PrintSettingsDialogTest, FolderWithASettingsFileCanBeOverwritten)
     const fs::path there = dir.path() / "gedeeld";
     WriteSettings(there / "Zorpa2022.prs", 5);
     Settings();
-    const int current = ThePrintSettings.LinkerM;
+    const int current = ProgramPrintSettings().Settings.LinkerM;
     ASSERT_NE(current, 5);
     ChooseFolderWithSettings(there, "Optie1", "Overschrijven met de huidige instellingen");
-    EXPECT_EQ(PrintSettingsFolder, there.string() + "/");
-    EXPECT_EQ(ThePrintSettings.LinkerM, current);
+    EXPECT_EQ(ProgramPrintSettings().Folder, there.string() + "/");
+    EXPECT_EQ(ProgramPrintSettings().Settings.LinkerM, current);
     EXPECT_EQ(IniFile((there / "Zorpa2022.prs").string()).ReadString("Printer", "LinkerM", ""),
               std::to_string(current));
 }
@@ -1054,10 +1055,10 @@ TEST_F(PrintSettingsDialogTest, HelpButtonOpensItsContextAndClosingWritesTheFile
     EXPECT_EQ(help.Fake().calls, std::vector<std::string>{"context:2013"});
     EXPECT_EQ(WindowData().CurrentHelpKeyword(), "Opmaak_lettertypen");
     TypeInto("kgBovenM", "7");
-    EXPECT_FALSE(FileExists(PrintSettingsPath()));
+    EXPECT_FALSE(FileExists(PrintSettingsPath(ProgramPrintSettings())));
     Key(&Settings(), Qt::Key_Escape);
     EXPECT_FALSE(Settings().isVisible());
-    IniFile file(PrintSettingsPath());
+    IniFile file(PrintSettingsPath(ProgramPrintSettings()));
     EXPECT_EQ(file.ReadString("Printer", "BovenM", ""), "7");
 }
 

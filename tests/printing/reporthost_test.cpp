@@ -1,10 +1,12 @@
 // The program's report host: the standard outputs, pictures read from file and the chart in the conclusions.
 // Every test of this program runs with it installed, as the program does.
 #include "base/cp1252.h"
+#include "printing/ReportCanvasQt.h"
 #include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/WinPrIns.h"
-#include "tests/printing/TmAfdrukFixture.h"
+#include "programcase/ProgramCase.h"
+#include "tests/printing/ProgramReportFixture.h"
 
 #include <QDir>
 #include <QImage>
@@ -38,9 +40,10 @@ TEST(QtReportHostTest, ReadsPicturesByTheirCp1252Path)
     ASSERT_TRUE(image.save(QString::fromStdString(folder) + QStringLiteral("grafiek\u00E9.bmp"), "BMP"));
     std::ofstream(folder + "kapot.bmp") << "geen plaatje";
 
-    const std::shared_ptr<const QImage> read = host.LoadPicture(folder + "grafiek\xE9.bmp");
+    const std::shared_ptr<const ReportPicture> read = host.LoadPicture(folder + "grafiek\xE9.bmp");
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->size(), QSize(20, 10));
+    ASSERT_NE(ImageOf(*read), nullptr);
+    EXPECT_EQ(ImageOf(*read)->size(), QSize(20, 10));
     EXPECT_EQ(host.LoadPicture(folder + "kapot.bmp"), nullptr);
     EXPECT_EQ(host.LoadPicture(folder + "ontbreekt.bmp"), nullptr);
 
@@ -48,10 +51,11 @@ TEST(QtReportHostTest, ReadsPicturesByTheirCp1252Path)
     const QString greek = QString::fromStdString(folder) + QStringLiteral("\u03A9mega \u6587\u4EF6");
     ASSERT_TRUE(QDir().mkpath(greek));
     ASSERT_TRUE(image.save(greek + QStringLiteral("/ChartExport.bmp"), "BMP"));
-    const std::shared_ptr<const QImage> escaped =
+    const std::shared_ptr<const ReportPicture> escaped =
         host.LoadPicture(SystemPathToCp1252(greek.toStdString()) + "/ChartExport.bmp");
     ASSERT_NE(escaped, nullptr);
-    EXPECT_EQ(escaped->size(), QSize(20, 10));
+    ASSERT_NE(ImageOf(*escaped), nullptr);
+    EXPECT_EQ(ImageOf(*escaped)->size(), QSize(20, 10));
 }
 
 TEST(QtReportHostTest, MakesNoOutputForAnUnknownKind)
@@ -61,7 +65,7 @@ TEST(QtReportHostTest, MakesNoOutputForAnUnknownKind)
     EXPECT_EQ(QtReportHost().MakeStandardOutput(engine), nullptr);
 }
 
-class ReportSectionTest : public ReportBuilderTest
+class ReportSectionTest : public ProgramReportTest
 {};
 
 namespace {
@@ -78,7 +82,7 @@ public:
     }
     void RenderLine(const std::string& /*line*/) override {}
     bool Close() override { return true; }
-    void DrawPicture(int percentage, int /*y*/, const QImage& /*picture*/, double /*scale*/) override
+    void DrawPicture(int percentage, int /*y*/, const ReportPicture& /*picture*/, double /*scale*/) override
     {
         m_pictures.push_back(percentage);
     }

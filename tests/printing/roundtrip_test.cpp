@@ -9,7 +9,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/OutsideTools.h"
-#include "tests/printing/PrintingTestSupport.h"
+#include "tests/printing/ProgramEngineGuard.h"
 #include "tests/support/testsupport.h"
 
 #include <QPrinter>
@@ -69,12 +69,12 @@ class RoundTrip : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrintSettingsFolder = dir.path().string();
-        PrintSettingsFileName = "Zorpa2022.prs";
+        ProgramPrintSettings().Folder = dir.path().string();
+        ProgramPrintSettings().FileName = "Zorpa2022.prs";
         guard.Engine().UseReportMargins = true;
         guard.Engine().LineWidth = 77;
-        WinPrinterLees();
-        WinPrinterCalc(PrintEngine());
+        WinPrinterLees(ProgramPrintSettings());
+        ApplyProgramPrintSettings(PrintEngine());
         ClearPageHeader(PrintEngine());
         AddHeaderLine(PrintEngine(), LiteralText("Rapport fam. De_Vries ###") + "_Blad ###");
         AddHeaderLine(PrintEngine(), FullWidthRule(PrintEngine()));

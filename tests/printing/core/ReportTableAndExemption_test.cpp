@@ -49,8 +49,8 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
         LoadRealisticCase("n");
         Str40[str40::Sterftetafel] = c.letter;
         AddSampleScenarios(false);
-        ProgramCase().RecalcCase(ClaimRates::Derive);
-        ProgramCase().CalcScenarios();
+        Calc().RecalcCase(ClaimRates::Derive);
+        Calc().CalcScenarios();
         EXPECT_EQ(TableLine(), c.line);
     }
 
@@ -65,8 +65,8 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
     LoadRealisticCase("n");
     Str40[str40::Sterftetafel] = "a";
     AddSampleScenarios(false);
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     EXPECT_EQ(TableLine(), "Levensverwachtingen obv tabel AG GBMV Periodetafel 2015-2020 (levenstafel_a2022.csv)");
 }
 
@@ -80,9 +80,9 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
     Str40[str40::Berekeningsdatum] = "01072030";
     OprentingsPerc = 2.0L;
     AddSampleScenarios(false);
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
-    ProgramCase().CalcScenarios(); // the indexing reads the years of the evaluation before
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
+    Calc().CalcScenarios(); // the indexing reads the years of the evaluation before
     ASSERT_GT(VrijstellingEchtgenoot(), FiscalParameters().partnerExemption);
     ASSERT_EQ(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
     const std::string text = RunText(1);
@@ -91,8 +91,8 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
 
     // With a pension the imputation shows.
     OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     ASSERT_LT(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
     EXPECT_THAT(RunText(1), HasSubstr("Vrijstelling langstlevende (na imputatie)"));
 }
@@ -107,8 +107,8 @@ TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
     LoadRealisticCase("n");
     Str40[str40::Berekeningsdatum] = "";
     AddSampleScenarios(false);
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     EXPECT_THAT(RunText(1), HasSubstr("Datum berekening        12-12-2022"));
     EXPECT_THAT(RunText(10), HasSubstr("in 2022 (levensverwachting"));
 }

@@ -59,8 +59,8 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
         }
         AddSampleScenarios(false);
         NameSample();
-        ProgramCase().RecalcCase(ClaimRates::Derive);
-        ProgramCase().CalcScenarios();
+        Calc().RecalcCase(ClaimRates::Derive);
+        Calc().CalcScenarios();
         MatchesGolden(c.name);
     }
 }
@@ -74,8 +74,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     NameSample();
     Scenarios[2].TestamentLetter = "P";
     Kinderen[3].Kleinkinderen = 0;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     MatchesGolden("p");
 
     LoadRealisticCase("t");
@@ -84,8 +84,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     for (int c = 1; c <= 8; ++c)
         Kinderen[c] = TKindRecord{};
     Uitgangssituatie.AantalVerkrijgers = 1;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     MatchesGolden("couple_nokids");
 }
 
@@ -106,8 +106,8 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     Bezit[bgOuder1][12].Waarde = 1000000;
     AddSampleScenarios(false);
     NameSample();
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     MatchesGolden("widow_debts");
     const std::vector<std::string> widow = Run(aoScenarios);
     EXPECT_FALSE(Has(widow, "huwelijkse voorwaarden")) << LineWith(widow, "huwelijkse voorwaarden");
@@ -130,8 +130,8 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     for (int c = 1; c <= 8; ++c)
         Kinderen[c] = TKindRecord{};
     Uitgangssituatie.AantalVerkrijgers = 1;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     MatchesGolden("couple_nokids_p");
     const std::vector<std::string> childless = Run(aoScenarios);
     EXPECT_FALSE(Has(childless, "overlijden van de kinderen"));
@@ -147,8 +147,8 @@ TEST_F(ReportGoldenTest, ARepresentedChildAndTheTwoStageWillMatchTheirRecordedTe
     NameSample();
     Kinderen[2].Naam = "Bart (+)";
     Scenarios[2].TestamentLetter = "T";
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     MatchesGolden("t_represented");
 }
 
@@ -162,8 +162,8 @@ TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)
     Str40[str40::GeslachtOuder2] = "";
     AddSampleScenarios(false);
     NameSample();
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     for (int section = 1; section <= 8; ++section) {
         SCOPED_TRACE(section);
         const std::vector<std::string> lines = Run(section);

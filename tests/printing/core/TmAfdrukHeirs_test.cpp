@@ -70,60 +70,60 @@ std::int64_t AddedAboveTheTotal(const std::vector<std::string>& section)
     return added;
 }
 
-// A couple, community of property, 2.000.000 joint, parent 1 dies first: Anna with two grandchildren and Bert,
-// who died leaving two.
-void LoadCoupleWithRepresentedChild()
-{
-    Str40[str40::NaamOuder1] = "Willem";
-    Str40[str40::GebDatumOuder1] = "01011946";
-    Str40[str40::GeslachtOuder1] = "m";
-    Str40[str40::NaamOuder2] = "Wilma";
-    Str40[str40::GebDatumOuder2] = "01011948";
-    Str40[str40::GeslachtOuder2] = "v";
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    Kinderen[1].Naam = "Anna";
-    Kinderen[1].GebDatum = "01011970";
-    Kinderen[1].Kleinkinderen = 2;
-    Kinderen[2].Naam = "Bert (+)";
-    Kinderen[2].GebDatum = "01011972";
-    Kinderen[2].Kleinkinderen = 2;
-    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
-}
-
-// A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
-void LoadWidowWithChildlessDeceasedChild()
-{
-    Str40[str40::NaamOuder1] = "Wilma";
-    Str40[str40::GebDatumOuder1] = "01011946";
-    Str40[str40::GeslachtOuder1] = "v";
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    const char* names[] = {"Anna", "Bert", "Carla (+)"};
-    const char* born[] = {"01011970", "01011972", "01011975"};
-    for (int c = 1; c <= 3; ++c) {
-        Kinderen[c].Naam = names[c - 1];
-        Kinderen[c].GebDatum = born[c - 1];
-        Kinderen[c].ErftVan = 0;
-    }
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 810000;
-    Scenarios[1].TestamentLetter = "W";
-    Scenarios[1].Omschrijving = "Wettelijk";
-}
-
 } // namespace
 
 class ReportHeirsTest : public ReportBuilderTest
 {
 protected:
-    static void Compute()
+    void Compute()
     {
-        ProgramCase().RecalcCase(ClaimRates::Derive);
-        ProgramCase().CalcScenarios();
+        Calc().RecalcCase(ClaimRates::Derive);
+        Calc().CalcScenarios();
+    }
+
+    // A couple, community of property, 2.000.000 joint, parent 1 dies first: Anna with two grandchildren and Bert,
+    // who died leaving two.
+    void LoadCoupleWithRepresentedChild()
+    {
+        Str40[str40::NaamOuder1] = "Willem";
+        Str40[str40::GebDatumOuder1] = "01011946";
+        Str40[str40::GeslachtOuder1] = "m";
+        Str40[str40::NaamOuder2] = "Wilma";
+        Str40[str40::GebDatumOuder2] = "01011948";
+        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kinderen[1].Naam = "Anna";
+        Kinderen[1].GebDatum = "01011970";
+        Kinderen[1].Kleinkinderen = 2;
+        Kinderen[2].Naam = "Bert (+)";
+        Kinderen[2].GebDatum = "01011972";
+        Kinderen[2].Kleinkinderen = 2;
+        Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
+    }
+
+    // A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
+    void LoadWidowWithChildlessDeceasedChild()
+    {
+        Str40[str40::NaamOuder1] = "Wilma";
+        Str40[str40::GebDatumOuder1] = "01011946";
+        Str40[str40::GeslachtOuder1] = "v";
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        const char* names[] = {"Anna", "Bert", "Carla (+)"};
+        const char* born[] = {"01011970", "01011972", "01011975"};
+        for (int c = 1; c <= 3; ++c) {
+            Kinderen[c].Naam = names[c - 1];
+            Kinderen[c].GebDatum = born[c - 1];
+            Kinderen[c].ErftVan = 0;
+        }
+        Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 810000;
+        Scenarios[1].TestamentLetter = "W";
+        Scenarios[1].Omschrijving = "Wettelijk";
     }
 };
 
@@ -373,7 +373,7 @@ TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
 // grandchildren, Bert (parent 1's alone, who dies first) three, who inherit nothing from parent 2.
 TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
 {
-    const auto load = [](std::int32_t legacy, const char* borneBy) {
+    const auto load = [this](std::int32_t legacy, const char* borneBy) {
         Mvars = TMvarsData{};
         InitCaseDefaults();
         LoadCoupleWithRepresentedChild();

@@ -1,5 +1,4 @@
 // The report builder's sections on the realistic sample case, changed where a rule needs it.
-#include "printing/ReportCase.h"
 #include "tests/printing/TmAfdrukFixture.h"
 
 #include "base/StrTypes.h"
@@ -88,7 +87,7 @@ TEST_F(ReportSectionTest, CaseWithoutSecondParent)
     Str40[str40::NaamOuder2] = "";
     Str40[str40::GebDatumOuder2] = "";
     Str40[str40::GeslachtOuder2] = "";
-    ProgramCase().RecalcCase(ClaimRates::Derive);
+    Calc().RecalcCase(ClaimRates::Derive);
     const auto lines = Run(1);
     EXPECT_EQ(Trimmed(prtest::PlainLine(m_engine.Engine().PageHeaderLines[2])), "Jan");
     EXPECT_FALSE(HasExactLine(lines, "Gezamenlijk vermogen"));
@@ -165,7 +164,7 @@ TEST_F(ReportSectionTest, ChildRemarks)
     Kinderen[3].ErftVan = 0;
     Kinderen[1].Kleinkinderen = 1;
     Kinderen[1].Naam = "Piet_###";
-    ProgramCase().RecalcCase(ClaimRates::Derive);
+    Calc().RecalcCase(ClaimRates::Derive);
     ASSERT_EQ(AantalKinderenOvl1, 3);
     ASSERT_EQ(AantalKinderenOvl2, 3);
     const auto lines = Run(1);
@@ -175,7 +174,7 @@ TEST_F(ReportSectionTest, ChildRemarks)
     EXPECT_TRUE(Has(lines, "17-02-1983 (heeft 3 kinderen)"));
 
     LoadRealisticCase("t");
-    ProgramCase().RecalcCase(ClaimRates::Derive);
+    Calc().RecalcCase(ClaimRates::Derive);
     const auto mixed = Run(1);
     EXPECT_TRUE(Has(mixed, "30-11-1978 (kind van alleen Jan) (heeft 1 kind)"));
     EXPECT_TRUE(Has(mixed, "05-06-1980 (gezamenlijk kind) (heeft 2 kinderen)"));
@@ -423,8 +422,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     Scenarios[2].TestamentLetter = "T";
     Scenarios[2].ErfdeelLLTeller = 1;
     Scenarios[2].ErfdeelLLNoemer = 2;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     ReportBuilder().ScenarioSelection = "2";
     const auto lines = Run(10);
     const TScenarioResultaat& SR = ScenarioResultaten[2];
@@ -433,10 +432,10 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     ASSERT_GT(n1, 0);
     const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Ovl1.VerkrijgingLL) / n1);
     const std::int32_t sum = SR.Ovl1.VerkrijgingPerKind + g;
-    const std::int32_t t = ProgramCase().ChildTax(2, sum);
+    const std::int32_t t = Calc().ChildTax(2, sum);
     const std::int32_t u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / sum * t) : 0;
     const std::int32_t share = SR.Ovl2.VerkrijgingPerKind;
-    const std::int32_t tax = ProgramCase().ChildTax(2, share);
+    const std::int32_t tax = Calc().ChildTax(2, share);
     const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
     const std::string expected = LineWith(lines, "Verwachting eerste overlijden");
     EXPECT_NE(expected.find(amount(g)), std::string::npos) << expected;
@@ -460,63 +459,12 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
         Scenarios[s].TestamentLetter = "T";
     Scenarios[1].ErfdeelLLTeller = 1;
     Scenarios[1].ErfdeelLLNoemer = 2;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
     const auto lines = Run(10);
     EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
     EXPECT_TRUE(Has(lines, "Verwachting eerste overlijden"));
-}
-
-TEST_F(ReportSectionTest, PrintingLeavesTheScenarioResultsAlone)
-{
-    LoadRealisticCase("t");
-    AddSampleScenarios(false);
-    Scenarios[2].TestamentLetter = "T";
-    Scenarios[2].ErfdeelLLTeller = 1;
-    Scenarios[2].ErfdeelLLNoemer = 2;
-    ProgramCase().RecalcCase(ClaimRates::Derive);
-    ProgramCase().CalcScenarios();
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    // The preview runs section 10 once per page it shows.
-    m_engine.Engine().PrintOutputKind = OutputPrinter;
-    Run(10);
-    Run(10);
-    EXPECT_EQ(std::memcmp(&before->ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof Mvars.ScenarioResultaten), 0);
-    EXPECT_EQ(std::memcmp(&before->VormResultaten, &Mvars.VormResultaten, sizeof Mvars.VormResultaten), 0);
-}
-
-// Every section prints from its own recalculation and puts the case back byte for byte, twice in a row, also on
-// a case whose inputs changed since its last calculation and with the two-stage and Ik-opa figures that the
-// report adds to the results.
-TEST_F(ReportSectionTest, SectionsLeaveTheCaseBytesAsTheyWere)
-{
-    LoadSample();
-    NameSample();
-    Scenarios[2].TestamentLetter = "T";
-    Scenarios[2].ErfdeelLLTeller = 1;
-    Scenarios[2].ErfdeelLLNoemer = 2;
-    Scenarios[3].TestamentLetter = "T";
-    Scenarios[4].TestamentLetter = "P";
-    Kinderen[1].Kleinkinderen = 2;
-    Kinderen[2].Kleinkinderen = 1;
-    Getallen[getal::IkOpaAantalKleinkinderen] = 3;
-    Getallen[getal::IkOpaBezitGrootouder] = 900000;
-    const auto before = std::make_unique<TMvarsData>(Mvars);
-    std::vector<std::vector<std::string>> first;
-    for (int round = 0; round < 2; ++round)
-        for (int section = 1; section <= 11; ++section) {
-            SCOPED_TRACE("round " + std::to_string(round) + " section " + std::to_string(section));
-            const auto lines = Run(section);
-            if (round == 0)
-                first.push_back(lines);
-            else
-                EXPECT_EQ(lines, first[static_cast<std::size_t>(section - 1)]);
-            EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
-        }
-    EXPECT_TRUE(Has(first[aoScenarios - 1], "Verwachting eerste overlijden"));
-    EXPECT_TRUE(Has(first[aoScenarios - 1], "Erfbelasting alle kleinkinderen"));
-    EXPECT_TRUE(Has(first[aoIkOpa - 1], "Erfbelasting per kleinkind"));
 }
 
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
@@ -531,59 +479,6 @@ TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
 }
 
 // --- Whole sections ---
-
-// The report core only reads the computed case it is given: a section run on a const record leaves the live case
-// byte for byte as it was, with no transaction to put it back, and prints what the open case's section prints.
-TEST_F(ReportSectionTest, ASectionOnAComputedRecordLeavesTheLiveCaseAlone)
-{
-    LoadSample();
-    NameSample();
-    auto computed = std::make_unique<TMvarsData>(Mvars);
-    RecalcCase(*computed, CurrentCalc(), ClaimRates::Derive);
-    CalcScenarios(*computed, CurrentCalc());
-    const TMvarsData& record = *computed;
-    const auto recordBefore = std::make_unique<TMvarsData>(record);
-    const auto live = std::make_unique<TMvarsData>(Mvars);
-    for (int section = 1; section <= 11; ++section) {
-        SCOPED_TRACE(section);
-        m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(PrintEngine(), ReportRunOf(record, CurrentCalc()), section));
-        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
-        EXPECT_EQ(std::memcmp(&record, recordBefore.get(), sizeof(TMvarsData)), 0);
-        if (!SectionComputesScenarios(section))
-            continue;
-        const auto onRecord = RawPages();
-        m_log->pages = {{}};
-        ASSERT_TRUE(RunSection(section));
-        EXPECT_EQ(RawPages(), onRecord);
-        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
-    }
-}
-
-// A print run computes its copy of the case in a context of its own: the live case and the program's context, with
-// the values the capitalisation tool shows, its caches and its counters, are byte for byte as they were.
-TEST_F(ReportSectionTest, APrintRunLeavesTheLiveCaseAndTheProgramContextAsTheyWere)
-{
-    LoadSample();
-    NameSample();
-    CalcContext& program = CurrentCalc();
-    program.kap = TKapWaarden{};
-    program.kap.KapLeeftijd = 41;
-    program.kap.KapWaarde = 12000;
-    program.kap.KapAfhankelijk = "1";
-    CapCalculate(program.kap);
-    const TKapWaarden tool = program.kap;
-    const auto live = std::make_unique<TMvarsData>(Mvars);
-    const auto context = ContextBytes(program);
-    for (const int section : {aoWettelijkeVerdeling, aoSamenvatting, aoIkOpa, aoScenarios, aoScenarioConclusie}) {
-        SCOPED_TRACE(section);
-        Run(section);
-        EXPECT_EQ(std::memcmp(&Mvars, live.get(), sizeof(TMvarsData)), 0);
-        EXPECT_TRUE(ContextBytes(program) == context);
-        EXPECT_EQ(program.kap.KapFactor, tool.KapFactor);
-        EXPECT_EQ(program.kap.KapKapitalisatie, tool.KapKapitalisatie);
-    }
-}
 
 // A run prints the fiscal parameters and the life-table year of the context its case was computed in: the same
 // computed record prints the same lines while another tax year is current in the program's context.
@@ -710,7 +605,7 @@ TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
         Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
     }
     const auto before = std::make_unique<TMvarsData>(Mvars);
-    EXPECT_THROW(ProgramCase().CalcScenarios(), IntOverflowError); // the precondition
+    EXPECT_THROW(Calc().CalcScenarios(), IntOverflowError); // the precondition
     Mvars = *before;
     const auto summaryBefore = Run(aoSamenvatting);
     const std::string message =

@@ -1,4 +1,3 @@
-#include "printing/ReportCase.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/printing/PrintingTestSupport.h"
 
@@ -20,6 +19,8 @@ protected:
         ClearPageHeader(PrintEngine());
     }
     TPrintEngine& e() { return guard.Engine(); }
+    // The engine of the test's own that the lines and pages are built on.
+    TPrintEngine& PrintEngine() { return guard.Engine(); }
     void Lines(int n, const std::string& text = "x")
     {
         for (int i = 0; i < n; ++i)
@@ -39,7 +40,7 @@ protected:
     std::size_t PageCount() const { return log->pages.size(); }
     std::size_t LinesOn(std::size_t page) const { return log->pages.at(page).size(); }
 
-    prtest::EngineGuard guard;
+    prtest::OwnEngine guard;
     prtest::RecordingOutput::Log* log = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
-#include "printing/ReportCase.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/printing/PrintingTestSupport.h"
@@ -19,26 +18,29 @@ class PrintSettingsFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrintSettingsFolder = dir.path().string();
-        PrintSettingsFileName = "Zorpa2022.prs";
+        stored.Folder = dir.path().string();
+        stored.FileName = "Zorpa2022.prs";
     }
     void WriteFile(const std::string& text) { std::ofstream(dir.path() / "Zorpa2022.prs", std::ios::binary) << text; }
     std::string FileText()
     {
         std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(PrintSettingsPath(), bytes));
+        EXPECT_TRUE(ReadWholeFile(PrintSettingsPath(stored), bytes));
         return bytes;
     }
     // Reads the file and applies it, as a report section does.
     TPrintEngine& Apply()
     {
-        WinPrinterLees();
+        WinPrinterLees(stored);
+        PrintEngine().Settings = stored.Settings;
         WinPrinterCalc(PrintEngine());
         return guard.Engine();
     }
+    TPrintEngine& PrintEngine() { return guard.Engine(); }
 
-    prtest::EngineGuard guard;
-    ScopedOverride<std::array<bool, static_cast<int>(PrintSettingsGroup::Count)>> groups{PrintSettingsGroups};
+    prtest::OwnEngine guard;
+    // The print settings of the test's own.
+    StoredPrintSettings stored;
     testsupport::TempDir dir;
     FakeMessageBox boxes;
 };
@@ -46,7 +48,7 @@ protected:
 TEST_F(PrintSettingsFile, NoFileGivesTheDefaults)
 {
     const TPrintEngine& e = Apply();
-    EXPECT_EQ(ThePrintSettings.HetFont, "Arial");
+    EXPECT_EQ(stored.Settings.HetFont, "Arial");
     EXPECT_EQ(e.StandardFont.name, "Arial");
     EXPECT_EQ(e.StandardFont.size, 10);
     EXPECT_EQ(e.IndentText, std::string(8, ' '));
@@ -54,7 +56,7 @@ TEST_F(PrintSettingsFile, NoFileGivesTheDefaults)
     EXPECT_TRUE(e.CurrencySigns);
     EXPECT_EQ(CurrencySymbol(PrintEngine(), 1), "\x80");
     EXPECT_EQ(e.NihilText, "NIHIL");
-    EXPECT_EQ(ThePrintSettings.RKopIB, "Toelichting inkomen 2021");
+    EXPECT_EQ(stored.Settings.RKopIB, "Toelichting inkomen 2021");
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -69,7 +71,7 @@ TEST_F(PrintSettingsFile, ReadsEveryKeyAndIgnoresOthers)
     EXPECT_EQ(e.NihilText, "0");
     EXPECT_EQ(e.LineChar, '=');
     EXPECT_TRUE(e.SubHeadingCapitals);
-    EXPECT_EQ(ThePrintSettings.RKopVB, "Tweede kop");
+    EXPECT_EQ(stored.Settings.RKopVB, "Tweede kop");
     e.IndentText.clear();
     AddLabelAmount(PrintEngine(), "Bedrag", 10, 7);
     EXPECT_NE(e.PendingLines.back().find("\x02\x0E"
@@ -94,8 +96,8 @@ TEST_F(PrintSettingsFile, OutOfRangeValuesAreClampedWhereUsed)
     EXPECT_EQ(Apply().IndentText, "");
     EXPECT_EQ(guard.Engine().ShadeLevel, 192);
 
-    WritePrintSettingsFile();
-    IniFile file(PrintSettingsPath());
+    WritePrintSettingsFile(stored);
+    IniFile file(PrintSettingsPath(stored));
     EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 0), -2);
     EXPECT_EQ(file.ReadInteger("Printer", "RasterZ", 0), 9);
 }
@@ -115,8 +117,8 @@ TEST_F(PrintSettingsFile, HugeFontSizesAreClampedWhereUsed)
     EXPECT_EQ(boxes.Count(), 0);
 
     // The file keeps what it held.
-    WritePrintSettingsFile();
-    EXPECT_EQ(IniFile(PrintSettingsPath()).ReadInteger("Printer", "SubKopGr", 0), 2147483647);
+    WritePrintSettingsFile(stored);
+    EXPECT_EQ(IniFile(PrintSettingsPath(stored)).ReadInteger("Printer", "SubKopGr", 0), 2147483647);
 }
 
 TEST_F(PrintSettingsFile, ShadingAndRules)
@@ -145,15 +147,15 @@ TEST_F(PrintSettingsFile, ShadingAndRules)
 TEST_F(PrintSettingsFile, GroupsOffLeaveTheirKeys)
 {
     WriteFile("[Printer]\r\nRKopIB=Eigen kop\r\nRKopVB=Tweede\r\ndefRKopIB=Standaard\r\nKantNaamErboven=0\r\n");
-    WinPrinterLees();
-    ThePrintSettings.RKopIB = "Gewijzigd";
-    ThePrintSettings.RKopVB = "Ook";
-    ThePrintSettings.KantNaamErboven = 1;
-    ThePrintSettings.LinkerM = 3;
-    PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::ReportHeadings)] = false;
-    PrintSettingsGroups[static_cast<int>(PrintSettingsGroup::OfficeName)] = false;
-    WritePrintSettingsFile();
-    IniFile file(PrintSettingsPath());
+    WinPrinterLees(stored);
+    stored.Settings.RKopIB = "Gewijzigd";
+    stored.Settings.RKopVB = "Ook";
+    stored.Settings.KantNaamErboven = 1;
+    stored.Settings.LinkerM = 3;
+    stored.Groups[static_cast<int>(PrintSettingsGroup::ReportHeadings)] = false;
+    stored.Groups[static_cast<int>(PrintSettingsGroup::OfficeName)] = false;
+    WritePrintSettingsFile(stored);
+    IniFile file(PrintSettingsPath(stored));
     EXPECT_EQ(file.ReadString("Printer", "RKopIB", ""), "Eigen kop");
     EXPECT_EQ(file.ReadString("Printer", "RKopVB", ""), "Tweede");
     EXPECT_EQ(file.ReadString("Printer", "defRKopIB", ""), "Standaard");
@@ -170,9 +172,9 @@ TEST_F(PrintSettingsFile, ASaveReplacesTheFileOnce)
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO), 0);
-    SetPrintSettingsDefaults();
-    PrintSettingsGroups.fill(true);
-    WritePrintSettingsFile();
+    SetPrintSettingsDefaults(stored);
+    stored.Groups.fill(true);
+    WritePrintSettingsFile(stored);
     int replacements = 0;
     alignas(inotify_event) char buffer[8192];
     for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
@@ -184,30 +186,20 @@ TEST_F(PrintSettingsFile, ASaveReplacesTheFileOnce)
         }
     ::close(watch);
     EXPECT_EQ(replacements, 1);
-    IniFile file(PrintSettingsPath());
+    IniFile file(PrintSettingsPath(stored));
     EXPECT_EQ(file.ReadInteger("Printer", "Eigen", 0), 1);
-    EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 9), ThePrintSettings.LinkerM);
+    EXPECT_EQ(file.ReadInteger("Printer", "LinkerM", 9), stored.Settings.LinkerM);
     EXPECT_EQ(file.ReadString("Printer", "HetFont", ""), "Arial");
 }
 
 TEST_F(PrintSettingsFile, WriteToAnUnusableFolderIsReported)
 {
     std::ofstream(dir.path() / "gewoon-bestand") << "x";
-    PrintSettingsFolder = (dir.path() / "gewoon-bestand" / "sub").string();
-    SetPrintSettingsDefaults();
-    SavePrintSettings();
+    stored.Folder = (dir.path() / "gewoon-bestand" / "sub").string();
+    SetPrintSettingsDefaults(stored);
+    SavePrintSettings(stored);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts()[0].rfind("Fout bij opslag afdrukinstellingen:\r\n", 0), 0u) << boxes.Texts()[0];
-}
-
-TEST_F(PrintSettingsFile, TheLinkForTheMainWindow)
-{
-    const PrintSettingsLink link = RealPrintSettingsLink();
-    EXPECT_EQ(link.folder, &PrintSettingsFolder);
-    EXPECT_EQ(link.fileName, &PrintSettingsFileName);
-    WriteFile("[Printer]\r\nBovenM=7\r\n");
-    link.winPrinterLees();
-    EXPECT_EQ(ThePrintSettings.BovenM, 7);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // What the report core asks of its host: the standard output, a picture file and a repaint after every line.
 // Without a host the core makes no output and reads no picture; the run fails or goes on without the picture.
 #include "base/ScopedOverride.h"
-#include "printing/ReportCase.h"
 #include "printing/core/ReportHost.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/printing/TmAfdrukFixture.h"
@@ -19,7 +18,7 @@ class ReportHostTest : public ReportBuilderTest
 protected:
     ReportHost& Host() { return m_host; }
     // Installs Host() for the rest of the test.
-    void Install() { m_installed.emplace(SetReportHost, m_host); }
+    void Install() { m_installed.emplace(PrintEngine().Host, m_host); }
 
 private:
     ReportHost m_host;
@@ -30,7 +29,7 @@ private:
 
 TEST_F(ReportHostTest, WithoutAHostOrAnOutputOfItsOwnARunHasNoOutput)
 {
-    const ScopedOverride<ReportHost> none(SetReportHost, ReportHost{});
+    const ScopedOverride<ReportHost> none(PrintEngine().Host, ReportHost{});
     m_engine.Engine().MakeOutput = nullptr;
     LoadSample();
     EXPECT_FALSE(RunSection(1));
@@ -76,7 +75,7 @@ TEST_F(ReportHostTest, EveryLineSentLetsTheWindowRepaint)
 TEST_F(ReportHostTest, TheChartPictureIsAskedForByItsPathOnlyWhenTheFileIsThere)
 {
     std::vector<std::string> asked;
-    Host().LoadPicture = [&asked](const std::string& path) -> std::shared_ptr<const QImage> {
+    Host().LoadPicture = [&asked](const std::string& path) -> std::shared_ptr<const ReportPicture> {
         asked.push_back(path);
         return nullptr;
     };

@@ -1,4 +1,3 @@
-#include "printing/ReportCase.h"
 #include "tests/printing/PrintingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +19,12 @@ protected:
         e().CurrencyKind = 1;
     }
     TPrintEngine& e() { return guard.Engine(); }
+    // The engine of the test's own that the lines and pages are built on.
+    TPrintEngine& PrintEngine() { return guard.Engine(); }
     const std::vector<std::string>& Pending() { return e().PendingLines; }
     std::string Last() { return Pending().empty() ? "<none>" : Show(Pending().back()); }
 
-    prtest::EngineGuard guard;
+    prtest::OwnEngine guard;
 };
 
 TEST_F(ReportLines, LabelAmountWithEuroSign)

@@ -1,4 +1,3 @@
-#include "printing/ReportCase.h"
 #include "printing/core/WinRtf.h"
 #include "tests/printing/PrintingTestSupport.h"
 
@@ -33,8 +32,10 @@ protected:
         return out.empty() ? std::string("<nothing>") : out.back();
     }
     void Apply(const PrintSettings& s) { rtf.SetSettings(s); }
+    // The engine of the test's own that the lines and pages are built on.
+    TPrintEngine& PrintEngine() { return guard.Engine(); }
 
-    prtest::EngineGuard guard;
+    prtest::OwnEngine guard;
     PrintSettings settings;
     TWinRtf rtf;
     std::vector<std::string> out;
@@ -51,7 +52,7 @@ TEST_F(WinRtfGolden, DocumentHead)
 
 TEST_F(WinRtfGolden, AmountLine)
 {
-    const std::string line = Built([] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
+    const std::string line = Built([this] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
     EXPECT_EQ(Render(line), "{\\fs20 \\tx5040\\tqr\\tx6240 Vrijstelling kind\\tab \\'80\\tab 1.234\\par}");
 }
 
@@ -84,7 +85,7 @@ TEST_F(WinRtfGolden, SpacingPageBreakAndEscapes)
 
 TEST_F(WinRtfGolden, Shading)
 {
-    const std::string line = Built([] { AddLabelShadedAmount(PrintEngine(), "Totaal", 43, 5); });
+    const std::string line = Built([this] { AddLabelShadedAmount(PrintEngine(), "Totaal", 43, 5); });
     EXPECT_NE(Render(line).find("{\\highlight3\\cb3 "), std::string::npos);
     settings.RasterZ = 0;
     Apply(settings);
@@ -113,8 +114,8 @@ TEST_F(WinRtfGolden, PageFieldInTheHeader)
 // An amount that fills its whole field (no room for the sign) keeps the tab stop of the others.
 TEST_F(WinRtfGolden, FullWidthAmountKeepsItsTabStop)
 {
-    const std::string wide = Built([] { AddAmountAt(PrintEngine(), 43, 2000000000); });
-    const std::string narrow = Built([] { AddAmountAt(PrintEngine(), 43, 2000); });
+    const std::string wide = Built([this] { AddAmountAt(PrintEngine(), 43, 2000000000); });
+    const std::string narrow = Built([this] { AddAmountAt(PrintEngine(), 43, 2000); });
     EXPECT_NE(Render(wide).find("\\tqr\\tx6240 "), std::string::npos) << Render(wide);
     EXPECT_NE(Render(narrow).find("\\tqr\\tx6240 "), std::string::npos) << Render(narrow);
 }
@@ -128,7 +129,7 @@ TEST_F(WinRtfGolden, LeftMarginIsClamped)
     rtf.StartDocument();
     EXPECT_NE(out[3].find("\\margl2040\\margr1800"), std::string::npos);
     guard.Engine().IndentText = std::string(15, ' ');
-    const std::string line = Built([] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
+    const std::string line = Built([this] { AddLabelAmount(PrintEngine(), "Vrijstelling kind", 43, 1234); });
     EXPECT_EQ(Render(line), "{\\fs20 \\tx5040\\tqr\\tx6240 Vrijstelling kind\\tab \\'80\\tab 1.234\\par}");
     settings.LinkerM = -3;
     settings.StandaardGr = 0; // counts as 10

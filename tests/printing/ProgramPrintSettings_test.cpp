@@ -1,0 +1,37 @@
+// The program's print settings (printing/ReportCase.h): what the main window reads at start.
+#include "base/ScopedOverride.h"
+#include "printing/ReportCase.h"
+#include "printing/core/WinPrInsSettings.h"
+#include "tests/support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class PrintSettingsFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProgramPrintSettings().Folder = dir.path().string();
+        ProgramPrintSettings().FileName = "Zorpa2022.prs";
+    }
+    void WriteFile(const std::string& text) { std::ofstream(dir.path() / "Zorpa2022.prs", std::ios::binary) << text; }
+
+    ScopedOverride<StoredPrintSettings> program{ProgramPrintSettings()};
+    testsupport::TempDir dir;
+};
+
+TEST_F(PrintSettingsFile, TheLinkForTheMainWindow)
+{
+    const PrintSettingsLink link = RealPrintSettingsLink();
+    EXPECT_EQ(link.folder, &ProgramPrintSettings().Folder);
+    EXPECT_EQ(link.fileName, &ProgramPrintSettings().FileName);
+    WriteFile("[Printer]\r\nBovenM=7\r\n");
+    link.winPrinterLees();
+    EXPECT_EQ(ProgramPrintSettings().Settings.BovenM, 7);
+}
+
+} // namespace
