@@ -184,7 +184,7 @@ csv_column() {
     awk -F, -v col="$column" 'NR == FNR { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); if ($i == col) c = i }; next }
         c { print $c }' "$work/$side.$file.header" "$work/$side.$file"
 }
-for spec in "report:real_time:11 sections to PDF: wall ms" \
+for entry in "report:real_time:11 sections to PDF: wall ms" \
             "report:cpu_ms_all_threads:11 sections to PDF: CPU ms" \
             "report:first_batch_wall_ms:first PDF batch: wall ms" \
             "report:first_batch_cpu_ms:first PDF batch: CPU ms" \
@@ -192,8 +192,8 @@ for spec in "report:real_time:11 sections to PDF: wall ms" \
             "memory:rss_10_reports_MB:resident after ten reports: MB" \
             "memory:rss_10_charts_MB:resident after ten charts: MB" \
             "memory:above_minimal_MB:a day's work above the minimal: MB"; do
-    file=${spec%%:*}
-    rest=${spec#*:}
+    file=${entry%%:*}
+    rest=${entry#*:}
     column=${rest%%:*}
     label=${rest#*:}
     values=()
