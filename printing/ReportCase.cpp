@@ -2,8 +2,6 @@
 
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
-#include "casecalc/TmCalcForms.h"
-#include "casecalc/TmCalcScenario.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
@@ -31,28 +29,12 @@ TPrintEngine& EngineForRun()
     return e;
 }
 
-// A copy of the open case in a copy of the context in use; with scenarios, the forms and the scenarios computed on
-// it there, so the capitalisation values, caches and counters the program keeps stay as they were. What the
-// calculation threw goes to failed, for the section to report.
-struct ComputedCopy
+// A copy of the open case in a copy of the context in use: the capitalisation values, caches and counters the
+// program keeps stay as they were.
+ComputedCopy CopyOfOpenCase(bool scenarios, std::exception_ptr& failed)
 {
-    ComputedCopy(bool scenarios, std::exception_ptr& failed)
-        : data(std::make_unique<TMvarsData>(Mvars)), context(std::make_unique<CalcContext>(CurrentCalc()))
-    {
-        if (!scenarios)
-            return;
-        try {
-            RecalcCase(*data, *context, ClaimRates::Derive);
-            CalcScenarios(*data, *context);
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    }
-    [[nodiscard]] ReportRun Run() const { return ReportRunOf(*data, *context); }
-
-    std::unique_ptr<TMvarsData> data;
-    std::unique_ptr<CalcContext> context;
-};
+    return ComputedCopy(Mvars, CurrentCalc(), scenarios, failed);
+}
 
 } // namespace
 
@@ -98,37 +80,37 @@ PrintSettingsLink RealPrintSettingsLink()
 bool RunSection(int section)
 {
     std::exception_ptr failed;
-    const ComputedCopy computed(SectionComputesScenarios(section), failed);
+    const ComputedCopy computed = CopyOfOpenCase(SectionComputesScenarios(section), failed);
     return RunSection(EngineForRun(), computed.Run(), section, failed);
 }
 
 bool RunFormSection(int form)
 {
     std::exception_ptr failed;
-    return RunFormSection(EngineForRun(), ComputedCopy(false, failed).Run(), form);
+    return RunFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run(), form);
 }
 
 bool RunStoredFormSection()
 {
     std::exception_ptr failed;
-    return RunStoredFormSection(EngineForRun(), ComputedCopy(false, failed).Run());
+    return RunStoredFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
 bool RunSummarySection()
 {
     std::exception_ptr failed;
-    return RunSummarySection(EngineForRun(), ComputedCopy(false, failed).Run());
+    return RunSummarySection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
 bool RunIkOpaSection()
 {
     std::exception_ptr failed;
-    return RunIkOpaSection(EngineForRun(), ComputedCopy(false, failed).Run());
+    return RunIkOpaSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
 bool RunScenarioSection(bool conclusionsOnly)
 {
     std::exception_ptr failed;
-    const ComputedCopy computed(true, failed);
+    const ComputedCopy computed = CopyOfOpenCase(true, failed);
     return RunScenarioSection(EngineForRun(), computed.Run(), conclusionsOnly, failed);
 }

@@ -8,6 +8,8 @@
 #include "casecalc/CaseHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
 #include "printing/core/TmAfdrukInternal.h"
@@ -98,6 +100,22 @@ ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context)
 {
     return {computed, context.fiscal.params, context.fiscal.currentYear};
 }
+
+ComputedCopy::ComputedCopy(const TMvarsData& original, const CalcContext& originalContext, bool scenarios,
+                           std::exception_ptr& failed)
+    : data(std::make_unique<TMvarsData>(original)), context(std::make_unique<CalcContext>(originalContext))
+{
+    if (!scenarios)
+        return;
+    try {
+        RecalcCase(*data, *context, ClaimRates::Derive);
+        CalcScenarios(*data, *context);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+}
+
+ComputedCopy::~ComputedCopy() = default;
 
 namespace afdruk {
 

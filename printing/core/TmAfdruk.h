@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 struct CalcContext;
@@ -13,8 +14,8 @@ struct TPrintEngine;
 // The report builder: the eleven report sections of a computed case. Each entry point is one complete report run
 // on the engine's current output; the bodies only read what the run gives them (ReportRun), compose report lines
 // from it and write the same lines on every run (the preview runs a section again for every page it shows).
-// Computing the case is the caller's: the program's printing layer runs the sections of the open case on a computed
-// copy (printing/ReportCase.h).
+// Computing the case is the caller's, on a ComputedCopy (below): the program's printing layer runs the sections of the
+// open case on one (printing/ReportCase.h), the report tests on one of their own case.
 // Tested in tests/printing/core/TmAfdruk*_test.cpp.
 
 // The eleven report sections.
@@ -53,6 +54,23 @@ struct ReportRun
 };
 // The run of a case computed in a context: that context's parameters and year.
 [[nodiscard]] ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context);
+
+// A copy of a case in a copy of a context, for one run: with scenarios, the forms (claim rates derived) and the
+// scenarios computed on it there, so the case and the context it was copied from stay as they were. What the
+// calculation threw goes to failed, for the section to report. The program prints its open case through it, the
+// report tests their own.
+struct ComputedCopy
+{
+    ComputedCopy(const TMvarsData& original, const CalcContext& originalContext, bool scenarios,
+                 std::exception_ptr& failed);
+    ~ComputedCopy();
+    ComputedCopy(const ComputedCopy&) = delete;
+    ComputedCopy& operator=(const ComputedCopy&) = delete;
+    [[nodiscard]] ReportRun Run() const { return ReportRunOf(*data, *context); }
+
+    std::unique_ptr<TMvarsData> data;
+    std::unique_ptr<CalcContext> context;
+};
 
 // --- Entry points. Each prints the computed case it is given and returns whether the run reached its output whole.
 // The scenario sections print the forms and scenarios as the pages compute them (SectionComputesScenarios); failed

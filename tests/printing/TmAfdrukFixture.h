@@ -63,18 +63,18 @@ protected:
     bool RunSection(int section) override
     {
         std::exception_ptr failed;
-        const Computed copy(*this, SectionComputesScenarios(section), failed);
+        const ComputedCopy copy = Computed(SectionComputesScenarios(section), failed);
         return ::RunSection(PrintEngine(), copy.Run(), section, failed);
     }
     bool RunFormSection(int form)
     {
         std::exception_ptr failed;
-        return ::RunFormSection(PrintEngine(), Computed(*this, false, failed).Run(), form);
+        return ::RunFormSection(PrintEngine(), Computed(false, failed).Run(), form);
     }
     bool RunScenarioSection(bool conclusionsOnly)
     {
         std::exception_ptr failed;
-        const Computed copy(*this, true, failed);
+        const ComputedCopy copy = Computed(true, failed);
         return ::RunScenarioSection(PrintEngine(), copy.Run(), conclusionsOnly, failed);
     }
     // The core's entry point of a run, which the names above hide.
@@ -106,24 +106,8 @@ protected:
 
 private:
     // A copy of the case in a copy of the context; with scenarios, the forms and the scenarios computed on it there.
-    // What the calculation threw goes to failed, for the section to report.
-    struct Computed
+    [[nodiscard]] ComputedCopy Computed(bool scenarios, std::exception_ptr& failed) const
     {
-        Computed(ReportBuilderTest& test, bool scenarios, std::exception_ptr& failed)
-            : data(std::make_unique<TMvarsData>(*test.m_case)), context(std::make_unique<CalcContext>(test.m_context))
-        {
-            if (!scenarios)
-                return;
-            try {
-                RecalcCase(*data, *context, ClaimRates::Derive);
-                CalcScenarios(*data, *context);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        }
-        [[nodiscard]] ReportRun Run() const { return ReportRunOf(*data, *context); }
-
-        std::unique_ptr<TMvarsData> data;
-        std::unique_ptr<CalcContext> context;
-    };
+        return ComputedCopy(*m_case, m_context, scenarios, failed);
+    }
 };
