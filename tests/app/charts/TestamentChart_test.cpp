@@ -155,11 +155,6 @@ TEST_F(TestamentChartTest, DepthAndLineWidthFieldsKeepTheirRanges)
 
 TEST_F(TestamentChartTest, CoarsePrintWithDepthKeepsTheTicksAndTheModifiedFlag)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // The test passes under AddressSanitizer, but the leak check at exit then stops with a fault of its own while
-    // reading a dynamic TLS block the print left behind ("Tracer caught signal 11"): run in the other builds only.
-    GTEST_SKIP() << "the leak checker's own fault at exit";
-#endif
     const std::string pdf = testing::TempDir() + "hcharts_coarse.pdf";
     std::filesystem::remove(pdf);
     ScopedFakePrinterService printers;
