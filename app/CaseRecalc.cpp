@@ -121,7 +121,8 @@ void RecalcForPages()
 
 void RecalcForInputPages()
 {
-    RecalcForPages();
+    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+    partnerExemptions();
     if (EditInProgress())
         CalcScenarios(Mvars, CurrentCalc());
 }

@@ -50,7 +50,6 @@ protected:
 private:
     // The key-down rules; true when the key went to the grid.
     bool keyToGrid(QKeyEvent& event);
-    void handleKey(QKeyEvent* event);
     TVynCustomGrid& m_grid;
 };
 

@@ -95,46 +95,53 @@ bool TVynInplaceEdit::keyToGrid(QKeyEvent& event)
     const bool alt = (m & Qt::AltModifier) != 0;
     const bool always = m_grid.HasOption(goAlwaysShowEditor);
     const bool wholeText = !text().isEmpty() && hasSelectedText() && selectedText().size() == text().size();
-    const auto toGrid = [&] {
-        m_grid.GridKeyDown(event);
-        event.accept();
-        return true;
-    };
+    bool toGrid = false;
     switch (event.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Escape:
-        return toGrid();
+        toGrid = true;
+        break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!alt)
-            return toGrid();
-        event.accept(); // Alt+Enter does nothing
-        return true;
+        if (alt) {
+            event.accept(); // Alt+Enter does nothing
+            return true;
+        }
+        toGrid = true;
+        break;
     case Qt::Key_Insert:
-        if ((m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0)
-            return toGrid();
+        if ((m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            toGrid = true;
+            break;
+        }
         if (m == Qt::ShiftModifier && !m_grid.CanEditModify()) {
             event.accept();
             return true;
         }
         return false;
     case Qt::Key_Home:
-        return always && (ctrl || CaretAtLeft()) ? toGrid() : false;
+        toGrid = always && (ctrl || CaretAtLeft());
+        break;
     case Qt::Key_End:
-        return always && (ctrl || CaretAtRight()) ? toGrid() : false;
+        toGrid = always && (ctrl || CaretAtRight());
+        break;
     case Qt::Key_Left:
-        return always && (ctrl || CaretAtLeft()) && !wholeText ? toGrid() : false;
+        toGrid = always && (ctrl || CaretAtLeft()) && !wholeText;
+        break;
     case Qt::Key_Right:
-        return always && (ctrl || CaretAtRight()) && !wholeText ? toGrid() : false;
+        toGrid = always && (ctrl || CaretAtRight()) && !wholeText;
+        break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        if (ctrl)
-            return toGrid();
+        if (ctrl) {
+            toGrid = true;
+            break;
+        }
         m_grid.GridKeyDown(event); // Delete reaches the pending undo
         if (!m_grid.CanEditModify()) {
             event.accept();
@@ -144,56 +151,58 @@ bool TVynInplaceEdit::keyToGrid(QKeyEvent& event)
     default:
         return false;
     }
+    if (!toGrid)
+        return false;
+    m_grid.GridKeyDown(event);
+    event.accept();
+    return true;
 }
 
 void TVynInplaceEdit::keyPressEvent(QKeyEvent* event)
 {
-    RunGuarded("TVynInplaceEdit.KeyDown", [&] { handleKey(event); });
-}
-
-void TVynInplaceEdit::handleKey(QKeyEvent* event)
-{
-    m_grid.SetEditedCell(m_grid.Current());
-    m_grid.BeforeEditorKey();
-    if (m_grid.GridCommandKey(*event, true)) {
-        event->accept();
-        return;
-    }
-    if (keyToGrid(*event))
-        return;
-    char ch = TypedChar(*event);
-    if (ch == 0 || event->key() == Qt::Key_Delete) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    TvalType type = valTekst;
-    if (m_grid.IsNumericColumn(type) && std::string_view("*/+-Xx:\\").find(ch) != std::string_view::npos) {
-        const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-        const bool minusAllowed =
-            ch == '-' && selStart == 0 && (!text().trimmed().contains(QLatin1Char('-')) || hasSelectedText());
-        if (!minusAllowed) {
+    RunGuarded("TVynInplaceEdit.KeyDown", [this, event] {
+        m_grid.SetEditedCell(m_grid.Current());
+        m_grid.BeforeEditorKey();
+        if (m_grid.GridCommandKey(*event, true)) {
             event->accept();
-            if (m_grid.OpenCalculator(ch, Cp1252FromQt(text())))
-                clear();
             return;
         }
-    }
-    if (!m_grid.EditorKeyPress(ch) || ch == 0) {
-        event->accept();
-        return;
-    }
-    const auto c = static_cast<unsigned char>(ch);
-    const bool modifies = c >= 32 || ch == 8 || ch == 22 || ch == 24;
-    if ((modifies && !m_grid.CanEditModify()) || ch == 9 || ch == 13 || ch == 27) {
-        event->accept();
-        return;
-    }
-    if (c >= 32) {
-        insert(QtFromCp1252(std::string_view(&ch, 1)));
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+        if (keyToGrid(*event))
+            return;
+        char ch = TypedChar(*event);
+        if (ch == 0 || event->key() == Qt::Key_Delete) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        TvalType type = valTekst;
+        if (m_grid.IsNumericColumn(type) && std::string_view("*/+-Xx:\\").find(ch) != std::string_view::npos) {
+            const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+            const bool minusAllowed =
+                ch == '-' && selStart == 0 && (!text().trimmed().contains(QLatin1Char('-')) || hasSelectedText());
+            if (!minusAllowed) {
+                event->accept();
+                if (m_grid.OpenCalculator(ch, Cp1252FromQt(text())))
+                    clear();
+                return;
+            }
+        }
+        if (!m_grid.EditorKeyPress(ch) || ch == 0) {
+            event->accept();
+            return;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        const bool modifies = c >= 32 || ch == 8 || ch == 22 || ch == 24;
+        if ((modifies && !m_grid.CanEditModify()) || ch == 9 || ch == 13 || ch == 27) {
+            event->accept();
+            return;
+        }
+        if (c >= 32) {
+            insert(QtFromCp1252(std::string_view(&ch, 1)));
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    });
 }
 
 void TVynInplaceEdit::focusInEvent(QFocusEvent* event)

@@ -46,12 +46,7 @@ void caseChangedAfterEdit()
 
 void noteEditedPage(TVynSubForm& page)
 {
-    static const bool listening = [] {
-        QObject::connect(&TEditNotices::Instance(), &TEditNotices::Landed, &TEditNotices::Instance(),
-                         &caseChangedAfterEdit);
-        return true;
-    }();
-    (void)listening;
+    SetAfterEditLanded(&caseChangedAfterEdit);
     s_editedPage = &page;
 }
 
@@ -256,11 +251,17 @@ void TVynSubForm::SyncAvailablePages()
         FillTabs();
         SyncTabToPage();
     }
-    // The contents entries are brought in step every time: a form asks before its entries are in the tree (while it
-    // is made), and only the entries whose state differs change.
+    // The contents entries are brought in step whenever they may differ: a form asks before its entries are in the
+    // tree (while it is made), and only the entries whose state differs change. Only this walk sets which entries
+    // show and the tree only grows, so with the same pages available and every entry found last time there is
+    // nothing to do.
     TVynTreeView* tree = TheMainWindow->NavigationTree();
     if (tree == nullptr)
         return;
+    if (!changed && m_tocWalkedTree == tree && m_tocWalkedCount == TheMainWindow->TocCount())
+        return;
+    m_tocWalkedTree = nullptr;
+    bool everyEntryFound = true;
     std::vector<std::pair<TVynTreeViewNodeData*, bool>> nodes;
     const TVynTreeViewNodeData* shownSibling = nullptr; // a page entry that stays, as the section shows it
     for (int i = 0; i < TheMainWindow->TocCount(); ++i) {
@@ -269,8 +270,10 @@ void TVynSubForm::SyncAvailablePages()
             entry->Page >= PageCount() || entry->TocPath.empty())
             continue;
         TVynTreeViewNodeData* node = TVynTreeView::DataOf(tree->Items().FindByPath(entry->TocPath));
-        if (node == nullptr)
+        if (node == nullptr) {
+            everyEntryFound = false;
             continue;
+        }
         const bool show = available[static_cast<std::size_t>(entry->Page)] != 0;
         if (show && shownSibling == nullptr && !node->NeverShown)
             shownSibling = node;
@@ -284,6 +287,10 @@ void TVynSubForm::SyncAvailablePages()
         // A page that comes back is shown as its section's other pages are.
         node->Shown = show && (shownSibling == nullptr || shownSibling->Shown);
         repaint = true;
+    }
+    if (everyEntryFound) {
+        m_tocWalkedTree = tree;
+        m_tocWalkedCount = TheMainWindow->TocCount();
     }
     if (repaint)
         tree->PaintAll();
@@ -446,14 +453,11 @@ bool TVynSubForm::VerlaatPagOk()
     return false;
 }
 
-void TVynSubForm::UpdateDispatch()
+bool TVynSubForm::RefreshTakenInput()
 {
-    if (InputTaken) {
-        if (PageAvailable(PagNr))
-            FullUpdate(TPassFocus::Active);
-        return;
-    }
-    TVynChildForm::UpdateDispatch();
+    if (PageAvailable(PagNr))
+        FullUpdate(TPassFocus::Active);
+    return true;
 }
 
 void TVynSubForm::InitVarList() { Bindings().Reset(); }

@@ -135,7 +135,7 @@ public:
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;
-    void UpdateDispatch() override;
+    bool RefreshTakenInput() override;
     void EscapeKey() override; // Esc: up the contents
 
     // May the current page be left? Every navigation asks first.
@@ -190,6 +190,9 @@ private:
     bool m_keyHeld = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
     std::vector<char> m_availablePages; // as the contents last showed them
+    // The contents the last walk brought in step, whole: its tree and how many entries it had.
+    QPointer<QWidget> m_tocWalkedTree;
+    int m_tocWalkedCount = -1;
 };
 
 // What the main window gives every control of a page form: its font, the borders of the input fields and

@@ -184,6 +184,8 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
 
 void TVynBasisForm::UpdateDispatch()
 {
+    if (InputTaken && RefreshTakenInput())
+        return;
     if (!Updated || m_updating)
         return;
     if (m_validating)

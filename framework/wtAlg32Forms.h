@@ -139,7 +139,12 @@ public:
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
     virtual bool CommitActiveEditor();
+    // The recalculation request: the page's calculation only while the focused input is committed, the update
+    // pass otherwise; nothing before the first pass or during one.
     virtual void UpdateDispatch();
+    // A request once the input was taken and before a pass: true when the form handled it (a page form refreshes
+    // whole, keeping the focus, while its page is available).
+    virtual bool RefreshTakenInput() { return false; }
     virtual void FlushPage() {}
     virtual void ShowHelp();
     virtual void ShiftF5Key();

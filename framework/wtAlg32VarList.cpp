@@ -574,6 +574,8 @@ struct QueuedValue
 
 // Counts the cases and forms queued edits can belong to; DropQueuedEdits starts a new one.
 std::uint64_t s_queueGeneration = 0;
+// SetAfterEditLanded's step.
+void (*s_afterLanded)() = nullptr;
 
 void runQueued(const std::vector<QueuedValue>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued)
 {
@@ -634,6 +636,8 @@ void reportFailure()
 } // namespace
 
 bool EditInProgress() { return s_editDepth > 0; }
+
+void SetAfterEditLanded(void (*step)()) { s_afterLanded = step; }
 
 void RegisterEditedRecord(void* first, std::size_t size)
 {
@@ -735,7 +739,8 @@ TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcom
         ScopeExit depth([] { --s_editDepth; });
         try {
             for (TVarList* list : lists)
-                RecalcBindings(*list);
+                if (IBindingOwner* owner = list->Owner())
+                    owner->RecalcAfterCommit();
         } catch (const std::exception&) {
             // Nothing of the edit stays: the case, a variable outside it, the flag, and what the controls show.
             caseBefore.reset();
@@ -752,6 +757,8 @@ TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcom
     }
     caseBefore->commit();
     Q_EMIT TEditNotices::Instance().Landed();
+    if (s_afterLanded != nullptr)
+        s_afterLanded();
     return TEditResult::Landed;
 }
 

@@ -302,12 +302,12 @@ enum class TEditResult : std::uint8_t {
 //   the cell editor (controls/KolBGrid32Editor.cpp) moves the grid on (controls/KolBGrid32Model.cpp), which
 //   first validates the cell: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio group, check
 //   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's RecalcAfterCommit
-//   -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp): the page's CalcPagina (TfBezit::CalcPagina in
-//   app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in casecalc/TmCalcForms.cpp,
-//   CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls here -> TKolomGrid::SetCellValue, which
-//   enters no cell, and each label's SetWaarde. Once the edit has landed, TEditNotices::Landed runs the one "case
-//   changed" of the page (caseChangedAfterEdit in framework/VynSubForm.cpp): the warnings and the pages'
-//   availability, once per edit.
+//   -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp, one level for every form): the page's CalcPagina
+//   (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in
+//   casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls here ->
+//   TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the edit has landed, Commit
+//   runs the one "case changed" of the page itself (SetAfterEditLanded: caseChangedAfterEdit in
+//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit.
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
 // fails, everything goes back: the whole case (inputs and results, RegisterEditedRecord), a bound variable outside
@@ -329,6 +329,9 @@ TEditResult CommitControl(QWidget* control);
 void RecalcBindings(TVarList& list);
 // True while Commit recalculates: a page's pass then lets a calculation error go to the edit, which refuses it.
 [[nodiscard]] bool EditInProgress();
+
+// The step run once an edit has landed, after its notice (the page forms' "case changed"); none by default.
+void SetAfterEditLanded(void (*step)());
 
 // The program-wide notice of edits: the main window's Save item follows it.
 class TEditNotices final : public QObject
