@@ -446,7 +446,11 @@ private:
     void PrintText(const std::string& raw, int c, int e, bool shaded, char align)
     {
         const QFontMetrics fm = m_painter.fontMetrics();
-        const auto width = [&fm](const std::string& t) { return fm.horizontalAdvance(QtFromCp1252(t)); };
+        // A PDF file is written beside others that share the shaping and measuring of their texts.
+        TPdfPageDevice* pdf = m_kind == OutputPdf ? m_pdf->Writer() : nullptr;
+        const auto width = [&](const std::string& t) {
+            return pdf != nullptr ? pdf->TextWidth(m_painter, QtFromCp1252(t)) : fm.horizontalAdvance(QtFromCp1252(t));
+        };
         std::string text = raw;
         int x = StartX(c);
         if (align == rc::Fill) {
@@ -488,7 +492,10 @@ private:
         m_painter.setBackgroundMode(m_kind == OutputPreview ? Qt::TransparentMode : Qt::OpaqueMode);
         m_painter.setBackground(shaded ? QColor(grey, grey, grey) : QColor(Qt::white));
         m_painter.setPen(Qt::black);
-        m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));
+        if (pdf != nullptr)
+            pdf->DrawText(m_painter, QPoint(x, m_y + pdf->Ascent(m_painter)), QtFromCp1252(text));
+        else
+            m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));
     }
 
     int m_kind;
