@@ -449,7 +449,7 @@ struct TextKeyHash
     std::size_t operator()(const TextKey& key) const { return qHash(key.text, static_cast<std::size_t>(key.font)); }
 };
 
-// A face's font program with the glyphs of one file, compressed.
+// A face's font program with the glyphs of one file, compressed, and its size before.
 struct PackedProgram
 {
     QByteArray packed;
@@ -478,14 +478,7 @@ public:
 
     std::shared_ptr<const FaceProgram> Face(const QString& key, const QRawFont& font)
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_guard);
-            if (const auto found = m_faces.find(key); found != m_faces.end())
-                return found->second;
-        }
-        std::shared_ptr<const FaceProgram> face = LoadFace(font);
-        const std::lock_guard<std::mutex> lock(m_guard);
-        return m_faces.try_emplace(key, std::move(face)).first->second;
+        return FindOrMake(m_faces, key, [&] { return LoadFace(font); });
     }
 
     int FontNumber(const QString& key)
@@ -511,42 +504,29 @@ public:
     template <typename Measure>
     int Width(const TextKey& key, Measure measure)
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_guard);
-            if (const auto found = m_widths.find(key); found != m_widths.end())
-                return found->second;
-        }
-        const int width = measure();
-        const std::lock_guard<std::mutex> lock(m_guard);
-        return m_widths.try_emplace(key, width).first->second;
+        return FindOrMake(m_widths, key, measure);
     }
 
     template <typename Measure>
     int Ascent(int font, Measure measure)
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_guard);
-            if (const auto found = m_ascents.find(font); found != m_ascents.end())
-                return found->second;
-        }
-        const int ascent = measure();
-        const std::lock_guard<std::mutex> lock(m_guard);
-        return m_ascents.try_emplace(font, ascent).first->second;
+        return FindOrMake(m_ascents, font, measure);
     }
 
-    // The face's program with the glyphs marked in `used`, as earlier files with the same glyphs had it.
+    // The face's program with the glyphs marked in `used`, compressed, as files with the same glyphs have it.
     template <typename Make>
     std::shared_ptr<const PackedProgram> Program(const QString& face, const std::vector<char>& used, Make make)
     {
-        auto key = std::make_pair(face, used);
-        {
-            const std::lock_guard<std::mutex> lock(m_guard);
-            if (const auto found = m_programs.find(key); found != m_programs.end())
-                return found->second;
-        }
-        auto made = std::make_shared<const PackedProgram>(make());
-        const std::lock_guard<std::mutex> lock(m_guard);
-        return m_programs.try_emplace(std::move(key), std::move(made)).first->second;
+        return FindOrMake(m_programs, std::make_pair(face, used),
+                          [&] { return std::make_shared<const PackedProgram>(make()); });
+    }
+
+    // The map of a face's glyphs back to `text`, compressed, as files with the same glyphs have it.
+    template <typename Make>
+    std::shared_ptr<const QByteArray> TextMap(const QString& face, const std::map<int, QString>& text, Make make)
+    {
+        return FindOrMake(m_textMaps, std::make_pair(face, text),
+                          [&] { return std::make_shared<const QByteArray>(make()); });
     }
 
 private:
@@ -557,6 +537,22 @@ private:
     std::unordered_map<TextKey, int, TextKeyHash> m_widths;
     std::map<int, int> m_ascents;
     std::map<std::pair<QString, std::vector<char>>, std::shared_ptr<const PackedProgram>> m_programs;
+    std::map<std::pair<QString, std::map<int, QString>>, std::shared_ptr<const QByteArray>> m_textMaps;
+
+    // What `table` holds for `key`, or what `make` gives, made outside the lock; when two threads make it at once,
+    // the first is kept.
+    template <typename Table, typename Key, typename Make>
+    typename Table::mapped_type FindOrMake(Table& table, Key&& key, Make make)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_guard);
+            if (const auto found = table.find(key); found != table.end())
+                return found->second;
+        }
+        typename Table::mapped_type made = make();
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return table.try_emplace(std::forward<Key>(key), std::move(made)).first->second;
+    }
 };
 
 } // namespace
@@ -1408,28 +1404,31 @@ private:
             }
             m_file += "]>>\nendobj\n";
 
-            std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                              "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
-                              "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                              "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-            std::vector<std::pair<int, QString>> entries(face.text.begin(), face.text.end());
-            for (std::size_t i = 0; i < entries.size(); i += 100) {
-                const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
-                PutInt(map, static_cast<long long>(n));
-                map += " beginbfchar\n";
-                for (std::size_t k = i; k < i + n; ++k) {
-                    map += '<';
-                    PutHex4(map, static_cast<unsigned>(entries[k].first));
-                    map += "> <";
-                    for (const QChar c : entries[k].second)
-                        PutHex4(map, c.unicode());
-                    map += ">\n";
+            const std::shared_ptr<const QByteArray> map = m_shared->TextMap(key, face.text, [&] {
+                std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                   "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
+                                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+                std::vector<std::pair<int, QString>> entries(face.text.begin(), face.text.end());
+                for (std::size_t i = 0; i < entries.size(); i += 100) {
+                    const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+                    PutInt(text, static_cast<long long>(n));
+                    text += " beginbfchar\n";
+                    for (std::size_t k = i; k < i + n; ++k) {
+                        text += '<';
+                        PutHex4(text, static_cast<unsigned>(entries[k].first));
+                        text += "> <";
+                        for (const QChar c : entries[k].second)
+                            PutHex4(text, c.unicode());
+                        text += ">\n";
+                    }
+                    text += "endbfchar\n";
                 }
-                map += "endbfchar\n";
-            }
-            map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+                text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+                return Deflate(text.data(), static_cast<qsizetype>(text.size()));
+            });
             const int toUnicode = NewObject();
-            WriteStream(toUnicode, {}, map.data(), static_cast<qsizetype>(map.size()));
+            WritePackedStream(toUnicode, {}, *map);
 
             BeginObject(face.object);
             m_file += "<</Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
