@@ -418,9 +418,9 @@ struct ShapedRun
     QPointF origin; // of the positions, from the point the text is drawn at
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
-    // The characters behind the glyphs, for the map back to text: with `eachOwnCharacter` one per glyph,
-    // otherwise the pairs found for a run that shaping may have changed.
-    bool eachOwnCharacter = false;
+    // The characters behind the glyphs, for the map back to text: `ownCharacters` when each glyph stands for the
+    // character at its place, otherwise the pairs found for a run that shaping may have changed.
+    QString ownCharacters;
     std::vector<std::pair<int, QString>> characters;
     // A face without TrueType outlines: drawn as its glyphs' outlines, only by the thread that shaped it.
     std::optional<QRawFont> outlines;
@@ -1130,10 +1130,7 @@ private:
         run.faceKey = font.faceKey;
         run.program = font.face->program;
         run.size = font.raw.pixelSize();
-        run.eachOwnCharacter = true;
-        run.characters.reserve(glyphs.size());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            run.characters.emplace_back(static_cast<int>(glyphs[static_cast<std::size_t>(i)]), QString(text[i]));
+        run.ownCharacters = text;
         return true;
     }
 
@@ -1193,12 +1190,14 @@ private:
     // The glyphs a file uses and the characters each stands for, the first seen kept.
     static void NoteText(UsedFace& face, const ShapedRun& run)
     {
-        if (run.eachOwnCharacter) {
-            for (const auto& [g, text] : run.characters)
-                if (static_cast<std::size_t>(g) < face.glyphs.size() && face.glyphs[static_cast<std::size_t>(g)] == 0) {
-                    face.glyphs[static_cast<std::size_t>(g)] = 1;
-                    face.text.try_emplace(g, text);
+        if (!run.ownCharacters.isEmpty()) {
+            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                const quint32 g = run.glyphs[i];
+                if (g < face.glyphs.size() && face.glyphs[g] == 0) {
+                    face.glyphs[g] = 1;
+                    face.text.try_emplace(static_cast<int>(g), QString(run.ownCharacters[static_cast<qsizetype>(i)]));
                 }
+            }
             return;
         }
         bool fresh = false;
