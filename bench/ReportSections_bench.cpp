@@ -50,14 +50,21 @@ public:
     bool Close() override { return true; }
 };
 
+double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+
 double ProcessCpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return Ms(usage.ru_utime) + Ms(usage.ru_stime);
+}
+
+// The part of it spent in the kernel: page faults, mappings, thread starts.
+double ProcessSystemMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Ms(usage.ru_stime);
 }
 
 // What the idle program does after a batch: its event loop for a while, the painting threads ended and memory
@@ -106,6 +113,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     e.PrintOutputKind = OutputPdf;
     e.MakeOutput = nullptr;
     double cpuMs = 0;
+    double systemMs = 0;
     double idleCpuMs = 0;
     for (auto _ : state) {
         const bool first = !s_first.done;
@@ -113,6 +121,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             s_first.residentBefore = ResidentMegabytes();
         const auto wallStart = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuMs();
+        const double systemStart = ProcessSystemMs();
         {
             // As the print dialog makes them: composed in turn, painted side by side.
             TPdfBatch batch;
@@ -128,6 +137,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
                     state.SkipWithError("a section did not reach its PDF");
         }
         cpuMs += ProcessCpuMs() - cpuStart;
+        systemMs += ProcessSystemMs() - systemStart;
         if (first) {
             s_first.done = true;
             s_first.cpuMs = ProcessCpuMs() - cpuStart;
@@ -146,6 +156,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     }
     // The files are painted on threads of their own: the CPU of all threads, beside the wall time measured.
     state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
+    state.counters["sys_ms_all_threads"] = systemMs / static_cast<double>(state.iterations());
     // What the idle turn after a batch costs: ending its threads, giving memory back.
     state.counters["idle_after_cpu_ms"] = idleCpuMs / static_cast<double>(state.iterations());
     state.counters["first_batch_wall_ms"] = s_first.wallMs;

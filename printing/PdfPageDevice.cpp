@@ -2,10 +2,12 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QIODevice>
 #include <QImage>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRawFont>
@@ -34,26 +36,43 @@ namespace {
 
 // --- numbers and strings as PDF writes them ---
 
+// A number to four decimals, without trailing zeros, and a space.
 void Put(std::string& out, double value)
 {
-    if (std::abs(value) < 0.00005)
-        value = 0;
-    std::array<char, 32> buffer{};
-    const double whole = std::nearbyint(value);
-    std::to_chars_result r{};
-    if (std::abs(value - whole) < 0.00005)
-        r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(whole));
-    else
-        r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 4);
-    char* end = r.ptr;
-    if (std::find(buffer.data(), end, '.') != end) {
-        while (end[-1] == '0')
-            --end;
-        if (end[-1] == '.')
-            --end;
+    const double scaled = std::nearbyint(value * 10000.0);
+    if (!(std::abs(scaled) < 1e17)) {
+        out += "0 ";
+        return;
     }
-    out.append(buffer.data(), end);
-    out += ' ';
+    auto units = static_cast<long long>(scaled);
+    std::array<char, 32> buffer{};
+    char* end = buffer.data() + buffer.size();
+    char* at = end;
+    *--at = ' ';
+    const bool negative = units < 0;
+    if (negative)
+        units = -units;
+    long long whole = units / 10000;
+    int fraction = static_cast<int>(units % 10000);
+    if (fraction != 0) {
+        int digits = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (; digits > 0; --digits) {
+            *--at = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--at = '.';
+    }
+    do {
+        *--at = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--at = '-';
+    out.append(at, end);
 }
 
 void PutInt(std::string& out, long long value)
@@ -66,10 +85,9 @@ void PutInt(std::string& out, long long value)
 void PutHex4(std::string& out, unsigned value)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    out += kDigits[(value >> 12) & 0xF];
-    out += kDigits[(value >> 8) & 0xF];
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
+    const char digits[4] = {kDigits[(value >> 12) & 0xF], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
+                            kDigits[value & 0xF]};
+    out.append(digits, 4);
 }
 
 // A text string as UTF-16 with its byte order mark, so any character of a title survives.
@@ -253,26 +271,6 @@ std::shared_ptr<const FaceProgram> LoadFace(const QRawFont& font)
     return face;
 }
 
-// The faces the files being written use, by family, style and weight: read once for files written side by side,
-// and let go with the last of them, so an idle program keeps no font tables.
-std::shared_ptr<const FaceProgram> Face(const QRawFont& font)
-{
-    static std::mutex guard;
-    static std::map<QString, std::weak_ptr<const FaceProgram>> faces;
-    const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
-                        QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (const auto found = faces.find(key); found != faces.end())
-            if (auto face = found->second.lock())
-                return face;
-    }
-    std::shared_ptr<const FaceProgram> face = LoadFace(font);
-    const std::lock_guard<std::mutex> lock(guard);
-    faces[key] = face;
-    return face;
-}
-
 // The font program of a face with only the glyphs a file uses: every glyph keeps its number, the others are
 // empty, so the text needs no renumbering (CIDToGIDMap /Identity).
 QByteArray SubsetProgram(const FaceProgram& face, std::vector<char> used)
@@ -320,10 +318,10 @@ QByteArray SubsetProgram(const FaceProgram& face, std::vector<char> used)
     const int metrics = std::min(face.metricsCount, kept);
 
     QByteArray glyf;
-    QByteArray loca(qsizetype{4} * (kept + 1), '\0');
+    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(kept) + 1, 0);
     QByteArray hmtx(qsizetype{4} * metrics + qsizetype{2} * (kept - metrics), '\0');
     for (int g = 0; g < kept; ++g) {
-        SetU32(loca, qsizetype{4} * g, static_cast<std::uint32_t>(glyf.size()));
+        offsets[static_cast<std::size_t>(g)] = static_cast<std::uint32_t>(glyf.size());
         if (used[static_cast<std::size_t>(g)] == 0)
             continue;
         const std::uint32_t start = face.GlyphOffset(g);
@@ -342,11 +340,20 @@ QByteArray SubsetProgram(const FaceProgram& face, std::vector<char> used)
                 std::memcpy(hmtx.data() + to, face.hmtx.constData() + from, 2);
         }
     }
-    SetU32(loca, qsizetype{4} * kept, static_cast<std::uint32_t>(glyf.size()));
+    offsets.back() = static_cast<std::uint32_t>(glyf.size());
+    // Offsets as halves in 16 bits where they fit: the glyphs are padded to four bytes. Half the size to compress.
+    const bool shortOffsets = glyf.size() <= 0x1FFFE;
+    QByteArray loca(qsizetype{shortOffsets ? 2 : 4} * (kept + 1), '\0');
+    for (std::size_t g = 0; g < offsets.size(); ++g) {
+        if (shortOffsets)
+            SetU16(loca, qsizetype{2} * static_cast<qsizetype>(g), offsets[g] / 2);
+        else
+            SetU32(loca, qsizetype{4} * static_cast<qsizetype>(g), offsets[g]);
+    }
 
     QByteArray head = face.head;
     SetU32(head, 8, 0); // checksum adjustment: left out, as readers do not check it
-    SetU16(head, 50, 1); // long offsets
+    SetU16(head, 50, shortOffsets ? 0 : 1);
     QByteArray hhea = face.hhea;
     SetU16(hhea, 34, static_cast<unsigned>(metrics));
     QByteArray maxp = face.maxp;
@@ -393,6 +400,159 @@ struct UsedFace
     int object = 0; // the Type0 font
     std::vector<char> glyphs; // used or not, by glyph number
     std::map<int, QString> text;
+};
+
+// The key of a face: family, style and weight.
+QString FaceKey(const QRawFont& font)
+{
+    return font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
+           QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
+}
+
+// Text as the painter shaped it, to be drawn again without shaping: per face, the glyphs and their places.
+struct ShapedRun
+{
+    QString faceKey;
+    std::shared_ptr<const FaceProgram> program;
+    double size = 0; // pixels
+    QPointF origin; // of the positions, from the point the text is drawn at
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+    // The characters behind the glyphs, for the map back to text: `ownCharacters` when each glyph stands for the
+    // character at its place, otherwise the pairs found for a run that shaping may have changed.
+    QString ownCharacters;
+    std::vector<std::pair<int, QString>> characters;
+    // A face without TrueType outlines: drawn as its glyphs' outlines, only by the thread that shaped it.
+    std::optional<QRawFont> outlines;
+};
+
+struct ShapedText
+{
+    // As QTextItem gives them: the box an opaque background fills.
+    double ascent = 0;
+    double descent = 0;
+    double width = 0;
+    std::vector<ShapedRun> runs;
+};
+
+// A text in a font, the font by its number in the shared work, and the direction the painter lays it out in.
+struct TextKey
+{
+    int font = 0;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    QString text;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash
+{
+    std::size_t operator()(const TextKey& key) const { return qHash(key.text, static_cast<std::size_t>(key.font)); }
+};
+
+// A face's font program with the glyphs of one file, compressed, and its size before.
+struct PackedProgram
+{
+    QByteArray packed;
+    qsizetype size = 0;
+};
+
+// What the files written at the same time share, read-only once made: the faces' tables, the text as shaped and
+// measured, and the font programs as subset and compressed. The files of a batch are prepared before any is
+// finished, so this lives from the first to the last of them, and is let go with it: an idle program keeps none
+// of it. Each part is made once under the lock or, when two threads make one at once, the first kept.
+class SharedWork
+{
+public:
+    static std::shared_ptr<SharedWork> Current()
+    {
+        static std::mutex guard;
+        static std::weak_ptr<SharedWork> current;
+        const std::lock_guard<std::mutex> lock(guard);
+        std::shared_ptr<SharedWork> work = current.lock();
+        if (!work) {
+            work = std::make_shared<SharedWork>();
+            current = work;
+        }
+        return work;
+    }
+
+    std::shared_ptr<const FaceProgram> Face(const QString& key, const QRawFont& font)
+    {
+        return FindOrMake(m_faces, key, [&] { return LoadFace(font); });
+    }
+
+    int FontNumber(const QString& key)
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_fonts.try_emplace(key, static_cast<int>(m_fonts.size())).first->second;
+    }
+
+    std::shared_ptr<const ShapedText> Shaped(const TextKey& key)
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        const auto found = m_shaped.find(key);
+        return found == m_shaped.end() ? nullptr : found->second;
+    }
+
+    void KeepShaped(const TextKey& key, ShapedText shaped)
+    {
+        auto kept = std::make_shared<const ShapedText>(std::move(shaped));
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_shaped.try_emplace(key, std::move(kept));
+    }
+
+    template <typename Measure>
+    int Width(const TextKey& key, Measure measure)
+    {
+        return FindOrMake(m_widths, key, measure);
+    }
+
+    template <typename Measure>
+    int Ascent(int font, Measure measure)
+    {
+        return FindOrMake(m_ascents, font, measure);
+    }
+
+    // The face's program with the glyphs marked in `used`, compressed, as files with the same glyphs have it.
+    template <typename Make>
+    std::shared_ptr<const PackedProgram> Program(const QString& face, const std::vector<char>& used, Make make)
+    {
+        return FindOrMake(m_programs, std::make_pair(face, used),
+                          [&] { return std::make_shared<const PackedProgram>(make()); });
+    }
+
+    // The map of a face's glyphs back to `text`, compressed, as files with the same glyphs have it.
+    template <typename Make>
+    std::shared_ptr<const QByteArray> TextMap(const QString& face, const std::map<int, QString>& text, Make make)
+    {
+        return FindOrMake(m_textMaps, std::make_pair(face, text),
+                          [&] { return std::make_shared<const QByteArray>(make()); });
+    }
+
+private:
+    std::mutex m_guard;
+    std::map<QString, std::shared_ptr<const FaceProgram>> m_faces;
+    std::map<QString, int> m_fonts;
+    std::unordered_map<TextKey, std::shared_ptr<const ShapedText>, TextKeyHash> m_shaped;
+    std::unordered_map<TextKey, int, TextKeyHash> m_widths;
+    std::map<int, int> m_ascents;
+    std::map<std::pair<QString, std::vector<char>>, std::shared_ptr<const PackedProgram>> m_programs;
+    std::map<std::pair<QString, std::map<int, QString>>, std::shared_ptr<const QByteArray>> m_textMaps;
+
+    // What `table` holds for `key`, or what `make` gives, made outside the lock; when two threads make it at once,
+    // the first is kept.
+    template <typename Table, typename Key, typename Make>
+    typename Table::mapped_type FindOrMake(Table& table, Key&& key, Make make)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_guard);
+            if (const auto found = table.find(key); found != table.end())
+                return found->second;
+        }
+        typename Table::mapped_type made = make();
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return table.try_emplace(std::forward<Key>(key), std::move(made)).first->second;
+    }
 };
 
 } // namespace
@@ -531,7 +691,7 @@ public:
         if (path.isEmpty() || (!fill && !stroke))
             return;
         SetPaint(fill, stroke);
-        AddPath(path);
+        AddPath(path, m_transform);
         FinishPath(fill, stroke, path.fillRule() == Qt::OddEvenFill);
     }
 
@@ -570,31 +730,78 @@ public:
         if (text.isEmpty())
             return;
         SetFill(m_pen.color());
-        if (DrawSimpleText(p, item, text))
-            return;
-        // Shaped as the painter shaped it, for the glyphs and their places.
-        QTextLayout layout(text, item.font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection((item.renderFlags() & QTextItem::RightToLeft) != 0 ? Qt::RightToLeft : Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid())
-            return;
-        const QPointF origin = p - QPointF(0, line.ascent());
-        for (const QGlyphRun& run : line.glyphRuns()) {
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            if (glyphs.isEmpty())
-                continue;
-            const QRawFont font = run.rawFont();
-            UsedFace& face = FaceFor(font);
-            if (face.object != 0)
-                NoteText(face, font, glyphs, text);
-            DrawGlyphs(face, font, origin, glyphs.constData(), positions.constData(), glyphs.size());
+        ShapedText shaped;
+        shaped.ascent = item.ascent();
+        shaped.descent = item.descent();
+        shaped.width = item.width();
+        ShapedRun simple;
+        if (ShapeSimply(item, text, simple))
+            shaped.runs.push_back(std::move(simple));
+        else
+            ShapeAsLaidOut(item, text, shaped);
+        Draw(shaped, p, m_transform);
+        if (m_recording) {
+            Recording& r = *m_recording;
+            ++r.items;
+            r.whole = r.items == 1 && p == r.at && text == r.text &&
+                      std::none_of(shaped.runs.begin(), shaped.runs.end(),
+                                   [](const ShapedRun& run) { return run.outlines.has_value(); });
+            if (r.whole)
+                r.shaped = std::move(shaped);
         }
+    }
+
+    // As QPainter::drawText(baseline, text) with the painter's font, pen and background. A text one of the files
+    // written at the same time drew before in that font is written as it was shaped then; a text the painter must
+    // shape is drawn through it and kept. Only plain text is kept: no underline, a solid background, no transform
+    // beyond a shift.
+    void DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
+    {
+        const QFont& font = painter.font();
+        const QTransform transform = painter.combinedTransform();
+        const bool plain =
+            !text.isEmpty() && painter.pen().style() != Qt::NoPen && !font.underline() && !font.overline() &&
+            !font.strikeOut() && transform.type() <= QTransform::TxTranslate &&
+            (painter.backgroundMode() != Qt::OpaqueMode || painter.background().style() == Qt::SolidPattern);
+        if (!plain) {
+            painter.drawText(baseline, text);
+            return;
+        }
+        TextKey key{FontNumber(font), painter.layoutDirection(), text};
+        if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
+            if (painter.backgroundMode() == Qt::OpaqueMode) {
+                // As the painter fills it before the text.
+                SetFill(painter.background().color());
+                const QRectF box = transform.mapRect(QRectF(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
+                                                            shaped->ascent + shaped->descent));
+                Put(m_page, box.x());
+                Put(m_page, box.y());
+                Put(m_page, box.width());
+                Put(m_page, box.height());
+                m_page += "re\nf\n";
+            }
+            SetFill(painter.pen().color());
+            Draw(*shaped, baseline, transform);
+            return;
+        }
+        m_recording.emplace();
+        m_recording->at = baseline;
+        m_recording->text = text;
+        painter.drawText(baseline, text);
+        if (m_recording->whole)
+            m_shared->KeepShaped(key, std::move(m_recording->shaped));
+        m_recording.reset();
+    }
+
+    int TextWidth(QPainter& painter, const QString& text)
+    {
+        return m_shared->Width(TextKey{FontNumber(painter.font()), painter.layoutDirection(), text},
+                               [&] { return painter.fontMetrics().horizontalAdvance(text); });
+    }
+
+    int Ascent(QPainter& painter)
+    {
+        return m_shared->Ascent(FontNumber(painter.font()), [&] { return painter.fontMetrics().ascent(); });
     }
 
     [[nodiscard]] Type type() const override { return QPaintEngine::User; }
@@ -619,23 +826,21 @@ private:
         m_file += " 0 obj\n";
     }
 
-    void WriteStream(int object, const std::string& dictionary, const char* data, qsizetype size, bool deflate = true)
+    void WriteStream(int object, const std::string& dictionary, const char* data, qsizetype size)
+    {
+        WritePackedStream(object, dictionary, Deflate(data, size));
+    }
+
+    // A stream of data compressed already.
+    void WritePackedStream(int object, const std::string& dictionary, const QByteArray& packed)
     {
         BeginObject(object);
         m_file += "<<";
         m_file += dictionary;
-        if (deflate) {
-            const QByteArray packed = Deflate(data, size);
-            m_file += "/Filter /FlateDecode /Length ";
-            PutInt(m_file, packed.size());
-            m_file += ">>\nstream\n";
-            m_file.append(packed.constData(), static_cast<std::size_t>(packed.size()));
-        } else {
-            m_file += "/Length ";
-            PutInt(m_file, size);
-            m_file += ">>\nstream\n";
-            m_file.append(data, static_cast<std::size_t>(size));
-        }
+        m_file += "/Filter /FlateDecode /Length ";
+        PutInt(m_file, packed.size());
+        m_file += ">>\nstream\n";
+        m_file.append(packed.constData(), static_cast<std::size_t>(packed.size()));
         m_file += "\nendstream\nendobj\n";
     }
 
@@ -705,6 +910,10 @@ private:
 
     void SetFill(const QColor& colour)
     {
+        // Most texts are drawn in the colour of the one before.
+        if (m_fill && m_fillColour == colour)
+            return;
+        m_fillColour = colour;
         const Rgb c = ToRgb(colour);
         if (m_fill && *m_fill == c)
             return;
@@ -765,11 +974,11 @@ private:
             m_page += "h\n";
     }
 
-    void AddPath(const QPainterPath& path)
+    void AddPath(const QPainterPath& path, const QTransform& transform)
     {
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element& e = path.elementAt(i);
-            const QPointF point = m_transform.map(QPointF(e.x, e.y));
+            const QPointF point = transform.map(QPointF(e.x, e.y));
             switch (e.type) {
             case QPainterPath::MoveToElement:
                 Put(m_page, point.x());
@@ -805,20 +1014,42 @@ private:
             m_page += "S\n";
     }
 
-    UsedFace& FaceFor(const QRawFont& font)
+    UsedFace& FaceFor(const QString& key, const std::shared_ptr<const FaceProgram>& program)
     {
-        const QString key = font.familyName() + QLatin1Char('\n') + font.styleName() + QLatin1Char('\n') +
-                            QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
         auto found = m_faces.find(key);
         if (found != m_faces.end())
             return found->second;
         UsedFace face;
-        face.program = Face(font);
+        face.program = program;
         if (face.program->embeddable) {
             face.object = NewObject();
             face.glyphs.assign(static_cast<std::size_t>(face.program->glyphCount), 0);
         }
         return m_faces.emplace(key, std::move(face)).first->second;
+    }
+
+    UsedFace& FaceFor(const QRawFont& font)
+    {
+        const QString key = FaceKey(font);
+        if (const auto found = m_faces.find(key); found != m_faces.end())
+            return found->second;
+        return FaceFor(key, m_shared->Face(key, font));
+    }
+
+    // The number of a font in the shared work: its description, with what the description leaves out and the
+    // resolution it is drawn at.
+    int FontNumber(const QFont& font)
+    {
+        for (const auto& [known, number] : m_fontNumbers)
+            if (known == font)
+                return number;
+        const QString key = font.toString() + QLatin1Char('\n') + font.families().join(QLatin1Char(',')) +
+                            QLatin1Char('\n') + QString::number(font.hintingPreference()) + QLatin1Char('\n') +
+                            QString::number(static_cast<int>(font.kerning())) + QLatin1Char('\n') +
+                            QString::number(m_resolution);
+        const int number = m_shared->FontNumber(key);
+        m_fontNumbers.emplace_back(font, number);
+        return number;
     }
 
     // The glyphs of a font and the advance of each character met so far.
@@ -827,6 +1058,7 @@ private:
         QFont font;
         QRawFont raw;
         UsedFace* face = nullptr;
+        QString faceKey;
         std::unordered_map<char16_t, std::pair<quint32, double>> glyphs;
     };
 
@@ -838,24 +1070,28 @@ private:
         auto added = std::make_unique<SimpleFont>();
         added->font = font;
         added->raw = QRawFont::fromFont(font);
-        if (added->raw.isValid())
+        if (added->raw.isValid()) {
+            added->faceKey = FaceKey(added->raw);
             added->face = &FaceFor(added->raw);
+        }
         m_simpleFonts.push_back(std::move(added));
         return *m_simpleFonts.back();
     }
 
-    // Text of one glyph per character, each at its own advance: the common case, drawn without shaping it again.
+    // Text of one glyph per character, each at its own advance: the common case, taken without shaping it again.
     // The painter shaped it already, and its width says whether that shaping moved or replaced any glyph (kerning,
     // ligatures); if so, or for characters beyond Latin, the text is laid out as the painter did.
-    bool DrawSimpleText(const QPointF& p, const QTextItem& item, const QString& text)
+    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run)
     {
         if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
             return false;
         SimpleFont& font = SimpleFontFor(item.font());
         if (font.face == nullptr || font.face->object == 0)
             return false;
-        m_glyphs.clear();
-        m_positions.clear();
+        std::vector<quint32>& glyphs = run.glyphs;
+        std::vector<QPointF>& positions = run.positions;
+        glyphs.reserve(static_cast<std::size_t>(text.size()));
+        positions.reserve(static_cast<std::size_t>(text.size()));
         double x = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
@@ -873,54 +1109,137 @@ private:
             }
             if (known->second.first == 0)
                 return false;
-            m_glyphs.push_back(known->second.first);
-            m_positions.emplace_back(x, 0);
+            glyphs.push_back(known->second.first);
+            positions.emplace_back(x, 0);
             x += known->second.second;
         }
         if (std::abs(x - item.width()) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
-            m_advances.resize(m_glyphs.size());
-            if (!font.raw.advancesForGlyphIndexes(m_glyphs.data(), m_advances.data(), static_cast<int>(m_glyphs.size()),
+            m_advances.resize(glyphs.size());
+            if (!font.raw.advancesForGlyphIndexes(glyphs.data(), m_advances.data(), static_cast<int>(glyphs.size()),
                                                   QRawFont::KernedAdvances))
                 return false;
             x = 0;
-            for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
-                m_positions[i].setX(x);
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                positions[i].setX(x);
                 x += m_advances[i].x();
             }
             if (std::abs(x - item.width()) > 1.0 / 128)
                 return false;
         }
-        UsedFace& face = *font.face;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const quint32 g = m_glyphs[static_cast<std::size_t>(i)];
-            if (g < face.glyphs.size() && face.glyphs[g] == 0) {
-                face.glyphs[g] = 1;
-                face.text.try_emplace(static_cast<int>(g), QString(text[i]));
-            }
-        }
-        DrawGlyphs(face, font.raw, p, m_glyphs.data(), m_positions.data(), static_cast<qsizetype>(m_glyphs.size()));
+        run.faceKey = font.faceKey;
+        run.program = font.face->program;
+        run.size = font.raw.pixelSize();
+        run.ownCharacters = text;
         return true;
     }
 
-    // Glyphs placed from the baseline origin.
-    void DrawGlyphs(UsedFace& face, const QRawFont& font, const QPointF& origin, const quint32* glyphs,
-                    const QPointF* positions, qsizetype count)
+    // Shaped as the painter shaped it, for the glyphs and their places.
+    void ShapeAsLaidOut(const QTextItem& item, const QString& text, ShapedText& shaped)
     {
-        if (face.object == 0) {
-            // A face without TrueType outlines: drawn as its glyphs' outlines.
-            for (qsizetype i = 0; i < count; ++i) {
-                AddPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]));
-                m_page += "f\n";
+        QTextLayout layout(text, item.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection((item.renderFlags() & QTextItem::RightToLeft) != 0 ? Qt::RightToLeft : Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return;
+        for (const QGlyphRun& glyphRun : line.glyphRuns()) {
+            const QList<quint32> glyphs = glyphRun.glyphIndexes();
+            const QList<QPointF> positions = glyphRun.positions();
+            if (glyphs.isEmpty())
+                continue;
+            const QRawFont font = glyphRun.rawFont();
+            ShapedRun& run = shaped.runs.emplace_back();
+            run.faceKey = FaceKey(font);
+            run.program = FaceFor(font).program;
+            run.size = font.pixelSize();
+            run.origin = QPointF(0, -line.ascent());
+            run.glyphs.assign(glyphs.begin(), glyphs.end());
+            run.positions.assign(positions.begin(), positions.end());
+            if (!run.program->embeddable)
+                run.outlines = font;
+            else
+                run.characters = CharactersOf(font, glyphs, text);
+        }
+    }
+
+    // The characters behind the glyphs, for the map back to text: each character's own glyph where the font has
+    // one, and a glyph that stands for several (a ligature) takes the characters between its neighbours.
+    static std::vector<std::pair<int, QString>> CharactersOf(const QRawFont& font, const QList<quint32>& glyphs,
+                                                             const QString& text)
+    {
+        std::vector<std::pair<int, QString>> characters;
+        const QList<quint32> own = font.glyphIndexesForString(text);
+        qsizetype c = 0;
+        for (qsizetype i = 0; i < glyphs.size() && c < own.size(); ++i) {
+            const quint32 g = glyphs[i];
+            qsizetype next = c + 1;
+            if (own[c] != g)
+                while (next < own.size() && (i + 1 >= glyphs.size() || own[next] != glyphs[i + 1]))
+                    ++next;
+            characters.emplace_back(static_cast<int>(g), text.mid(c, next - c));
+            c = next;
+        }
+        return characters;
+    }
+
+    // The glyphs a file uses and the characters each stands for, the first seen kept.
+    static void NoteText(UsedFace& face, const ShapedRun& run)
+    {
+        if (!run.ownCharacters.isEmpty()) {
+            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                const quint32 g = run.glyphs[i];
+                if (g < face.glyphs.size() && face.glyphs[g] == 0) {
+                    face.glyphs[g] = 1;
+                    face.text.try_emplace(static_cast<int>(g), QString(run.ownCharacters[static_cast<qsizetype>(i)]));
+                }
             }
             return;
         }
+        bool fresh = false;
+        for (const quint32 g : run.glyphs)
+            if (g < face.glyphs.size() && face.glyphs[g] == 0) {
+                face.glyphs[g] = 1;
+                fresh = true;
+            }
+        if (!fresh)
+            return;
+        for (const auto& [g, text] : run.characters)
+            face.text.try_emplace(g, text);
+    }
+
+    // The runs of a text drawn at `p` through `transform`, the fill colour set.
+    void Draw(const ShapedText& shaped, const QPointF& p, const QTransform& transform)
+    {
+        for (const ShapedRun& run : shaped.runs) {
+            const QPointF origin = p + run.origin;
+            if (run.outlines) {
+                for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
+                    AddPath(run.outlines->pathForGlyph(run.glyphs[i]).translated(origin + run.positions[i]), transform);
+                    m_page += "f\n";
+                }
+                continue;
+            }
+            UsedFace& face = FaceFor(run.faceKey, run.program);
+            NoteText(face, run);
+            DrawGlyphs(face, run.size, origin, run.glyphs.data(), run.positions.data(),
+                       static_cast<qsizetype>(run.glyphs.size()), transform);
+        }
+    }
+
+    // Glyphs placed from the baseline origin.
+    void DrawGlyphs(UsedFace& face, double size, const QPointF& origin, const quint32* glyphs, const QPointF* positions,
+                    qsizetype count, const QTransform& transform)
+    {
         const FaceProgram& program = *face.program;
-        const double size = font.pixelSize();
         const QPointF first = origin + positions[0];
-        const QPointF textOrigin = m_transform.map(first);
-        const QPointF unitX = m_transform.map(first + QPointF(1, 0)) - textOrigin;
-        const QPointF unitY = m_transform.map(first + QPointF(0, -1)) - textOrigin;
+        const QPointF textOrigin = transform.map(first);
+        const QPointF unitX = transform.map(first + QPointF(1, 0)) - textOrigin;
+        const QPointF unitY = transform.map(first + QPointF(0, -1)) - textOrigin;
         m_page += "BT /F";
         PutInt(m_page, face.object);
         m_page += ' ';
@@ -937,7 +1256,7 @@ private:
             std::all_of(positions, positions + count, [&](const QPointF& at) { return at.y() == positions[0].y(); });
         if (!oneRow) {
             for (qsizetype i = 0; i < count; ++i) {
-                const QPointF at = m_transform.map(origin + positions[i]);
+                const QPointF at = transform.map(origin + positions[i]);
                 Put(m_page, unitX.x());
                 Put(m_page, unitX.y());
                 Put(m_page, unitY.x());
@@ -967,31 +1286,6 @@ private:
             pen += program.Advance(static_cast<int>(glyphs[i])) * size / program.unitsPerEm;
         }
         m_page += ">] TJ ET\n";
-    }
-
-    // The characters behind the glyphs, for the map back to text: each character's own glyph where the font has
-    // one, and a glyph that stands for several (a ligature) takes the characters between its neighbours.
-    static void NoteText(UsedFace& face, const QRawFont& font, const QList<quint32>& glyphs, const QString& text)
-    {
-        bool fresh = false;
-        for (const quint32 g : glyphs)
-            if (g < face.glyphs.size() && face.glyphs[g] == 0) {
-                face.glyphs[g] = 1;
-                fresh = true;
-            }
-        if (!fresh)
-            return;
-        const QList<quint32> own = font.glyphIndexesForString(text);
-        qsizetype c = 0;
-        for (qsizetype i = 0; i < glyphs.size() && c < own.size(); ++i) {
-            const quint32 g = glyphs[i];
-            qsizetype next = c + 1;
-            if (own[c] != g)
-                while (next < own.size() && (i + 1 >= glyphs.size() || own[next] != glyphs[i + 1]))
-                    ++next;
-            face.text.try_emplace(static_cast<int>(g), text.mid(c, next - c));
-            c = next;
-        }
     }
 
     int WriteImage(const QImage& image)
@@ -1040,7 +1334,11 @@ private:
             if (face.object == 0)
                 continue;
             const FaceProgram& program = *face.program;
-            const QByteArray subset = SubsetProgram(program, face.glyphs);
+            // The files written together mostly use the same glyphs of a face: each program is made once.
+            const std::shared_ptr<const PackedProgram> subset = m_shared->Program(key, face.glyphs, [&] {
+                const QByteArray made = SubsetProgram(program, face.glyphs);
+                return PackedProgram{Deflate(made.constData(), made.size()), made.size()};
+            });
             // A subset's name has a tag of six capitals of its own.
             std::uint32_t hash = 2166136261U;
             for (std::size_t g = 0; g < face.glyphs.size(); ++g)
@@ -1056,9 +1354,9 @@ private:
 
             const int file = NewObject();
             std::string d = "/Length1 ";
-            PutInt(d, subset.size());
+            PutInt(d, subset->size);
             d += ' ';
-            WriteStream(file, d, subset.constData(), subset.size());
+            WritePackedStream(file, d, subset->packed);
 
             const int descriptor = NewObject();
             BeginObject(descriptor);
@@ -1105,28 +1403,31 @@ private:
             }
             m_file += "]>>\nendobj\n";
 
-            std::string map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                              "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
-                              "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                              "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-            std::vector<std::pair<int, QString>> entries(face.text.begin(), face.text.end());
-            for (std::size_t i = 0; i < entries.size(); i += 100) {
-                const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
-                PutInt(map, static_cast<long long>(n));
-                map += " beginbfchar\n";
-                for (std::size_t k = i; k < i + n; ++k) {
-                    map += '<';
-                    PutHex4(map, static_cast<unsigned>(entries[k].first));
-                    map += "> <";
-                    for (const QChar c : entries[k].second)
-                        PutHex4(map, c.unicode());
-                    map += ">\n";
+            const std::shared_ptr<const QByteArray> map = m_shared->TextMap(key, face.text, [&] {
+                std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                   "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
+                                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+                std::vector<std::pair<int, QString>> entries(face.text.begin(), face.text.end());
+                for (std::size_t i = 0; i < entries.size(); i += 100) {
+                    const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
+                    PutInt(text, static_cast<long long>(n));
+                    text += " beginbfchar\n";
+                    for (std::size_t k = i; k < i + n; ++k) {
+                        text += '<';
+                        PutHex4(text, static_cast<unsigned>(entries[k].first));
+                        text += "> <";
+                        for (const QChar c : entries[k].second)
+                            PutHex4(text, c.unicode());
+                        text += ">\n";
+                    }
+                    text += "endbfchar\n";
                 }
-                map += "endbfchar\n";
-            }
-            map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+                text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+                return Deflate(text.data(), static_cast<qsizetype>(text.size()));
+            });
             const int toUnicode = NewObject();
-            WriteStream(toUnicode, {}, map.data(), static_cast<qsizetype>(map.size()));
+            WritePackedStream(toUnicode, {}, *map);
 
             BeginObject(face.object);
             m_file += "<</Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
@@ -1215,13 +1516,24 @@ private:
     std::vector<int> m_images;
     std::map<QString, UsedFace> m_faces;
     std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
-    std::vector<quint32> m_glyphs;
-    std::vector<QPointF> m_positions;
+    std::shared_ptr<SharedWork> m_shared = SharedWork::Current();
+    std::vector<std::pair<QFont, int>> m_fontNumbers;
+    // The text DrawText has the painter shape, while it does.
+    struct Recording
+    {
+        QString text;
+        QPointF at;
+        int items = 0;
+        bool whole = false;
+        ShapedText shaped;
+    };
+    std::optional<Recording> m_recording;
     std::vector<QPointF> m_advances;
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
     std::optional<Rgb> m_fill;
+    QColor m_fillColour; // the colour m_fill was set from
     std::optional<Rgb> m_stroke;
     double m_lineWidth = -1;
     int m_cap = -1;
@@ -1241,6 +1553,15 @@ void TPdfPageDevice::SetCreator(const QString& creator) { m_engine->SetCreator(c
 bool TPdfPageDevice::NewPage() { return m_engine->NewPage(); }
 
 bool TPdfPageDevice::Ok() const { return m_engine->Ok(); }
+
+void TPdfPageDevice::DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
+{
+    m_engine->DrawText(painter, baseline, text);
+}
+
+int TPdfPageDevice::TextWidth(QPainter& painter, const QString& text) { return m_engine->TextWidth(painter, text); }
+
+int TPdfPageDevice::Ascent(QPainter& painter) { return m_engine->Ascent(painter); }
 
 QPaintEngine* TPdfPageDevice::paintEngine() const { return m_engine.get(); }
 

@@ -25,7 +25,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -446,7 +445,11 @@ private:
     void PrintText(const std::string& raw, int c, int e, bool shaded, char align)
     {
         const QFontMetrics fm = m_painter.fontMetrics();
-        const auto width = [&fm](const std::string& t) { return fm.horizontalAdvance(QtFromCp1252(t)); };
+        // A PDF file is written beside others that share the shaping and measuring of their texts.
+        TPdfPageDevice* pdf = m_kind == OutputPdf ? m_pdf->Writer() : nullptr;
+        const auto width = [&](const std::string& t) {
+            return pdf != nullptr ? pdf->TextWidth(m_painter, QtFromCp1252(t)) : fm.horizontalAdvance(QtFromCp1252(t));
+        };
         std::string text = raw;
         int x = StartX(c);
         if (align == rc::Fill) {
@@ -488,7 +491,10 @@ private:
         m_painter.setBackgroundMode(m_kind == OutputPreview ? Qt::TransparentMode : Qt::OpaqueMode);
         m_painter.setBackground(shaded ? QColor(grey, grey, grey) : QColor(Qt::white));
         m_painter.setPen(Qt::black);
-        m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));
+        if (pdf != nullptr)
+            pdf->DrawText(m_painter, QPoint(x, m_y + pdf->Ascent(m_painter)), QtFromCp1252(text));
+        else
+            m_painter.drawText(QPoint(x, m_y + fm.ascent()), QtFromCp1252(text));
     }
 
     int m_kind;
@@ -964,11 +970,12 @@ void ReleaseLargeBlocks()
 // The painting threads of batches that ended, until the idle turn.
 std::vector<QPointer<QThreadPool>> s_retiringThreads;
 
-// The files of a batch are painted by a few threads of the batch's own, each taking the next file composed. Qt keeps
+// The files of a batch are painted by a thread of the batch's own, taking each file as it is composed. Qt keeps
 // fonts per thread (its font caches and FreeType faces, with the font files mapped), so every painting thread loads
-// the report's fonts, which costs about as much CPU as painting one or two files: beyond two threads a batch gains
-// little time and spends more. The threads end after the batch, and with them their fonts and heaps.
-int PaintingThreadCount() { return std::clamp(QThread::idealThreadCount() / 2, 1, 2); }
+// the report's fonts, and the files share the shaping of their texts, so most texts are shaped once for the batch:
+// a second thread spent a sixth more CPU (its fonts, its heap, texts shaped twice) and on a busy machine gained no
+// time. The thread ends after the batch, and with it its fonts and heap.
+int PaintingThreadCount() { return 1; }
 
 } // namespace
 

@@ -12,10 +12,12 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -321,6 +323,183 @@ TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
             }
         EXPECT_GT(inked, 2000);
         EXPECT_LT(differing, inked / 100) << page << ": " << differing << " of " << inked << " inked pixels differ";
+    }
+}
+
+// The report's texts drawn as the PDF output draws them: measured, placed on the ascent and written through the
+// device, so that a text drawn before (in this file or one written beside it) is not shaped again. The fields are
+// right-aligned by their measured widths, some shaded, one underlined.
+void PaintThroughDevice(TPdfPageDevice& device, QPainter& painter)
+{
+    painter.translate(100, 100);
+    int y = 400;
+    for (int page = 0; page < 2; ++page) {
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < kTexts.size(); ++i) {
+                painter.setFont(DrawnFont((i % 2) == 1, (i % 4) >= 2, 8 + 2 * static_cast<int>(i)));
+                const bool shaded = (i + static_cast<std::size_t>(round)) % 3 == 0;
+                painter.setBackgroundMode(Qt::OpaqueMode);
+                painter.setBackground(shaded ? QColor(220, 220, 220) : QColor(Qt::white));
+                painter.setPen(Qt::black);
+                const int x = 3900 - device.TextWidth(painter, kTexts[i]);
+                device.DrawText(painter, QPoint(x, y + device.Ascent(painter)), kTexts[i]);
+                y += 120;
+            }
+        QFont underlined = DrawnFont(false, false);
+        underlined.setUnderline(true);
+        painter.setFont(underlined);
+        device.DrawText(painter, QPoint(369, y + 80), QStringLiteral("Onderstreept"));
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(DrawnFont(true, false));
+        device.DrawText(painter, QPoint(369, y + 200), kTexts[0]);
+        if (page == 0) {
+            EXPECT_TRUE(device.NewPage());
+        }
+        y = 300;
+    }
+}
+
+// The same through the painter alone, measured by its font metrics.
+void PaintThroughPainter(TPdfPageDevice& device, QPainter& painter)
+{
+    painter.translate(100, 100);
+    int y = 400;
+    for (int page = 0; page < 2; ++page) {
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < kTexts.size(); ++i) {
+                painter.setFont(DrawnFont((i % 2) == 1, (i % 4) >= 2, 8 + 2 * static_cast<int>(i)));
+                const bool shaded = (i + static_cast<std::size_t>(round)) % 3 == 0;
+                painter.setBackgroundMode(Qt::OpaqueMode);
+                painter.setBackground(shaded ? QColor(220, 220, 220) : QColor(Qt::white));
+                painter.setPen(Qt::black);
+                const int x = 3900 - painter.fontMetrics().horizontalAdvance(kTexts[i]);
+                painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), kTexts[i]);
+                y += 120;
+            }
+        QFont underlined = DrawnFont(false, false);
+        underlined.setUnderline(true);
+        painter.setFont(underlined);
+        painter.drawText(QPoint(369, y + 80), QStringLiteral("Onderstreept"));
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(DrawnFont(true, false));
+        painter.drawText(QPoint(369, y + 200), kTexts[0]);
+        if (page == 0) {
+            EXPECT_TRUE(device.NewPage());
+        }
+        y = 300;
+    }
+}
+
+// The texts of the painting above, in the order drawn.
+std::vector<QString> TextsPainted()
+{
+    std::vector<QString> texts;
+    for (int page = 0; page < 2; ++page) {
+        for (int round = 0; round < 2; ++round)
+            texts.insert(texts.end(), kTexts.begin(), kTexts.end());
+        texts.push_back(QStringLiteral("Onderstreept"));
+        texts.push_back(kTexts[0]);
+    }
+    return texts;
+}
+
+// A file painted on a device of its own; `along` are devices written at the same time.
+class PaintedFile
+{
+public:
+    PaintedFile() : m_device(std::make_unique<TPdfPageDevice>(m_buffer, kA4, 600))
+    {
+        m_buffer.open(QIODevice::WriteOnly);
+    }
+
+    QByteArray Paint(const std::function<void(TPdfPageDevice&, QPainter&)>& paint)
+    {
+        QPainter painter(m_device.get());
+        paint(*m_device, painter);
+        EXPECT_TRUE(painter.end());
+        EXPECT_TRUE(m_device->Ok());
+        // The moment of writing is the one thing two files of the same pages may differ in: its digits become
+        // zeros, the offsets stay.
+        QByteArray bytes = m_buffer.data();
+        const qsizetype date = bytes.indexOf("/CreationDate (D:");
+        EXPECT_GE(date, 0);
+        for (qsizetype at = date + 17; at >= 17 && at < bytes.size() && bytes[at] != 'Z'; ++at)
+            bytes[at] = '0';
+        return bytes;
+    }
+
+private:
+    QBuffer m_buffer;
+    std::unique_ptr<TPdfPageDevice> m_device;
+};
+
+// A file whose cross references point at its objects and whose fonts are embedded whole, with the text given.
+void ExpectWholeWithText(const QByteArray& bytes, const std::vector<QString>& texts)
+{
+    const PdfFile pdf(bytes);
+    const qsizetype startxref = pdf.bytes.lastIndexOf("startxref\n");
+    const qsizetype xref = pdf.bytes.mid(startxref + 10).split('\n').first().toLongLong();
+    ASSERT_EQ(pdf.bytes.mid(xref, 5), "xref\n");
+    const QList<QByteArray> rows = pdf.bytes.mid(xref).split('\n');
+    const int count = rows[1].split(' ')[1].toInt();
+    for (int n = 1; n < count; ++n)
+        EXPECT_EQ(pdf.bytes.mid(rows[2 + n].left(10).toLongLong(), QByteArray::number(n).size() + 7),
+                  QByteArray::number(n) + " 0 obj\n");
+    for (const auto& [number, object] : pdf.objects) {
+        const QByteArray dictionary = pdf.Dictionary(number);
+        if (!dictionary.contains("/Subtype /Type0"))
+            continue;
+        const int cid = PdfFile::Reference(dictionary, "/DescendantFonts");
+        const int file = PdfFile::Reference(pdf.Dictionary(PdfFile::Reference(pdf.Dictionary(cid), "/FontDescriptor")),
+                                            "/FontFile2");
+        const QByteArray program = pdf.Stream(file);
+        EXPECT_TRUE(program.startsWith(QByteArray("\0\1\0\0", 4)));
+        EXPECT_TRUE(pdf.Dictionary(file).contains("/Length1 " + QByteArray::number(program.size()) + ' '));
+    }
+    EXPECT_EQ(ExtractText(pdf), texts);
+}
+
+// Files written side by side share the shaping of their texts and the subsets of their fonts; each file is still
+// the one the painter alone draws (the shading behind a text, its place, the fonts and the map back to
+// characters), whether its texts were shaped for it, met before in the same file or taken from the other file.
+TEST(PdfPageDevice, FilesWrittenTogetherAreEachTheFileThePainterDraws)
+{
+    QByteArray alone;
+    {
+        PaintedFile file;
+        alone = file.Paint(PaintThroughPainter);
+    }
+    PaintedFile first;
+    PaintedFile second;
+    const QByteArray shapedHere = first.Paint(PaintThroughDevice);
+    const QByteArray shapedBefore = second.Paint(PaintThroughDevice);
+    EXPECT_EQ(shapedHere, alone);
+    EXPECT_EQ(shapedBefore, alone);
+    ExpectWholeWithText(shapedBefore, TextsPainted());
+}
+
+// Painting threads write their files at the same time, sharing what they load and shape: each file is whole and
+// reads back, as the file painted alone.
+TEST(PdfPageDevice, FilesPaintedOnThreadsAtOnceAreEachWhole)
+{
+    QByteArray alone;
+    {
+        PaintedFile file;
+        alone = file.Paint(PaintThroughPainter);
+    }
+    constexpr int kFiles = 6;
+    std::vector<std::unique_ptr<PaintedFile>> files;
+    for (int i = 0; i < kFiles; ++i)
+        files.push_back(std::make_unique<PaintedFile>());
+    std::vector<std::future<QByteArray>> painted;
+    for (int i = 0; i < kFiles; ++i)
+        painted.push_back(std::async(std::launch::async, [&file = *files[static_cast<std::size_t>(i)]] {
+            return file.Paint(PaintThroughDevice);
+        }));
+    for (auto& file : painted) {
+        const QByteArray bytes = file.get();
+        EXPECT_EQ(bytes, alone);
+        ExpectWholeWithText(bytes, TextsPainted());
     }
 }
 
