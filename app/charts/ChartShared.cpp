@@ -94,7 +94,7 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     chartapi::IFactory* charts = ChartModule(error);
     if (charts == nullptr)
         throw std::runtime_error("chart module not loaded: " + error);
-    m_view = charts->Create(this);
+    m_view = charts->Create(this, ChartFamily());
     Chart1 = m_view->Widget();
 
     auto* outer = new QVBoxLayout(this);
