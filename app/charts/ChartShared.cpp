@@ -12,7 +12,6 @@
 #include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
-#include "printing/WinPrInsOutput.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -131,9 +130,7 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     outer->addWidget(pnlControls, 0);
 }
 
-// What the chart's drawing freed goes back once the window is gone, as after a report: a day's charts do not
-// keep the heap they drew in.
-TChartDlgForm::~TChartDlgForm() { GiveBackFreeMemoryWhenIdle(); }
+TChartDlgForm::~TChartDlgForm() = default;
 
 TVynCheckBox* TChartDlgForm::AddTickBox(TVynPanel* panel, const char* name, const char* caption)
 {
