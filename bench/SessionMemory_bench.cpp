@@ -44,6 +44,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -87,6 +88,20 @@ bool ChartOnce(QMainWindow& window)
     QTest::mouseClick(button, Qt::LeftButton);
     close.stop();
     return shown;
+}
+
+// Where a stage's figure lies (heap, file mappings, anonymous): with ZORPA_SMAPS_TO set, the process's mappings
+// go to <ZORPA_SMAPS_TO>.<stage> for a look with a script of one's own.
+void KeepMappings(const char* stage)
+{
+    if (const char* to = std::getenv("ZORPA_SMAPS_TO")) {
+        std::ofstream(std::string(to) + "." + stage) << std::ifstream("/proc/self/smaps").rdbuf();
+        FILE* heap = std::fopen((std::string(to) + "." + stage + ".heap").c_str(), "w");
+        if (heap != nullptr) {
+            malloc_info(0, heap);
+            std::fclose(heap);
+        }
+    }
 }
 
 int PdfFilesIn(const QString& folder)
@@ -139,6 +154,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         const QString textsFolder = QString::fromStdString(main->TextsFolder());
         Settle(200);
         start = ResidentMegabytes();
+        KeepMappings("start");
         for (int entry = 0; entry < main->TocCount(); ++entry) {
             main->GotoTocNr(entry);
             window->repaint();
@@ -146,6 +162,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         }
         Settle(200);
         contents = ResidentMegabytes();
+        KeepMappings("contents");
         for (int i = 0; i < 10; ++i) {
             const bool previewed = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); });
             Settle();
@@ -156,6 +173,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         }
         Settle(200);
         previews = ResidentMegabytes();
+        KeepMappings("previews");
         for (int i = 0; i < 10; ++i) {
             const bool reported = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
                 d.sbPDFClick();
@@ -169,6 +187,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         }
         Settle(200);
         reports = ResidentMegabytes();
+        KeepMappings("reports");
         main->StartSubForm("Testament", "Varianten", -1);
         Settle(200);
         for (int i = 0; i < 10; ++i) {
@@ -178,8 +197,10 @@ void BM_SessionBesideMinimal(benchmark::State& state)
             }
             Settle();
         }
-        Settle(200);
+        // The end of the day: the program idle a moment after the last chart, as a user reads the case again.
+        Settle(1500);
         charts = ResidentMegabytes();
+        KeepMappings("charts");
         window.reset();
         Settle();
     }

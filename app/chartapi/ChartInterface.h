@@ -126,10 +126,12 @@ protected:
 class IFactory
 {
 public:
-    // A chart under `parent`, which owns it.
-    [[nodiscard]] virtual IView* Create(QWidget* parent) = 0;
-    // Draws a small chart off the screen once, so the first chart a user asks for finds the code and fonts ready.
-    virtual void Prepare() = 0;
+    // A chart under `parent`, which owns it, its texts drawn in `family`: an installed family, which the program
+    // chooses (the module asks for no other, so no font fallback search runs for a chart).
+    [[nodiscard]] virtual IView* Create(QWidget* parent, const QString& family) = 0;
+    // Draws a small chart off the screen once in `family`, so the first chart a user asks for finds the code and
+    // fonts ready.
+    virtual void Prepare(const QString& family) = 0;
 
 protected:
     ~IFactory() = default;

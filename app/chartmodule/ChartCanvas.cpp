@@ -30,9 +30,9 @@ const QColor kSilver(192, 192, 192);
 // The width of a category's group of bars, in categories.
 constexpr qreal kGroupWidth = 0.8;
 
-QFont ChartFont(int points, bool bold)
+QFont FamilyFont(const QString& family, int points, bool bold)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(family);
     font.setPointSize(points);
     font.setBold(bold);
     return font;
@@ -144,10 +144,15 @@ private:
 class TChartHeader final : public QGraphicsObject
 {
 public:
-    explicit TChartHeader(QChart* chart) : QGraphicsObject(chart), m_chart(chart) { setZValue(11); }
+    TChartHeader(QChart* chart, const QString& family)
+        : QGraphicsObject(chart), TitleFont(FamilyFont(family, 11, true)), m_chart(chart),
+          m_font(FamilyFont(family, 8, false))
+    {
+        setZValue(11);
+    }
 
     QString Title;
-    QFont TitleFont = ChartFont(11, true);
+    QFont TitleFont;
 
     // Lays the title and the entries of the attached series out over `width`; the height they take.
     qreal Layout(qreal width)
@@ -268,7 +273,7 @@ private:
     }
 
     QChart* m_chart;
-    QFont m_font = ChartFont(8, false);
+    QFont m_font;
     std::vector<Entry> m_entries;
     std::vector<std::pair<std::vector<int>, qreal>> m_rows;
     qreal m_width = 0;
@@ -357,7 +362,8 @@ QChart* NewChart()
 
 } // namespace
 
-ChartCanvas::ChartCanvas(QWidget* parent) : QChartView(NewChart(), parent), Chart(chart())
+ChartCanvas::ChartCanvas(QWidget* parent, const QString& family)
+    : QChartView(NewChart(), parent), Chart(chart()), m_family(family)
 {
     setObjectName(QStringLiteral("Chart1"));
     setFrameShape(QFrame::NoFrame);
@@ -370,11 +376,13 @@ ChartCanvas::ChartCanvas(QWidget* parent) : QChartView(NewChart(), parent), Char
     Chart->addAxis(AxisRight, Qt::AlignRight);
     AxisLeft->setLabelFormat(QStringLiteral("%.0f"));
     AxisRight->setLabelFormat(QStringLiteral("%.0f"));
+    for (QValueAxis* axis : {AxisBottom, AxisLeft, AxisRight})
+        LabelsInFamily(*axis, m_family);
 
     auto depth = [this] { return m_depth > 0 ? DepthPixels(m_depth, Chart->size().width()) : 0.0; };
     m_walls = new TDepthLayer(Chart, TDepthLayer::Walls, depth, nullptr);
     m_ribbons = new TDepthLayer(Chart, TDepthLayer::Ribbons, depth, &m_depthBars);
-    m_header = new TChartHeader(Chart);
+    m_header = new TChartHeader(Chart, m_family);
     m_header->setPos(0, 1);
     connect(Chart, &QChart::plotAreaChanged, this, [this] {
         if (m_walls)
@@ -388,6 +396,15 @@ ChartCanvas::ChartCanvas(QWidget* parent) : QChartView(NewChart(), parent), Char
 
 ChartCanvas::~ChartCanvas() = default;
 
+void LabelsInFamily(QAbstractAxis& axis, const QString& family)
+{
+    QFont font = axis.labelsFont();
+    font.setFamily(family);
+    axis.setLabelsFont(font);
+}
+
+QFont ChartCanvas::ChartFont(int points, bool bold) const { return FamilyFont(m_family, points, bold); }
+
 void ChartCanvas::UseCategoryAxis()
 {
     if (m_labels != nullptr)
@@ -396,9 +413,7 @@ void ChartCanvas::UseCategoryAxis()
     m_labels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     // Eight "Scenario 8" labels side by side in a window that fits a 1024 x 768 screen: a smaller font keeps each
     // whole instead of cutting all to "Scenari...".
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(7);
-    m_labels->setLabelsFont(font);
+    m_labels->setLabelsFont(ChartFont(7, false));
     m_labels->setGridLineVisible(false);
     Chart->removeAxis(AxisBottom);
     delete AxisBottom;
@@ -574,7 +589,7 @@ void ChartCanvas::SetCategories(const chartapi::Picture& picture)
 void ChartCanvas::UpdateValueLabels()
 {
     // A label stands on its bar's front face (a hatched face is its colour on white).
-    QFont small(QStringLiteral("Arial"));
+    QFont small(m_family);
     small.setPixelSize(9); // fits the figures of low bars too
     for (qsizetype j = 0; j < m_picture.Sets.size() && j < static_cast<qsizetype>(Sets.size()); ++j) {
         Sets[static_cast<std::size_t>(j)]->setLabelColor(ReadableTextColour(m_picture.Sets[j].Colour));

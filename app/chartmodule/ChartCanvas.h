@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractAxis;
 class QAbstractSeries;
 class QBarSeries;
 class QBarSet;
@@ -32,6 +33,8 @@ class TDepthLayer;
 [[nodiscard]] QImage MarkerImage(chartapi::Marker marker, const QColor& fill, const QColor& outline, int size = 9);
 // The depth of the 3D view in pixels: `percent` of half the chart's width.
 [[nodiscard]] qreal DepthPixels(int percent, qreal chartWidth);
+// The axis's labels in `family`, at the size Qt Charts gives them (its theme asks for a family of its own).
+void LabelsInFamily(QAbstractAxis& axis, const QString& family);
 // Black or white, whichever reads on `background`.
 [[nodiscard]] QColor ReadableTextColour(const QColor& background);
 
@@ -40,7 +43,8 @@ class ChartCanvas final : public QChartView, public chartapi::IView
     Q_OBJECT
 
 public:
-    explicit ChartCanvas(QWidget* parent);
+    // The texts are drawn in `family`.
+    ChartCanvas(QWidget* parent, const QString& family);
     ~ChartCanvas() override;
 
     QWidget* Widget() override { return this; }
@@ -88,7 +92,9 @@ private:
     // Widens the axis on the right so that the depth of the last grouped bar stays inside the plot.
     void FitDepthIntoPlot();
     void Relayout();
+    [[nodiscard]] QFont ChartFont(int points, bool bold) const;
 
+    QString m_family;
     chartapi::Picture m_picture;
     std::vector<QLineSeries*> m_lines;
     QScatterSeries* m_loose = nullptr;

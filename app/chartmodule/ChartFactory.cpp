@@ -12,9 +12,9 @@
 namespace chartmodule {
 namespace {
 
-QFont PrepareFont(int points, bool bold)
+QFont PrepareFont(const QString& family, int points, bool bold)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(family);
     font.setPointSize(points);
     font.setBold(bold);
     return font;
@@ -23,11 +23,11 @@ QFont PrepareFont(int points, bool bold)
 class ChartFactory final : public chartapi::IFactory
 {
 public:
-    chartapi::IView* Create(QWidget* parent) override { return new ChartCanvas(parent); }
+    chartapi::IView* Create(QWidget* parent, const QString& family) override { return new ChartCanvas(parent, family); }
 
     // Draws as the chart windows draw (plot, axes with their titles and labels, a line, the title's and labels'
     // fonts); nothing stays on the screen.
-    void Prepare() override
+    void Prepare(const QString& family) override
     {
         auto* chart = new QChart(); // the view's
         chart->setBackgroundRoundness(0);
@@ -40,11 +40,12 @@ public:
         chart->addAxis(bottom, Qt::AlignBottom);
         chart->addAxis(left, Qt::AlignLeft);
         for (QValueAxis* axis : {bottom, left}) {
-            axis->setTitleFont(PrepareFont(10, false));
+            axis->setTitleFont(PrepareFont(family, 10, false));
             axis->setTitleText(QStringLiteral("Aantal jaar 0123456789 %"));
             axis->setLabelFormat(QStringLiteral("%.0f"));
+            LabelsInFamily(*axis, family);
         }
-        chart->setTitleFont(PrepareFont(11, true));
+        chart->setTitleFont(PrepareFont(family, 11, true));
         chart->setTitle(QStringLiteral("Erfbelasting 0123456789"));
         auto* line = new QLineSeries(chart);
         line->append(0, 0);
@@ -58,7 +59,7 @@ public:
         image.fill(Qt::white);
         QPainter painter(&image);
         view.render(&painter);
-        painter.setFont(PrepareFont(8, false));
+        painter.setFont(PrepareFont(family, 8, false));
         painter.drawText(QPointF(4, 12), QStringLiteral("0123456789 %,.-"));
         painter.end();
     }

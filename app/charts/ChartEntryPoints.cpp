@@ -104,5 +104,5 @@ void PrepareCharts()
 {
     std::string error;
     if (chartapi::IFactory* charts = ChartModule(error))
-        charts->Prepare();
+        charts->Prepare(ChartFamily());
 }

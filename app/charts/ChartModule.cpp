@@ -3,6 +3,7 @@
 #include "app/chartapi/ChartInterface.h"
 
 #include "base/FileUtils.h"
+#include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,8 @@ std::string moduleFault(int fd)
 void RegisterLinkedCharts(chartapi::IFactory* factory) { g_module = factory; }
 
 void ExpectChartModuleBuild(std::string_view buildId) { g_expectedBuild = buildId; }
+
+QString ChartFamily() { return DrawingFamily(QStringLiteral("Arial")); }
 
 chartapi::IFactory* LoadChartModule(const QString& folder, std::string& error)
 {

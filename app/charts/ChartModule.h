@@ -14,6 +14,9 @@ class IFactory;
 // linked in, as in the tests, which register the factory at their start.
 void RegisterLinkedCharts(chartapi::IFactory* factory);
 
+// The family the charts draw their texts in: the pages' "Arial", by the installed family that draws it.
+[[nodiscard]] QString ChartFamily();
+
 // The module's file name, next to the program.
 inline constexpr std::string_view kChartModuleFile = "Zorpa2022Charts.so";
 

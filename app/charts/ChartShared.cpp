@@ -12,12 +12,15 @@
 #include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
+#include "printing/WinPrInsOutput.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,24 @@ QColor ChartPaletteColour(int index)
                                      QColor(0, 0, 255),   QColor(128, 128, 128), QColor(255, 255, 0)};
     return colours[std::clamp(index, 1, 8)];
 }
+
+namespace {
+
+// The heap a chart drew in goes back once no chart has been up for a second: a chart asked for right after another
+// finds its pages still in place, and a day's charts do not keep them. Null without an application object.
+QTimer* ChartHeapPause()
+{
+    static QPointer<QTimer> pause;
+    if (pause.isNull() && QCoreApplication::instance() != nullptr) {
+        pause = new QTimer(QCoreApplication::instance());
+        pause->setSingleShot(true);
+        pause->setInterval(1000);
+        QObject::connect(pause, &QTimer::timeout, [] { GiveBackFreeMemoryWhenIdle(); });
+    }
+    return pause;
+}
+
+} // namespace
 
 int ClampSpinValue(bool empty, int value, int emptyValue, int low, int high)
 {
@@ -85,6 +106,8 @@ qreal PointsTooLargeHeight(std::int64_t bottom, std::int64_t top)
 TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char* caption, bool choices)
     : TVynDlgForm(key, owner)
 {
+    if (QTimer* pause = ChartHeapPause())
+        pause->stop();
     setWindowTitle(QtFromCp1252(caption));
     setSizeGripEnabled(true);
     resize(900, 600);
@@ -94,7 +117,7 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     chartapi::IFactory* charts = ChartModule(error);
     if (charts == nullptr)
         throw std::runtime_error("chart module not loaded: " + error);
-    m_view = charts->Create(this);
+    m_view = charts->Create(this, ChartFamily());
     Chart1 = m_view->Widget();
 
     auto* outer = new QVBoxLayout(this);
@@ -130,7 +153,11 @@ TChartDlgForm::TChartDlgForm(const TwoPhaseKey& key, QWidget* owner, const char*
     outer->addWidget(pnlControls, 0);
 }
 
-TChartDlgForm::~TChartDlgForm() = default;
+TChartDlgForm::~TChartDlgForm()
+{
+    if (QTimer* pause = ChartHeapPause())
+        pause->start();
+}
 
 TVynCheckBox* TChartDlgForm::AddTickBox(TVynPanel* panel, const char* name, const char* caption)
 {

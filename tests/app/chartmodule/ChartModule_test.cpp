@@ -7,9 +7,11 @@
 #include "app/charts/InterestChart.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
+#include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "platform/Fonts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "programcase/ProgramCase.h"
@@ -23,8 +25,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTextItem>
 
 #include <elf.h>
 #include <link.h>
@@ -35,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,11 +196,16 @@ public:
         QCoreApplication::processEvents();
         title = dialog->ChartTitle();
         const QImage image = dialog->Chart1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (Inspect)
+            Inspect(*dialog->Chart1);
         dialog->hide();
         DestroyTwoPhase(dialog);
         QCoreApplication::processEvents();
         return image;
     }
+
+    // Sees each chart as drawn, before its window closes.
+    std::function<void(QWidget& chart)> Inspect;
 
     fwtest::StateGuard state;
     ScopedScreenInfo screen{{1280, 1024, 96}};
@@ -220,19 +233,18 @@ Painted Count(const QImage& image, QColor colour)
     return n;
 }
 
-TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
+// Every chart window, with what shows that it was drawn.
+struct ChartWindow
 {
-    std::string error;
-    ASSERT_NE(LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error), nullptr) << error;
-    ASSERT_TRUE(libraryLoaded("libQt6Charts")) << "this program draws its charts through the module alone";
+    const char* name;
+    std::function<QImage(ModuleChartsTest&, QString&)> draw;
+    const char* title;
+    QColor colour; // drawn somewhere in the chart: a line, a bar or its hatching
+};
 
-    const struct
-    {
-        const char* name;
-        std::function<QImage(ModuleChartsTest&, QString&)> draw;
-        const char* title;
-        QColor colour; // drawn somewhere in the chart: a line, a bar or its hatching
-    } charts[] = {
+const std::vector<ChartWindow>& ChartWindows()
+{
+    static const std::vector<ChartWindow> windows{
         {"testament forms", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmGrafiek>(title); },
          "Totaal te betalen recht: bij huwelijksvoorwaarden: Jan/Marie", ChartPaletteColour(7)},
         {"first death", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmStaafDiagramOvl1>(title); },
@@ -247,7 +259,16 @@ TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
         {"interest", [](ModuleChartsTest& t, QString& title) { return t.Draw<TfrmGrafiekRente>(title); },
          "Verloop renteverschil enkelvoudig tov samengesteld", QColor(128, 0, 0)},
     };
-    for (const auto& chart : charts) {
+    return windows;
+}
+
+TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
+{
+    std::string error;
+    ASSERT_NE(LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error), nullptr) << error;
+    ASSERT_TRUE(libraryLoaded("libQt6Charts")) << "this program draws its charts through the module alone";
+
+    for (const ChartWindow& chart : ChartWindows()) {
         SCOPED_TRACE(chart.name);
         QString title;
         const QImage image = chart.draw(*this, title);
@@ -258,6 +279,132 @@ TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
         EXPECT_GT(painted.notWhite, image.width() * image.height() / 50);
     }
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The texts a widget draws, each with the font it asked for; nothing else of the drawing is kept.
+class TextRecorder final : public QPaintDevice
+{
+public:
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    ~TextRecorder() override = default;
+    TextRecorder(const TextRecorder&) = delete;
+    TextRecorder& operator=(const TextRecorder&) = delete;
+
+    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
+    [[nodiscard]] const std::vector<std::pair<QString, QFont>>& Texts() const { return m_engine.Texts; }
+
+protected:
+    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            Texts.emplace_back(item.text(), item.font());
+        }
+        [[nodiscard]] Type type() const override { return User; }
+
+        std::vector<std::pair<QString, QFont>> Texts;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// Texts in a font, as a chart draws them.
+QImage Drawn(const QFont& font, const QStringList& texts)
+{
+    QImage image(900, 24 * static_cast<int>(texts.size()) + 8, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        painter.drawText(QPointF(4, 20 + 24 * static_cast<qreal>(i)), texts[i]);
+    return image;
+}
+
+TEST_F(ModuleChartsTest, EveryChartAsksForTheFamilyTheProgramPassesAndDrawsAsArialDid)
+{
+    // The program's application object installs these, as the charts' fonts were once asked for by "Arial".
+    const QString arial = QStringLiteral("Arial");
+    const QStringList substitutes = QFont::substitutes(arial);
+    const ScopeExit restore([&] {
+        QFont::removeSubstitutions(arial);
+        if (!substitutes.isEmpty())
+            QFont::insertSubstitutions(arial, substitutes);
+    });
+    InstallFontSubstitutions();
+    ASSERT_NE(ChartFamily(), arial);
+    std::string error;
+    ASSERT_NE(LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error), nullptr) << error;
+
+    std::map<QString, QStringList> byFont; // the texts drawn in each font, by its description
+    std::map<QString, QFont> fonts;
+    Inspect = [&](QWidget& chart) {
+        TextRecorder recorder(chart.size());
+        chart.render(&recorder);
+        EXPECT_GT(recorder.Texts().size(), 10U);
+        for (const auto& [text, font] : recorder.Texts()) {
+            EXPECT_EQ(font.family(), ChartFamily())
+                << text.toStdString() << " asks for " << font.toString().toStdString();
+            byFont[font.toString()].append(text);
+            fonts.emplace(font.toString(), font);
+        }
+    };
+    for (const ChartWindow& chart : ChartWindows()) {
+        SCOPED_TRACE(chart.name);
+        QString title;
+        (void)chart.draw(*this, title);
+    }
+    // Titles, axis titles and labels, legends and the bars' values: each font draws its texts as Arial did.
+    EXPECT_GE(fonts.size(), 4U);
+    for (const auto& [described, font] : fonts) {
+        // A drawn text's font leaves its family to the device's font, which is not the chart's: named again.
+        QFont drawn = font;
+        drawn.setFamily(font.family());
+        QFont asked = font;
+        asked.setFamily(arial);
+        EXPECT_TRUE(Drawn(asked, byFont[described]) == Drawn(drawn, byFont[described]))
+            << described.toStdString() << " draws otherwise as Arial";
+    }
 }
 
 } // namespace
