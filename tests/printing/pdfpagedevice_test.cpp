@@ -326,11 +326,22 @@ TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
     }
 }
 
-// The report's texts drawn as the PDF output draws them: measured, placed on the ascent and written through the
-// device, so that a text drawn before (in this file or one written beside it) is not shaped again. The fields are
-// right-aligned by their measured widths, some shaded, one underlined.
-void PaintThroughDevice(TPdfPageDevice& device, QPainter& painter)
+// The report's texts drawn as the PDF output draws them (`viaDevice`): measured, placed on the ascent and written
+// through the device, so that a text drawn before (in this file or one written beside it) is not shaped again; or
+// through the painter alone, measured by its font metrics. The fields are right-aligned by their measured widths,
+// some shaded, one underlined.
+void PaintTexts(TPdfPageDevice& device, QPainter& painter, bool viaDevice)
 {
+    const auto width = [&](const QString& text) {
+        return viaDevice ? device.TextWidth(painter, text) : painter.fontMetrics().horizontalAdvance(text);
+    };
+    const auto ascent = [&] { return viaDevice ? device.Ascent(painter) : painter.fontMetrics().ascent(); };
+    const auto draw = [&](QPoint at, const QString& text) {
+        if (viaDevice)
+            device.DrawText(painter, at, text);
+        else
+            painter.drawText(at, text);
+    };
     painter.translate(100, 100);
     int y = 400;
     for (int page = 0; page < 2; ++page) {
@@ -341,17 +352,17 @@ void PaintThroughDevice(TPdfPageDevice& device, QPainter& painter)
                 painter.setBackgroundMode(Qt::OpaqueMode);
                 painter.setBackground(shaded ? QColor(220, 220, 220) : QColor(Qt::white));
                 painter.setPen(Qt::black);
-                const int x = 3900 - device.TextWidth(painter, kTexts[i]);
-                device.DrawText(painter, QPoint(x, y + device.Ascent(painter)), kTexts[i]);
+                const int x = 3900 - width(kTexts[i]);
+                draw(QPoint(x, y + ascent()), kTexts[i]);
                 y += 120;
             }
         QFont underlined = DrawnFont(false, false);
         underlined.setUnderline(true);
         painter.setFont(underlined);
-        device.DrawText(painter, QPoint(369, y + 80), QStringLiteral("Onderstreept"));
+        draw(QPoint(369, y + 80), QStringLiteral("Onderstreept"));
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(DrawnFont(true, false));
-        device.DrawText(painter, QPoint(369, y + 200), kTexts[0]);
+        draw(QPoint(369, y + 200), kTexts[0]);
         if (page == 0) {
             EXPECT_TRUE(device.NewPage());
         }
@@ -359,36 +370,9 @@ void PaintThroughDevice(TPdfPageDevice& device, QPainter& painter)
     }
 }
 
-// The same through the painter alone, measured by its font metrics.
-void PaintThroughPainter(TPdfPageDevice& device, QPainter& painter)
-{
-    painter.translate(100, 100);
-    int y = 400;
-    for (int page = 0; page < 2; ++page) {
-        for (int round = 0; round < 2; ++round)
-            for (std::size_t i = 0; i < kTexts.size(); ++i) {
-                painter.setFont(DrawnFont((i % 2) == 1, (i % 4) >= 2, 8 + 2 * static_cast<int>(i)));
-                const bool shaded = (i + static_cast<std::size_t>(round)) % 3 == 0;
-                painter.setBackgroundMode(Qt::OpaqueMode);
-                painter.setBackground(shaded ? QColor(220, 220, 220) : QColor(Qt::white));
-                painter.setPen(Qt::black);
-                const int x = 3900 - painter.fontMetrics().horizontalAdvance(kTexts[i]);
-                painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), kTexts[i]);
-                y += 120;
-            }
-        QFont underlined = DrawnFont(false, false);
-        underlined.setUnderline(true);
-        painter.setFont(underlined);
-        painter.drawText(QPoint(369, y + 80), QStringLiteral("Onderstreept"));
-        painter.setBackgroundMode(Qt::TransparentMode);
-        painter.setFont(DrawnFont(true, false));
-        painter.drawText(QPoint(369, y + 200), kTexts[0]);
-        if (page == 0) {
-            EXPECT_TRUE(device.NewPage());
-        }
-        y = 300;
-    }
-}
+void PaintThroughDevice(TPdfPageDevice& device, QPainter& painter) { PaintTexts(device, painter, true); }
+
+void PaintThroughPainter(TPdfPageDevice& device, QPainter& painter) { PaintTexts(device, painter, false); }
 
 // The texts of the painting above, in the order drawn.
 std::vector<QString> TextsPainted()
