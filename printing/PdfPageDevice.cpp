@@ -784,7 +784,7 @@ public:
             Draw(*shaped, baseline, transform);
             return;
         }
-        m_recording.emplace();
+        m_recording = Recording{};
         m_recording->at = baseline;
         m_recording->text = text;
         painter.drawText(baseline, text);
@@ -1330,7 +1330,10 @@ private:
 
     void WriteFonts()
     {
-        for (auto& [key, face] : m_faces) {
+        for (auto& entry : m_faces) {
+            // Named by references, not a structured binding: the lambdas below capture them.
+            const auto& key = entry.first;
+            auto& face = entry.second;
             if (face.object == 0)
                 continue;
             const FaceProgram& program = *face.program;
