@@ -160,8 +160,8 @@ TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
     EXPECT_FALSE(fs::exists(dir.path() / "weg.pdf"));
 }
 
-// A batch has a few painting threads: a batch of many more files than threads shares them and still gives every
-// file, as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
+// A batch paints its files one after another on a thread of its own: a batch of many files still gives every file
+// as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
 TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
 {
     const QString pdftotext = Tool("pdftotext", "poppler-utils");
@@ -202,7 +202,7 @@ TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 }
 
-// A batch's painting threads, with the fonts Qt keeps per thread, stay until the idle turn after it and then end.
+// A batch's painting thread, with the fonts Qt keeps per thread, stays until the idle turn after it and then ends.
 TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
 {
     const auto threads = [] {
@@ -229,7 +229,7 @@ TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
     idleTurn();
     const auto before = threads();
     batchOf(6, "samen");
-    EXPECT_GT(threads(), before) << "the painting threads are there until the idle turn";
+    EXPECT_GT(threads(), before) << "the painting thread is there until the idle turn";
     // An ended thread leaves the system's list a moment after it has been waited for.
     for (int turn = 0; turn < 40 && threads() != before; ++turn)
         idleTurn();

@@ -81,20 +81,35 @@ protected:
         Calc().CalcScenarios();
     }
 
-    // A couple, community of property, 2.000.000 joint, parent 1 dies first: Anna with two grandchildren and Bert,
-    // who died leaving two.
-    void LoadCoupleWithRepresentedChild()
+    // A parent alone, born 1946, calculated on 1 July 2022, community of property, parent 1 first.
+    void LoadParent1(const char* name, const char* gender)
     {
-        Str40[str40::NaamOuder1] = "Willem";
+        Str40[str40::NaamOuder1] = name;
         Str40[str40::GebDatumOuder1] = "01011946";
-        Str40[str40::GeslachtOuder1] = "m";
-        Str40[str40::NaamOuder2] = "Wilma";
-        Str40[str40::GebDatumOuder2] = "01011948";
-        Str40[str40::GeslachtOuder2] = "v";
+        Str40[str40::GeslachtOuder1] = gender;
         Str40[str40::Berekeningsdatum] = "01072022";
         Str40[str40::Sterftetafel] = "b";
         Kar1[kar1::Huwelijksregime] = "g";
         Kar1[kar1::WieEerst] = "1";
+    }
+    void AddParent2(const char* name, const char* gender)
+    {
+        Str40[str40::NaamOuder2] = name;
+        Str40[str40::GebDatumOuder2] = "01011948";
+        Str40[str40::GeslachtOuder2] = gender;
+    }
+    // Willem and Wilma, without children or assets yet.
+    void LoadCouple()
+    {
+        LoadParent1("Willem", "m");
+        AddParent2("Wilma", "v");
+    }
+
+    // A couple, community of property, 2.000.000 joint, parent 1 dies first: Anna with two grandchildren and Bert,
+    // who died leaving two.
+    void LoadCoupleWithRepresentedChild()
+    {
+        LoadCouple();
         Kinderen[1].Naam = "Anna";
         Kinderen[1].GebDatum = "01011970";
         Kinderen[1].Kleinkinderen = 2;
@@ -107,13 +122,7 @@ protected:
     // A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
     void LoadWidowWithChildlessDeceasedChild()
     {
-        Str40[str40::NaamOuder1] = "Wilma";
-        Str40[str40::GebDatumOuder1] = "01011946";
-        Str40[str40::GeslachtOuder1] = "v";
-        Str40[str40::Berekeningsdatum] = "01072022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
+        LoadParent1("Wilma", "v");
         const char* names[] = {"Anna", "Bert", "Carla (+)"};
         const char* born[] = {"01011970", "01011972", "01011975"};
         for (int c = 1; c <= 3; ++c) {
@@ -179,13 +188,7 @@ TEST_F(ReportHeirsTest, ACoupleWithoutChildrenHasNoFormsToCompare)
 // the children's lines add up to the children's total.
 TEST_F(ReportHeirsTest, TheIkOpaScenarioListsEveryChildWhoseTaxItCounts)
 {
-    Str40[str40::NaamOuder1] = "Willem";
-    Str40[str40::GebDatumOuder1] = "01011946";
-    Str40[str40::GeslachtOuder1] = "m";
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
+    LoadParent1("Willem", "m");
     Kinderen[1].Naam = "Anna";
     Kinderen[1].GebDatum = "01011970";
     Kinderen[1].Kleinkinderen = 2;
@@ -290,16 +293,7 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
 // the grandchildren's figures once, and the amounts in the total's column add up to it.
 TEST_F(ReportHeirsTest, ARepresentedBranchStandsOnceAboveTheTotalItAddsTo)
 {
-    Str40[str40::NaamOuder1] = "Willem";
-    Str40[str40::GebDatumOuder1] = "01011946";
-    Str40[str40::GeslachtOuder1] = "m";
-    Str40[str40::NaamOuder2] = "Wilma";
-    Str40[str40::GebDatumOuder2] = "01011948";
-    Str40[str40::GeslachtOuder2] = "v";
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
+    LoadCouple();
     Kinderen[1].Naam = "Anna";
     Kinderen[1].GebDatum = "01011970";
     Kinderen[2].Naam = "Bert (+)";
@@ -346,9 +340,7 @@ TEST_F(ReportHeirsTest, ARepresentedBranchStandsOnceAboveTheTotalItAddsTo)
 TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
 {
     LoadWidowWithChildlessDeceasedChild();
-    Str40[str40::NaamOuder2] = "Piet";
-    Str40[str40::GebDatumOuder2] = "01011948";
-    Str40[str40::GeslachtOuder2] = "m";
+    AddParent2("Piet", "m");
     Kinderen[1].Kleinkinderen = 2;
     Kinderen[2].Kleinkinderen = 2;
     Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 0;
@@ -521,9 +513,7 @@ TEST_F(ReportHeirsTest, TheIkOpaFirstDeathNamesOnlyTheChildrenOfTheOneWhoDies)
 TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLetter)
 {
     LoadWidowWithChildlessDeceasedChild();
-    Str40[str40::NaamOuder2] = "Piet";
-    Str40[str40::GebDatumOuder2] = "01011948";
-    Str40[str40::GeslachtOuder2] = "m";
+    AddParent2("Piet", "m");
     Kar1[kar1::Huwelijksregime] = "h";
     Kinderen[1].Kleinkinderen = 1;
     Kinderen[3] = TKindRecord{};
