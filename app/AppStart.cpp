@@ -4,6 +4,7 @@
 #include "app/AppFeedReader.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
+#include "base/HeapThresholds.h"
 #include "base/MessageBox.h"
 #include "base/Shell.h"
 #include "base/wtAlg32Settings.h"
@@ -20,15 +21,10 @@
 
 #include <QMainWindow>
 
-#include <malloc.h>
-
 void InstallProgramServices()
 {
-    // Every edit copies the case for its rollback and paints: with the allocator's default the heap's top was
-    // given back to the system after each edit and taken again by the next, which cost more than the edit's own
-    // work. The top is now kept up to a few megabytes; a report's end still gives all back (malloc_trim).
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+    // The heap's top stays between edits (base/HeapThresholds.h); a report's end still gives the free pages back.
+    UseProgramHeapThresholds();
     InstallQtMessageBoxes();
     SetShell(std::make_unique<ShellQt>());
     InitScreenClass();

@@ -2,6 +2,7 @@
 #include "printing/ReportCase.h"
 
 #include "base/FileUtils.h"
+#include "base/HeapThresholds.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/StrTypes.h"
@@ -825,11 +826,8 @@ bool s_largeBlocksHeld = false;
 // stay in the heap and are reused; ReleaseLargeBlocks ends that as the batch ends.
 void HoldLargeBlocksInHeap()
 {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    SetHeapThresholds({32 * 1024 * 1024, 64 * 1024 * 1024});
     s_largeBlocksHeld = true;
-#endif
 }
 
 // A PDF run inside a batch: the questions, the font check and the geometry here, the painting on a thread.
@@ -934,8 +932,9 @@ private:
 };
 
 // malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
-// ended: glibc trims that only when the thread itself frees 64 KB or more. Run by a painting thread as it ends, once
-// glibc's defaults are back.
+// ended: glibc trims that only when the thread itself frees 64 KB or more and the top is above the trim threshold.
+// Run by a painting thread as it ends, which it does at the idle turn under glibc's defaults
+// (GiveBackFreeMemoryWhenIdle).
 void TrimThisThreadsHeap()
 {
 #if defined(__GLIBC__)
@@ -957,14 +956,10 @@ struct TrimHeapAtThreadEnd
 
 void ReleaseLargeBlocks()
 {
-#if defined(__GLIBC__)
     if (!s_largeBlocksHeld)
         return;
-    constexpr int kDefaultThreshold = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+    UseProgramHeapThresholds();
     s_largeBlocksHeld = false;
-#endif
 }
 
 // The painting threads of batches that ended, until the idle turn.
@@ -991,6 +986,7 @@ void GiveBackFreeMemoryWhenIdle()
         pending = nullptr;
         if (s_batch != nullptr)
             return; // the batch gives it back when it ends
+        const ScopedDefaultHeapThresholds trimming;
         for (const QPointer<QThreadPool>& threads : s_retiringThreads)
             delete threads.data();
         s_retiringThreads.clear();

@@ -1,4 +1,5 @@
 #include "base/FileUtils.h"
+#include "base/HeapThresholds.h"
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
 #include "printing/ReportCanvasQt.h"
@@ -11,6 +12,7 @@
 #include "tests/printing/ProgramEngineGuard.h"
 #include "tests/support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPrinter>
@@ -383,6 +385,25 @@ TEST_F(Outputs, ZoomedPreviewKeepsTheDescendersOfTheLineAbove)
         EXPECT_GT(upper, 0);
         EXPECT_GE(both, upper + lower - 4) << "upper " << upper << " lower " << lower;
     }
+}
+
+// A PDF batch holds its large blocks in the heap for a while; its end sets back the thresholds the program runs
+// with, not glibc's defaults, and those hold only while the painting threads end at the idle turn.
+TEST(HeapThresholds, APdfBatchEndsWithTheProgramsThresholds)
+{
+    UseProgramHeapThresholds();
+    {
+        const TPdfBatch batch;
+        EXPECT_GT(CurrentHeapThresholds().mmapBytes, kProgramHeapThresholds.mmapBytes);
+    }
+    EXPECT_EQ(CurrentHeapThresholds(), kProgramHeapThresholds);
+    QCoreApplication::processEvents(); // the idle turn after the batch, where its painting threads end
+    EXPECT_EQ(CurrentHeapThresholds(), kProgramHeapThresholds);
+    {
+        const ScopedDefaultHeapThresholds trimming;
+        EXPECT_EQ(CurrentHeapThresholds(), kSystemHeapThresholds);
+    }
+    EXPECT_EQ(CurrentHeapThresholds(), kProgramHeapThresholds);
 }
 
 } // namespace
