@@ -4,7 +4,8 @@
 // of every contents entry, after ten previews (Ctrl+P, all sections, "voorbeeld op scherm", Escape), after ten
 // reports (Ctrl+P, all sections to PDF) and after ten charts (the Testament page's "Grafiek", Escape once it is
 // drawn), each once the program is idle again. Goal: the end within 20 MB of the
-// minimal program. The process runs this one benchmark, so its figures start from a fresh process.
+// minimal program. The process runs this one benchmark, so its figures start from a fresh process; the libraries
+// only the benchmark maps are counted apart as well (bench_libraries_MB), as they are in its figure.
 
 #include "app/AppMain.h"
 #include "app/AppStart.h"
@@ -40,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +106,25 @@ void KeepMappings(const char* stage)
     }
 }
 
+// The resident memory of the libraries only this benchmark maps (Google Benchmark, Qt Test), in MB: part of its
+// figure, no part of the program's.
+double BenchLibrariesMegabytes()
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool counted = false;
+    long kb = 0;
+    while (std::getline(smaps, line)) {
+        // A mapping's line starts with its address range ("7f..-7f.. r-xp ..."); its figures follow, one a line.
+        const std::size_t dash = line.find('-');
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && dash < line.find(' '))
+            counted = line.find("libbenchmark") != std::string::npos || line.find("libQt6Test") != std::string::npos;
+        else if (counted && line.rfind("Rss:", 0) == 0)
+            kb += std::atol(line.c_str() + 4);
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
 int PdfFilesIn(const QString& folder)
 {
     int count = 0;
@@ -136,6 +157,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     double previews = 0;
     double reports = 0;
     double charts = 0;
+    double benchLibraries = 0;
     for (auto _ : state) {
         std::unique_ptr<QMainWindow> window = CreateMainWindow();
         auto* main = dynamic_cast<TfTmMain*>(window.get());
@@ -200,6 +222,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
         // The end of the day: the program idle a moment after the last chart, as a user reads the case again.
         Settle(1500);
         charts = ResidentMegabytes();
+        benchLibraries = BenchLibrariesMegabytes();
         KeepMappings("charts");
         window.reset();
         Settle();
@@ -214,6 +237,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     state.counters["rss_10_charts_MB"] = charts;
     state.counters["rss_minimal_MB"] = minimal;
     state.counters["above_minimal_MB"] = charts - minimal;
+    state.counters["bench_libraries_MB"] = benchLibraries;
 }
 BENCHMARK(BM_SessionBesideMinimal)->Unit(benchmark::kMillisecond)->Iterations(1);
 
