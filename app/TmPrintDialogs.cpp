@@ -3,6 +3,7 @@
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
 #include "printing/WinPrInsDlg.h"
+#include "programcase/ProgramCase.h"
 
 TAfdrukContext PrintContextOf(TVynHoofdForm& main)
 {
@@ -12,6 +13,7 @@ TAfdrukContext PrintContextOf(TVynHoofdForm& main)
         context.CaseName = tm->CaseFileBaseName();
     }
     context.PrinterName = main.HuidigePrinterNaam();
+    context.Case = &Mvars;
     return context;
 }
 

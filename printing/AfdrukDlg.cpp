@@ -23,7 +23,6 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
-#include "programcase/ProgramCase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,9 +43,6 @@
 #include <optional>
 
 #include <sys/stat.h>
-
-std::array<std::uint8_t, 12> SelectedSections{};
-std::int32_t CurrentSection = 1;
 
 namespace {
 
@@ -318,7 +314,7 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     // A section without figures for the case cannot be ticked.
     for (int s = 1; s <= 11; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
-        const bool applies = SectionApplies(Mvars, s);
+        const bool applies = SectionApplies(s);
         box->setEnabled(applies);
         if (!applies)
             box->setChecked(false);
@@ -363,7 +359,7 @@ void TAfdrukDlg::spAllesSelClick(bool select)
 {
     // A section that does not apply to the case would print only the line that says so.
     for (int s = 1; s <= 11; ++s)
-        m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(Mvars, s));
+        m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(s));
 }
 
 void TAfdrukDlg::sbBestandClick() { MakeDocuments(false, true, m_extEditor->isChecked()); }
@@ -389,6 +385,11 @@ void TAfdrukDlg::sbOpMaakClick()
     ApplyProgramPrintSettings(PrintEngine());
 }
 
+bool TAfdrukDlg::SectionApplies(int section) const
+{
+    return Context.Case != nullptr && ::SectionApplies(*Context.Case, section);
+}
+
 bool TAfdrukDlg::AnyBoxTicked() const
 {
     for (int s = 1; s <= 11; ++s)
@@ -399,15 +400,15 @@ bool TAfdrukDlg::AnyBoxTicked() const
 
 bool TAfdrukDlg::CollectSections()
 {
-    SelectedSections.fill(0);
-    CurrentSection = 0;
+    Sections.Selected.fill(0);
+    Sections.Current = 0;
     for (int s = 11; s >= 1; --s)
         if (m_boxes[static_cast<std::size_t>(s)]->isChecked()) {
-            SelectedSections[static_cast<std::size_t>(s)] = 1;
-            CurrentSection = s;
+            Sections.Selected[static_cast<std::size_t>(s)] = 1;
+            Sections.Current = s;
         }
-    if (CurrentSection == 0) {
-        CurrentSection = 1;
+    if (Sections.Current == 0) {
+        Sections.Current = 1;
         ShowMessageBox("Er is geen onderdeel geselecteerd om af te drukken...", TMsgDlgType::mtError, mbOK, 0);
         return false;
     }
@@ -432,7 +433,7 @@ void TAfdrukDlg::sbvoorbeeldClick()
     PrintEngine().PrintOutputKind = OutputPreview;
     PrintEngine().ChosenPrinter = Context.PrinterName;
     QPointer<TfrmTmSchermAf> preview;
-    DoeModaleDialoog(preview);
+    DoeModaleDialoog(preview, reinterpret_cast<std::intptr_t>(&Sections));
 }
 
 bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)

@@ -5,7 +5,6 @@
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
 #include "platform/PrinterService.h"
-#include "printing/AfdrukDlg.h"
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -435,22 +434,6 @@ void TfrmSchermAf::FitToWorkArea()
 TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSchermAf(key, owner)
 {
     setObjectName(QStringLiteral("frmTmSchermAf"));
-    DocumentIndex = 1;
-    DocumentCount = 0;
-    for (int s = 1; s <= 11; ++s)
-        DocumentCount += SelectedSections[static_cast<std::size_t>(s)] != 0 ? 1 : 0;
-    if (DocumentCount < 2) {
-        m_print1->setToolTip(QStringLiteral("Afdrukken van het document"));
-        m_print1->setText(QStringLiteral("&Printen"));
-        m_print1->setFixedHeight(24);
-    } else {
-        m_print1->setToolTip(QStringLiteral("Afdrukken van alle documenten"));
-        m_print1->setText(QStringLiteral("alles &Printen"));
-        m_print1->setFixedHeight(20);
-        m_print2->setVisible(true);
-        m_print2->setEnabled(true);
-        m_print2->setFixedHeight(20);
-    }
     m_currentText->setText(QStringLiteral("Pagina:"));
     m_lastText->setText(QStringLiteral("Document:"));
     QFont small = DrawingFont(QStringLiteral("Arial"), 8);
@@ -461,6 +444,37 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     m_previous->setFont(small);
     m_previous->setText(QStringLiteral("< vorige"));
     m_previous->setFixedWidth(50);
+    SetSections(m_sections);
+}
+
+void TfrmTmSchermAf::Initialiseer(std::intptr_t param)
+{
+    TfrmSchermAf::Initialiseer(param);
+    if (param != 0)
+        SetSections(*reinterpret_cast<const TSectionChoice*>(param));
+}
+
+void TfrmTmSchermAf::SetSections(const TSectionChoice& sections)
+{
+    m_sections = sections;
+    DocumentIndex = 1;
+    DocumentCount = 0;
+    for (int s = 1; s <= 11; ++s)
+        DocumentCount += m_sections.Selected[static_cast<std::size_t>(s)] != 0 ? 1 : 0;
+    if (DocumentCount < 2) {
+        m_print1->setToolTip(QStringLiteral("Afdrukken van het document"));
+        m_print1->setText(QStringLiteral("&Printen"));
+        m_print1->setFixedHeight(24);
+        m_print2->setVisible(false);
+        m_print2->setEnabled(false);
+    } else {
+        m_print1->setToolTip(QStringLiteral("Afdrukken van alle documenten"));
+        m_print1->setText(QStringLiteral("alles &Printen"));
+        m_print1->setFixedHeight(20);
+        m_print2->setVisible(true);
+        m_print2->setEnabled(true);
+        m_print2->setFixedHeight(20);
+    }
 }
 
 void TfrmTmSchermAf::showEvent(QShowEvent* event)
@@ -478,16 +492,16 @@ void TfrmTmSchermAf::showEvent(QShowEvent* event)
 
 bool TfrmTmSchermAf::HasNextDocument() const
 {
-    for (int s = CurrentSection + 1; s <= 11; ++s)
-        if (s >= 1 && SelectedSections[static_cast<std::size_t>(s)] != 0)
+    for (int s = m_sections.Current + 1; s <= 11; ++s)
+        if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
 }
 
 bool TfrmTmSchermAf::HasPreviousDocument() const
 {
-    for (int s = std::min(CurrentSection - 1, 11); s >= 1; --s)
-        if (SelectedSections[static_cast<std::size_t>(s)] != 0)
+    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+        if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
 }
@@ -495,9 +509,9 @@ bool TfrmTmSchermAf::HasPreviousDocument() const
 void TfrmTmSchermAf::NextDocument()
 {
     PrintEngine().PreviewPage = 1;
-    for (int s = CurrentSection + 1; s <= 11; ++s)
-        if (s >= 1 && SelectedSections[static_cast<std::size_t>(s)] != 0) {
-            CurrentSection = s;
+    for (int s = m_sections.Current + 1; s <= 11; ++s)
+        if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
+            m_sections.Current = s;
             ++DocumentIndex;
             return;
         }
@@ -506,9 +520,9 @@ void TfrmTmSchermAf::NextDocument()
 void TfrmTmSchermAf::PreviousDocument()
 {
     PrintEngine().PreviewPage = 1;
-    for (int s = std::min(CurrentSection - 1, 11); s >= 1; --s)
-        if (SelectedSections[static_cast<std::size_t>(s)] != 0) {
-            CurrentSection = s;
+    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+        if (m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
+            m_sections.Current = s;
             --DocumentIndex;
             return;
         }
@@ -528,11 +542,11 @@ void TfrmTmSchermAf::ShowPage()
 {
     if (PrintEngine().PrintOutputKind == OutputPrinter) {
         for (int s = 1; s <= 11; ++s)
-            if (SelectedSections[static_cast<std::size_t>(s)] != 0)
+            if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
                 RunDocument(s);
-    } else if (CurrentSection >= 1 && CurrentSection <= 11 &&
-               SelectedSections[static_cast<std::size_t>(CurrentSection)] != 0) {
-        RunDocument(CurrentSection);
+    } else if (m_sections.Current >= 1 && m_sections.Current <= 11 &&
+               m_sections.Selected[static_cast<std::size_t>(m_sections.Current)] != 0) {
+        RunDocument(m_sections.Current);
     }
     TfrmSchermAf::ShowPage();
     WriteDocumentLabels();
@@ -543,7 +557,7 @@ void TfrmTmSchermAf::PrintDocument()
     if (PrintEngine().PrintOutputKind == OutputPrinter) {
         int position = 0;
         for (int s = 1; s <= 11; ++s) {
-            if (SelectedSections[static_cast<std::size_t>(s)] == 0)
+            if (m_sections.Selected[static_cast<std::size_t>(s)] == 0)
                 continue;
             if (++position == DocumentIndex) {
                 RunDocument(s);

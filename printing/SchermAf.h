@@ -2,6 +2,7 @@
 
 #include "framework/VynDlgForm.h"
 #include "printing/ReportCanvasQt.h"
+#include "printing/SectionChoice.h"
 #include "printing/core/WinPrIns.h"
 
 #include <QImage>
@@ -91,8 +92,8 @@ private:
 // and the default printer the preview measures its page by. For an idle moment after the start; once a process.
 void PreparePreview();
 
-// This program's preview: its documents are the sections ticked in the print dialog, each run through the report
-// builder.
+// This program's preview: its documents are the sections ticked in the print dialog (`param` of the dialog host,
+// the address of a TSectionChoice, or SetSections before the first show), each run through the report builder.
 class TfrmTmSchermAf : public TfrmSchermAf
 {
     Q_OBJECT
@@ -102,6 +103,11 @@ public:
 
     int DocumentIndex = 1;
     int DocumentCount = 0;
+
+    void Initialiseer(std::intptr_t param) override;
+    // The documents of the preview: a copy of the dialog's choice.
+    void SetSections(const TSectionChoice& sections);
+    [[nodiscard]] const TSectionChoice& Sections() const { return m_sections; }
 
     [[nodiscard]] bool HasNextDocument() const override;
     [[nodiscard]] bool HasPreviousDocument() const override;
@@ -118,4 +124,6 @@ protected:
 private:
     static void RunDocument(int section);
     void WriteDocumentLabels();
+
+    TSectionChoice m_sections;
 };
