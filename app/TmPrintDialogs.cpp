@@ -2,6 +2,7 @@
 
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
+#include "printing/ReportCase.h"
 #include "printing/WinPrInsDlg.h"
 #include "programcase/ProgramCase.h"
 
@@ -14,6 +15,7 @@ TAfdrukContext PrintContextOf(TVynHoofdForm& main)
     }
     context.PrinterName = main.HuidigePrinterNaam();
     context.Case = &Mvars;
+    context.Printing = &ProgramPrinting();
     return context;
 }
 
@@ -26,5 +28,5 @@ void RunPrintDialog(TVynHoofdForm& main)
 
 void InstallPrintSettingsDialogHook()
 {
-    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner); });
+    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); });
 }

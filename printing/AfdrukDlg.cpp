@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -179,12 +180,6 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     setFont(bold);
     BuildForm();
     m_running = false;
-    try {
-        WinPrinterLees(ProgramPrintSettings());
-        ApplyProgramPrintSettings(PrintEngine());
-    } catch (const std::exception& e) {
-        ShowErrorMessage(e.what(), false);
-    }
     UseExtEditor1Click();
 }
 
@@ -290,6 +285,19 @@ void TAfdrukDlg::Initialiseer(std::intptr_t param)
 {
     if (param != 0)
         Context = *reinterpret_cast<const TAfdrukContext*>(param);
+    try {
+        Printing().ReadSettings();
+        Printing().ApplySettings(Printing().Engine());
+    } catch (const std::exception& e) {
+        ShowErrorMessage(e.what(), false);
+    }
+}
+
+TProgramPrinting& TAfdrukDlg::Printing() const
+{
+    if (Context.Printing == nullptr)
+        throw std::logic_error("TAfdrukDlg: no printing given");
+    return *Context.Printing;
 }
 
 void TAfdrukDlg::InitVarList()
@@ -310,7 +318,7 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
 {
     TVynDlgForm::showEvent(event);
     SavedModified = DocumentModified;
-    ReportBuilder().TextsFolder = Context.TextsFolder;
+    Printing().Builder().TextsFolder = Context.TextsFolder;
     // A section without figures for the case cannot be ticked.
     for (int s = 1; s <= 11; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
@@ -320,8 +328,8 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
             box->setChecked(false);
     }
     m_printImage->clear();
-    if (ReportBuilder().ChartInConclusionsFlag) {
-        const std::string path = NormalizeDirPath(Context.TextsFolder) + ReportBuilder().ChartExportFileName;
+    if (Printing().Builder().ChartInConclusionsFlag) {
+        const std::string path = NormalizeDirPath(Context.TextsFolder) + Printing().Builder().ChartExportFileName;
         if (FileExists(path))
             m_printImage->setPixmap(QPixmap(QtPathFromCp1252(path)));
     }
@@ -374,15 +382,15 @@ void TAfdrukDlg::sbPrinterInstClick()
         if (!chosen.empty())
             Context.PrinterName = chosen;
     }
-    PrintEngine().ChosenPrinter = Context.PrinterName;
-    ApplyProgramPrintSettings(PrintEngine());
+    Printing().Engine().ChosenPrinter = Context.PrinterName;
+    Printing().ApplySettings(Printing().Engine());
 }
 
 void TAfdrukDlg::sbOpMaakClick()
 {
-    WinPrinterLees(ProgramPrintSettings());
-    RunPrintSettingsDialog(this);
-    ApplyProgramPrintSettings(PrintEngine());
+    Printing().ReadSettings();
+    RunPrintSettingsDialog(this, Printing());
+    Printing().ApplySettings(Printing().Engine());
 }
 
 bool TAfdrukDlg::SectionApplies(int section) const
@@ -429,11 +437,12 @@ void TAfdrukDlg::sbvoorbeeldClick()
     }
     if (!CollectSections())
         return;
-    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
-    PrintEngine().PrintOutputKind = OutputPreview;
-    PrintEngine().ChosenPrinter = Context.PrinterName;
+    Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    Printing().Engine().PrintOutputKind = OutputPreview;
+    Printing().Engine().ChosenPrinter = Context.PrinterName;
+    const TPreviewDocuments documents{&Printing(), Sections};
     QPointer<TfrmTmSchermAf> preview;
-    DoeModaleDialoog(preview, reinterpret_cast<std::intptr_t>(&Sections));
+    DoeModaleDialoog(preview, reinterpret_cast<std::intptr_t>(&documents));
 }
 
 bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
@@ -450,14 +459,14 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         return false;
     }
     m_running = true;
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     const ScopeExit finished([this, &engine] {
         m_running = false;
         engine.OutputFileName.clear();
         engine.ReportFileName.clear();
     });
-    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
-    ReportBuilder().TextsFolder = Context.TextsFolder;
+    Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    Printing().Builder().TextsFolder = Context.TextsFolder;
     engine.ChosenPrinter = Context.PrinterName;
     if (TRTFEdit* made = Editor.Made())
         made->ClearDocuments();
@@ -492,7 +501,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
-        ClearPendingLines(PrintEngine());
+        ClearPendingLines(Printing().Engine());
         if (pdf) {
             if (kept.count(s) != 0) {
                 allMade = false;
@@ -585,7 +594,7 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
 
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
     const auto decided = m_pdfTargets.find(s);
     const WriteTarget written = decided != m_pdfTargets.end() ? decided->second : ResolveWriteTarget(target);
@@ -603,7 +612,7 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
     engine.ReportFileName = target;
-    const bool composed = RunSection(s);
+    const bool composed = Printing().RunSection(s);
     QCoreApplication::processEvents();
     if (composed)
         pending.push_back({target, side, written.path});
@@ -647,12 +656,12 @@ bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const
 
 bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::string& tempFile)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     engine.PrintOutputKind = OutputRtf;
     engine.OutputFileName = tempFile;
     engine.ReportFileName = sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf");
     RemoveFile(tempFile);
-    const bool made = RunSection(s);
+    const bool made = Printing().RunSection(s);
     QCoreApplication::processEvents();
     std::string bytes;
     if (!made || !ReadWholeFile(tempFile, bytes))

@@ -19,6 +19,7 @@ class QLabel;
 class QToolButton;
 class TKolomGrid;
 class TRTFEdit;
+class TProgramPrinting;
 struct TMvarsData;
 
 // The print dialog "Markeer af te drukken onderdelen": the report sections to print and where they go (screen
@@ -40,6 +41,8 @@ struct TAfdrukContext
     std::string PrinterName; // the main window's printer; empty: the default printer
     // The case printed: which sections can be ticked. None: no section can.
     const TMvarsData* Case = nullptr;
+    // The print settings and the engine the dialog prints with (required).
+    TProgramPrinting* Printing = nullptr;
 };
 
 // The print dialog's editor for the RTF documents, a window of the main window's. It is made at its first use, once
@@ -113,6 +116,7 @@ protected:
 private:
     void BuildForm();
     [[nodiscard]] bool SectionApplies(int section) const;
+    [[nodiscard]] TProgramPrinting& Printing() const;
     [[nodiscard]] std::string ScenarioCellText();
     // The steps of MakeDocuments: one section into a PDF file or into an editor document (false when not made),
     // and the editor's documents saved for the outside editor (false when one failed).

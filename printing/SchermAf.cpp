@@ -178,8 +178,8 @@ TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
 
 TfrmSchermAf::~TfrmSchermAf()
 {
-    if (PrintEngine().PreviewWindow == this)
-        PrintEngine().PreviewWindow = nullptr;
+    if (m_engine != nullptr && m_engine->PreviewWindow == this)
+        m_engine->PreviewWindow = nullptr;
     // The page images are the largest blocks of a run. Freed, they would stay in the heap and the next preview's
     // would land beside them: free them now and give the free pages back to the system.
     m_picture = QImage();
@@ -190,13 +190,22 @@ TfrmSchermAf::~TfrmSchermAf()
 #endif
 }
 
+TPrintEngine& TfrmSchermAf::Engine()
+{
+    if (m_engine == nullptr) {
+        m_ownEngine = std::make_unique<TPrintEngine>();
+        m_engine = m_ownEngine.get();
+    }
+    return *m_engine;
+}
+
 void TfrmSchermAf::showEvent(QShowEvent* event)
 {
     TVynDlgForm::showEvent(event);
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     engine.PrintOutputKind = OutputPreview;
     engine.PreviewWindow = this;
     engine.PreviewPage = 1;
@@ -213,7 +222,7 @@ bool TfrmSchermAf::event(QEvent* event)
 // An open run lets events through after every line: the preview waits for it to end.
 void TfrmSchermAf::done(int result)
 {
-    if (PrintEngine().ReportOpen) {
+    if (Engine().ReportOpen) {
         QApplication::beep();
         return;
     }
@@ -237,7 +246,7 @@ void TfrmSchermAf::ShowPicture()
 
 void TfrmSchermAf::WritePagingState()
 {
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     m_previous->setEnabled(engine.PreviewPage > 1 || HasPreviousDocument());
     m_next->setEnabled(engine.PreviewPage < engine.PageCountOfLastRun || HasNextDocument());
     m_currentNum->setText(QString::number(engine.PreviewPage));
@@ -247,14 +256,14 @@ void TfrmSchermAf::WritePagingState()
 
 void TfrmSchermAf::ShowPage()
 {
-    if (PrintEngine().PrintOutputKind == OutputPreview)
+    if (Engine().PrintOutputKind == OutputPreview)
         ShowPicture();
     WritePagingState();
 }
 
 void TfrmSchermAf::spbVolgendeClick()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -270,7 +279,7 @@ void TfrmSchermAf::spbVolgendeClick()
 
 void TfrmSchermAf::spbVorigeClick()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -286,7 +295,7 @@ void TfrmSchermAf::spbVorigeClick()
 
 void TfrmSchermAf::spbSchalenClick(int which)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     const double factor = which == 2 ? 1.1111 : which == 0 ? 0.9 : 1.0;
@@ -312,7 +321,7 @@ void TfrmSchermAf::spbSchalenClick(int which)
 
 void TfrmSchermAf::Printen1Click()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -322,7 +331,7 @@ void TfrmSchermAf::Printen1Click()
 
 void TfrmSchermAf::Printen2Click()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -395,7 +404,7 @@ bool TfrmSchermAf::WheelTurned(int delta)
     v->setValue(before - (delta / 40) * v->singleStep());
     if (v->value() != before || delta == 0)
         return true;
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     if (delta > 0) {
         if (engine.PreviewPage > 1 || HasPreviousDocument()) {
             spbVorigeClick();
@@ -444,19 +453,22 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     m_previous->setFont(small);
     m_previous->setText(QStringLiteral("< vorige"));
     m_previous->setFixedWidth(50);
-    SetSections(m_sections);
+    SetDocuments({});
 }
 
 void TfrmTmSchermAf::Initialiseer(std::intptr_t param)
 {
     TfrmSchermAf::Initialiseer(param);
     if (param != 0)
-        SetSections(*reinterpret_cast<const TSectionChoice*>(param));
+        SetDocuments(*reinterpret_cast<const TPreviewDocuments*>(param));
 }
 
-void TfrmTmSchermAf::SetSections(const TSectionChoice& sections)
+void TfrmTmSchermAf::SetDocuments(const TPreviewDocuments& documents)
 {
-    m_sections = sections;
+    m_printing = documents.Printing;
+    if (m_printing != nullptr)
+        SetEngine(m_printing->Engine());
+    m_sections = documents.Sections;
     DocumentIndex = 1;
     DocumentCount = 0;
     for (int s = 1; s <= 11; ++s)
@@ -508,7 +520,7 @@ bool TfrmTmSchermAf::HasPreviousDocument() const
 
 void TfrmTmSchermAf::NextDocument()
 {
-    PrintEngine().PreviewPage = 1;
+    Engine().PreviewPage = 1;
     for (int s = m_sections.Current + 1; s <= 11; ++s)
         if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
@@ -519,7 +531,7 @@ void TfrmTmSchermAf::NextDocument()
 
 void TfrmTmSchermAf::PreviousDocument()
 {
-    PrintEngine().PreviewPage = 1;
+    Engine().PreviewPage = 1;
     for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
         if (m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
@@ -530,17 +542,19 @@ void TfrmTmSchermAf::PreviousDocument()
 
 void TfrmTmSchermAf::RunDocument(int section)
 {
+    if (m_printing == nullptr)
+        return;
     if (section >= 1 && section <= 7) {
-        ReportBuilder().StoredFormSection = section;
-        RunStoredFormSection();
+        m_printing->Builder().StoredFormSection = section;
+        m_printing->RunStoredFormSection();
     } else {
-        RunSection(section);
+        m_printing->RunSection(section);
     }
 }
 
 void TfrmTmSchermAf::ShowPage()
 {
-    if (PrintEngine().PrintOutputKind == OutputPrinter) {
+    if (Engine().PrintOutputKind == OutputPrinter) {
         for (int s = 1; s <= 11; ++s)
             if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
                 RunDocument(s);
@@ -554,7 +568,7 @@ void TfrmTmSchermAf::ShowPage()
 
 void TfrmTmSchermAf::PrintDocument()
 {
-    if (PrintEngine().PrintOutputKind == OutputPrinter) {
+    if (Engine().PrintOutputKind == OutputPrinter) {
         int position = 0;
         for (int s = 1; s <= 11; ++s) {
             if (m_sections.Selected[static_cast<std::size_t>(s)] == 0)
@@ -571,7 +585,7 @@ void TfrmTmSchermAf::PrintDocument()
 
 void TfrmTmSchermAf::WriteDocumentLabels()
 {
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     m_currentText->setText(QStringLiteral("Pagina"));
     m_currentNum->setText(QStringLiteral("%1/%2").arg(engine.PreviewPage).arg(engine.PageCountOfLastRun));
     m_lastText->setText(QStringLiteral("Document"));

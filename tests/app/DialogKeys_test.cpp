@@ -122,8 +122,8 @@ protected:
 
     // The program's services that reach the print dialogs, as its start installs them.
     ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost()};
-    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
-                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedOverride<EditPrintSettingsHook> printSettings{
+        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;

@@ -157,8 +157,8 @@ namespace {
 class PrintSettingsInMainWindowTest : public mainkit::MainWindowKit
 {
 protected:
-    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
-                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedOverride<EditPrintSettingsHook> printSettings{
+        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};

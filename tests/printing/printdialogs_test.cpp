@@ -137,7 +137,7 @@ protected:
     {
         if (!dialog) {
             dialog.reset(CreateTwoPhase<TAfdrukDlg>());
-            dialog->Context = {texts, "Jansen", "", &Mvars};
+            dialog->Context = {texts, "Jansen", "", &Mvars, &ProgramPrinting()};
             dialog->show();
         }
         return *dialog;
@@ -276,7 +276,7 @@ TEST_F(PrintDialogTest, ReportsUnderNamesOutsideAsciiAreMadeUnderExactlyThoseNam
         fs::create_directories(folder / "tmp");
         tmpEnv.set("TMPDIR", (folder / "tmp").string());
         const std::string textsFolder = SystemPathToCp1252(folder.string()) + "/";
-        Dialog().Context = {textsFolder, SystemPathToCp1252(c.caseName), "", &Mvars};
+        Dialog().Context = {textsFolder, SystemPathToCp1252(c.caseName), "", &Mvars, &ProgramPrinting()};
         boxes.Clear();
         EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
         const fs::path pdf = folder / (std::string(c.caseName) + " WetVerdel.pdf");
@@ -567,7 +567,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterThePrinterRoadSaysSoOnceAndEnds)
 {
     printers.Fake().pdfPath.clear();
     dialog.reset(CreateTwoPhase<TAfdrukDlg>());
-    dialog->Context = {texts, "Jansen", "", &Mvars};
+    dialog->Context = {texts, "Jansen", "", &Mvars, &ProgramPrinting()};
     dialog->show();
     QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
     auto* printer = Dialog().findChild<QToolButton*>(QStringLiteral("sbPrinter"));
@@ -618,7 +618,7 @@ protected:
                 choice.Current = s;
         }
         preview.reset(CreateTwoPhase<TfrmTmSchermAf>());
-        preview->SetSections(choice);
+        preview->SetDocuments({&ProgramPrinting(), choice});
         preview->show();
         return *preview;
     }
@@ -788,6 +788,7 @@ protected:
     {
         if (!settings) {
             settings.reset(CreateTwoPhase<TfrmPrIns>());
+            settings->SetPrinting(ProgramPrinting());
             settings->show();
             settings->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(settings.get()));
@@ -932,6 +933,7 @@ TEST_F(PreviewTest, ScreensOfTheThreeWindows)
     EXPECT_TRUE(preview->grab().save(QStringLiteral("/tmp/hprint_voorbeeld.png")));
 
     auto settings = TwoPhasePtr<TfrmPrIns>(CreateTwoPhase<TfrmPrIns>());
+    settings->SetPrinting(ProgramPrinting());
     settings->show();
     settings->FullRefresh();
     QCoreApplication::processEvents();
@@ -1161,7 +1163,7 @@ TEST_F(PrintDialogTest, APreviewReleasedWhileItsFirstPageIsDrawnEndsItsRun)
 // A case without a name writes its PDFs under the section's name alone, without a leading blank.
 TEST_F(PrintDialogTest, AnUnnamedCaseWritesItsPdfsWithoutALeadingBlank)
 {
-    Dialog().Context = {texts, "", "", &Mvars};
+    Dialog().Context = {texts, "", "", &Mvars, &ProgramPrinting()};
     Tick({1});
     EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
     EXPECT_TRUE(fs::exists(fs::path(texts) / "WetVerdel.pdf"));
@@ -1174,7 +1176,7 @@ TEST_F(PrintDialogTest, APdfRunIntoAFolderThatCannotBeWrittenSaysSoOnce)
     const fs::path blocked = dir.path() / "geen map";
     std::ofstream(blocked) << "een bestand, geen map";
     const std::string folder = blocked.string() + "/";
-    Dialog().Context = {folder, "Jansen", "", &Mvars};
+    Dialog().Context = {folder, "Jansen", "", &Mvars, &ProgramPrinting()};
     for (int s = 1; s <= 11; ++s)
         Tick({s});
     EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));
