@@ -1,8 +1,8 @@
 #include "app/TmPrintDialogs.h"
 
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/ReportCase.h"
 #include "printing/WinPrInsDlg.h"
 #include "programcase/ProgramCase.h"
 

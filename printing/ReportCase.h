@@ -4,13 +4,12 @@
 #include "printing/core/WinPrInsSettings.h"
 
 #include <memory>
-#include <string>
 
 // What the program keeps of printing between runs: its print settings (read at start, edited in place by the
 // settings dialog, so the print dialog's samples and the next run see each edit at once, and given to the engine
 // for every run) and the engine its runs print on, with the report builder's state and the host. The print dialog
-// (TAfdrukContext::Printing), its preview and the settings dialog are handed the one they work on; the program's is
-// ProgramPrinting() below.
+// (TAfdrukContext::Printing), its preview and the settings dialog are handed the one they work on; the program's
+// lives above printing (app/ProgramPrinting.h).
 class TProgramPrinting
 {
 public:
@@ -51,36 +50,3 @@ private:
 
     std::unique_ptr<TPrintEngine> m_engine;
 };
-
-// The program's printing: what the main window, the charts and the program's dialogs are handed.
-[[nodiscard]] TProgramPrinting& ProgramPrinting();
-
-// Short forms on the program's printing, for the main window and the tests. Tests install a fresh engine.
-[[nodiscard]] TPrintEngine& PrintEngine();
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine);
-[[nodiscard]] TReportBuilderState& ReportBuilder();
-// The host of the program's engine; SetReportHost gives it another and returns the previous one.
-[[nodiscard]] const ReportHost& CurrentReportHost();
-ReportHost SetReportHost(ReportHost host);
-[[nodiscard]] StoredPrintSettings& ProgramPrintSettings();
-void ApplyProgramPrintSettings(TPrintEngine& e);
-// Reads the settings file into the program's print settings (WinPrinterLees).
-void ReadProgramPrintSettings();
-
-// What the main-window base uses of the print settings. The framework's stand-ins take these when the application
-// installs them (the main window is not built yet, so there is nothing to install into here).
-struct PrintSettingsLink
-{
-    void (*winPrinterLees)();
-    std::string* folder;
-    std::string* fileName;
-};
-[[nodiscard]] PrintSettingsLink RealPrintSettingsLink();
-
-// The sections of the open case on the program's printing.
-bool RunFormSection(int form);
-bool RunStoredFormSection();
-bool RunSummarySection();
-bool RunIkOpaSection();
-bool RunScenarioSection(bool conclusionsOnly);
-bool RunSection(int section);

@@ -1,4 +1,5 @@
 // The main window's ways into the print dialog and the print settings dialog.
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "app/TmPrintDialogs.h"
 #include "base/FileUtils.h"
@@ -11,7 +12,6 @@
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 #include "platform/TwoPhase.h"
-#include "printing/ReportCase.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"

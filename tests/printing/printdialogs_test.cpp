@@ -1,4 +1,5 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
+#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
@@ -9,7 +10,6 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
-#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"
