@@ -2,6 +2,7 @@
 #include "app/TmPrintDialogs.h"
 
 #include "app/AppFeedReader.h"
+#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/HeapThresholds.h"
@@ -16,7 +17,6 @@
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/ShellQt.h"
-#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 
 #include <QMainWindow>

@@ -1,8 +1,10 @@
 #include "app/TmPrintDialogs.h"
 
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
 #include "printing/WinPrInsDlg.h"
+#include "programcase/ProgramCase.h"
 
 TAfdrukContext PrintContextOf(TVynHoofdForm& main)
 {
@@ -12,6 +14,8 @@ TAfdrukContext PrintContextOf(TVynHoofdForm& main)
         context.CaseName = tm->CaseFileBaseName();
     }
     context.PrinterName = main.HuidigePrinterNaam();
+    context.Case = &Mvars;
+    context.Printing = &ProgramPrinting();
     return context;
 }
 
@@ -24,5 +28,5 @@ void RunPrintDialog(TVynHoofdForm& main)
 
 void InstallPrintSettingsDialogHook()
 {
-    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner); });
+    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); });
 }

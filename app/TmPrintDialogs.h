@@ -7,7 +7,8 @@ class TVynHoofdForm;
 
 // The main window's ways into printing. Tested in tests/app/TmPrintDialogs_test.cpp.
 
-// What the print dialog takes of the main window: its texts folder, the case name and its printer.
+// What the print dialog takes of the main window: its texts folder, the case name, its printer, the open case and
+// the program's printing.
 [[nodiscard]] TAfdrukContext PrintContextOf(TVynHoofdForm& main);
 // "Af&drukken..." (Ctrl+P) and the printer button: the print dialog, modal over the main window. The caller has
 // committed the active input and asked about saving, as for every command that reads the whole case.

@@ -2,6 +2,7 @@
 #include "app/tmMain.h"
 
 #include "app/Pages.h"
+#include "app/ProgramPrinting.h"
 #include "app/TmBezit.h"
 #include "app/TmScenarios.h"
 #include "app/TmTestament.h"
@@ -30,7 +31,6 @@
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
-#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"

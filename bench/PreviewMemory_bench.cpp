@@ -7,6 +7,7 @@
 
 #include "app/AppMain.h"
 #include "app/AppStart.h"
+#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -23,7 +24,6 @@
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
-#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"

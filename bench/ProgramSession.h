@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppStart.h"
+#include "app/ProgramPrinting.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "casecalc/CaseCalc.h"

@@ -4,13 +4,13 @@
 // once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
+#include "app/ProgramPrinting.h"
 #include "base/clock.h"
 #include "bench/Resident.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
-#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"

@@ -23,7 +23,6 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"
-#include "programcase/ProgramCase.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,11 +41,9 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/stat.h>
-
-std::array<std::uint8_t, 12> SelectedSections{};
-std::int32_t CurrentSection = 1;
 
 namespace {
 
@@ -183,12 +180,6 @@ TAfdrukDlg::TAfdrukDlg(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key
     setFont(bold);
     BuildForm();
     m_running = false;
-    try {
-        WinPrinterLees(ProgramPrintSettings());
-        ApplyProgramPrintSettings(PrintEngine());
-    } catch (const std::exception& e) {
-        ShowErrorMessage(e.what(), false);
-    }
     UseExtEditor1Click();
 }
 
@@ -294,6 +285,19 @@ void TAfdrukDlg::Initialiseer(std::intptr_t param)
 {
     if (param != 0)
         Context = *reinterpret_cast<const TAfdrukContext*>(param);
+    try {
+        Printing().ReadSettings();
+        Printing().ApplySettings(Printing().Engine());
+    } catch (const std::exception& e) {
+        ShowErrorMessage(e.what(), false);
+    }
+}
+
+TProgramPrinting& TAfdrukDlg::Printing() const
+{
+    if (Context.Printing == nullptr)
+        throw std::logic_error("TAfdrukDlg: no printing given");
+    return *Context.Printing;
 }
 
 void TAfdrukDlg::InitVarList()
@@ -314,18 +318,18 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
 {
     TVynDlgForm::showEvent(event);
     SavedModified = DocumentModified;
-    ReportBuilder().TextsFolder = Context.TextsFolder;
+    Printing().Builder().TextsFolder = Context.TextsFolder;
     // A section without figures for the case cannot be ticked.
     for (int s = 1; s <= 11; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
-        const bool applies = SectionApplies(Mvars, s);
+        const bool applies = SectionApplies(s);
         box->setEnabled(applies);
         if (!applies)
             box->setChecked(false);
     }
     m_printImage->clear();
-    if (ReportBuilder().ChartInConclusionsFlag) {
-        const std::string path = NormalizeDirPath(Context.TextsFolder) + ReportBuilder().ChartExportFileName;
+    if (Printing().Builder().ChartInConclusionsFlag) {
+        const std::string path = NormalizeDirPath(Context.TextsFolder) + Printing().Builder().ChartExportFileName;
         if (FileExists(path))
             m_printImage->setPixmap(QPixmap(QtPathFromCp1252(path)));
     }
@@ -363,7 +367,7 @@ void TAfdrukDlg::spAllesSelClick(bool select)
 {
     // A section that does not apply to the case would print only the line that says so.
     for (int s = 1; s <= 11; ++s)
-        m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(Mvars, s));
+        m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(s));
 }
 
 void TAfdrukDlg::sbBestandClick() { MakeDocuments(false, true, m_extEditor->isChecked()); }
@@ -378,15 +382,20 @@ void TAfdrukDlg::sbPrinterInstClick()
         if (!chosen.empty())
             Context.PrinterName = chosen;
     }
-    PrintEngine().ChosenPrinter = Context.PrinterName;
-    ApplyProgramPrintSettings(PrintEngine());
+    Printing().Engine().ChosenPrinter = Context.PrinterName;
+    Printing().ApplySettings(Printing().Engine());
 }
 
 void TAfdrukDlg::sbOpMaakClick()
 {
-    WinPrinterLees(ProgramPrintSettings());
-    RunPrintSettingsDialog(this);
-    ApplyProgramPrintSettings(PrintEngine());
+    Printing().ReadSettings();
+    RunPrintSettingsDialog(this, Printing());
+    Printing().ApplySettings(Printing().Engine());
+}
+
+bool TAfdrukDlg::SectionApplies(int section) const
+{
+    return Context.Case != nullptr && ::SectionApplies(*Context.Case, section);
 }
 
 bool TAfdrukDlg::AnyBoxTicked() const
@@ -399,15 +408,15 @@ bool TAfdrukDlg::AnyBoxTicked() const
 
 bool TAfdrukDlg::CollectSections()
 {
-    SelectedSections.fill(0);
-    CurrentSection = 0;
+    Sections.Selected.fill(0);
+    Sections.Current = 0;
     for (int s = 11; s >= 1; --s)
         if (m_boxes[static_cast<std::size_t>(s)]->isChecked()) {
-            SelectedSections[static_cast<std::size_t>(s)] = 1;
-            CurrentSection = s;
+            Sections.Selected[static_cast<std::size_t>(s)] = 1;
+            Sections.Current = s;
         }
-    if (CurrentSection == 0) {
-        CurrentSection = 1;
+    if (Sections.Current == 0) {
+        Sections.Current = 1;
         ShowMessageBox("Er is geen onderdeel geselecteerd om af te drukken...", TMsgDlgType::mtError, mbOK, 0);
         return false;
     }
@@ -428,11 +437,12 @@ void TAfdrukDlg::sbvoorbeeldClick()
     }
     if (!CollectSections())
         return;
-    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
-    PrintEngine().PrintOutputKind = OutputPreview;
-    PrintEngine().ChosenPrinter = Context.PrinterName;
+    Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    Printing().Engine().PrintOutputKind = OutputPreview;
+    Printing().Engine().ChosenPrinter = Context.PrinterName;
+    const TPreviewDocuments documents{&Printing(), Sections};
     QPointer<TfrmTmSchermAf> preview;
-    DoeModaleDialoog(preview);
+    DoeModaleDialoog(preview, reinterpret_cast<std::intptr_t>(&documents));
 }
 
 bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
@@ -449,14 +459,14 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         return false;
     }
     m_running = true;
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     const ScopeExit finished([this, &engine] {
         m_running = false;
         engine.OutputFileName.clear();
         engine.ReportFileName.clear();
     });
-    ReportBuilder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
-    ReportBuilder().TextsFolder = Context.TextsFolder;
+    Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
+    Printing().Builder().TextsFolder = Context.TextsFolder;
     engine.ChosenPrinter = Context.PrinterName;
     if (TRTFEdit* made = Editor.Made())
         made->ClearDocuments();
@@ -491,7 +501,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
-        ClearPendingLines(PrintEngine());
+        ClearPendingLines(Printing().Engine());
         if (pdf) {
             if (kept.count(s) != 0) {
                 allMade = false;
@@ -584,7 +594,7 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
 
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
     const auto decided = m_pdfTargets.find(s);
     const WriteTarget written = decided != m_pdfTargets.end() ? decided->second : ResolveWriteTarget(target);
@@ -602,7 +612,7 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
     engine.PrintOutputKind = OutputPdf;
     engine.OutputFileName = side;
     engine.ReportFileName = target;
-    const bool composed = RunSection(s);
+    const bool composed = Printing().RunSection(s);
     QCoreApplication::processEvents();
     if (composed)
         pending.push_back({target, side, written.path});
@@ -646,12 +656,12 @@ bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const
 
 bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::string& tempFile)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Printing().Engine();
     engine.PrintOutputKind = OutputRtf;
     engine.OutputFileName = tempFile;
     engine.ReportFileName = sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf");
     RemoveFile(tempFile);
-    const bool made = RunSection(s);
+    const bool made = Printing().RunSection(s);
     QCoreApplication::processEvents();
     std::string bytes;
     if (!made || !ReadWholeFile(tempFile, bytes))

@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/shortstr.h"
 #include "framework/VynDlgForm.h"
+#include "printing/SectionChoice.h"
 
 #include <QPointer>
 
@@ -18,14 +19,11 @@ class QLabel;
 class QToolButton;
 class TKolomGrid;
 class TRTFEdit;
+class TProgramPrinting;
+struct TMvarsData;
 
 // The print dialog "Markeer af te drukken onderdelen": the report sections to print and where they go (screen
 // preview, printer, the built-in editor, an outside editor, PDF files). Tested in tests/printing/printdialogs_test.cpp.
-
-// The sections the dialog ticked (1..11; index 0 unused), the section the preview shows and the scenarios printed
-// are the builder's program-wide state; these two live here.
-extern std::array<std::uint8_t, 12> SelectedSections;
-extern std::int32_t CurrentSection;
 
 // The scenario numbers of a grid text: "" all eight, "-" none, single-digit ranges written out ("1-3,8" gives
 // "1,2,3,8").
@@ -41,6 +39,10 @@ struct TAfdrukContext
     std::string TextsFolder; // with a trailing separator
     std::string CaseName; // the case file's name without folder and extension
     std::string PrinterName; // the main window's printer; empty: the default printer
+    // The case printed: which sections can be ticked. None: no section can.
+    const TMvarsData* Case = nullptr;
+    // The print settings and the engine the dialog prints with (required).
+    TProgramPrinting* Printing = nullptr;
 };
 
 // The print dialog's editor for the RTF documents, a window of the main window's. It is made at its first use, once
@@ -70,6 +72,8 @@ public:
     ~TAfdrukDlg() override;
 
     TAfdrukContext Context;
+    // The sections of the last run.
+    TSectionChoice Sections;
     bool SavedModified = false;
     // The editor that receives the RTF documents; what it still has to print is printed when the dialog goes.
     TAfdrukEditor Editor;
@@ -83,7 +87,7 @@ public:
     void ShowHelp() override;
 
     [[nodiscard]] bool AnyBoxTicked() const;
-    // Fills SelectedSections from the tick boxes; false with the error box when none is ticked.
+    // Fills Sections from the tick boxes; false with the error box when none is ticked.
     bool CollectSections();
     // One run of every ticked section into the PDF files, the editor (shown, or printing from its timer) or the
     // outside editor. False when nothing was made or a run failed.
@@ -111,6 +115,8 @@ protected:
 
 private:
     void BuildForm();
+    [[nodiscard]] bool SectionApplies(int section) const;
+    [[nodiscard]] TProgramPrinting& Printing() const;
     [[nodiscard]] std::string ScenarioCellText();
     // The steps of MakeDocuments: one section into a PDF file or into an editor document (false when not made),
     // and the editor's documents saved for the outside editor (false when one failed).

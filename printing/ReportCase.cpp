@@ -11,24 +11,6 @@
 
 namespace {
 
-std::unique_ptr<TPrintEngine>& ProgramEngine()
-{
-    static std::unique_ptr<TPrintEngine> engine;
-    if (!engine)
-        engine = std::make_unique<TPrintEngine>();
-    return engine;
-}
-
-// The program's engine with the program's print settings as they are now, for a run.
-TPrintEngine& EngineForRun()
-{
-    TPrintEngine& e = PrintEngine();
-    StoredPrintSettings& stored = ProgramPrintSettings();
-    ReadIfUnread(stored);
-    e.Settings = stored.Settings;
-    return e;
-}
-
 // A copy of the open case in a copy of the context in use: the capitalisation values, caches and counters the
 // program keeps stay as they were.
 ComputedCopy CopyOfOpenCase(bool scenarios, std::exception_ptr& failed)
@@ -38,79 +20,69 @@ ComputedCopy CopyOfOpenCase(bool scenarios, std::exception_ptr& failed)
 
 } // namespace
 
-TPrintEngine& PrintEngine() { return *ProgramEngine(); }
+TProgramPrinting::TProgramPrinting() : m_engine(std::make_unique<TPrintEngine>()) {}
 
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
+TProgramPrinting::~TProgramPrinting() = default;
+
+std::unique_ptr<TPrintEngine> TProgramPrinting::SetEngine(std::unique_ptr<TPrintEngine> engine)
 {
     if (!engine)
         engine = std::make_unique<TPrintEngine>();
-    std::unique_ptr<TPrintEngine>& current = ProgramEngine();
-    engine->Builder = current->Builder;
-    engine->Host = current->Host;
-    return std::exchange(current, std::move(engine));
+    engine->Builder = m_engine->Builder;
+    engine->Host = m_engine->Host;
+    return std::exchange(m_engine, std::move(engine));
 }
 
-TReportBuilderState& ReportBuilder() { return PrintEngine().Builder; }
+void TProgramPrinting::ReadSettings() { WinPrinterLees(Settings); }
 
-const ReportHost& CurrentReportHost() { return PrintEngine().Host; }
-
-ReportHost SetReportHost(ReportHost host) { return std::exchange(PrintEngine().Host, std::move(host)); }
-
-StoredPrintSettings& ProgramPrintSettings()
+void TProgramPrinting::ApplySettings(TPrintEngine& e)
 {
-    static StoredPrintSettings stored;
-    return stored;
-}
-
-void ApplyProgramPrintSettings(TPrintEngine& e)
-{
-    ReadIfUnread(ProgramPrintSettings());
-    e.Settings = ProgramPrintSettings().Settings;
+    ReadIfUnread(Settings);
+    e.Settings = Settings.Settings;
     WinPrinterCalc(e);
 }
 
-void ReadProgramPrintSettings() { WinPrinterLees(ProgramPrintSettings()); }
-
-PrintSettingsLink RealPrintSettingsLink()
+TPrintEngine& TProgramPrinting::EngineForRun()
 {
-    return PrintSettingsLink{&ReadProgramPrintSettings, &ProgramPrintSettings().Folder,
-                             &ProgramPrintSettings().FileName};
+    ReadIfUnread(Settings);
+    m_engine->Settings = Settings.Settings;
+    return *m_engine;
 }
 
-bool RunSection(int section)
+bool TProgramPrinting::RunSection(int section)
 {
     std::exception_ptr failed;
     const ComputedCopy computed = CopyOfOpenCase(SectionComputesScenarios(section), failed);
-    return RunSection(EngineForRun(), computed.Run(), section, failed);
+    return ::RunSection(EngineForRun(), computed.Run(), section, failed);
 }
 
-bool RunFormSection(int form)
+bool TProgramPrinting::RunFormSection(int form)
 {
     std::exception_ptr failed;
-    return RunFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run(), form);
+    return ::RunFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run(), form);
 }
 
-bool RunStoredFormSection()
+bool TProgramPrinting::RunStoredFormSection()
 {
     std::exception_ptr failed;
-    return RunStoredFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    return ::RunStoredFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
-bool RunSummarySection()
+bool TProgramPrinting::RunSummarySection()
 {
     std::exception_ptr failed;
-    return RunSummarySection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    return ::RunSummarySection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
-bool RunIkOpaSection()
+bool TProgramPrinting::RunIkOpaSection()
 {
     std::exception_ptr failed;
-    return RunIkOpaSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    return ::RunIkOpaSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
 }
 
-bool RunScenarioSection(bool conclusionsOnly)
+bool TProgramPrinting::RunScenarioSection(bool conclusionsOnly)
 {
     std::exception_ptr failed;
     const ComputedCopy computed = CopyOfOpenCase(true, failed);
-    return RunScenarioSection(EngineForRun(), computed.Run(), conclusionsOnly, failed);
+    return ::RunScenarioSection(EngineForRun(), computed.Run(), conclusionsOnly, failed);
 }

@@ -1,5 +1,4 @@
 #include "printing/ReportHostQt.h"
-#include "printing/ReportCase.h"
 
 #include "platform/QtText.h"
 #include "printing/ReportCanvasQt.h"
@@ -26,5 +25,3 @@ ReportHost QtReportHost()
     };
     return host;
 }
-
-void InstallReportHost() { static_cast<void>(SetReportHost(QtReportHost())); }

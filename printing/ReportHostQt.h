@@ -5,6 +5,3 @@
 // The program's report host: the Qt outputs of WinPrInsOutput, pictures read by QImage, and a window that
 // repaints (without taking keys or clicks) while a run draws.
 [[nodiscard]] ReportHost QtReportHost();
-// Installs QtReportHost(); the program does it at start, and so does every test program that runs reports on the
-// program's own outputs.
-void InstallReportHost();

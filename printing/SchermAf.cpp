@@ -5,7 +5,6 @@
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
 #include "platform/PrinterService.h"
-#include "printing/AfdrukDlg.h"
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -179,8 +178,8 @@ TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
 
 TfrmSchermAf::~TfrmSchermAf()
 {
-    if (PrintEngine().PreviewWindow == this)
-        PrintEngine().PreviewWindow = nullptr;
+    if (m_engine != nullptr && m_engine->PreviewWindow == this)
+        m_engine->PreviewWindow = nullptr;
     // The page images are the largest blocks of a run. Freed, they would stay in the heap and the next preview's
     // would land beside them: free them now and give the free pages back to the system.
     m_picture = QImage();
@@ -191,13 +190,22 @@ TfrmSchermAf::~TfrmSchermAf()
 #endif
 }
 
+TPrintEngine& TfrmSchermAf::Engine()
+{
+    if (m_engine == nullptr) {
+        m_ownEngine = std::make_unique<TPrintEngine>();
+        m_engine = m_ownEngine.get();
+    }
+    return *m_engine;
+}
+
 void TfrmSchermAf::showEvent(QShowEvent* event)
 {
     TVynDlgForm::showEvent(event);
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     engine.PrintOutputKind = OutputPreview;
     engine.PreviewWindow = this;
     engine.PreviewPage = 1;
@@ -214,7 +222,7 @@ bool TfrmSchermAf::event(QEvent* event)
 // An open run lets events through after every line: the preview waits for it to end.
 void TfrmSchermAf::done(int result)
 {
-    if (PrintEngine().ReportOpen) {
+    if (Engine().ReportOpen) {
         QApplication::beep();
         return;
     }
@@ -238,7 +246,7 @@ void TfrmSchermAf::ShowPicture()
 
 void TfrmSchermAf::WritePagingState()
 {
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     m_previous->setEnabled(engine.PreviewPage > 1 || HasPreviousDocument());
     m_next->setEnabled(engine.PreviewPage < engine.PageCountOfLastRun || HasNextDocument());
     m_currentNum->setText(QString::number(engine.PreviewPage));
@@ -248,14 +256,14 @@ void TfrmSchermAf::WritePagingState()
 
 void TfrmSchermAf::ShowPage()
 {
-    if (PrintEngine().PrintOutputKind == OutputPreview)
+    if (Engine().PrintOutputKind == OutputPreview)
         ShowPicture();
     WritePagingState();
 }
 
 void TfrmSchermAf::spbVolgendeClick()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -271,7 +279,7 @@ void TfrmSchermAf::spbVolgendeClick()
 
 void TfrmSchermAf::spbVorigeClick()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -287,7 +295,7 @@ void TfrmSchermAf::spbVorigeClick()
 
 void TfrmSchermAf::spbSchalenClick(int which)
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     const double factor = which == 2 ? 1.1111 : which == 0 ? 0.9 : 1.0;
@@ -313,7 +321,7 @@ void TfrmSchermAf::spbSchalenClick(int which)
 
 void TfrmSchermAf::Printen1Click()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -323,7 +331,7 @@ void TfrmSchermAf::Printen1Click()
 
 void TfrmSchermAf::Printen2Click()
 {
-    TPrintEngine& engine = PrintEngine();
+    TPrintEngine& engine = Engine();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -396,7 +404,7 @@ bool TfrmSchermAf::WheelTurned(int delta)
     v->setValue(before - (delta / 40) * v->singleStep());
     if (v->value() != before || delta == 0)
         return true;
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     if (delta > 0) {
         if (engine.PreviewPage > 1 || HasPreviousDocument()) {
             spbVorigeClick();
@@ -435,22 +443,6 @@ void TfrmSchermAf::FitToWorkArea()
 TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSchermAf(key, owner)
 {
     setObjectName(QStringLiteral("frmTmSchermAf"));
-    DocumentIndex = 1;
-    DocumentCount = 0;
-    for (int s = 1; s <= 11; ++s)
-        DocumentCount += SelectedSections[static_cast<std::size_t>(s)] != 0 ? 1 : 0;
-    if (DocumentCount < 2) {
-        m_print1->setToolTip(QStringLiteral("Afdrukken van het document"));
-        m_print1->setText(QStringLiteral("&Printen"));
-        m_print1->setFixedHeight(24);
-    } else {
-        m_print1->setToolTip(QStringLiteral("Afdrukken van alle documenten"));
-        m_print1->setText(QStringLiteral("alles &Printen"));
-        m_print1->setFixedHeight(20);
-        m_print2->setVisible(true);
-        m_print2->setEnabled(true);
-        m_print2->setFixedHeight(20);
-    }
     m_currentText->setText(QStringLiteral("Pagina:"));
     m_lastText->setText(QStringLiteral("Document:"));
     QFont small = DrawingFont(QStringLiteral("Arial"), 8);
@@ -461,6 +453,40 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     m_previous->setFont(small);
     m_previous->setText(QStringLiteral("< vorige"));
     m_previous->setFixedWidth(50);
+    SetDocuments({});
+}
+
+void TfrmTmSchermAf::Initialiseer(std::intptr_t param)
+{
+    TfrmSchermAf::Initialiseer(param);
+    if (param != 0)
+        SetDocuments(*reinterpret_cast<const TPreviewDocuments*>(param));
+}
+
+void TfrmTmSchermAf::SetDocuments(const TPreviewDocuments& documents)
+{
+    m_printing = documents.Printing;
+    if (m_printing != nullptr)
+        SetEngine(m_printing->Engine());
+    m_sections = documents.Sections;
+    DocumentIndex = 1;
+    DocumentCount = 0;
+    for (int s = 1; s <= 11; ++s)
+        DocumentCount += m_sections.Selected[static_cast<std::size_t>(s)] != 0 ? 1 : 0;
+    if (DocumentCount < 2) {
+        m_print1->setToolTip(QStringLiteral("Afdrukken van het document"));
+        m_print1->setText(QStringLiteral("&Printen"));
+        m_print1->setFixedHeight(24);
+        m_print2->setVisible(false);
+        m_print2->setEnabled(false);
+    } else {
+        m_print1->setToolTip(QStringLiteral("Afdrukken van alle documenten"));
+        m_print1->setText(QStringLiteral("alles &Printen"));
+        m_print1->setFixedHeight(20);
+        m_print2->setVisible(true);
+        m_print2->setEnabled(true);
+        m_print2->setFixedHeight(20);
+    }
 }
 
 void TfrmTmSchermAf::showEvent(QShowEvent* event)
@@ -478,26 +504,26 @@ void TfrmTmSchermAf::showEvent(QShowEvent* event)
 
 bool TfrmTmSchermAf::HasNextDocument() const
 {
-    for (int s = CurrentSection + 1; s <= 11; ++s)
-        if (s >= 1 && SelectedSections[static_cast<std::size_t>(s)] != 0)
+    for (int s = m_sections.Current + 1; s <= 11; ++s)
+        if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
 }
 
 bool TfrmTmSchermAf::HasPreviousDocument() const
 {
-    for (int s = std::min(CurrentSection - 1, 11); s >= 1; --s)
-        if (SelectedSections[static_cast<std::size_t>(s)] != 0)
+    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+        if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
 }
 
 void TfrmTmSchermAf::NextDocument()
 {
-    PrintEngine().PreviewPage = 1;
-    for (int s = CurrentSection + 1; s <= 11; ++s)
-        if (s >= 1 && SelectedSections[static_cast<std::size_t>(s)] != 0) {
-            CurrentSection = s;
+    Engine().PreviewPage = 1;
+    for (int s = m_sections.Current + 1; s <= 11; ++s)
+        if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
+            m_sections.Current = s;
             ++DocumentIndex;
             return;
         }
@@ -505,10 +531,10 @@ void TfrmTmSchermAf::NextDocument()
 
 void TfrmTmSchermAf::PreviousDocument()
 {
-    PrintEngine().PreviewPage = 1;
-    for (int s = std::min(CurrentSection - 1, 11); s >= 1; --s)
-        if (SelectedSections[static_cast<std::size_t>(s)] != 0) {
-            CurrentSection = s;
+    Engine().PreviewPage = 1;
+    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+        if (m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
+            m_sections.Current = s;
             --DocumentIndex;
             return;
         }
@@ -516,23 +542,25 @@ void TfrmTmSchermAf::PreviousDocument()
 
 void TfrmTmSchermAf::RunDocument(int section)
 {
+    if (m_printing == nullptr)
+        return;
     if (section >= 1 && section <= 7) {
-        ReportBuilder().StoredFormSection = section;
-        RunStoredFormSection();
+        m_printing->Builder().StoredFormSection = section;
+        m_printing->RunStoredFormSection();
     } else {
-        RunSection(section);
+        m_printing->RunSection(section);
     }
 }
 
 void TfrmTmSchermAf::ShowPage()
 {
-    if (PrintEngine().PrintOutputKind == OutputPrinter) {
+    if (Engine().PrintOutputKind == OutputPrinter) {
         for (int s = 1; s <= 11; ++s)
-            if (SelectedSections[static_cast<std::size_t>(s)] != 0)
+            if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
                 RunDocument(s);
-    } else if (CurrentSection >= 1 && CurrentSection <= 11 &&
-               SelectedSections[static_cast<std::size_t>(CurrentSection)] != 0) {
-        RunDocument(CurrentSection);
+    } else if (m_sections.Current >= 1 && m_sections.Current <= 11 &&
+               m_sections.Selected[static_cast<std::size_t>(m_sections.Current)] != 0) {
+        RunDocument(m_sections.Current);
     }
     TfrmSchermAf::ShowPage();
     WriteDocumentLabels();
@@ -540,10 +568,10 @@ void TfrmTmSchermAf::ShowPage()
 
 void TfrmTmSchermAf::PrintDocument()
 {
-    if (PrintEngine().PrintOutputKind == OutputPrinter) {
+    if (Engine().PrintOutputKind == OutputPrinter) {
         int position = 0;
         for (int s = 1; s <= 11; ++s) {
-            if (SelectedSections[static_cast<std::size_t>(s)] == 0)
+            if (m_sections.Selected[static_cast<std::size_t>(s)] == 0)
                 continue;
             if (++position == DocumentIndex) {
                 RunDocument(s);
@@ -557,7 +585,7 @@ void TfrmTmSchermAf::PrintDocument()
 
 void TfrmTmSchermAf::WriteDocumentLabels()
 {
-    const TPrintEngine& engine = PrintEngine();
+    const TPrintEngine& engine = Engine();
     m_currentText->setText(QStringLiteral("Pagina"));
     m_currentNum->setText(QStringLiteral("%1/%2").arg(engine.PreviewPage).arg(engine.PageCountOfLastRun));
     m_lastText->setText(QStringLiteral("Document"));

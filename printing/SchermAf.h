@@ -2,9 +2,12 @@
 
 #include "framework/VynDlgForm.h"
 #include "printing/ReportCanvasQt.h"
+#include "printing/SectionChoice.h"
 #include "printing/core/WinPrIns.h"
 
 #include <QImage>
+
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -12,6 +15,7 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QWidget;
+class TProgramPrinting;
 
 // "Afdrukvoorbeeld": the report on screen page by page. The preview stores no pages: every page shown runs its
 // document again on the screen output, which draws only the page asked for. Subclasses say which documents exist
@@ -23,6 +27,9 @@ class TfrmSchermAf : public TVynDlgForm, public IPreviewWindow
 public:
     TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
     ~TfrmSchermAf() override;
+
+    // The engine the preview runs its documents on; given before the first show.
+    void SetEngine(TPrintEngine& engine) { m_engine = &engine; }
 
     void SetHelpKeyword() override;
 
@@ -64,6 +71,8 @@ protected:
     void WritePagingState();
     // Shows the picture the last run drew.
     void ShowPicture();
+    // The engine given; one of the preview's own, empty, when none was.
+    [[nodiscard]] TPrintEngine& Engine();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_background = nullptr;
@@ -83,6 +92,8 @@ protected:
 
 private:
     bool WheelTurned(int delta);
+    TPrintEngine* m_engine = nullptr;
+    std::unique_ptr<TPrintEngine> m_ownEngine;
     QImage m_picture;
     bool m_shown = false;
 };
@@ -91,8 +102,15 @@ private:
 // and the default printer the preview measures its page by. For an idle moment after the start; once a process.
 void PreparePreview();
 
-// This program's preview: its documents are the sections ticked in the print dialog, each run through the report
-// builder.
+// What the program's preview shows: the sections the print dialog ticked, run on the program's printing.
+struct TPreviewDocuments
+{
+    TProgramPrinting* Printing = nullptr;
+    TSectionChoice Sections;
+};
+
+// This program's preview: its documents are the sections ticked in the print dialog (`param` of the dialog host,
+// the address of a TPreviewDocuments, or SetDocuments before the first show), each run through the report builder.
 class TfrmTmSchermAf : public TfrmSchermAf
 {
     Q_OBJECT
@@ -102,6 +120,11 @@ public:
 
     int DocumentIndex = 1;
     int DocumentCount = 0;
+
+    void Initialiseer(std::intptr_t param) override;
+    // The documents of the preview: a copy of the dialog's choice of sections, and the printing they run on.
+    void SetDocuments(const TPreviewDocuments& documents);
+    [[nodiscard]] const TSectionChoice& Sections() const { return m_sections; }
 
     [[nodiscard]] bool HasNextDocument() const override;
     [[nodiscard]] bool HasPreviousDocument() const override;
@@ -116,6 +139,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static void RunDocument(int section);
+    void RunDocument(int section);
     void WriteDocumentLabels();
+
+    TSectionChoice m_sections;
+    TProgramPrinting* m_printing = nullptr;
 };

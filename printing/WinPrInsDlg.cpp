@@ -32,6 +32,7 @@
 
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,22 +103,36 @@ TfrmPrIns::TfrmPrIns(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, 
     setWindowTitle(QStringLiteral("Afdrukinstellingen"));
     m_initialising = true;
     BuildForm();
+}
+
+void TfrmPrIns::SetPrinting(TProgramPrinting& printing)
+{
+    m_printing = &printing;
     TextsFromRecord();
 }
+
+TProgramPrinting& TfrmPrIns::Printing() const
+{
+    if (m_printing == nullptr)
+        throw std::logic_error("TfrmPrIns: no printing given");
+    return *m_printing;
+}
+
+StoredPrintSettings& TfrmPrIns::Stored() const { return Printing().Settings; }
 
 // The controls the bindings reach, filled in by the builders.
 struct TfrmPrIns::BoundControls
 {
     TVynCheckBox* wysiwyg = nullptr;
-    std::vector<std::pair<TKolomGrid*, std::int32_t*>> marginGrids;
+    std::vector<std::pair<TKolomGrid*, std::int32_t PrintSettings::*>> marginGrids;
     TVynCheckBox* zero = nullptr;
     TVynCheckBox* office = nullptr;
     TVynCheckBox* nihil = nullptr;
     std::pair<QGroupBox*, TVynRadioGroup*> lines{};
     std::pair<QGroupBox*, TVynRadioGroup*> totals{};
     std::pair<QGroupBox*, TVynRadioGroup*> shading{};
-    std::vector<std::pair<TKolomGrid*, std::int32_t*>> sizeGrids;
-    std::vector<std::pair<TVynCheckBox*, std::int32_t*>> flagBoxes;
+    std::vector<std::pair<TKolomGrid*, std::int32_t PrintSettings::*>> sizeGrids;
+    std::vector<std::pair<TVynCheckBox*, std::int32_t PrintSettings::*>> flagBoxes;
 };
 
 void TfrmPrIns::BuildForm()
@@ -159,11 +174,11 @@ void TfrmPrIns::BuildGeneral(QGridLayout* layout, BoundControls& bound)
         const char* caption;
         int maximum;
         G group;
-        std::int32_t* field;
+        std::int32_t PrintSettings::*field;
     };
-    const Margin margins[] = {{"kgLinkerM", "Linkermarge", 15, G::LeftMargin, &ProgramPrintSettings().Settings.LinkerM},
-                              {"kgBovenM", "Bovenmarge", 10, G::TopMargin, &ProgramPrintSettings().Settings.BovenM},
-                              {"kgOnderM", "Ondermarge", 10, G::BottomMargin, &ProgramPrintSettings().Settings.OnderM}};
+    const Margin margins[] = {{"kgLinkerM", "Linkermarge", 15, G::LeftMargin, &PrintSettings::LinkerM},
+                              {"kgBovenM", "Bovenmarge", 10, G::TopMargin, &PrintSettings::BovenM},
+                              {"kgOnderM", "Ondermarge", 10, G::BottomMargin, &PrintSettings::OnderM}};
     auto& marginGrids = bound.marginGrids;
     int row = 1;
     for (const Margin& m : margins) {
@@ -248,36 +263,36 @@ void TfrmPrIns::BuildLevels(QGridLayout* layout, BoundControls& bound)
         const char* caption;
         const char* prefix;
         G group;
-        std::int32_t* size;
-        std::vector<std::pair<const char*, std::int32_t*>> flags;
+        std::int32_t PrintSettings::*size;
+        std::vector<std::pair<const char*, std::int32_t PrintSettings::*>> flags;
     };
-    PrintSettings& s = ProgramPrintSettings().Settings;
+    using s = PrintSettings;
     const std::vector<Level> levelList = {
-        {"Standaardtekst", "Standaard", G::StandardText, &s.StandaardGr, {}},
+        {"Standaardtekst", "Standaard", G::StandardText, &s::StandaardGr, {}},
         {"Kopjes boven vragen bijlage / rapport",
          "Kop1",
          G::Heading1,
-         &s.Kop1Gr,
-         {{"Vet", &s.Kop1Vet}, {"Cursief", &s.Kop1Cursief}, {"Onderstreept", &s.Kop1Onderstreept}}},
+         &s::Kop1Gr,
+         {{"Vet", &s::Kop1Vet}, {"Cursief", &s::Kop1Cursief}, {"Onderstreept", &s::Kop1Onderstreept}}},
         {"Kopjes boven vragen aangiftebiljet",
          "Kop2",
          G::Heading2,
-         &s.Kop2Gr,
-         {{"Vet", &s.Kop2Vet}, {"Cursief", &s.Kop2Cursief}, {"Onderstreept", &s.Kop2Onderstreept}}},
+         &s::Kop2Gr,
+         {{"Vet", &s::Kop2Vet}, {"Cursief", &s::Kop2Cursief}, {"Onderstreept", &s::Kop2Onderstreept}}},
         {"Kop hoofdonderdelen bijlage / rapport",
          "SubKop",
          G::SubHeading,
-         &s.SubKopGr,
-         {{"Vet", &s.SubKopVet},
-          {"Cursief", &s.SubKopCursief},
-          {"Onderstreept", &s.SubKopOnderstreept},
-          {"Kapitaal", &s.SubKopKapitaal},
-          {"Rechts plaatsen", &s.SubKopRechts}}},
+         &s::SubKopGr,
+         {{"Vet", &s::SubKopVet},
+          {"Cursief", &s::SubKopCursief},
+          {"Onderstreept", &s::SubKopOnderstreept},
+          {"Kapitaal", &s::SubKopKapitaal},
+          {"Rechts plaatsen", &s::SubKopRechts}}},
         {"Paginahoofd",
          "PaginaKop",
          G::PageHeader,
-         &s.PaginaKopGr,
-         {{"Vet", &s.PaginaKopVet}, {"Cursief", &s.PaginaKopCursief}, {"Onderstreept", &s.PaginaKopOnderstreept}}},
+         &s::PaginaKopGr,
+         {{"Vet", &s::PaginaKopVet}, {"Cursief", &s::PaginaKopCursief}, {"Onderstreept", &s::PaginaKopOnderstreept}}},
     };
     auto& sizeGrids = bound.sizeGrids;
     auto& flagBoxes = bound.flagBoxes;
@@ -366,38 +381,38 @@ void TfrmPrIns::BindControls(const BoundControls& bound)
     // The bindings, in the order of the form.
     m_bindings = [bound, this] {
         KoppelComboBox(m_fontBox, m_font);
-        KoppelCheckBoxInt(bound.wysiwyg, ProgramPrintSettings().Settings.Wysiwyg);
+        KoppelCheckBoxInt(bound.wysiwyg, Stored().Settings.Wysiwyg);
         for (const auto& [grid, field] : bound.marginGrids)
-            KoppelGridCelInt(0, 0, grid, *field);
-        KoppelRadioGroupInt(m_currency, ProgramPrintSettings().Settings.ValSymAfdruk);
-        KoppelCheckBoxInt(bound.zero, ProgramPrintSettings().Settings.NulAfdruk);
-        KoppelCheckBoxInt(bound.office, ProgramPrintSettings().Settings.KantNaamErboven);
-        KoppelCheckBoxInt(bound.nihil, ProgramPrintSettings().Settings.Nihilprint);
-        KoppelRadioGroupInt(bound.lines.second, ProgramPrintSettings().Settings.LijnSoort);
-        KoppelRadioGroupInt(bound.totals.second, ProgramPrintSettings().Settings.LijnOnderGetal);
-        KoppelRadioGroupInt(bound.shading.second, ProgramPrintSettings().Settings.RasterZ);
+            KoppelGridCelInt(0, 0, grid, Stored().Settings.*field);
+        KoppelRadioGroupInt(m_currency, Stored().Settings.ValSymAfdruk);
+        KoppelCheckBoxInt(bound.zero, Stored().Settings.NulAfdruk);
+        KoppelCheckBoxInt(bound.office, Stored().Settings.KantNaamErboven);
+        KoppelCheckBoxInt(bound.nihil, Stored().Settings.Nihilprint);
+        KoppelRadioGroupInt(bound.lines.second, Stored().Settings.LijnSoort);
+        KoppelRadioGroupInt(bound.totals.second, Stored().Settings.LijnOnderGetal);
+        KoppelRadioGroupInt(bound.shading.second, Stored().Settings.RasterZ);
         KoppelGridCelStr(0, 0, m_headings, m_headingIB);
         KoppelGridCelStr(0, 1, m_headings, m_headingVB);
         for (const auto& [grid, field] : bound.sizeGrids)
-            KoppelGridCelInt(0, 0, grid, *field);
+            KoppelGridCelInt(0, 0, grid, Stored().Settings.*field);
         for (const auto& [box, field] : bound.flagBoxes)
-            KoppelCheckBoxInt(box, *field);
+            KoppelCheckBoxInt(box, Stored().Settings.*field);
     };
 }
 
 void TfrmPrIns::TextsFromRecord()
 {
-    m_font = ProgramPrintSettings().Settings.HetFont;
-    m_headingIB = ProgramPrintSettings().Settings.RKopIB;
-    m_headingVB = ProgramPrintSettings().Settings.RKopVB;
-    m_lastCurrency = ProgramPrintSettings().Settings.ValSymAfdruk;
+    m_font = Stored().Settings.HetFont;
+    m_headingIB = Stored().Settings.RKopIB;
+    m_headingVB = Stored().Settings.RKopVB;
+    m_lastCurrency = Stored().Settings.ValSymAfdruk;
 }
 
 void TfrmPrIns::TextsToRecord()
 {
-    ProgramPrintSettings().Settings.HetFont = m_font.str();
-    ProgramPrintSettings().Settings.RKopIB = m_headingIB.str();
-    ProgramPrintSettings().Settings.RKopVB = m_headingVB.str();
+    Stored().Settings.HetFont = m_font.str();
+    Stored().Settings.RKopIB = m_headingIB.str();
+    Stored().Settings.RKopVB = m_headingVB.str();
 }
 
 bool TfrmPrIns::FillPrinterFonts()
@@ -419,18 +434,20 @@ bool TfrmPrIns::FillPrinterFonts()
     }
 }
 
-void TfrmPrIns::Initialiseer(std::intptr_t /*param*/)
+void TfrmPrIns::Initialiseer(std::intptr_t param)
 {
-    WinPrinterLees(ProgramPrintSettings());
+    if (param != 0)
+        m_printing = reinterpret_cast<TProgramPrinting*>(param);
+    Printing().ReadSettings();
     FillPrinterFonts();
-    std::string name = ProgramPrintSettings().Settings.HetFont;
+    std::string name = Stored().Settings.HetFont;
     QStringList list;
     for (const std::string& item : m_fontBox->ItemTexts())
         list << Q(item);
-    if (!FontFallback(list, name)) {
+    if (!FontFallback(list, name, Printing().Engine().ConfiguredFont)) {
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
     } else {
-        ProgramPrintSettings().Settings.HetFont = name;
+        Stored().Settings.HetFont = name;
     }
     TextsFromRecord();
 }
@@ -445,8 +462,8 @@ void TfrmPrIns::InitVarList()
 void TfrmPrIns::CalcPagina()
 {
     TextsToRecord();
-    if (ProgramPrintSettings().Settings.ValSymAfdruk != m_lastCurrency) {
-        m_lastCurrency = ProgramPrintSettings().Settings.ValSymAfdruk;
+    if (Stored().Settings.ValSymAfdruk != m_lastCurrency) {
+        m_lastCurrency = Stored().Settings.ValSymAfdruk;
         if (!m_initialising)
             ergValutaClick();
     }
@@ -456,24 +473,24 @@ void TfrmPrIns::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Opmaak_le
 
 void TfrmPrIns::UpdateTekst()
 {
-    ApplyProgramPrintSettings(PrintEngine());
+    Printing().ApplySettings(Printing().Engine());
     auto& groups = m_groups;
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (QWidget* w : groups[g])
-            w->setVisible(ProgramPrintSettings().Groups[g]);
-    const TPrintEngine& engine = PrintEngine();
+            w->setVisible(Stored().Groups[g]);
+    const TPrintEngine& engine = Printing().Engine();
     const ReportFont* fonts[5] = {&engine.StandardFont, &engine.Heading1Font, &engine.Heading2Font,
                                   &engine.SubHeadingFont, &engine.PageHeadingFont};
     for (int i = 0; i < 5; ++i)
         m_samples[i]->setFont(MakeQFont(*fonts[i]));
-    m_samples[3]->setText(ProgramPrintSettings().Settings.SubKopKapitaal != 0 ? QStringLiteral("\"VOORBEELD\" ")
-                                                                              : QStringLiteral("\"voorbeeld\" "));
-    m_storageCaption->setText(Q("Bestand afdrukinstellingen (" + ProgramPrintSettings().FileName + ")"));
+    m_samples[3]->setText(Stored().Settings.SubKopKapitaal != 0 ? QStringLiteral("\"VOORBEELD\" ")
+                                                                : QStringLiteral("\"voorbeeld\" "));
+    m_storageCaption->setText(Q("Bestand afdrukinstellingen (" + Stored().FileName + ")"));
     m_storageCaption->setVisible(true);
     m_storageFolder->setVisible(true);
     m_storageButton->setVisible(true);
-    if (IsUsableDir(ProgramPrintSettings().Folder, false)) {
-        m_storageFolder->setText(Q(DisplayPath(ProgramPrintSettings().Folder)));
+    if (IsUsableDir(Stored().Folder, false)) {
+        m_storageFolder->setText(Q(DisplayPath(Stored().Folder)));
         SetStyle(m_storageFolder, false);
     } else {
         m_storageFolder->setText(QStringLiteral("Klik op Opslaggebied wijzigen om een opslaggebied te kiezen"));
@@ -500,7 +517,7 @@ void TfrmPrIns::ergValutaClick()
     TVynHoofdForm* main = MainWindow();
     if (m_initialising || main == nullptr)
         return;
-    const int kind = ProgramPrintSettings().Settings.ValSymAfdruk;
+    const int kind = Stored().Settings.ValSymAfdruk;
     // The simple currency symbol is the blank: set, the screen shows no sign.
     const bool screenShowsSign = !main->EenvoudigValutaSymbool();
     if (kind == 0 && screenShowsSign) {
@@ -516,22 +533,22 @@ void TfrmPrIns::ergValutaClick()
 
 void TfrmPrIns::bbOpenClick()
 {
-    const std::string folder = ProgramPrintSettings().Folder;
-    const std::string name = ProgramPrintSettings().FileName;
+    const std::string folder = Stored().Folder;
+    const std::string name = Stored().FileName;
     const std::string chosen = ChooseFile("", "Afdrukinstellingen", FileExtWithoutDot(name), 0, folder);
     if (!chosen.empty()) {
-        ProgramPrintSettings().Folder = ExtractDirPart(chosen);
-        ProgramPrintSettings().FileName = ExtractNamePart(chosen);
+        Stored().Folder = ExtractDirPart(chosen);
+        Stored().FileName = ExtractNamePart(chosen);
         try {
             if (FileExists(chosen))
-                ReadPrintSettingsFile(ProgramPrintSettings());
+                ReadPrintSettingsFile(Stored());
         } catch (const std::exception& e) {
             ShowErrorMessage(std::string("Fout bij inlezen afdrukinstellingen:\r\n") + e.what(), false);
         }
     }
     // What was read is written to the usual file.
-    ProgramPrintSettings().Folder = folder;
-    ProgramPrintSettings().FileName = name;
+    Stored().Folder = folder;
+    Stored().FileName = name;
     TextsFromRecord();
     FullRefresh();
 }
@@ -540,8 +557,8 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
 {
     ValidateActiveInput();
     TextsToRecord();
-    SavePrintSettings(ProgramPrintSettings());
-    const std::string old = ProgramPrintSettings().Folder;
+    SavePrintSettings(Stored());
+    const std::string old = Stored().Folder;
     std::string folder = old;
     TVynHoofdForm* main = MainWindow();
     const bool chosen = main != nullptr
@@ -549,7 +566,7 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
                             : VraagDir(folder, "Opslaggebied afdrukinstellingen", old);
     if (chosen) {
         folder = NormalizeDirPath(folder);
-        if (!SamePath(folder, old) && FileExists(folder + ProgramPrintSettings().FileName)) {
+        if (!SamePath(folder, old) && FileExists(folder + Stored().FileName)) {
             const int choice = MaakKeuzeTekst(
                 "In het gekozen opslaggebied is een bestand met printerinstellingen aanwezig",
                 "Wat wilt u met dit bestand doen?",
@@ -565,13 +582,13 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
                 FullRefresh();
                 return;
             }
-            ProgramPrintSettings().Folder = folder;
+            Stored().Folder = folder;
             if (choice == 0)
-                WinPrinterLees(ProgramPrintSettings());
+                Printing().ReadSettings();
             else
-                SavePrintSettings(ProgramPrintSettings());
+                SavePrintSettings(Stored());
         } else {
-            ProgramPrintSettings().Folder = folder;
+            Stored().Folder = folder;
         }
     }
     TextsFromRecord();
@@ -580,11 +597,12 @@ void TfrmPrIns::bbWijzigAanmaakdirClick()
 
 void TfrmPrIns::Save()
 {
-    if (m_saved)
+    // A dialog that was never given a record has nothing to write.
+    if (m_saved || m_printing == nullptr)
         return;
     m_saved = true;
     TextsToRecord();
-    SavePrintSettings(ProgramPrintSettings());
+    SavePrintSettings(Stored());
 }
 
 void TfrmPrIns::done(int result)
@@ -600,17 +618,19 @@ void TfrmPrIns::closeEvent(QCloseEvent* event)
     TVynDlgForm::closeEvent(event);
 }
 
-void RunPrintSettingsDialog(QWidget* owner)
+void RunPrintSettingsDialog(QWidget* owner, TProgramPrinting& printing)
 {
-    ProgramPrintSettings().Groups[static_cast<int>(G::OfficeName)] = false;
-    ProgramPrintSettings().Groups[static_cast<int>(G::ReportHeadings)] = false;
+    printing.Settings.Groups[static_cast<int>(G::OfficeName)] = false;
+    printing.Settings.Groups[static_cast<int>(G::ReportHeadings)] = false;
+    const auto param = reinterpret_cast<std::intptr_t>(&printing);
     QPointer<TfrmPrIns> dialog;
     if (auto* ownerDialog = dynamic_cast<TVynDlgForm*>(owner)) {
-        ownerDialog->DoeModaleDialoog(dialog);
+        ownerDialog->DoeModaleDialoog(dialog, param);
     } else if (auto* main = dynamic_cast<TVynHoofdForm*>(owner)) {
-        main->DoeModaleDialoog(dialog);
+        main->DoeModaleDialoog(dialog, param);
     } else {
         TfrmPrIns* created = CreateTwoPhase<TfrmPrIns>(owner);
+        created->SetPrinting(printing);
         created->exec();
         DestroyTwoPhase(created);
     }

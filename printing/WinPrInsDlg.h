@@ -15,13 +15,16 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
+class TProgramPrinting;
+struct StoredPrintSettings;
 class TKolomGrid;
 class TVynCheckBox;
 class TVynComboBox;
 class TVynRadioGroup;
 
-// "Afdrukinstellingen": the print settings, every control bound to a field of the program's record, applied to the
-// print engine on every update pass and written to the settings file when the dialog closes. Tested in
+// "Afdrukinstellingen": the print settings, every control bound to a field of the record it is given (the program's,
+// edited in place), applied to the print engine on every update pass and written to the settings file when the
+// dialog closes. Tested in
 // tests/printing/printdialogs_test.cpp.
 class TfrmPrIns : public TVynDlgForm
 {
@@ -29,6 +32,10 @@ class TfrmPrIns : public TVynDlgForm
 
 public:
     TfrmPrIns(const TwoPhaseKey& key, QWidget* owner = nullptr);
+
+    // The printing whose settings the dialog edits: given before the first show (or `param` of the dialog host, its
+    // address).
+    void SetPrinting(TProgramPrinting& printing);
 
     void Initialiseer(std::intptr_t param) override;
     void InitVarList() override;
@@ -62,7 +69,10 @@ private:
     void TextsFromRecord();
     void TextsToRecord();
     void Save();
+    [[nodiscard]] TProgramPrinting& Printing() const;
+    [[nodiscard]] StoredPrintSettings& Stored() const;
 
+    TProgramPrinting* m_printing = nullptr;
     std::function<void()> m_bindings;
     std::array<std::vector<QWidget*>, 17> m_groups;
     std::int32_t m_lastCurrency = 0;
@@ -85,4 +95,4 @@ private:
 // The print settings dialog over `owner` (a dialog of the framework, the main window or none), modal, with the
 // groups office name and report headings off; the settings are written when it closes. The main window's
 // "Afdrukinstellingen..." and SetEditPrintSettingsHook take this.
-void RunPrintSettingsDialog(QWidget* owner);
+void RunPrintSettingsDialog(QWidget* owner, TProgramPrinting& printing);

@@ -1,5 +1,4 @@
 #include "printing/WinPrInsOutput.h"
-#include "printing/ReportCase.h"
 
 #include "base/FileUtils.h"
 #include "base/HeapThresholds.h"
@@ -318,7 +317,7 @@ private:
     bool CheckFont()
     {
         std::string name = m_engine->StandardFont.name;
-        if (!FontFallback(PrinterFontList(), name))
+        if (!FontFallback(PrinterFontList(), name, m_engine->ConfiguredFont))
             return false;
         if (name != m_engine->StandardFont.name)
             m_substituteFont = name;
@@ -719,7 +718,7 @@ QStringList PrinterFontList()
     return list;
 }
 
-bool FontFallback(QStringList list, std::string& name)
+bool FontFallback(QStringList list, std::string& name, const std::string& configured)
 {
     std::string message;
     bool changed = false;
@@ -735,7 +734,7 @@ bool FontFallback(QStringList list, std::string& name)
         for (const char* f : kFallbackFonts)
             list.append(QString::fromLatin1(f));
     }
-    if (!ListHolds(list, PrintEngine().ConfiguredFont)) {
+    if (!ListHolds(list, configured)) {
         name = Cp1252FromQt(list.first());
         changed = true;
     }
@@ -848,7 +847,7 @@ public:
         if (!job->writer.StartPdfPrinter(path, {}, job->shownName))
             return false;
         std::string font = engine.StandardFont.name;
-        if (!FontFallback(PrinterFontList(), font)) {
+        if (!FontFallback(PrinterFontList(), font, engine.ConfiguredFont)) {
             job->writer.Cancel();
             return false;
         }

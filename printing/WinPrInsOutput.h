@@ -66,8 +66,9 @@ struct PlacedText
 // The fonts a report can use: the installed families and the names drawn by a metric-compatible substitute.
 [[nodiscard]] QStringList PrinterFontList();
 // Checks the font name against the list and picks a fallback when needed, with a warning (OK, Cancel) that names
-// the font used. False when the user cancels.
-bool FontFallback(QStringList list, std::string& name);
+// the font used; `configured` is the engine's configured font (TPrintEngine::ConfiguredFont), the first entry of the
+// list replaces it when the list lacks it. False when the user cancels.
+bool FontFallback(QStringList list, std::string& name, const std::string& configured);
 
 // Applies a report font to the preview: the size scaled by the zoom (5 to 16 points); the zoom becomes the scale
 // of the size actually used. Gives the size used.

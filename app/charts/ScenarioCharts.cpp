@@ -1,5 +1,6 @@
 #include "app/charts/ScenarioCharts.h"
 
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -11,7 +12,6 @@
 #include "controls/VynKoppel.h"
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 

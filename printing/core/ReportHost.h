@@ -9,7 +9,7 @@ class ReportPicture;
 struct TPrintEngine;
 
 // What the report core asks of the program that shows its reports; an engine carries one (TPrintEngine::Host). The
-// core links no Qt: the program gives its engine its own host at start (InstallReportHost in printing/ReportHostQt.h).
+// core links no Qt: the program gives its engine its own host at start (InstallReportHost in app/ProgramPrinting.h).
 // Without a host a run has no standard output, draws no picture file and lets no window repaint, which is what the
 // report tests want.
 struct ReportHost

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"
@@ -13,7 +14,6 @@
 #include "framework/VynTreeView.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 #include "tests/doubles/FakeFileDialogs.h"

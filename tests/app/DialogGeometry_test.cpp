@@ -1,5 +1,6 @@
 // Every dialog of the menus and of the print road opens centred on its owner and lies within the work area of a
 // 1024 x 768 screen (and of a 1280 x 1024 one); screenshots of each go to /tmp/hgeom_<width>_<name>.png.
+#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
@@ -8,7 +9,6 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "platform/ScreenInfo.h"
-#include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "programcase/ProgramCase.h"

@@ -3,6 +3,7 @@
 // screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
 // the field asked about; message boxes shown while no window is active still open over the main window. The RTF
 // editor's save question and its file dialogs come on screen painted and take a typed path.
+#include "app/ProgramPrinting.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "controls/Rekmach.h"
@@ -14,7 +15,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/ScreenInfo.h"
-#include "printing/ReportCase.h"
 #include "printing/ReportHostQt.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"
@@ -122,8 +122,8 @@ protected:
 
     // The program's services that reach the print dialogs, as its start installs them.
     ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost()};
-    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
-                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedOverride<EditPrintSettingsHook> printSettings{
+        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;

@@ -1,5 +1,6 @@
 // A fresh install on an empty home folder: the real main window's texts folder does not exist yet, and the two
 // roads that write into it (the print dialog's external editor, the chart's export for the conclusions) make it.
+#include "app/ProgramPrinting.h"
 #include "app/TmPrintDialogs.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/tmMain.h"
@@ -11,7 +12,6 @@
 #include "controls/VynComps.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/tools/SampleCase.h"

@@ -1,5 +1,5 @@
 // The program installs its report host at start; the tests of the main window print through it as well.
-#include "printing/ReportCase.h"
+#include "app/ProgramPrinting.h"
 #include "printing/ReportHostQt.h"
 
 #include <gtest/gtest.h>

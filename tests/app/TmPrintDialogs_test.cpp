@@ -1,4 +1,5 @@
 // The main window's ways into the print dialog and the print settings dialog.
+#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "app/TmPrintDialogs.h"
 #include "base/FileUtils.h"
@@ -11,7 +12,6 @@
 #include "framework/wtAlg32VarList.h"
 #include "gui/ProgramState.h"
 #include "platform/TwoPhase.h"
-#include "printing/ReportCase.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
@@ -157,8 +157,8 @@ namespace {
 class PrintSettingsInMainWindowTest : public mainkit::MainWindowKit
 {
 protected:
-    ScopedOverride<EditPrintSettingsHook> printSettings{SetEditPrintSettingsHook,
-                                                        [](QWidget* owner) { RunPrintSettingsDialog(owner); }};
+    ScopedOverride<EditPrintSettingsHook> printSettings{
+        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
     ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
     ScopedFakePrinterService printers;
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};

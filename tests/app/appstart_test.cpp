@@ -1,6 +1,6 @@
 #include "app/AppStart.h"
+#include "app/ProgramPrinting.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/ReportCase.h"
 
 #include <gtest/gtest.h>
 

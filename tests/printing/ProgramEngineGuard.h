@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ProgramPrinting.h"
 #include "base/ScopedOverride.h"
-#include "printing/ReportCase.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/printing/PrintingTestSupport.h"

@@ -1,6 +1,6 @@
 // The program's print settings (printing/ReportCase.h): what the main window reads at start.
+#include "app/ProgramPrinting.h"
 #include "base/ScopedOverride.h"
-#include "printing/ReportCase.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/support/testsupport.h"
 

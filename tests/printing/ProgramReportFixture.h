@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/ProgramPrinting.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 #include "tests/printing/ProgramEngineGuard.h"

@@ -1,7 +1,7 @@
 // A scenario section of the realistic case through the outside readers: as RTF converted by LibreOffice and as
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
+#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
-#include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"

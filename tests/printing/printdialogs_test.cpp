@@ -1,4 +1,5 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
+#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
@@ -9,7 +10,6 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
-#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"
@@ -120,8 +120,6 @@ protected:
         texts = (dir.path() / "teksten").string() + "/";
         fs::create_directories(texts);
         printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
-        SelectedSections.fill(0);
-        CurrentSection = 1;
         // A temporary folder of the test's own: other tests running meanwhile leave theirs in the shared one.
         fs::create_directories(dir.path() / "tmp");
         tmpEnv.set("TMPDIR", (dir.path() / "tmp").string());
@@ -139,7 +137,7 @@ protected:
     {
         if (!dialog) {
             dialog.reset(CreateTwoPhase<TAfdrukDlg>());
-            dialog->Context = {texts, "Jansen", ""};
+            dialog->Context = {texts, "Jansen", "", &Mvars, &ProgramPrinting()};
             dialog->show();
         }
         return *dialog;
@@ -278,7 +276,7 @@ TEST_F(PrintDialogTest, ReportsUnderNamesOutsideAsciiAreMadeUnderExactlyThoseNam
         fs::create_directories(folder / "tmp");
         tmpEnv.set("TMPDIR", (folder / "tmp").string());
         const std::string textsFolder = SystemPathToCp1252(folder.string()) + "/";
-        Dialog().Context = {textsFolder, SystemPathToCp1252(c.caseName), ""};
+        Dialog().Context = {textsFolder, SystemPathToCp1252(c.caseName), "", &Mvars, &ProgramPrinting()};
         boxes.Clear();
         EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
         const fs::path pdf = folder / (std::string(c.caseName) + " WetVerdel.pdf");
@@ -569,7 +567,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterThePrinterRoadSaysSoOnceAndEnds)
 {
     printers.Fake().pdfPath.clear();
     dialog.reset(CreateTwoPhase<TAfdrukDlg>());
-    dialog->Context = {texts, "Jansen", ""};
+    dialog->Context = {texts, "Jansen", "", &Mvars, &ProgramPrinting()};
     dialog->show();
     QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
     auto* printer = Dialog().findChild<QToolButton*>(QStringLiteral("sbPrinter"));
@@ -612,14 +610,15 @@ class PreviewTest : public PrintDialogTest
 protected:
     TfrmTmSchermAf& Preview(std::initializer_list<int> sections)
     {
-        SelectedSections.fill(0);
-        CurrentSection = 0;
+        TSectionChoice choice;
+        choice.Current = 0;
         for (int s : sections) {
-            SelectedSections[static_cast<std::size_t>(s)] = 1;
-            if (CurrentSection == 0)
-                CurrentSection = s;
+            choice.Selected[static_cast<std::size_t>(s)] = 1;
+            if (choice.Current == 0)
+                choice.Current = s;
         }
         preview.reset(CreateTwoPhase<TfrmTmSchermAf>());
+        preview->SetDocuments({&ProgramPrinting(), choice});
         preview->show();
         return *preview;
     }
@@ -670,7 +669,7 @@ TEST_F(PreviewTest, PagingRunsThroughTheSectionsEachFromItsFirstPage)
     EXPECT_EQ(firstPages, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(Text(preview.get(), "LHuidigeTxt"), "Pagina");
     EXPECT_EQ(Text(preview.get(), "LLaatsteTxt"), "Document");
-    EXPECT_EQ(CurrentSection, 11);
+    EXPECT_EQ(preview->Sections().Current, 11);
 
     // Back from the first page of the last section: the previous section, at its first page.
     while (PrintEngine().PreviewPage > 1)
@@ -689,7 +688,7 @@ TEST_F(PreviewTest, PrintAllMakesOneJobPerSectionAndPrintDocumentTheOneShown)
     EXPECT_EQ(log.closes, 2);
 
     Preview({2, 8, 11});
-    while (CurrentSection != 8)
+    while (preview->Sections().Current != 8)
         QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
     log = {};
     PrintEngine().PrintOutputKind = OutputPrinter;
@@ -789,6 +788,7 @@ protected:
     {
         if (!settings) {
             settings.reset(CreateTwoPhase<TfrmPrIns>());
+            settings->SetPrinting(ProgramPrinting());
             settings->show();
             settings->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(settings.get()));
@@ -933,6 +933,7 @@ TEST_F(PreviewTest, ScreensOfTheThreeWindows)
     EXPECT_TRUE(preview->grab().save(QStringLiteral("/tmp/hprint_voorbeeld.png")));
 
     auto settings = TwoPhasePtr<TfrmPrIns>(CreateTwoPhase<TfrmPrIns>());
+    settings->SetPrinting(ProgramPrinting());
     settings->show();
     settings->FullRefresh();
     QCoreApplication::processEvents();
@@ -1010,9 +1011,9 @@ TEST_F(PrintDialogTest, PreviewButtonShowsTheFirstTickedSectionWithTheTypedScena
     });
     QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbvoorbeeld")), Qt::LeftButton);
     EXPECT_EQ(labels, "1/1 1/2");
-    EXPECT_EQ(CurrentSection, 9);
+    EXPECT_EQ(Dialog().Sections.Current, 9);
     EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,8");
-    EXPECT_EQ(SelectedSections[9] + SelectedSections[10], 2);
+    EXPECT_EQ(Dialog().Sections.Selected[9] + Dialog().Sections.Selected[10], 2);
 }
 
 } // namespace
@@ -1162,7 +1163,7 @@ TEST_F(PrintDialogTest, APreviewReleasedWhileItsFirstPageIsDrawnEndsItsRun)
 // A case without a name writes its PDFs under the section's name alone, without a leading blank.
 TEST_F(PrintDialogTest, AnUnnamedCaseWritesItsPdfsWithoutALeadingBlank)
 {
-    Dialog().Context = {texts, "", ""};
+    Dialog().Context = {texts, "", "", &Mvars, &ProgramPrinting()};
     Tick({1});
     EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
     EXPECT_TRUE(fs::exists(fs::path(texts) / "WetVerdel.pdf"));
@@ -1175,7 +1176,7 @@ TEST_F(PrintDialogTest, APdfRunIntoAFolderThatCannotBeWrittenSaysSoOnce)
     const fs::path blocked = dir.path() / "geen map";
     std::ofstream(blocked) << "een bestand, geen map";
     const std::string folder = blocked.string() + "/";
-    Dialog().Context = {folder, "Jansen", ""};
+    Dialog().Context = {folder, "Jansen", "", &Mvars, &ProgramPrinting()};
     for (int s = 1; s <= 11; ++s)
         Tick({s});
     EXPECT_FALSE(Dialog().MakeDocuments(true, false, false));

@@ -1,8 +1,8 @@
 // Round trips of a three-page report through outside readers: the RTF file converted to PDF by LibreOffice, and
 // the PDF output itself, both read back with poppler. A missing tool fails the test and names its package.
+#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "platform/PrinterService.h"
-#include "printing/ReportCase.h"
 #include "printing/RtfReader.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "printing/rtf_Editor.h"

@@ -2,6 +2,7 @@
 
 #include "app/charts/ScenarioCharts.h"
 
+#include "app/ProgramPrinting.h"
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
 #include "casecalc/CaseFields.h"
@@ -10,7 +11,6 @@
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "gui/ProgramState.h"
-#include "printing/ReportCase.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
