@@ -625,8 +625,13 @@ bool TVynCustomGrid::focusNextPrevChild(bool next)
 
 void TVynCustomGrid::GridKeyDown(QKeyEvent& event)
 {
-    const TGridKey key = gridKeyOf(event.key());
-    KeyDown(key, shiftOf(event));
+    const TGridShift shift = shiftOf(event);
+    TGridCoord cell;
+    bool downPressed = false;
+    if (!KeyTarget(gridKeyOf(event.key()), shift, cell, downPressed))
+        return;
+    ValidateCell(cell.X, cell.Y);
+    FocusKeyTarget(cell, downPressed, shift);
 }
 
 void TVynCustomGrid::keyPressEvent(QKeyEvent* event)

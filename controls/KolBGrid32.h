@@ -201,6 +201,9 @@ protected:
     void GotoFirstCell() override;
     void PostNextControl(int direction) override;
     void ModelChanged() override;
+    // Declared again here so the grid's own calls (a key, a click, a leave) reach a subclass's validation through
+    // the widget's table, without the model's adjustor; a plain grid accepts every cell.
+    int ValidateCell(int /*nextColumn*/, int /*nextRow*/) override { return 0; }
 
     // --- Qt ---
     bool event(QEvent* event) override;

@@ -343,19 +343,28 @@ void TVynGridModel::PlaceDataCell(int column, int dataRow)
 
 void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
 {
-    if (!CanGridAcceptKey(key, shift))
+    TGridCoord cell;
+    bool downPressed = false;
+    if (!KeyTarget(key, shift, cell, downPressed))
         return;
-    TGridCoord cell = m_current;
+    ValidateCell(cell.X, cell.Y);
+    FocusKeyTarget(cell, downPressed, shift);
+}
+
+bool TVynGridModel::KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, bool& downPressed)
+{
+    if (!CanGridAcceptKey(key, shift))
+        return false;
+    cell = m_current;
     TGridCoord topLeft = m_topLeft;
     const int pageWidth = std::max(1, LastFullyVisible().X - m_topLeft.X);
     const int direction = shift.Shift ? 2 : 1;
     const bool rowSelect = HasOption(goRowSelect);
-    bool downPressed = false;
     if (key == TGridKey::Tab || key == TGridKey::Enter) {
         if (shift.Alt)
-            return;
+            return false;
         if (!FindTabStop(direction, cell))
-            return;
+            return false;
     } else if (shift.Ctrl) {
         switch (key) {
         case TGridKey::End:
@@ -387,7 +396,7 @@ void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
         }
     } else if (shift.Shift && (key == TGridKey::Up || key == TGridKey::Down)) {
         MultiCellEdit();
-        return;
+        return false;
     } else {
         switch (key) {
         case TGridKey::End:
@@ -430,16 +439,16 @@ void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
     }
     if (cell.X < m_fixedCols || cell.Y < m_fixedRows) {
         if (!FindTabStop(2, cell))
-            return;
+            return false;
     }
     if (cell.X >= m_colCount || cell.Y >= m_rowCount) {
         if (!FindTabStop(1, cell))
-            return;
+            return false;
     }
     if (!TabStop(cell.X)) {
         const bool backward = key == TGridKey::Left || key == TGridKey::Up;
         if (!FindTabStop(backward ? 2 : 1, cell))
-            return;
+            return false;
     }
     const TGridCoord maxTopLeft = MaxTopLeft();
     topLeft = {std::clamp(topLeft.X, m_fixedCols, std::max(m_fixedCols, maxTopLeft.X)),
@@ -447,12 +456,14 @@ void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
     if (!(topLeft == m_topLeft))
         ScrollTo(topLeft);
     cell = {std::clamp(cell.X, m_fixedCols, m_colCount - 1), std::clamp(cell.Y, m_fixedRows, m_rowCount - 1)};
-    if (!(cell == m_current)) {
-        ValidateCell(cell.X, cell.Y);
-        if (downPressed && cell.Y > m_rowCount - 1)
-            cell.Y = m_rowCount - 1;
-        FocusCell(cell.X, cell.Y, !shift.Shift);
-    }
+    return !(cell == m_current);
+}
+
+void TVynGridModel::FocusKeyTarget(TGridCoord cell, bool downPressed, TGridShift shift)
+{
+    if (downPressed && cell.Y > m_rowCount - 1)
+        cell.Y = m_rowCount - 1;
+    FocusCell(cell.X, cell.Y, !shift.Shift);
 }
 
 namespace {

@@ -159,8 +159,14 @@ public:
     void MoveAnchor(TGridCoord cell);
     // The UM_GOTOCELL placement: column raised to FixedCols, data row.
     void PlaceDataCell(int column, int dataRow);
-    // The grid's key handling (keys reach it from the editor or directly).
+    // The grid's key handling (keys reach it from the editor or directly): the cell the key moves to, validated
+    // and focused. The grid widget runs the three steps itself, so its validation needs no adjustor.
     void KeyDown(TGridKey key, TGridShift shift);
+    // The cell a key moves to; false when the key moves nothing (or was handled here: scrolling, a multi-cell
+    // edit, the pending undo of Delete).
+    bool KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, bool& downPressed);
+    // Focuses the key's cell once the cell left was validated.
+    void FocusKeyTarget(TGridCoord cell, bool downPressed, TGridShift shift);
     // Moves a column (row) with its width (height) and tab stop; the current cell and the anchor follow.
     void MoveColumn(int from, int to);
     void MoveRow(int from, int to);
