@@ -18,10 +18,11 @@
 //   auto* page = CreateTwoPhase<TfBezit>(host);
 //
 // The template constructs the Qt part before the form logic (which keeps a pointer to the widget), hands the
-// widget to the logic, and forwards every event to DispatchFormEvent before the Qt class sees it. Its constructor
-// takes the TwoPhaseKey, so a form can only be made by CreateTwoPhase, which runs the construction steps that
-// call overrides (the dummy button, key preview, AfterCreate). A form with a Qt parent belongs to that parent;
-// a form whose BeforeDestroy does work is ended by DestroyTwoPhase (or a TwoPhasePtr) instead.
+// widget to the logic, and forwards every event to DispatchFormEvent before the Qt class sees it (and its paint, show
+// and activation to AfterQtEvent after). Its constructor takes the TwoPhaseKey, so a form can only be made by
+// CreateTwoPhase, which runs the construction steps that call overrides (the dummy button, key preview,
+// AfterCreate). A form with a Qt parent belongs to that parent; a form whose BeforeDestroy does work is ended by
+// DestroyTwoPhase (or a TwoPhasePtr) instead.
 template <typename QtBase, typename Logic>
 requires std::derived_from<QtBase, QWidget> && std::derived_from<Logic, TVynForm>
 class VynForm : public QtBase, public Logic
@@ -35,6 +36,10 @@ protected:
     {
         if (this->DispatchFormEvent(event))
             return true;
-        return QtBase::event(event);
+        const bool result = QtBase::event(event);
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint || type == QEvent::Show || type == QEvent::WindowActivate)
+            this->AfterQtEvent(*event);
+        return result;
     }
 };

@@ -721,10 +721,9 @@ bool TVynHoofdForm::HandleFormMessage(TVynMessage& message)
     }
 }
 
-bool TVynHoofdForm::event(QEvent* event)
+void TVynHoofdForm::AfterQtEvent(QEvent& event)
 {
-    const bool result = TVynHoofdFormBase::event(event);
-    switch (event->type()) {
+    switch (event.type()) {
     case QEvent::WindowActivate:
         RunGuarded("TVynHoofdForm.Activate", [this] { ShowCurrent(); });
         break;
@@ -739,7 +738,6 @@ bool TVynHoofdForm::event(QEvent* event)
     default:
         break;
     }
-    return result;
 }
 
 void TVynHoofdForm::LeftClickInWindow()

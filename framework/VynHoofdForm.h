@@ -513,7 +513,7 @@ public:
     [[nodiscard]] TTocWarnings& TocWarnings() { return m_tocWarnings; }
 
 protected:
-    bool event(QEvent* event) override;
+    void AfterQtEvent(QEvent& event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool HandleFormMessage(TVynMessage& message) override;

@@ -90,6 +90,9 @@ public:
     // The program's messages to the form and the window events it follows. Guarded: an exception is reported
     // and the event counts as handled. True when the Qt base must not see the event.
     bool DispatchFormEvent(QEvent* event);
+    // The form's paint, show or activation once the Qt class has handled it (a form's step after it, so no form
+    // needs an event override of its own on every paint's path); none by default.
+    virtual void AfterQtEvent(QEvent& /*event*/) {}
 
 protected:
     // Handles one message; true when it was this form's. Derived forms add theirs and call the base.
@@ -103,7 +106,8 @@ private:
     QWidget* m_self;
 };
 
-class TVynBasisForm : public TVynForm, public IBindingOwner
+// The binding owner comes first: Commit asks a form to recalculate through it, which then needs no adjustor.
+class TVynBasisForm : public IBindingOwner, public TVynForm
 {
 public:
     explicit TVynBasisForm(QWidget* self);

@@ -298,16 +298,20 @@ enum class TEditResult : std::uint8_t {
     Queued, // a recalculation was running: the edit runs as a whole transaction right after it
 };
 
-// The one door of an edit, one transaction. The path of one key to the screen (a Tab after typing an amount):
-//   the cell editor (controls/KolBGrid32Editor.cpp) moves the grid on (controls/KolBGrid32Model.cpp), which
-//   first validates the cell: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio group, check
-//   box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's RecalcAfterCommit
-//   -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp, one level for every form): the page's CalcPagina
-//   (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in
-//   casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls here ->
-//   TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the edit has landed, Commit
-//   runs the one "case changed" of the page itself (SetAfterEditLanded: caseChangedAfterEdit in
-//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit.
+// The one door of an edit, one transaction. The path of one key to the screen (a Tab or Return after typing an
+//   amount): the cell editor (TVynInplaceEdit::keyToGrid in controls/KolBGrid32Editor.cpp) hands the key to its
+//   grid, TVynCustomGrid::GridKeyDown (controls/KolBGrid32.cpp), which takes the cell the key moves to from the
+//   model and first validates the cell left: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio
+//   group, check box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's
+//   RecalcAfterCommit -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp, one level for every form): the
+//   page's CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp ->
+//   RecalcCase in casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls
+//   here -> TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the edit has landed,
+//   Commit runs the one "case changed" of the page itself (SetAfterEditLanded: caseChangedAfterEdit in
+//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit. The paint is not part of
+//   this pass: the cells whose text changed ask for it, and the main window's next update (its event in
+//   framework/VynForm.h) draws them (TVynCustomGrid::PaintCells in controls/KolBGrid32Paint.cpp ->
+//   TKolomGrid::DrawCell -> DrawTypedValue in gui/wtAlgAllDraw.cpp).
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
 // fails, everything goes back: the whole case (inputs and results, RegisterEditedRecord), a bound variable outside
