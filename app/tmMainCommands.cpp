@@ -32,7 +32,6 @@
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "printing/SchermAf.h"
-#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 
@@ -70,11 +69,10 @@ void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
         PreparePreview();
         QTimer::singleShot(kChartsAfterPreviewMs, window, [window] {
             if (window != nullptr && !window->MainClosing && QApplication::activeModalWidget() == nullptr)
-                RunGuarded("TfTmMain.PrepareCharts", [] {
-                    PrepareCharts();
-                    // What the drawing freed goes back, as after a report.
-                    GiveBackFreeMemoryWhenIdle();
-                });
+                // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given
+                // back, the first chart faulted them in anew and took two to three times a later chart; the chart
+                // window gives them back a second after it closes, as it does after every chart.
+                RunGuarded("TfTmMain.PrepareCharts", [] { PrepareCharts(); });
         });
     });
 }

@@ -12,6 +12,7 @@
 #include "platform/EventGuard.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
+#include "platform/WindowMemory.h"
 #include "printing/WinPrInsOutput.h"
 
 #include <QBoxLayout>
@@ -314,6 +315,7 @@ void TChartDlgForm::FormShown()
     if (m_shownSetUp)
         return;
     m_shownSetUp = true;
+    PrefaultBackingStore(*this);
     m_savedModified = DocumentModified;
     Set3D(m_3dOnShow);
     ShowSetUp();
