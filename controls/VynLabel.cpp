@@ -124,8 +124,8 @@ std::optional<QSize> TVynCustomLabel::plainTextSize() const
         minimumSize(), {}};
     if (m_measured && m_measured->SameInput(input))
         return m_measured->size;
-    // As QLabel sizes a text for no given width. Without wrapping the width it lays the text out in changes only
-    // where the text stands, not its size, so the minimum hint is the same size.
+    // As QLabel sizes a text for no given width, tabs expanded. Without wrapping the width it lays the text out in
+    // changes only where the text stands, not its size, so the minimum hint is the same size.
     const QFontMetrics metrics = fontMetrics();
     const int align = static_cast<int>(
         QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()));
@@ -143,7 +143,8 @@ std::optional<QSize> TVynCustomLabel::plainTextSize() const
     const QSize contents(input.contents.left() + input.contents.right(),
                          input.contents.top() + input.contents.bottom());
     const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - (hextra + contents.width());
-    const QRect bounds = metrics.boundingRect(0, 0, width, 2000, align & ~(Qt::AlignVCenter | Qt::AlignHCenter), shown);
+    const QRect bounds = metrics.boundingRect(
+        0, 0, width, 2000, (align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs, shown);
     input.size = (QSize(bounds.width() + hextra, bounds.height() + vextra) + contents).expandedTo(input.minimum);
     m_measured = std::move(input);
     return m_measured->size;

@@ -109,7 +109,8 @@ TEST_F(LabelTest, SizeHintsAreQLabelsAndFollowCaptionAndFont)
             l->setFrameShape(c.frame);
             l->setIndent(c.indent);
             l->setMargin(c.margin);
-            l->setMinimumSize(c.minimum);
+            if (c.minimum.isValid())
+                l->setMinimumSize(c.minimum);
             l->setWordWrap(c.wrap);
             l->setFont(label.font());
         }
