@@ -732,13 +732,13 @@ void TKolomGrid::SetSizeGridGoed()
         WriteHeaders();
         const int lw = GridLineWidth();
         int x = KolomCountShow() > 0 ? lw : 0;
-        const QFontMetrics metrics(font());
-        const QFontMetrics fixedMetrics(FixedFont());
+        const QFont cellFont = font();
+        const QFont fixedFont = FixedFont();
         for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
             const TColObject& column = Column(c);
-            int width = metrics.horizontalAdvance(QtFromCp1252(sampleText(column)));
+            int width = MeasuredAdvance(cellFont, QtFromCp1252(sampleText(column)));
             if (!column.KopRegel().empty())
-                width = std::max(width, fixedMetrics.horizontalAdvance(QtFromCp1252(column.KopRegel())));
+                width = std::max(width, MeasuredAdvance(fixedFont, QtFromCp1252(column.KopRegel())));
             width += 2 * (lw + m_textMarge);
             if (HasExtraColumnWidth(c, -1))
                 width += ExtraColumnWidth();

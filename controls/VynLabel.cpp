@@ -109,6 +109,59 @@ void TVynCustomLabel::SetCaption(std::string_view caption)
     fitToText();
 }
 
+std::optional<QSize> TVynCustomLabel::plainTextSize() const
+{
+    // What QLabel measures through a text control, a picture or a shortcut keeps QLabel's own measure, and so does
+    // a label without text (which may never have been given one).
+    const QString shown = text();
+    if (shown.isEmpty() || wordWrap() || textFormat() != Qt::PlainText || !pixmap().isNull() || !picture().isNull() ||
+        movie() != nullptr || buddy() != nullptr || focusPolicy() != Qt::NoFocus ||
+        (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) != 0)
+        return std::nullopt;
+    ensurePolished();
+    MeasuredText input{
+        shown,         font(), static_cast<int>(alignment()), margin(), indent(), frameWidth(), contentsMargins(),
+        minimumSize(), {}};
+    if (m_measured && m_measured->SameInput(input))
+        return m_measured->size;
+    // As QLabel sizes a text for no given width, tabs expanded. Without wrapping the width it lays the text out in
+    // changes only where the text stands, not its size, so the minimum hint is the same size.
+    const QFontMetrics metrics = fontMetrics();
+    const int align = static_cast<int>(
+        QStyle::visualAlignment(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment()));
+    int hextra = 2 * input.margin;
+    int vextra = hextra;
+    int inset = input.indent;
+    if (inset < 0 && input.frameWidth != 0)
+        inset = metrics.horizontalAdvance(QLatin1Char('x')) - input.margin * 2;
+    if (inset > 0) {
+        if ((align & Qt::AlignLeft) != 0 || (align & Qt::AlignRight) != 0)
+            hextra += inset;
+        if ((align & Qt::AlignTop) != 0 || (align & Qt::AlignBottom) != 0)
+            vextra += inset;
+    }
+    const QSize contents(input.contents.left() + input.contents.right(),
+                         input.contents.top() + input.contents.bottom());
+    const int width = (minimumWidth() > 0 ? minimumWidth() : 2000) - (hextra + contents.width());
+    const QRect bounds = metrics.boundingRect(
+        0, 0, width, 2000, (align & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs, shown);
+    input.size = (QSize(bounds.width() + hextra, bounds.height() + vextra) + contents).expandedTo(input.minimum);
+    m_measured = std::move(input);
+    return m_measured->size;
+}
+
+QSize TVynCustomLabel::sizeHint() const
+{
+    const std::optional<QSize> size = plainTextSize();
+    return size ? *size : QLabel::sizeHint();
+}
+
+QSize TVynCustomLabel::minimumSizeHint() const
+{
+    const std::optional<QSize> size = plainTextSize();
+    return size ? *size : QLabel::minimumSizeHint();
+}
+
 void TVynCustomLabel::SetAutoSize(bool on)
 {
     m_autoSize = on;
@@ -344,7 +397,7 @@ TCalcLabel::TCalcLabel(QWidget* parent) : TVynCustomLabel(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetLabelOpmaak(loGetal);
     SetCaption(SampleCaption());
-    resize(fontMetrics().horizontalAdvance(text()) + 4, height());
+    resize(MeasuredAdvance(font(), text()) + 4, height());
 }
 
 void TCalcLabel::GetWaarde(TWaardeRec& value)

@@ -119,6 +119,11 @@ public:
     // main window's contents entry that names it (when there is a main window).
     void ApplyFontAndColours(int size, const std::string& fontName) override;
 
+    // QLabel's hints; a plain text that does not wrap is measured once for both, where QLabel lays it out three
+    // times for every change of text or font (a third of the first page's start went to measuring captions).
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -131,6 +136,29 @@ protected:
     virtual void Click();
 
 private:
+    // Everything QLabel's measure of a plain text reads, and the size it gave.
+    struct MeasuredText
+    {
+        QString text;
+        QFont font;
+        int alignment = 0;
+        int margin = 0;
+        int indent = 0;
+        int frameWidth = 0;
+        QMargins contents;
+        QSize minimum;
+        QSize size;
+        [[nodiscard]] bool SameInput(const MeasuredText& other) const
+        {
+            return text == other.text && font == other.font && alignment == other.alignment && margin == other.margin &&
+                   indent == other.indent && frameWidth == other.frameWidth && contents == other.contents &&
+                   minimum == other.minimum;
+        }
+    };
+    // The size of a plain, non-wrapping text as QLabel gives it; empty for anything else.
+    [[nodiscard]] std::optional<QSize> plainTextSize() const;
+
+    mutable std::optional<MeasuredText> m_measured;
     bool m_canChangeColors = true;
     bool m_autoSize = true;
     bool m_pressed = false;

@@ -236,17 +236,15 @@ void TVynRadioGroup::ArrangeButtons(bool resize)
 {
     if (m_buttons.empty())
         return;
-    const QFontMetrics metrics(font());
-    const int xWidth = metrics.horizontalAdvance(QStringLiteral("X"));
-    const int textHeight = metrics.boundingRect(QStringLiteral("Mg")).height();
-    std::vector<int> widths;
-    for (const TGroupButton* button : m_buttons)
-        widths.push_back(metrics.horizontalAdvance(button->text()));
+    const ButtonMetrics& measured = buttonMetrics();
+    const int xWidth = measured.xWidth;
+    const int textHeight = measured.textHeight;
+    const std::vector<int>& widths = measured.widths;
     const bool horizontalOld = OldHorzSizingMethod && (m_arrangement == baHorizontal || m_buttons.size() <= 1);
     if (horizontalOld) {
         const int n = ButtonCount();
         const int w = (width() - 10) / n;
-        const int h = metrics.height();
+        const int h = QFontMetrics(font()).height();
         for (int i = 0; i < n; ++i) {
             Button(i)->setGeometry(w * i + 8, (height() - h + 1) / 2, w, h);
             Button(i)->setVisible(true);
@@ -264,6 +262,28 @@ void TVynRadioGroup::ArrangeButtons(bool resize)
     }
     if (resize)
         QWidget::resize(layout.groupSize);
+}
+
+const TVynRadioGroup::ButtonMetrics& TVynRadioGroup::buttonMetrics()
+{
+    const QFont current = font();
+    const QFontMetrics metrics(current);
+    std::vector<QString> texts;
+    texts.reserve(m_buttons.size());
+    for (const TGroupButton* button : m_buttons)
+        texts.push_back(button->text());
+    ButtonMetrics& m = m_buttonMetrics;
+    if (m.font == current && m.dpi == metrics.fontDpi() && m.texts == texts && !m.widths.empty())
+        return m;
+    m.font = current;
+    m.dpi = metrics.fontDpi();
+    m.xWidth = metrics.horizontalAdvance(QStringLiteral("X"));
+    m.textHeight = metrics.boundingRect(QStringLiteral("Mg")).height();
+    m.widths.clear();
+    for (const QString& text : texts)
+        m.widths.push_back(metrics.horizontalAdvance(text));
+    m.texts = std::move(texts);
+    return m;
 }
 
 void TVynRadioGroup::BestFit()

@@ -6,10 +6,12 @@
 #include "gui/ControlWalkContract.h"
 #include "gui/ProgramState.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -166,6 +168,20 @@ private:
     void leave(bool forward);
     void focusButton(int index);
     [[nodiscard]] bool isInside(const QWidget* widget) const;
+
+    // The widths and height the arrangement reads, measured once per font and captions: the group is arranged
+    // again at every resize, and laying its texts out was most of its share of a page's build.
+    struct ButtonMetrics
+    {
+        QFont font;
+        qreal dpi = 0;
+        std::vector<QString> texts;
+        int xWidth = 0;
+        int textHeight = 0;
+        std::vector<int> widths;
+    };
+    const ButtonMetrics& buttonMetrics();
+    ButtonMetrics m_buttonMetrics;
 
     // Cut in the destructor: the buttons give up the focus while the group is already half destroyed.
     QMetaObject::Connection m_focusConnection;

@@ -1,10 +1,12 @@
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QStringList>
 
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -62,4 +64,25 @@ void InstallProgramFont()
     QFont font = QApplication::font(); // the desktop's size stays
     font.setFamily(DrawingFamily(QStringLiteral("Arial")));
     QApplication::setFont(font);
+}
+
+int MeasuredAdvance(const QFont& font, const QString& text)
+{
+    struct Measured
+    {
+        QFont font;
+        qreal dpi;
+        QString text;
+        int width;
+    };
+    static std::vector<Measured> measured;
+    const QFontMetrics metrics(font);
+    const qreal dpi = metrics.fontDpi();
+    for (const Measured& m : measured)
+        if (m.text == text && m.dpi == dpi && m.font == font)
+            return m.width;
+    if (measured.size() >= 64)
+        measured.clear();
+    measured.push_back({font, dpi, text, metrics.horizontalAdvance(text)});
+    return measured.back().width;
 }

@@ -23,3 +23,8 @@ void InstallFontSubstitutions();
 // The program's default typeface is the pages' own ("Arial", at the desktop's size): menus, dialogs, the splash
 // and drawn button faces match the pages, and a second family is never loaded for them.
 void InstallProgramFont();
+
+// The width of a text in a font as QFontMetrics gives it, measured once per font, resolution and text: the grids
+// and value labels of a page share a few sample texts, and laying a text out is most of a page's build. Keeps the
+// last few dozen texts; only for the thread that draws.
+[[nodiscard]] int MeasuredAdvance(const QFont& font, const QString& text);

@@ -68,6 +68,68 @@ TEST_F(LabelTest, TextIsDrawnAsQLabelDrawsItInTheFontColour)
     }
 }
 
+// A label measures a plain text once for both hints; they stay QLabel's for every alignment, frame, indent, margin
+// and minimum, and follow a new caption or font at once.
+TEST_F(LabelTest, SizeHintsAreQLabelsAndFollowCaptionAndFont)
+{
+    struct Case
+    {
+        const char* text;
+        Qt::Alignment align;
+        QFrame::Shape frame;
+        int indent;
+        int margin;
+        QSize minimum;
+        bool wrap;
+    };
+    const Case cases[] = {
+        {"Naam ouder 1", Qt::AlignLeft | Qt::AlignVCenter, QFrame::NoFrame, 0, 0, {}, false},
+        {"Erfbelasting & schenkbelasting", Qt::AlignRight | Qt::AlignTop, QFrame::NoFrame, 0, 0, {}, false},
+        {"Twee regels\nonder elkaar", Qt::AlignHCenter | Qt::AlignBottom, QFrame::Box, -1, 0, {}, false},
+        {"Met kader en inspringing", Qt::AlignLeft | Qt::AlignTop, QFrame::Panel, 5, 2, {}, false},
+        {"Ingesprongen zonder kader", Qt::AlignRight | Qt::AlignBottom, QFrame::NoFrame, -1, 3, {}, false},
+        {"Kort", Qt::AlignLeft | Qt::AlignVCenter, QFrame::NoFrame, 0, 0, {150, 30}, false},
+        {"Tab\tin de tekst", Qt::AlignLeft | Qt::AlignVCenter, QFrame::StyledPanel, 0, 1, {0, 25}, false},
+        {"Een lange tekst die over meer regels mag lopen als de breedte niet genoeg is",
+         Qt::AlignLeft,
+         QFrame::NoFrame,
+         0,
+         0,
+         {},
+         true},
+        {"", Qt::AlignLeft | Qt::AlignVCenter, QFrame::NoFrame, 0, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        TNewLabel label(c.text, &form);
+        QLabel reference(&form);
+        reference.setTextFormat(Qt::PlainText);
+        reference.setText(label.text());
+        for (QLabel* l : {static_cast<QLabel*>(&label), &reference}) {
+            l->setAlignment(c.align);
+            l->setFrameShape(c.frame);
+            l->setIndent(c.indent);
+            l->setMargin(c.margin);
+            if (c.minimum.isValid())
+                l->setMinimumSize(c.minimum);
+            l->setWordWrap(c.wrap);
+            l->setFont(label.font());
+        }
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(label.sizeHint(), reference.sizeHint());
+        EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint());
+        label.SetCaption(std::string(c.text) + " en meer");
+        reference.setText(label.text());
+        EXPECT_EQ(label.sizeHint(), reference.sizeHint());
+        QFont bigger = label.font();
+        bigger.setPointSize(bigger.pointSize() + 3);
+        bigger.setBold(true);
+        label.setFont(bigger);
+        reference.setFont(bigger);
+        EXPECT_EQ(label.sizeHint(), reference.sizeHint());
+        EXPECT_EQ(label.minimumSizeHint(), reference.minimumSizeHint());
+    }
+}
+
 TEST_F(LabelTest, PresetSizesAndFonts)
 {
     struct Case

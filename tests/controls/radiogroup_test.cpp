@@ -51,6 +51,24 @@ TEST_F(RadioGroupTest, HorizontalRowWidths)
     EXPECT_EQ(g->Button(0)->width(), ja);
     EXPECT_EQ(g->Button(1)->width(), nee);
     EXPECT_EQ(g->width(), ja + nee + 2);
+
+    // The widths are measured once per font and captions: new captions and a new font are measured again.
+    const auto expectRow = [g](const QFont& font, const QString& first, const QString& second) {
+        const QFontMetrics m(font);
+        const int xw = m.horizontalAdvance(QStringLiteral("X"));
+        const int w0 = m.horizontalAdvance(first) + 2 * xw + 13;
+        const int w1 = m.horizontalAdvance(second) + xw + 12;
+        EXPECT_EQ(g->Button(0)->width(), w0) << first.toStdString();
+        EXPECT_EQ(g->Button(1)->width(), w1) << second.toStdString();
+        EXPECT_EQ(g->width(), w0 + w1 + 2);
+    };
+    g->SetItems({"Gemeenschap van goederen", "Huwelijkse voorwaarden"});
+    expectRow(g->font(), QStringLiteral("Gemeenschap van goederen"), QStringLiteral("Huwelijkse voorwaarden"));
+    QFont bigger = g->font();
+    bigger.setPointSize(bigger.pointSize() + 4);
+    g->setFont(bigger);
+    g->ArrangeButtons(true);
+    expectRow(bigger, QStringLiteral("Gemeenschap van goederen"), QStringLiteral("Huwelijkse voorwaarden"));
 }
 
 TEST_F(RadioGroupTest, ColumnsAndTheItemLimit)
