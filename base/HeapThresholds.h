@@ -1,8 +1,9 @@
 #pragma once
 
 // The allocator's thresholds (glibc; elsewhere they are only noted): blocks from mmapBytes up are mapped apart from
-// the heap, and a free top of trimBytes or more is given back to the system.
-struct HeapThresholds
+// the heap, and a free top of trimBytes or more is given back to the system. Aligned as a whole so that an atomic of it
+// is lock-free without libatomic.
+struct alignas(8) HeapThresholds
 {
     int mmapBytes = 0;
     int trimBytes = 0;
