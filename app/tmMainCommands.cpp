@@ -53,7 +53,7 @@ namespace {
 // out of the start's figures.
 constexpr int kChartsAfterPreviewMs = 800;
 
-// The first preview's printing support loads in an idle moment: once the window is on the screen and the pages it
+// The first preview's font loads in an idle moment: once the window is on the screen and the pages it
 // builds after the start are there, or after some seconds without them; the first chart's code and fonts a moment
 // later.
 void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)

@@ -453,10 +453,15 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         return false;
     }
     // No printer is a normal state: one message, and nothing is made for a printer that is not there.
-    if (!pdf && !editor && !external && AnyBoxTicked() &&
-        !CurrentPrinterService().DefaultPrinter(QPrinter::ScreenResolution)) {
-        ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
-        return false;
+    if (!pdf && !editor && !external && AnyBoxTicked()) {
+        const std::unique_ptr<QPrinter> printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+        if (!printer) {
+            ShowMessageBox("Er is geen printer ge\xEFnstalleerd.", TMsgDlgType::mtInformation, mbOK, 0);
+            return false;
+        }
+        // The documents for the printer are laid out on its page, and so is the next preview.
+        if (Printing().Engine().Wysiwyg)
+            Printing().RememberPrinterPage(PageOfPrinter(*printer));
     }
     m_running = true;
     TPrintEngine& engine = Printing().Engine();

@@ -39,13 +39,38 @@ void TProgramPrinting::ApplySettings(TPrintEngine& e)
 {
     ReadIfUnread(Settings);
     e.Settings = Settings.Settings;
+    KeepPrinterPage(e);
     WinPrinterCalc(e);
+}
+
+void TProgramPrinting::KeepPrinterPage(TPrintEngine& e)
+{
+    e.KnownPrinterPage = Settings.Page;
+    e.PrinterPagePrinted = [this](const PrinterPage& page) { RememberPrinterPage(page); };
+}
+
+void TProgramPrinting::RememberPrinterPage(const PrinterPage& page)
+{
+    if (!IsUsablePrinterPage(page))
+        return;
+    m_engine->KnownPrinterPage = page;
+    if (Settings.Page == page)
+        return;
+    Settings.Page = page;
+    if (Settings.Folder.empty())
+        return;
+    // Only a head start for the next session's preview: a folder that cannot be written keeps it for this one.
+    try {
+        WritePrinterPage(Settings);
+    } catch (const std::exception&) {
+    }
 }
 
 TPrintEngine& TProgramPrinting::EngineForRun()
 {
     ReadIfUnread(Settings);
     m_engine->Settings = Settings.Settings;
+    KeepPrinterPage(*m_engine);
     return *m_engine;
 }
 

@@ -29,6 +29,9 @@ public:
     void ReadSettings();
     // The settings (read first when they were not yet) given to an engine and applied to it.
     void ApplySettings(TPrintEngine& e);
+    // The page of the printer a run prints on (with Wysiwyg): the page of the next preview and editor output, kept
+    // in the settings file for the next session.
+    void RememberPrinterPage(const PrinterPage& page);
 
     // The report sections of the open case (the program-wide case) on this engine: each computes a copy of the case
     // as the section prints it and runs the section on the copy (printing/core/TmAfdruk.h), so printing changes
@@ -47,6 +50,8 @@ public:
 private:
     // The engine with the settings as they are now, for a run.
     TPrintEngine& EngineForRun();
+    // Gives the engine the stored printer page, and remembers the page of each print run with Wysiwyg.
+    void KeepPrinterPage(TPrintEngine& e);
 
     std::unique_ptr<TPrintEngine> m_engine;
 };

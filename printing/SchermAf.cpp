@@ -4,7 +4,6 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
-#include "platform/PrinterService.h"
 #include "printing/ReportCase.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -15,9 +14,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,11 +60,12 @@ void PreparePreview()
     if (prepared)
         return;
     prepared = true;
-    // Only a head start: a failure here is met and reported by the preview itself.
-    try {
-        (void)CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
-    } catch (const std::exception&) {
-    }
+    // The report's standard font measured as the preview measures it, so its font engine is there before the user
+    // asks. The preview asks no printer (PreviewPage): nothing of the printing support is loaded here.
+    QImage screen(1, 1, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);
+    (void)QFontMetrics(MakeQFont(ReportFont{}), &screen).horizontalAdvance(QStringLiteral("88"));
 }
 
 TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm(key, owner)

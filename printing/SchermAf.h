@@ -98,8 +98,8 @@ private:
     bool m_shown = false;
 };
 
-// Loads ahead what the first preview of a session would otherwise load on the user's command: the printing support
-// and the default printer the preview measures its page by. For an idle moment after the start; once a process.
+// Loads ahead what the first preview of a session would otherwise load on the user's command: the report font's
+// engine. For an idle moment after the start; once a process.
 void PreparePreview();
 
 // What the program's preview shows: the sections the print dialog ticked, run on the program's printing.

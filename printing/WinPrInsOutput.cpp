@@ -197,10 +197,7 @@ private:
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         ScopeExit restore([] { QGuiApplication::restoreOverrideCursor(); });
         try {
-            std::unique_ptr<QPrinter> printer;
-            if (m_engine->Wysiwyg)
-                printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
-            m_metrics = DeviceMetrics(*m_engine, printer.get());
+            m_metrics = PageMetrics(*m_engine, PreviewPage(*m_engine));
             m_engine->LinesPerPage = m_metrics.linesPerPage;
             m_engine->Rtf = m_metrics.rtf;
             const double s = m_engine->PreviewScale / 100.0;
@@ -262,6 +259,9 @@ private:
             if (!m_painter.begin(m_printer.get()))
                 throw std::runtime_error("De afdruktaak kon niet worden gestart");
             m_metrics = DeviceMetrics(*m_engine, m_printer.get());
+            // The page the next preview shows: this printer's, as it prints.
+            if (m_engine->Wysiwyg && m_engine->PrinterPagePrinted)
+                m_engine->PrinterPagePrinted(PageOfPrinter(*m_printer));
             m_engine->LinesPerPage = m_metrics.linesPerPage;
             m_engine->Rtf = m_metrics.rtf;
             SetUpDrawing();
@@ -299,7 +299,7 @@ private:
             if (!m_painter.begin(m_pdf->Writer()))
                 throw std::runtime_error("Het Pdf-bestand kan niet worden beschreven");
             // A PDF has no printer: the default geometry, drawn from the page's physical offsets.
-            m_metrics = DeviceMetrics(*m_engine, nullptr);
+            m_metrics = PageMetrics(*m_engine, nullptr);
             m_engine->LinesPerPage = m_metrics.linesPerPage;
             m_engine->Rtf = m_metrics.rtf;
             m_painter.translate(m_metrics.offsetX, m_metrics.offsetY);
@@ -540,10 +540,7 @@ public:
             m_file = std::make_unique<QFile>();
             if (!m_file->open(m_replacement->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
                 throw std::runtime_error(Cp1252FromQt(m_file->errorString()));
-            std::unique_ptr<QPrinter> printer;
-            if (engine.Wysiwyg)
-                printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
-            const TDeviceMetrics metrics = DeviceMetrics(engine, printer.get());
+            const TDeviceMetrics metrics = PageMetrics(engine, PreviewPage(engine));
             engine.LinesPerPage = metrics.linesPerPage;
             engine.Rtf = metrics.rtf;
             engine.RtfWriter->SetLayout(metrics.rtf, static_cast<int>(engine.PageHeaderLines.size()), engine.TopLines,
@@ -624,29 +621,60 @@ QFont MakeQFont(const ReportFont& font)
     return f;
 }
 
+PrinterPage PageOfPrinter(const QPrinter& printer)
+{
+    PrinterPage page;
+    page.resolution = printer.resolution();
+    const QRect paint = printer.pageLayout().paintRectPixels(page.resolution);
+    page.left = paint.left();
+    page.top = paint.top();
+    page.width = paint.width();
+    page.height = paint.height();
+    page.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return page;
+}
+
+const PrinterPage* PreviewPage(const TPrintEngine& engine)
+{
+    return engine.Wysiwyg && engine.KnownPrinterPage ? &*engine.KnownPrinterPage : nullptr;
+}
+
 TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer)
 {
+    if (printer == nullptr)
+        return PageMetrics(engine, nullptr);
+    PrinterPage page = PageOfPrinter(*printer);
+    if (!engine.Wysiwyg) {
+        // Only its orientation counts.
+        const bool landscape = page.landscape;
+        page = {};
+        page.landscape = landscape;
+    }
+    return PageMetrics(engine, &page);
+}
+
+TDeviceMetrics PageMetrics(const TPrintEngine& engine, const PrinterPage* page)
+{
     TDeviceMetrics m;
-    if (printer != nullptr && printer->pageLayout().orientation() == QPageLayout::Landscape) {
+    if (page != nullptr && page->landscape) {
         m.landscape = true;
         std::swap(m.pageWidth, m.pageHeight);
     }
-    if (engine.Wysiwyg && printer != nullptr) {
+    if (engine.Wysiwyg && page != nullptr) {
         const TDeviceMetrics defaults = m;
         try {
-            const int res = printer->resolution();
+            const int res = page->resolution;
             if (res < 72 || res > 10000)
                 throw std::runtime_error("de printer geeft een resolutie van " + std::to_string(res) + " dpi");
-            const QRect paint = printer->pageLayout().paintRectPixels(res);
-            if (paint.left() < 0)
-                throw std::runtime_error("de printer geeft een linkermarge van " + std::to_string(paint.left()));
-            if (paint.top() < 0)
-                throw std::runtime_error("de printer geeft een bovenmarge van " + std::to_string(paint.top()));
+            if (page->left < 0)
+                throw std::runtime_error("de printer geeft een linkermarge van " + std::to_string(page->left));
+            if (page->top < 0)
+                throw std::runtime_error("de printer geeft een bovenmarge van " + std::to_string(page->top));
             m.resX = m.resY = res;
-            m.offsetX = paint.left();
-            m.offsetY = paint.top();
-            m.pageWidth = paint.width();
-            m.pageHeight = paint.height();
+            m.offsetX = page->left;
+            m.offsetY = page->top;
+            m.pageWidth = page->width;
+            m.pageHeight = page->height;
         } catch (const std::exception& e) {
             m = defaults;
             ShowErrorMessage(std::string("Fout bij ophalen gegevens printer:\r\n") + e.what() + "\r\n" + "\r\n" +
@@ -853,7 +881,7 @@ public:
         }
         if (font != engine.StandardFont.name)
             job->substituteFont = font;
-        const TDeviceMetrics& metrics = job->metrics = DeviceMetrics(engine, nullptr);
+        const TDeviceMetrics& metrics = job->metrics = PageMetrics(engine, nullptr);
         engine.LinesPerPage = metrics.linesPerPage;
         engine.Rtf = metrics.rtf;
         engine.CharWidth = metrics.digitWidth;

@@ -44,6 +44,14 @@ struct TDeviceMetrics
 // offsets of 100). Printer data that cannot be read falls back to those defaults with the message that tells the
 // user to untick "De papierafmetingen van de printer gebruiken".
 [[nodiscard]] TDeviceMetrics DeviceMetrics(const TPrintEngine& engine, QPrinter* printer);
+// The same for a printer's page; null: the defaults.
+[[nodiscard]] TDeviceMetrics PageMetrics(const TPrintEngine& engine, const PrinterPage* page);
+// The page of a printer: its resolution, printable area and orientation.
+[[nodiscard]] PrinterPage PageOfPrinter(const QPrinter& printer);
+// The page the preview and the editor output lay out by: with Wysiwyg the page of the printer last printed on
+// (TPrintEngine::KnownPrinterPage), else or before any print null (the defaults). They ask no printer: a preview
+// never starts the system's printing support.
+[[nodiscard]] const PrinterPage* PreviewPage(const TPrintEngine& engine);
 
 // The QFont of a report font.
 [[nodiscard]] QFont MakeQFont(const ReportFont& font);

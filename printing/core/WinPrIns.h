@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -166,6 +167,10 @@ struct TPrintEngine
     // The file the user asked for, when OutputFileName is a temporary beside it: the one messages name.
     std::string ReportFileName;
     std::string ChosenPrinter; // the printer chosen for this run; empty: the default printer
+    // The page the preview and the editor output use with Wysiwyg (the printer last printed on); none: the standard
+    // page. A run on a printer with Wysiwyg passes its page to PrinterPagePrinted, which the program keeps.
+    std::optional<PrinterPage> KnownPrinterPage;
+    std::function<void(const PrinterPage&)> PrinterPagePrinted;
     bool Outputopen = false;
     bool OutputAborted = false;
     int LinesPerPage = 0;

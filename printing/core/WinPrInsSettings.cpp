@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char* kSection = "Printer";
+constexpr const char* kPageSection = "Printerpagina";
 
 struct IntKey
 {
@@ -97,6 +98,12 @@ int EffectiveSize(std::int32_t size, std::int32_t levelDefault)
 
 std::string BaseDefaultRKopIB() { return std::string("Toelichting inkomen ").append(BaseYearText).substr(0, 40); }
 
+bool IsUsablePrinterPage(const PrinterPage& page)
+{
+    return page.resolution >= 72 && page.resolution <= 10000 && page.left >= 0 && page.top >= 0 && page.width > 0 &&
+           page.height > 0;
+}
+
 PrintSettings DefaultPrintSettings(const std::string& defaultRKopIB)
 {
     PrintSettings s;
@@ -119,6 +126,7 @@ void ReadPrintSettingsFile(StoredPrintSettings& stored)
     const std::string path = PrintSettingsPath(stored);
     if (!FileExists(path)) {
         SetPrintSettingsDefaults(stored);
+        stored.Page.reset();
         return;
     }
     IniFile file(path);
@@ -134,6 +142,15 @@ void ReadPrintSettingsFile(StoredPrintSettings& stored)
     s.RKopIB = Cut(file.ReadString(kSection, "RKopIB", stored.DefaultRKopIB), 40);
     s.RKopVB = Cut(file.ReadString(kSection, "RKopVB", ""), 40);
     stored.Settings = s;
+    // A page that cannot be a printer's counts as none: the standard page is used until the next print.
+    PrinterPage page;
+    page.resolution = file.ReadInteger(kPageSection, "Resolutie", 0);
+    page.left = file.ReadInteger(kPageSection, "Links", -1);
+    page.top = file.ReadInteger(kPageSection, "Boven", -1);
+    page.width = file.ReadInteger(kPageSection, "Breedte", 0);
+    page.height = file.ReadInteger(kPageSection, "Hoogte", 0);
+    page.landscape = file.ReadInteger(kPageSection, "Liggend", 0) != 0;
+    stored.Page = IsUsablePrinterPage(page) ? std::optional<PrinterPage>(page) : std::nullopt;
 }
 
 void WritePrintSettingsFile(const StoredPrintSettings& stored)
@@ -163,6 +180,25 @@ void WritePrintSettingsFile(const StoredPrintSettings& stored)
         file.WriteString(kSection, "RKopVB", s.RKopVB);
         file.WriteString(kSection, "defRKopIB", stored.DefaultRKopIB);
     }
+    file.EndHold();
+}
+
+void WritePrinterPage(const StoredPrintSettings& stored)
+{
+    if (!stored.Page)
+        return;
+    std::string message;
+    if (!EnsureDir(stored.Folder, &message))
+        throw std::runtime_error(message);
+    IniFile file(PrintSettingsPath(stored));
+    file.BeginHold();
+    const PrinterPage& page = *stored.Page;
+    file.WriteInteger(kPageSection, "Resolutie", page.resolution);
+    file.WriteInteger(kPageSection, "Links", page.left);
+    file.WriteInteger(kPageSection, "Boven", page.top);
+    file.WriteInteger(kPageSection, "Breedte", page.width);
+    file.WriteInteger(kPageSection, "Hoogte", page.height);
+    file.WriteInteger(kPageSection, "Liggend", page.landscape ? 1 : 0);
     file.EndHold();
 }
 

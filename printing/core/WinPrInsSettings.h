@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The print settings: a record kept in an INI file of its own (section "Printer"), and the step that turns it into
@@ -88,6 +89,21 @@ using PrintSettingsGroupSet = std::array<bool, static_cast<int>(PrintSettingsGro
 // The record of a missing file: every default, "RKopIB" the default heading.
 [[nodiscard]] PrintSettings DefaultPrintSettings(const std::string& defaultRKopIB = BaseDefaultRKopIB());
 
+// The page of the printer last printed on: its resolution and its printable area in its pixels. The preview and the
+// editor output lay their pages out by it, so showing a report never starts the system's printing support.
+struct PrinterPage
+{
+    int resolution = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool landscape = false;
+    friend bool operator==(const PrinterPage&, const PrinterPage&) = default;
+};
+// A resolution of 72 to 10000 dpi, no negative margin and a printable area.
+[[nodiscard]] bool IsUsablePrinterPage(const PrinterPage& page);
+
 // The print settings as the program keeps them: the record, the groups the writer writes (all on at start) and the
 // file's place. The folder comes from the settings key "Afdrukinstellingen"; the name is "printer.prs" until
 // start-up sets "Zorpa2022.prs".
@@ -108,6 +124,8 @@ struct StoredPrintSettings
     std::string FileName = "printer.prs"; // cp1252
     // The default of "RKopIB": the value of "defRKopIB" once read.
     std::string DefaultRKopIB = BaseDefaultRKopIB();
+    // Section "Printerpagina" of the file; none before the first print.
+    std::optional<PrinterPage> Page;
 };
 
 // The path of the settings file: the folder with a trailing "/" + the name.
@@ -118,6 +136,8 @@ void ReadPrintSettingsFile(StoredPrintSettings& stored);
 // Writes "Wysiwyg" and the keys of every group that is on. Throws std::runtime_error with EnsureDir's message when
 // the folder cannot be made or written, IniFileError when the file cannot be written.
 void WritePrintSettingsFile(const StoredPrintSettings& stored);
+// Writes the section "Printerpagina" (stored.Page) alone. Throws as WritePrintSettingsFile does.
+void WritePrinterPage(const StoredPrintSettings& stored);
 // WritePrintSettingsFile; an error is shown ("Fout bij opslag afdrukinstellingen:").
 void SavePrintSettings(const StoredPrintSettings& stored);
 // Reads the settings file into the record; a failure is shown ("Fout bij inlezen afdrukinstellingen:") and the

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -175,6 +176,51 @@ TEST_F(Outputs, PrinterRunsAndItsFailures)
     boxes.Answer(mrOk);
     EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
     EXPECT_EQ(ReadText(pdf).substr(0, 5), "%PDF-");
+}
+
+// The preview and the editor output ask no printer (a printer would start the system's printing support for a
+// report only shown): with Wysiwyg they lay out the page of the printer last printed on, the defaults before that.
+TEST_F(Outputs, PreviewAndEditorOutputLayOutThePageLastPrintedOnWithoutAskingAPrinter)
+{
+    printers.Fake().pdfPath = (dir.path() / "printer.pdf").string();
+    const fs::path rtf = dir.path() / "rapport.rtf";
+    const auto previewed = [this] {
+        e().PrintOutputKind = OutputPreview;
+        e().PreviewPage = 1;
+        EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
+        return preview.picture.size();
+    };
+    const auto editor = [&] {
+        fs::remove(rtf);
+        e().PrintOutputKind = OutputRtf;
+        e().OutputFileName = rtf.string();
+        EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
+        return e().Rtf.leftOffset;
+    };
+    ASSERT_TRUE(e().Wysiwyg);
+    EXPECT_EQ(previewed(), QSize(749, 1092)) << "before any print: the defaults";
+    EXPECT_EQ(editor(), 240);
+    EXPECT_EQ(printers.Fake().requests, 0);
+
+    std::optional<PrinterPage> printed;
+    e().PrinterPagePrinted = [&printed](const PrinterPage& page) { printed = page; };
+    e().PrintOutputKind = OutputPrinter;
+    EXPECT_TRUE(RunReport(PrintEngine(), SmallReport));
+    const int asked = printers.Fake().requests;
+    const auto printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(*printed, PageOfPrinter(*printer));
+    EXPECT_EQ(printed->resolution, 1200);
+
+    e().KnownPrinterPage = printed;
+    EXPECT_EQ(previewed(), QSize(printed->width * 96 / 1200, printed->height * 96 / 1200));
+    EXPECT_EQ(preview.sizes.back().first, printed->width * 96 / 1200 + 2 * (printed->left * 96 / 1200));
+    EXPECT_EQ(editor(), printed->left * 1440 / 1200);
+    EXPECT_EQ(printers.Fake().requests, asked + 1) << "only the test's own request";
+
+    e().Wysiwyg = false;
+    EXPECT_EQ(previewed(), QSize(749, 1092)) << "without Wysiwyg the page stays the default";
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(Outputs, MissingFontOffersTheFirstFont)

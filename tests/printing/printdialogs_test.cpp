@@ -44,6 +44,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -559,6 +560,42 @@ TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndEndsWithTheD
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// "voorbeeld op scherm" asks no printer (it would start the system's printing support for a report only shown): it
+// shows the page of the printer last printed on, which a run to the printer keeps in the settings file for the
+// next session; before any print the standard page.
+TEST_F(PrintDialogTest, ThePreviewShowsThePageOfThePrinterLastPrintedOnWithoutAskingIt)
+{
+    ASSERT_TRUE(ProgramPrinting().Engine().Wysiwyg);
+    Tick({1});
+    const auto previewPicture = [this] {
+        QSize size;
+        WhenModal<TfrmTmSchermAf>([&size](TfrmTmSchermAf* preview) {
+            size = preview->PreviewPicture().size();
+            QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("ButPrnAnnuleer")), Qt::LeftButton);
+        });
+        QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbvoorbeeld")), Qt::LeftButton);
+        return size;
+    };
+    EXPECT_EQ(previewPicture(), QSize(749, 1092));
+    EXPECT_EQ(printers.Fake().requests, 0);
+
+    EXPECT_TRUE(Dialog().MakeDocuments(false, false, false));
+    dialog.reset();
+    const auto printer = CurrentPrinterService().DefaultPrinter(QPrinter::HighResolution);
+    const PrinterPage page = PageOfPrinter(*printer);
+    const int asked = printers.Fake().requests;
+    StoredPrintSettings nextSession;
+    nextSession.Folder = ProgramPrintSettings().Folder;
+    nextSession.FileName = ProgramPrintSettings().FileName;
+    WinPrinterLees(nextSession);
+    EXPECT_EQ(nextSession.Page, std::optional<PrinterPage>(page));
+
+    Tick({1});
+    EXPECT_EQ(previewPicture(), QSize(page.width * 96 / page.resolution, page.height * 96 / page.resolution));
+    EXPECT_EQ(printers.Fake().requests, asked);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 // Ctrl+P, "Alles selecteren", "direct naar printer" on a computer without a printer: one message, and nothing

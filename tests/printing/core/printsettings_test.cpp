@@ -203,3 +203,31 @@ TEST_F(PrintSettingsFile, WriteToAnUnusableFolderIsReported)
 }
 
 } // namespace
+
+// The page of the printer last printed on is kept in a section of its own; a page no printer can have counts as none.
+TEST_F(PrintSettingsFile, ThePrinterPageIsKeptBesideTheSettings)
+{
+    WinPrinterLees(stored);
+    EXPECT_FALSE(stored.Page.has_value());
+    stored.Page = PrinterPage{600, 100, 120, 4700, 6800, true};
+    WritePrinterPage(stored);
+    WinPrinterLees(stored);
+    ASSERT_TRUE(stored.Page.has_value());
+    EXPECT_EQ(*stored.Page, (PrinterPage{600, 100, 120, 4700, 6800, true}));
+    EXPECT_EQ(stored.Settings.HetFont, "Arial") << "the settings stay as they were";
+
+    const char* const unusable[] = {
+        "Resolutie=50\r\nLinks=0\r\nBoven=0\r\nBreedte=100\r\nHoogte=100\r\n",
+        "Resolutie=600\r\nLinks=-1\r\nBoven=0\r\nBreedte=100\r\nHoogte=100\r\n",
+        "Resolutie=600\r\nLinks=0\r\nBoven=0\r\nBreedte=0\r\nHoogte=100\r\n",
+        "Resolutie=600\r\nBreedte=100\r\nHoogte=100\r\n",
+        "Resolutie=twaalf\r\nLinks=0\r\nBoven=0\r\nBreedte=100\r\nHoogte=100\r\n",
+    };
+    for (const char* section : unusable) {
+        SCOPED_TRACE(section);
+        WriteFile(std::string("[Printer]\r\nWysiwyg=1\r\n[Printerpagina]\r\n") + section);
+        WinPrinterLees(stored);
+        EXPECT_FALSE(stored.Page.has_value());
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
