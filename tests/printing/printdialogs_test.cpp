@@ -562,10 +562,10 @@ TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndEndsWithTheD
     EXPECT_EQ(boxes.Count(), 1);
 }
 
-// "voorbeeld op scherm" asks no printer (it would start the system's printing support for a report only shown): it
-// shows the page of the printer last printed on, which a run to the printer keeps in the settings file for the
+// "voorbeeld op scherm" and "maak .pdf bestand" ask no printer (it would start the system's printing support for a
+// report only shown or exported): the preview shows the page of the printer last printed on, which a run to the printer keeps in the settings file for the
 // next session; before any print the standard page.
-TEST_F(PrintDialogTest, ThePreviewShowsThePageOfThePrinterLastPrintedOnWithoutAskingIt)
+TEST_F(PrintDialogTest, PreviewAndPdfAskNoPrinterAndThePreviewShowsThePageLastPrintedOn)
 {
     ASSERT_TRUE(ProgramPrinting().Engine().Wysiwyg);
     Tick({1});
@@ -579,7 +579,9 @@ TEST_F(PrintDialogTest, ThePreviewShowsThePageOfThePrinterLastPrintedOnWithoutAs
         return size;
     };
     EXPECT_EQ(previewPicture(), QSize(749, 1092));
-    EXPECT_EQ(printers.Fake().requests, 0);
+    EXPECT_TRUE(Dialog().MakeDocuments(true, false, false));
+    EXPECT_EQ(printers.Fake().requests, 0) << "neither the preview nor the PDF asks a printer";
+    boxes.Clear(); // where the PDF files went
 
     EXPECT_TRUE(Dialog().MakeDocuments(false, false, false));
     dialog.reset();
