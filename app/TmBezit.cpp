@@ -235,6 +235,7 @@ const std::array<TTocRec, 4> BezitTocRecs = {
 TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Bezit"));
+    SetPageCalc(&calcPage);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     auto* notebook = new TVynNb(this);
@@ -337,15 +338,16 @@ constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% p
 
 } // namespace
 
-void TfBezit::CalcPagina()
+void TfBezit::calcPage(TVynBasisForm& form)
 {
+    auto& page = static_cast<TfBezit&>(form);
     const bool reset = growthBeyondLimit();
     RecalcForInputPages();
     // Said once the edit has landed, not from inside its recalculation; one box for a paste of several rows.
-    if (reset && !m_growthResetPending) {
-        m_growthResetPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_growthResetPending = false;
+    if (reset && !page.m_growthResetPending) {
+        page.m_growthResetPending = true;
+        QTimer::singleShot(0, &page, [p = &page] {
+            p->m_growthResetPending = false;
             ShowMessageBox(kGrowthReset, TMsgDlgType::mtInformation, mbOK, 0);
         });
     }

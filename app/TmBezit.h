@@ -75,13 +75,14 @@ public:
     [[nodiscard]] static bool PageOfCase(int page);
 
     void InitVarList() override;
-    void CalcPagina() override;
     void UpdateTekst() override;
     [[nodiscard]] bool PageAvailable(int page) override { return PageOfCase(page); }
     [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
 
 private:
+    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
+    static void calcPage(TVynBasisForm& form);
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);

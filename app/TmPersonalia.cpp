@@ -67,6 +67,7 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
 TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Personalia"));
+    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("nbPersonalia"));
     // The notebook fills the form, at whatever size the screen gives it.
@@ -347,7 +348,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::CalcPagina() { RecalcForInputPages(); }
+void TfPersonalia::calcPage(TVynBasisForm& /*form*/) { RecalcForInputPages(); }
 
 void TfPersonalia::AfterUpdateControls()
 {

@@ -29,7 +29,6 @@ public:
 
     void AfterCreate() override;
     void InitVarList() override;
-    void CalcPagina() override;
     void AfterUpdateControls() override;
     void UpdateTekst() override;
     void ResetPage() override;
@@ -42,6 +41,8 @@ public:
     void WriteDocument() override;
 
 private:
+    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
+    static void calcPage(TVynBasisForm& form);
     // One of the two expectation pages: `parent` is the parent whose values it shows (2 on page 1, 1 on page 2).
     struct Verwachtingen
     {

@@ -101,6 +101,7 @@ ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
 TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent), d(new Private)
 {
     setObjectName(QStringLiteral("Scenarios"));
+    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("NbSfScenarios"));
     auto* formLayout = new QVBoxLayout(this);
@@ -342,9 +343,8 @@ void TfScenarios::BindScenarioLabels()
     }
 }
 
-void TfScenarios::CalcPagina()
+void TfScenarios::calcPage(TVynBasisForm& /*form*/)
 {
-    TVynSubForm::CalcPagina();
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
     RecalcPageWithScenarios({});

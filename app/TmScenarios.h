@@ -37,7 +37,6 @@ public:
     ~TfScenarios() override;
 
     void InitVarList() override;
-    void CalcPagina() override;
     void UpdateTekst() override;
     void SetPageTopicKey() override;
     void RegisterTocEntries() override;
@@ -52,6 +51,8 @@ public:
     void spbGrafiekClick(int button);
 
 private:
+    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
+    static void calcPage(TVynBasisForm& form);
     // One builder per page, in the order of the tabs.
     void buildStartPage(QWidget* page);
     void buildBeforeFirstDeathPage(QWidget* page);

@@ -173,6 +173,7 @@ auto& KindVerkrijgingOvl1 = s_figures.KindVerkrijgingOvl1;
 TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Testament"));
+    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -717,14 +718,14 @@ void TfTestament::InitVarList()
         m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
 }
 
-void TfTestament::CalcPagina()
+void TfTestament::calcPage(TVynBasisForm& form)
 {
-    TVynSubForm::CalcPagina();
+    auto& page = static_cast<TfTestament&>(form);
     ProgramCase().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
     RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); });
-    setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
+    setText(page.m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 
 void TfTestament::formTexts(int k)

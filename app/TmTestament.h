@@ -34,7 +34,6 @@ public:
     ~TfTestament() override;
 
     void InitVarList() override;
-    void CalcPagina() override;
     void UpdateTekst() override;
     void SetPageTopicKey() override;
     void RegisterTocEntries() override;
@@ -49,6 +48,8 @@ public:
     void SetGrafiekHandler(std::function<void()> handler);
 
 private:
+    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
+    static void calcPage(TVynBasisForm& form);
     // The text labels and column groups of one testament-form page.
     struct FormPage
     {

@@ -359,6 +359,11 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     }
 }
 
+void TKolomGrid::writeCell(QWidget& grid, std::int32_t column, std::int32_t row, const TWaardeRec& value)
+{
+    static_cast<TKolomGrid&>(grid).SetCellValue(column, row, value);
+}
+
 void TKolomGrid::SetRowShownEmpty(int dataRow, bool empty)
 {
     if (empty)

@@ -95,6 +95,7 @@ public:
     void SetKopRegel(std::int32_t column, std::string_view text) override;
     void GetCellValue(std::int32_t column, std::int32_t row, TWaardeRec& value) override;
     void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) override;
+    [[nodiscard]] TCellWriter CellWriter() const override { return &writeCell; }
     int ValidateCell() override { return ValidateCell(-1, -1); }
     bool CommitCell() override;
     [[nodiscard]] bool CanEnter() const override { return CanEnterGrid(); }
@@ -187,6 +188,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The cell writer of a grid of this class (its CellWriter).
+    static void writeCell(QWidget& grid, std::int32_t column, std::int32_t row, const TWaardeRec& value);
     void columnReadonlyChanged(TColObject& column);
     // Commits the pasted values with one recalculation (the recalculation alone when none changed).
     TEditResult commitPaste(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);

@@ -149,6 +149,12 @@ void TVynBasisForm::Recalculate()
 
 void TVynBasisForm::InitVarList() { m_bindings.Reset(); }
 
+void TVynBasisForm::CalcPagina()
+{
+    if (m_pageCalc != nullptr)
+        m_pageCalc(*this);
+}
+
 void TVynBasisForm::RecalcAfterCommit()
 {
     if (RecalcBusy) {

@@ -132,7 +132,11 @@ public:
     // The bindings set up anew, then the update pass.
     virtual void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
-    virtual void CalcPagina() {}
+    // The form's calculation: the one its form registered (SetPageCalc), else nothing. A page form registers it
+    // rather than overriding this, so the update pass reaches it without an adjustor; a dialog may override.
+    virtual void CalcPagina();
+    using TPageCalc = void (*)(TVynBasisForm& form);
+    void SetPageCalc(TPageCalc calc) { m_pageCalc = calc; }
     virtual void UpdateWarnings() {}
     virtual void UpdatePageState() {}
     virtual void UpdateTekst() {}
@@ -195,6 +199,7 @@ protected:
 private:
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
+    TPageCalc m_pageCalc = nullptr;
     // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina
     // only, as the leave or the command that asked refreshes the page after it.
     bool m_validating = false;

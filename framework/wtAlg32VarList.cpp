@@ -80,6 +80,12 @@ IBindable& requireBindable(QWidget* control, TBindKind kind)
     return *bindable;
 }
 
+// The cell writer of a grid that has none of its own.
+void writeThroughGridContract(QWidget& grid, std::int32_t column, std::int32_t row, const TWaardeRec& value)
+{
+    dynamic_cast<IKolomGrid&>(grid).SetCellValue(column, row, value);
+}
+
 IKolomGrid& requireGrid(QWidget* grid)
 {
     auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
@@ -249,6 +255,12 @@ void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, 
     entry.Column = column;
     entry.Row = row;
     entry.Active = variable.Address != nullptr;
+    entry.WriteCell = nullptr;
+    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
+        entry.WriteCell = grid->CellWriter();
+        if (entry.WriteCell == nullptr)
+            entry.WriteCell = &writeThroughGridContract;
+    }
     ++m_usedCount;
 }
 
@@ -430,16 +442,15 @@ void VarNaarControl(const TTransClass& entry, std::uint8_t)
     QWidget* control = entry.Control.data();
     if (!entry.Active || control == nullptr)
         return;
+    if (entry.WriteCell != nullptr) {
+        // A grid takes a value enabled or not; enabling a disabled one for the write would paint it again on
+        // every pass.
+        entry.WriteCell(*control, entry.Column, entry.Row, BindingToValueRecord(entry));
+        return;
+    }
     IBindable* bindable = bindableOf(control);
     if (bindable != nullptr && bindable->BindKind() == TBindKind::CalcLabel) {
         bindable->SetWaarde(BindingToValueRecord(entry));
-        return;
-    }
-    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
-        const TWaardeRec rec = BindingToValueRecord(entry);
-        // A grid takes a value enabled or not; enabling a disabled one for the write would paint it again on
-        // every pass.
-        grid->SetCellValue(entry.Column, entry.Row, rec);
         return;
     }
     if (bindable == nullptr)

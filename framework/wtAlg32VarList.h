@@ -162,6 +162,9 @@ struct TTransClass
     std::int32_t Column = 0;
     std::int32_t Row = 0;
     bool Active = false; // Variable is set
+    // The cell writer of a grid control (KoppelVar takes it from the grid): the update pass writes the cell
+    // through it. None for other controls.
+    IKolomGrid::TCellWriter WriteCell = nullptr;
 };
 
 // The form that owns a binding list: the page form or dialog whose controls the list binds. A bound control
@@ -251,8 +254,8 @@ void KoppelControl(QWidget* control);
 
 // The value record of a binding: all zero, typed by the binding's storage class, the value copied when Active.
 [[nodiscard]] TWaardeRec BindingToValueRecord(const TTransClass& entry);
-// Copies one bound variable into its control (a disabled grid, check box, memo or combo box is enabled for the
-// write). The mode byte has no effect.
+// Copies one bound variable into its control (a disabled check box, memo or combo box is enabled for the write; a
+// grid takes it as it is). The mode byte has no effect.
 void VarNaarControl(const TTransClass& entry, std::uint8_t mode = 0);
 // Every binding of the list in order, with the list's Transferring set.
 void VarsNaarControls(TVarList& list, std::uint8_t mode = 0);
@@ -304,9 +307,11 @@ enum class TEditResult : std::uint8_t {
 //   model and first validates the cell left: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio
 //   group, check box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's
 //   RecalcAfterCommit -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp, one level for every form): the
-//   page's CalcPagina (TfBezit::CalcPagina in app/TmBezit.cpp -> RecalcForInputPages in app/CaseRecalc.cpp ->
-//   RecalcCase in casecalc/TmCalcForms.cpp, CalcScenarios in casecalc/TmCalcScenario.cpp), then VarsNaarControls
-//   here -> TKolomGrid::SetCellValue, which enters no cell, and each label's SetWaarde. Once the edit has landed,
+//   form's CalcPagina runs the calculation its page registered (TfBezit::calcPage in app/TmBezit.cpp ->
+//   RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in casecalc/TmCalcForms.cpp, CalcScenarios in
+//   casecalc/TmCalcScenario.cpp), then VarsNaarControls here -> each bound cell's writer (TKolomGrid::writeCell ->
+//   SetCellValue in controls/KolSGrid32.cpp), which enters no cell, and each label's SetWaarde. Neither call
+//   passes an adjustor: no file is on the path only for one. Once the edit has landed,
 //   Commit runs the one "case changed" of the page itself (SetAfterEditLanded: caseChangedAfterEdit in
 //   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit. The paint is not part of
 //   this pass: the cells whose text changed ask for it, and the main window's next update (its event in

@@ -13,6 +13,7 @@
 #include <string_view>
 
 struct TWaardeRec;
+class QWidget;
 
 // What the framework, the labels and the walkers use of the typed data-entry grid (TKolomGrid). The grid
 // implements IKolomGrid next to its widget base, so a control is a grid when dynamic_cast<IKolomGrid*> says so.
@@ -96,6 +97,11 @@ public:
     // Typed cell values. SetCellValue throws EGridFout when the record's kind does not fit the column.
     virtual void GetCellValue(std::int32_t column, std::int32_t row, TWaardeRec& value) = 0;
     virtual void SetCellValue(std::int32_t column, std::int32_t row, const TWaardeRec& value) = 0;
+    // SetCellValue as a plain function of the grid's widget, which the binding layer keeps per bound cell: a grid
+    // class reaches its own SetCellValue from it without the adjustor a call through this interface needs. None:
+    // the binding layer writes through this interface.
+    using TCellWriter = void (*)(QWidget& grid, std::int32_t column, std::int32_t row, const TWaardeRec& value);
+    [[nodiscard]] virtual TCellWriter CellWriter() const { return nullptr; }
 
     // Validation, commit and focus. ValidateCell: 0 when the current cell was accepted. CommitCell validates the
     // current cell without moving and answers whether it was accepted.

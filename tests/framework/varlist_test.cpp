@@ -219,6 +219,21 @@ TEST_F(VarListTest, GridCellsNumberedRowByRowAndFoundWhenBoundPartly)
     EXPECT_EQ(grid.ItemOffset(), 1);
 }
 
+TEST_F(VarListTest, AnEntryReusedAfterAResetWritesOnlyTheControlBoundNow)
+{
+    std::int32_t count = 7;
+    TestGrid grid(&form, {valInt});
+    TestBindable label(&form, TBindKind::CalcLabel, valInt);
+    KoppelGridCelInt(0, 0, &grid, count);
+    form.bindings.Reset();
+    KoppelCalcLabelInt(&label, count); // the grid cell's entry, bound anew
+    count = 8;
+    form.VarsNaarControls();
+    EXPECT_EQ(label.value.IntWaarde, 8);
+    EXPECT_EQ(label.sets, 1);
+    EXPECT_TRUE(grid.cells.empty()) << "the grid is bound no more";
+}
+
 TEST_F(VarListTest, VariablesReachTheirControlsAndADisabledGridStaysDisabled)
 {
     ShortStr<40> name = ShortStr<40>::from("Pietersen");
