@@ -767,6 +767,22 @@ bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* e
     return ReadFileLimited(fileName, limit, bytes, error) == ReadFileResult::Ok;
 }
 
+FileSignature FileSignatureOf(std::string_view fileName)
+{
+    struct stat st
+    {};
+    FileSignature signature;
+    if (fileName.empty() || !statOf(fileName, st))
+        return signature;
+    signature.exists = true;
+    signature.dev = st.st_dev;
+    signature.ino = st.st_ino;
+    signature.size = st.st_size;
+    signature.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    signature.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return signature;
+}
+
 bool IsRegularFile(std::string_view fileName)
 {
     struct stat st

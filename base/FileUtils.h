@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // Paths, folders and files. Path texts are cp1252 with "/" as separator; names on disk are UTF-8 and every routine
 // converts at the file-system call. Folders are stored and shown as plain absolute paths: this system has no drive
@@ -114,6 +115,19 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 // ReadFileLimited as a yes or no.
 [[nodiscard]] bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error = nullptr,
                                  std::size_t limit = kDefaultReadLimit);
+// What tells one state of a file from another without reading it: the file itself (device and inode), its size
+// and its modification and change times. A name that cannot be stat'ed gives the default, with exists false.
+struct FileSignature
+{
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
+    bool operator==(const FileSignature&) const = default;
+};
+[[nodiscard]] FileSignature FileSignatureOf(std::string_view fileName);
 // Whether the name is a regular file (following links); false for a FIFO, device, socket or folder.
 [[nodiscard]] bool IsRegularFile(std::string_view fileName);
 // When a replaced file reaches the disk: before the write returns, or from a background thread right after it (for

@@ -1,11 +1,8 @@
 #include "base/IniFile.h"
 
 #include "base/FileUtils.h"
-#include "base/cp1252.h"
 
 #include <algorithm>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -42,33 +39,6 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-struct Signature
-{
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    std::int64_t mtimeNs = 0;
-    std::int64_t ctimeNs = 0;
-    bool operator==(const Signature&) const = default;
-};
-
-Signature signatureOf(const std::string& utf8Name)
-{
-    struct stat st
-    {};
-    Signature sig;
-    if (stat(utf8Name.c_str(), &st) != 0)
-        return sig;
-    sig.exists = true;
-    sig.dev = st.st_dev;
-    sig.ino = st.st_ino;
-    sig.size = st.st_size;
-    sig.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    sig.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return sig;
-}
-
 } // namespace
 
 // The parsed file: its lines as they were, with section and key lines recognised.
@@ -85,7 +55,7 @@ struct IniFile::Content
 
     std::vector<Line> lines;
     std::string newline = "\r\n";
-    Signature signature;
+    FileSignature signature;
 
     void parse(std::string_view bytes)
     {
@@ -193,8 +163,7 @@ namespace {
 // Reads and parses the file. A missing file is an empty one; not Ok when it exists but cannot be read.
 ReadFileResult loadContent(const std::string& fileName, IniFile::Content& content, std::string* error)
 {
-    const std::string utf8 = Cp1252PathToSystem(fileName);
-    content.signature = signatureOf(utf8);
+    content.signature = FileSignatureOf(fileName);
     if (!content.signature.exists) {
         content.lines.clear();
         content.newline = "\r\n";
@@ -240,7 +209,7 @@ namespace {
 const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache,
                                 const IniFile::HeldChanges* held = nullptr)
 {
-    const Signature now = signatureOf(Cp1252PathToSystem(fileName));
+    const FileSignature now = FileSignatureOf(fileName);
     if (!(now == cache.signature) || !now.exists) {
         struct Replay
         {
@@ -258,12 +227,12 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
         if (result == ReadFileResult::Ok)
             return cache;
         cache.lines.clear();
-        cache.signature = Signature{};
+        cache.signature = FileSignature{};
         if (result != ReadFileResult::Failed) {
             // Never read in full (a huge file or a FIFO would stall the program), and said once per process until
             // the file changes, however many settings objects read it.
             cache.signature = now;
-            static std::map<std::string, Signature> reported;
+            static std::map<std::string, FileSignature> reported;
             const auto [it, added] = reported.try_emplace(fileName, now);
             if (added || !(it->second == now)) {
                 it->second = now;
@@ -295,7 +264,7 @@ void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldC
         return;
     if (!WriteFileAtomically(fileName, fresh.serialise(), &error, flush))
         throw IniFileError("Kan niet schrijven naar " + fileName + ": " + error);
-    fresh.signature = signatureOf(Cp1252PathToSystem(fileName));
+    fresh.signature = FileSignatureOf(fileName);
     cache = std::move(fresh);
 }
 

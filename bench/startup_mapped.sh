@@ -55,10 +55,19 @@ median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else prin
 # "min/median/max" of a column of numbers.
 spread() { sort -n | awk '{v[NR]=$1} END {m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%g/%g/%g", v[1], m, v[NR]}'; }
 
-programs=("$minimal" "$program")
+# Each program starts from a copy made here, its folder with it: a file the linker has just written faults some ten
+# pages more at a start than a copy of it (as the page cache holds it), which would tell builds apart by how they
+# were written rather than by what they do.
+staged() {
+    local folder
+    folder=$(mktemp -d "$work/program-XXXXXX")
+    cp -r "$(dirname "$1")/." "$folder/"
+    echo "$folder/$(basename "$1")"
+}
+programs=("$(staged "$minimal")" "$(staged "$program")")
 names=(minimal program)
 if [ -n "${BASELINE:-}" ]; then
-    programs+=("$BASELINE")
+    programs+=("$(staged "$BASELINE")")
     names+=(baseline)
 fi
 

@@ -281,14 +281,16 @@ void SaveCase(const TMvarsData& data, std::string_view baseName)
         throw CaseFileError("Het bestand kon niet worden geschreven: " + error);
 }
 
-namespace {
-
-void readCase(TMvarsData& data, std::string_view baseName, bool current, bool commit)
+CaseFileRead ReadCaseFile(std::string_view baseName, bool current)
 {
-    const std::string fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
+    CaseFileRead read;
+    read.fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
+    read.current = current;
+    // Taken before the read: a change while it reads makes the next check see a different file.
+    read.signature = FileSignatureOf(read.fileName);
     std::string bytes;
     std::string error;
-    switch (ReadFileLimited(fileName, kMaxCaseFileSize, bytes, &error)) {
+    switch (ReadFileLimited(read.fileName, kMaxCaseFileSize, bytes, &error)) {
     case ReadFileResult::Ok:
         break;
     case ReadFileResult::TooLarge:
@@ -297,28 +299,30 @@ void readCase(TMvarsData& data, std::string_view baseName, bool current, bool co
         throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
     }
 
-    // Read into a scratch copy of the case and take it over only when the whole file was good.
-    auto scratch = std::make_unique<TMvarsData>(data);
-    ClearCase(*scratch);
-    ReadCaseFileBytes(bytes, current, *scratch);
-    scratch->RentePercVordering = static_cast<Ext>(scratch->Getallen[getal::VorderingsRente]) / 100;
-    scratch->OprentingsPerc = static_cast<Ext>(scratch->Getallen[getal::OprentPercentage]) / 100;
-    scratch->WettelijkeRentePerc = static_cast<Ext>(scratch->Getallen[getal::WettelijkeRente]) / 100;
-    scratch->DeelLangstlevendePerc = static_cast<Ext>(scratch->Getallen[getal::DeelLangstlevende]) / 1000;
+    // ClearCase sets every byte, so the record needs no zeroing of its own.
+    read.record = std::make_unique_for_overwrite<TMvarsData>();
+    TMvarsData& record = *read.record;
+    ClearCase(record);
+    ReadCaseFileBytes(bytes, current, record);
+    record.RentePercVordering = static_cast<Ext>(record.Getallen[getal::VorderingsRente]) / 100;
+    record.OprentingsPerc = static_cast<Ext>(record.Getallen[getal::OprentPercentage]) / 100;
+    record.WettelijkeRentePerc = static_cast<Ext>(record.Getallen[getal::WettelijkeRente]) / 100;
+    record.DeelLangstlevendePerc = static_cast<Ext>(record.Getallen[getal::DeelLangstlevende]) / 1000;
     if (!current)
-        scratch->WettelijkeRentePerc = 2.0L;
-    if (commit)
-        data = *scratch;
+        record.WettelijkeRentePerc = 2.0L;
+    return read;
 }
 
-} // namespace
-
-void LoadCase(TMvarsData& data, std::string_view baseName, bool current) { readCase(data, baseName, current, true); }
-
-void CheckCaseFile(const TMvarsData& data, std::string_view baseName, bool current)
+bool CaseFileUnchanged(const CaseFileRead& read, std::string_view baseName, bool current)
 {
-    auto scratch = std::make_unique<TMvarsData>(data);
-    readCase(*scratch, baseName, current, false);
+    return read.record != nullptr && read.current == current && read.signature.exists &&
+           CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension) == read.fileName &&
+           FileSignatureOf(read.fileName) == read.signature;
+}
+
+void LoadCase(TMvarsData& data, std::string_view baseName, bool current)
+{
+    data = *ReadCaseFile(baseName, current).record;
 }
 
 int FileExistsOnDrive(std::string_view /*drive*/, std::string_view name)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/FileUtils.h"
 #include "casecalc/TMvars.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,9 +61,20 @@ void SaveCase(const TMvarsData& data, std::string_view baseName);
 // it was.
 void LoadCase(TMvarsData& data, std::string_view baseName, bool current);
 
-// Reads the file as LoadCase does and throws as it does, without changing the record: an open checks the new file
-// before it closes the case that is open.
-void CheckCaseFile(const TMvarsData& data, std::string_view baseName, bool current);
+// A case file read whole and found good: the record LoadCase makes of it, and the file it came from as it was then.
+struct CaseFileRead
+{
+    std::string fileName;
+    bool current = true;
+    FileSignature signature;
+    std::unique_ptr<TMvarsData> record;
+};
+
+// Reads the file as LoadCase does and throws as it does, into a record of its own: an open checks the new file
+// before it closes the case that is open, and takes this record over when the file is still as it was read.
+[[nodiscard]] CaseFileRead ReadCaseFile(std::string_view baseName, bool current);
+// Whether reading baseName now would give read's record: the same file, not changed since.
+[[nodiscard]] bool CaseFileUnchanged(const CaseFileRead& read, std::string_view baseName, bool current);
 
 // 0 when the file can be opened for reading, else the system's error number.
 [[nodiscard]] int FileExistsOnDrive(std::string_view drive, std::string_view name);

@@ -4,6 +4,8 @@
 #include "casecalc/CaseCalc.h"
 #include "casecalc/ZulCalcLifeTables.h"
 
+#include <utility>
+
 TMvarsData Mvars{};
 
 namespace {
@@ -99,8 +101,23 @@ void CapCalculate() { CapCalculate(KapWaarden()); }
 void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }
 
 void SaveCase(std::string_view baseName, std::string_view /*drive*/) { SaveCase(Mvars, baseName); }
+
+namespace {
+
+// The file the last check read, for the load that follows it; one load takes it or drops it.
+CaseFileRead s_checked;
+
+} // namespace
+
 void LoadCase(std::string_view baseName, std::string_view /*drive*/, bool current)
 {
-    LoadCase(Mvars, baseName, current);
+    CaseFileRead read = std::exchange(s_checked, {});
+    if (!CaseFileUnchanged(read, baseName, current))
+        read = ReadCaseFile(baseName, current);
+    Mvars = *read.record;
 }
-void CheckCaseFile(std::string_view baseName, bool current) { CheckCaseFile(Mvars, baseName, current); }
+void CheckCaseFile(std::string_view baseName, bool current)
+{
+    s_checked = {};
+    s_checked = ReadCaseFile(baseName, current);
+}

@@ -1,4 +1,5 @@
-// The case file: layout byte for byte, round trips, the previous edition, and damaged or unwritable files.
+// The case file: layout byte for byte, round trips, the previous edition, damaged or unwritable files, and the load
+// that takes over what the open's check read.
 #include "base/FileUtils.h"
 #include "base/ext10.h"
 #include "casecalc/CaseFields.h"
@@ -12,8 +13,11 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using ::testing::HasSubstr;
 
@@ -123,6 +127,39 @@ GoldenFile goldenFile()
 }
 
 std::string mvarsImage() { return std::string(reinterpret_cast<const char*>(&Mvars), sizeof Mvars); }
+
+// Counts the opens of one file by this process since the watch began, as the kernel reports them.
+class OpenCounter
+{
+public:
+    explicit OpenCounter(const std::filesystem::path& file) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(::inotify_add_watch(m_fd, file.c_str(), IN_OPEN), 0);
+    }
+    ~OpenCounter() { ::close(m_fd); }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    int opens()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return m_opens;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                m_opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    int m_opens = 0;
+};
 
 class CaseFileTest : public ::testing::Test
 {
@@ -511,4 +548,64 @@ TEST_F(CaseFileTest, ExtensionFoundWithoutRegardToCase)
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Klant.S22V"));
     LoadCase(base("Klant"), "", true);
     EXPECT_EQ(Str40[str40::NaamOuder1], "Piet");
+}
+
+// An open checks the file, then loads it: the load takes what the check read unless the file changed in between or
+// the load is for another file; a load takes the check's record once.
+TEST_F(CaseFileTest, LoadAfterACheckReadsTheFileOnlyWhenItChanged)
+{
+    const GoldenFile g = goldenFile();
+    std::string otherName = g.bytes;
+    otherName.replace(0, 5,
+                      std::string("\x03\x03"
+                                  "Ans",
+                                  5));
+    struct Step
+    {
+        const char* name;
+        std::function<void()> between; // after the check, before the load
+        const char* loaded; // the name the load gives
+        int opens; // of dossier.S22V by the load
+    };
+    const Step steps[] = {
+        {"unchanged", [] {}, "Jan", 0},
+        {"saved over by another copy",
+         [&] {
+             writeFile(m_dir.path() / "nieuw.S22V", otherName);
+             std::filesystem::rename(m_dir.path() / "nieuw.S22V", m_dir.path() / "dossier.S22V");
+         },
+         "Ans", 1},
+        {"written over in place, longer", [&] { writeFile(m_dir.path() / "dossier.S22V", g.bytes + "x"); }, nullptr, 1},
+        {"loaded before", [this] { LoadCase(base(), "", true); }, "Jan", 1},
+        {"another file checked and found bad",
+         [&] {
+             writeFile(m_dir.path() / "kapot.S22V", "kapot");
+             EXPECT_THROW(CheckCaseFile(base("kapot"), true), CaseFileError);
+         },
+         "Jan", 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        writeFile(m_dir.path() / "dossier.S22V", g.bytes);
+        ClearCase();
+        const std::string empty = mvarsImage();
+        CheckCaseFile(base(), true);
+        EXPECT_EQ(mvarsImage(), empty);
+        step.between();
+        ClearCase();
+        OpenCounter counter(m_dir.path() / "dossier.S22V");
+        if (step.loaded == nullptr) {
+            EXPECT_THROW(LoadCase(base(), "", true), CaseFileError);
+        } else {
+            LoadCase(base(), "", true);
+            EXPECT_EQ(Str40[str40::NaamOuder1].str(), step.loaded);
+            EXPECT_EQ(Getallen[getal::VorderingsRente], 625);
+        }
+        EXPECT_EQ(counter.opens(), step.opens);
+    }
+    // The load of another file than the one checked reads that file.
+    writeFile(m_dir.path() / "ander.S22V", otherName);
+    CheckCaseFile(base(), true);
+    LoadCase(base("ander"), "", true);
+    EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Ans");
 }
