@@ -410,7 +410,8 @@ void ChartCanvas::DrawTexts(QPainter& painter) const
     const QString figures = QStringLiteral("0123456789 %,.-");
     const std::pair<QFont, QStringList> texts[] = {
         {m_header->TitleFont, {m_header->Title}},
-        {FamilyFont(m_family, 8, false), m_header->Texts()},
+        // The legend's entry for points out of range too, which another case may bring.
+        {FamilyFont(m_family, 8, false), m_header->Texts() << m_picture.Loose.Name},
         {ChartFont(10, false), {m_picture.BottomTitle, m_picture.LeftTitle}},
         {AxisLeft->labelsFont(), {figures}},
         {AxisBottom->labelsFont(), {figures}},
