@@ -13,7 +13,8 @@
 
 // A benchmark of a session's first something and the later ones: each process has one first, so the benchmark
 // runs itself again with "--session <later>" for every sample; the session prints "first <ms>", "later <ms>" and
-// "resident <MB>" lines, which this gathers and summarises.
+// "resident <MB>" lines, and may print "first-cpu <ms>", "later-cpu <ms>" (the CPU the main thread spent) and
+// "first-faults <n>", "later-faults <n>" (the page faults each took), which this gathers and summarises.
 //
 //   <bench> [runs] [later per run]
 namespace first_and_later {
@@ -36,6 +37,10 @@ inline int Run(int argc, char** argv, int (*oneSession)(int later), const char* 
     std::vector<double> first;
     std::vector<double> rest;
     std::vector<double> resident;
+    std::vector<double> firstCpu;
+    std::vector<double> laterCpu;
+    std::vector<double> firstFaults;
+    std::vector<double> laterFaults;
     QCoreApplication core(argc, argv);
     for (int r = 0; r < runs; ++r) {
         QProcess session;
@@ -43,13 +48,27 @@ inline int Run(int argc, char** argv, int (*oneSession)(int later), const char* 
         session.waitForFinished(120000);
         for (const QByteArray& line : session.readAllStandardOutput().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                (parts[0] == "first" ? first : parts[0] == "later" ? rest : resident).push_back(parts[1].toDouble());
+            if (parts.size() != 2)
+                continue;
+            std::vector<double>* into = parts[0] == "first"          ? &first
+                                        : parts[0] == "later"        ? &rest
+                                        : parts[0] == "resident"     ? &resident
+                                        : parts[0] == "first-cpu"    ? &firstCpu
+                                        : parts[0] == "later-cpu"    ? &laterCpu
+                                        : parts[0] == "first-faults" ? &firstFaults
+                                        : parts[0] == "later-faults" ? &laterFaults
+                                                                     : nullptr;
+            if (into != nullptr)
+                into->push_back(parts[1].toDouble());
         }
     }
     PrintSpread(firstName, first, "ms");
     PrintSpread(laterName, rest, "ms");
     PrintSpread("resident before first", resident, "MB");
+    PrintSpread("CPU, first", firstCpu, "ms");
+    PrintSpread("CPU, later", laterCpu, "ms");
+    PrintSpread("page faults, first", firstFaults, "");
+    PrintSpread("page faults, later", laterFaults, "");
     return 0;
 }
 

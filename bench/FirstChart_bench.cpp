@@ -22,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -31,6 +34,20 @@
 #include <vector>
 
 namespace {
+
+long PageFaults()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_minflt + use.ru_majflt;
+}
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void Idle(int ms)
 {
@@ -116,8 +133,12 @@ int OneSession(int later)
     Idle(1500);
     std::printf("resident %.2f\n", ResidentMegabytes());
     for (int i = 0; i <= later; ++i) {
+        const long faults = PageFaults();
+        const double cpu = ThreadCpuMs();
         const double ms = ChartOnce(*window);
-        std::printf("%s %.2f\n", i == 0 ? "first" : "later", ms);
+        const char* which = i == 0 ? "first" : "later";
+        std::printf("%s %.2f\n%s-cpu %.2f\n%s-faults %ld\n", which, ms, which, ThreadCpuMs() - cpu, which,
+                    PageFaults() - faults);
         std::fflush(stdout);
         Idle(100);
     }

@@ -129,9 +129,10 @@ public:
     // A chart under `parent`, which owns it, its texts drawn in `family`: an installed family, which the program
     // chooses (the module asks for no other, so no font fallback search runs for a chart).
     [[nodiscard]] virtual IView* Create(QWidget* parent, const QString& family) = 0;
-    // Draws a small chart off the screen once in `family`, so the first chart a user asks for finds the code and
-    // fonts ready.
-    virtual void Prepare(const QString& family) = 0;
+    // Draws `picture` off the screen once in `family` as a chart window draws it, and the letters and figures in its
+    // title's font (a case's names come in there), so the first chart a user asks for finds the code, the fonts and
+    // the glyphs of its texts ready. Nothing stays on the screen.
+    virtual void Prepare(const QString& family, const Picture& picture) = 0;
 
 protected:
     ~IFactory() = default;

@@ -405,6 +405,25 @@ void LabelsInFamily(QAbstractAxis& axis, const QString& family)
 
 QFont ChartCanvas::ChartFont(int points, bool bold) const { return FamilyFont(m_family, points, bold); }
 
+void ChartCanvas::DrawTexts(QPainter& painter) const
+{
+    const QString figures = QStringLiteral("0123456789 %,.-");
+    const std::pair<QFont, QStringList> texts[] = {
+        {m_header->TitleFont, {m_header->Title}},
+        // The legend's entry for points out of range too, which another case may bring.
+        {FamilyFont(m_family, 8, false), m_header->Texts() << m_picture.Loose.Name},
+        {ChartFont(10, false), {m_picture.BottomTitle, m_picture.LeftTitle}},
+        {AxisLeft->labelsFont(), {figures}},
+        {AxisBottom->labelsFont(), {figures}},
+    };
+    for (const auto& [font, lines] : texts) {
+        painter.setFont(font);
+        for (const QString& line : lines)
+            for (int quarter = 0; quarter < 4; ++quarter)
+                painter.drawText(QPointF(quarter / 4.0, 20), line);
+    }
+}
+
 void ChartCanvas::UseCategoryAxis()
 {
     if (m_labels != nullptr)

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] int Depth() const { return m_depth; }
     // The pixel rectangles of the grouped bars, per category and set, as the chart lays them out.
     [[nodiscard]] std::vector<std::pair<QRectF, QColor>> BarRects() const;
+    // Every text of the picture (figures for the labels) in the font the chart draws it in, starting at each quarter
+    // of a pixel, as a glyph's image is made per quarter: a chart painted after it makes no glyph of them anew.
+    void DrawTexts(QPainter& painter) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

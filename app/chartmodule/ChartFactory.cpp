@@ -1,13 +1,8 @@
 #include "app/chartapi/ChartInterface.h"
 #include "app/chartmodule/ChartCanvas.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QLegend>
-#include <QLineSeries>
-#include <QLocale>
+#include <QImage>
 #include <QPainter>
-#include <QValueAxis>
 
 namespace chartmodule {
 namespace {
@@ -25,42 +20,24 @@ class ChartFactory final : public chartapi::IFactory
 public:
     chartapi::IView* Create(QWidget* parent, const QString& family) override { return new ChartCanvas(parent, family); }
 
-    // Draws as the chart windows draw (plot, axes with their titles and labels, a line, the title's and labels'
-    // fonts); nothing stays on the screen.
-    void Prepare(const QString& family) override
+    void Prepare(const QString& family, const chartapi::Picture& picture) override
     {
-        auto* chart = new QChart(); // the view's
-        chart->setBackgroundRoundness(0);
-        chart->setMargins(QMargins(1, 1, 1, 1));
-        chart->legend()->hide();
-        chart->setLocale(QLocale(QLocale::Dutch, QLocale::Netherlands));
-        chart->setLocalizeNumbers(true);
-        auto* bottom = new QValueAxis(chart);
-        auto* left = new QValueAxis(chart);
-        chart->addAxis(bottom, Qt::AlignBottom);
-        chart->addAxis(left, Qt::AlignLeft);
-        for (QValueAxis* axis : {bottom, left}) {
-            axis->setTitleFont(PrepareFont(family, 10, false));
-            axis->setTitleText(QStringLiteral("Aantal jaar 0123456789 %"));
-            axis->setLabelFormat(QStringLiteral("%.0f"));
-            LabelsInFamily(*axis, family);
-        }
-        chart->setTitleFont(PrepareFont(family, 11, true));
-        chart->setTitle(QStringLiteral("Erfbelasting 0123456789"));
-        auto* line = new QLineSeries(chart);
-        line->append(0, 0);
-        line->append(10, 10);
-        chart->addSeries(line);
-        line->attachAxis(bottom);
-        line->attachAxis(left);
-        QChartView view(chart);
-        view.resize(900, 600);
-        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        // A window of its own that is never shown: no platform window, nothing on the screen.
+        ChartCanvas canvas(nullptr, family);
+        canvas.resize(900, 560);
+        canvas.Draw(picture);
+        QImage image(canvas.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        view.render(&painter);
-        painter.setFont(PrepareFont(family, 8, false));
-        painter.drawText(QPointF(4, 12), QStringLiteral("0123456789 %,.-"));
+        canvas.render(&painter);
+        // Rendered, the chart's texts are cached in glyphs a window's paint does not look in; drawn straight, in those
+        // it does.
+        canvas.DrawTexts(painter);
+        // A case's names come into the title.
+        painter.setFont(PrepareFont(family, picture.TitlePoints, true));
+        for (int quarter = 0; quarter < 4; ++quarter)
+            painter.drawText(QPointF(quarter / 4.0, 20),
+                             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz"));
         painter.end();
     }
 };

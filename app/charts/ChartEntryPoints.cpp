@@ -9,13 +9,19 @@
 #include "base/MessageBox.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenario.h"
 #include "framework/VynHoofdForm.h"
 #include "programcase/ProgramCase.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +58,24 @@ void ShowSweptTimeline(TVynHoofdForm& main, Sweep sweep)
     GrafiekTitel = sweep(CaseCalc{*copy, *context});
     QPointer<TfrmGrafisch> dialog;
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(copy.get()));
+}
+
+// A chart window's labels and the widths of its buttons are taken in the application's font, regular and bold (the
+// program's own font comes over the rest as the window shows): its letters and figures, straight, at each quarter
+// of a pixel a glyph's image is made for.
+void prepareWindowFont()
+{
+    QImage image(480, 24, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const bool bold : {false, true}) {
+        QFont font = QApplication::font();
+        font.setBold(bold);
+        painter.setFont(font);
+        for (int quarter = 0; quarter < 4; ++quarter)
+            painter.drawText(
+                QPointF(quarter / 4.0, 16),
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 ()%:,.-"));
+    }
 }
 
 } // namespace
@@ -103,6 +127,12 @@ void ShowInterestChart(TVynDlgForm& owner)
 void PrepareCharts()
 {
     std::string error;
-    if (chartapi::IFactory* charts = ChartModule(error))
-        charts->Prepare(ChartFamily());
+    chartapi::IFactory* charts = ChartModule(error);
+    if (charts == nullptr)
+        return;
+    // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
+    std::array<bool, kChartForms + 1> shown{};
+    shown.fill(true);
+    charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
+    prepareWindowFont();
 }

@@ -337,8 +337,10 @@ void TChartDlgForm::DrawChart(chartapi::Picture picture, const std::string& titl
     picture.TitlePoints = titlePoints;
     picture.BottomTitle = QtFromCp1252(bottom);
     picture.LeftTitle = QtFromCp1252(left);
-    m_view->Draw(picture);
+    DrawPicture(picture);
 }
+
+void TChartDlgForm::DrawPicture(const chartapi::Picture& picture) { m_view->Draw(picture); }
 
 void TChartDlgForm::PrintColours(bool on) { m_view->SetPrintColours(on); }
 

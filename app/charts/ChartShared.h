@@ -115,6 +115,8 @@ protected:
     // Draws the picture with the window's titles (cp1252) in place of the one before.
     void DrawChart(chartapi::Picture picture, const std::string& title, int titlePoints, const std::string& bottom,
                    const std::string& left);
+    // Draws a picture with its titles in place of the one before.
+    void DrawPicture(const chartapi::Picture& picture);
 
     // The rule of the depth field: empty and minimum values.
     int m_depthEmpty = 1;

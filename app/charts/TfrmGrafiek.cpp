@@ -81,8 +81,16 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
         m_regime = 0;
     else if (sender != nullptr && sender->objectName() == QLatin1String("spbGemVanGoed"))
         m_regime = 1;
+    std::array<bool, kChartForms + 1> shown{};
+    for (int f = 1; f <= kChartForms; ++f)
+        shown[static_cast<std::size_t>(f)] = ToonVorm[static_cast<std::size_t>(f)] == "j";
+    DrawPicture(TestamentChartPicture(m_regime, shown));
+}
+
+chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kChartForms + 1>& shown)
+{
     chartapi::Picture picture;
-    const ChartRange range = TestamentFormRange(m_regime);
+    const ChartRange range = TestamentFormRange(regime);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
     picture.Bottom.Min = static_cast<qreal>(GrafiekMidden - 10);
     picture.Bottom.Max = static_cast<qreal>(GrafiekMidden + 10) + 0.01;
@@ -94,13 +102,16 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
     const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
     for (int f = 1; f <= kChartForms; ++f) {
         chartapi::Line& line = picture.Lines[f - 1];
-        for (const ChartPoint& p : TestamentFormPoints(m_regime, f))
+        for (const ChartPoint& p : TestamentFormPoints(regime, f))
             line.Points.append(QPointF(static_cast<qreal>(p.X), static_cast<qreal>(p.Y)));
-        line.Shown = ToonVorm[static_cast<std::size_t>(f)] == "j";
+        line.Shown = shown[static_cast<std::size_t>(f)];
         if (line.Shown)
-            for (const Ext x : TestamentFormPointsTooLarge(m_regime, f))
+            for (const Ext x : TestamentFormPointsTooLarge(regime, f))
                 picture.Loose.Points.append(QPointF(static_cast<qreal>(x), top));
     }
-    DrawChart(std::move(picture), TestamentFormTitle(m_regime), 11,
-              "Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)", "% van vermogen");
+    picture.Title = QtFromCp1252(TestamentFormTitle(regime));
+    picture.TitlePoints = 11;
+    picture.BottomTitle = QStringLiteral("Aantal jaar na eerste overlijden (dat tweede overlijden plaatsvindt)");
+    picture.LeftTitle = QStringLiteral("% van vermogen");
+    return picture;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/chartapi/ChartInterface.h"
+#include "app/charts/ChartData.h"
 #include "app/charts/ChartShared.h"
 #include "base/shortstr.h"
 
@@ -36,3 +38,6 @@ protected:
 private:
     int m_regime = 0;
 };
+
+// The chart "Grafiek" draws for a regime, with the forms ticked in `shown` ([0] unused).
+[[nodiscard]] chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kChartForms + 1>& shown);

@@ -16,6 +16,7 @@
 #include "platform/TwoPhase.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/TextRecorder.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
@@ -27,11 +28,8 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTextItem>
 
 #include <elf.h>
 #include <link.h>
@@ -281,73 +279,6 @@ TEST_F(ModuleChartsTest, EveryChartWindowIsDrawnByTheLoadedModule)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-// The texts a widget draws, each with the font it asked for; nothing else of the drawing is kept.
-class TextRecorder final : public QPaintDevice
-{
-public:
-    explicit TextRecorder(QSize size) : m_size(size) {}
-    ~TextRecorder() override = default;
-    TextRecorder(const TextRecorder&) = delete;
-    TextRecorder& operator=(const TextRecorder&) = delete;
-
-    [[nodiscard]] QPaintEngine* paintEngine() const override { return &m_engine; }
-    [[nodiscard]] const std::vector<std::pair<QString, QFont>>& Texts() const { return m_engine.Texts; }
-
-protected:
-    [[nodiscard]] int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / 960;
-        case PdmHeightMM:
-            return m_size.height() * 254 / 960;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return 0x7fffffff;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine final : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override
-        {
-            Texts.emplace_back(item.text(), item.font());
-        }
-        [[nodiscard]] Type type() const override { return User; }
-
-        std::vector<std::pair<QString, QFont>> Texts;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
 // Texts in a font, as a chart draws them.
 QImage Drawn(const QFont& font, const QStringList& texts)
 {
@@ -382,7 +313,7 @@ TEST_F(ModuleChartsTest, EveryChartAsksForTheFamilyTheProgramPassesAndDrawsAsAri
         TextRecorder recorder(chart.size());
         chart.render(&recorder);
         EXPECT_GT(recorder.Texts().size(), 10U);
-        for (const auto& [text, font] : recorder.Texts()) {
+        for (const auto& [text, font, at] : recorder.Texts()) {
             EXPECT_EQ(font.family(), ChartFamily())
                 << text.toStdString() << " asks for " << font.toString().toStdString();
             byFont[font.toString()].append(text);

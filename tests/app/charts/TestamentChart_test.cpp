@@ -3,19 +3,26 @@
 #include "app/charts/TfrmGrafiek.h"
 
 #include "app/charts/ChartData.h"
+#include "app/charts/ChartModule.h"
 #include "base/FileUtils.h"
 #include "casecalc/CaseFields.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "gui/ProgramState.h"
+#include "tests/app/TextRecorder.h"
 #include "tests/app/charts/ChartTestSupport.h"
 
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPainter>
 #include <QValueAxis>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 
 using namespace charttest;
 
@@ -64,6 +71,47 @@ TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
         EXPECT_TRUE(ColourNear(*d, image, mid, Canvas(*d).Lines()[f - 1], FormColour(f)));
     }
     Close(d);
+}
+
+// The idle preparation draws the chart's texts straight, as a window paints them, so that the first chart makes no
+// glyph anew: every character the window draws, in the font it draws it in, at each quarter of a pixel a glyph's
+// image is made for.
+TEST_F(TestamentChartTest, ThePreparedTextsHoldEveryCharacterTheWindowDrawsInItsFontAtEachQuarterPixel)
+{
+    const auto key = [](const QFont& f) {
+        return f.family() + QLatin1Char('/') + QString::number(f.pointSizeF()) + QLatin1Char('/') +
+               QString::number(f.weight()) + (f.italic() ? QStringLiteral("/i") : QString());
+    };
+    std::map<QString, std::map<QChar, std::set<int>>> prepared; // font, character, quarters
+    {
+        ChartCanvas canvas(nullptr, ChartFamily());
+        canvas.resize(900, 560);
+        std::array<bool, kChartForms + 1> shown{};
+        shown.fill(true);
+        canvas.Draw(TestamentChartPicture(0, shown));
+        TextRecorder recorder(canvas.size());
+        QPainter painter(&recorder);
+        canvas.DrawTexts(painter);
+        painter.end();
+        for (const DrawnText& drawn : recorder.Texts())
+            for (const QChar c : drawn.Text)
+                prepared[key(drawn.Font)][c].insert(
+                    static_cast<int>(std::lround((drawn.At.x() - std::floor(drawn.At.x())) * 4)) % 4);
+    }
+
+    TfrmGrafiek* d = Open<TfrmGrafiek>();
+    TextRecorder window(d->Chart1->size());
+    d->Chart1->render(&window);
+    Close(d);
+    ASSERT_GT(window.Texts().size(), 10U);
+    for (const DrawnText& drawn : window.Texts())
+        for (const QChar c : drawn.Text) {
+            if (c.isSpace())
+                continue;
+            EXPECT_EQ(prepared[key(drawn.Font)][c], (std::set<int>{0, 1, 2, 3}))
+                << QString(c).toStdString() << " of \"" << drawn.Text.toStdString() << "\" in "
+                << key(drawn.Font).toStdString();
+        }
 }
 
 TEST_F(TestamentChartTest, UntickedFormsLeaveTheChartAndComeBackAlone)
