@@ -1,6 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppStart.h"
+#include "app/ProgramPrinting.h"
 #include "app/QrtvAbout.h"
 #include "app/VynEnkelInst.h"
 #include "base/MessageBox.h"
@@ -279,10 +280,11 @@ void EndSessionOnTermination(QWidget& window)
     });
 }
 
-std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow)
+std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing,
+                                            const std::function<void(QMainWindow&)>& beforeShow)
 {
     const QPointer<TAboutDlg> splash = PrepareSplash();
-    auto window = CreateMainWindow();
+    auto window = CreateMainWindow(printing);
     if (beforeShow)
         beforeShow(*window);
     if (!splash.isNull())
@@ -304,8 +306,14 @@ int RunProgram(int& argc, char** argv)
         return 0;
     // A copy running beside the one that holds the lock leaves that copy's record of an unclean end alone.
     TVynHoofdForm::OwnsCrashRecord = !instance.RunsBesideFirst();
-    InstallProgramServices();
-    const auto window = OpenMainWindow([&instance](QMainWindow& main) {
+    // The program's printing, handed to its services and its main window, which goes before it.
+    TAppPrinting printing;
+    InstallProgramServices(printing);
+    const ScopeExit uninstall([] {
+        InstallMainPrintSettingsLink(nullptr);
+        SetEditPrintSettingsHook({});
+    });
+    const auto window = OpenMainWindow(printing, [&instance](QMainWindow& main) {
         // Not the last window closed: an open help or tool window must not keep a program without its main window.
         EndProgramWithWindow(main);
         // After the watch above: the filter installed last runs first, so the hand-overs not taken are reported

@@ -5,6 +5,7 @@
 
 class QMainWindow;
 class QWidget;
+class TProgramPrinting;
 class TSingleInstance;
 
 // The program's main block: the single-instance check before anything else (a later start hands its arguments to
@@ -12,10 +13,11 @@ class TSingleInstance;
 // window, the message loop. The executable's main() only calls RunProgram.
 int RunProgram(int& argc, char** argv);
 
-// The main window as the program opens it: the splash (unless switched off) is made first, then the window is built,
-// `beforeShow` runs on it and it is shown; the splash comes up over it in the turn after the window's first paint,
-// so that paint does not wait for the splash. The window keeps the keys.
-std::unique_ptr<QMainWindow> OpenMainWindow(const std::function<void(QMainWindow&)>& beforeShow = {});
+// The main window as the program opens it, on the program's printing: the splash (unless switched off) is made
+// first, then the window is built, `beforeShow` runs on it and it is shown; the splash comes up over it in the turn
+// after the window's first paint, so that paint does not wait for the splash. The window keeps the keys.
+std::unique_ptr<QMainWindow> OpenMainWindow(TProgramPrinting& printing,
+                                            const std::function<void(QMainWindow&)>& beforeShow = {});
 
 // Restores and raises `window` at every hand-over and, when it is the framework's main window, hands it the
 // arguments (TakeHandOver: a document is opened by name, the save question first), also those that came before:

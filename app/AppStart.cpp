@@ -17,11 +17,10 @@
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/ShellQt.h"
-#include "printing/ReportHostQt.h"
 
 #include <QMainWindow>
 
-void InstallProgramServices()
+void InstallProgramServices(TAppPrinting& printing)
 {
     // The heap's top stays between edits (base/HeapThresholds.h); a report's end still gives the free pages back.
     UseProgramHeapThresholds();
@@ -30,11 +29,10 @@ void InstallProgramServices()
     InitScreenClass();
     InstallLabelCaptions();
     InstallCalculator();
-    // The main window reads the print settings at start through the printing subsystem.
-    const PrintSettingsLink print = RealPrintSettingsLink();
-    InstallMainPrintSettingsLink({print.winPrinterLees, print.folder, print.fileName});
-    InstallPrintSettingsDialogHook();
-    InstallReportHost();
+    // The main window reads the print settings at start through the program's printing.
+    InstallMainPrintSettingsLink(&printing);
+    InstallPrintSettingsDialogHook(printing);
+    InstallReportHost(printing);
     InstallAppFeedReader();
     InstallUserLifeTables();
 }
@@ -47,9 +45,9 @@ void InstallUserLifeTables()
         ShowMessageBox(problem, TMsgDlgType::mtWarning, mbOK, 0);
 }
 
-std::unique_ptr<QMainWindow> CreateMainWindow()
+std::unique_ptr<QMainWindow> CreateMainWindow(TProgramPrinting& printing)
 {
-    std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>());
+    std::unique_ptr<QMainWindow> window(CreateTwoPhase<TfTmMain>(printing));
     auto* main = static_cast<TfTmMain*>(window.get());
     // Only the first page is built before the first paint; the others follow it, one per turn of the event loop.
     main->SetDeferredPageForms(true);

@@ -1,45 +1,22 @@
 #pragma once
 
+#include "framework/VynHoofdForm.h"
 #include "printing/ReportCase.h"
 
-#include <memory>
 #include <string>
 
 // The program's printing (printing/ReportCase.h): its print settings, read at start, and the engine its runs print
-// on. The main window, the charts and the program's dialogs are handed it; the print dialog through its context
-// (PrintContextOf), the settings dialog through RunPrintSettingsDialog. Tested in
-// tests/printing/ProgramPrintSettings_test.cpp and tests/app/TmPrintDialogs_test.cpp.
-[[nodiscard]] TProgramPrinting& ProgramPrinting();
-
-// Short forms on the program's printing, for the main window and the tests. Tests install a fresh engine.
-[[nodiscard]] TPrintEngine& PrintEngine();
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine);
-[[nodiscard]] TReportBuilderState& ReportBuilder();
-// The host of the program's engine; SetReportHost gives it another and returns the previous one.
-[[nodiscard]] const ReportHost& CurrentReportHost();
-ReportHost SetReportHost(ReportHost host);
-// Gives the program's engine the Qt host (printing/ReportHostQt.h); the program does it at start, and so does every
-// test program that runs reports on the real outputs.
-void InstallReportHost();
-[[nodiscard]] StoredPrintSettings& ProgramPrintSettings();
-void ApplyProgramPrintSettings(TPrintEngine& e);
-// Reads the settings file into the program's print settings (WinPrinterLees).
-void ReadProgramPrintSettings();
-
-// What the main-window base uses of the print settings. The framework's stand-ins take these when the application
-// installs them (the main window is not built yet, so there is nothing to install into here).
-struct PrintSettingsLink
+// on. The application makes the one of the program and hands it on: to the main window, which hands it to the print
+// dialog (PrintContextOf) and the charts, to the settings dialog's hook and, as the link the main-window base reads
+// the print settings through, to the framework. Tested in tests/printing/ProgramPrintSettings_test.cpp,
+// tests/app/TmPrintDialogs_test.cpp and tests/app/appstart_test.cpp.
+class TAppPrinting final : public TProgramPrinting, public IMainPrintSettings
 {
-    void (*winPrinterLees)();
-    std::string* folder;
-    std::string* fileName;
+public:
+    void SetPrintSettingsFile(const std::string& folder, const std::string& fileName) override;
+    void ReadPrintSettings() override { ReadSettings(); }
 };
-[[nodiscard]] PrintSettingsLink RealPrintSettingsLink();
 
-// The sections of the open case on the program's printing (TProgramPrinting::RunSection and the others).
-bool RunFormSection(int form);
-bool RunStoredFormSection();
-bool RunSummarySection();
-bool RunIkOpaSection();
-bool RunScenarioSection(bool conclusionsOnly);
-bool RunSection(int section);
+// Gives the engine of `printing` the Qt host (printing/ReportHostQt.h); the program does it at start, and so does
+// every test program that runs reports on the real outputs.
+void InstallReportHost(TProgramPrinting& printing);

@@ -1,12 +1,11 @@
 #include "app/TmPrintDialogs.h"
 
-#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
 #include "printing/WinPrInsDlg.h"
 #include "programcase/ProgramCase.h"
 
-TAfdrukContext PrintContextOf(TVynHoofdForm& main)
+TAfdrukContext PrintContextOf(TVynHoofdForm& main, TProgramPrinting& printing)
 {
     TAfdrukContext context;
     if (ITmMain* tm = TmMain()) {
@@ -15,18 +14,18 @@ TAfdrukContext PrintContextOf(TVynHoofdForm& main)
     }
     context.PrinterName = main.HuidigePrinterNaam();
     context.Case = &Mvars;
-    context.Printing = &ProgramPrinting();
+    context.Printing = &printing;
     return context;
 }
 
-void RunPrintDialog(TVynHoofdForm& main)
+void RunPrintDialog(TVynHoofdForm& main, TProgramPrinting& printing)
 {
-    const TAfdrukContext context = PrintContextOf(main);
+    const TAfdrukContext context = PrintContextOf(main, printing);
     QPointer<TAfdrukDlg> dialog;
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&context));
 }
 
-void InstallPrintSettingsDialogHook()
+void InstallPrintSettingsDialogHook(TProgramPrinting& printing)
 {
-    SetEditPrintSettingsHook([](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); });
+    SetEditPrintSettingsHook([&printing](QWidget* owner) { RunPrintSettingsDialog(owner, printing); });
 }

@@ -3,15 +3,18 @@
 #include "printing/AfdrukDlg.h"
 
 class QWidget;
+class TProgramPrinting;
 class TVynHoofdForm;
 
-// The main window's ways into printing. Tested in tests/app/TmPrintDialogs_test.cpp.
+// The main window's ways into printing, on the program's printing the main window hands on. Tested in
+// tests/app/TmPrintDialogs_test.cpp.
 
-// What the print dialog takes of the main window: its texts folder, the case name, its printer, the open case and
+// What the print dialog takes of the main window: its texts folder, the case name, its printer, the open case; and
 // the program's printing.
-[[nodiscard]] TAfdrukContext PrintContextOf(TVynHoofdForm& main);
+[[nodiscard]] TAfdrukContext PrintContextOf(TVynHoofdForm& main, TProgramPrinting& printing);
 // "Af&drukken..." (Ctrl+P) and the printer button: the print dialog, modal over the main window. The caller has
 // committed the active input and asked about saving, as for every command that reads the whole case.
-void RunPrintDialog(TVynHoofdForm& main);
-// "Afdrukinstellingen..." is TVynHoofdForm::EditPrintSettings; this makes it open the print settings dialog.
-void InstallPrintSettingsDialogHook();
+void RunPrintDialog(TVynHoofdForm& main, TProgramPrinting& printing);
+// "Afdrukinstellingen..." is TVynHoofdForm::EditPrintSettings; this makes it open the print settings dialog on
+// `printing`, which must outlive the hook.
+void InstallPrintSettingsDialogHook(TProgramPrinting& printing);

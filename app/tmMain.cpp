@@ -450,7 +450,8 @@ private:
     int m_grab = -1;
 };
 
-TfTmMain::TfTmMain(const TwoPhaseKey& key, QWidget* parent) : TVynHoofdForm(key, parent)
+TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
+    : TVynHoofdForm(key, parent), m_printing(printing)
 {
     setObjectName(QStringLiteral("fTmMain"));
     // The case the pages bind: an edit that fails puts all of it back.

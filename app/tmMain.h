@@ -18,6 +18,7 @@ class QScrollArea;
 class QToolButton;
 class TInfoBar;
 class TNbTabset;
+class TProgramPrinting;
 class TSpecBtn;
 class TVynTreeNode;
 class TVynTreeView;
@@ -46,7 +47,9 @@ public:
     static constexpr int kHistoryCap = 500;
     static constexpr int kHistoryDrop = 50;
 
-    explicit TfTmMain(const TwoPhaseKey& key, QWidget* parent = nullptr);
+    // The window works on the program's printing `printing` (print dialog, settings folder, charts' export), which
+    // outlives it.
+    TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent = nullptr);
     ~TfTmMain() override;
 
     // --- ITmMain ---
@@ -177,6 +180,7 @@ private:
     [[nodiscard]] int captionWidth(const QFont& font, const QString& caption);
     [[nodiscard]] bool forwardKeyToPage(QObject* watched, QEvent* event);
 
+    TProgramPrinting& m_printing;
     QWidget* m_client = nullptr;
     QWidget* m_toolBar = nullptr;
     QWidget* m_toolBarRight = nullptr;

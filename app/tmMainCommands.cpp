@@ -2,7 +2,6 @@
 #include "app/tmMain.h"
 
 #include "app/Pages.h"
-#include "app/ProgramPrinting.h"
 #include "app/TmBezit.h"
 #include "app/TmScenarios.h"
 #include "app/TmTestament.h"
@@ -31,6 +30,7 @@
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
+#include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
@@ -153,12 +153,8 @@ void TfTmMain::VerwerkIniBestand()
     if (texts.empty() && !m_textsFolder.empty())
         ini.WriteDirectory(section, kTextsFolderKey, m_textsFolder);
     m_officeFolder = NormalizeDirPath(ini.ReadString(section, kOfficeFolderKey, DocumentFolder));
-    ReportBuilder().TextsFolder = m_textsFolder;
-    const MainPrintSettingsLink& print = CurrentMainPrintSettingsLink();
-    std::string printFolder = print.folder != nullptr ? *print.folder : std::string();
-    printFolder = GetOpslaggebied("Afdrukinstellingen", m_officeFolder, printFolder, "");
-    if (print.folder != nullptr)
-        *print.folder = printFolder;
+    m_printing.Builder().TextsFolder = m_textsFolder;
+    m_printing.Settings.Folder = GetOpslaggebied("Afdrukinstellingen", m_officeFolder, m_printing.Settings.Folder, "");
     // What saves and reports killed half-way left in the program's folders goes now, not at the next save there; a
     // report's temporaries whatever their age when no other copy can be writing one.
     const bool alone = OwnsCrashRecord && !OtherCopyRuns;
@@ -344,7 +340,7 @@ void TfTmMain::OpenCaseFile(const std::string& file)
 {
     SetActieveDialoog(nullptr);
     DocumentModified = false;
-    ReportBuilder().ChartInConclusionsFlag = false;
+    m_printing.Builder().ChartInConclusionsFlag = false;
     OpenByName(file);
     gotoFirstPageOfDocument();
     updateSaveItem();
@@ -486,7 +482,7 @@ void TfTmMain::mAfsluitenClick() { close(); }
 
 void TfTmMain::mBestand1Click(int tag)
 {
-    ReportBuilder().ChartInConclusionsFlag = false;
+    m_printing.Builder().ChartInConclusionsFlag = false;
     const std::vector<std::string>& files = RecentFiles();
     if (tag >= 0 && tag < static_cast<int>(files.size())) {
         const std::string file = files[static_cast<std::size_t>(tag)];
@@ -533,7 +529,7 @@ void TfTmMain::mOptiesClick()
 void TfTmMain::mOpslagWijzigTekstbestClick()
 {
     ChooseFolder(m_textsFolder, kTextsFolderKey, "Opslaggebied tekstbestanden");
-    ReportBuilder().TextsFolder = m_textsFolder;
+    m_printing.Builder().TextsFolder = m_textsFolder;
 }
 
 void TfTmMain::mKleurClick(char letter)

@@ -13,6 +13,7 @@
 #include "app/tools/TmRente.h"
 #include "base/FileUtils.h"
 #include "framework/VynToc.h"
+#include "printing/ReportCase.h"
 
 #include <QMenu>
 
@@ -35,7 +36,8 @@ void TfTmMain::CreateAppComponents()
     m_almanak->SetServerPath("Z:\\Almanak link server");
     m_almanak->SetXMLInhoudName("inhoud7.xml");
     // The Scenarios page's chart buttons run their charts over this window.
-    SetScenarioChartHandler([this](std::string_view button) { ShowScenarioChart(*this, button); });
+    SetScenarioChartHandler(
+        [this](std::string_view button) { ShowScenarioChart(*this, m_printing.Builder(), button); });
 }
 
 void TfTmMain::Converteren1Click()
@@ -50,7 +52,7 @@ void TfTmMain::mPrintenClick()
 {
     if (!ValidateAndAskSave())
         return;
-    RunPrintDialog(*this);
+    RunPrintDialog(*this, m_printing);
     UpdatePageButtons();
 }
 

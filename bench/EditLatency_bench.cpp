@@ -22,6 +22,7 @@
 #include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynRBgrp.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -224,7 +225,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
     const BenchProgramSession session;
     QTemporaryDir texts;
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

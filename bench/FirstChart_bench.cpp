@@ -13,6 +13,7 @@
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/ZulIO.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -116,7 +117,7 @@ int OneSession(int later)
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
     const BenchProgramSession session;
     QTemporaryDir texts;
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

@@ -24,6 +24,7 @@
 #include "printing/SchermAf.h"
 #include "programcase/ProgramCase.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ int OneSession(int later)
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;

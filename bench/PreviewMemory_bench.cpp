@@ -7,7 +7,6 @@
 
 #include "app/AppMain.h"
 #include "app/AppStart.h"
-#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -31,6 +30,7 @@
 #include "printing/core/WinPrInsSettings.h"
 #include "programcase/ProgramCase.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
@@ -133,7 +133,7 @@ void BM_MainWindowLoops(benchmark::State& state)
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr) {
         state.SkipWithError("the main window is not the program's");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/AppStart.h"
-#include "app/ProgramPrinting.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "casecalc/CaseCalc.h"
@@ -14,6 +13,7 @@
 #include "printing/ReportHostQt.h"
 #include "printing/SchermAf.h"
 #include "programcase/ProgramCase.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ class BenchProgramSession
 public:
     BenchProgramSession()
     {
-        InstallProgramServices();
+        InstallProgramServices(ProgramPrinting());
         InstallReportHost();
         SetFeedReaderFactory({});
         SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });

@@ -4,7 +4,6 @@
 // once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
-#include "app/ProgramPrinting.h"
 #include "base/clock.h"
 #include "bench/Resident.h"
 #include "casecalc/CaseCalc.h"
@@ -16,6 +15,7 @@
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>

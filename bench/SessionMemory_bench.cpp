@@ -27,6 +27,7 @@
 #include "printing/SchermAf.h"
 #include "programcase/ProgramCase.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ void BM_SessionBesideMinimal(benchmark::State& state)
     double charts = 0;
     double benchLibraries = 0;
     for (auto _ : state) {
-        std::unique_ptr<QMainWindow> window = CreateMainWindow();
+        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
         auto* main = dynamic_cast<TfTmMain*>(window.get());
         if (main == nullptr) {
             state.SkipWithError("the main window is not the program's");

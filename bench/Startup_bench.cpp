@@ -17,6 +17,7 @@
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "programcase/ProgramCase.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QAbstractEventDispatcher>
@@ -161,14 +162,14 @@ BENCHMARK(BM_PlainQtWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ProgramWindow(benchmark::State& state)
 {
-    MeasureStart(state, [] { return CreateMainWindow(); });
+    MeasureStart(state, [] { return CreateMainWindow(ProgramPrinting()); });
 }
 BENCHMARK(BM_ProgramWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // As the program starts with the splash on (no "Korvadin.ini": the default): made first, shown over the window.
 void BM_ProgramWindowWithSplash(benchmark::State& state)
 {
-    MeasureStart(state, [] { return OpenMainWindow(); });
+    MeasureStart(state, [] { return OpenMainWindow(ProgramPrinting()); });
 }
 BENCHMARK(BM_ProgramWindowWithSplash)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -184,7 +185,7 @@ void BM_FirstVisitOfEachTab(benchmark::State& state)
     double residentAfter = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<QMainWindow> window = CreateMainWindow();
+        std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
         window->show();
         DrainEvents();
         auto& main = dynamic_cast<TfTmMain&>(*window);
@@ -228,7 +229,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    InstallProgramServices();
+    InstallProgramServices(ProgramPrinting());
     // No feed check over the network, and no box may wait for an answer.
     SetFeedReaderFactory({});
     SetMessageBoxHandler([](const MessageBoxRequest& box) { return DefaultModalResult(box.buttons); });

@@ -69,16 +69,21 @@ struct TsfParamRec
 
 using TVynHoofdFormBase = VynForm<QMainWindow, TVynForm>;
 
-// The print settings the main window reads at start; the application installs the printing subsystem's (the
-// framework does not depend on it). Without it the reader only leaves its trace step.
-struct MainPrintSettingsLink
+// The print settings as the main window reads them at start and before the settings dialog: where their file is,
+// then the file read. The application installs its printing's (the framework does not depend on printing); with
+// none installed the reader only leaves its trace step.
+class IMainPrintSettings
 {
-    void (*winPrinterLees)() = nullptr;
-    std::string* folder = nullptr;
-    std::string* fileName = nullptr;
+public:
+    virtual ~IMainPrintSettings() = default;
+    // The folder (with a trailing separator) and the name of the settings file.
+    virtual void SetPrintSettingsFile(const std::string& folder, const std::string& fileName) = 0;
+    // Reads the settings file (WinPrinterLees).
+    virtual void ReadPrintSettings() = 0;
 };
-void InstallMainPrintSettingsLink(const MainPrintSettingsLink& link);
-[[nodiscard]] const MainPrintSettingsLink& CurrentMainPrintSettingsLink();
+// Null removes the one installed; the installed object must outlive its installation.
+void InstallMainPrintSettingsLink(IMainPrintSettings* link);
+[[nodiscard]] IMainPrintSettings* CurrentMainPrintSettingsLink();
 
 // The results viewer and the folder dialog (VynResults.h, VynDirDlg.h); tests replace them through the hooks.
 using ResultsListHook = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;

@@ -186,8 +186,8 @@ void TVynHoofdForm::BouwVyn()
         HaalPersoonlijkeInstellingen(Section());
         SetOpslagPrinter();
         StartupTrace("WinPrinterLees");
-        if (CurrentMainPrintSettingsLink().winPrinterLees != nullptr)
-            CurrentMainPrintSettingsLink().winPrinterLees();
+        if (IMainPrintSettings* link = CurrentMainPrintSettingsLink())
+            link->ReadPrintSettings();
         StartupTrace(className + ".InitInfoBalk");
         InitInfoBalk();
         VulCaption();

@@ -66,8 +66,8 @@ void TVynHoofdForm::EditPrintSettings()
     TraceOn = false;
     SetOpslagPrinter();
     TraceOn = trace;
-    if (CurrentMainPrintSettingsLink().winPrinterLees != nullptr)
-        CurrentMainPrintSettingsLink().winPrinterLees();
+    if (IMainPrintSettings* link = CurrentMainPrintSettingsLink())
+        link->ReadPrintSettings();
     if (editPrintSettingsHook())
         editPrintSettingsHook()(this);
     DocumentModified = modified;

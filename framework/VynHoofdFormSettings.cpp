@@ -38,9 +38,9 @@ std::string PreviousYearFolder;
 
 namespace {
 
-MainPrintSettingsLink& printLink()
+IMainPrintSettings*& printLink()
 {
-    static MainPrintSettingsLink link;
+    static IMainPrintSettings* link = nullptr;
     return link;
 }
 
@@ -51,9 +51,9 @@ std::string writeFailure(const std::string& path)
 
 } // namespace
 
-void InstallMainPrintSettingsLink(const MainPrintSettingsLink& link) { printLink() = link; }
+void InstallMainPrintSettingsLink(IMainPrintSettings* link) { printLink() = link; }
 
-const MainPrintSettingsLink& CurrentMainPrintSettingsLink() { return printLink(); }
+IMainPrintSettings* CurrentMainPrintSettingsLink() { return printLink(); }
 
 // --- start-up trace ---
 
@@ -330,17 +330,14 @@ void TVynHoofdForm::HaalPersoonlijkeInstellingen(const std::string& section)
 void TVynHoofdForm::SetOpslagPrinter()
 {
     StartupTrace("TVynHoofdForm.SetOpslagPrinter");
-    const MainPrintSettingsLink& link = printLink();
     const std::string section = Section();
     std::string folder = IniBestand().ReadDirectory(section, "Afdrukinstellingen");
     if (folder.empty())
         folder = IniBestand().ReadDirectory(section, "Dir_Kantoor");
     if (folder.empty() || !DirectoryExists(folder))
         folder = IncludeTrailingSlash(NormalizeDirPath(UserDocumentsRoot()) + "Afdrukinstellingen");
-    if (link.folder != nullptr)
-        *link.folder = folder;
-    if (link.fileName != nullptr)
-        *link.fileName = ProgramName + ".prs";
+    if (IMainPrintSettings* link = printLink())
+        link->SetPrintSettingsFile(folder, ProgramName + ".prs");
 }
 
 // --- options ---

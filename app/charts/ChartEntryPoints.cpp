@@ -41,10 +41,10 @@ chartapi::IFactory* chartsOrMessage()
 }
 
 template <typename D>
-void RunChart(TVynHoofdForm& main)
+void RunChart(TVynHoofdForm& main, std::intptr_t param = 0)
 {
     QPointer<D> dialog;
-    main.DoeModaleDialoog(dialog);
+    main.DoeModaleDialoog(dialog, param);
 }
 
 // Runs a timeline sweep on a copy of the case in a copy of the context in use and shows the timeline chart of the
@@ -86,7 +86,7 @@ void ShowTestamentChart(TVynHoofdForm& main)
         RunChart<TfrmGrafiek>(main);
 }
 
-bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
+bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::string_view button)
 {
     if (button != "SpecBtn1" && button != "SpecBtn2" && button != "SpecBtn3" && button != "SpecBtn4" &&
         button != "SpecBtn6" && button != "SpecBtn8")
@@ -110,7 +110,7 @@ bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button)
         });
     } else {
         GrafiekTitel = kConclusionAxisTitle;
-        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main);
+        RunChart<TfrmStaafDiagramOvl1Ovl2enOvl12>(main, reinterpret_cast<std::intptr_t>(&report));
     }
     return true;
 }

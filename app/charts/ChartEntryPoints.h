@@ -4,6 +4,7 @@
 
 class TVynDlgForm;
 class TVynHoofdForm;
+struct TReportBuilderState;
 
 // The chart buttons of the pages and tools, for them to call. Each runs its chart modally through the main
 // window's DoeModaleDialoog; the chart is created for the run and destroyed after it. The first chart loads the
@@ -17,9 +18,10 @@ void ShowTestamentChart(TVynHoofdForm& main);
 // "SpecBtn6" the second-death bars, "SpecBtn8" "Conclusie" (GrafiekTitel "Belastingen bij overlijdens", the
 // bars of both deaths), "SpecBtn4" the timeline over the split of the horizon (SweepDeathSplit) and "SpecBtn1"
 // the timeline over the years between the deaths (SweepYearsBetweenDeaths), each after setting GrafiekTitel.
-// A sweep changes only the timeline: the scenario results stay as the page's evaluation left them. False for
-// another name (true as well when no chart could be shown).
-bool ShowScenarioChart(TVynHoofdForm& main, std::string_view button);
+// A sweep changes only the timeline: the scenario results stay as the page's evaluation left them. "Conclusie"
+// records its export for the conclusions report in `report` (the program's printing's). False for another name
+// (true as well when no chart could be shown).
+bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::string_view button);
 
 // The interest tool's "Grafiek": the interest chart of the values the tool put in TfrmGrafiekRente::Invoer(), over
 // the tool.

@@ -1,6 +1,5 @@
 #include "app/charts/ScenarioCharts.h"
 
-#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
@@ -13,6 +12,7 @@
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "printing/core/TmAfdruk.h"
+#include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
 
 #include <QBuffer>
@@ -218,9 +218,19 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::btnGrafiekClick()
               "Uitwerking na twee overlijdens", "Totaal belasting na twee overlijdens (in euro's)");
 }
 
+void TfrmStaafDiagramOvl1Ovl2enOvl12::Initialiseer(std::intptr_t param)
+{
+    TChartDlgForm::Initialiseer(param);
+    m_report = reinterpret_cast<TReportBuilderState*>(param);
+}
+
 void TfrmStaafDiagramOvl1Ovl2enOvl12::spbSluitenClick()
 {
-    TReportBuilderState& report = ReportBuilder();
+    if (m_report == nullptr) {
+        close();
+        return;
+    }
+    TReportBuilderState& report = *m_report;
     report.ChartInConclusionsFlag = false;
     if (chkBoxPrinten->isChecked()) {
         std::string folder = TmMain() != nullptr ? TmMain()->TextsFolder() : report.TextsFolder;

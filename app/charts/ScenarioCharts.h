@@ -10,6 +10,7 @@
 #include <vector>
 
 class QObject;
+struct TReportBuilderState;
 
 // The charts the Scenarios page opens modally: the bar charts of the first death, of the second death and of
 // both deaths together (which can export itself for the conclusions report), and the timeline chart. Each
@@ -63,7 +64,8 @@ public:
 
 // The tax of both deaths: three bar series ("Ovl 1", "Ovl 2", "Ovl 1 + Ovl 2") over the scenarios in use,
 // drawn with depth from the start. "Sluiten" with "Printen op conclusie" ticked exports the chart as
-// "ChartExport.bmp" in the case's texts folder for the conclusions report.
+// "ChartExport.bmp" in the case's texts folder for the conclusions report, whose builder state (of the program's
+// printing) comes as the start's parameter (InitParam, a TReportBuilderState*).
 class TfrmStaafDiagramOvl1Ovl2enOvl12 final : public TChartDlgForm
 {
     Q_OBJECT
@@ -75,7 +77,8 @@ public:
     void CalcPagina() override;
     void btnGrafiekClick();
     // Clears the report's chart flag; with "Printen op conclusie" writes the export and sets the flag, then
-    // closes. A failed write is reported and keeps the window open with the flag clear.
+    // closes. A failed write is reported and keeps the window open with the flag clear. Started without a report's
+    // state, it only closes.
     void spbSluitenClick();
 
     [[nodiscard]] std::vector<CombinedBar> CurrentBars() const { return m_bars; }
@@ -85,9 +88,11 @@ public:
 
 protected:
     void ShowSetUp() override;
+    void Initialiseer(std::intptr_t param) override;
 
 private:
     std::vector<CombinedBar> m_bars;
+    TReportBuilderState* m_report = nullptr;
 };
 
 // The timeline: per scenario the total tax (in euros or as a percentage of the estate) over up to 40 points,

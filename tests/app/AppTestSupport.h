@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"
@@ -22,6 +21,7 @@
 #include "tests/doubles/FakeShell.h"
 #include "tests/doubles/TestMainWindowBase.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>

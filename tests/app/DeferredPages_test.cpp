@@ -14,6 +14,7 @@
 #include "gui/ProgramState.h"
 #include "platform/ScreenInfo.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,9 +61,9 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents();
         if (deferred) {
-            window = CreateMainWindow();
+            window = CreateMainWindow(ProgramPrinting());
         } else {
-            window.reset(CreateTwoPhase<TfTmMain>());
+            window.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
             static_cast<TfTmMain*>(window.get())->BouwVyn();
         }
         apptest::SetTwoParents("n");

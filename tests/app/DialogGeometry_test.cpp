@@ -1,6 +1,5 @@
 // Every dialog of the menus and of the print road opens centred on its owner and lies within the work area of a
 // 1024 x 768 screen (and of a 1280 x 1024 one); screenshots of each go to /tmp/hgeom_<width>_<name>.png.
-#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
@@ -14,6 +13,7 @@
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +38,7 @@ namespace {
 class GeometryMain final : public TfTmMain
 {
 public:
-    explicit GeometryMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit GeometryMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 struct Seen

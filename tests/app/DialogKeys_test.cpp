@@ -3,7 +3,6 @@
 // screen. The help window opened from a modal dialog takes clicks while the dialog stays open, and lies beside
 // the field asked about; message boxes shown while no window is active still open over the main window. The RTF
 // editor's save question and its file dialogs come on screen painted and take a typed path.
-#include "app/ProgramPrinting.h"
 #include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "controls/Rekmach.h"
@@ -21,6 +20,7 @@
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>

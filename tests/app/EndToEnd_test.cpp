@@ -23,6 +23,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ namespace {
 class EndToEndMain final : public TfTmMain
 {
 public:
-    explicit EndToEndMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit EndToEndMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 using apptest::settle;

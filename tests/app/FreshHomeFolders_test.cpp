@@ -1,6 +1,5 @@
 // A fresh install on an empty home folder: the real main window's texts folder does not exist yet, and the two
 // roads that write into it (the print dialog's external editor, the chart's export for the conclusions) make it.
-#include "app/ProgramPrinting.h"
 #include "app/TmPrintDialogs.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/tmMain.h"
@@ -14,6 +13,7 @@
 #include "printing/AfdrukDlg.h"
 #include "printing/core/TmAfdruk.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -34,7 +35,7 @@ namespace fs = std::filesystem;
 class FreshHomeMain final : public TfTmMain
 {
 public:
-    explicit FreshHomeMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit FreshHomeMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 void ClickBox(QWidget* box)
@@ -83,7 +84,7 @@ TEST_F(FreshHomeFoldersTest, ExternalEditorAndChartExportCreateTheTextsFolder)
     fs::remove_all(texts);
     {
         TwoPhasePtr<TAfdrukDlg> dialog(CreateTwoPhase<TAfdrukDlg>());
-        dialog->Context = PrintContextOf(*main);
+        dialog->Context = PrintContextOf(*main, ProgramPrinting());
         dialog->show();
         dialog->SectionBox(8)->setChecked(true);
         ClickBox(dialog->findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
@@ -104,6 +105,7 @@ TEST_F(FreshHomeFoldersTest, ExternalEditorAndChartExportCreateTheTextsFolder)
     fs::remove_all(texts);
     auto* chart = CreateTwoPhase<TfrmStaafDiagramOvl1Ovl2enOvl12>(nullptr);
     chart->StartedCorrectly = true;
+    chart->InitParam = reinterpret_cast<std::intptr_t>(&ReportBuilder());
     chart->show();
     QCoreApplication::processEvents();
     ClickBox(chart->chkBoxPrinten);

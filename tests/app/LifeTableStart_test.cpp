@@ -11,6 +11,7 @@
 #include "printing/core/WinPrInsSettings.h"
 #include "programcase/ProgramCase.h"
 #include "tests/doubles/FakeMessageBox.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +70,9 @@ TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
     EXPECT_GT(builtIn, 13.0L) << "the built-in table";
 
     writeTable("levenstafel_b2022.csv", "12,5");
-    const MainPrintSettingsLink before = CurrentMainPrintSettingsLink();
+    IMainPrintSettings* const before = CurrentMainPrintSettingsLink();
     const FeedReaderFactory previousFeed = SetFeedReaderFactory({});
-    InstallProgramServices();
+    InstallProgramServices(ProgramPrinting());
     SetFeedReaderFactory(previousFeed);
     InstallMainPrintSettingsLink(before);
     EXPECT_EQ(LifeTableOverrideDir(), std::filesystem::path(GetInstellingenDir()));

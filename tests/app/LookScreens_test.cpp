@@ -11,6 +11,7 @@
 #include "platform/TwoPhase.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ namespace {
 class LookMain final : public TfTmMain
 {
 public:
-    explicit LookMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit LookMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 std::string fileNameOf(std::string text)

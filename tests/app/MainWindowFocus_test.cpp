@@ -15,6 +15,7 @@
 #include "platform/ScreenInfo.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ using apptest::settle;
 class FocusMain final : public TfTmMain
 {
 public:
-    explicit FocusMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit FocusMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 // The focused control; a grid's cell editor counts as its grid.

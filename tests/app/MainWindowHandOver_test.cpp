@@ -17,6 +17,7 @@
 #include "platform/Termination.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
 
     TfTmMain& start()
     {
-        main.reset(CreateTwoPhase<TfTmMain>());
+        main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
         main->CommandLineArguments.clear();
         main->BouwVyn();
         main->show();
@@ -358,7 +359,7 @@ TEST_F(RealMainTest, CasesHandedOverDuringTheStartOrADialogAreOpenedAfterwards)
             startProgram(jansen);
         return DefaultModalResult(request.buttons);
     });
-    main.reset(CreateTwoPhase<TfTmMain>());
+    main.reset(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
     main->SetDeferredPageForms(true);
     main->CommandLineArguments.clear();
     main->BouwVyn();

@@ -7,6 +7,7 @@
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "framework/VynZoek.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -34,7 +35,7 @@ namespace {
 class KitMain final : public TfTmMain
 {
 public:
-    explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit KitMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
 };
 
 // The kit's case: two parents, two assets, and their daughter Anna unless asked otherwise.

@@ -1,6 +1,6 @@
 // The program installs its report host at start; the tests of the main window print through it as well.
-#include "app/ProgramPrinting.h"
 #include "printing/ReportHostQt.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <gtest/gtest.h>
 

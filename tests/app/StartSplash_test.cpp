@@ -6,6 +6,7 @@
 #include "app/tmMain.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -68,7 +69,7 @@ TEST_F(StartSplashTest, TheSplashComesUpOverTheShownWindowWhichKeepsTheKeys)
     switchSplash(true);
     AboutDlg = nullptr;
     bool checkedBeforeShow = false;
-    window = OpenMainWindow([&checkedBeforeShow](QMainWindow& main) {
+    window = OpenMainWindow(ProgramPrinting(), [&checkedBeforeShow](QMainWindow& main) {
         // Made before the window, not yet on screen.
         ASSERT_FALSE(AboutDlg.isNull());
         EXPECT_FALSE(AboutDlg->isVisible());
@@ -107,7 +108,7 @@ TEST_F(StartSplashTest, SwitchedOffNoSplashIsMade)
 {
     switchSplash(false);
     AboutDlg = nullptr;
-    window = OpenMainWindow();
+    window = OpenMainWindow(ProgramPrinting());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(AboutDlg.isNull());
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,5 +1,4 @@
 // The main window's ways into the print dialog and the print settings dialog.
-#include "app/ProgramPrinting.h"
 #include "app/TmMainLink.h"
 #include "app/TmPrintDialogs.h"
 #include "base/FileUtils.h"
@@ -19,6 +18,7 @@
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
 {
-    const TAfdrukContext context = PrintContextOf(*main);
+    const TAfdrukContext context = PrintContextOf(*main, ProgramPrinting());
     EXPECT_EQ(context.TextsFolder, "/tmp/teksten/");
     EXPECT_EQ(context.CaseName, "Jansen");
     EXPECT_EQ(context.PrinterName, main->HuidigePrinterNaam());
@@ -86,7 +86,7 @@ TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
         seen = dialog->Context;
         dialog->done(QDialog::Accepted);
     });
-    RunPrintDialog(*main);
+    RunPrintDialog(*main, ProgramPrinting());
     EXPECT_EQ(seen.TextsFolder, "/tmp/teksten/");
     EXPECT_EQ(seen.CaseName, "Jansen");
     EXPECT_FALSE(DocumentModified);
@@ -94,7 +94,7 @@ TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
 
 TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeadings)
 {
-    InstallPrintSettingsDialogHook();
+    InstallPrintSettingsDialogHook(ProgramPrinting());
     EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
     ASSERT_TRUE(hook);
     ProgramPrintSettings().Groups.fill(true);
@@ -130,7 +130,7 @@ TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
     IniFile(net).WriteString("Zorpa2022", "Afdrukinstellingen", dir.path().string());
     main->SetNetworkIniFile(net);
     ASSERT_NE(main->NetworkIniFile(), nullptr);
-    InstallPrintSettingsDialogHook();
+    InstallPrintSettingsDialogHook(ProgramPrinting());
     EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
     bool checked = false;
     QTimer::singleShot(0, [&checked] {

@@ -1,20 +1,27 @@
 #include "app/AppStart.h"
-#include "app/ProgramPrinting.h"
+#include "base/ScopedOverride.h"
 #include "framework/VynHoofdForm.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 // CreateMainWindow is tested with the main window in tmMain_test.cpp.
 
 TEST(AppStart, TheMainWindowReadsThePrintSettingsThroughThePrintingSubsystem)
 {
-    const MainPrintSettingsLink before = CurrentMainPrintSettingsLink();
-    const PrintSettingsLink print = RealPrintSettingsLink();
+    IMainPrintSettings* const before = CurrentMainPrintSettingsLink();
+    TAppPrinting& printing = ProgramPrinting();
+    ScopedOverride<std::string> folder{printing.Settings.Folder};
+    ScopedOverride<std::string> fileName{printing.Settings.FileName};
     const FeedReaderFactory previousFeed = SetFeedReaderFactory({});
-    InstallProgramServices();
+    InstallProgramServices(printing);
     EXPECT_TRUE(static_cast<bool>(SetFeedReaderFactory(previousFeed)));
-    EXPECT_EQ(CurrentMainPrintSettingsLink().winPrinterLees, print.winPrinterLees);
-    EXPECT_EQ(CurrentMainPrintSettingsLink().folder, print.folder);
-    EXPECT_EQ(CurrentMainPrintSettingsLink().fileName, print.fileName);
+    ASSERT_EQ(CurrentMainPrintSettingsLink(), static_cast<IMainPrintSettings*>(&printing));
+    // Where the main-window base puts the settings file is where the program's printing reads it.
+    CurrentMainPrintSettingsLink()->SetPrintSettingsFile("/kantoor/Afdrukinstellingen/", "Zorpa2022.prs");
+    EXPECT_EQ(printing.Settings.Folder, "/kantoor/Afdrukinstellingen/");
+    EXPECT_EQ(printing.Settings.FileName, "Zorpa2022.prs");
     InstallMainPrintSettingsLink(before);
 }

@@ -1,7 +1,6 @@
 #include "app/AppFeedReader.h"
 #include "app/AppStart.h"
 #include "app/Pages.h"
-#include "app/ProgramPrinting.h"
 #include "app/TmPrintDialogs.h"
 #include "app/VynAlmanak.h"
 #include "app/VynUpdate.h"
@@ -32,6 +31,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakeShell.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gmock/gmock.h>
@@ -108,7 +108,7 @@ TVynSubForm* makePage(QWidget* parent, std::vector<std::string> pages)
 class TestTmMain final : public TfTmMain
 {
 public:
-    explicit TestTmMain(const TwoPhaseKey& key) : TfTmMain(key) { CommandLineArguments.clear(); }
+    explicit TestTmMain(const TwoPhaseKey& key) : TfTmMain(key, ProgramPrinting()) { CommandLineArguments.clear(); }
     void RegisterSubForms() override
     {
         RegisterSubForm(
@@ -267,7 +267,7 @@ TEST_F(TmMainTest, AStartRemovesTheStaleTemporaryFilesOfTheDocumentsFolder)
 
 TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
 {
-    TfTmMain* m = CreateTwoPhase<TfTmMain>();
+    TfTmMain* m = CreateTwoPhase<TfTmMain>(ProgramPrinting());
     m->CommandLineArguments.clear();
     m->BouwVyn();
     ASSERT_EQ(m->RegistryCount(), 4);
@@ -289,7 +289,7 @@ TEST_F(TmMainTest, TheRealWindowRegistersTheFourPageFormsInOrder)
 
 TEST_F(TmMainTest, CreateMainWindowBuildsTheMainWindow)
 {
-    std::unique_ptr<QMainWindow> window = CreateMainWindow();
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* m = qobject_cast<TfTmMain*>(window.get());
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->Started());
@@ -541,7 +541,7 @@ TEST_F(TmMainTest, EditingEnablesSaveAndCtrlSSavesThroughTheSaveDialog)
 
 TEST_F(TmMainTest, TheRealPersonaliaPageEnablesSaveOnAnEditAndCtrlSSavesTheCase)
 {
-    TwoPhasePtr<TfTmMain> m(CreateTwoPhase<TfTmMain>());
+    TwoPhasePtr<TfTmMain> m(CreateTwoPhase<TfTmMain>(ProgramPrinting()));
     m->CommandLineArguments.clear();
     m->BouwVyn();
     m->show();
@@ -773,7 +773,7 @@ TEST_F(TmMainTest, DialogsAndToolsOpenFromTheirItemsAndButtons)
 {
     TestTmMain& m = start(false);
     m.show();
-    InstallPrintSettingsDialogHook();
+    InstallPrintSettingsDialogHook(ProgramPrinting());
     struct Case
     {
         const char* item;

@@ -529,11 +529,19 @@ TEST_F(MainStartTest, TheStoredPrinterIsSelectedOnlyWhenInstalledAndTheSetUpStor
 TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheModifiedFlag)
 {
     DocMain& m = start();
-    static int reads = 0;
-    reads = 0;
-    std::string folder;
-    std::string file;
-    InstallMainPrintSettingsLink({[] { ++reads; }, &folder, &file});
+    struct Settings final : IMainPrintSettings
+    {
+        void SetPrintSettingsFile(const std::string& f, const std::string& name) override
+        {
+            folder = f;
+            file = name;
+        }
+        void ReadPrintSettings() override { ++reads; }
+        int reads = 0;
+        std::string folder;
+        std::string file;
+    } settings;
+    InstallMainPrintSettingsLink(&settings);
     int shown = 0;
     struct HookGuard
     {
@@ -541,7 +549,7 @@ TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheM
         ~HookGuard()
         {
             SetEditPrintSettingsHook(std::move(previous));
-            InstallMainPrintSettingsLink({});
+            InstallMainPrintSettingsLink(nullptr);
         }
     } guard{SetEditPrintSettingsHook([&](QWidget* owner) {
         EXPECT_EQ(owner, &m);
@@ -551,10 +559,10 @@ TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheM
     const std::size_t traceLines = m.StartupTraceLines().size();
     DocumentModified = false;
     m.EditPrintSettings();
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(settings.reads, 1);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(file, "Zorpa2022.prs");
-    EXPECT_FALSE(folder.empty());
+    EXPECT_EQ(settings.file, "Zorpa2022.prs");
+    EXPECT_FALSE(settings.folder.empty());
     EXPECT_FALSE(DocumentModified);
     EXPECT_EQ(m.StartupTraceLines().size(), traceLines);
 }

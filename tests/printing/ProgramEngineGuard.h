@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/ProgramPrinting.h"
 #include "base/ScopedOverride.h"
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <memory>
 

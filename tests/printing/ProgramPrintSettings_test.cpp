@@ -1,12 +1,13 @@
 // The program's print settings (printing/ReportCase.h): what the main window reads at start.
-#include "app/ProgramPrinting.h"
 #include "base/ScopedOverride.h"
 #include "printing/core/WinPrInsSettings.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -26,11 +27,12 @@ protected:
 
 TEST_F(PrintSettingsFile, TheLinkForTheMainWindow)
 {
-    const PrintSettingsLink link = RealPrintSettingsLink();
-    EXPECT_EQ(link.folder, &ProgramPrintSettings().Folder);
-    EXPECT_EQ(link.fileName, &ProgramPrintSettings().FileName);
+    IMainPrintSettings& link = ProgramPrinting();
+    link.SetPrintSettingsFile(dir.path().string() + "/", "Zorpa2022.prs");
+    EXPECT_EQ(ProgramPrintSettings().Folder, dir.path().string() + "/");
+    EXPECT_EQ(ProgramPrintSettings().FileName, "Zorpa2022.prs");
     WriteFile("[Printer]\r\nBovenM=7\r\n");
-    link.winPrinterLees();
+    link.ReadPrintSettings();
     EXPECT_EQ(ProgramPrintSettings().Settings.BovenM, 7);
 }
 

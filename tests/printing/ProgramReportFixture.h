@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/ProgramPrinting.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
@@ -10,6 +9,7 @@
 #include "programcase/ProgramCase.h"
 #include "tests/printing/ProgramEngineGuard.h"
 #include "tests/printing/ReportPagesFixture.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <string>

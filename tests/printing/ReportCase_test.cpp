@@ -1,6 +1,5 @@
 // The sections of the open case (printing/ReportCase.h): each prints a copy of the program's case computed in a copy
 // of the program's context, and leaves the case, its results and the context as they were.
-#include "app/ProgramPrinting.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
@@ -9,6 +8,7 @@
 #include "programcase/ProgramCase.h"
 #include "tests/casecalc/ContextBytes.h"
 #include "tests/printing/ProgramReportFixture.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,5 @@
 // A scenario section of the realistic case through the outside readers: as RTF converted by LibreOffice and as
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
-#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -9,6 +8,7 @@
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/ProgramReportFixture.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QEventLoop>
 #include <QProcess>

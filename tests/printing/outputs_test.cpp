@@ -1,4 +1,3 @@
-#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "base/HeapThresholds.h"
 #include "base/wtAlg32.h"
@@ -10,6 +9,7 @@
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/ProgramEngineGuard.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,4 @@
 // The print dialog, the print preview and the print settings dialog, on the sample case.
-#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "base/IniFile.h"
 #include "base/MessageBox.h"
@@ -22,6 +21,7 @@
 #include "tests/framework/FrameworkTestSupport.h"
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/ProgramReportFixture.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>

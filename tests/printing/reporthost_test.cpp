@@ -1,12 +1,12 @@
 // The program's report host: the standard outputs, pictures read from file and the chart in the conclusions.
 // Every test of this program runs with it installed, as the program does.
-#include "app/ProgramPrinting.h"
 #include "base/cp1252.h"
 #include "printing/ReportCanvasQt.h"
 #include "printing/ReportHostQt.h"
 #include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
 #include "tests/printing/ProgramReportFixture.h"
+#include "tests/support/ProgramPrintingAccess.h"
 
 #include <QDir>
 #include <QImage>

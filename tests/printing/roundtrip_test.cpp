@@ -1,6 +1,5 @@
 // Round trips of a three-page report through outside readers: the RTF file converted to PDF by LibreOffice, and
 // the PDF output itself, both read back with poppler. A missing tool fails the test and names its package.
-#include "app/ProgramPrinting.h"
 #include "base/FileUtils.h"
 #include "platform/PrinterService.h"
 #include "printing/RtfReader.h"
@@ -10,6 +9,7 @@
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/ProgramEngineGuard.h"
+#include "tests/support/ProgramPrintingAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <QPrinter>

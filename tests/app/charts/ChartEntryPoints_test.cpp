@@ -18,6 +18,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/charts/ChartTestSupport.h"
 #include "tests/casecalc/ContextBytes.h"
+#include "tests/support/testsupport.h"
 
 #include <QBarSet>
 #include <QLineSeries>
@@ -25,8 +26,10 @@
 #include <QTimer>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace charttest;
 
@@ -125,18 +128,18 @@ TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
                                 EXPECT_TRUE(DocumentModified);
                             });
     for (const char* button : {"SpecBtn2", "SpecBtn3"})
-        RunAndLook<TfrmStaafDiagramOvl1>([this, button] { EXPECT_TRUE(ShowScenarioChart(*main, button)); },
+        RunAndLook<TfrmStaafDiagramOvl1>([this, button] { EXPECT_TRUE(ShowScenarioChart(*main, reportState, button)); },
                                          [](TfrmStaafDiagramOvl1& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
-    RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, "SpecBtn6"); },
+    RunAndLook<TfrmStaafDiagramOvl2>([this] { ShowScenarioChart(*main, reportState, "SpecBtn6"); },
                                      [](TfrmStaafDiagramOvl2& d) { EXPECT_EQ(Canvas(d).Bars->count(), 4); });
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); },
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
                                                 [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
                                                     EXPECT_EQ(Canvas(d).Sets[2]->count(), 4);
                                                     EXPECT_EQ(GrafiekTitel, kConclusionAxisTitle);
                                                 });
     EXPECT_FALSE(DocumentModified);
     EXPECT_EQ(std::memcmp(&before.ScenarioResultaten, &Mvars.ScenarioResultaten, sizeof before.ScenarioResultaten), 0);
-    EXPECT_FALSE(ShowScenarioChart(*main, "SpecBtn5"));
+    EXPECT_FALSE(ShowScenarioChart(*main, reportState, "SpecBtn5"));
 }
 
 TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResults)
@@ -147,11 +150,11 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
         for (int i = 0; i < Canvas(d).Sets[2]->count(); ++i)
             conclusion.push_back(static_cast<std::int32_t>(Canvas(d).Sets[2]->at(i)));
     };
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); }, totals);
     const std::vector<std::int32_t> alone = conclusion;
     ASSERT_EQ(alone.size(), 4u);
 
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  ChartWindowTest::Grab(d, "entry_tijdlijn1");
                                  EXPECT_EQ(GrafiekTitel.str().rfind("Aantal jaar na 2022 van eerste overlijden (bij "
@@ -160,15 +163,33 @@ TEST_F(ChartEntryPointsTest, TimelinesSweepSetTheirTitleAndLeaveTheScenarioResul
                                            0u);
                                  EXPECT_GT(Canvas(d).Lines()[0]->count(), 1);
                              });
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn1"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn1"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(GrafiekTitel, kYearsBetweenAxisTitle);
                                  EXPECT_EQ(Canvas(d).Lines()[0]->count(), 40);
                                  EXPECT_EQ(d.ChartTitle(),
                                            QStringLiteral("Totaal te betalen erf-/schenkbelasting: Jan / Marie"));
                              });
-    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, "SpecBtn8"); }, totals);
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); }, totals);
     EXPECT_EQ(conclusion, alone);
+}
+
+// "Conclusie" hands the chart the report's state it was given: its export for the conclusions report is recorded
+// there, in the state's texts folder (the bare main window has none of its own).
+TEST_F(ChartEntryPointsTest, TheConclusionChartRecordsItsExportInTheReportStateItIsHanded)
+{
+    const testsupport::TempDir texts;
+    const std::string folder = texts.path().string() + "/";
+    reportState.TextsFolder = folder;
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
+                                                [](TfrmStaafDiagramOvl1Ovl2enOvl12& d) {
+                                                    ChartWindowTest::Click(d.chkBoxPrinten);
+                                                    ChartWindowTest::Click(d.spbSluiten);
+                                                });
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(reportState.ChartInConclusionsFlag);
+    EXPECT_EQ(reportState.TextsFolder, folder);
+    EXPECT_TRUE(std::filesystem::exists(texts.path() / reportState.ChartExportFileName));
 }
 
 // A timeline sweep runs on a copy of the case in a context of its own: the live case keeps every byte but the
@@ -187,7 +208,7 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
         else
             CaseCalc{*expected, *own}.SweepYearsBetweenDeaths();
         RunAndLook<TfrmGrafisch>(
-            [this, button] { ShowScenarioChart(*main, button); },
+            [this, button] { ShowScenarioChart(*main, reportState, button); },
             [&expected](TfrmGrafisch& d) {
                 EXPECT_EQ(std::memcmp(&d.Swept().Tijdlijn, &expected->Tijdlijn, sizeof expected->Tijdlijn), 0);
                 for (int s = 1; s <= 8; ++s) {
@@ -210,7 +231,7 @@ TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
     Str40[str40::GebDatumOuder2] = "";
     Str40[str40::GeslachtOuder2] = "";
     ProgramCase().CalcScenarios();
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(d.windowTitle(),
                                            QStringLiteral("Belasting na overlijden in de loop van de tijd"));
@@ -218,7 +239,7 @@ TEST_F(ChartEntryPointsTest, TheTimelineOfOneDeathNamesOneDeathAndNoRegime)
                                  EXPECT_FALSE(d.spbGemVanGoed->isVisible());
                              });
     LoadCase();
-    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, "SpecBtn4"); },
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn4"); },
                              [](TfrmGrafisch& d) {
                                  EXPECT_EQ(d.windowTitle(),
                                            QStringLiteral("Belasting na twee overlijdens in de loop van de tijd"));

@@ -6,6 +6,7 @@
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
+#include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/casecalc/casefixture.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <cstdint>
 #include <string>
 
 // Chart windows on filled case records, offscreen: opened as the framework opens a dialog, grabbed, and read at
@@ -36,12 +38,13 @@ inline ChartCanvas& Canvas(const TChartDlgForm& d) { return *qobject_cast<ChartC
 class ChartWindowTest : public CaseTest
 {
 protected:
-    // Shows the window and activates it, as a modal start does.
+    // Shows the window and activates it, as a modal start with `param` does.
     template <typename D>
-    D* Open()
+    D* Open(std::intptr_t param = 0)
     {
         D* dialog = CreateTwoPhase<D>(nullptr);
         dialog->StartedCorrectly = true;
+        dialog->InitParam = param;
         dialog->show();
         QApplication::setActiveWindow(dialog);
         QCoreApplication::processEvents();
@@ -97,6 +100,9 @@ protected:
     FakeMessageBox boxes;
     apptest::RecordingTmMain fakeMain{"case"};
     ScopedMainWindow main{&fakeMain};
+    // The report's state a chart records its export for the conclusions report in, as the program's printing has.
+    TReportBuilderState reportState;
+    [[nodiscard]] std::intptr_t ReportParam() { return reinterpret_cast<std::intptr_t>(&reportState); }
 };
 
 // A bare main window for the charts that a page button opens.

@@ -2,7 +2,6 @@
 
 #include "app/charts/ScenarioCharts.h"
 
-#include "app/ProgramPrinting.h"
 #include "app/charts/ChartData.h"
 #include "base/FileUtils.h"
 #include "casecalc/CaseFields.h"
@@ -194,24 +193,23 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     std::filesystem::create_directories(folder);
     fakeMain.textsFolder = folder.string() + "/";
     const std::filesystem::path bmp = folder / "ChartExport.bmp";
-    ScopedOverride<TReportBuilderState> report(ReportBuilder());
-    ReportBuilder().ChartInConclusionsFlag = true;
+    reportState.ChartInConclusionsFlag = true;
 
     // Unticked: the flag cleared, no file.
-    auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
+    auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->spbSluiten);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
+    EXPECT_FALSE(reportState.ChartInConclusionsFlag);
     EXPECT_FALSE(std::filesystem::exists(bmp));
     Close(d);
 
     // Ticked: a bitmap of the chart, then the flag.
-    d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
+    d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(ReportBuilder().ChartInConclusionsFlag);
-    EXPECT_EQ(ReportBuilder().TextsFolder, fakeMain.textsFolder);
+    EXPECT_TRUE(reportState.ChartInConclusionsFlag);
+    EXPECT_EQ(reportState.TextsFolder, fakeMain.textsFolder);
     QImage saved(QString::fromStdString(bmp.string()), "BMP");
     EXPECT_EQ(saved.size(), d->Chart1->size());
     Close(d);
@@ -219,11 +217,11 @@ TEST_F(ScenarioChartsTest, CloseExportsTheChartOnlyWhenAskedAndSetsTheFlagOnlyAf
     // A folder that cannot be written: the reason, the flag clear, the window open.
     std::ofstream(folder / "file").put('x');
     fakeMain.textsFolder = (folder / "file").string() + "/";
-    d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
+    d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(ReportBuilder().ChartInConclusionsFlag);
+    EXPECT_FALSE(reportState.ChartInConclusionsFlag);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text.rfind("Fout bij opslaan van " + fakeMain.textsFolder + "ChartExport.bmp: ", 0), 0u);
     Close(d);
@@ -305,13 +303,12 @@ TEST_F(ScenarioChartsTest, ExportCreatesTheTextsFolderAFreshInstallLacks)
     const std::filesystem::path home = std::filesystem::path(testing::TempDir()) / "hcharts_fresh";
     std::filesystem::remove_all(home);
     fakeMain.textsFolder = (home / "Documenten" / "Zorpa2022").string() + "/";
-    ScopedOverride<TReportBuilderState> report(ReportBuilder());
-    auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>();
+    auto* d = Open<TfrmStaafDiagramOvl1Ovl2enOvl12>(ReportParam());
     Click(d->chkBoxPrinten);
     Click(d->spbSluiten);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_TRUE(ReportBuilder().ChartInConclusionsFlag);
+    EXPECT_TRUE(reportState.ChartInConclusionsFlag);
     EXPECT_TRUE(std::filesystem::exists(home / "Documenten" / "Zorpa2022" / "ChartExport.bmp"));
     Close(d);
     std::filesystem::remove_all(home);
