@@ -10,18 +10,11 @@ TProgramPrinting& ProgramPrinting()
     return printing;
 }
 
-TPrintEngine& PrintEngine() { return ProgramPrinting().Engine(); }
-
-std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
-{
-    return ProgramPrinting().SetEngine(std::move(engine));
-}
-
 TReportBuilderState& ReportBuilder() { return ProgramPrinting().Builder(); }
 
-const ReportHost& CurrentReportHost() { return PrintEngine().Host; }
+const ReportHost& CurrentReportHost() { return ProgramPrinting().Host; }
 
-ReportHost SetReportHost(ReportHost host) { return std::exchange(PrintEngine().Host, std::move(host)); }
+ReportHost SetReportHost(ReportHost host) { return std::exchange(ProgramPrinting().Host, std::move(host)); }
 
 void InstallReportHost() { static_cast<void>(SetReportHost(QtReportHost())); }
 
