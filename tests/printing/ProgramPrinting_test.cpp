@@ -63,11 +63,11 @@ TEST_F(ProgramPrintingTest, EveryRunPrintsOnAWriterOfItsOwnWhichEndsWithItsOutpu
 TEST_F(ProgramPrintingTest, WhatARunSetsOfTheBuilderComesBackAndAKeptWriterTakesItAnew)
 {
     ReportBuilder().ScenarioSelection.clear();
-    ReportBuilder().FirstDyingText = " ? ";
     ASSERT_TRUE(::RunScenarioSection(true));
     EXPECT_EQ(ReportBuilder().ScenarioSelection, "1,2,3,4,5,6,7,8");
     EXPECT_TRUE(ReportBuilder().ConclusionsOnly);
-    EXPECT_NE(ReportBuilder().FirstDyingText, " ? ");
+    ASSERT_TRUE(::RunFormSection(aoOudBvWV));
+    EXPECT_EQ(ReportBuilder().CurrentFormSection, aoOudBvWV);
 
     const std::unique_ptr<TPrintEngine> kept = ProgramPrinting().NewWriter();
     ReportBuilder().ScenarioSelection = "2";
