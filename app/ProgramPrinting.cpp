@@ -8,4 +8,4 @@ void TAppPrinting::SetPrintSettingsFile(const std::string& folder, const std::st
     Settings.FileName = fileName;
 }
 
-void InstallReportHost(TProgramPrinting& printing) { printing.Engine().Host = QtReportHost(); }
+void InstallReportHost(TProgramPrinting& printing) { printing.Host = QtReportHost(); }

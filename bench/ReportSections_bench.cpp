@@ -109,9 +109,7 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
 {
     CaseScope scope;
     QTemporaryDir dir;
-    TPrintEngine& e = PrintEngine();
-    e.PrintOutputKind = OutputPdf;
-    e.MakeOutput = nullptr;
+    ProgramPrinting().MakeOutput = nullptr;
     double cpuMs = 0;
     double systemMs = 0;
     double idleCpuMs = 0;
@@ -127,9 +125,11 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             TPdfBatch batch;
             for (int section = 1; section <= 11; ++section) {
                 const QString file = QString::number(section) + QStringLiteral(".pdf");
-                e.OutputFileName = QDir(dir.path()).filePath(file).toStdString();
-                QFile::remove(QString::fromStdString(e.OutputFileName));
-                if (!RunSection(section))
+                std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
+                writer->PrintOutputKind = OutputPdf;
+                writer->OutputFileName = QDir(dir.path()).filePath(file).toStdString();
+                QFile::remove(QString::fromStdString(writer->OutputFileName));
+                if (!ProgramPrinting().RunSection(std::move(writer), section))
                     state.SkipWithError("a section did not reach its PDF");
             }
             for (const auto& [file, made] : batch.Finish())
@@ -179,12 +179,11 @@ BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ElevenSectionsComposed(benchmark::State& state)
 {
     CaseScope scope;
-    TPrintEngine& e = PrintEngine();
-    e.MakeOutput = [](TPrintEngine&) { return std::make_unique<NullOutput>(); };
+    ProgramPrinting().MakeOutput = [](TPrintEngine&) { return std::make_unique<NullOutput>(); };
     for (auto _ : state)
         for (int section = 1; section <= 11; ++section)
             benchmark::DoNotOptimize(RunSection(section));
-    e.MakeOutput = nullptr;
+    ProgramPrinting().MakeOutput = nullptr;
 }
 BENCHMARK(BM_ElevenSectionsComposed)->Unit(benchmark::kMillisecond);
 

@@ -287,7 +287,6 @@ void TAfdrukDlg::Initialiseer(std::intptr_t param)
         Context = *reinterpret_cast<const TAfdrukContext*>(param);
     try {
         Printing().ReadSettings();
-        Printing().ApplySettings(Printing().Engine());
     } catch (const std::exception& e) {
         ShowErrorMessage(e.what(), false);
     }
@@ -382,15 +381,12 @@ void TAfdrukDlg::sbPrinterInstClick()
         if (!chosen.empty())
             Context.PrinterName = chosen;
     }
-    Printing().Engine().ChosenPrinter = Context.PrinterName;
-    Printing().ApplySettings(Printing().Engine());
 }
 
 void TAfdrukDlg::sbOpMaakClick()
 {
     Printing().ReadSettings();
     RunPrintSettingsDialog(this, Printing());
-    Printing().ApplySettings(Printing().Engine());
 }
 
 bool TAfdrukDlg::SectionApplies(int section) const
@@ -438,9 +434,7 @@ void TAfdrukDlg::sbvoorbeeldClick()
     if (!CollectSections())
         return;
     Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
-    Printing().Engine().PrintOutputKind = OutputPreview;
-    Printing().Engine().ChosenPrinter = Context.PrinterName;
-    const TPreviewDocuments documents{&Printing(), Sections};
+    const TPreviewDocuments documents{&Printing(), Sections, Context.PrinterName};
     QPointer<TfrmTmSchermAf> preview;
     DoeModaleDialoog(preview, reinterpret_cast<std::intptr_t>(&documents));
 }
@@ -460,22 +454,15 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
             return false;
         }
         // The documents for the printer are laid out on its page, and so is the next preview.
-        if (Printing().Engine().Wysiwyg)
+        if (Printing().Settings.Settings.Wysiwyg == 1)
             Printing().RememberPrinterPage(PageOfPrinter(*printer));
     }
     m_running = true;
-    TPrintEngine& engine = Printing().Engine();
-    const ScopeExit finished([this, &engine] {
-        m_running = false;
-        engine.OutputFileName.clear();
-        engine.ReportFileName.clear();
-    });
+    const ScopeExit finished([this] { m_running = false; });
     Printing().Builder().ScenarioSelection = ExpandScenarioList(ScenarioCellText());
     Printing().Builder().TextsFolder = Context.TextsFolder;
-    engine.ChosenPrinter = Context.PrinterName;
     if (TRTFEdit* made = Editor.Made())
         made->ClearDocuments();
-    engine.PrintOutputKind = OutputRtf;
     // The report file of each run lives in a folder of our own (mode 0700), removed with everything in it.
     std::unique_ptr<QTemporaryDir> scratch;
     std::string tempFile;
@@ -506,7 +493,6 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
-        ClearPendingLines(Printing().Engine());
         if (pdf) {
             if (kept.count(s) != 0) {
                 allMade = false;
@@ -597,9 +583,19 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
     return {existing.begin(), existing.end()};
 }
 
+std::unique_ptr<TPrintEngine> TAfdrukDlg::SectionWriter(int kind, const std::string& file,
+                                                        const std::string& reportFile) const
+{
+    std::unique_ptr<TPrintEngine> writer = Printing().NewWriter();
+    writer->ChosenPrinter = Context.PrinterName;
+    writer->PrintOutputKind = kind;
+    writer->OutputFileName = file;
+    writer->ReportFileName = reportFile;
+    return writer;
+}
+
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
-    TPrintEngine& engine = Printing().Engine();
     const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
     const auto decided = m_pdfTargets.find(s);
     const WriteTarget written = decided != m_pdfTargets.end() ? decided->second : ResolveWriteTarget(target);
@@ -614,10 +610,7 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
     // The old file stays until the new one is complete; a report that is the user's own link is replaced where it
     // leads.
     const std::string side = TempFileBeside(written.path);
-    engine.PrintOutputKind = OutputPdf;
-    engine.OutputFileName = side;
-    engine.ReportFileName = target;
-    const bool composed = Printing().RunSection(s);
+    const bool composed = Printing().RunSection(SectionWriter(OutputPdf, side, target), s);
     QCoreApplication::processEvents();
     if (composed)
         pending.push_back({target, side, written.path});
@@ -661,12 +654,10 @@ bool TAfdrukDlg::FinishPdfSections(const std::vector<PendingPdf>& pending, const
 
 bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::string& tempFile)
 {
-    TPrintEngine& engine = Printing().Engine();
-    engine.PrintOutputKind = OutputRtf;
-    engine.OutputFileName = tempFile;
-    engine.ReportFileName = sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf");
     RemoveFile(tempFile);
-    const bool made = Printing().RunSection(s);
+    const bool made = Printing().RunSection(
+        SectionWriter(OutputRtf, tempFile, sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf")),
+        s);
     QCoreApplication::processEvents();
     std::string bytes;
     if (!made || !ReadWholeFile(tempFile, bytes))

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class QToolButton;
 class TKolomGrid;
 class TRTFEdit;
 class TProgramPrinting;
+struct TPrintEngine;
 struct TMvarsData;
 
 // The print dialog "Markeer af te drukken onderdelen": the report sections to print and where they go (screen
@@ -41,7 +43,7 @@ struct TAfdrukContext
     std::string PrinterName; // the main window's printer; empty: the default printer
     // The case printed: which sections can be ticked. None: no section can.
     const TMvarsData* Case = nullptr;
-    // The print settings and the engine the dialog prints with (required).
+    // The print settings and the report builder's state the dialog prints with (required).
     TProgramPrinting* Printing = nullptr;
 };
 
@@ -138,6 +140,10 @@ private:
     // The PDF files of the run that were not written.
     std::vector<std::string> m_notWritten;
     bool MakeRtfSection(int s, const std::string& folder, const std::string& tempFile);
+    // A page writer of the program's printing for one section's run into a file: its kind, the file it writes
+    // and the name messages give it, on the printer the dialog was given.
+    [[nodiscard]] std::unique_ptr<TPrintEngine> SectionWriter(int kind, const std::string& file,
+                                                              const std::string& reportFile) const;
     bool SaveForExternalEditor();
 
     std::array<QCheckBox*, 12> m_boxes{};

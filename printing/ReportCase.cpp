@@ -1,11 +1,13 @@
 #include "printing/ReportCase.h"
 
+#include "base/ScopeGuard.h"
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "programcase/ProgramCase.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -18,20 +20,38 @@ ComputedCopy CopyOfOpenCase(bool scenarios, std::exception_ptr& failed)
     return ComputedCopy(Mvars, CurrentCalc(), scenarios, failed);
 }
 
+bool RunOpenCaseSection(TPrintEngine& e, int section)
+{
+    std::exception_ptr failed;
+    const ComputedCopy computed = CopyOfOpenCase(SectionComputesScenarios(section), failed);
+    return ::RunSection(e, computed.Run(), section, failed);
+}
+
 } // namespace
 
-TProgramPrinting::TProgramPrinting() : m_engine(std::make_unique<TPrintEngine>()) {}
-
-TProgramPrinting::~TProgramPrinting() = default;
-
-std::unique_ptr<TPrintEngine> TProgramPrinting::SetEngine(std::unique_ptr<TPrintEngine> engine)
+std::unique_ptr<TPrintEngine> TProgramPrinting::NewWriter() const
 {
-    if (!engine)
-        engine = std::make_unique<TPrintEngine>();
-    engine->Builder = m_engine->Builder;
-    engine->Host = m_engine->Host;
-    return std::exchange(m_engine, std::move(engine));
+    auto writer = std::make_unique<TPrintEngine>();
+    writer->Builder = m_builder;
+    writer->Host = Host;
+    writer->MakeOutput = MakeOutput;
+    writer->PreviewScale = LastPreviewZoom.Scale;
+    writer->PreviewScaleInt = LastPreviewZoom.ScaleInt;
+    return writer;
 }
+
+void TProgramPrinting::EndWriter(std::unique_ptr<TPrintEngine> writer)
+{
+    if (!writer)
+        return;
+    if (writer->PrintOutputKind == OutputPreview) {
+        LastPreviewZoom = {writer->PreviewScale, writer->PreviewScaleInt};
+    }
+    if (WriterEnded)
+        WriterEnded(std::move(writer));
+}
+
+const TPrintEngine* TProgramPrinting::RunInProgress() const { return m_running.empty() ? nullptr : m_running.back(); }
 
 void TProgramPrinting::ReadSettings() { WinPrinterLees(Settings); }
 
@@ -53,7 +73,6 @@ void TProgramPrinting::RememberPrinterPage(const PrinterPage& page)
 {
     if (!IsUsablePrinterPage(page))
         return;
-    m_engine->KnownPrinterPage = page;
     if (Settings.Page == page)
         return;
     Settings.Page = page;
@@ -66,48 +85,91 @@ void TProgramPrinting::RememberPrinterPage(const PrinterPage& page)
     }
 }
 
-TPrintEngine& TProgramPrinting::EngineForRun()
+bool TProgramPrinting::RunOn(TPrintEngine& writer, const std::function<bool(TPrintEngine&)>& section)
 {
     ReadIfUnread(Settings);
-    m_engine->Settings = Settings.Settings;
-    KeepPrinterPage(*m_engine);
-    return *m_engine;
+    writer.Settings = Settings.Settings;
+    KeepPrinterPage(writer);
+    writer.Builder = m_builder;
+    writer.Host = Host;
+    writer.MakeOutput = MakeOutput;
+    m_running.push_back(&writer);
+    const ScopeExit ended([this, &writer] {
+        m_builder = writer.Builder;
+        m_running.erase(std::find(m_running.begin(), m_running.end(), &writer));
+    });
+    return section(writer);
 }
 
-bool TProgramPrinting::RunSection(int section)
+bool TProgramPrinting::RunOnNewWriter(const std::function<bool(TPrintEngine&)>& section)
 {
-    std::exception_ptr failed;
-    const ComputedCopy computed = CopyOfOpenCase(SectionComputesScenarios(section), failed);
-    return ::RunSection(EngineForRun(), computed.Run(), section, failed);
+    std::unique_ptr<TPrintEngine> writer = NewWriter();
+    const bool whole = RunOn(*writer, section);
+    EndWriter(std::move(writer));
+    return whole;
 }
+
+bool TProgramPrinting::RunSection(TPrintEngine& writer, int section)
+{
+    return RunOn(writer, [section](TPrintEngine& e) { return RunOpenCaseSection(e, section); });
+}
+
+bool TProgramPrinting::RunStoredFormSection(TPrintEngine& writer)
+{
+    return RunOn(writer, [](TPrintEngine& e) {
+        std::exception_ptr failed;
+        return ::RunStoredFormSection(e, CopyOfOpenCase(false, failed).Run());
+    });
+}
+
+bool TProgramPrinting::RunSection(std::unique_ptr<TPrintEngine> writer, int section)
+{
+    if (!writer)
+        writer = NewWriter();
+    const bool whole = RunSection(*writer, section);
+    EndWriter(std::move(writer));
+    return whole;
+}
+
+bool TProgramPrinting::RunSection(int section) { return RunSection(NewWriter(), section); }
 
 bool TProgramPrinting::RunFormSection(int form)
 {
-    std::exception_ptr failed;
-    return ::RunFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run(), form);
+    return RunOnNewWriter([form](TPrintEngine& e) {
+        std::exception_ptr failed;
+        return ::RunFormSection(e, CopyOfOpenCase(false, failed).Run(), form);
+    });
 }
 
 bool TProgramPrinting::RunStoredFormSection()
 {
-    std::exception_ptr failed;
-    return ::RunStoredFormSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    std::unique_ptr<TPrintEngine> writer = NewWriter();
+    const bool whole = RunStoredFormSection(*writer);
+    EndWriter(std::move(writer));
+    return whole;
 }
 
 bool TProgramPrinting::RunSummarySection()
 {
-    std::exception_ptr failed;
-    return ::RunSummarySection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    return RunOnNewWriter([](TPrintEngine& e) {
+        std::exception_ptr failed;
+        return ::RunSummarySection(e, CopyOfOpenCase(false, failed).Run());
+    });
 }
 
 bool TProgramPrinting::RunIkOpaSection()
 {
-    std::exception_ptr failed;
-    return ::RunIkOpaSection(EngineForRun(), CopyOfOpenCase(false, failed).Run());
+    return RunOnNewWriter([](TPrintEngine& e) {
+        std::exception_ptr failed;
+        return ::RunIkOpaSection(e, CopyOfOpenCase(false, failed).Run());
+    });
 }
 
 bool TProgramPrinting::RunScenarioSection(bool conclusionsOnly)
 {
-    std::exception_ptr failed;
-    const ComputedCopy computed = CopyOfOpenCase(true, failed);
-    return ::RunScenarioSection(EngineForRun(), computed.Run(), conclusionsOnly, failed);
+    return RunOnNewWriter([conclusionsOnly](TPrintEngine& e) {
+        std::exception_ptr failed;
+        const ComputedCopy computed = CopyOfOpenCase(true, failed);
+        return ::RunScenarioSection(e, computed.Run(), conclusionsOnly, failed);
+    });
 }

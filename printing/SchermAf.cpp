@@ -180,8 +180,8 @@ TfrmSchermAf::TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TVynDlgForm
 
 TfrmSchermAf::~TfrmSchermAf()
 {
-    if (m_engine != nullptr && m_engine->PreviewWindow == this)
-        m_engine->PreviewWindow = nullptr;
+    if (m_writer && m_writer->PreviewWindow == this)
+        m_writer->PreviewWindow = nullptr;
     // The page images are the largest blocks of a run. Freed, they would stay in the heap and the next preview's
     // would land beside them: free them now and give the free pages back to the system.
     m_picture = QImage();
@@ -192,13 +192,20 @@ TfrmSchermAf::~TfrmSchermAf()
 #endif
 }
 
-TPrintEngine& TfrmSchermAf::Engine()
+void TfrmSchermAf::SetWriter(std::unique_ptr<TPrintEngine> writer) { m_writer = std::move(writer); }
+
+TPrintEngine& TfrmSchermAf::Writer()
 {
-    if (m_engine == nullptr) {
-        m_ownEngine = std::make_unique<TPrintEngine>();
-        m_engine = m_ownEngine.get();
-    }
-    return *m_engine;
+    if (!m_writer)
+        m_writer = std::make_unique<TPrintEngine>();
+    return *m_writer;
+}
+
+std::unique_ptr<TPrintEngine> TfrmSchermAf::ReleaseWriter()
+{
+    if (m_writer && m_writer->PreviewWindow == this)
+        m_writer->PreviewWindow = nullptr;
+    return std::move(m_writer);
 }
 
 void TfrmSchermAf::showEvent(QShowEvent* event)
@@ -207,7 +214,7 @@ void TfrmSchermAf::showEvent(QShowEvent* event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     engine.PrintOutputKind = OutputPreview;
     engine.PreviewWindow = this;
     engine.PreviewPage = 1;
@@ -224,7 +231,7 @@ bool TfrmSchermAf::event(QEvent* event)
 // An open run lets events through after every line: the preview waits for it to end.
 void TfrmSchermAf::done(int result)
 {
-    if (Engine().ReportOpen) {
+    if (Writer().ReportOpen) {
         QApplication::beep();
         return;
     }
@@ -248,7 +255,7 @@ void TfrmSchermAf::ShowPicture()
 
 void TfrmSchermAf::WritePagingState()
 {
-    const TPrintEngine& engine = Engine();
+    const TPrintEngine& engine = Writer();
     m_previous->setEnabled(engine.PreviewPage > 1 || HasPreviousDocument());
     m_next->setEnabled(engine.PreviewPage < engine.PageCountOfLastRun || HasNextDocument());
     m_currentNum->setText(QString::number(engine.PreviewPage));
@@ -258,14 +265,14 @@ void TfrmSchermAf::WritePagingState()
 
 void TfrmSchermAf::ShowPage()
 {
-    if (Engine().PrintOutputKind == OutputPreview)
+    if (Writer().PrintOutputKind == OutputPreview)
         ShowPicture();
     WritePagingState();
 }
 
 void TfrmSchermAf::spbVolgendeClick()
 {
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -281,7 +288,7 @@ void TfrmSchermAf::spbVolgendeClick()
 
 void TfrmSchermAf::spbVorigeClick()
 {
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     if (engine.ReportOpen)
         return;
     m_scroll->horizontalScrollBar()->setValue(0);
@@ -297,7 +304,7 @@ void TfrmSchermAf::spbVorigeClick()
 
 void TfrmSchermAf::spbSchalenClick(int which)
 {
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     if (engine.ReportOpen)
         return;
     const double factor = which == 2 ? 1.1111 : which == 0 ? 0.9 : 1.0;
@@ -323,7 +330,7 @@ void TfrmSchermAf::spbSchalenClick(int which)
 
 void TfrmSchermAf::Printen1Click()
 {
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -333,7 +340,7 @@ void TfrmSchermAf::Printen1Click()
 
 void TfrmSchermAf::Printen2Click()
 {
-    TPrintEngine& engine = Engine();
+    TPrintEngine& engine = Writer();
     if (engine.ReportOpen)
         return;
     engine.PrintOutputKind = OutputPrinter;
@@ -406,7 +413,7 @@ bool TfrmSchermAf::WheelTurned(int delta)
     v->setValue(before - (delta / 40) * v->singleStep());
     if (v->value() != before || delta == 0)
         return true;
-    const TPrintEngine& engine = Engine();
+    const TPrintEngine& engine = Writer();
     if (delta > 0) {
         if (engine.PreviewPage > 1 || HasPreviousDocument()) {
             spbVorigeClick();
@@ -458,6 +465,12 @@ TfrmTmSchermAf::TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner) : TfrmSch
     SetDocuments({});
 }
 
+TfrmTmSchermAf::~TfrmTmSchermAf()
+{
+    if (m_printing != nullptr)
+        m_printing->EndWriter(ReleaseWriter());
+}
+
 void TfrmTmSchermAf::Initialiseer(std::intptr_t param)
 {
     TfrmSchermAf::Initialiseer(param);
@@ -468,8 +481,11 @@ void TfrmTmSchermAf::Initialiseer(std::intptr_t param)
 void TfrmTmSchermAf::SetDocuments(const TPreviewDocuments& documents)
 {
     m_printing = documents.Printing;
-    if (m_printing != nullptr)
-        SetEngine(m_printing->Engine());
+    if (m_printing != nullptr) {
+        std::unique_ptr<TPrintEngine> writer = m_printing->NewWriter();
+        writer->ChosenPrinter = documents.Printer;
+        SetWriter(std::move(writer));
+    }
     m_sections = documents.Sections;
     DocumentIndex = 1;
     DocumentCount = 0;
@@ -522,7 +538,7 @@ bool TfrmTmSchermAf::HasPreviousDocument() const
 
 void TfrmTmSchermAf::NextDocument()
 {
-    Engine().PreviewPage = 1;
+    Writer().PreviewPage = 1;
     for (int s = m_sections.Current + 1; s <= 11; ++s)
         if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
@@ -533,7 +549,7 @@ void TfrmTmSchermAf::NextDocument()
 
 void TfrmTmSchermAf::PreviousDocument()
 {
-    Engine().PreviewPage = 1;
+    Writer().PreviewPage = 1;
     for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
         if (m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
@@ -548,15 +564,15 @@ void TfrmTmSchermAf::RunDocument(int section)
         return;
     if (section >= 1 && section <= 7) {
         m_printing->Builder().StoredFormSection = section;
-        m_printing->RunStoredFormSection();
+        m_printing->RunStoredFormSection(Writer());
     } else {
-        m_printing->RunSection(section);
+        m_printing->RunSection(Writer(), section);
     }
 }
 
 void TfrmTmSchermAf::ShowPage()
 {
-    if (Engine().PrintOutputKind == OutputPrinter) {
+    if (Writer().PrintOutputKind == OutputPrinter) {
         for (int s = 1; s <= 11; ++s)
             if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
                 RunDocument(s);
@@ -570,7 +586,7 @@ void TfrmTmSchermAf::ShowPage()
 
 void TfrmTmSchermAf::PrintDocument()
 {
-    if (Engine().PrintOutputKind == OutputPrinter) {
+    if (Writer().PrintOutputKind == OutputPrinter) {
         int position = 0;
         for (int s = 1; s <= 11; ++s) {
             if (m_sections.Selected[static_cast<std::size_t>(s)] == 0)
@@ -587,7 +603,7 @@ void TfrmTmSchermAf::PrintDocument()
 
 void TfrmTmSchermAf::WriteDocumentLabels()
 {
-    const TPrintEngine& engine = Engine();
+    const TPrintEngine& engine = Writer();
     m_currentText->setText(QStringLiteral("Pagina"));
     m_currentNum->setText(QStringLiteral("%1/%2").arg(engine.PreviewPage).arg(engine.PageCountOfLastRun));
     m_lastText->setText(QStringLiteral("Document"));

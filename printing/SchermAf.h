@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <memory>
+#include <string>
 
 class QFrame;
 class QLabel;
@@ -18,8 +19,9 @@ class QWidget;
 class TProgramPrinting;
 
 // "Afdrukvoorbeeld": the report on screen page by page. The preview stores no pages: every page shown runs its
-// document again on the screen output, which draws only the page asked for. Subclasses say which documents exist
-// and how to run one. Tested in tests/printing/printdialogs_test.cpp.
+// document again on the screen output, which draws only the page asked for. It keeps the page writer its runs print
+// on (the page shown, the zoom, the page count), so a run elsewhere meanwhile leaves them alone. Subclasses say which
+// documents exist and how to run one. Tested in tests/printing/printdialogs_test.cpp.
 class TfrmSchermAf : public TVynDlgForm, public IPreviewWindow
 {
     Q_OBJECT
@@ -28,8 +30,10 @@ public:
     TfrmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
     ~TfrmSchermAf() override;
 
-    // The engine the preview runs its documents on; given before the first show.
-    void SetEngine(TPrintEngine& engine) { m_engine = &engine; }
+    // The page writer the preview runs its documents on; given before the first show.
+    void SetWriter(std::unique_ptr<TPrintEngine> writer);
+    // The writer given; one of the preview's own, empty, when none was.
+    [[nodiscard]] TPrintEngine& Writer();
 
     void SetHelpKeyword() override;
 
@@ -71,8 +75,8 @@ protected:
     void WritePagingState();
     // Shows the picture the last run drew.
     void ShowPicture();
-    // The engine given; one of the preview's own, empty, when none was.
-    [[nodiscard]] TPrintEngine& Engine();
+    // Takes the writer back, no longer drawing into this window (null when none was given).
+    [[nodiscard]] std::unique_ptr<TPrintEngine> ReleaseWriter();
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_background = nullptr;
@@ -92,8 +96,7 @@ protected:
 
 private:
     bool WheelTurned(int delta);
-    TPrintEngine* m_engine = nullptr;
-    std::unique_ptr<TPrintEngine> m_ownEngine;
+    std::unique_ptr<TPrintEngine> m_writer;
     QImage m_picture;
     bool m_shown = false;
 };
@@ -102,11 +105,13 @@ private:
 // engine. For an idle moment after the start; once a process.
 void PreparePreview();
 
-// What the program's preview shows: the sections the print dialog ticked, run on the program's printing.
+// What the program's preview shows: the sections the print dialog ticked, run on the program's printing, with the
+// printer it prints them on (empty: the default printer).
 struct TPreviewDocuments
 {
     TProgramPrinting* Printing = nullptr;
     TSectionChoice Sections;
+    std::string Printer;
 };
 
 // This program's preview: its documents are the sections ticked in the print dialog (`param` of the dialog host,
@@ -117,12 +122,15 @@ class TfrmTmSchermAf : public TfrmSchermAf
 
 public:
     TfrmTmSchermAf(const TwoPhaseKey& key, QWidget* owner = nullptr);
+    // The writer goes back to the program's printing (TProgramPrinting::EndWriter).
+    ~TfrmTmSchermAf() override;
 
     int DocumentIndex = 1;
     int DocumentCount = 0;
 
     void Initialiseer(std::intptr_t param) override;
-    // The documents of the preview: a copy of the dialog's choice of sections, and the printing they run on.
+    // The documents of the preview: a copy of the dialog's choice of sections, and the printing they run on, which
+    // makes the preview's writer.
     void SetDocuments(const TPreviewDocuments& documents);
     [[nodiscard]] const TSectionChoice& Sections() const { return m_sections; }
 

@@ -441,10 +441,11 @@ void TfrmPrIns::Initialiseer(std::intptr_t param)
     Printing().ReadSettings();
     FillPrinterFonts();
     std::string name = Stored().Settings.HetFont;
+    const std::string configured = name;
     QStringList list;
     for (const std::string& item : m_fontBox->ItemTexts())
         list << Q(item);
-    if (!FontFallback(list, name, Printing().Engine().ConfiguredFont)) {
+    if (!FontFallback(list, name, configured)) {
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
     } else {
         Stored().Settings.HetFont = name;
@@ -473,12 +474,13 @@ void TfrmPrIns::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword("Opmaak_le
 
 void TfrmPrIns::UpdateTekst()
 {
-    Printing().ApplySettings(Printing().Engine());
+    // The samples show the fonts a run would print with.
+    TPrintEngine engine;
+    Printing().ApplySettings(engine);
     auto& groups = m_groups;
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (QWidget* w : groups[g])
             w->setVisible(Stored().Groups[g]);
-    const TPrintEngine& engine = Printing().Engine();
     const ReportFont* fonts[5] = {&engine.StandardFont, &engine.Heading1Font, &engine.Heading2Font,
                                   &engine.SubHeadingFont, &engine.PageHeadingFont};
     for (int i = 0; i < 5; ++i)

@@ -104,8 +104,9 @@ struct TReportBuilderState
     std::string ChartExportFileName = "ChartExport.bmp";
 };
 
-// All state of the engine. The program owns one (printing/ReportCase.h) and passes it to every routine below;
-// tests make their own.
+// All state of the engine, a page writer: the layout its settings give, the builder's state and host it was given,
+// and the pages and output of the run on it. The program makes one for every run and the preview one for the pages
+// it shows (TProgramPrinting in printing/ReportCase.h); tests make their own. Every routine below takes it.
 struct TPrintEngine
 {
     TPrintEngine();
@@ -189,7 +190,7 @@ struct TPrintEngine
     std::function<std::unique_ptr<ReportOutput>(TPrintEngine&)> MakeOutput;
     // What the report run on this engine prints, for the length of the run (printing/core/TmAfdruk.h).
     const ReportRun* Run = nullptr;
-    // The report builder's settings and texts.
+    // The report builder's settings and texts: the program's, given to the writer for a run and taken back after it.
     TReportBuilderState Builder;
     // How the program shows its reports; empty in the core's own tests.
     ReportHost Host;

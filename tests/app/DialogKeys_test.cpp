@@ -125,7 +125,8 @@ protected:
     ScopedOverride<EditPrintSettingsHook> printSettings{
         SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
-    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedFakePrinterService printers;
     ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};
     CalculatorHook previousCalculator;
@@ -151,7 +152,7 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
         } r;
         DialogWalker walker;
         // A window that runs a report as it opens (the preview) takes keys when the run is done.
-        walker.ready = [] { return !PrintEngine().ReportOpen; };
+        walker.ready = [] { return ProgramPrinting().RunInProgress() == nullptr; };
         for (const auto& [cls, buttons] : way.through) {
             walker.inside[cls] = [buttons](QWidget* dialog) {
                 for (const std::string& name : buttons) {
@@ -468,7 +469,7 @@ TEST_F(DialogKeysTest, TheEditorsSaveQuestionAndFileDialogsComeOnScreenPaintedAn
     std::vector<QString> tabsAfterOpen;
     bool editorReached = false;
     DialogWalker walker;
-    walker.ready = [] { return !PrintEngine().ReportOpen; };
+    walker.ready = [] { return ProgramPrinting().RunInProgress() == nullptr; };
     // A check box takes a click on its box.
     const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
     walker.inside["TAfdrukDlg"] = [&tick](QWidget* dialog) {

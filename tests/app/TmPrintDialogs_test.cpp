@@ -63,7 +63,8 @@ protected:
     }
 
     ProgramStateSaver saver;
-    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};
     ScopedOverride<std::string> folder{ProgramPrintSettings().Folder};
     ScopedOverride<bool> modified{DocumentModified, false};
@@ -159,7 +160,8 @@ class PrintSettingsInMainWindowTest : public mainkit::MainWindowKit
 protected:
     ScopedOverride<EditPrintSettingsHook> printSettings{
         SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
-    ScopedOverride<std::unique_ptr<TPrintEngine>> engine{SetPrintEngine, std::make_unique<TPrintEngine>()};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedFakePrinterService printers;
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};
     ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};

@@ -6,29 +6,65 @@
 #include "tests/printing/PrintingTestSupport.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace prtest {
 
-// A fresh engine and print settings of the program's for one test, put back afterwards: for the tests of what the
-// program's dialogs, preview and outputs do with them.
+// For one test, put back afterwards: the program's print settings, output factory, preview zoom and what receives
+// its ended writers, and a page writer of the program's for the test to print on (its runs of the program's sections,
+// the outputs it tests). The writers the program's runs and previews end with are kept, the last one to read.
 class EngineGuard
 {
 public:
-    EngineGuard() : m_engine(SetPrintEngine, std::make_unique<TPrintEngine>()) {}
-    TPrintEngine& Engine() { return PrintEngine(); }
+    EngineGuard() : m_writer(ProgramPrinting().NewWriter()) { s_active = this; }
+    ~EngineGuard() { s_active = m_previous; }
+    EngineGuard(const EngineGuard&) = delete;
+    EngineGuard& operator=(const EngineGuard&) = delete;
+
+    // The test's writer.
+    TPrintEngine& Engine() { return *m_writer; }
+    // The program's factory of its runs' outputs (the test's writer takes it at every run of the program's).
+    ReportOutputFactory& Outputs() { return ProgramPrinting().MakeOutput; }
     // Routes every run to a recording output.
     RecordingOutput::Log& Record(int linesPerPage)
     {
         m_log.linesPerPage = linesPerPage;
-        Engine().MakeOutput = [this](TPrintEngine&) { return std::make_unique<RecordingOutput>(m_log); };
+        Outputs() = [this](TPrintEngine&) { return std::make_unique<RecordingOutput>(m_log); };
+        Engine().MakeOutput = Outputs();
         return m_log;
+    }
+    // The writer that ended last: of a run on a writer of its own (the print dialog's files, the program's short
+    // forms) or of a preview that went.
+    TPrintEngine& LastWriter()
+    {
+        if (!m_last)
+            throw std::logic_error("no writer has ended");
+        return *m_last;
+    }
+    // The guard of the test now running.
+    static EngineGuard& Active()
+    {
+        if (s_active == nullptr)
+            throw std::logic_error("no engine guard");
+        return *s_active;
     }
 
 private:
-    ScopedOverride<std::unique_ptr<TPrintEngine>> m_engine;
+    std::unique_ptr<TPrintEngine> m_last;
     ScopedOverride<StoredPrintSettings> m_settings{ProgramPrintSettings()};
+    ScopedOverride<ReportOutputFactory> m_outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<TProgramPrinting::PreviewZoom> m_zoom{ProgramPrinting().LastPreviewZoom, {}};
+    ScopedOverride<std::function<void(std::unique_ptr<TPrintEngine>)>> m_ended{
+        ProgramPrinting().WriterEnded, [this](std::unique_ptr<TPrintEngine> writer) { m_last = std::move(writer); }};
+    std::unique_ptr<TPrintEngine> m_writer;
     RecordingOutput::Log m_log;
+    EngineGuard* m_previous = s_active;
+    static inline EngineGuard* s_active = nullptr;
 };
 
 } // namespace prtest
+
+// The test's writer, under the name the tests print on.
+inline TPrintEngine& PrintEngine() { return prtest::EngineGuard::Active().Engine(); }

@@ -14,9 +14,9 @@
 
 #include <string>
 
-// A test of what the program prints of its open case: a fresh program engine and print settings, the 2022
-// parameters, an empty program case and a fresh builder state; every run of a section of the open case
-// (printing/ReportCase.h) goes to a recording output of 60 lines a page.
+// A test of what the program prints of its open case: fresh print settings, the 2022 parameters, an empty program
+// case and a fresh builder state; the fixture's runs of a section of the open case (printing/ReportCase.h) print on
+// the test's page writer, and every run goes to a recording output of 60 lines a page.
 class ProgramReportTest : public ReportPagesTest
 {
 protected:
@@ -35,7 +35,11 @@ protected:
         SetFiscalYear(2022);
     }
 
-    bool RunSection(int section) override { return ::RunSection(section); }
+    bool RunSection(int section) override { return ProgramPrinting().RunSection(m_engine.Engine(), section); }
+    bool RunScenarioSection(bool conclusionsOnly)
+    {
+        return RunSection(conclusionsOnly ? aoScenarioConclusie : aoScenarios);
+    }
     // The core's entry point of a run, which the name above hides.
     static bool RunSection(TPrintEngine& e, const ReportRun& run, int section) { return ::RunSection(e, run, section); }
 

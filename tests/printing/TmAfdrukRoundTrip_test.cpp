@@ -73,7 +73,7 @@ protected:
     {
         ProgramPrintSettings().Folder = dir.path().string();
         ProgramPrintSettings().FileName = "Zorpa2022.prs";
-        m_engine.Engine().MakeOutput = nullptr;
+        m_engine.Outputs() = nullptr;
         LoadSample();
     }
     FakeMessageBox boxes;

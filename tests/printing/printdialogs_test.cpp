@@ -115,7 +115,7 @@ protected:
     {
         LoadSample();
         NameSample();
-        m_engine.Engine().MakeOutput = {};
+        m_engine.Outputs() = {};
         ProgramPrintSettings().Folder = (dir.path() / "instellingen").string() + "/";
         ProgramPrintSettings().FileName = "Zorpa2022.prs";
         texts = (dir.path() / "teksten").string() + "/";
@@ -152,7 +152,7 @@ protected:
     prtest::RecordingOutput::Log& RecordPrinter()
     {
         printed = {};
-        m_engine.Engine().MakeOutput = [this](TPrintEngine& e) -> std::unique_ptr<ReportOutput> {
+        m_engine.Outputs() = [this](TPrintEngine& e) -> std::unique_ptr<ReportOutput> {
             if (e.PrintOutputKind == OutputPrinter)
                 return std::make_unique<prtest::RecordingOutput>(printed);
             return MakeStandardOutput(e);
@@ -253,9 +253,9 @@ TEST_F(PrintDialogTest, PdfOfTheFirstSectionGoesToTheTextsFolderUnderTheCaseName
     if (!pdfinfo.isEmpty()) {
         const QString info = prtest::RunTool(pdfinfo, {QString::fromStdString(pdf.string())});
         EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
-        EXPECT_TRUE(
-            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(PrintEngine().PagesStarted))))
-            << info.toStdString() << " pages " << PrintEngine().PagesStarted;
+        EXPECT_TRUE(info.contains(
+            QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(m_engine.LastWriter().PagesStarted))))
+            << info.toStdString() << " pages " << m_engine.LastWriter().PagesStarted;
     }
 }
 
@@ -485,7 +485,7 @@ TEST_F(PrintDialogTest, AFailedPdfIsReportedUnderItsOwnName)
     // The folder goes once the run has opened its file.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (PrintEngine().Outputopen) {
+        if (const TPrintEngine* run = ProgramPrinting().RunInProgress(); run != nullptr && run->Outputopen) {
             fs::rename(folder, gone);
             watch.stop();
         }
@@ -567,7 +567,7 @@ TEST_F(PrintDialogTest, PrinterRunStaysBusyUntilTheQueueIsPrintedAndEndsWithTheD
 // next session; before any print the standard page.
 TEST_F(PrintDialogTest, PreviewAndPdfAskNoPrinterAndThePreviewShowsThePageLastPrintedOn)
 {
-    ASSERT_TRUE(ProgramPrinting().Engine().Wysiwyg);
+    ASSERT_TRUE(ProgramPrintSettings().Settings.Wysiwyg == 1);
     Tick({1});
     const auto previewPicture = [this] {
         QSize size;
@@ -657,7 +657,7 @@ protected:
                 choice.Current = s;
         }
         preview.reset(CreateTwoPhase<TfrmTmSchermAf>());
-        preview->SetDocuments({&ProgramPrinting(), choice});
+        preview->SetDocuments({&ProgramPrinting(), choice, ""});
         preview->show();
         return *preview;
     }
@@ -684,7 +684,7 @@ TEST_F(PreviewTest, OneSectionHasOnePrintButton)
     auto& log = RecordPrinter();
     QTest::mouseClick(Push("Printen1"), Qt::LeftButton);
     EXPECT_EQ(log.opens, 1);
-    EXPECT_EQ(PrintEngine().PrintOutputKind, OutputPreview);
+    EXPECT_EQ(preview->Writer().PrintOutputKind, OutputPreview);
 }
 
 TEST_F(PreviewTest, PagingRunsThroughTheSectionsEachFromItsFirstPage)
@@ -698,7 +698,7 @@ TEST_F(PreviewTest, PagingRunsThroughTheSectionsEachFromItsFirstPage)
         const std::string doc = Text(preview.get(), "LLaatsteNum");
         if (documents.empty() || documents.back() != doc) {
             documents.push_back(doc);
-            firstPages.push_back(PrintEngine().PreviewPage);
+            firstPages.push_back(preview->Writer().PreviewPage);
         }
         if (!Button("spbVolgende")->isEnabled())
             break;
@@ -711,11 +711,11 @@ TEST_F(PreviewTest, PagingRunsThroughTheSectionsEachFromItsFirstPage)
     EXPECT_EQ(preview->Sections().Current, 11);
 
     // Back from the first page of the last section: the previous section, at its first page.
-    while (PrintEngine().PreviewPage > 1)
+    while (preview->Writer().PreviewPage > 1)
         Key(preview.get(), Qt::Key_PageUp);
     Key(preview.get(), Qt::Key_PageUp);
     EXPECT_EQ(Text(preview.get(), "LLaatsteNum"), "2/3");
-    EXPECT_EQ(PrintEngine().PreviewPage, 1);
+    EXPECT_EQ(preview->Writer().PreviewPage, 1);
 }
 
 TEST_F(PreviewTest, PrintAllMakesOneJobPerSectionAndPrintDocumentTheOneShown)
@@ -730,9 +730,8 @@ TEST_F(PreviewTest, PrintAllMakesOneJobPerSectionAndPrintDocumentTheOneShown)
     while (preview->Sections().Current != 8)
         QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
     log = {};
-    PrintEngine().PrintOutputKind = OutputPrinter;
+    // On a writer of its own, to the printer.
     ASSERT_TRUE(RunSummarySection());
-    PrintEngine().PrintOutputKind = OutputPreview;
     const std::string summary = prtest::PlainText(log.pages);
     log = {};
     QTest::mouseClick(Push("Printen2"), Qt::LeftButton);
@@ -752,33 +751,35 @@ TEST_F(PreviewTest, ZoomFollowsWholePointSizes)
     const Case cases[] = {{10, {2, 2, 1, 0}, {111, 123, 100, 90}, {11, 12, 10, 9}}, {9, {2}, {123}, {11}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        PrintEngine().PreviewScaleInt = 100;
+        // Each case from 100 %: the last preview, which the next would start from, goes first.
+        preview.reset();
+        ProgramPrinting().LastPreviewZoom = {};
         ProgramPrintSettings().Settings.StandaardGr = c.size;
         Preview({9});
         for (std::size_t i = 0; i < c.clicks.size(); ++i) {
             preview->spbSchalenClick(c.clicks[i]);
-            EXPECT_EQ(PrintEngine().PreviewScaleInt, c.zoom[i]) << i;
-            EXPECT_EQ(ApplyPreviewFontSize(PrintEngine(), c.size), c.points[i]) << i;
+            EXPECT_EQ(preview->Writer().PreviewScaleInt, c.zoom[i]) << i;
+            EXPECT_EQ(ApplyPreviewFontSize(preview->Writer(), c.size), c.points[i]) << i;
         }
     }
     // The keys: "+" enlarges, space the default size, "-" shrinks.
     ProgramPrintSettings().Settings.StandaardGr = 10;
-    PrintEngine().PreviewScaleInt = 100;
+    preview.reset();
+    ProgramPrinting().LastPreviewZoom = {};
     Preview({9});
     Key(preview.get(), Qt::Key_Plus, Qt::KeypadModifier);
-    EXPECT_EQ(PrintEngine().PreviewScaleInt, 111);
+    EXPECT_EQ(preview->Writer().PreviewScaleInt, 111);
     Key(preview.get(), Qt::Key_Space);
-    EXPECT_EQ(PrintEngine().PreviewScaleInt, 100);
+    EXPECT_EQ(preview->Writer().PreviewScaleInt, 100);
     Key(preview.get(), Qt::Key_Minus);
-    EXPECT_EQ(PrintEngine().PreviewScaleInt, 90);
-    PrintEngine().PreviewScaleInt = 100;
+    EXPECT_EQ(preview->Writer().PreviewScaleInt, 90);
 }
 
 TEST_F(PreviewTest, WheelPastTheTopShowsTheFootOfThePreviousPage)
 {
     Preview({1});
     preview->resize(700, 500);
-    ASSERT_GE(PrintEngine().PageCountOfLastRun, 2);
+    ASSERT_GE(preview->Writer().PageCountOfLastRun, 2);
     QScrollBar* bar = preview->ScrollBox()->verticalScrollBar();
     auto wheel = [this](int delta) {
         QWidget* viewport = preview->ScrollBox()->viewport();
@@ -787,20 +788,20 @@ TEST_F(PreviewTest, WheelPastTheTopShowsTheFootOfThePreviousPage)
         QApplication::sendEvent(viewport, &event);
     };
     QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
-    ASSERT_EQ(PrintEngine().PreviewPage, 2);
+    ASSERT_EQ(preview->Writer().PreviewPage, 2);
     ASSERT_EQ(bar->value(), 0);
     ASSERT_GT(bar->maximum(), 0);
     wheel(120);
-    EXPECT_EQ(PrintEngine().PreviewPage, 1);
+    EXPECT_EQ(preview->Writer().PreviewPage, 1);
     EXPECT_EQ(bar->value(), bar->maximum());
 
     // At the foot of the last page of the last section nothing happens.
     while (Button("spbVolgende")->isEnabled())
         QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
-    const int last = PrintEngine().PreviewPage;
+    const int last = preview->Writer().PreviewPage;
     bar->setValue(bar->maximum());
     wheel(-120);
-    EXPECT_EQ(PrintEngine().PreviewPage, last);
+    EXPECT_EQ(preview->Writer().PreviewPage, last);
     EXPECT_EQ(bar->value(), bar->maximum());
 }
 
@@ -816,6 +817,69 @@ TEST_F(PreviewTest, PageSizeMessagePlacesThePageOnItsBackground)
     const QRect work = preview->screen()->availableGeometry();
     EXPECT_TRUE(work.contains(preview->frameGeometry())) << work.height() << " " << preview->frameGeometry().height();
     EXPECT_EQ(preview->frameGeometry().height(), work.height());
+}
+
+// A PDF made while a preview is open prints on a writer of its own: the preview keeps its page, zoom and page count
+// and draws its page as before, and the PDF is whole.
+TEST_F(PreviewTest, APdfMadeWhileAPreviewIsOpenLeavesThePreviewAlone)
+{
+    Preview({1});
+    QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    preview->spbSchalenClick(2);
+    const TPrintEngine& shown = preview->Writer();
+    ASSERT_EQ(shown.PreviewPage, 2);
+    ASSERT_GE(shown.PageCountOfLastRun, 2);
+    const int pages = shown.PageCountOfLastRun;
+    const int zoom = shown.PreviewScaleInt;
+    const double scale = shown.PreviewScale;
+    ASSERT_NE(zoom, 100);
+    const std::string labels = Labels();
+    const QImage page = preview->PreviewPicture().copy();
+
+    Tick({aoIkOpa});
+    ASSERT_TRUE(Dialog().MakeDocuments(true, false, false));
+    const TPrintEngine& pdfRun = m_engine.LastWriter();
+    ASSERT_NE(&pdfRun, &shown);
+    // A run that would have left its own figures on a shared writer is seen here: the PDF has another page count.
+    ASSERT_NE(pdfRun.PageCountOfLastRun, pages);
+
+    EXPECT_EQ(&preview->Writer(), &shown);
+    EXPECT_EQ(shown.PrintOutputKind, OutputPreview);
+    EXPECT_EQ(shown.PreviewPage, 2);
+    EXPECT_EQ(shown.PageCountOfLastRun, pages);
+    EXPECT_EQ(shown.PreviewScaleInt, zoom);
+    EXPECT_EQ(shown.PreviewScale, scale);
+    EXPECT_EQ(Labels(), labels);
+    QTest::mouseClick(Button("spbVorige"), Qt::LeftButton);
+    EXPECT_EQ(shown.PreviewPage, 1);
+    QTest::mouseClick(Button("spbVolgende"), Qt::LeftButton);
+    EXPECT_EQ(shown.PreviewPage, 2);
+    EXPECT_EQ(Labels(), labels);
+    EXPECT_TRUE(preview->PreviewPicture() == page) << "page 2 drawn otherwise after the PDF";
+
+    const fs::path pdf = fs::path(texts) / "Jansen IkOpa.pdf";
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(pdf.string(), bytes)) << pdf;
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("%%EOF", bytes.size() > 32 ? bytes.size() - 32 : 0), std::string::npos);
+    const QString pdfinfo = prtest::Tool("pdfinfo", "poppler-utils");
+    if (!pdfinfo.isEmpty()) {
+        const QString info = prtest::RunTool(pdfinfo, {QString::fromStdString(pdf.string())});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pdfRun.PagesStarted))))
+            << info.toStdString();
+    }
+}
+
+// The next preview starts at the zoom the last one ended with.
+TEST_F(PreviewTest, APreviewStartsAtTheZoomOfTheLastOne)
+{
+    Preview({9});
+    preview->spbSchalenClick(2);
+    const int zoom = preview->Writer().PreviewScaleInt;
+    ASSERT_NE(zoom, 100);
+    Preview({9});
+    EXPECT_EQ(preview->Writer().PreviewScaleInt, zoom);
+    EXPECT_EQ(Button("spbSchaal100")->text(), QStringLiteral("%1 %").arg(zoom));
 }
 
 // --- The print settings dialog ---
@@ -1157,7 +1221,7 @@ TEST_F(PrintDialogTest, EveryPreviewEndsItsRunAndLetsGoOfItsPage)
         for (QWidget* w : QApplication::allWidgets())
             previews += qobject_cast<TfrmTmSchermAf*>(w) != nullptr ? 1 : 0;
         EXPECT_EQ(previews, 0);
-        EXPECT_EQ(PrintEngine().PreviewWindow, nullptr);
+        EXPECT_EQ(m_engine.LastWriter().PreviewWindow, nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(Dialog().isVisible());
         if (stuck)
@@ -1194,7 +1258,7 @@ TEST_F(PrintDialogTest, APreviewReleasedWhileItsFirstPageIsDrawnEndsItsRun)
     EXPECT_TRUE(released);
     EXPECT_FALSE(stuck);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(PrintEngine().PreviewWindow, nullptr);
+    EXPECT_EQ(m_engine.LastWriter().PreviewWindow, nullptr);
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(ReportSectionTest, ChartPictureInTheConclusions)
     LoadSample();
     testsupport::TempDir dir;
     std::vector<int> pictures;
-    m_engine.Engine().MakeOutput = [&pictures](TPrintEngine&) { return std::make_unique<PictureOutput>(pictures); };
+    m_engine.Outputs() = [&pictures](TPrintEngine&) { return std::make_unique<PictureOutput>(pictures); };
     TReportBuilderState& b = ReportBuilder();
     b.TextsFolder = dir.path().string() + "/";
     b.ChartInConclusionsFlag = true;

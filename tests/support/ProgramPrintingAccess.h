@@ -2,7 +2,6 @@
 
 #include "app/ProgramPrinting.h"
 
-#include <memory>
 #include <utility>
 
 // The program's printing in the test programs and benchmarks: one for the whole test program, as the program has
@@ -14,22 +13,18 @@
     return printing;
 }
 
-// Short forms on it. Tests install a fresh engine.
-[[nodiscard]] inline TPrintEngine& PrintEngine() { return ProgramPrinting().Engine(); }
-inline std::unique_ptr<TPrintEngine> SetPrintEngine(std::unique_ptr<TPrintEngine> engine)
-{
-    return ProgramPrinting().SetEngine(std::move(engine));
-}
+// Short forms on it.
 [[nodiscard]] inline TReportBuilderState& ReportBuilder() { return ProgramPrinting().Builder(); }
-// The host of its engine; SetReportHost gives it another and returns the previous one.
-[[nodiscard]] inline const ReportHost& CurrentReportHost() { return PrintEngine().Host; }
-inline ReportHost SetReportHost(ReportHost host) { return std::exchange(PrintEngine().Host, std::move(host)); }
+// Its host; SetReportHost gives it another and returns the previous one.
+[[nodiscard]] inline const ReportHost& CurrentReportHost() { return ProgramPrinting().Host; }
+inline ReportHost SetReportHost(ReportHost host) { return std::exchange(ProgramPrinting().Host, std::move(host)); }
 inline void InstallReportHost() { InstallReportHost(ProgramPrinting()); }
 [[nodiscard]] inline StoredPrintSettings& ProgramPrintSettings() { return ProgramPrinting().Settings; }
 inline void ApplyProgramPrintSettings(TPrintEngine& e) { ProgramPrinting().ApplySettings(e); }
 inline void ReadProgramPrintSettings() { ProgramPrinting().ReadSettings(); }
 
-// The sections of the open case on it (TProgramPrinting::RunSection and the others).
+// The sections of the open case on it, each on a new writer to the printer (TProgramPrinting::RunSection and the
+// others).
 inline bool RunFormSection(int form) { return ProgramPrinting().RunFormSection(form); }
 inline bool RunStoredFormSection() { return ProgramPrinting().RunStoredFormSection(); }
 inline bool RunSummarySection() { return ProgramPrinting().RunSummarySection(); }
