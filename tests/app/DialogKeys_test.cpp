@@ -153,8 +153,8 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
         DialogWalker walker;
         // A window that runs a report as it opens (the preview) takes keys when the run is done.
         walker.ready = [] { return ProgramPrinting().RunInProgress() == nullptr; };
-        for (const auto& [cls, buttons] : way.through) {
-            walker.inside[cls] = [buttons](QWidget* dialog) {
+        for (const auto& step : way.through) {
+            walker.inside[step.first] = [buttons = step.second](QWidget* dialog) {
                 for (const std::string& name : buttons) {
                     auto* b = dialog->findChild<QAbstractButton*>(QString::fromStdString(name));
                     ASSERT_NE(b, nullptr) << name;

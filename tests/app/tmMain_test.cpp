@@ -71,7 +71,7 @@ public:
                 edit = new QLineEdit(sheet);
                 edit->setObjectName(QStringLiteral("edNaam"));
                 edit->setGeometry(10, 10, 200, 22);
-                QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+                QObject::connect(edit, &QLineEdit::textEdited, edit, [](const QString& text) {
                     Str40[str40::NaamOuder1] = Cp1252FromQt(text);
                     DocumentModified = true;
                     PostVynMessage(TheMainWindow->Window(), UM_RECALC);
