@@ -8,6 +8,7 @@
 #include "gui/wtAlgAllDraw.h"
 #include "platform/EventGuard.h"
 #include "platform/Fonts.h"
+#include "platform/GridTable.h"
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
@@ -105,8 +106,14 @@ std::string TVynCustomLabel::Caption() const { return Cp1252FromQt(text()); }
 
 void TVynCustomLabel::SetCaption(std::string_view caption)
 {
+    if (m_autoSize) {
+        setText(QtFromCp1252(caption));
+        fitToText();
+        return;
+    }
+    // Only the text changes: a table that holds the label need not lay itself out again when it keeps its size.
+    const GridTableLayout::OwnChange change(this);
     setText(QtFromCp1252(caption));
-    fitToText();
 }
 
 std::optional<QSize> TVynCustomLabel::plainTextSize() const

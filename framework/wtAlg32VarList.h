@@ -316,9 +316,8 @@ enum class TEditResult : std::uint8_t {
 //   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit. The paint is not part of
 //   this pass: the cells whose text changed ask for it, and the main window's next update (its event in
 //   framework/VynForm.h) draws them (TVynCustomGrid::PaintCells in controls/KolBGrid32Paint.cpp ->
-//   TKolomGrid::DrawCell -> DrawTypedValue in gui/wtAlgAllDraw.cpp). A label whose text changed (a total) also
-//   has its page's table laid out again before that paint (GridTableLayout in platform/GridTable.cpp asks every
-//   caption's size, TVynCustomLabel::sizeHint in controls/VynLabel.cpp).
+//   TKolomGrid::DrawCell -> DrawTypedValue in gui/wtAlgAllDraw.cpp). A label whose text changed (a total) has
+//   its page's table weigh that label alone; the table is laid out again only when the label's height changes.
 // Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
 // owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
 // fails, everything goes back: the whole case (inputs and results, RegisterEditedRecord), a bound variable outside

@@ -18,7 +18,20 @@ QSize hintOf(const QWidget* widget)
     return widget->sizeHint().expandedTo(widget->minimumSize());
 }
 
+// The widget inside a GridTableLayout::OwnChange (GUI thread only).
+const QWidget* g_ownChange = nullptr;
+
+template <typename Range, typename Of>
+bool holds(const Range& range, const QWidget* widget, Of of)
+{
+    return std::any_of(range.begin(), range.end(), [&](const auto& entry) { return of(entry) == widget; });
+}
+
 } // namespace
+
+GridTableLayout::OwnChange::OwnChange(const QWidget* widget) : m_previous(g_ownChange) { g_ownChange = widget; }
+
+GridTableLayout::OwnChange::~OwnChange() { g_ownChange = m_previous; }
 
 GridTableLayout::GridTableLayout(QWidget* parent) : QLayout(parent)
 {
@@ -110,6 +123,47 @@ void GridTableLayout::setGeometry(const QRect& rect)
     arrange(rect, true);
 }
 
+void GridTableLayout::invalidate()
+{
+    // Qt tells a layout that something in it changed, not what: only a change announced as one widget's own can be
+    // weighed, against what the last arrangement measured of that widget.
+    if (g_ownChange != nullptr) {
+        const auto found = m_measured.find(g_ownChange);
+        if (found != m_measured.end() &&
+            usedPart(g_ownChange, found->second) == usedPart(g_ownChange, hintOf(g_ownChange)))
+            return;
+    }
+    m_measured.clear();
+    QLayout::invalidate();
+}
+
+QSize GridTableLayout::measure(const QWidget* widget) const
+{
+    const QSize hint = hintOf(widget);
+    if (widget != nullptr)
+        m_measured[widget] = hint;
+    return hint;
+}
+
+QSize GridTableLayout::usedPart(const QWidget* widget, QSize hint) const
+{
+    const auto pointee = [](const QPointer<QWidget>& entry) { return entry.data(); };
+    const bool rowCaption = holds(m_rowCaptions, widget, pointee);
+    bool tiedLabel = false;
+    for (const TiedRow& row : m_tiedRows)
+        tiedLabel = tiedLabel || holds(row.labels, widget, [](const auto& entry) { return entry.first.data(); });
+    const bool elsewhere = holds(m_grids, widget, [](const Grid& grid) { return grid.heading.data(); }) ||
+                           holds(m_tiedRows, widget, [](const TiedRow& row) { return row.caption.data(); }) ||
+                           holds(m_notes, widget, pointee);
+    // A row caption gives the captions column its width (the grid gives its height); a tied label gives its row
+    // its height (the grid gives its width).
+    if (rowCaption && !tiedLabel && !elsewhere)
+        return {hint.width(), 0};
+    if (tiedLabel && !rowCaption && !elsewhere)
+        return {0, hint.height()};
+    return hint;
+}
+
 bool GridTableLayout::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize) {
@@ -128,14 +182,14 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
 
     int captionWidth = 0;
     for (const QPointer<QWidget>& caption : m_rowCaptions)
-        captionWidth = std::max(captionWidth, hintOf(caption).width());
+        captionWidth = std::max(captionWidth, measure(caption).width());
     for (const TiedRow& row : m_tiedRows)
-        captionWidth = std::max(captionWidth, hintOf(row.caption).width());
+        captionWidth = std::max(captionWidth, measure(row.caption).width());
     const int gridLeft = left + (captionWidth > 0 ? captionWidth + kSpacing : 0);
 
     int headingHeight = 0;
     for (const Grid& grid : m_grids)
-        headingHeight = std::max(headingHeight, hintOf(grid.heading).height());
+        headingHeight = std::max(headingHeight, measure(grid.heading).height());
     const int gridTop = top + (headingHeight > 0 ? headingHeight + kSpacing : 0);
 
     // Grids side by side at their own size; their labels move with them.
@@ -154,7 +208,7 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
                         label->move(label->x() + dx, label->y());
         }
         // A heading wider than its grid widens the grid's place, so headings never overlap.
-        const int slot = std::max(widget->width(), hintOf(grid.heading).width());
+        const int slot = std::max(widget->width(), measure(grid.heading).width());
         if (apply && grid.heading)
             grid.heading->setGeometry(x, top, slot, headingHeight);
         x += slot + kSpacing;
@@ -189,9 +243,9 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
     // The tied rows: the layout gives the top and height, the grid the left and width.
     int y = gridsBottom + kSpacing;
     for (const TiedRow& row : m_tiedRows) {
-        int height = hintOf(row.caption).height();
+        int height = measure(row.caption).height();
         for (const auto& [label, owner] : row.labels)
-            height = std::max(height, hintOf(label).height());
+            height = std::max(height, measure(label).height());
         if (apply) {
             if (row.caption)
                 row.caption->setGeometry(left, y, captionWidth, height);
@@ -206,7 +260,7 @@ QSize GridTableLayout::arrange(const QRect& rect, bool apply) const
     }
 
     for (const QPointer<QWidget>& note : m_notes) {
-        const QSize hint = hintOf(note);
+        const QSize hint = measure(note);
         if (apply && note)
             note->setGeometry(left, y, std::max(hint.width(), right - left), hint.height());
         right = std::max(right, left + hint.width());

@@ -3,6 +3,7 @@
 #include <QLayout>
 #include <QPointer>
 
+#include <unordered_map>
 #include <vector>
 
 // A table of typed grids on a page: grids side by side under their headings, a column of row captions beside the
@@ -58,6 +59,22 @@ public:
 
     [[nodiscard]] int GridCount() const { return static_cast<int>(m_grids.size()); }
 
+    // While alive, a size change `widget` asks for (its updateGeometry) is heard by the table holding it as a change
+    // of that widget alone: when its size, as far as the table uses it, is the same, the table is not laid out again
+    // (a total that changes its digits keeps its row). Anything else the table hears meanwhile lays it out as always.
+    // Wrap only a change of the widget's own content that moves nothing else.
+    class OwnChange
+    {
+    public:
+        explicit OwnChange(const QWidget* widget);
+        ~OwnChange();
+        OwnChange(const OwnChange&) = delete;
+        OwnChange& operator=(const OwnChange&) = delete;
+
+    private:
+        const QWidget* m_previous;
+    };
+
     // QLayout
     void addItem(QLayoutItem* item) override; // a note
     [[nodiscard]] QLayoutItem* itemAt(int index) const override;
@@ -66,6 +83,7 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override { return sizeHint(); }
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,10 +100,15 @@ private:
 
     QSize arrange(const QRect& rect, bool apply) const;
     void track(QWidget* widget);
+    // The widget's size hint as it was measured, and the part of it the table uses (none: not laid out since).
+    [[nodiscard]] QSize measure(const QWidget* widget) const;
+    [[nodiscard]] QSize usedPart(const QWidget* widget, QSize hint) const;
 
     std::vector<QLayoutItem*> m_items;
     std::vector<Grid> m_grids;
     std::vector<QPointer<QWidget>> m_rowCaptions;
     std::vector<TiedRow> m_tiedRows;
     std::vector<QPointer<QWidget>> m_notes;
+    // What the last arrangement measured, until the table hears of a change it cannot place.
+    mutable std::unordered_map<const QWidget*, QSize> m_measured;
 };
