@@ -3,14 +3,15 @@
 # With --list it prints the list and installs nothing (tools/check-deps.sh reads it); with --tests it also
 # installs what only the tests use (the format check, the report converter and PDF tools); with --fuzz what
 # tools/fuzz.sh needs (clang and its fuzzer runtime); with --bench what bench/startup_mapped.sh needs (a virtual
-# X display, its query tool and the X library its map watcher is built with).
+# X display, its query tool and the X library its map watcher is built with) and bench/startup_instructions.sh
+# (callgrind).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core qt6-translations-l10n)
 test_packages=(clang-format libreoffice-writer-nogui poppler-utils)
 fuzz_packages=(clang libclang-rt-14-dev)
-bench_packages=(xvfb x11-utils libx11-dev)
+bench_packages=(xvfb x11-utils libx11-dev valgrind)
 
 case "${1:-}" in
     --list) packages+=("${test_packages[@]}") ;;
