@@ -12,6 +12,7 @@
 #include "controls/VynKoppel.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
+#include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
@@ -202,6 +203,10 @@ void TfPersonalia::buildOuders(PageBuilder& b)
 void TfPersonalia::buildKinderen(PageBuilder& b)
 {
     auto* kinderen = m_kinderen = new TKolomGrid(b.Page());
+    // Its headers are measured below, before the first paint: in the font the window's walk gives them, not in one
+    // loaded only for that measure.
+    if (TheMainWindow != nullptr)
+        SetGridFixedFont(kinderen, TheMainWindow->FontName());
     kinderen->SetKolomCount(5);
     kinderen->SetFixedRows(1);
     kinderen->SetRijCounts(kChildren, kChildrenShown);

@@ -170,6 +170,12 @@ int CachedFontSize(int size, const std::string& fontName)
     return s_fontCache.result;
 }
 
+void SetGridFixedFont(QWidget* grid, const std::string& fontName)
+{
+    grid->setProperty(kFixedFontNameProperty, QtFromCp1252(fontName));
+    grid->setProperty(kFixedFontSizeProperty, 8);
+}
+
 void StyleGrid(QWidget* grid, const std::string& fontName)
 {
     auto* kolomGrid = dynamic_cast<IKolomGrid*>(grid);
@@ -180,8 +186,7 @@ void StyleGrid(QWidget* grid, const std::string& fontName)
     QFont font = grid->font();
     font.setPointSize(ScreenClass == 0 ? 8 : 9);
     grid->setFont(font);
-    grid->setProperty(kFixedFontNameProperty, QtFromCp1252(fontName));
-    grid->setProperty(kFixedFontSizeProperty, 8);
+    SetGridFixedFont(grid, fontName);
     setColour(grid, QPalette::Text, PaletteText);
     setColour(grid, QPalette::WindowText, PaletteText);
     kolomGrid->SetBorderColor(0x808080);

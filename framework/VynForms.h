@@ -66,6 +66,9 @@ inline constexpr char kFixedFontNameProperty[] = "FixedFontName";
 inline constexpr char kFixedFontSizeProperty[] = "FixedFontSize";
 inline constexpr char kGridColourProperty[] = "GridColour";
 void StyleGrid(QWidget* grid, const std::string& fontName);
+// Only the fixed-cell font of StyleGrid: a grid given it before its first sizing is measured in the font it is drawn
+// in, and the walk's StyleGrid later finds nothing to measure anew.
+void SetGridFixedFont(QWidget* grid, const std::string& fontName);
 
 // A control with more to scale than its frame (a grid's rows and font): ScaleFormBy tells it afterwards.
 class IFormScaled

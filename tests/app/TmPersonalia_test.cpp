@@ -13,6 +13,7 @@
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
 #include "framework/NbTabset.h"
+#include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynTreeView.h"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace fwtest;
@@ -464,6 +466,30 @@ TEST_F(PersonaliaTest, PagesFitThePageAreaAndArePictured)
     check("\\Personalia\\Personen", "/tmp/hpers_personen.png");
     check("\\Personalia\\Verwachtingen ouder 2", "/tmp/hpers_verwachtingen2.png");
     check("\\Personalia\\Verwachtingen ouder 1", "/tmp/hpers_verwachtingen1.png");
+}
+
+// The start builds this page before its first paint and measures the children's headers there: in the font the
+// window's walk draws them in, so no font is loaded for that measure alone and the walk finds nothing to resize.
+TEST(PersonaliaStartTest, TheChildrensHeadersAreMeasuredInTheFontTheyAreDrawnIn)
+{
+    apptest::RecordingTmMain program;
+    const ScopedMainWindow installed(&program);
+    QWidget host;
+    TVynSubForm* page = CreatePersonaliaPage(&host);
+    ASSERT_NE(page, nullptr);
+    auto* grid = apptest::FindChild<TKolomGrid>(page, "kgGegevensKinderen");
+    ASSERT_NE(grid, nullptr);
+    const auto widths = [grid] {
+        std::vector<int> w;
+        for (int c = 0; c < grid->KolomCount(); ++c)
+            w.push_back(grid->ColWidth(c));
+        return w;
+    };
+    const std::vector<int> built = widths();
+    const QFont measured = grid->FixedFont();
+    StyleGrid(grid, program.FontName());
+    EXPECT_EQ(grid->FixedFont().key().toStdString(), measured.key().toStdString());
+    EXPECT_EQ(widths(), built);
 }
 
 } // namespace
