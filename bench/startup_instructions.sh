@@ -14,35 +14,8 @@ cd "$(dirname "$0")/.."
 ./tools/ensure-deps.sh --bench
 build=${1:-build/release}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --parallel 3 --target Zorpa2022 QvsRssReader MinimalWindow >/dev/null
-program=$(find "$build" -name Zorpa2022 -type f -perm -u+x | head -1)
-minimal=$(find "$build" -name MinimalWindow -type f -perm -u+x | head -1)
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-if [ -n "${XVFB_DISPLAY:-}" ]; then
-    echo "${XVFB_DISPLAY#:}" >"$work/display"
-    Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-fi
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -1 "$work/display")
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-case_file=$PWD/fuzz/corpus/case_file/realistic_t.S22V
-
-# Each program from a copy with its folder, as bench/startup_mapped.sh starts them.
-staged() {
-    local folder
-    folder=$(mktemp -d "$work/program-XXXXXX")
-    cp -r "$(dirname "$1")/." "$folder/"
-    echo "$folder/$(basename "$1")"
-}
+. bench/startup_common.sh
+prepare_starts "$build"
 
 # One start under callgrind, ended once the first part (up to the first map request) is written; prints that part's
 # instruction count. $1 program, $2 home folder, rest arguments.
@@ -71,13 +44,6 @@ count_once() {
         echo 0
     fi
 }
-
-programs=("$(staged "$minimal")" "$(staged "$program")")
-names=(minimal program)
-if [ -n "${BASELINE:-}" ]; then
-    programs+=("$(staged "$BASELINE")")
-    names+=(baseline)
-fi
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), display $display"
 for scenario in fresh warm case; do

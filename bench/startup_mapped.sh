@@ -16,29 +16,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build/release}
 runs=${2:-20}
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --parallel 3 --target Zorpa2022 QvsRssReader MinimalWindow >/dev/null
-program=$(find "$build" -name Zorpa2022 -type f -perm -u+x | head -1)
-minimal=$(find "$build" -name MinimalWindow -type f -perm -u+x | head -1)
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+. bench/startup_common.sh
+prepare_starts "$build"
 cc -O2 -o "$work/mapwatch" bench/mapwatch.c -lX11
-
-# Xvfb picks a display number no other server holds and tells it once it listens; XVFB_DISPLAY=:NN takes that one.
-if [ -n "${XVFB_DISPLAY:-}" ]; then
-    echo "${XVFB_DISPLAY#:}" >"$work/display"
-    Xvfb "$XVFB_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-fi
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=:$(head -1 "$work/display")
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-case_file=$PWD/fuzz/corpus/case_file/realistic_t.S22V
 
 # One start: prints "milliseconds resident-kB cpu-ms minor-faults". $1 program, $2 home folder, rest arguments.
 start_once() {
@@ -54,22 +34,6 @@ start_once() {
 median() { sort -n | awk '{v[NR]=$1} END {if (NR%2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 # "min/median/max" of a column of numbers.
 spread() { sort -n | awk '{v[NR]=$1} END {m=(NR%2)?v[(NR+1)/2]:(v[NR/2]+v[NR/2+1])/2; printf "%g/%g/%g", v[1], m, v[NR]}'; }
-
-# Each program starts from a copy made here, its folder with it: a file the linker has just written faults some ten
-# pages more at a start than a copy of it (as the page cache holds it), which would tell builds apart by how they
-# were written rather than by what they do.
-staged() {
-    local folder
-    folder=$(mktemp -d "$work/program-XXXXXX")
-    cp -r "$(dirname "$1")/." "$folder/"
-    echo "$folder/$(basename "$1")"
-}
-programs=("$(staged "$minimal")" "$(staged "$program")")
-names=(minimal program)
-if [ -n "${BASELINE:-}" ]; then
-    programs+=("$(staged "$BASELINE")")
-    names+=(baseline)
-fi
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg), $runs runs, display $display"
 for scenario in fresh warm case; do
