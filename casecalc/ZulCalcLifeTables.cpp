@@ -237,17 +237,19 @@ std::mutex s_mutex;
 std::filesystem::path s_overrideDir;
 std::map<std::string, OverrideFile> s_overrides;
 
-const std::map<std::string, Table, std::less<>>& builtInTables()
+// The program's own table of a file name, parsed when it is first asked for (a case uses one or two of them); null
+// when the program has none. Called with s_mutex held.
+const Table* builtInTable(std::string_view fileName)
 {
-    static const std::map<std::string, Table, std::less<>> tables = [] {
-        std::map<std::string, Table, std::less<>> m;
-        for (const EmbeddedLifeTable& t : EmbeddedLifeTables()) {
+    static std::map<std::string, Table, std::less<>> parsed;
+    if (const auto it = parsed.find(fileName); it != parsed.end())
+        return &it->second;
+    for (const EmbeddedLifeTable& t : EmbeddedLifeTables())
+        if (t.fileName == fileName) {
             const std::string name(t.fileName);
-            m.emplace(name, parseTable(t.text, rowsOf(t.text), name));
+            return &parsed.emplace(name, parseTable(t.text, rowsOf(t.text), name)).first->second;
         }
-        return m;
-    }();
-    return tables;
+    return nullptr;
 }
 
 // The override table of a file name, read again when the file changed; null when there is none. Called with
@@ -307,10 +309,9 @@ Resolved resolve(std::string_view letter, std::int32_t year)
             r.data = r.overrideData.get();
             return r;
         }
-        const auto& builtIn = builtInTables();
-        if (const auto it = builtIn.find(name); it != builtIn.end()) {
+        if (const Table* builtIn = builtInTable(name)) {
             r.used = &candidate;
-            r.data = &it->second;
+            r.data = builtIn;
             return r;
         }
     }
