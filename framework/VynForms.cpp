@@ -51,6 +51,15 @@ void setColour(QWidget* w, QPalette::ColorRole role, TColor colour)
     w->setPalette(pal);
 }
 
+// Both roles in one change: each change of a palette is sent on to every child of the widget.
+void setColours(QWidget* w, QPalette::ColorRole first, QPalette::ColorRole second, TColor colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(first, ToQColor(colour));
+    pal.setColor(second, ToQColor(colour));
+    w->setPalette(pal);
+}
+
 void setFont(QWidget* w, const std::string& fontName, int size)
 {
     QFont font = w->font();
@@ -187,8 +196,7 @@ void StyleGrid(QWidget* grid, const std::string& fontName)
     font.setPointSize(ScreenClass == 0 ? 8 : 9);
     grid->setFont(font);
     SetGridFixedFont(grid, fontName);
-    setColour(grid, QPalette::Text, PaletteText);
-    setColour(grid, QPalette::WindowText, PaletteText);
+    setColours(grid, QPalette::Text, QPalette::WindowText, PaletteText);
     kolomGrid->SetBorderColor(0x808080);
     const char scheme = TheMainWindow != nullptr ? TheMainWindow->ColourScheme() : 'A';
     grid->setProperty(kGridColourProperty, static_cast<uint>(scheme == 'B' || scheme == 'Z' ? 0x000000 : 0xFFFFFF));

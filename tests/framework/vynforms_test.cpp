@@ -6,6 +6,7 @@
 #include "base/VynErrors.h"
 #include "framework/VynForms.h"
 #include "framework/VynPalette.h"
+#include "gui/wtAlgAllColours.h"
 #include "platform/ScreenInfo.h"
 #include "tests/doubles/FakeMessageBox.h"
 
@@ -117,8 +118,10 @@ TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
         IDataForm* DataForm() override { return nullptr; }
         char ColourScheme() const override { return 'B'; }
     };
+    PaletteSaver palette;
     for (const bool schemeB : {false, true}) {
         SCOPED_TRACE(schemeB ? "scheme B" : "no main window");
+        PaletteText = schemeB ? 0xFFFFFF : 0x123456;
         SchemeB main;
         ScopedMainWindow scoped(schemeB ? &main : nullptr);
         ApplyFontToControls(&form, 9, "Arial");
@@ -134,6 +137,9 @@ TEST(VynForms, FontWalkSizesButtonsAndStylesGrids)
         EXPECT_EQ(grid->property(kFixedFontSizeProperty).toInt(), 8);
         EXPECT_EQ(grid->borderColour, 0x808080u);
         EXPECT_EQ(grid->property(kGridColourProperty).toUInt(), schemeB ? 0x000000u : 0xFFFFFFu);
+        // Its texts, in the cells and beside them, in the text colour.
+        EXPECT_EQ(grid->palette().color(QPalette::Text), ToQColor(PaletteText));
+        EXPECT_EQ(grid->palette().color(QPalette::WindowText), ToQColor(PaletteText));
     }
     EXPECT_EQ(grid->sizeCalls, 2);
 }
