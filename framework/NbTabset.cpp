@@ -231,7 +231,9 @@ TNbTabset::TNbTabset(QWidget* parent)
     m_scroller->move(0, 3);
     m_scroller->hide();
     m_scroller->OnClick = [this] { SetFirstIndex(m_scroller->Position()); };
-    CreateEdgeParts();
+    // Measured when first needed: the main window gives the strip its own font before it is shown, and a font
+    // measured only here would be loaded for nothing.
+    m_built = true;
 }
 
 void TNbTabset::SetTabs(const std::vector<std::string>& captions)
@@ -405,7 +407,7 @@ int TNbTabset::TextWidth(const std::string& caption) const
     return fontMetrics().horizontalAdvance(QtFromCp1252(caption));
 }
 
-void TNbTabset::CreateEdgeParts()
+void TNbTabset::measureRow() const
 {
     const int previousRow = m_tabRowHeight;
     const int limit = ScreenClass == 0 ? 16 : 20;
@@ -416,6 +418,33 @@ void TNbTabset::CreateEdgeParts()
         m_tabRowHeight = previousRow;
         throw EVynFouten("Ongeldige afmeting van de tabbladen");
     }
+    m_rowMeasured = true;
+    // The images follow at the next paint: a start changes the font and the colours several times before one.
+    m_edgeSize = QSize(w, h);
+    m_edgeImagesStale = true;
+}
+
+int TNbTabset::rowHeight() const
+{
+    if (!m_rowMeasured)
+        measureRow();
+    return m_tabRowHeight;
+}
+
+int TNbTabset::TabRowHeight() const { return rowHeight(); }
+
+void TNbTabset::CreateEdgeParts()
+{
+    measureRow();
+    if (parentWidget() != nullptr)
+        move(x(), parentWidget()->height() - m_tabRowHeight);
+}
+
+void TNbTabset::drawEdgeImages()
+{
+    m_edgeImagesStale = false;
+    const int w = m_edgeSize.width();
+    const int h = m_edgeSize.height();
     // The slanted edges are drawn once into transparent images and stamped per tab.
     for (QPixmap& image : m_edgeImages) {
         image = QPixmap(w, h);
@@ -447,8 +476,6 @@ void TNbTabset::CreateEdgeParts()
         line(p, clBtnShadow, {-1, h}, {w + 1, h});
         polyline(p, clWindowFrame, {{0, h - 1}, {w + 1, h - 1}, {w - 2, h - 1}, {2, 1}, {-1, 1}});
     }
-    if (parentWidget() != nullptr)
-        move(x(), parentWidget()->height() - m_tabRowHeight);
 }
 
 int TNbTabset::CalcTabPositions(int startX, int endX, int first)
@@ -532,7 +559,7 @@ QRect TNbTabset::TabRect(int index) const
     if (i < 0 || i >= static_cast<int>(m_tabPositions.size()))
         return {};
     const TabPos& pos = m_tabPositions[static_cast<std::size_t>(i)];
-    return {pos.start, 0, pos.width, m_tabRowHeight};
+    return {pos.start, 0, pos.width, rowHeight()};
 }
 
 TColor TNbTabset::CaptionColour(int index) const
@@ -555,10 +582,12 @@ void TNbTabset::DrawEdge(QPainter& p, int x, int y, int kind)
 void TNbTabset::paintEvent(QPaintEvent*)
 {
     CalcLayout();
+    const int h = rowHeight();
+    if (m_edgeImagesStale)
+        drawEdgeImages();
     QPainter p(this);
     p.setClipRect(rect());
     p.fillRect(rect(), ToQColor(m_backgroundColor));
-    const int h = m_tabRowHeight;
     line(p, clBtnShadow, {0, h}, {width() + 1, h});
     line(p, clWindowFrame, {0, h - 1}, {width() + 1, h - 1});
     p.setFont(font());
@@ -588,9 +617,9 @@ void TNbTabset::paintEvent(QPaintEvent*)
 
 void TNbTabset::pressAt(const QPoint& at)
 {
-    if (at.y() > m_tabRowHeight)
+    if (at.y() > rowHeight())
         return;
-    const int slack = at.y() < m_tabRowHeight / 2 ? EdgeWidth / 3 : EdgeWidth / 2;
+    const int slack = at.y() < rowHeight() / 2 ? EdgeWidth / 3 : EdgeWidth / 2;
     for (int i = 0; i < static_cast<int>(m_tabPositions.size()); ++i) {
         const TabPos& pos = m_tabPositions[static_cast<std::size_t>(i)];
         if (pos.start - slack <= at.x() && at.x() <= pos.start + pos.width + slack) {
@@ -633,7 +662,7 @@ void TNbTabset::resizeEvent(QResizeEvent* event)
 void TNbTabset::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
+    if (m_built && (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange))
         RunGuarded("TNbTabset.CreateEdgeParts", [&] { CreateEdgeParts(); });
 }
 

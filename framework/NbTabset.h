@@ -124,7 +124,7 @@ public:
 
     [[nodiscard]] int FirstIndex() const { return m_firstIndex; }
     [[nodiscard]] int VisibleTabs() const { return m_visibleTabs; }
-    [[nodiscard]] int TabRowHeight() const { return m_tabRowHeight; }
+    [[nodiscard]] int TabRowHeight() const;
     [[nodiscard]] TtsScroller* Scroller() const { return m_scroller; }
     // The face of a visible tab (client coordinates); empty for a tab not drawn.
     [[nodiscard]] QRect TabRect(int index) const;
@@ -173,7 +173,11 @@ private:
     void ListCleared();
 
     [[nodiscard]] bool CanChange(int newIndex);
+    // The tab row's height and place now; the edge images are marked to be drawn at the next paint.
     void CreateEdgeParts();
+    void measureRow() const;
+    [[nodiscard]] int rowHeight() const;
+    void drawEdgeImages();
     int CalcTabPositions(int startX, int endX, int first);
     void FixTabPos();
     void DrawEdge(QPainter& painter, int x, int y, int kind);
@@ -199,8 +203,12 @@ private:
         int start;
     };
     std::vector<TabPos> m_tabPositions;
-    int m_tabRowHeight = 20;
+    mutable int m_tabRowHeight = 20;
+    mutable bool m_rowMeasured = false;
     std::array<QPixmap, 4> m_edgeImages;
+    mutable QSize m_edgeSize;
+    mutable bool m_edgeImagesStale = true;
+    bool m_built = false;
     bool m_mouseChange = false;
     bool m_scrollPending = false;
     TtsScroller* m_scroller;

@@ -127,6 +127,37 @@ TEST(NbTabset, InactiveCaptionsAreGrey)
     EXPECT_TRUE(grey);
 }
 
+// The slanted edges are drawn from the colours and the row height in force at the paint, however often they changed
+// since the last one.
+TEST(NbTabset, EdgesFollowTheColoursAndFontSinceTheLastPaint)
+{
+    QFont larger = Strip().strip.font();
+    larger.setPointSize(larger.pointSize() + 2);
+    const auto restyle = [&](TNbTabset& strip) {
+        strip.SetSelectedColor(0x00FFFF);
+        strip.SetUnselectedColor(0x808000);
+        strip.setFont(larger);
+        strip.SetSelectedColor(0x0000FF);
+        strip.SetUnselectedColor(0x008000);
+    };
+    Strip painted;
+    const QImage before = painted.strip.grab().toImage();
+    restyle(painted.strip);
+    TNbTabset fresh;
+    fresh.resize(400, 24);
+    for (const char* caption : {"Een", "Twee", "Drie"})
+        fresh.AddTab(caption);
+    fresh.SetTabIndex(0);
+    restyle(fresh);
+    fresh.show();
+    const QImage after = painted.strip.grab().toImage();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.grab().toImage());
+    // The selected tab's edge is in its colour.
+    const QRect first = painted.strip.TabRect(0);
+    EXPECT_EQ(after.pixelColor(first.left() - 2, first.bottom() - 1), QColor(0xFF, 0x00, 0x00));
+}
+
 TEST(NbTabset, DeletingTabs)
 {
     Strip s;
