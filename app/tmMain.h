@@ -207,7 +207,7 @@ private:
     std::string m_textsFolder;
     std::string m_officeFolder;
     std::string m_lastTreePath;
-    QHash<QFont, QHash<QString, int>> m_captionWidths; // by font and caption
+    std::vector<std::pair<QFont, QHash<QString, int>>> m_captionWidths; // by font and caption
     bool m_historyNavigating = false;
     int m_historyPosition = 0;
     std::vector<HistoryEntry> m_history;
