@@ -62,12 +62,14 @@ struct MenuRow
     const char* menu;
     const char* name;
     const char* caption; // cp1252
-    const char* key;
+    QKeyCombination key;
     KeyKind keyKind;
     void (*run)(TfTmMain&);
     unsigned flags;
     const char* submenu;
 };
+
+constexpr QKeyCombination kNoKey(Qt::Key_unknown);
 
 // The top menus in their order.
 struct TopMenu
@@ -82,108 +84,113 @@ constexpr TopMenu kTopMenus[] = {
 
 // The keys that the page forms' key table handles are only shown (KeyKind::Shown): a key acts once.
 const MenuRow kMenuRows[] = {
-    {"mBestand", "mNieuw", "&Nieuw", "Ctrl+N", KeyKind::Shortcut, [](TfTmMain& m) { m.mNieuwClick(); }, 0, nullptr},
-    {"mBestand", "mOpenen", "&Openen...", "Ctrl+O", KeyKind::Shortcut, [](TfTmMain& m) { m.mOpenenClick(); }, 0,
+    {"mBestand", "mNieuw", "&Nieuw", Qt::CTRL | Qt::Key_N, KeyKind::Shortcut, [](TfTmMain& m) { m.mNieuwClick(); }, 0,
      nullptr},
-    {"mBestand", "mOpslaan", "O&pslaan", "Ctrl+S", KeyKind::Shortcut, [](TfTmMain& m) { m.mOpslaanClick(); }, 0,
+    {"mBestand", "mOpenen", "&Openen...", Qt::CTRL | Qt::Key_O, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mOpenenClick(); }, 0, nullptr},
+    {"mBestand", "mOpslaan", "O&pslaan", Qt::CTRL | Qt::Key_S, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mOpslaanClick(); }, 0, nullptr},
+    {"mBestand", "mOpslaanAls", "Ops&laan als...", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mOpslaanAlsClick(); }, 0,
      nullptr},
-    {"mBestand", "mOpslaanAls", "Ops&laan als...", "", KeyKind::None, [](TfTmMain& m) { m.mOpslaanAlsClick(); }, 0,
-     nullptr},
-    {"mBestand", "Converteren1", "&Converteren...", "", KeyKind::None, [](TfTmMain& m) { m.Converteren1Click(); }, 0,
-     nullptr},
-    {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mBestand", "mPrinterinstellingen", "Printerinstellingen...", "", KeyKind::None,
-     [](TfTmMain& m) { m.mPrinterinstellingenClick(); }, 0, nullptr},
-    {"mBestand", "mAfdrukInstellingen", "Afdrukinstellingen...", "", KeyKind::None,
-     [](TfTmMain& m) { m.mAfdrukInstellingenClick(); }, 0, nullptr},
-    {"mBestand", "mPrinten", "Af&drukken...", "Ctrl+P", KeyKind::Shortcut, [](TfTmMain& m) { m.mPrintenClick(); }, 0,
-     nullptr},
-    {"mBestand", "mPrintScreen", "&Schermafdruk", "Alt+F12", KeyKind::Shown, [](TfTmMain& m) { m.mPrintScreenClick(); },
+    {"mBestand", "Converteren1", "&Converteren...", kNoKey, KeyKind::None, [](TfTmMain& m) { m.Converteren1Click(); },
      0, nullptr},
-    {"mBestand", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mBestand", "mAfsluiten", "&Afsluiten", "", KeyKind::None, [](TfTmMain& m) { m.mAfsluitenClick(); }, 0, nullptr},
+    {"mBestand", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mBestand", "mPrinterinstellingen", "Printerinstellingen...", kNoKey, KeyKind::None,
+     [](TfTmMain& m) { m.mPrinterinstellingenClick(); }, 0, nullptr},
+    {"mBestand", "mAfdrukInstellingen", "Afdrukinstellingen...", kNoKey, KeyKind::None,
+     [](TfTmMain& m) { m.mAfdrukInstellingenClick(); }, 0, nullptr},
+    {"mBestand", "mPrinten", "Af&drukken...", Qt::CTRL | Qt::Key_P, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mPrintenClick(); }, 0, nullptr},
+    {"mBestand", "mPrintScreen", "&Schermafdruk", Qt::ALT | Qt::Key_F12, KeyKind::Shown,
+     [](TfTmMain& m) { m.mPrintScreenClick(); }, 0, nullptr},
+    {"mBestand", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mBestand", "mAfsluiten", "&Afsluiten", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mAfsluitenClick(); }, 0,
+     nullptr},
 
-    {"mBewerken", "mHerstel", "&Herstel", "Ctrl+Z", KeyKind::Shortcut, [](TfTmMain& m) { m.mHerstelClick(); }, 0,
-     nullptr},
-    {"mBewerken", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mBewerken", "mKnippen", "K&nippen", "Ctrl+X", KeyKind::Shortcut, [](TfTmMain& m) { m.mKnippenClick(); }, 0,
-     nullptr},
-    {"mBewerken", "mKopieren", "&Kopi\xEBren", "Ctrl+C", KeyKind::Shortcut, [](TfTmMain& m) { m.mKopierenClick(); }, 0,
-     nullptr},
-    {"mBewerken", "mPlakken", "&Plakken", "Ctrl+V", KeyKind::Shortcut, [](TfTmMain& m) { m.mPlakkenClick(); }, 0,
-     nullptr},
+    {"mBewerken", "mHerstel", "&Herstel", Qt::CTRL | Qt::Key_Z, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mHerstelClick(); }, 0, nullptr},
+    {"mBewerken", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mBewerken", "mKnippen", "K&nippen", Qt::CTRL | Qt::Key_X, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mKnippenClick(); }, 0, nullptr},
+    {"mBewerken", "mKopieren", "&Kopi\xEBren", Qt::CTRL | Qt::Key_C, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mKopierenClick(); }, 0, nullptr},
+    {"mBewerken", "mPlakken", "&Plakken", Qt::CTRL | Qt::Key_V, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mPlakkenClick(); }, 0, nullptr},
 
-    {"mGegevens", "WelkeTabSetPersonalia", "&Personalia", "", KeyKind::None,
+    {"mGegevens", "WelkeTabSetPersonalia", "&Personalia", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.WelkeTabSet("Personalia"); }, 0, nullptr},
-    {"mGegevens", "WelkeTabSetBezit", "&Bezit", "", KeyKind::None, [](TfTmMain& m) { m.WelkeTabSet("Bezit"); }, 0,
+    {"mGegevens", "WelkeTabSetBezit", "&Bezit", kNoKey, KeyKind::None, [](TfTmMain& m) { m.WelkeTabSet("Bezit"); }, 0,
      nullptr},
-    {"mGegevens", "WelkeTabSetTestament", "&Testament", "", KeyKind::None,
+    {"mGegevens", "WelkeTabSetTestament", "&Testament", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.WelkeTabSet("Testament"); }, 0, nullptr},
-    {"mGegevens", "WelkeTabSetScenarios", "&Scenarios", "", KeyKind::None,
+    {"mGegevens", "WelkeTabSetScenarios", "&Scenarios", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.WelkeTabSet("Scenarios"); }, 0, nullptr},
 
-    {"mOpties", nullptr, "Opslaggebieden &wijzigen", "", KeyKind::None, nullptr, 0, "mOpslagWijzig"},
-    {"mOpslagWijzig", "mOpslagWijzigTekstbest", "Tekstbestanden (rtf-/pdf-bestanden)", "", KeyKind::None,
+    {"mOpties", nullptr, "Opslaggebieden &wijzigen", kNoKey, KeyKind::None, nullptr, 0, "mOpslagWijzig"},
+    {"mOpslagWijzig", "mOpslagWijzigTekstbest", "Tekstbestanden (rtf-/pdf-bestanden)", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.mOpslagWijzigTekstbestClick(); }, 0, nullptr},
-    {"mOpties", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mOpties", nullptr, "&Kleur", "", KeyKind::None, nullptr, 0, "mKleur"},
-    {"mKleur", "mKleurCreme", "&Cr\xE8me", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('C'); }, kColour,
+    {"mOpties", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mOpties", nullptr, "&Kleur", kNoKey, KeyKind::None, nullptr, 0, "mKleur"},
+    {"mKleur", "mKleurCreme", "&Cr\xE8me", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('C'); }, kColour,
      nullptr},
-    {"mKleur", "mKleurGrijs", "&Grijs", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('G'); }, kColour, nullptr},
-    {"mKleur", "mKleurBlauw", "&Blauw", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('B'); }, kColour, nullptr},
-    {"mKleur", "mKleurZwart", "&Zwart", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('Z'); }, kColour, nullptr},
-    {"mKleur", "mKleurWit", "&Wit", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('W'); }, kColour, nullptr},
-    {"mKleur", "mKleurAqua", "&Aqua", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('A'); }, kColour, nullptr},
-    {"mKleur", "mKleurZeegroen", "Z&eegroen", "", KeyKind::None, [](TfTmMain& m) { m.mKleurClick('T'); }, kColour,
+    {"mKleur", "mKleurGrijs", "&Grijs", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('G'); }, kColour,
      nullptr},
-    {"mOpties", "mHints", "&Hints", "", KeyKind::None, [](TfTmMain& m) { m.mHintsClick(); }, kCheckable, nullptr},
-    {"mOpties", "mAutoOpslag", "Automatische &opslag", "", KeyKind::None, [](TfTmMain& m) { m.mAutoOpslagClick(); },
+    {"mKleur", "mKleurBlauw", "&Blauw", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('B'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurZwart", "&Zwart", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('Z'); }, kColour,
+     nullptr},
+    {"mKleur", "mKleurWit", "&Wit", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('W'); }, kColour, nullptr},
+    {"mKleur", "mKleurAqua", "&Aqua", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('A'); }, kColour, nullptr},
+    {"mKleur", "mKleurZeegroen", "Z&eegroen", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKleurClick('T'); }, kColour,
+     nullptr},
+    {"mOpties", "mHints", "&Hints", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mHintsClick(); }, kCheckable, nullptr},
+    {"mOpties", "mAutoOpslag", "Automatische &opslag", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mAutoOpslagClick(); },
      kCheckable, nullptr},
-    {"mOpties", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mOpties", "mRSSberichten0", "RSS Productservice bij opstarten: Geen berichten", "", KeyKind::None,
+    {"mOpties", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mOpties", "mRSSberichten0", "RSS Productservice bij opstarten: Geen berichten", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.mRSSberichtenClick(0); }, kFeed, nullptr},
-    {"mOpties", "mRSSberichten2", "RSS Productservice bij opstarten: Alleen berichten voor dit programma", "",
+    {"mOpties", "mRSSberichten2", "RSS Productservice bij opstarten: Alleen berichten voor dit programma", kNoKey,
      KeyKind::None, [](TfTmMain& m) { m.mRSSberichtenClick(2); }, kFeed, nullptr},
-    {"mOpties", "mRSSberichten1", "RSS Productservice bij opstarten: Alle berichten", "", KeyKind::None,
+    {"mOpties", "mRSSberichten1", "RSS Productservice bij opstarten: Alle berichten", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.mRSSberichtenClick(1); }, kFeed | kChecked, nullptr},
 
-    {"mExtra", "sbFind1", "Zoeken ...", "F3", KeyKind::Shown, [](TfTmMain& m) { m.sbFind1Click(); }, 0, nullptr},
-    {"mExtra", "mZoekenInhoud", "Zoeken in &inhoudsopgave ...", "Shift+F3", KeyKind::Shortcut,
+    {"mExtra", "sbFind1", "Zoeken ...", Qt::Key_F3, KeyKind::Shown, [](TfTmMain& m) { m.sbFind1Click(); }, 0, nullptr},
+    {"mExtra", "mZoekenInhoud", "Zoeken in &inhoudsopgave ...", Qt::SHIFT | Qt::Key_F3, KeyKind::Shortcut,
      [](TfTmMain& m) { m.mZoekenInhoudClick(); }, 0, nullptr},
-    {"mExtra", "sbRekenMachine", "&Rekenmachine", "F5", KeyKind::Shown, [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0,
-     nullptr},
-    {"mExtra", "sbWaarschuwingen", "Waarschuwingen", "F7", KeyKind::Shown,
+    {"mExtra", "sbRekenMachine", "&Rekenmachine", Qt::Key_F5, KeyKind::Shown,
+     [](TfTmMain& m) { m.sbRekenMachineClick(); }, 0, nullptr},
+    {"mExtra", "sbWaarschuwingen", "Waarschuwingen", Qt::Key_F7, KeyKind::Shown,
      [](TfTmMain& m) { m.sbWaarschuwingenClick(); }, 0, nullptr},
-    {"mExtra", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mExtra", "sbKapitalisatie", "&Kapitalisatie", "Alt+K", KeyKind::Shortcut,
+    {"mExtra", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mExtra", "sbKapitalisatie", "&Kapitalisatie", Qt::ALT | Qt::Key_K, KeyKind::Shortcut,
      [](TfTmMain& m) { m.sbKapitalisatieClick(); }, 0, nullptr},
-    {"mExtra", "RenteEnkelvSameng", "Renteberekening", "", KeyKind::None,
+    {"mExtra", "RenteEnkelvSameng", "Renteberekening", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.RenteEnkelvSamengClick(); }, 0, nullptr},
-    {"mExtra", "Erfbelasting1", "Erfbelasting", "", KeyKind::None, [](TfTmMain& m) { m.Erfbelasting1Click(); }, 0,
+    {"mExtra", "Erfbelasting1", "Erfbelasting", kNoKey, KeyKind::None, [](TfTmMain& m) { m.Erfbelasting1Click(); }, 0,
      nullptr},
 
-    {"Bookmark1", "Addbookmark1", "&Toevoegen bladwijzer", "", KeyKind::None,
+    {"Bookmark1", "Addbookmark1", "&Toevoegen bladwijzer", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.Addbookmark1Click(); }, 0, nullptr},
-    {"Bookmark1", "Editbookmark1", "&Organiseren bladwijzers", "", KeyKind::None,
+    {"Bookmark1", "Editbookmark1", "&Organiseren bladwijzers", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.Editbookmark1Click(); }, 0, nullptr},
-    {"Bookmark1", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
+    {"Bookmark1", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
 
-    {"mHelp", "mHelpditscherm", "&Help bij dit scherm", "F1", KeyKind::Shown,
+    {"mHelp", "mHelpditscherm", "&Help bij dit scherm", Qt::Key_F1, KeyKind::Shown,
      [](TfTmMain& m) { m.mHelpditschermClick(); }, 0, nullptr},
-    {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mHelp", "mWebsite", "www.korvadin.nl", "", KeyKind::None, [](TfTmMain& m) { m.mWebsiteClick(); }, 0, nullptr},
-    {"mHelp", "Onlineupdatecheck1", "Online updatecheck...", "", KeyKind::None,
+    {"mHelp", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mHelp", "mWebsite", "www.korvadin.nl", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mWebsiteClick(); }, 0, nullptr},
+    {"mHelp", "Onlineupdatecheck1", "Online updatecheck...", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.Onlineupdatecheck1Click(); }, kHidden, nullptr},
-    {"mHelp", "mRSSProductservice", "RSS Productservice", "", KeyKind::None,
+    {"mHelp", "mRSSProductservice", "RSS Productservice", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.mRSSProductserviceClick(); }, 0, nullptr},
-    {"mHelp", "mKavrolunt", "Kavrolunt - Professional", "", KeyKind::None, [](TfTmMain& m) { m.mKavroluntClick(); }, 0,
-     nullptr},
-    {"mHelp", "Helpdeskemailen1", "Support desk e-mailen", "", KeyKind::None,
+    {"mHelp", "mKavrolunt", "Kavrolunt - Professional", kNoKey, KeyKind::None, [](TfTmMain& m) { m.mKavroluntClick(); },
+     0, nullptr},
+    {"mHelp", "Helpdeskemailen1", "Support desk e-mailen", kNoKey, KeyKind::None,
      [](TfTmMain& m) { m.Helpdeskemailen1Click(); }, 0, nullptr},
-    {"mHelp", nullptr, nullptr, "", KeyKind::None, nullptr, 0, nullptr},
-    {"mHelp", "Leesmij1", "Leesmij", "", KeyKind::None, [](TfTmMain& m) { m.Leesmij1Click(); }, 0, nullptr},
-    {"mHelp", "mVersie", "In&fo", "Shift+Ctrl+F1", KeyKind::Shortcut, [](TfTmMain& m) { m.mVersieClick(); }, 0,
-     nullptr},
+    {"mHelp", nullptr, nullptr, kNoKey, KeyKind::None, nullptr, 0, nullptr},
+    {"mHelp", "Leesmij1", "Leesmij", kNoKey, KeyKind::None, [](TfTmMain& m) { m.Leesmij1Click(); }, 0, nullptr},
+    {"mHelp", "mVersie", "In&fo", Qt::SHIFT | Qt::CTRL | Qt::Key_F1, KeyKind::Shortcut,
+     [](TfTmMain& m) { m.mVersieClick(); }, 0, nullptr},
 };
 
 // A tool-bar or bar button: its objectName, hint and command.
@@ -625,7 +632,7 @@ void TfTmMain::buildMenus()
         QAction* action = menu->addAction(QtFromCp1252(row.caption));
         action->setObjectName(QString::fromLatin1(row.name));
         if (row.keyKind != KeyKind::None) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.key)));
+            action->setShortcut(QKeySequence(row.key));
             // Shown only: the page form's key table acts on the key, the item must not act a second time.
             action->setShortcutContext(row.keyKind == KeyKind::Shown ? Qt::WidgetShortcut : Qt::WindowShortcut);
         }
@@ -635,9 +642,13 @@ void TfTmMain::buildMenus()
             colours->addAction(action);
         if (row.flags & kFeed)
             feed->addAction(action);
-        action->setChecked((row.flags & kChecked) != 0);
-        action->setEnabled((row.flags & kDisabled) == 0);
-        action->setVisible((row.flags & kHidden) == 0);
+        // A new item is unchecked, enabled and shown: only a row that says otherwise is set.
+        if (row.flags & kChecked)
+            action->setChecked(true);
+        if (row.flags & kDisabled)
+            action->setEnabled(false);
+        if (row.flags & kHidden)
+            action->setVisible(false);
         if (row.run != nullptr) {
             const auto run = row.run;
             connect(action, &QAction::triggered, this,
