@@ -4,6 +4,7 @@
 #include "base/wtAlg32.h"
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
+#include "platform/ProgramStyle.h"
 
 #include <cstdio>
 
@@ -48,6 +49,7 @@ void ReportEscapedException(std::string_view where, const std::exception_ptr& er
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    InstallProgramStyle();
     InstallFontSubstitutions();
     InstallProgramFont();
     InstallDialogPlacement();
