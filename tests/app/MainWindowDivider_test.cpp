@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class MainWindowDividerTest : public mainkit::MainWindowKit
@@ -54,4 +57,35 @@ TEST_F(MainWindowDividerTest, DraggingTheDividerNarrowsThePageAreaNotWidensTheWi
     drag(-(tree->width() - treeBefore));
     EXPECT_EQ(tree->width(), treeBefore);
     EXPECT_EQ(Main().width(), windowWidth);
+}
+
+TEST_F(MainWindowDividerTest, TheTreeFitsItsCaptionsInEachFontItIsGivenAndAgainInOneItHadBefore)
+{
+    Start();
+    Main().showNormal();
+    apptest::settle();
+    auto* tree = Main().NavigationTree();
+    ASSERT_NE(tree, nullptr);
+    const QFont start = tree->TreeFont;
+    const int startWidth = tree->width();
+    const auto fitIn = [&](const QFont& font) {
+        tree->TreeFont = font;
+        Main().resize(Main().width() + 1, Main().height());
+        apptest::settle();
+        return tree->width();
+    };
+    const auto sized = [&start](int points) {
+        QFont font = start;
+        font.setPointSize(points);
+        return font;
+    };
+    // Fonts new to the window one after another (each one's measures kept beside the others'), then old ones.
+    std::vector<int> widths;
+    for (int points = start.pointSize() + 1; points <= start.pointSize() + 8; ++points)
+        widths.push_back(fitIn(sized(points)));
+    EXPECT_GT(widths.back(), startWidth);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_EQ(fitIn(start), startWidth);
+    EXPECT_EQ(fitIn(sized(start.pointSize() + 1)), widths.front());
+    EXPECT_EQ(fitIn(sized(start.pointSize() + 8)), widths.back());
 }
