@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -51,6 +52,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
@@ -854,6 +857,56 @@ TEST_F(TmMainTest, TheMenusCarryTheirCaptionsInOrder)
     EXPECT_EQ(control("sbRekenMachine")->toolTip(), QStringLiteral("Rekenmachine  (F5)"));
     EXPECT_EQ(control("spbVorigePagina")->toolTip(), QStringLiteral("Vorige pagina (PgUp)"));
     EXPECT_EQ(control<QToolButton>("spbVolgendePagina")->text(), QStringLiteral("Volgende"));
+}
+
+TEST_F(TmMainTest, EveryMenuItemCarriesItsKeyAndStartingState)
+{
+    TestTmMain& m = start(false);
+    // The keys as a user reads them; a page form's key is only shown by its item (the page acts on it).
+    const struct
+    {
+        const char* name;
+        const char* key;
+        Qt::ShortcutContext context;
+    } keys[] = {
+        {"mNieuw", "Ctrl+N", Qt::WindowShortcut},          {"mOpenen", "Ctrl+O", Qt::WindowShortcut},
+        {"mOpslaan", "Ctrl+S", Qt::WindowShortcut},        {"mPrinten", "Ctrl+P", Qt::WindowShortcut},
+        {"mPrintScreen", "Alt+F12", Qt::WidgetShortcut},   {"mHerstel", "Ctrl+Z", Qt::WindowShortcut},
+        {"mKnippen", "Ctrl+X", Qt::WindowShortcut},        {"mKopieren", "Ctrl+C", Qt::WindowShortcut},
+        {"mPlakken", "Ctrl+V", Qt::WindowShortcut},        {"sbFind1", "F3", Qt::WidgetShortcut},
+        {"mZoekenInhoud", "Shift+F3", Qt::WindowShortcut}, {"sbRekenMachine", "F5", Qt::WidgetShortcut},
+        {"sbWaarschuwingen", "F7", Qt::WidgetShortcut},    {"sbKapitalisatie", "Alt+K", Qt::WindowShortcut},
+        {"mHelpditscherm", "F1", Qt::WidgetShortcut},      {"mVersie", "Shift+Ctrl+F1", Qt::WindowShortcut},
+    };
+    std::map<QString, QString> withKey;
+    for (const QAction* action : m.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty())
+            withKey[action->objectName()] = action->shortcut().toString();
+    std::map<QString, QString> expected;
+    for (const auto& k : keys) {
+        expected[QString::fromLatin1(k.name)] = QKeySequence(QString::fromLatin1(k.key)).toString();
+        EXPECT_EQ(m.Action(k.name)->shortcutContext(), k.context) << k.name;
+    }
+    EXPECT_EQ(withKey, expected);
+
+    // Checkable items and their start; every item is enabled and shown but "O&pslaan", which waits for an edit.
+    const std::set<std::string> checkable{"mKleurCreme", "mKleurGrijs",    "mKleurBlauw",    "mKleurZwart",
+                                          "mKleurWit",   "mKleurAqua",     "mKleurZeegroen", "mHints",
+                                          "mAutoOpslag", "mRSSberichten0", "mRSSberichten2", "mRSSberichten1"};
+    for (QMenu* menu : m.menuBar()->findChildren<QMenu*>())
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu() != nullptr)
+                continue;
+            const std::string name = action->objectName().toStdString();
+            const bool recent = name.starts_with("mBestand");
+            EXPECT_EQ(action->isCheckable(), checkable.contains(name)) << name;
+            // The recent files' items wait hidden (and so disabled) for a file.
+            EXPECT_EQ(action->isVisible(), !recent) << name;
+            EXPECT_EQ(action->isEnabled(), !recent && name != "mOpslaan") << name;
+        }
+    EXPECT_TRUE(m.Action("mRSSberichten1")->isChecked());
+    EXPECT_EQ(m.Action("mKleurCreme")->actionGroup(), m.Action("mKleurZeegroen")->actionGroup());
+    EXPECT_TRUE(m.Action("mKleurCreme")->actionGroup()->isExclusive());
 }
 
 // --- feed and update check ---

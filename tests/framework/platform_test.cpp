@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/KeyPreview.h"
 #include "platform/PageBuilder.h"
+#include "platform/ProgramStyle.h"
 #include "platform/TwoPhase.h"
 #include "platform/VynMessages.h"
 #include "tests/doubles/FakeMessageBox.h"
@@ -19,11 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRawFont>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
 #include <QWidget>
 
 #include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -279,3 +285,43 @@ TEST(PageBuilder, RowsAreNamedAndBindingsRunInRowOrder)
 }
 
 } // namespace
+
+TEST(ProgramStyle, AMenuBarTooNarrowForItsMenusDrawsTheStylesOwnArrow)
+{
+    const QString name = QApplication::style()->name();
+    const ScopeExit restore([&name] { QApplication::setStyle(QStyleFactory::create(name)); });
+    InstallProgramStyle();
+    QStyle* program = QApplication::style();
+    InstallProgramStyle(); // once is enough
+    EXPECT_EQ(QApplication::style(), program);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(name));
+
+    // The same bar in the program's style and in the plain one: drawn alike, the arrow with its disabled face too.
+    const auto fill = [](QMenuBar& bar) {
+        for (int n = 1; n <= 8; ++n)
+            bar.addMenu(QStringLiteral("Menu %1").arg(n));
+        bar.resize(120, 30);
+        bar.show();
+        QApplication::processEvents();
+    };
+    QMenuBar bar;
+    fill(bar);
+    QMenuBar plainBar;
+    plainBar.setStyle(plain.get());
+    fill(plainBar);
+    auto* arrow = bar.findChild<QToolButton*>();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->isVisible());
+    EXPECT_EQ(bar.grab().toImage(), plainBar.grab().toImage());
+    const QIcon icon = arrow->icon();
+    const QIcon plainIcon = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), plainIcon.availableSizes());
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+        for (const qreal ratio : {1.0, 2.0}) {
+            EXPECT_EQ(icon.actualSize(QSize(24, 24), mode), plainIcon.actualSize(QSize(24, 24), mode));
+            EXPECT_EQ(icon.pixmap(QSize(16, 16), ratio, mode).toImage(),
+                      plainIcon.pixmap(QSize(16, 16), ratio, mode).toImage())
+                << mode << " " << ratio;
+        }
+}
