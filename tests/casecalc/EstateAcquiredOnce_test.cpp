@@ -4,6 +4,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
+#include "casecalc/TmCalcScenarioInternal.h"
 #include "casecalc/VormVelden.h"
 #include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
