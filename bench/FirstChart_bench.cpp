@@ -76,8 +76,8 @@ protected:
 };
 
 // A click on "Grafiek", Escape once the chart is drawn: the milliseconds from the click to the chart drawn, -1 when
-// it never came.
-double ChartOnce(QMainWindow& window)
+// it never came. Out of line, so that callgrind's --toggle-collect can name it and count one chart.
+[[gnu::noinline]] double ChartOnce(QMainWindow& window)
 {
     QWidget* button = nullptr;
     for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QWindow>
 
 #include <array>
 #include <cstdint>
@@ -78,7 +79,24 @@ void prepareWindowFont()
     }
 }
 
+// The window system reads a cursor from its theme and sends its images to the display the first time a window asks
+// for it, and keeps it for every window after: a window that is made and never shown asks for a chart window's
+// cursors, so the first chart does not wait on those files and that exchange. Nothing comes on the screen.
+void prepareCursors()
+{
+    QWindow window;
+    window.create();
+    for (const Qt::CursorShape shape : PreparedChartCursors())
+        window.setCursor(shape);
+}
+
 } // namespace
+
+std::vector<Qt::CursorShape> PreparedChartCursors()
+{
+    // The size grip's, in its corner at the bottom right.
+    return {Qt::SizeFDiagCursor};
+}
 
 void ShowTestamentChart(TVynHoofdForm& main)
 {
@@ -135,4 +153,5 @@ void PrepareCharts()
     shown.fill(true);
     charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
     prepareWindowFont();
+    prepareCursors();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <Qt>
+
 #include <string_view>
+#include <vector>
 
 class TVynDlgForm;
 class TVynHoofdForm;
@@ -28,6 +31,9 @@ bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::st
 void ShowInterestChart(TVynDlgForm& owner);
 
 // Loads the chart code and has it draw a chart off the screen once, so that the first chart a user asks for is as
-// quick as the next; the program calls it while idle. Says nothing when the code cannot be loaded: the first chart
-// does.
+// quick as the next, and has the window system load the cursors of a chart window; the program calls it while idle.
+// Says nothing when the code cannot be loaded: the first chart does.
 void PrepareCharts();
+
+// The cursors a chart window's own widgets show (its size grip's), which PrepareCharts has loaded.
+std::vector<Qt::CursorShape> PreparedChartCursors();

@@ -21,10 +21,12 @@
 #include "tests/support/testsupport.h"
 
 #include <QBarSet>
+#include <QGuiApplication>
 #include <QLineSeries>
 #include <QStackedBarSeries>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -106,15 +108,40 @@ TEST_F(ChartEntryPointsTest, PreparingTheChartsWhileIdleLeavesNothingBehind)
     const TMvarsData before = Mvars;
     const std::vector<unsigned char> context = ContextBytes(CurrentCalc());
     const QWidgetList windows = QApplication::topLevelWidgets();
+    const qsizetype platformWindows = QGuiApplication::allWindows().size();
     PrepareCharts();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows.size());
+    EXPECT_EQ(QGuiApplication::allWindows().size(), platformWindows);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(std::memcmp(&Mvars, &before, sizeof(TMvarsData)), 0);
     EXPECT_EQ(ContextBytes(CurrentCalc()), context);
     EXPECT_FALSE(DocumentModified);
     RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [](TfrmGrafiek&) {});
+}
+
+// The window system loads a cursor the first time a window shows it: every cursor a chart window's own widgets
+// show is one the idle preparation has it load, so that the first chart does not wait for that.
+TEST_F(ChartEntryPointsTest, EveryCursorOfAChartWindowIsOneThePreparationLoads)
+{
+    const std::vector<Qt::CursorShape> prepared = PreparedChartCursors();
+    const auto cursors = [&prepared](QWidget& d) {
+        int set = 0;
+        for (QWidget* w : d.findChildren<QWidget*>()) {
+            if (!w->testAttribute(Qt::WA_SetCursor))
+                continue;
+            ++set;
+            EXPECT_NE(std::find(prepared.begin(), prepared.end(), w->cursor().shape()), prepared.end())
+                << w->metaObject()->className() << " " << w->cursor().shape();
+        }
+        EXPECT_GT(set, 0); // the size grip's
+    };
+    RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [&cursors](TfrmGrafiek& d) { cursors(d); });
+    RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
+                                                [&cursors](TfrmStaafDiagramOvl1Ovl2enOvl12& d) { cursors(d); });
+    RunAndLook<TfrmGrafisch>([this] { ShowScenarioChart(*main, reportState, "SpecBtn1"); },
+                             [&cursors](TfrmGrafisch& d) { cursors(d); });
 }
 
 TEST_F(ChartEntryPointsTest, EveryButtonOpensItsChartAndEscLeavesTheCaseAsItWas)
