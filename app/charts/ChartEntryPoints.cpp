@@ -94,8 +94,8 @@ void prepareCursors()
 
 std::vector<Qt::CursorShape> PreparedChartCursors()
 {
-    // The size grip's, in its corner at the bottom right.
-    return {Qt::SizeFDiagCursor};
+    // The size grip's, in its corner at the bottom right, and that of the text in a field (the line thickness).
+    return {Qt::SizeFDiagCursor, Qt::IBeamCursor};
 }
 
 void ShowTestamentChart(TVynHoofdForm& main)

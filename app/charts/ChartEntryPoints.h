@@ -35,5 +35,5 @@ void ShowInterestChart(TVynDlgForm& owner);
 // Says nothing when the code cannot be loaded: the first chart does.
 void PrepareCharts();
 
-// The cursors a chart window's own widgets show (its size grip's), which PrepareCharts has loaded.
+// The cursors a chart window's own widgets show (its size grip's, its fields'), which PrepareCharts has loaded.
 std::vector<Qt::CursorShape> PreparedChartCursors();

@@ -135,7 +135,7 @@ TEST_F(ChartEntryPointsTest, EveryCursorOfAChartWindowIsOneThePreparationLoads)
             EXPECT_NE(std::find(prepared.begin(), prepared.end(), w->cursor().shape()), prepared.end())
                 << w->metaObject()->className() << " " << w->cursor().shape();
         }
-        EXPECT_GT(set, 0); // the size grip's
+        EXPECT_GT(set, 0); // the size grip's at least
     };
     RunAndLook<TfrmGrafiek>([this] { ShowTestamentChart(*main); }, [&cursors](TfrmGrafiek& d) { cursors(d); });
     RunAndLook<TfrmStaafDiagramOvl1Ovl2enOvl12>([this] { ShowScenarioChart(*main, reportState, "SpecBtn8"); },
