@@ -800,13 +800,10 @@ void TfTmMain::fitTreeToCaptions(int room)
 int TfTmMain::captionWidth(const QFont& font, const QString& caption)
 {
     // The tree is fitted at every change of the window's size; a caption is measured once in each font. The rows
-    // share a few fonts, mostly as copies of one another: a copy is found without comparing, and a font is never
-    // hashed (its text form, or its hash, costs more than the few fonts to search).
+    // share a few fonts, mostly as copies of one another, which compare equal at once: the few fonts are searched,
+    // and a font is never hashed (its text form, or its hash, costs more than the search).
     auto entry = std::find_if(m_captionWidths.begin(), m_captionWidths.end(),
-                              [&font](const auto& widths) { return widths.first.isCopyOf(font); });
-    if (entry == m_captionWidths.end())
-        entry = std::find_if(m_captionWidths.begin(), m_captionWidths.end(),
-                             [&font](const auto& widths) { return widths.first == font; });
+                              [&font](const auto& widths) { return widths.first == font; });
     if (entry == m_captionWidths.end())
         entry = m_captionWidths.insert(m_captionWidths.end(), {font, {}});
     QHash<QString, int>& widths = entry->second;

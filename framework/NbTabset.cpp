@@ -412,15 +412,12 @@ void TNbTabset::measureRow() const
     const int previousRow = m_tabRowHeight;
     const int limit = ScreenClass == 0 ? 16 : 20;
     m_tabRowHeight = std::min(fontMetrics().height() + 4, limit);
-    const int w = EdgeWidth;
-    const int h = m_tabRowHeight;
-    if (w <= 0 || h <= 0) {
+    if (EdgeWidth <= 0 || m_tabRowHeight <= 0) {
         m_tabRowHeight = previousRow;
         throw EVynFouten("Ongeldige afmeting van de tabbladen");
     }
     m_rowMeasured = true;
     // The images follow at the next paint: a start changes the font and the colours several times before one.
-    m_edgeSize = QSize(w, h);
     m_edgeImagesStale = true;
 }
 
@@ -443,8 +440,8 @@ void TNbTabset::CreateEdgeParts()
 void TNbTabset::drawEdgeImages()
 {
     m_edgeImagesStale = false;
-    const int w = m_edgeSize.width();
-    const int h = m_edgeSize.height();
+    const int w = EdgeWidth;
+    const int h = m_tabRowHeight;
     // The slanted edges are drawn once into transparent images and stamped per tab.
     for (QPixmap& image : m_edgeImages) {
         image = QPixmap(w, h);

@@ -206,7 +206,6 @@ private:
     mutable int m_tabRowHeight = 20;
     mutable bool m_rowMeasured = false;
     std::array<QPixmap, 4> m_edgeImages;
-    mutable QSize m_edgeSize;
     mutable bool m_edgeImagesStale = true;
     bool m_built = false;
     bool m_mouseChange = false;
