@@ -444,7 +444,10 @@ void TfPersonalia::ReadDocument()
 void TfPersonalia::WriteDocument()
 {
     try {
-        SaveCase(WindowData().CurrentDocument(), {});
+        if (const std::string& file = WindowData().CurrentDocumentFile(); !file.empty())
+            SaveCaseFile(file);
+        else
+            SaveCase(WindowData().CurrentDocument(), {});
     } catch (const CaseFileError& e) {
         throw EOpenFout(e.what());
     }

@@ -273,11 +273,14 @@ std::string CaseFileName(std::string_view baseName, std::string_view extension)
 
 void SaveCase(const TMvarsData& data, std::string_view baseName)
 {
-    const std::string bytes = CaseFileBytes(data);
     // A case opened as "x.s22v" is saved back into that file, not into a second "x.S22V" beside it.
-    const std::string fileName = CaseFileName(baseName, kCaseExtension);
+    SaveCaseFile(data, CaseFileName(baseName, kCaseExtension));
+}
+
+void SaveCaseFile(const TMvarsData& data, const std::string& fileName)
+{
     std::string error;
-    if (!WriteFileAtomically(fileName, bytes, &error))
+    if (!WriteFileAtomically(fileName, CaseFileBytes(data), &error))
         throw CaseFileError("Het bestand kon niet worden geschreven: " + error);
 }
 
@@ -286,11 +289,11 @@ CaseFileRead ReadCaseFile(std::string_view baseName, bool current)
     CaseFileRead read;
     read.fileName = CaseFileName(baseName, current ? kCaseExtension : kPreviousCaseExtension);
     read.current = current;
-    // Taken before the read: a change while it reads makes the next check see a different file.
-    read.signature = FileSignatureOf(read.fileName);
+    // Taken of the descriptor that is read, before the read: a change while it reads, or a name pointed elsewhere
+    // for the read and back, makes the next check see a different file.
     std::string bytes;
     std::string error;
-    switch (ReadFileLimited(read.fileName, kMaxCaseFileSize, bytes, &error)) {
+    switch (ReadFileLimited(read.fileName, kMaxCaseFileSize, bytes, &error, &read.signature)) {
     case ReadFileResult::Ok:
         break;
     case ReadFileResult::TooLarge:

@@ -54,6 +54,8 @@ void ConvertOldScenarioRecords(TMvarsData& data);
 // file cannot be written; the old file is then as it was and the record is unchanged. (The program's own case is
 // saved, loaded and checked by the forms of programcase/ProgramCase.h.)
 void SaveCase(const TMvarsData& data, std::string_view baseName);
+// The same write into exactly `fileName`, a name decided before (no look-up of other letter cases).
+void SaveCaseFile(const TMvarsData& data, const std::string& fileName);
 
 // Reads baseName + ".S22V" (current) or ".S21V" into a record: the record is cleared (ClearCase), the file read,
 // the percentages restored from Getallen, and for "S21V" the scenarios converted and the statutory interest set to

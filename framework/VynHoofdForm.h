@@ -170,7 +170,12 @@ public:
     void DialogShown(bool /*modal*/) override {}
     void ActivateFromDialog() override { ShowCurrent(); }
     [[nodiscard]] const std::string& CurrentDocument() const override { return m_currentDocument; }
-    void SetCurrentDocument(std::string path) override { m_currentDocument = std::move(path); }
+    void SetCurrentDocument(std::string path) override
+    {
+        m_currentDocument = std::move(path);
+        m_currentDocumentFile.clear();
+    }
+    [[nodiscard]] const std::string& CurrentDocumentFile() const override { return m_currentDocumentFile; }
     [[nodiscard]] const std::string& CurrentHelpKeyword() const override { return m_helpKeyword; }
     void SetCurrentHelpKeyword(std::string keyword) override { m_helpKeyword = std::move(keyword); }
     [[nodiscard]] const std::string& CurrentPageTopicKey() const override { return m_pageTopicKey; }
@@ -573,6 +578,7 @@ private:
 
     // The window's data (IWindowData).
     std::string m_currentDocument;
+    std::string m_currentDocumentFile;
     std::string m_helpKeyword;
     std::string m_pageTopicKey;
     std::string m_helpFileName;

@@ -8,6 +8,7 @@
 #include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/ZulIO.h"
 #include "framework/VynForms.h"
 #include "gui/ControlWalkContract.h"
 #include "gui/ProgramState.h"
@@ -379,6 +380,7 @@ bool TVynHoofdForm::SaveAs()
             CurrentPageForm()->UpdateDispatch();
     });
     const std::string previousDocument = CurrentDocument();
+    const std::string previousFile = m_currentDocumentFile;
     const std::string previousFolder = DocumentFolder;
     const std::string ext = DocumentExtension();
     FileDialogRequest request;
@@ -395,13 +397,14 @@ bool TVynHoofdForm::SaveAs()
             return false;
         // The choice is only a candidate until it has been written.
         const std::string folder = IncludeTrailingSlash(ExtractDirPart(chosen));
-        const std::string name = StripDocumentExtension(chosen);
         request.initialDir = folder;
         request.fileName = ExtractNamePart(chosen);
-        if (!CheckNewFileName(name))
+        if (!CheckNewFileName(StripDocumentExtension(chosen)))
             continue;
-        // The file the question names is the one written, however the name changes after it.
-        const std::string file = name + "." + ext;
+        // A file whose name differs only in letter case is the same case to the user ("jansen.s22v" for
+        // "Jansen.S22V"): the question names that file, and it is the one written, decided here once.
+        const std::string file = CaseFileName(StripDocumentExtension(chosen), ext);
+        const std::string name = StripDocumentExtension(file);
         WriteTarget target;
         if (!AskReplaceFile(file, target))
             continue;
@@ -409,6 +412,7 @@ bool TVynHoofdForm::SaveAs()
         if (renamed && !MayOpenDocument(name))
             continue;
         SetCurrentDocument(name);
+        m_currentDocumentFile = file;
         DocumentFolder = folder;
         try {
             const DecidedWriteTarget decided(file, std::move(target));
@@ -419,6 +423,7 @@ bool TVynHoofdForm::SaveAs()
             if (renamed)
                 DocumentReleased(name);
             SetCurrentDocument(previousDocument);
+            m_currentDocumentFile = previousFile;
             DocumentFolder = previousFolder;
             continue;
         }

@@ -139,6 +139,13 @@ public:
     [[nodiscard]] virtual const std::string& CurrentDocument() const = 0;
     // Set by the main window's document steps; emptied by a page form that cannot read the document.
     virtual void SetCurrentDocument(std::string path) = 0;
+    // The file the open document is written to when "Opslaan als" decided it together with its question (the
+    // name the question named, whatever files appear beside it later); "" when the document's name decides it.
+    [[nodiscard]] virtual const std::string& CurrentDocumentFile() const
+    {
+        static const std::string none;
+        return none;
+    }
     // The help keyword of the form on screen: "topic#anchor" or a keyword; "" when it names none.
     [[nodiscard]] virtual const std::string& CurrentHelpKeyword() const = 0;
     virtual void SetCurrentHelpKeyword(std::string keyword) = 0;

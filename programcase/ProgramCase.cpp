@@ -101,6 +101,7 @@ void CapCalculate() { CapCalculate(KapWaarden()); }
 void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }
 
 void SaveCase(std::string_view baseName, std::string_view /*drive*/) { SaveCase(Mvars, baseName); }
+void SaveCaseFile(const std::string& fileName) { SaveCaseFile(Mvars, fileName); }
 
 namespace {
 

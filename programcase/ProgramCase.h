@@ -182,6 +182,7 @@ void ClearKapWaarden();
 // The case file of casecalc/ZulIO.h for the program's case. The drive text is accepted for the callers' sake and
 // ignored: paths here carry no drive letters.
 void SaveCase(std::string_view baseName, std::string_view drive);
+void SaveCaseFile(const std::string& fileName);
 // A check reads and checks the file whole; the load right after it takes what the check read over instead of
 // reading the file again, unless the file changed in between.
 void LoadCase(std::string_view baseName, std::string_view drive, bool current);

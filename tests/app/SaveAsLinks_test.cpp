@@ -113,4 +113,48 @@ TEST_F(SaveAsLinks, ALinkToNoFileIsRefusedAndALinkPutThereDuringTheQuestionIsNot
     EXPECT_EQ(WindowData().CurrentDocument(), docs() + "Pietersen");
 }
 
+// "Opslaan als" onto a name that differs only in letter case from another case in the folder: that file is the one
+// asked about and the one written, decided once; a file of yet another spelling made during the question is left
+// alone, and No keeps the other client's case.
+TEST_F(SaveAsLinks, ANameDifferingOnlyInLetterCaseAsksAboutTheFileThatIsWritten)
+{
+    Start();
+    const fs::path other = fs::path(docs()) / "jansen.s22v";
+    write(other, "andere klant");
+    const fs::path typed = fs::path(docs()) / "Jansen.S22V";
+    const std::string question =
+        "Het bestand is al aanwezig: \r\n" + other.string() + "\r\nWilt u dit bestand overschrijven? ";
+
+    dialogs.Fake().answers = {typed.string(), ""};
+    boxes.Answer(mrNo);
+    RunMenu("mOpslaanAls");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(contents(other), "andere klant");
+    EXPECT_FALSE(fs::exists(typed));
+    EXPECT_EQ(WindowData().CurrentDocument(), CaseFile());
+
+    const fs::path third = fs::path(docs()) / "JANSEN.s22v";
+    std::vector<std::string> asked;
+    const ScopedOverride<MessageBoxHandler> appearing(SetMessageBoxHandler,
+                                                      MessageBoxHandler([&](const MessageBoxRequest& request) {
+                                                          asked.push_back(request.text);
+                                                          write(third, "derde");
+                                                          return mrYes;
+                                                      }));
+    dialogs.Fake().answers = {typed.string()};
+    RunMenu("mOpslaanAls");
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(contents(other).rfind("\x03\x03Jan", 0), 0u);
+    EXPECT_EQ(contents(third), "derde");
+    EXPECT_FALSE(fs::exists(typed));
+    EXPECT_EQ(WindowData().CurrentDocument(), docs() + "jansen");
+    EXPECT_FALSE(DocumentModified);
+
+    // A later plain save stays with the file decided.
+    DocumentModified = true;
+    ASSERT_TRUE(Main().Save());
+    EXPECT_EQ(contents(third), "derde");
+    EXPECT_EQ(contents(other).rfind("\x03\x03Jan", 0), 0u);
+}
+
 } // namespace
