@@ -484,8 +484,10 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     std::set<int> kept;
     std::optional<HeldErrorBoxes> held;
     m_notWritten.clear();
+    m_sectionTargets.clear();
+    if (pdf || external)
+        kept = SectionFilesKept(folder, pdf);
     if (pdf) {
-        kept = PdfsKept(folder);
         batch.emplace();
         held.emplace();
     }
@@ -502,7 +504,9 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
             }
             continue;
         }
-        if (!MakeRtfSection(s, folder, tempFile))
+        if (kept.count(s) != 0)
+            allMade = false;
+        else if (!MakeRtfSection(s, folder, tempFile))
             allMade = false;
     }
     if (batch && !FinishPdfSections(pending, batch->Finish()))
@@ -541,7 +545,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     if (documents == nullptr)
         return false;
     if (external) {
-        const bool saved = SaveForExternalEditor();
+        const bool saved = SaveForExternalEditor(folder);
         return saved && allMade;
     }
     if (documents->Documents.empty())
@@ -556,16 +560,17 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
     return allMade;
 }
 
-std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
+std::set<int> TAfdrukDlg::SectionFilesKept(const std::string& folder, bool pdf)
 {
     std::vector<int> existing;
     std::string names;
-    m_pdfTargets.clear();
+    m_sectionTargets.clear();
     for (int s = 1; s <= 11; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
-        const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
-        const WriteTarget& written = m_pdfTargets[s] = ResolveWriteTarget(target);
+        const std::string target = pdf ? sectionFile(folder, Context.CaseName, SectionPdfEnding(s))
+                                       : sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf");
+        const WriteTarget& written = m_sectionTargets[s] = ResolveWriteTarget(target);
         // A refused link and a write-protected file get their own message when their section comes.
         if (written.refused.empty() && FileExists(written.path) && !IsReadOnlyFile(written.path)) {
             existing.push_back(s);
@@ -576,8 +581,10 @@ std::set<int> TAfdrukDlg::PdfsKept(const std::string& folder)
         return {};
     const std::string question =
         existing.size() == 1
-            ? "Het Pdf-bestand is al aanwezig: \r\n" + names + "Wilt u dit bestand overschrijven? "
-            : "De Pdf-bestanden zijn al aanwezig: \r\n" + names + "Wilt u deze bestanden overschrijven? ";
+            ? (pdf ? "Het Pdf-bestand" : "Het editor bestand") + std::string(" is al aanwezig: \r\n") + names +
+                  "Wilt u dit bestand overschrijven? "
+            : (pdf ? "De Pdf-bestanden" : "De editor bestanden") + std::string(" zijn al aanwezig: \r\n") + names +
+                  "Wilt u deze bestanden overschrijven? ";
     if (ShowMessageBox(question, TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes)
         return {};
     return {existing.begin(), existing.end()};
@@ -597,8 +604,8 @@ std::unique_ptr<TPrintEngine> TAfdrukDlg::SectionWriter(int kind, const std::str
 bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending)
 {
     const std::string target = sectionFile(folder, Context.CaseName, SectionPdfEnding(s));
-    const auto decided = m_pdfTargets.find(s);
-    const WriteTarget written = decided != m_pdfTargets.end() ? decided->second : ResolveWriteTarget(target);
+    const auto decided = m_sectionTargets.find(s);
+    const WriteTarget written = decided != m_sectionTargets.end() ? decided->second : ResolveWriteTarget(target);
     if (!written.refused.empty()) {
         ShowMessageBox(written.refused, TMsgDlgType::mtError, mbOK, 0);
         return false;
@@ -686,11 +693,22 @@ bool TAfdrukDlg::MakeRtfSection(int s, const std::string& folder, const std::str
     return true;
 }
 
-bool TAfdrukDlg::SaveForExternalEditor()
+bool TAfdrukDlg::SaveForExternalEditor(const std::string& folder)
 {
+    // Each document's section, to find what was decided and asked about its file.
+    std::map<std::string, WriteTarget> decided;
+    for (const auto& [s, target] : m_sectionTargets)
+        decided.emplace(sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf"), target);
     bool allMade = true;
     for (const auto& doc : Editor->Documents) {
-        if (FileExists(doc->FilePath) && IsReadOnlyFile(doc->FilePath)) {
+        const auto found = decided.find(doc->FilePath);
+        const WriteTarget target = found != decided.end() ? found->second : ResolveWriteTarget(doc->FilePath);
+        if (!target.refused.empty()) {
+            ShowMessageBox(target.refused, TMsgDlgType::mtError, mbOK, 0);
+            allMade = false;
+            continue;
+        }
+        if (FileExists(target.path) && IsReadOnlyFile(target.path)) {
             ShowMessageBox("Het bestand " + doc->FilePath + " is schrijfbeveiligd.", TMsgDlgType::mtInformation, mbOK,
                            0);
             allMade = false;
@@ -706,6 +724,8 @@ bool TAfdrukDlg::SaveForExternalEditor()
         std::string joined;
         for (const std::string& line : doc->Lines)
             joined += line + "\r\n";
+        // Into the file the question named: the name is not looked up again.
+        const DecidedWriteTarget written(doc->FilePath, target);
         if (!WriteFileAtomically(doc->FilePath, joined, &error)) {
             ShowMessageBox("Fout bij opslaan van " + doc->FilePath + ": " + error, TMsgDlgType::mtError, mbOK, 0);
             allMade = false;

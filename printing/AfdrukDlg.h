@@ -131,10 +131,11 @@ private:
         // The file that is replaced (where the user's own link leads), decided once before the question.
         std::string written;
     };
-    // The ticked sections whose PDF exists and is to be kept: one question for all of them, before any is made,
-    // naming the files that are really replaced. Decides where each section's PDF is written (m_pdfTargets).
-    [[nodiscard]] std::set<int> PdfsKept(const std::string& folder);
-    std::map<int, WriteTarget> m_pdfTargets;
+    // The ticked sections whose PDF (or RTF for the external editor) exists and is to be kept: one question for
+    // all of them, before any is made, naming the files that are really replaced. Decides where each section's
+    // file is written (m_sectionTargets).
+    [[nodiscard]] std::set<int> SectionFilesKept(const std::string& folder, bool pdf);
+    std::map<int, WriteTarget> m_sectionTargets;
     bool MakePdfSection(int s, const std::string& folder, std::vector<PendingPdf>& pending);
     bool FinishPdfSections(const std::vector<PendingPdf>& pending, const std::map<std::string, bool>& made);
     // The PDF files of the run that were not written.
@@ -144,7 +145,7 @@ private:
     // and the name messages give it, on the printer the dialog was given.
     [[nodiscard]] std::unique_ptr<TPrintEngine> SectionWriter(int kind, const std::string& file,
                                                               const std::string& reportFile) const;
-    bool SaveForExternalEditor();
+    bool SaveForExternalEditor(const std::string& folder);
 
     std::array<QCheckBox*, 12> m_boxes{};
     TKolomGrid* m_grid = nullptr;

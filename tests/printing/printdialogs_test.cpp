@@ -42,11 +42,13 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 using ::testing::HasSubstr;
@@ -369,6 +371,32 @@ TEST_F(PrintDialogTest, ExistingPdfsAreReplacedOnlyAfterOneQuestion)
     EXPECT_EQ(std::distance(fs::directory_iterator(texts), fs::directory_iterator()), 2);
 }
 
+// A batch of PDFs that cannot be written (a file-size limit here; a full disk goes the same way): one message naming
+// the file and the system's reason.
+TEST_F(PrintDialogTest, APdfThatCannotBeWrittenNamesTheSystemsReason)
+{
+    Tick({8});
+    struct sigaction ignore
+    {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousAction
+    {};
+    sigaction(SIGXFSZ, &ignore, &previousAction);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool made = Dialog().MakeDocuments(true, false, false);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_THAT(boxes.Last().text, HasSubstr((fs::path(texts) / "Jansen Samenvatting.pdf").string()));
+    EXPECT_THAT(boxes.Last().text, HasSubstr(SysErrorMessage(EFBIG)));
+    EXPECT_FALSE(fs::exists(fs::path(texts) / "Jansen Samenvatting.pdf"));
+}
+
 // A report that is the user's own symbolic link is replaced where the link leads after "Ja", and the question names
 // that file: the link stays a link.
 TEST_F(PrintDialogTest, APdfThatIsTheUsersOwnLinkIsWrittenWhereItLeads)
@@ -502,6 +530,8 @@ TEST_F(PrintDialogTest, AFailedPdfIsReportedUnderItsOwnName)
         EXPECT_EQ(text.find("~zorpa"), std::string::npos) << text;
 }
 
+// The external editor's files: one question naming those that exist, where a link of the user's own leads
+// included; No keeps them (and opens only what was written), Yes replaces them and the link stays a link.
 TEST_F(PrintDialogTest, ExternalEditorWritesEveryTickedSectionAndOpensIt)
 {
     Tick({1, 8});
@@ -509,16 +539,51 @@ TEST_F(PrintDialogTest, ExternalEditorWritesEveryTickedSectionAndOpensIt)
     ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
     EXPECT_FALSE(printer->isEnabled());
     const fs::path first = fs::path(texts) / "Jansen WetVerdel.rtf";
+    const fs::path second = fs::path(texts) / "Jansen Samenvatting.rtf";
+    const fs::path archive = dir.path() / "archief";
+    fs::create_directories(archive);
+    const fs::path kept = archive / "samenvatting.rtf";
     std::ofstream(first) << "oud";
-    QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
-    const std::vector<std::string> expected{first.string(), (fs::path(texts) / "Jansen Samenvatting.rtf").string()};
-    EXPECT_EQ(shell.Fake().opened, expected);
-    for (const std::string& path : expected) {
+    std::ofstream(kept) << "oud";
+    fs::create_symlink(kept, second);
+    const auto start = [&](int answer) {
+        boxes.Clear();
+        shell.Fake().opened.clear();
+        boxes.Answer(answer);
+        QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+    };
+    const auto head = [](const fs::path& path) {
         std::string bytes;
-        ASSERT_TRUE(ReadWholeFile(path, bytes)) << path;
-        EXPECT_EQ(bytes.rfind("{\\rtf1", 0), 0u) << path;
-    }
-    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+        EXPECT_TRUE(ReadWholeFile(path.string(), bytes)) << path;
+        return bytes.substr(0, 6);
+    };
+    const std::string question = "De editor bestanden zijn al aanwezig: \r\n" + first.string() + "\r\n" +
+                                 kept.string() + " (via de koppeling " + second.string() + ")\r\n" +
+                                 "Wilt u deze bestanden overschrijven? ";
+
+    start(mrNo);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(boxes.Last().buttons, mbYes | mbNo);
+    EXPECT_EQ(head(first), "oud");
+    EXPECT_EQ(head(kept), "oud");
+    EXPECT_TRUE(shell.Fake().opened.empty());
+
+    start(mrYes);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(shell.Fake().opened, (std::vector<std::string>{first.string(), second.string()}));
+    EXPECT_EQ(head(first), "{\\rtf1");
+    EXPECT_EQ(head(kept), "{\\rtf1");
+    EXPECT_TRUE(fs::is_symlink(second));
+    EXPECT_EQ(std::distance(fs::directory_iterator(archive), fs::directory_iterator()), 1) << "no temporary left";
+
+    // Only one there: it alone is named, and No still writes and opens the other.
+    fs::remove(second);
+    std::ofstream(first) << "oud";
+    start(mrNo);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Het editor bestand is al aanwezig: \r\n" + first.string() +
+                                                      "\r\nWilt u dit bestand overschrijven? "});
+    EXPECT_EQ(head(first), "oud");
+    EXPECT_EQ(shell.Fake().opened, std::vector<std::string>{second.string()});
     ClickBox(Dialog().findChild<QCheckBox*>(QStringLiteral("UseExtEditor1")));
     EXPECT_TRUE(printer->isEnabled());
 }
