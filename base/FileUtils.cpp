@@ -708,7 +708,24 @@ bool IsHiddenPath(std::string_view folder)
 
 // --- Files ---
 
-ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std::string& bytes, std::string* error)
+namespace {
+
+FileSignature signatureOf(const struct stat& st)
+{
+    FileSignature signature;
+    signature.exists = true;
+    signature.dev = st.st_dev;
+    signature.ino = st.st_ino;
+    signature.size = st.st_size;
+    signature.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    signature.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return signature;
+}
+
+} // namespace
+
+ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std::string& bytes, std::string* error,
+                               FileSignature* signature)
 {
     bytes.clear();
     const auto fail = [error](ReadFileResult result, std::string text) {
@@ -730,6 +747,8 @@ ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std
     {};
     if (::fstat(fd, &st) != 0)
         return fail(ReadFileResult::Failed, SysErrorMessage(errno));
+    if (signature)
+        *signature = signatureOf(st);
     if (S_ISDIR(st.st_mode))
         return fail(ReadFileResult::NotRegularFile, SysErrorMessage(EISDIR));
     if (!S_ISREG(st.st_mode))
@@ -771,16 +790,9 @@ FileSignature FileSignatureOf(std::string_view fileName)
 {
     struct stat st
     {};
-    FileSignature signature;
     if (fileName.empty() || !statOf(fileName, st))
-        return signature;
-    signature.exists = true;
-    signature.dev = st.st_dev;
-    signature.ino = st.st_ino;
-    signature.size = st.st_size;
-    signature.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    signature.ctimeNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return signature;
+        return {};
+    return signatureOf(st);
 }
 
 bool IsRegularFile(std::string_view fileName)

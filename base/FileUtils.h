@@ -110,8 +110,10 @@ inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
 // The whole of a regular file of at most `limit` bytes into `bytes`. Never blocks and never reads more than
 // limit + 1 bytes: a FIFO, device or folder is refused before anything is read, a file whose size exceeds the limit
 // before it is read (and one that grows past it while being read). Otherwise the reason in Dutch in `error`.
+// `signature` gets the state of the file read, taken from the descriptor read before reading (FileSignature).
+struct FileSignature;
 [[nodiscard]] ReadFileResult ReadFileLimited(std::string_view fileName, std::size_t limit, std::string& bytes,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr, FileSignature* signature = nullptr);
 // ReadFileLimited as a yes or no.
 [[nodiscard]] bool ReadWholeFile(std::string_view fileName, std::string& bytes, std::string* error = nullptr,
                                  std::size_t limit = kDefaultReadLimit);

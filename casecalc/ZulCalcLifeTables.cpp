@@ -1,5 +1,6 @@
 #include "casecalc/ZulCalcLifeTables.h"
 
+#include "base/FileUtils.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTableData.h"
@@ -7,13 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -227,8 +226,7 @@ int rowsOf(std::string_view text)
 
 struct OverrideFile
 {
-    std::filesystem::file_time_type time;
-    std::uintmax_t size;
+    FileSignature signature;
     int rows;
     std::shared_ptr<const Table> table;
 };
@@ -260,25 +258,30 @@ std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows
         return nullptr;
     const std::filesystem::path path = s_overrideDir / fileName;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // Only a name that is not there means "no table of the user's": anything else under it is read or reported.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         return nullptr;
-    const auto time = std::filesystem::last_write_time(path, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(path, ec);
-    if (ec)
-        fail(path.string(), 0, "het bestand is niet te lezen");
     const std::string key = path.string();
-    if (const auto it = s_overrides.find(key);
-        it != s_overrides.end() && it->second.time == time && it->second.size == size && it->second.rows == rows)
+    if (const auto it = s_overrides.find(key); it != s_overrides.end() && it->second.rows == rows &&
+                                               it->second.signature.exists &&
+                                               it->second.signature == FileSignatureOf(key))
         return it->second.table;
-    if (size > 1'000'000)
+    // One bounded read of one descriptor, whose own signature says which state of the file was read.
+    std::string text;
+    std::string error;
+    FileSignature signature;
+    switch (ReadFileLimited(key, 1'000'000, text, &error, &signature)) {
+    case ReadFileResult::Ok:
+        break;
+    case ReadFileResult::TooLarge:
         fail(key, 0, "het bestand is te groot voor een levenstafel");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-        fail(key, 0, "het bestand is niet te lezen");
-    auto table = std::make_shared<const Table>(parseTable(text.str(), rows, key));
-    s_overrides[key] = OverrideFile{time, size, rows, table};
+    case ReadFileResult::NotRegularFile:
+        fail(key, 0, "dit is geen gewoon bestand (maar bijvoorbeeld een map of pijp)");
+    case ReadFileResult::Failed:
+        fail(key, 0, "het bestand is niet te lezen (" + error + ")");
+    }
+    auto table = std::make_shared<const Table>(parseTable(text, rows, key));
+    s_overrides[key] = OverrideFile{signature, rows, table};
     return table;
 }
 

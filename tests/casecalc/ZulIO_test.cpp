@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <random>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 using ::testing::HasSubstr;
@@ -608,4 +610,42 @@ TEST_F(CaseFileTest, LoadAfterACheckReadsTheFileOnlyWhenItChanged)
     CheckCaseFile(base(), true);
     LoadCase(base("ander"), "", true);
     EXPECT_EQ(Str40[str40::NaamOuder1].str(), "Ans");
+}
+
+// The read-once check's signature is that of the file whose bytes were read: a name that is a link, pointed at
+// another case while the read opens it, never pairs one file's signature with the other's content.
+TEST_F(CaseFileTest, TheSignatureIsOfTheFileRead)
+{
+    const GoldenFile g = goldenFile();
+    std::string other = g.bytes;
+    other.replace(0, 5,
+                  std::string("\x03\x03"
+                              "Ans",
+                              5));
+    const std::filesystem::path jan = m_dir.path() / "jan.S22V";
+    const std::filesystem::path ans = m_dir.path() / "ans.S22V";
+    writeFile(jan, g.bytes);
+    writeFile(ans, other);
+    const auto inodeOf = [](const std::filesystem::path& p) { return FileSignatureOf(FromFsPath(p)).ino; };
+    const std::filesystem::path link = m_dir.path() / "dossier.S22V";
+    std::filesystem::create_symlink(jan, link);
+
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        const std::filesystem::path next = m_dir.path() / "volgende";
+        for (bool toAns = true; !stop; toAns = !toAns) {
+            std::filesystem::create_symlink(toAns ? ans : jan, next);
+            std::filesystem::rename(next, link);
+        }
+    });
+    int mismatches = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const CaseFileRead read = ReadCaseFile(base(), true);
+        const bool readAns = read.record->Str40[str40::NaamOuder1].str() == "Ans";
+        if (read.signature.ino != inodeOf(readAns ? ans : jan))
+            ++mismatches;
+    }
+    stop = true;
+    flipper.join();
+    EXPECT_EQ(mismatches, 0);
 }

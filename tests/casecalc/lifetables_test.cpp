@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 
 using ::testing::HasSubstr;
 
@@ -256,4 +257,32 @@ TEST_F(LifeTables, BrokenOverrideFileIsReportedNotUsed)
                 HasSubstr("regel 2: verwacht leeftijd 1"));
     // Other tables are not affected.
     EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2022, 65), 20.128L);
+}
+
+// Under a life table's name only a readable regular file is a table: a FIFO (never waited for), a folder or a
+// link to nothing is reported in Dutch, not passed over for the built-in table.
+TEST_F(LifeTables, AnOverrideNameThatIsNoRegularFileIsReported)
+{
+    testsupport::TempDir dir;
+    SetLifeTableOverrideDir(dir.path());
+    ASSERT_EQ(::mkfifo((dir.path() / "levenstafel_b2022.csv").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "levenstafel_q2022.csv");
+    std::filesystem::create_symlink(dir.path() / "weg.csv", dir.path() / "levenstafel_p2022.csv");
+    struct Case
+    {
+        const char* letter;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {"b", "levenstafel_b2022.csv: dit is geen gewoon bestand"},
+        {"q", "levenstafel_q2022.csv: dit is geen gewoon bestand"},
+        {"p", "levenstafel_p2022.csv: het bestand is niet te lezen"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.letter);
+        const std::string msg = messageOf<CalcError>([&] { (void)LifeExpectancyForYear(lvMan, c.letter, 2022, 65); });
+        EXPECT_THAT(msg, HasSubstr("Fout in levenstafel "));
+        EXPECT_THAT(msg, HasSubstr(c.message));
+    }
+    SetLifeTableOverrideDir({});
 }
