@@ -157,18 +157,14 @@ public:
             return true;
         if (m_painted)
             return ended;
+        // A PDF's end names the file and the system's reason when it could not be written (a full disk).
+        if (m_kind == OutputPdf)
+            return m_pdf->FinishPdfPrinter() && ended;
         if (!ended)
             ShowErrorMessage(std::string("Fout bij het be\xEB\x69ndigen van het afdrukken:\r\n") +
                                  "De afdruktaak kon niet worden afgesloten" + "\r\n" +
                                  "Het document is mogelijk niet (helemaal) afgedrukt.",
                              false);
-        if (m_kind == OutputPdf) {
-            if (!ended) {
-                m_pdf->Cancel();
-                return false;
-            }
-            return m_pdf->FinishPdfPrinter();
-        }
         return ended;
     }
 
@@ -813,6 +809,8 @@ struct TPdfBatch::Job
     TPrintEngine engine;
     std::vector<Step> steps;
     bool painted = false;
+    // The painting reached its end: the file's own end says whether it was written, and why not.
+    bool ended = false;
     std::future<void> done;
 
     void Paint()
@@ -834,6 +832,7 @@ struct TPdfBatch::Job
                     break;
                 }
             }
+            ended = true;
             painted = out.Close();
         } catch (const std::exception&) {
             painted = false;
@@ -1086,8 +1085,8 @@ std::map<std::string, bool> TPdfBatch::Finish()
     for (const auto& job : m_jobs) {
         if (job->done.valid())
             job->done.wait();
-        if (job->painted) {
-            made[job->fileName] = job->writer.FinishPdfPrinter();
+        if (job->painted || job->ended) {
+            made[job->fileName] = job->writer.FinishPdfPrinter() && job->painted;
             continue;
         }
         job->writer.Cancel();

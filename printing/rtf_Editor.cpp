@@ -1028,6 +1028,17 @@ bool TRTFEdit::SaveDocument()
     WriteTarget target;
     if (!AskReplaceFile(path, target))
         return false;
+    if (!PrepareSaveTarget(path))
+        return false;
+    std::string error;
+    {
+        const DecidedWriteTarget decided(path, std::move(target));
+        if (!WriteFileAtomically(path, JoinLines(lines), &error)) {
+            ShowMessageBox("Fout bij opslaan van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
+            return false;
+        }
+    }
+    // The document takes the new name only once it is written there: a failed save leaves it as it was.
     doc->RememberedFolder = ExtractDirPart(path);
     if (path != doc->FilePath) {
         doc->FilePath = path;
@@ -1038,14 +1049,6 @@ bool TRTFEdit::SaveDocument()
         UpdateReadOnlyState(index);
     }
     doc->Lines = std::move(lines);
-    if (!PrepareSaveTarget(path))
-        return false;
-    std::string error;
-    const DecidedWriteTarget decided(path, std::move(target));
-    if (!WriteFileAtomically(path, JoinLines(doc->Lines), &error)) {
-        ShowMessageBox("Fout bij opslaan van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
-        return false;
-    }
     doc->Editor->document()->setModified(false);
     return true;
 }

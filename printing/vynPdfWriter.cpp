@@ -6,12 +6,45 @@
 #include "platform/QtText.h"
 #include "printing/PdfPageDevice.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 
+#include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
+
+// The PDF's bytes into the temporary's descriptor, unbuffered: a write that fails keeps the system's reason ("De
+// schijf is vol") for the message that names the file.
+class PdfFileDevice final : public QIODevice
+{
+public:
+    explicit PdfFileDevice(int fd) : m_fd(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    [[nodiscard]] const std::string& Failure() const { return m_failure; }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(m_fd, data + done, static_cast<std::size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_failure = SysErrorMessage(n < 0 ? errno : EIO);
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int m_fd;
+    std::string m_failure;
+};
 
 TVynPdfWriter::TVynPdfWriter() = default;
 
@@ -36,9 +69,7 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         std::string error;
         if (!replacement->Open(m_outputFile, &error))
             throw std::runtime_error(error);
-        auto file = std::make_unique<QFile>();
-        if (!file->open(replacement->Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            throw std::runtime_error(Cp1252FromQt(file->errorString()));
+        auto file = std::make_unique<PdfFileDevice>(replacement->Descriptor());
         auto writer = std::make_unique<TPdfPageDevice>(
             *file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)), 600);
         writer->SetTitle(QStringLiteral("Paldrim desktop software"));
@@ -65,10 +96,10 @@ bool TVynPdfWriter::FinishPdfPrinter()
     m_writer.reset();
     std::string note;
     bool created = false;
-    if (!written && m_file->error() == QFileDevice::NoError)
+    if (!m_file->Failure().empty())
+        note = m_file->Failure();
+    else if (!written)
         note = "Het Pdf-bestand kon niet worden geschreven";
-    else if ((m_file->isOpen() && !m_file->flush()) || m_file->error() != QFileDevice::NoError)
-        note = Cp1252FromQt(m_file->errorString());
     m_file.reset();
     if (note.empty() && m_replacement->Commit(&note))
         created = FileExists(m_outputFile);

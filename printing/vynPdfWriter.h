@@ -5,8 +5,9 @@
 #include <string_view>
 
 class FileReplacement;
-class QFile;
+class QIODevice;
 class TPdfPageDevice;
+class PdfFileDevice;
 
 // Makes the PDF file of one report section: a TPdfPageDevice (600 dpi, A4 portrait) writing to a temporary file beside
 // the target, renamed over it when the run has ended whole (FileReplacement: the name is replaced, a link there never
@@ -37,7 +38,7 @@ private:
     std::string m_outputFile;
     std::string m_shownName;
     std::unique_ptr<FileReplacement> m_replacement;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<PdfFileDevice> m_file;
     std::unique_ptr<TPdfPageDevice> m_writer;
 };
 

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -304,6 +306,33 @@ TEST_F(PdfOutput, AFailedRunLeavesTheOldFile)
         SmallReport();
         AbortOutput(PrintEngine());
     }));
+    EXPECT_EQ(ReadText(target), "oud");
+}
+
+// A PDF that cannot be written (here a file-size limit; a full disk goes the same way) is reported with the system's
+// reason, the old file kept.
+TEST_F(PdfOutput, AWriteFailureNamesTheSystemsReason)
+{
+    const fs::path target = dir.path() / "rapport.pdf";
+    std::ofstream(target) << "oud";
+    e().OutputFileName = target.string();
+    boxes.Answer(mrYes);
+    struct sigaction ignore
+    {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousAction
+    {};
+    sigaction(SIGXFSZ, &ignore, &previousAction);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool made = RunReport(PrintEngine(), SmallReport);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(boxes.Last().text, "Bestand niet aangemaakt: \r\n" + target.string() + "\r\n" + SysErrorMessage(EFBIG));
     EXPECT_EQ(ReadText(target), "oud");
 }
 

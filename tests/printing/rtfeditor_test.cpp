@@ -373,6 +373,10 @@ TEST_F(RtfEditorTest, SavingKeepsTheHighlightAndRefusesAReadOnlyTarget)
     files.Fake().answers.push_back((dir.path() / "weg" / "x.rtf").string());
     EXPECT_FALSE(editor->SaveDocument());
     EXPECT_TRUE(editor->CurrentEditor()->document()->isModified());
+    // Neither failed save renamed the document or locked it.
+    EXPECT_EQ(editor->CurrentDocument()->FilePath, path);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), QStringLiteral("x.rtf"));
+    EXPECT_FALSE(editor->CurrentEditor()->isReadOnly());
 
     files.Fake().answers.push_back(path);
     ASSERT_TRUE(editor->SaveDocument());
