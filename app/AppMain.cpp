@@ -306,6 +306,14 @@ int RunProgram(int& argc, char** argv)
         return 0;
     // A copy running beside the one that holds the lock leaves that copy's record of an unclean end alone.
     TVynHoofdForm::OwnsCrashRecord = !instance.RunsBesideFirst();
+    // From here the start writes records an end by the default action would leave wrong. An end by the system
+    // while the window is being built (a box of the start is up) closes that box and every later one, and the
+    // session is ended as soon as the window exists.
+    InstallTerminationHandler([] {
+        s_sessionEnding = true;
+        QCoreApplication::exit(0);
+    });
+    const ScopeExit removeHandler([] { RemoveTerminationHandler(); });
     // The program's printing, handed to its services and its main window, which goes before it.
     TAppPrinting printing;
     InstallProgramServices(printing);
@@ -321,8 +329,11 @@ int RunProgram(int& argc, char** argv)
         ConnectHandOver(instance, main);
         EndSessionOnTermination(main);
     });
-    const int code = QApplication::exec();
-    RemoveTerminationHandler();
+    int code = 0;
+    if (!s_sessionEnding)
+        code = QApplication::exec();
+    else if (auto* main = dynamic_cast<TVynHoofdForm*>(window.get()))
+        main->EndSession();
     // The help window goes while the application still exists.
     SetHelpViewer(nullptr);
     return code;

@@ -314,6 +314,49 @@ TEST_F(RealMainTest, ACopyBesideTheFirstLeavesItsCrashRecordAlone)
 #endif
 
 #ifdef ZORPA_PROGRAM
+// The system ends the session (SIGTERM) while a box of the start is up, here the note about the case an unclean end
+// left open: the program is not killed by the signal's default action but ends as a close does, and the end is
+// recorded as normal.
+TEST_F(RealMainTest, AnEndByTheSystemDuringTheStartsBoxEndsTheSessionAsACloseDoes)
+{
+    const QString folder = runtimeFolder();
+    const std::string real = root + "/real";
+    {
+        QProcess program;
+        startReal(program, real, folder, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !filesHolding(real, "Correct_afgesloten").empty(); }, 10000));
+        QTest::qWait(500);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+    }
+    const std::vector<fs::path> settings = filesHolding(real, "Correct_afgesloten");
+    ASSERT_EQ(settings.size(), 1u);
+    const std::string iniFile = settings.front().string();
+    std::string section;
+    {
+        TfTmMain& m = start();
+        section = m.IniBestand().Toepassing;
+    }
+    main.reset();
+    {
+        IniFile ini(iniFile);
+        ini.WriteBool(section, "Correct_afgesloten", false);
+        ini.WriteString(section, "Huidige_Bestand", real + "/Weg");
+    }
+    QProcess program;
+    startReal(program, real, folder, {});
+    QTest::qWait(3000);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    IniFile ini(iniFile);
+    EXPECT_TRUE(ini.ReadBool(section, "Correct_afgesloten", false));
+}
+#endif
+
+#ifdef ZORPA_PROGRAM
 // Cases handed over by later starts of the real program are opened in the order they came, once the window can
 // take them: one that came during the start's questions (after an unclean end, with the case left open gone) after
 // those questions, one that came while a dialog was open after the dialog.
