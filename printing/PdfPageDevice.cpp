@@ -659,12 +659,23 @@ private:
         }
     }
 
-    // User space: the painter's coordinates through `transform`, on the page's device pixels.
+    // User space: the painter's coordinates through `transform`, on the page's device pixels. Set only when it
+    // changes: cairo looks its font up again after every change.
     void SetUserSpace(const QTransform& transform)
     {
+        if (m_space && *m_space == transform)
+            return;
         cairo_set_matrix(m_cr, &m_base);
         const cairo_matrix_t user = ToCairo(transform);
         cairo_transform(m_cr, &user);
+        m_space = transform;
+    }
+
+    // Device space, as for a cosmetic pen or a clip.
+    void SetDeviceSpace()
+    {
+        cairo_set_matrix(m_cr, &m_base);
+        m_space.reset();
     }
 
     void AddPath(const QPainterPath& path)
@@ -712,7 +723,7 @@ private:
         cairo_reset_clip(m_cr);
         if (!m_clipEnabled)
             return;
-        cairo_set_matrix(m_cr, &m_base);
+        SetDeviceSpace();
         for (const QPainterPath& path : m_clips) {
             cairo_new_path(m_cr);
             AddPath(path);
@@ -743,7 +754,7 @@ private:
         double width = m_pen.widthF();
         if (m_pen.isCosmetic() || width <= 0) {
             // A cosmetic pen's width is in device pixels, whatever the transform; the thinnest is one.
-            cairo_set_matrix(m_cr, &m_base);
+            SetDeviceSpace();
             width = std::max(width, 1.0);
         }
         cairo_set_line_width(m_cr, width);
@@ -1024,23 +1035,30 @@ private:
     // The runs of a text drawn at `p` through `transform`, the source set.
     void Draw(const ShapedText& shaped, const QPointF& p, const QTransform& transform)
     {
+        SetUserSpace(transform);
         for (const ShapedRun& run : shaped.runs) {
             const QPointF origin = p + run.origin;
-            SetUserSpace(QTransform::fromTranslate(origin.x(), origin.y()) * transform);
             if (run.outlines) {
                 for (const cairo_glyph_t& glyph : run.glyphs)
-                    AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index)).translated(glyph.x, glyph.y));
+                    AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
+                                .translated(origin.x() + glyph.x, origin.y() + glyph.y));
                 cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
                 cairo_fill(m_cr);
                 continue;
             }
-            if (run.face->face != m_fontFace) {
+            if (run.face->face != m_fontFace || run.size != m_fontSize) {
                 m_fontFace = run.face->face;
+                m_fontSize = run.size;
                 cairo_set_font_face(m_cr, m_fontFace);
+                cairo_set_font_size(m_cr, m_fontSize);
             }
-            cairo_set_font_size(m_cr, run.size);
-            cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), run.glyphs.data(),
-                                   static_cast<int>(run.glyphs.size()), run.clusters.data(),
+            m_placed.assign(run.glyphs.begin(), run.glyphs.end());
+            for (cairo_glyph_t& glyph : m_placed) {
+                glyph.x += origin.x();
+                glyph.y += origin.y();
+            }
+            cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
+                                   static_cast<int>(m_placed.size()), run.clusters.data(),
                                    static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
         }
     }
@@ -1058,6 +1076,9 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     cairo_font_face_t* m_fontFace = nullptr;
+    double m_fontSize = 0;
+    std::optional<QTransform> m_space;
+    std::vector<cairo_glyph_t> m_placed;
     std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
     std::vector<std::pair<QFont, int>> m_fontNumbers;
     // The text DrawText has the painter shape, while it does.
