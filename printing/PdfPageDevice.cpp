@@ -1,27 +1,32 @@
 #include "printing/PdfPageDevice.h"
 
-#include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QIODevice>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRadialGradient>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
-#include <QtDebug>
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -34,373 +39,89 @@
 
 namespace {
 
-// --- numbers and strings as PDF writes them ---
+// --- the font files behind Qt's faces ---
 
-// A number to four decimals, without trailing zeros, and a space.
-void Put(std::string& out, double value)
+// A face of an installed font file as cairo embeds it. Faces of one file share it: one subset per file.
+struct FontFace
 {
-    const double scaled = std::nearbyint(value * 10000.0);
-    if (!(std::abs(scaled) < 1e17)) {
-        out += "0 ";
-        return;
-    }
-    auto units = static_cast<long long>(scaled);
-    std::array<char, 32> buffer{};
-    char* end = buffer.data() + buffer.size();
-    char* at = end;
-    *--at = ' ';
-    const bool negative = units < 0;
-    if (negative)
-        units = -units;
-    long long whole = units / 10000;
-    int fraction = static_cast<int>(units % 10000);
-    if (fraction != 0) {
-        int digits = 4;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --digits;
-        }
-        for (; digits > 0; --digits) {
-            *--at = static_cast<char>('0' + fraction % 10);
-            fraction /= 10;
-        }
-        *--at = '.';
-    }
-    do {
-        *--at = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (negative)
-        *--at = '-';
-    out.append(at, end);
-}
-
-void PutInt(std::string& out, long long value)
-{
-    std::array<char, 24> buffer{};
-    const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), r.ptr);
-}
-
-void PutHex4(std::string& out, unsigned value)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const char digits[4] = {kDigits[(value >> 12) & 0xF], kDigits[(value >> 8) & 0xF], kDigits[(value >> 4) & 0xF],
-                            kDigits[value & 0xF]};
-    out.append(digits, 4);
-}
-
-// A text string as UTF-16 with its byte order mark, so any character of a title survives.
-std::string TextString(const QString& text)
-{
-    std::string out = "(\xFE\xFF";
-    for (const QChar c : text) {
-        const char bytes[2] = {static_cast<char>(c.unicode() >> 8), static_cast<char>(c.unicode() & 0xFF)};
-        for (const char b : bytes) {
-            // Readers take a bare line end inside a string for a newline of their own.
-            if (b == '\r')
-                out += "\\r";
-            else if (b == '\n')
-                out += "\\n";
-            else if (b == '(' || b == ')' || b == '\\')
-                (out += '\\') += b;
-            else
-                out += b;
-        }
-    }
-    out += ')';
-    return out;
-}
-
-// A stream's data as zlib writes it (FlateDecode): qCompress puts four bytes of length before it. Level 3, zlib's
-// fast method: the pages come out 15 % larger than at its default, in less than half the time.
-QByteArray Deflate(const char* data, qsizetype size)
-{
-    QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data), size, 3);
-    packed.remove(0, 4);
-    return packed;
-}
-
-// --- TrueType tables ---
-
-std::uint16_t U16(const QByteArray& table, qsizetype at)
-{
-    if (at < 0 || at + 2 > table.size())
-        return 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(table.constData()) + at;
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-std::int16_t S16(const QByteArray& table, qsizetype at) { return static_cast<std::int16_t>(U16(table, at)); }
-
-std::uint32_t U32(const QByteArray& table, qsizetype at)
-{
-    return (static_cast<std::uint32_t>(U16(table, at)) << 16) | U16(table, at + 2);
-}
-
-void SetU16(QByteArray& table, qsizetype at, unsigned value)
-{
-    table[at] = static_cast<char>((value >> 8) & 0xFF);
-    table[at + 1] = static_cast<char>(value & 0xFF);
-}
-
-void SetU32(QByteArray& table, qsizetype at, std::uint32_t value)
-{
-    SetU16(table, at, value >> 16);
-    SetU16(table, at + 2, value & 0xFFFF);
-}
-
-void AppendU16(QByteArray& out, unsigned value)
-{
-    out += static_cast<char>((value >> 8) & 0xFF);
-    out += static_cast<char>(value & 0xFF);
-}
-
-void AppendU32(QByteArray& out, std::uint32_t value)
-{
-    AppendU16(out, value >> 16);
-    AppendU16(out, value & 0xFFFF);
-}
-
-std::uint32_t TableChecksum(const QByteArray& table)
-{
-    std::uint32_t sum = 0;
-    for (qsizetype i = 0; i < table.size(); i += 4) {
-        std::uint32_t word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < table.size() ? static_cast<unsigned char>(table[i + k]) : 0U);
-        sum += word;
-    }
-    return sum;
-}
-
-// The PostScript name of a face (name 6), from the Windows or the Macintosh record.
-QByteArray PostScriptName(const QByteArray& name)
-{
-    const int count = U16(name, 2);
-    const int strings = U16(name, 4);
-    for (int i = 0; i < count; ++i) {
-        const qsizetype record = 6 + qsizetype{12} * i;
-        if (U16(name, record + 6) != 6)
-            continue;
-        const int platform = U16(name, record);
-        const qsizetype length = U16(name, record + 8);
-        const qsizetype at = strings + U16(name, record + 10);
-        if (at + length > name.size())
-            continue;
-        QByteArray text;
-        if (platform == 3 || platform == 0) {
-            for (qsizetype k = 0; k + 1 < length; k += 2)
-                text += static_cast<char>(U16(name, at + k) & 0x7F);
-        } else if (platform == 1) {
-            text = name.mid(at, length);
-        }
-        QByteArray clean;
-        for (const char c : text)
-            if (c > ' ' && c < 127 && !QByteArray("[](){}<>/%#").contains(c))
-                clean += c;
-        if (!clean.isEmpty())
-            return clean;
-    }
-    return {};
-}
-
-// What a file needs of one face: its tables, read once per process and shared by the painting threads.
-struct FaceProgram
-{
-    QByteArray head, hhea, maxp, hmtx, loca, glyf, cvt, fpgm, prep;
-    QByteArray postScriptName;
-    int unitsPerEm = 1000;
-    int glyphCount = 0;
-    int metricsCount = 0;
-    bool longLoca = false;
-    bool embeddable = false;
-    double scale = 1; // font units to thousandths of the em
-    std::array<double, 4> box{};
-    double ascent = 0;
-    double descent = 0;
-    double italicAngle = 0;
-    double capHeight = 0;
-    bool bold = false;
-
-    [[nodiscard]] std::uint32_t GlyphOffset(int glyph) const
-    {
-        return longLoca ? U32(loca, qsizetype{4} * glyph) : 2U * U16(loca, qsizetype{2} * glyph);
-    }
-    [[nodiscard]] int Advance(int glyph) const
-    {
-        const int entry = std::min(glyph, metricsCount - 1);
-        return entry < 0 ? 0 : U16(hmtx, qsizetype{4} * entry);
-    }
+    explicit FontFace(cairo_font_face_t* made) : face(made) {}
+    ~FontFace() { cairo_font_face_destroy(face); }
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+    cairo_font_face_t* face;
 };
 
-std::shared_ptr<const FaceProgram> LoadFace(const QRawFont& font)
+// The head table of a face in a font file, read with FreeType; empty when there is none.
+QByteArray HeadTable(FT_Library library, const char* file, int index)
 {
-    auto face = std::make_shared<FaceProgram>();
-    face->head = font.fontTable("head");
-    face->hhea = font.fontTable("hhea");
-    face->maxp = font.fontTable("maxp");
-    face->hmtx = font.fontTable("hmtx");
-    face->loca = font.fontTable("loca");
-    face->glyf = font.fontTable("glyf");
-    face->cvt = font.fontTable("cvt ");
-    face->fpgm = font.fontTable("fpgm");
-    face->prep = font.fontTable("prep");
-    face->unitsPerEm = std::max<int>(16, U16(face->head, 18));
-    face->longLoca = S16(face->head, 50) == 1;
-    face->glyphCount = U16(face->maxp, 4);
-    face->metricsCount = U16(face->hhea, 34);
-    face->embeddable = face->head.size() >= 54 && face->hhea.size() >= 36 && face->maxp.size() >= 6 &&
-                       !face->glyf.isEmpty() && face->glyphCount > 0 && face->metricsCount > 0 &&
-                       face->hmtx.size() >= qsizetype{4} * face->metricsCount &&
-                       face->loca.size() >= (face->longLoca ? 4 : 2) * (qsizetype{face->glyphCount} + 1);
-    face->scale = 1000.0 / face->unitsPerEm;
-    face->box = {S16(face->head, 36) * face->scale, S16(face->head, 38) * face->scale,
-                 S16(face->head, 40) * face->scale, S16(face->head, 42) * face->scale};
-    face->ascent = S16(face->hhea, 4) * face->scale;
-    face->descent = S16(face->hhea, 6) * face->scale;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file, index, &face) != 0)
+        return {};
+    QByteArray table;
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_head, 0, nullptr, &length) == 0 && length > 0 && length < 1024) {
+        table.resize(static_cast<qsizetype>(length));
+        if (FT_Load_Sfnt_Table(face, TTAG_head, 0, reinterpret_cast<FT_Byte*>(table.data()), &length) != 0)
+            table.clear();
+    }
+    FT_Done_Face(face);
+    return table;
+}
+
+// The file and face index fontconfig knows Qt's face by: a face of the family whose head table (its dates, checksum
+// and box) is the one Qt drew with, the files of the same style name tried first. Qt numbers the glyphs of that
+// file, so the text is written with the glyph numbers Qt shaped.
+std::optional<std::pair<QByteArray, int>> FontFile(const QRawFont& font)
+{
+    const QByteArray head = font.fontTable("head");
+    if (head.size() < 54)
+        return std::nullopt;
+    // A face whose licence allows no embedding (or only of its bitmaps) goes into no file.
     const QByteArray os2 = font.fontTable("OS/2");
-    face->capHeight = U16(os2, 0) >= 2 && os2.size() >= 90 ? S16(os2, 88) * face->scale : face->ascent;
-    const QByteArray post = font.fontTable("post");
-    face->italicAngle = post.size() >= 8 ? static_cast<std::int32_t>(U32(post, 4)) / 65536.0 : 0;
-    face->bold = font.weight() >= QFont::DemiBold;
-    face->postScriptName = PostScriptName(font.fontTable("name"));
-    if (face->postScriptName.isEmpty())
-        face->postScriptName =
-            QString(font.familyName() + QLatin1Char('-') + font.styleName()).remove(QLatin1Char(' ')).toLatin1();
-    return face;
-}
-
-// The font program of a face with only the glyphs a file uses: every glyph keeps its number, the others are
-// empty, so the text needs no renumbering (CIDToGIDMap /Identity).
-QByteArray SubsetProgram(const FaceProgram& face, std::vector<char> used)
-{
-    const int count = face.glyphCount;
-    used.resize(static_cast<std::size_t>(count), 0);
-    used[0] = 1; // .notdef
-    // The parts of composite glyphs.
-    for (int g = count - 1; g >= 0; --g) {
-        if (!used[static_cast<std::size_t>(g)])
-            continue;
-        std::vector<int> pending{g};
-        while (!pending.empty()) {
-            const int glyph = pending.back();
-            pending.pop_back();
-            const std::uint32_t start = face.GlyphOffset(glyph);
-            const std::uint32_t end = face.GlyphOffset(glyph + 1);
-            if (end <= start || end > static_cast<std::uint32_t>(face.glyf.size()) || S16(face.glyf, start) >= 0)
-                continue;
-            qsizetype at = start + 10;
-            for (int guard = 0; guard < 256 && at + 4 <= end; ++guard) {
-                const unsigned flags = U16(face.glyf, at);
-                const int part = U16(face.glyf, at + 2);
-                if (part < count && used[static_cast<std::size_t>(part)] == 0) {
-                    used[static_cast<std::size_t>(part)] = 1;
-                    pending.push_back(part);
-                }
-                at += 4 + ((flags & 0x1) != 0 ? 4 : 2);
-                if ((flags & 0x8) != 0)
-                    at += 2;
-                else if ((flags & 0x40) != 0)
-                    at += 4;
-                else if ((flags & 0x80) != 0)
-                    at += 8;
-                if ((flags & 0x20) == 0)
-                    break;
-            }
-        }
+    if (os2.size() >= 10) {
+        const unsigned type = (static_cast<unsigned char>(os2[8]) << 8) | static_cast<unsigned char>(os2[9]);
+        if ((type & 0xF) == 0x2 || (type & 0x200) != 0)
+            return std::nullopt;
     }
-    int last = 0;
-    for (int g = 0; g < count; ++g)
-        if (used[static_cast<std::size_t>(g)] != 0)
-            last = g;
-    const int kept = last + 1;
-    const int metrics = std::min(face.metricsCount, kept);
-
-    QByteArray glyf;
-    std::vector<std::uint32_t> offsets(static_cast<std::size_t>(kept) + 1, 0);
-    QByteArray hmtx(qsizetype{4} * metrics + qsizetype{2} * (kept - metrics), '\0');
-    for (int g = 0; g < kept; ++g) {
-        offsets[static_cast<std::size_t>(g)] = static_cast<std::uint32_t>(glyf.size());
-        if (used[static_cast<std::size_t>(g)] == 0)
+    FcPattern* pattern = FcPatternCreate();
+    const QByteArray family = font.familyName().toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (set == nullptr)
+        return std::nullopt;
+    std::vector<std::pair<QByteArray, int>> candidates;
+    const QByteArray style = font.styleName().toUtf8();
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
             continue;
-        const std::uint32_t start = face.GlyphOffset(g);
-        const std::uint32_t end = face.GlyphOffset(g + 1);
-        if (end > start && end <= static_cast<std::uint32_t>(face.glyf.size())) {
-            glyf.append(face.glyf.constData() + start, end - start);
-            while (glyf.size() % 4 != 0)
-                glyf += '\0';
-        }
-        if (g < metrics) {
-            std::memcpy(hmtx.data() + qsizetype{4} * g, face.hmtx.constData() + qsizetype{4} * g, 4);
-        } else {
-            const qsizetype from = qsizetype{4} * face.metricsCount + qsizetype{2} * (g - face.metricsCount);
-            const qsizetype to = qsizetype{4} * metrics + qsizetype{2} * (g - metrics);
-            if (from + 2 <= face.hmtx.size())
-                std::memcpy(hmtx.data() + to, face.hmtx.constData() + from, 2);
-        }
-    }
-    offsets.back() = static_cast<std::uint32_t>(glyf.size());
-    // Offsets as halves in 16 bits where they fit: the glyphs are padded to four bytes. Half the size to compress.
-    const bool shortOffsets = glyf.size() <= 0x1FFFE;
-    QByteArray loca(qsizetype{shortOffsets ? 2 : 4} * (kept + 1), '\0');
-    for (std::size_t g = 0; g < offsets.size(); ++g) {
-        if (shortOffsets)
-            SetU16(loca, qsizetype{2} * static_cast<qsizetype>(g), offsets[g] / 2);
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        FcChar8* candidateStyle = nullptr;
+        const bool sameStyle = FcPatternGetString(set->fonts[i], FC_STYLE, 0, &candidateStyle) == FcResultMatch &&
+                               style == reinterpret_cast<const char*>(candidateStyle);
+        std::pair<QByteArray, int> candidate(QByteArray(reinterpret_cast<const char*>(file)), index);
+        if (sameStyle)
+            candidates.insert(candidates.begin(), std::move(candidate));
         else
-            SetU32(loca, qsizetype{4} * static_cast<qsizetype>(g), offsets[g]);
+            candidates.push_back(std::move(candidate));
     }
-
-    QByteArray head = face.head;
-    SetU32(head, 8, 0); // checksum adjustment: left out, as readers do not check it
-    SetU16(head, 50, shortOffsets ? 0 : 1);
-    QByteArray hhea = face.hhea;
-    SetU16(hhea, 34, static_cast<unsigned>(metrics));
-    QByteArray maxp = face.maxp;
-    SetU16(maxp, 4, static_cast<unsigned>(kept));
-
-    std::vector<std::pair<const char*, const QByteArray*>> tables = {
-        {"cvt ", &face.cvt}, {"fpgm", &face.fpgm}, {"glyf", &glyf}, {"head", &head},     {"hhea", &hhea},
-        {"hmtx", &hmtx},     {"loca", &loca},      {"maxp", &maxp}, {"prep", &face.prep}};
-    tables.erase(std::remove_if(tables.begin(), tables.end(), [](const auto& t) { return t.second->isEmpty(); }),
-                 tables.end());
-    const auto tableCount = static_cast<unsigned>(tables.size());
-    unsigned power = 1;
-    unsigned log2 = 0;
-    while (power * 2 <= tableCount) {
-        power *= 2;
-        ++log2;
-    }
-    QByteArray out;
-    AppendU32(out, 0x00010000);
-    AppendU16(out, tableCount);
-    AppendU16(out, power * 16);
-    AppendU16(out, log2);
-    AppendU16(out, tableCount * 16 - power * 16);
-    std::uint32_t offset = 12 + 16 * tableCount;
-    for (const auto& [tag, data] : tables) {
-        out.append(tag, 4);
-        AppendU32(out, TableChecksum(*data));
-        AppendU32(out, offset);
-        AppendU32(out, static_cast<std::uint32_t>(data->size()));
-        offset += static_cast<std::uint32_t>((data->size() + 3) & ~qsizetype{3});
-    }
-    for (const auto& table : tables) {
-        out += *table.second;
-        while (out.size() % 4 != 0)
-            out += '\0';
-    }
-    return out;
+    FcFontSetDestroy(set);
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return std::nullopt;
+    std::optional<std::pair<QByteArray, int>> found;
+    for (const auto& candidate : candidates)
+        if (HeadTable(library, candidate.first.constData(), candidate.second) == head) {
+            found = candidate;
+            break;
+        }
+    FT_Done_FreeType(library);
+    return found;
 }
-
-// One face as a file uses it: the glyphs drawn and the characters each stands for.
-struct UsedFace
-{
-    std::shared_ptr<const FaceProgram> program;
-    int object = 0; // the Type0 font
-    std::vector<char> glyphs; // used or not, by glyph number
-    std::map<int, QString> text;
-};
 
 // The key of a face: family, style and weight.
 QString FaceKey(const QRawFont& font)
@@ -409,21 +130,19 @@ QString FaceKey(const QRawFont& font)
            QString::number(font.weight()) + QLatin1Char('\n') + QString::number(font.style());
 }
 
-// Text as the painter shaped it, to be drawn again without shaping: per face, the glyphs and their places.
+// Text as the painter shaped it, to be drawn again without shaping: per face, the glyphs and their places, and the
+// characters each group of glyphs stands for (the text map).
 struct ShapedRun
 {
-    QString faceKey;
-    std::shared_ptr<const FaceProgram> program;
+    // Null for a face whose file was not found or may not be embedded: drawn as its glyphs' outlines, only by the
+    // thread that shaped it.
+    std::shared_ptr<const FontFace> face;
+    std::optional<QRawFont> outlines;
     double size = 0; // pixels
     QPointF origin; // of the positions, from the point the text is drawn at
-    std::vector<quint32> glyphs;
-    std::vector<QPointF> positions;
-    // The characters behind the glyphs, for the map back to text: `ownCharacters` when each glyph stands for the
-    // character at its place, otherwise the pairs found for a run that shaping may have changed.
-    QString ownCharacters;
-    std::vector<std::pair<int, QString>> characters;
-    // A face without TrueType outlines: drawn as its glyphs' outlines, only by the thread that shaped it.
-    std::optional<QRawFont> outlines;
+    std::vector<cairo_glyph_t> glyphs;
+    std::string utf8;
+    std::vector<cairo_text_cluster_t> clusters;
 };
 
 struct ShapedText
@@ -449,16 +168,9 @@ struct TextKeyHash
     std::size_t operator()(const TextKey& key) const { return qHash(key.text, static_cast<std::size_t>(key.font)); }
 };
 
-// A face's font program with the glyphs of one file, compressed, and its size before.
-struct PackedProgram
-{
-    QByteArray packed;
-    qsizetype size = 0;
-};
-
-// What the files written at the same time share, read-only once made: the faces' tables, the text as shaped and
-// measured, and the font programs as subset and compressed. The files of a batch are prepared before any is
-// finished, so this lives from the first to the last of them, and is let go with it: an idle program keeps none
+// What the files written at the same time share, read-only once made: the faces found, the text as shaped and
+// measured, and the buffer a file is written into before it goes out. The files of a batch are prepared before any
+// is finished, so this lives from the first to the last of them, and is let go with it: an idle program keeps none
 // of it. Each part is made once under the lock or, when two threads make one at once, the first kept.
 class SharedWork
 {
@@ -476,9 +188,26 @@ public:
         return work;
     }
 
-    std::shared_ptr<const FaceProgram> Face(const QString& key, const QRawFont& font)
+    // The face cairo embeds for Qt's face, or null when its file is not found.
+    std::shared_ptr<const FontFace> Face(const QString& key, const QRawFont& font)
     {
-        return FindOrMake(m_faces, key, [&] { return LoadFace(font); });
+        return FindOrMake(m_faces, key, [&]() -> std::shared_ptr<const FontFace> {
+            const std::optional<std::pair<QByteArray, int>> file = FontFile(font);
+            if (!file)
+                return nullptr;
+            return FindOrMake(m_files, *file, [&]() -> std::shared_ptr<const FontFace> {
+                FcPattern* pattern = FcPatternCreate();
+                FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file->first.constData()));
+                FcPatternAddInteger(pattern, FC_INDEX, file->second);
+                cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+                FcPatternDestroy(pattern);
+                if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+                    cairo_font_face_destroy(face);
+                    return nullptr;
+                }
+                return std::make_shared<const FontFace>(face);
+            });
+        });
     }
 
     int FontNumber(const QString& key)
@@ -513,31 +242,36 @@ public:
         return FindOrMake(m_ascents, font, measure);
     }
 
-    // The face's program with the glyphs marked in `used`, compressed, as files with the same glyphs have it.
-    template <typename Make>
-    std::shared_ptr<const PackedProgram> Program(const QString& face, const std::vector<char>& used, Make make)
+    // A buffer for a file's bytes, the capacity of one given back before kept: the files of a batch reuse it.
+    std::string TakeBuffer()
     {
-        return FindOrMake(m_programs, std::make_pair(face, used),
-                          [&] { return std::make_shared<const PackedProgram>(make()); });
+        const std::lock_guard<std::mutex> lock(m_guard);
+        if (m_buffers.empty()) {
+            std::string buffer;
+            buffer.reserve(512 * 1024);
+            return buffer;
+        }
+        std::string buffer = std::move(m_buffers.back());
+        m_buffers.pop_back();
+        return buffer;
     }
 
-    // The map of a face's glyphs back to `text`, compressed, as files with the same glyphs have it.
-    template <typename Make>
-    std::shared_ptr<const QByteArray> TextMap(const QString& face, const std::map<int, QString>& text, Make make)
+    void GiveBack(std::string buffer)
     {
-        return FindOrMake(m_textMaps, std::make_pair(face, text),
-                          [&] { return std::make_shared<const QByteArray>(make()); });
+        buffer.clear();
+        const std::lock_guard<std::mutex> lock(m_guard);
+        m_buffers.push_back(std::move(buffer));
     }
 
 private:
     std::mutex m_guard;
-    std::map<QString, std::shared_ptr<const FaceProgram>> m_faces;
+    std::map<QString, std::shared_ptr<const FontFace>> m_faces;
+    std::map<std::pair<QByteArray, int>, std::shared_ptr<const FontFace>> m_files;
     std::map<QString, int> m_fonts;
     std::unordered_map<TextKey, std::shared_ptr<const ShapedText>, TextKeyHash> m_shaped;
     std::unordered_map<TextKey, int, TextKeyHash> m_widths;
     std::map<int, int> m_ascents;
-    std::map<std::pair<QString, std::vector<char>>, std::shared_ptr<const PackedProgram>> m_programs;
-    std::map<std::pair<QString, std::map<int, QString>>, std::shared_ptr<const QByteArray>> m_textMaps;
+    std::vector<std::string> m_buffers;
 
     // What `table` holds for `key`, or what `make` gives, made outside the lock; when two threads make it at once,
     // the first is kept.
@@ -555,6 +289,93 @@ private:
     }
 };
 
+cairo_matrix_t ToCairo(const QTransform& t)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
+    return m;
+}
+
+void AppendUtf8(std::string& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// The glyphs of a run grouped with the characters each group stands for. Qt gives the glyphs in the order of the
+// characters, those of a right-to-left run placed from the right: they are written from left to right, each
+// group's characters in their own order, as readers expect (text written backwards, each glyph moved to the left
+// of the one before, reads as words apart). `glyphsOf` gives per character its glyphs in the run (indexes), empty for a character of another run. A glyph that
+// shows no character (the box of a missing glyph) stands for none. Without a clean grouping (glyphs reordered
+// across characters), the whole run is one group.
+void MakeClusters(ShapedRun& run, const QString& text, const std::vector<std::vector<int>>& glyphsOf, bool rightToLeft)
+{
+    const auto count = static_cast<int>(run.glyphs.size());
+    struct Group
+    {
+        int first = INT_MAX;
+        int last = -1;
+        QString characters;
+    };
+    std::vector<Group> groups;
+    const std::vector<int>* previous = nullptr;
+    for (qsizetype c = 0; c < text.size(); ++c) {
+        const std::vector<int>& own = glyphsOf[static_cast<std::size_t>(c)];
+        if (own.empty()) {
+            // The second half of a character beyond the first plane goes with the first; a character of another
+            // run, or one the shaping dropped, parts two groups.
+            if (previous != nullptr && text[c].isLowSurrogate())
+                groups.back().characters += text[c];
+            else
+                previous = nullptr;
+            continue;
+        }
+        if (previous == nullptr || *previous != own)
+            groups.emplace_back();
+        Group& group = groups.back();
+        group.characters += text[c];
+        for (const int g : own) {
+            group.first = std::min(group.first, g);
+            group.last = std::max(group.last, g);
+        }
+        previous = &own;
+    }
+    if (rightToLeft) {
+        std::reverse(run.glyphs.begin(), run.glyphs.end());
+        std::reverse(groups.begin(), groups.end());
+        for (Group& group : groups)
+            group = {count - 1 - group.last, count - 1 - group.first, group.characters};
+    }
+    // The groups take the glyphs one after the other.
+    bool clean = !groups.empty();
+    int next = 0;
+    for (const Group& group : groups) {
+        clean = clean && group.first == next;
+        next = group.last + 1;
+    }
+    clean = clean && next == count;
+    run.utf8.clear();
+    run.clusters.clear();
+    if (!clean) {
+        QString all;
+        for (const Group& group : groups)
+            all += group.characters;
+        AppendUtf8(run.utf8, all);
+        run.clusters.push_back({static_cast<int>(run.utf8.size()), count});
+        return;
+    }
+    for (const Group& group : groups) {
+        const int glyphs = group.last - group.first + 1;
+        bool shown = false;
+        for (int g = group.first; g <= group.last; ++g)
+            shown = shown || run.glyphs[static_cast<std::size_t>(g)].index != 0;
+        const std::size_t before = run.utf8.size();
+        if (shown)
+            AppendUtf8(run.utf8, group.characters);
+        run.clusters.push_back({static_cast<int>(run.utf8.size() - before), glyphs});
+    }
+}
+
 } // namespace
 
 class TPdfPageEngine final : public QPaintEngine
@@ -562,7 +383,16 @@ class TPdfPageEngine final : public QPaintEngine
 public:
     TPdfPageEngine(QIODevice& out, const QPageLayout& layout, int resolution)
         : QPaintEngine(AllFeatures), m_out(out), m_layout(layout), m_resolution(resolution)
-    {}
+    {
+        const QRectF paint = m_layout.paintRectPoints();
+        const double s = 72.0 / m_resolution;
+        // Device pixels from the top left of the paint rectangle, as the painter draws them.
+        cairo_matrix_init(&m_base, s, 0, 0, s, paint.left(), paint.top());
+    }
+
+    ~TPdfPageEngine() override { Close(); }
+    TPdfPageEngine(const TPdfPageEngine&) = delete;
+    TPdfPageEngine& operator=(const TPdfPageEngine&) = delete;
 
     bool begin(QPaintDevice* /*device*/) override
     {
@@ -572,25 +402,35 @@ public:
             return false;
         }
         m_begun = true;
-        m_file = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-        m_offsets.assign(kFirstFree, 0);
-        m_file.reserve(256 * 1024);
-        m_page.reserve(64 * 1024);
-        StartPage();
+        m_file = m_shared->TakeBuffer();
+        const QRectF full = m_layout.fullRectPoints();
+        m_surface = cairo_pdf_surface_create_for_stream(&TPdfPageEngine::Write, this, full.width(), full.height());
+        if (!m_title.isEmpty())
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_title.toUtf8().constData());
+        if (!m_creator.isEmpty())
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, m_creator.toUtf8().constData());
+        m_cr = cairo_create(m_surface);
+        // The glyphs at the places Qt gave them, their outlines as designed.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(m_cr, options);
+        cairo_font_options_destroy(options);
+        m_ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
         setActive(true);
-        return true;
+        return m_ok;
     }
 
     bool end() override
     {
-        EndPage();
-        WriteFonts();
-        WriteDocument();
         setActive(false);
-        const auto size = static_cast<qint64>(m_file.size());
-        m_ok = m_ok && m_out.write(m_file.data(), size) == size;
-        m_file.clear();
-        m_file.shrink_to_fit();
+        Close();
+        if (m_ok) {
+            const auto size = static_cast<qint64>(m_file.size());
+            m_ok = m_out.write(m_file.data(), size) == size;
+        }
+        m_shared->GiveBack(std::move(m_file));
+        m_file = {};
         return m_ok;
     }
 
@@ -598,15 +438,30 @@ public:
     {
         if (!isActive())
             return false;
-        EndPage();
-        StartPage();
+        cairo_show_page(m_cr);
         return true;
     }
 
     [[nodiscard]] bool Ok() const { return m_ok; }
 
-    void SetTitle(const QString& title) { m_title = title; }
-    void SetCreator(const QString& creator) { m_creator = creator; }
+    // The integer forms convert to these.
+    using QPaintEngine::drawLines;
+    using QPaintEngine::drawPolygon;
+    using QPaintEngine::drawRects;
+
+    void SetTitle(const QString& title)
+    {
+        m_title = title;
+        if (m_surface != nullptr)
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+    }
+
+    void SetCreator(const QString& creator)
+    {
+        m_creator = creator;
+        if (m_surface != nullptr)
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
+    }
 
     void updateState(const QPaintEngineState& changed) override
     {
@@ -617,82 +472,63 @@ public:
             m_brush = changed.brush();
         if ((dirty & DirtyTransform) != 0)
             m_transform = changed.transform();
-        if ((dirty & (DirtyClipEnabled | DirtyClipPath | DirtyClipRegion)) != 0 && changed.isClipEnabled() &&
-            changed.clipOperation() != Qt::NoClip) {
-            qWarning("TPdfPageDevice: clipping is not written");
-            Q_ASSERT(false);
+        if ((dirty & DirtyOpacity) != 0)
+            m_opacity = std::clamp(changed.opacity(), 0.0, 1.0);
+        if ((dirty & DirtyClipPath) != 0)
+            Clip(changed.clipPath(), changed.clipOperation());
+        else if ((dirty & DirtyClipRegion) != 0) {
+            QPainterPath path;
+            path.addRegion(changed.clipRegion());
+            Clip(path, changed.clipOperation());
         }
-        if ((dirty & DirtyOpacity) != 0 && changed.opacity() < 1) {
-            qWarning("TPdfPageDevice: opacity is not written");
-            Q_ASSERT(false);
+        if ((dirty & DirtyClipEnabled) != 0 && changed.isClipEnabled() != m_clipEnabled) {
+            m_clipEnabled = changed.isClipEnabled();
+            ApplyClip();
         }
     }
 
     void drawRects(const QRectF* rects, int count) override
     {
-        const bool fill = m_brush.style() != Qt::NoBrush;
-        const bool stroke = m_pen.style() != Qt::NoPen;
-        if (!fill && !stroke)
+        if (m_brush.style() == Qt::NoBrush && m_pen.style() == Qt::NoPen)
             return;
-        SetPaint(fill, stroke);
-        for (int i = 0; i < count; ++i) {
-            const QRectF& r = rects[i];
-            if (m_transform.type() <= QTransform::TxScale) {
-                const QRectF mapped = m_transform.mapRect(r);
-                Put(m_page, mapped.x());
-                Put(m_page, mapped.y());
-                Put(m_page, mapped.width());
-                Put(m_page, mapped.height());
-                m_page += "re\n";
-            } else {
-                const QPolygonF corners = m_transform.map(QPolygonF(r));
-                AddPolygon(corners.constData(), 4, true);
-            }
-        }
-        m_page += fill ? (stroke ? "B\n" : "f\n") : "S\n";
+        SetUserSpace(m_transform);
+        for (int i = 0; i < count; ++i)
+            cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
+        FillAndStroke(true, false);
     }
 
     void drawLines(const QLineF* lines, int count) override
     {
         if (m_pen.style() == Qt::NoPen)
             return;
-        SetPaint(false, true);
+        SetUserSpace(m_transform);
         for (int i = 0; i < count; ++i) {
-            const QPointF a = m_transform.map(lines[i].p1());
-            const QPointF b = m_transform.map(lines[i].p2());
-            Put(m_page, a.x());
-            Put(m_page, a.y());
-            m_page += "m ";
-            Put(m_page, b.x());
-            Put(m_page, b.y());
-            m_page += "l\n";
+            cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
+            cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
         }
-        m_page += "S\n";
+        FillAndStroke(false, false);
     }
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
-        const bool fill = mode != PolylineMode && m_brush.style() != Qt::NoBrush;
-        const bool stroke = m_pen.style() != Qt::NoPen;
-        if (count < 2 || (!fill && !stroke))
+        if (count < 2)
             return;
-        SetPaint(fill, stroke);
-        std::vector<QPointF> mapped(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            mapped[static_cast<std::size_t>(i)] = m_transform.map(points[i]);
-        AddPolygon(mapped.data(), count, mode != PolylineMode);
-        FinishPath(fill, stroke, mode == OddEvenMode);
+        SetUserSpace(m_transform);
+        cairo_move_to(m_cr, points[0].x(), points[0].y());
+        for (int i = 1; i < count; ++i)
+            cairo_line_to(m_cr, points[i].x(), points[i].y());
+        if (mode != PolylineMode)
+            cairo_close_path(m_cr);
+        FillAndStroke(mode != PolylineMode, mode == OddEvenMode);
     }
 
     void drawPath(const QPainterPath& path) override
     {
-        const bool fill = m_brush.style() != Qt::NoBrush;
-        const bool stroke = m_pen.style() != Qt::NoPen;
-        if (path.isEmpty() || (!fill && !stroke))
+        if (path.isEmpty())
             return;
-        SetPaint(fill, stroke);
-        AddPath(path, m_transform);
-        FinishPath(fill, stroke, path.fillRule() == Qt::OddEvenFill);
+        SetUserSpace(m_transform);
+        AddPath(path);
+        FillAndStroke(true, path.fillRule() == Qt::OddEvenFill);
     }
 
     void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& sr) override
@@ -702,24 +538,21 @@ public:
 
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags /*flags*/) override
     {
-        if (image.isNull() || r.isEmpty())
+        if (image.isNull() || r.isEmpty() || sr.isEmpty())
             return;
-        QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
-        const int object = WriteImage(part);
-        const QPointF origin = m_transform.map(r.bottomLeft());
-        const QPointF right = m_transform.map(r.bottomRight()) - origin;
-        const QPointF up = m_transform.map(r.topLeft()) - origin;
-        m_page += "q ";
-        Put(m_page, right.x());
-        Put(m_page, right.y());
-        Put(m_page, up.x());
-        Put(m_page, up.y());
-        Put(m_page, origin.x());
-        Put(m_page, origin.y());
-        m_page += "cm /Im";
-        PutInt(m_page, object);
-        m_page += " Do Q\n";
-        m_images.push_back(object);
+        // Only the part drawn goes into the file.
+        const QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
+        cairo_surface_t* surface = ImageSurface(part);
+        SetUserSpace(m_transform);
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, r.x(), r.y());
+        cairo_scale(m_cr, r.width() / part.width(), r.height() / part.height());
+        cairo_set_source_surface(m_cr, surface, 0, 0);
+        cairo_paint_with_alpha(m_cr, m_opacity);
+        cairo_restore(m_cr);
+        cairo_surface_destroy(surface);
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
@@ -729,7 +562,6 @@ public:
         const QString text = item.text();
         if (text.isEmpty())
             return;
-        SetFill(m_pen.color());
         ShapedText shaped;
         shaped.ascent = item.ascent();
         shaped.descent = item.descent();
@@ -739,6 +571,7 @@ public:
             shaped.runs.push_back(std::move(simple));
         else
             ShapeAsLaidOut(item, text, shaped);
+        SetSource(m_pen.brush());
         Draw(shaped, p, m_transform);
         if (m_recording) {
             Recording& r = *m_recording;
@@ -771,16 +604,13 @@ public:
         if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
             if (painter.backgroundMode() == Qt::OpaqueMode) {
                 // As the painter fills it before the text.
-                SetFill(painter.background().color());
-                const QRectF box = transform.mapRect(QRectF(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
-                                                            shaped->ascent + shaped->descent));
-                Put(m_page, box.x());
-                Put(m_page, box.y());
-                Put(m_page, box.width());
-                Put(m_page, box.height());
-                m_page += "re\nf\n";
+                SetUserSpace(transform);
+                cairo_rectangle(m_cr, baseline.x(), baseline.y() - shaped->ascent, shaped->width,
+                                shaped->ascent + shaped->descent);
+                SetSource(painter.background());
+                cairo_fill(m_cr);
             }
-            SetFill(painter.pen().color());
+            SetSource(painter.pen().brush());
             Draw(*shaped, baseline, transform);
             return;
         }
@@ -807,233 +637,228 @@ public:
     [[nodiscard]] Type type() const override { return QPaintEngine::User; }
 
 private:
-    static constexpr int kCatalog = 1;
-    static constexpr int kPages = 2;
-    static constexpr int kInfo = 3;
-    static constexpr int kResources = 4;
-    static constexpr int kFirstFree = 5;
-
-    int NewObject()
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length)
     {
-        m_offsets.push_back(0);
-        return static_cast<int>(m_offsets.size()) - 1;
+        static_cast<TPdfPageEngine*>(closure)->m_file.append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
     }
 
-    void BeginObject(int object)
+    // Ends the file: cairo writes its fonts and cross references.
+    void Close()
     {
-        m_offsets[static_cast<std::size_t>(object)] = static_cast<qint64>(m_file.size());
-        PutInt(m_file, object);
-        m_file += " 0 obj\n";
+        if (m_cr != nullptr) {
+            m_ok = m_ok && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+            cairo_destroy(m_cr);
+            m_cr = nullptr;
+        }
+        if (m_surface != nullptr) {
+            cairo_surface_finish(m_surface);
+            m_ok = m_ok && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+            cairo_surface_destroy(m_surface);
+            m_surface = nullptr;
+        }
     }
 
-    void WriteStream(int object, const std::string& dictionary, const char* data, qsizetype size)
+    // User space: the painter's coordinates through `transform`, on the page's device pixels. Set only when it
+    // changes: cairo looks its font up again after every change.
+    void SetUserSpace(const QTransform& transform)
     {
-        WritePackedStream(object, dictionary, Deflate(data, size));
-    }
-
-    // A stream of data compressed already.
-    void WritePackedStream(int object, const std::string& dictionary, const QByteArray& packed)
-    {
-        BeginObject(object);
-        m_file += "<<";
-        m_file += dictionary;
-        m_file += "/Filter /FlateDecode /Length ";
-        PutInt(m_file, packed.size());
-        m_file += ">>\nstream\n";
-        m_file.append(packed.constData(), static_cast<std::size_t>(packed.size()));
-        m_file += "\nendstream\nendobj\n";
-    }
-
-    void StartPage()
-    {
-        m_page.clear();
-        m_fill.reset();
-        m_stroke.reset();
-        m_lineWidth = -1;
-        m_cap = -1;
-        m_join = -1;
-        // Device pixels from the top left of the paint rectangle, as the painter draws them.
-        const QRectF full = m_layout.fullRectPoints();
-        const QRectF paint = m_layout.paintRectPoints();
-        const double s = 72.0 / m_resolution;
-        Put(m_page, s);
-        m_page += "0 0 ";
-        Put(m_page, -s);
-        Put(m_page, paint.left());
-        Put(m_page, full.height() - paint.top());
-        m_page += "cm\n";
-        m_pageOpen = true;
-    }
-
-    void EndPage()
-    {
-        if (!m_pageOpen)
+        if (m_space && *m_space == transform)
             return;
-        m_pageOpen = false;
-        const int contents = NewObject();
-        WriteStream(contents, {}, m_page.data(), static_cast<qsizetype>(m_page.size()));
-        const int page = NewObject();
-        m_pageObjects.push_back(page);
-        BeginObject(page);
-        const QRectF full = m_layout.fullRectPoints();
-        m_file += "<</Type /Page /Parent 2 0 R /Resources 4 0 R /MediaBox [0 0 ";
-        Put(m_file, full.width());
-        Put(m_file, full.height());
-        m_file += "] /Contents ";
-        PutInt(m_file, contents);
-        m_file += " 0 R>>\nendobj\n";
+        cairo_set_matrix(m_cr, &m_base);
+        const cairo_matrix_t user = ToCairo(transform);
+        cairo_transform(m_cr, &user);
+        m_space = transform;
     }
 
-    struct Rgb
+    // Device space, as for a cosmetic pen or a clip.
+    void SetDeviceSpace()
     {
-        int r, g, b;
-        bool operator==(const Rgb&) const = default;
-    };
-
-    static Rgb ToRgb(const QColor& colour)
-    {
-        if (colour.alpha() != 255) {
-            qWarning("TPdfPageDevice: transparent colours are written opaque");
-            Q_ASSERT(false);
-        }
-        const QColor rgb = colour.toRgb();
-        return {rgb.red(), rgb.green(), rgb.blue()};
+        cairo_set_matrix(m_cr, &m_base);
+        m_space.reset();
     }
 
-    void PutColour(const Rgb& c, const char* op)
-    {
-        Put(m_page, c.r / 255.0);
-        Put(m_page, c.g / 255.0);
-        Put(m_page, c.b / 255.0);
-        m_page += op;
-    }
-
-    void SetFill(const QColor& colour)
-    {
-        // Most texts are drawn in the colour of the one before.
-        if (m_fill && m_fillColour == colour)
-            return;
-        m_fillColour = colour;
-        const Rgb c = ToRgb(colour);
-        if (m_fill && *m_fill == c)
-            return;
-        m_fill = c;
-        PutColour(c, "rg\n");
-    }
-
-    void SetPaint(bool fill, bool stroke)
-    {
-        if (fill) {
-            if (m_brush.style() != Qt::SolidPattern) {
-                qWarning("TPdfPageDevice: only solid brushes are written");
-                Q_ASSERT(false);
-            }
-            SetFill(m_brush.color());
-        }
-        if (!stroke)
-            return;
-        if (m_pen.style() != Qt::SolidLine || m_pen.brush().style() != Qt::SolidPattern) {
-            qWarning("TPdfPageDevice: only solid pens are written");
-            Q_ASSERT(false);
-        }
-        const Rgb c = ToRgb(m_pen.color());
-        if (!m_stroke || !(*m_stroke == c)) {
-            m_stroke = c;
-            PutColour(c, "RG\n");
-        }
-        double width = m_pen.widthF();
-        if (!m_pen.isCosmetic())
-            width *= std::sqrt(std::abs(m_transform.determinant()));
-        if (width != m_lineWidth) {
-            m_lineWidth = width;
-            Put(m_page, width);
-            m_page += "w\n";
-        }
-        const int cap = m_pen.capStyle() == Qt::FlatCap ? 0 : m_pen.capStyle() == Qt::RoundCap ? 1 : 2;
-        if (cap != m_cap) {
-            m_cap = cap;
-            PutInt(m_page, cap);
-            m_page += " J\n";
-        }
-        const int join = m_pen.joinStyle() == Qt::RoundJoin ? 1 : m_pen.joinStyle() == Qt::BevelJoin ? 2 : 0;
-        if (join != m_join) {
-            m_join = join;
-            PutInt(m_page, join);
-            m_page += " j\n";
-        }
-    }
-
-    void AddPolygon(const QPointF* points, int count, bool close)
-    {
-        for (int i = 0; i < count; ++i) {
-            Put(m_page, points[i].x());
-            Put(m_page, points[i].y());
-            m_page += i == 0 ? "m\n" : "l\n";
-        }
-        if (close)
-            m_page += "h\n";
-    }
-
-    void AddPath(const QPainterPath& path, const QTransform& transform)
+    void AddPath(const QPainterPath& path)
     {
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element& e = path.elementAt(i);
-            const QPointF point = transform.map(QPointF(e.x, e.y));
             switch (e.type) {
             case QPainterPath::MoveToElement:
-                Put(m_page, point.x());
-                Put(m_page, point.y());
-                m_page += "m\n";
+                cairo_move_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::LineToElement:
-                Put(m_page, point.x());
-                Put(m_page, point.y());
-                m_page += "l\n";
+                cairo_line_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::CurveToElement:
-                Put(m_page, point.x());
-                Put(m_page, point.y());
+                if (i + 2 < path.elementCount()) {
+                    const QPainterPath::Element& c2 = path.elementAt(i + 1);
+                    const QPainterPath::Element& to = path.elementAt(i + 2);
+                    cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, to.x, to.y);
+                    i += 2;
+                }
                 break;
             case QPainterPath::CurveToDataElement:
-                Put(m_page, point.x());
-                Put(m_page, point.y());
-                if (i + 1 >= path.elementCount() || path.elementAt(i + 1).type != QPainterPath::CurveToDataElement)
-                    m_page += "c\n";
                 break;
             }
         }
     }
 
-    void FinishPath(bool fill, bool stroke, bool oddEven)
+    // The clip as the painter sets it, kept in device space as cairo keeps it.
+    void Clip(const QPainterPath& path, Qt::ClipOperation operation)
     {
-        if (fill && stroke)
-            m_page += oddEven ? "B*\n" : "B\n";
-        else if (fill)
-            m_page += oddEven ? "f*\n" : "f\n";
-        else
-            m_page += "S\n";
-    }
-
-    UsedFace& FaceFor(const QString& key, const std::shared_ptr<const FaceProgram>& program)
-    {
-        auto found = m_faces.find(key);
-        if (found != m_faces.end())
-            return found->second;
-        UsedFace face;
-        face.program = program;
-        if (face.program->embeddable) {
-            face.object = NewObject();
-            face.glyphs.assign(static_cast<std::size_t>(face.program->glyphCount), 0);
+        if (operation == Qt::NoClip) {
+            m_clips.clear();
+            m_clipEnabled = false;
+        } else {
+            if (operation == Qt::ReplaceClip)
+                m_clips.clear();
+            m_clips.push_back(m_transform.map(path));
+            m_clipEnabled = true;
         }
-        return m_faces.emplace(key, std::move(face)).first->second;
+        ApplyClip();
     }
 
-    UsedFace& FaceFor(const QRawFont& font)
+    void ApplyClip()
     {
-        const QString key = FaceKey(font);
-        if (const auto found = m_faces.find(key); found != m_faces.end())
-            return found->second;
-        return FaceFor(key, m_shared->Face(key, font));
+        cairo_reset_clip(m_cr);
+        if (!m_clipEnabled)
+            return;
+        SetDeviceSpace();
+        for (const QPainterPath& path : m_clips) {
+            cairo_new_path(m_cr);
+            AddPath(path);
+            cairo_set_fill_rule(m_cr, path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                         : CAIRO_FILL_RULE_WINDING);
+            cairo_clip(m_cr);
+        }
+    }
+
+    // The path built fills with the brush (when `fill`) and is stroked with the pen.
+    void FillAndStroke(bool fill, bool oddEven)
+    {
+        const bool filled = fill && m_brush.style() != Qt::NoBrush;
+        const bool stroked = m_pen.style() != Qt::NoPen;
+        if (filled) {
+            cairo_set_fill_rule(m_cr, oddEven ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            SetSource(m_brush);
+            if (stroked)
+                cairo_fill_preserve(m_cr);
+            else
+                cairo_fill(m_cr);
+        }
+        if (!stroked) {
+            cairo_new_path(m_cr);
+            return;
+        }
+        SetSource(m_pen.brush());
+        double width = m_pen.widthF();
+        if (m_pen.isCosmetic() || width <= 0) {
+            // A cosmetic pen's width is in device pixels, whatever the transform; the thinnest is one.
+            SetDeviceSpace();
+            width = std::max(width, 1.0);
+        }
+        cairo_set_line_width(m_cr, width);
+        cairo_set_line_cap(m_cr, m_pen.capStyle() == Qt::FlatCap    ? CAIRO_LINE_CAP_BUTT
+                                 : m_pen.capStyle() == Qt::RoundCap ? CAIRO_LINE_CAP_ROUND
+                                                                    : CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(m_cr, m_pen.joinStyle() == Qt::RoundJoin   ? CAIRO_LINE_JOIN_ROUND
+                                  : m_pen.joinStyle() == Qt::BevelJoin ? CAIRO_LINE_JOIN_BEVEL
+                                                                       : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(m_cr, std::max(1.0, m_pen.miterLimit()));
+        if (m_pen.style() != Qt::SolidLine) {
+            // Dashes in pen widths, as Qt counts them.
+            const QList<qreal> pattern = m_pen.dashPattern();
+            m_dashes.assign(pattern.begin(), pattern.end());
+            for (double& dash : m_dashes)
+                dash *= width;
+            cairo_set_dash(m_cr, m_dashes.data(), static_cast<int>(m_dashes.size()), m_pen.dashOffset() * width);
+        } else {
+            cairo_set_dash(m_cr, nullptr, 0, 0);
+        }
+        cairo_stroke(m_cr);
+    }
+
+    static void SetColour(cairo_t* cr, const QColor& colour, double opacity)
+    {
+        const QColor rgb = colour.toRgb();
+        if (rgb.alpha() == 255 && opacity >= 1)
+            cairo_set_source_rgb(cr, rgb.redF(), rgb.greenF(), rgb.blueF());
+        else
+            cairo_set_source_rgba(cr, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() * opacity);
+    }
+
+    // What a brush paints with, in user space: a colour, a gradient, or its pattern or picture repeated.
+    void SetSource(const QBrush& brush)
+    {
+        const Qt::BrushStyle style = brush.style();
+        if (style == Qt::SolidPattern || style == Qt::NoBrush || style == Qt::ConicalGradientPattern) {
+            const QColor colour = style == Qt::ConicalGradientPattern && !brush.gradient()->stops().isEmpty()
+                                      ? brush.gradient()->stops().first().second
+                                      : brush.color();
+            SetColour(m_cr, colour, m_opacity);
+            return;
+        }
+        cairo_pattern_t* pattern = nullptr;
+        if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern) {
+            const QGradient& gradient = *brush.gradient();
+            if (style == Qt::LinearGradientPattern) {
+                const auto& linear = static_cast<const QLinearGradient&>(gradient);
+                pattern = cairo_pattern_create_linear(linear.start().x(), linear.start().y(), linear.finalStop().x(),
+                                                      linear.finalStop().y());
+            } else {
+                const auto& radial = static_cast<const QRadialGradient&>(gradient);
+                pattern =
+                    cairo_pattern_create_radial(radial.focalPoint().x(), radial.focalPoint().y(), radial.focalRadius(),
+                                                radial.center().x(), radial.center().y(), radial.radius());
+            }
+            for (const QGradientStop& stop : gradient.stops()) {
+                const QColor c = stop.second.toRgb();
+                cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.redF(), c.greenF(), c.blueF(),
+                                                  c.alphaF() * m_opacity);
+            }
+            cairo_pattern_set_extend(pattern, gradient.spread() == QGradient::RepeatSpread    ? CAIRO_EXTEND_REPEAT
+                                              : gradient.spread() == QGradient::ReflectSpread ? CAIRO_EXTEND_REFLECT
+                                                                                              : CAIRO_EXTEND_PAD);
+        } else {
+            // A picture or a hatching, one tile of it repeated.
+            QImage tile = brush.textureImage();
+            if (tile.isNull()) {
+                tile = QImage(8, 8, QImage::Format_ARGB32_Premultiplied);
+                tile.fill(Qt::transparent);
+                QPainter painter(&tile);
+                painter.fillRect(tile.rect(), QBrush(brush.color(), style));
+            }
+            cairo_surface_t* surface = ImageSurface(tile);
+            pattern = cairo_pattern_create_for_surface(surface);
+            cairo_surface_destroy(surface);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        }
+        if (!brush.transform().isIdentity()) {
+            cairo_matrix_t matrix = ToCairo(brush.transform());
+            if (cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
+                cairo_pattern_set_matrix(pattern, &matrix);
+        }
+        cairo_set_source(m_cr, pattern);
+        cairo_pattern_destroy(pattern);
+    }
+
+    // A copy of the picture as cairo keeps it until the file is written.
+    static cairo_surface_t* ImageSurface(const QImage& image)
+    {
+        const bool alpha = image.hasAlphaChannel();
+        const QImage converted =
+            image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                              converted.width(), converted.height());
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (data != nullptr)
+            for (int y = 0; y < converted.height(); ++y)
+                std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, converted.constScanLine(y),
+                            static_cast<std::size_t>(converted.width()) * 4);
+        cairo_surface_mark_dirty(surface);
+        return surface;
     }
 
     // The number of a font in the shared work: its description, with what the description leaves out and the
@@ -1052,13 +877,14 @@ private:
         return number;
     }
 
+    std::shared_ptr<const FontFace> FaceOf(const QRawFont& font) { return m_shared->Face(FaceKey(font), font); }
+
     // The glyphs of a font and the advance of each character met so far.
     struct SimpleFont
     {
         QFont font;
         QRawFont raw;
-        UsedFace* face = nullptr;
-        QString faceKey;
+        std::shared_ptr<const FontFace> face;
         std::unordered_map<char16_t, std::pair<quint32, double>> glyphs;
     };
 
@@ -1070,10 +896,8 @@ private:
         auto added = std::make_unique<SimpleFont>();
         added->font = font;
         added->raw = QRawFont::fromFont(font);
-        if (added->raw.isValid()) {
-            added->faceKey = FaceKey(added->raw);
-            added->face = &FaceFor(added->raw);
-        }
+        if (added->raw.isValid())
+            added->face = FaceOf(added->raw);
         m_simpleFonts.push_back(std::move(added));
         return *m_simpleFonts.back();
     }
@@ -1086,12 +910,10 @@ private:
         if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
             return false;
         SimpleFont& font = SimpleFontFor(item.font());
-        if (font.face == nullptr || font.face->object == 0)
+        if (!font.face)
             return false;
-        std::vector<quint32>& glyphs = run.glyphs;
-        std::vector<QPointF>& positions = run.positions;
+        std::vector<cairo_glyph_t>& glyphs = run.glyphs;
         glyphs.reserve(static_cast<std::size_t>(text.size()));
-        positions.reserve(static_cast<std::size_t>(text.size()));
         double x = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
@@ -1109,32 +931,37 @@ private:
             }
             if (known->second.first == 0)
                 return false;
-            glyphs.push_back(known->second.first);
-            positions.emplace_back(x, 0);
+            glyphs.push_back({known->second.first, x, 0});
             x += known->second.second;
         }
         if (std::abs(x - item.width()) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
+            m_indexes.resize(glyphs.size());
             m_advances.resize(glyphs.size());
-            if (!font.raw.advancesForGlyphIndexes(glyphs.data(), m_advances.data(), static_cast<int>(glyphs.size()),
+            for (std::size_t i = 0; i < glyphs.size(); ++i)
+                m_indexes[i] = static_cast<quint32>(glyphs[i].index);
+            if (!font.raw.advancesForGlyphIndexes(m_indexes.data(), m_advances.data(), static_cast<int>(glyphs.size()),
                                                   QRawFont::KernedAdvances))
                 return false;
             x = 0;
             for (std::size_t i = 0; i < glyphs.size(); ++i) {
-                positions[i].setX(x);
+                glyphs[i].x = x;
                 x += m_advances[i].x();
             }
             if (std::abs(x - item.width()) > 1.0 / 128)
                 return false;
         }
-        run.faceKey = font.faceKey;
-        run.program = font.face->program;
+        run.face = font.face;
         run.size = font.raw.pixelSize();
-        run.ownCharacters = text;
+        AppendUtf8(run.utf8, text);
+        run.clusters.reserve(glyphs.size());
+        for (const QChar c : text)
+            run.clusters.push_back({c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3, 1});
         return true;
     }
 
-    // Shaped as the painter shaped it, for the glyphs and their places.
+    // Shaped as the painter shaped it, for the glyphs and their places; the characters behind each glyph from the
+    // glyphs the layout gives for each character alone.
     void ShapeAsLaidOut(const QTextItem& item, const QString& text, ShapedText& shaped)
     {
         QTextLayout layout(text, item.font());
@@ -1147,379 +974,112 @@ private:
         layout.endLayout();
         if (!line.isValid())
             return;
-        for (const QGlyphRun& glyphRun : line.glyphRuns()) {
-            const QList<quint32> glyphs = glyphRun.glyphIndexes();
-            const QList<QPointF> positions = glyphRun.positions();
+        const QList<QGlyphRun> glyphRuns = line.glyphRuns();
+        std::vector<QList<quint32>> runGlyphs;
+        std::vector<QList<QPointF>> runPositions;
+        for (const QGlyphRun& glyphRun : glyphRuns) {
+            runGlyphs.push_back(glyphRun.glyphIndexes());
+            runPositions.push_back(glyphRun.positions());
+        }
+        // Per run, per character: the glyphs (by their index in the run) that character is drawn with, found by
+        // glyph and place among the glyphs the layout gives for that character alone.
+        std::vector<std::vector<std::vector<int>>> glyphsOf(
+            static_cast<std::size_t>(glyphRuns.size()),
+            std::vector<std::vector<int>>(static_cast<std::size_t>(text.size())));
+        for (qsizetype c = 0; c < text.size(); ++c) {
+            if (text[c].isLowSurrogate())
+                continue;
+            const qsizetype length = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
+            for (const QGlyphRun& part : line.glyphRuns(static_cast<int>(c), static_cast<int>(length))) {
+                const QList<quint32> partGlyphs = part.glyphIndexes();
+                const QList<QPointF> partPositions = part.positions();
+                for (qsizetype k = 0; k < partGlyphs.size(); ++k)
+                    for (std::size_t r = 0; r < runGlyphs.size(); ++r)
+                        for (qsizetype g = 0; g < runGlyphs[r].size(); ++g)
+                            if (runGlyphs[r][g] == partGlyphs[k] &&
+                                (runPositions[r][g] - partPositions[k]).manhattanLength() < 1e-3) {
+                                auto& own = glyphsOf[r][static_cast<std::size_t>(c)];
+                                if (std::find(own.begin(), own.end(), static_cast<int>(g)) == own.end())
+                                    own.push_back(static_cast<int>(g));
+                            }
+            }
+        }
+        for (qsizetype r = 0; r < glyphRuns.size(); ++r) {
+            const QGlyphRun& glyphRun = glyphRuns[r];
+            const QList<quint32>& glyphs = runGlyphs[static_cast<std::size_t>(r)];
+            const QList<QPointF>& positions = runPositions[static_cast<std::size_t>(r)];
             if (glyphs.isEmpty())
                 continue;
             const QRawFont font = glyphRun.rawFont();
             ShapedRun& run = shaped.runs.emplace_back();
-            run.faceKey = FaceKey(font);
-            run.program = FaceFor(font).program;
+            run.face = FaceOf(font);
             run.size = font.pixelSize();
             run.origin = QPointF(0, -line.ascent());
-            run.glyphs.assign(glyphs.begin(), glyphs.end());
-            run.positions.assign(positions.begin(), positions.end());
-            if (!run.program->embeddable)
+            run.glyphs.reserve(static_cast<std::size_t>(glyphs.size()));
+            for (qsizetype g = 0; g < glyphs.size(); ++g)
+                run.glyphs.push_back({glyphs[g], positions[g].x(), positions[g].y()});
+            if (!run.face) {
                 run.outlines = font;
-            else
-                run.characters = CharactersOf(font, glyphs, text);
-        }
-    }
-
-    // The characters behind the glyphs, for the map back to text: each character's own glyph where the font has
-    // one, and a glyph that stands for several (a ligature) takes the characters between its neighbours.
-    static std::vector<std::pair<int, QString>> CharactersOf(const QRawFont& font, const QList<quint32>& glyphs,
-                                                             const QString& text)
-    {
-        std::vector<std::pair<int, QString>> characters;
-        const QList<quint32> own = font.glyphIndexesForString(text);
-        qsizetype c = 0;
-        for (qsizetype i = 0; i < glyphs.size() && c < own.size(); ++i) {
-            const quint32 g = glyphs[i];
-            qsizetype next = c + 1;
-            if (own[c] != g)
-                while (next < own.size() && (i + 1 >= glyphs.size() || own[next] != glyphs[i + 1]))
-                    ++next;
-            characters.emplace_back(static_cast<int>(g), text.mid(c, next - c));
-            c = next;
-        }
-        return characters;
-    }
-
-    // The glyphs a file uses and the characters each stands for, the first seen kept.
-    static void NoteText(UsedFace& face, const ShapedRun& run)
-    {
-        if (!run.ownCharacters.isEmpty()) {
-            for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-                const quint32 g = run.glyphs[i];
-                if (g < face.glyphs.size() && face.glyphs[g] == 0) {
-                    face.glyphs[g] = 1;
-                    face.text.try_emplace(static_cast<int>(g), QString(run.ownCharacters[static_cast<qsizetype>(i)]));
-                }
+                continue;
             }
-            return;
+            // A character drawn with glyphs of two runs counts for the first.
+            auto& own = glyphsOf[static_cast<std::size_t>(r)];
+            for (std::size_t c = 0; c < own.size(); ++c)
+                for (qsizetype earlier = 0; earlier < r && !own[c].empty(); ++earlier)
+                    if (!glyphsOf[static_cast<std::size_t>(earlier)][c].empty())
+                        own[c].clear();
+            MakeClusters(run, text, own, glyphRun.isRightToLeft());
         }
-        bool fresh = false;
-        for (const quint32 g : run.glyphs)
-            if (g < face.glyphs.size() && face.glyphs[g] == 0) {
-                face.glyphs[g] = 1;
-                fresh = true;
-            }
-        if (!fresh)
-            return;
-        for (const auto& [g, text] : run.characters)
-            face.text.try_emplace(g, text);
     }
 
-    // The runs of a text drawn at `p` through `transform`, the fill colour set.
+    // The runs of a text drawn at `p` through `transform`, the source set.
     void Draw(const ShapedText& shaped, const QPointF& p, const QTransform& transform)
     {
+        SetUserSpace(transform);
         for (const ShapedRun& run : shaped.runs) {
             const QPointF origin = p + run.origin;
             if (run.outlines) {
-                for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
-                    AddPath(run.outlines->pathForGlyph(run.glyphs[i]).translated(origin + run.positions[i]), transform);
-                    m_page += "f\n";
-                }
+                for (const cairo_glyph_t& glyph : run.glyphs)
+                    AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
+                                .translated(origin.x() + glyph.x, origin.y() + glyph.y));
+                cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(m_cr);
                 continue;
             }
-            UsedFace& face = FaceFor(run.faceKey, run.program);
-            NoteText(face, run);
-            DrawGlyphs(face, run.size, origin, run.glyphs.data(), run.positions.data(),
-                       static_cast<qsizetype>(run.glyphs.size()), transform);
-        }
-    }
-
-    // Glyphs placed from the baseline origin.
-    void DrawGlyphs(UsedFace& face, double size, const QPointF& origin, const quint32* glyphs, const QPointF* positions,
-                    qsizetype count, const QTransform& transform)
-    {
-        const FaceProgram& program = *face.program;
-        const QPointF first = origin + positions[0];
-        const QPointF textOrigin = transform.map(first);
-        const QPointF unitX = transform.map(first + QPointF(1, 0)) - textOrigin;
-        const QPointF unitY = transform.map(first + QPointF(0, -1)) - textOrigin;
-        m_page += "BT /F";
-        PutInt(m_page, face.object);
-        m_page += ' ';
-        Put(m_page, size);
-        m_page += "Tf ";
-        Put(m_page, unitX.x());
-        Put(m_page, unitX.y());
-        Put(m_page, unitY.x());
-        Put(m_page, unitY.y());
-        Put(m_page, textOrigin.x());
-        Put(m_page, textOrigin.y());
-        m_page += "Tm\n";
-        const bool oneRow =
-            std::all_of(positions, positions + count, [&](const QPointF& at) { return at.y() == positions[0].y(); });
-        if (!oneRow) {
-            for (qsizetype i = 0; i < count; ++i) {
-                const QPointF at = transform.map(origin + positions[i]);
-                Put(m_page, unitX.x());
-                Put(m_page, unitX.y());
-                Put(m_page, unitY.x());
-                Put(m_page, unitY.y());
-                Put(m_page, at.x());
-                Put(m_page, at.y());
-                m_page += "Tm <";
-                PutHex4(m_page, glyphs[i]);
-                m_page += "> Tj\n";
+            if (run.face->face != m_fontFace || run.size != m_fontSize) {
+                m_fontFace = run.face->face;
+                m_fontSize = run.size;
+                cairo_set_font_face(m_cr, m_fontFace);
+                cairo_set_font_size(m_cr, m_fontSize);
             }
-            m_page += "ET\n";
-            return;
-        }
-        // One row of glyphs, each where the layout put it: the font's own advance, corrected where kerning or
-        // rounding moved the next one by more than a twentieth of a device pixel.
-        m_page += "[<";
-        double pen = positions[0].x();
-        for (qsizetype i = 0; i < count; ++i) {
-            const double wanted = positions[i].x();
-            if (std::abs(wanted - pen) >= 0.05) {
-                m_page += "> ";
-                Put(m_page, (pen - wanted) * 1000.0 / size);
-                m_page += '<';
-                pen = wanted;
+            m_placed.assign(run.glyphs.begin(), run.glyphs.end());
+            for (cairo_glyph_t& glyph : m_placed) {
+                glyph.x += origin.x();
+                glyph.y += origin.y();
             }
-            PutHex4(m_page, glyphs[i]);
-            pen += program.Advance(static_cast<int>(glyphs[i])) * size / program.unitsPerEm;
+            cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
+                                   static_cast<int>(m_placed.size()), run.clusters.data(),
+                                   static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
         }
-        m_page += ">] TJ ET\n";
-    }
-
-    int WriteImage(const QImage& image)
-    {
-        const int object = NewObject();
-        const bool alpha = image.hasAlphaChannel();
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        const int w = rgb.width();
-        const int h = rgb.height();
-        std::string pixels;
-        pixels.reserve(static_cast<std::size_t>(w) * h * 3);
-        for (int y = 0; y < h; ++y)
-            pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<std::size_t>(w) * 3);
-        int mask = 0;
-        if (alpha) {
-            mask = NewObject();
-            const QImage a = image.convertToFormat(QImage::Format_Alpha8);
-            std::string levels;
-            levels.reserve(static_cast<std::size_t>(w) * h);
-            for (int y = 0; y < h; ++y)
-                levels.append(reinterpret_cast<const char*>(a.constScanLine(y)), static_cast<std::size_t>(w));
-            std::string d = "/Type /XObject /Subtype /Image /Width ";
-            PutInt(d, w);
-            d += " /Height ";
-            PutInt(d, h);
-            d += " /ColorSpace /DeviceGray /BitsPerComponent 8 ";
-            WriteStream(mask, d, levels.data(), static_cast<qsizetype>(levels.size()));
-        }
-        std::string d = "/Type /XObject /Subtype /Image /Width ";
-        PutInt(d, w);
-        d += " /Height ";
-        PutInt(d, h);
-        d += " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true ";
-        if (mask != 0) {
-            d += "/SMask ";
-            PutInt(d, mask);
-            d += " 0 R ";
-        }
-        WriteStream(object, d, pixels.data(), static_cast<qsizetype>(pixels.size()));
-        return object;
-    }
-
-    void WriteFonts()
-    {
-        for (auto& entry : m_faces) {
-            // Named by references, not a structured binding: the lambdas below capture them.
-            const auto& key = entry.first;
-            auto& face = entry.second;
-            if (face.object == 0)
-                continue;
-            const FaceProgram& program = *face.program;
-            // The files written together mostly use the same glyphs of a face: each program is made once.
-            const std::shared_ptr<const PackedProgram> subset = m_shared->Program(key, face.glyphs, [&] {
-                const QByteArray made = SubsetProgram(program, face.glyphs);
-                return PackedProgram{Deflate(made.constData(), made.size()), made.size()};
-            });
-            // A subset's name has a tag of six capitals of its own.
-            std::uint32_t hash = 2166136261U;
-            for (std::size_t g = 0; g < face.glyphs.size(); ++g)
-                if (face.glyphs[g] != 0)
-                    hash = (hash ^ static_cast<std::uint32_t>(g)) * 16777619U;
-            std::string name;
-            for (int i = 0; i < 6; ++i) {
-                name += static_cast<char>('A' + hash % 26);
-                hash /= 26;
-            }
-            name += '+';
-            name += program.postScriptName.toStdString();
-
-            const int file = NewObject();
-            std::string d = "/Length1 ";
-            PutInt(d, subset->size);
-            d += ' ';
-            WritePackedStream(file, d, subset->packed);
-
-            const int descriptor = NewObject();
-            BeginObject(descriptor);
-            m_file += "<</Type /FontDescriptor /FontName /" + name + " /Flags ";
-            PutInt(m_file, 4 + (program.italicAngle != 0 ? 64 : 0));
-            m_file += " /FontBBox [";
-            for (const double v : program.box)
-                Put(m_file, v);
-            m_file += "] /ItalicAngle ";
-            Put(m_file, program.italicAngle);
-            m_file += "/Ascent ";
-            Put(m_file, program.ascent);
-            m_file += "/Descent ";
-            Put(m_file, program.descent);
-            m_file += "/CapHeight ";
-            Put(m_file, program.capHeight);
-            m_file += "/StemV ";
-            PutInt(m_file, program.bold ? 120 : 80);
-            m_file += " /FontFile2 ";
-            PutInt(m_file, file);
-            m_file += " 0 R>>\nendobj\n";
-
-            const int cid = NewObject();
-            BeginObject(cid);
-            m_file += "<</Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                      " /CIDSystemInfo <</Registry (Adobe) /Ordering (Identity) /Supplement 0>> /FontDescriptor ";
-            PutInt(m_file, descriptor);
-            m_file += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
-            int runStart = -1;
-            for (int g = 0; g <= static_cast<int>(face.glyphs.size()); ++g) {
-                const bool used =
-                    g < static_cast<int>(face.glyphs.size()) && face.glyphs[static_cast<std::size_t>(g)] != 0;
-                if (used && runStart < 0) {
-                    runStart = g;
-                    PutInt(m_file, g);
-                    m_file += " [";
-                }
-                if (used)
-                    Put(m_file, program.Advance(g) * program.scale);
-                if (!used && runStart >= 0) {
-                    m_file += "] ";
-                    runStart = -1;
-                }
-            }
-            m_file += "]>>\nendobj\n";
-
-            const std::shared_ptr<const QByteArray> map = m_shared->TextMap(key, face.text, [&] {
-                std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                                   "/CIDSystemInfo <</Registry (Adobe) /Ordering (UCS) /Supplement 0>> def\n"
-                                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-                std::vector<std::pair<int, QString>> entries(face.text.begin(), face.text.end());
-                for (std::size_t i = 0; i < entries.size(); i += 100) {
-                    const std::size_t n = std::min<std::size_t>(100, entries.size() - i);
-                    PutInt(text, static_cast<long long>(n));
-                    text += " beginbfchar\n";
-                    for (std::size_t k = i; k < i + n; ++k) {
-                        text += '<';
-                        PutHex4(text, static_cast<unsigned>(entries[k].first));
-                        text += "> <";
-                        for (const QChar c : entries[k].second)
-                            PutHex4(text, c.unicode());
-                        text += ">\n";
-                    }
-                    text += "endbfchar\n";
-                }
-                text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-                return Deflate(text.data(), static_cast<qsizetype>(text.size()));
-            });
-            const int toUnicode = NewObject();
-            WritePackedStream(toUnicode, {}, *map);
-
-            BeginObject(face.object);
-            m_file += "<</Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [";
-            PutInt(m_file, cid);
-            m_file += " 0 R] /ToUnicode ";
-            PutInt(m_file, toUnicode);
-            m_file += " 0 R>>\nendobj\n";
-        }
-    }
-
-    void WriteDocument()
-    {
-        BeginObject(kResources);
-        m_file += "<</ProcSet [/PDF /Text /ImageB /ImageC] /Font <<";
-        for (const auto& [key, face] : m_faces) {
-            if (face.object == 0)
-                continue;
-            m_file += "/F";
-            PutInt(m_file, face.object);
-            m_file += ' ';
-            PutInt(m_file, face.object);
-            m_file += " 0 R ";
-        }
-        m_file += ">> /XObject <<";
-        for (const int image : m_images) {
-            m_file += "/Im";
-            PutInt(m_file, image);
-            m_file += ' ';
-            PutInt(m_file, image);
-            m_file += " 0 R ";
-        }
-        m_file += ">>>>\nendobj\n";
-
-        BeginObject(kPages);
-        m_file += "<</Type /Pages /Count ";
-        PutInt(m_file, static_cast<long long>(m_pageObjects.size()));
-        m_file += " /Kids [";
-        for (const int page : m_pageObjects) {
-            PutInt(m_file, page);
-            m_file += " 0 R ";
-        }
-        m_file += "]>>\nendobj\n";
-
-        BeginObject(kCatalog);
-        m_file += "<</Type /Catalog /Pages 2 0 R>>\nendobj\n";
-
-        BeginObject(kInfo);
-        m_file += "<<";
-        if (!m_title.isEmpty())
-            m_file += "/Title " + TextString(m_title) + '\n';
-        if (!m_creator.isEmpty())
-            m_file += "/Creator " + TextString(m_creator) + '\n';
-        m_file += "/CreationDate (D:" +
-                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toStdString() +
-                  "Z)>>\nendobj\n";
-
-        const auto xref = static_cast<qint64>(m_file.size());
-        m_file += "xref\n0 ";
-        PutInt(m_file, static_cast<long long>(m_offsets.size()));
-        m_file += "\n0000000000 65535 f \n";
-        for (std::size_t i = 1; i < m_offsets.size(); ++i) {
-            std::array<char, 24> line{};
-            const int n =
-                std::snprintf(line.data(), line.size(), "%010lld 00000 n \n", static_cast<long long>(m_offsets[i]));
-            m_file.append(line.data(), static_cast<std::size_t>(n));
-        }
-        m_file += "trailer\n<</Size ";
-        PutInt(m_file, static_cast<long long>(m_offsets.size()));
-        m_file += " /Root 1 0 R /Info 3 0 R>>\nstartxref\n";
-        PutInt(m_file, xref);
-        m_file += "\n%%EOF\n";
     }
 
     QIODevice& m_out;
     QPageLayout m_layout;
     int m_resolution;
+    cairo_matrix_t m_base{};
     QString m_title;
     QString m_creator;
     bool m_begun = false;
     bool m_ok = true;
-    bool m_pageOpen = false;
-    std::string m_file;
-    std::string m_page;
-    std::vector<qint64> m_offsets;
-    std::vector<int> m_pageObjects;
-    std::vector<int> m_images;
-    std::map<QString, UsedFace> m_faces;
-    std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
     std::shared_ptr<SharedWork> m_shared = SharedWork::Current();
+    std::string m_file;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    cairo_font_face_t* m_fontFace = nullptr;
+    double m_fontSize = 0;
+    std::optional<QTransform> m_space;
+    std::vector<cairo_glyph_t> m_placed;
+    std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
     std::vector<std::pair<QFont, int>> m_fontNumbers;
     // The text DrawText has the painter shape, while it does.
     struct Recording
@@ -1531,16 +1091,15 @@ private:
         ShapedText shaped;
     };
     std::optional<Recording> m_recording;
+    std::vector<quint32> m_indexes;
     std::vector<QPointF> m_advances;
+    std::vector<double> m_dashes;
     QPen m_pen;
     QBrush m_brush;
     QTransform m_transform;
-    std::optional<Rgb> m_fill;
-    QColor m_fillColour; // the colour m_fill was set from
-    std::optional<Rgb> m_stroke;
-    double m_lineWidth = -1;
-    int m_cap = -1;
-    int m_join = -1;
+    double m_opacity = 1;
+    std::vector<QPainterPath> m_clips;
+    bool m_clipEnabled = false;
 };
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)

@@ -11,13 +11,13 @@ class QPainter;
 class QPointF;
 class TPdfPageEngine;
 
-// A paint device that writes its pages as a PDF 1.4 file. What the report pages draw is written directly: text
-// as glyphs of the fonts Qt shaped it with (each face embedded once per file, as a subset of its own glyphs,
-// with a map back to the characters drawn, so the text stays searchable), lines, rectangles and paths, and
-// pictures. It takes the place of Qt's PDF writer, which spent most of a report's time rebuilding its fonts.
-// The files written at the same time (a batch, prepared before the first is finished) load each face once and
-// make each subset of it once, from any thread.
-// Solid pens and brushes, affine transforms and no clipping: what the report outputs use.
+// A paint device that writes its pages as a PDF file through cairo's PDF surface. Text goes in as the glyphs Qt
+// shaped, at the places Qt gave them, in the font files Qt drew with (found through fontconfig): cairo embeds each
+// file once as a subset of its glyphs, TrueType or CFF, with a map back to the characters drawn, so the text stays
+// searchable. Lines, rectangles, paths, pictures, clipping, opacity, gradients and patterned brushes are cairo's.
+// It takes the place of Qt's PDF writer, which spent most of a report's time rebuilding its fonts.
+// The files written at the same time (a batch, prepared before the first is finished) share the faces found, the
+// shaping and measuring of their texts and the buffer they are written into, from any thread.
 // Tested in tests/printing/pdfpagedevice_test.cpp.
 class TPdfPageDevice final : public QPaintDevice
 {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when the build found a CMake package that no package of tools/ensure-deps.sh brings in.
+# Fails when the build found a CMake package, or a library through pkg-config, that no package of
+# tools/ensure-deps.sh brings in.
 # A developer machine often has more installed than a fresh one; this makes that difference visible here.
 # Usage: tools/check-deps.sh BUILD_DIR
 set -euo pipefail
@@ -32,6 +33,16 @@ while IFS='=' read -r name dir; do
     fi
     grep -qxF "$owner" <<<"$closure" || missing+=("$owner ($config)")
 done < <(sed -n 's/^\([A-Za-z0-9_]*\)_DIR:PATH=\(\/usr\/.*\)$/\1=\2/p' "$cache")
+
+# The libraries found through pkg-config (cairo, fontconfig, FreeType for the PDF output): the package of each.
+while read -r library; do
+    owner=$(dpkg -S "$library" 2>/dev/null | head -n1 | cut -d: -f1) || true
+    if [ -z "$owner" ]; then
+        missing+=("(unpackaged) $library")
+        continue
+    fi
+    grep -qxF "$owner" <<<"$closure" || missing+=("$owner ($library)")
+done < <(sed -n 's/^pkgcfg_lib_[A-Za-z0-9_]*:FILEPATH=\(\/usr\/.*\)$/\1/p' "$cache")
 
 if [ ${#missing[@]} -ne 0 ]; then
     echo "check-deps: the build uses packages that tools/ensure-deps.sh does not install:" >&2

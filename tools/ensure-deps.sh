@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, quietly, and only those that are missing.
 # With --list it prints the list and installs nothing (tools/check-deps.sh reads it); with --tests it also
-# installs what only the tests use (the format check, the report converter and PDF tools); with --fuzz what
-# tools/fuzz.sh needs (clang and its fuzzer runtime); with --bench what bench/startup_mapped.sh needs (a virtual
-# X display, its query tool and the X library its map watcher is built with) and bench/startup_instructions.sh
-# (callgrind).
+# installs what only the tests use (the format check, the report converter, PDF tools and the fonts the PDF round
+# trip draws with); with --fuzz what tools/fuzz.sh needs (clang and its fuzzer runtime); with --bench what
+# bench/startup_mapped.sh needs (a virtual X display, its query tool and the X library its map watcher is built
+# with) and bench/startup_instructions.sh (callgrind).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core qt6-translations-l10n)
-test_packages=(clang-format libreoffice-writer-nogui poppler-utils)
+          libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core qt6-translations-l10n pkgconf
+          libcairo2-dev libfontconfig-dev libfreetype-dev)
+test_packages=(clang-format libreoffice-writer-nogui poppler-utils qpdf fonts-urw-base35 fonts-droid-fallback)
 fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(xvfb x11-utils libx11-dev valgrind)
 

@@ -110,10 +110,13 @@ TEST_F(ReportRoundTrip, ScenarioSectionAsRtfThroughLibreOffice)
     ExpectAmountColumns(pdftotext, pdf, dir.path() / "scenarios.html");
 }
 
+// The eleven sections of the realistic case painted side by side read as when made one by one, and every file is
+// whole as qpdf checks it (cross references, streams, fonts).
 TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
 {
     const QString pdftotext = Tool("pdftotext", "poppler-utils");
-    if (pdftotext.isEmpty())
+    const QString qpdf = Tool("qpdf", "qpdf");
+    if (pdftotext.isEmpty() || qpdf.isEmpty())
         return;
     const auto file = [this](const char* kind, int section) {
         return dir.path() / (std::string(kind) + std::to_string(section) + ".pdf");
@@ -149,6 +152,9 @@ TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
         }
         EXPECT_GT(one.size(), 100u);
         EXPECT_EQ(side, one);
+        for (const char* kind : {"los", "samen"})
+            EXPECT_TRUE(RunTool(qpdf, {QStringLiteral("--check"), QString::fromStdString(file(kind, section).string())})
+                            .contains(QStringLiteral("No syntax or stream encoding errors found")));
     }
 
     // A batch left unfinished leaves nothing behind.

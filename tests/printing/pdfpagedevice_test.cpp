@@ -4,12 +4,16 @@
 #include "tests/printing/OutsideTools.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLinearGradient>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -121,172 +125,131 @@ QByteArray QtPdf()
     return buffer.data();
 }
 
-// The objects of a PDF written without object streams, by number.
-struct PdfFile
+// A PDF file on disk for the outside tools.
+QString Saved(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
-    explicit PdfFile(QByteArray data) : bytes(std::move(data))
-    {
-        static const QRegularExpression object(QStringLiteral("(\\d+) 0 obj\\n"));
-        const QString text = QString::fromLatin1(bytes);
-        auto it = object.globalMatch(text);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            const qsizetype start = m.capturedEnd();
-            const qsizetype end = bytes.indexOf("endobj", start);
-            objects[m.captured(1).toInt()] = {m.capturedStart(), bytes.mid(start, end - start)};
-        }
-    }
-
-    [[nodiscard]] QByteArray Dictionary(int number) const
-    {
-        const QByteArray& body = objects.at(number).second;
-        const qsizetype stream = body.indexOf(">>\nstream\n");
-        return stream < 0 ? body : body.left(stream + 2);
-    }
-
-    [[nodiscard]] QByteArray Stream(int number) const
-    {
-        const QByteArray& body = objects.at(number).second;
-        const qsizetype start = body.indexOf(">>\nstream\n") + 10;
-        const qsizetype end = body.lastIndexOf("\nendstream");
-        QByteArray data = body.mid(start, end - start);
-        if (!Dictionary(number).contains("/FlateDecode"))
-            return data;
-        // qUncompress wants the expected length first; it grows its buffer when that is too small.
-        return qUncompress(QByteArray("\0\0\0\1", 4) + data);
-    }
-
-    [[nodiscard]] static int Reference(const QByteArray& dictionary, const char* key)
-    {
-        static const QRegularExpression number(QStringLiteral("^\\s*\\[?(\\d+) 0 R"));
-        const qsizetype at = dictionary.indexOf(key);
-        if (at < 0)
-            return 0;
-        const auto m = number.match(QString::fromLatin1(dictionary.mid(at + qstrlen(key))));
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
-    }
-
-    QByteArray bytes;
-    std::map<int, std::pair<qsizetype, QByteArray>> objects; // offset and body
-};
-
-// The text of the content streams through each font's map back to characters, one entry per text object.
-std::vector<QString> ExtractText(const PdfFile& pdf)
-{
-    std::map<QByteArray, std::map<int, QString>> maps;
-    for (const auto& [number, object] : pdf.objects) {
-        const QByteArray dictionary = pdf.Dictionary(number);
-        if (!dictionary.contains("/Subtype /Type0"))
-            continue;
-        std::map<int, QString>& map = maps["/F" + QByteArray::number(number)];
-        static const QRegularExpression entry(QStringLiteral("<([0-9A-F]{4})> <([0-9A-F]+)>\\n"));
-        auto it = entry.globalMatch(QString::fromLatin1(pdf.Stream(PdfFile::Reference(dictionary, "/ToUnicode"))));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            QString text;
-            const QString hex = m.captured(2);
-            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
-                text += QChar(hex.mid(i, 4).toUShort(nullptr, 16));
-            map[m.captured(1).toInt(nullptr, 16)] = text;
-        }
-    }
-    std::vector<QString> texts;
-    static const QRegularExpression textObject(QStringLiteral("BT (/F\\d+) .*?\\[(.*?)\\] TJ ET"),
-                                               QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression glyphs(QStringLiteral("<([0-9A-F]*)>"));
-    for (const auto& [number, object] : pdf.objects) {
-        if (pdf.Dictionary(number).contains("/Type") || pdf.Dictionary(number).contains("/Length1") ||
-            !object.second.contains("stream"))
-            continue;
-        auto it = textObject.globalMatch(QString::fromLatin1(pdf.Stream(number)));
-        while (it.hasNext()) {
-            const auto m = it.next();
-            const std::map<int, QString>& map = maps[m.captured(1).toLatin1()];
-            QString text;
-            auto g = glyphs.globalMatch(m.captured(2));
-            while (g.hasNext()) {
-                const QString hex = g.next().captured(1);
-                for (qsizetype i = 0; i + 4 <= hex.size(); i += 4) {
-                    const auto found = map.find(hex.mid(i, 4).toInt(nullptr, 16));
-                    text += found == map.end() ? QStringLiteral("?") : found->second;
-                }
-            }
-            texts.push_back(text);
-        }
-    }
-    return texts;
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    return file.fileName();
 }
 
-TEST(PdfPageDevice, WritesAFileWhoseCrossReferencesAndFontsAreWhole)
+// qpdf finds the file whole (cross references, streams, fonts), and pdffonts finds every font embedded, with a
+// map back to the characters; gives pdffonts' rows.
+QStringList ExpectWholeWithEmbeddedFonts(const QString& file)
 {
-    const PdfFile pdf(OwnPdf());
-    ASSERT_TRUE(pdf.bytes.startsWith("%PDF-1.4\n"));
-    ASSERT_TRUE(pdf.bytes.endsWith("%%EOF\n"));
-    const qsizetype startxref = pdf.bytes.lastIndexOf("startxref\n");
-    const qsizetype xref = pdf.bytes.mid(startxref + 10).split('\n').first().toLongLong();
-    ASSERT_EQ(pdf.bytes.mid(xref, 5), "xref\n");
-    const QList<QByteArray> rows = pdf.bytes.mid(xref).split('\n');
-    const int count = rows[1].split(' ')[1].toInt();
-    EXPECT_EQ(count, static_cast<int>(pdf.objects.size()) + 1);
-    for (int n = 1; n < count; ++n) {
-        const qsizetype offset = rows[2 + n].left(10).toLongLong();
-        EXPECT_EQ(pdf.bytes.mid(offset, QByteArray::number(n).size() + 7), QByteArray::number(n) + " 0 obj\n")
-            << "object " << n;
-    }
-
-    int fonts = 0;
-    int images = 0;
-    for (const auto& [number, object] : pdf.objects) {
-        const QByteArray dictionary = pdf.Dictionary(number);
-        if (dictionary.contains("/Subtype /Image"))
-            ++images;
-        if (!dictionary.contains("/Subtype /Type0"))
+    const QString qpdf = prtest::Tool("qpdf", "qpdf");
+    const QString pdffonts = prtest::Tool("pdffonts", "poppler-utils");
+    if (qpdf.isEmpty() || pdffonts.isEmpty())
+        return {};
+    const QString check = prtest::RunTool(qpdf, {QStringLiteral("--check"), file});
+    EXPECT_TRUE(check.contains(QStringLiteral("No syntax or stream encoding errors found"))) << check.toStdString();
+    // name  type  encoding  emb sub uni  object ID, after two lines of heading
+    QStringList rows = prtest::RunTool(pdffonts, {file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    for (const QString& row : rows) {
+        const QStringList columns = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_GE(columns.size(), 7) << row.toStdString();
+        if (columns.size() < 7)
             continue;
-        ++fonts;
-        const int cid = PdfFile::Reference(dictionary, "/DescendantFonts");
-        const int descriptor = PdfFile::Reference(pdf.Dictionary(cid), "/FontDescriptor");
-        const QByteArray descriptorDictionary = pdf.Dictionary(descriptor);
-        EXPECT_TRUE(descriptorDictionary.contains("/FontName /")) << descriptorDictionary.toStdString();
-        const int file = PdfFile::Reference(descriptorDictionary, "/FontFile2");
-        ASSERT_NE(file, 0) << "font " << number << " is not embedded";
-        const QByteArray program = pdf.Stream(file);
-        EXPECT_TRUE(program.startsWith(QByteArray("\0\1\0\0", 4)));
-        EXPECT_TRUE(pdf.Dictionary(file).contains("/Length1 " + QByteArray::number(program.size()) + ' '));
-        for (const char* table : {"glyf", "head", "hhea", "hmtx", "loca", "maxp"})
-            EXPECT_TRUE(program.left(300).contains(table)) << table;
-        EXPECT_NE(PdfFile::Reference(dictionary, "/ToUnicode"), 0);
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << "not embedded: " << row.toStdString();
+        EXPECT_EQ(columns[columns.size() - 3], QStringLiteral("yes")) << "no map to text: " << row.toStdString();
     }
-    EXPECT_EQ(fonts, 4); // regular, bold, italic, bold italic
-    EXPECT_EQ(images, 4); // a picture and its transparency, on each page
-    EXPECT_TRUE(pdf.bytes.contains("/Count 2 "));
-    EXPECT_TRUE(pdf.bytes.contains("/MediaBox [0 0 595 842 ]"));
-    // UTF-16, the byte 0D of U+010D escaped: a bare one would be read as a line end.
-    static constexpr char kTitle[] = "/Title (\xFE\xFF\0R\0a\0p\0p\0o\0r\0t\0 \0\xE9\x01\\r)";
-    EXPECT_TRUE(pdf.bytes.contains(QByteArray(kTitle, sizeof kTitle - 1)));
+    return rows;
+}
+
+// The text of a file as poppler reads it, one line of the page a line.
+QString TextOf(const QString& file)
+{
+    const QString pdftotext = prtest::Tool("pdftotext", "poppler-utils");
+    if (pdftotext.isEmpty())
+        return {};
+    return prtest::RunTool(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+}
+
+TEST(PdfPageDevice, WritesAWholeFileWithItsFontsEmbedded)
+{
+    QTemporaryDir dir;
+    const QString file = Saved(dir, QStringLiteral("eigen.pdf"), OwnPdf());
+    const QStringList fonts = ExpectWholeWithEmbeddedFonts(file);
+    EXPECT_EQ(fonts.size(), 4) << fonts.join(QLatin1Char('\n')).toStdString(); // regular, bold, italic, bold italic
+    const QString pdfinfo = prtest::Tool("pdfinfo", "poppler-utils");
+    if (pdfinfo.isEmpty())
+        return;
+    const QString info = prtest::RunTool(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Rapport \u00E9\u010D"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Paldrim desktop software"))) << info.toStdString();
 }
 
 TEST(PdfPageDevice, TheTextReadsBackAsItWasDrawn)
 {
-    const PdfFile pdf(OwnPdf());
-    std::vector<QString> expected;
-    for (int page = 0; page < 2; ++page) {
-        expected.insert(expected.end(), kTexts.begin(), kTexts.end());
-        expected.push_back(QStringLiteral("Onderstreept"));
-    }
-    EXPECT_EQ(ExtractText(pdf), expected);
-
-    // And as a reader of PDF files finds it.
-    const QString pdftotext = prtest::Tool("pdftotext", "poppler-utils");
-    if (pdftotext.isEmpty())
-        return;
     QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("eigen.pdf")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf.bytes);
-    file.close();
-    const QString text = prtest::RunTool(pdftotext, {file.fileName(), QStringLiteral("-")});
+    const QString text = TextOf(Saved(dir, QStringLiteral("eigen.pdf"), OwnPdf()));
     for (const QString& drawn : kTexts)
-        EXPECT_TRUE(text.contains(drawn)) << drawn.toStdString();
+        EXPECT_EQ(text.count(drawn), 2) << drawn.toStdString() << " in\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Onderstreept")), 2);
+}
+
+// Each face the print settings offer, drawn as the report draws it, reads back as the text drawn, its glyphs
+// embedded as a font: TrueType faces, a face of CFF outlines, a face without styles of its own (bold made by
+// emboldening) and Qt's fallback for the characters a face lacks. The lines: Windows-1252 beyond ASCII, letters a
+// face may join into one glyph, a character beyond the first plane of Unicode, a right-to-left script and Chinese.
+TEST(PdfPageDevice, EveryFaceReadsBackAsDrawnAndIsEmbedded)
+{
+    const std::vector<QString> families = {QStringLiteral("Liberation Sans"), QStringLiteral("C059"),
+                                           QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans")};
+    const std::vector<QString> lines = {
+        QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e \u20AC 1.234,56 \u201Ehalf\u201D \u2018\u00E9\u00E9n\u2019 "
+                       "\u2013 \u2014 \u00EB\u00EF\u00F6\u00FC\u00DF \u2026"),
+        QStringLiteral("officieel ffi"),
+        QStringLiteral("som \U0001D400 A"),
+        QStringLiteral("\u05E9\u05DC\u05D5\u05DD"),
+        // Drawn in Droid Sans Fallback by every face, the one face here that has them.
+        QStringLiteral("\u4E2D\u6587"),
+    };
+    for (const QString& family : families) {
+        SCOPED_TRACE(family.toStdString());
+        ASSERT_TRUE(QFontDatabase::hasFamily(family)) << "install the Debian package fonts-urw-base35, "
+                                                         "fonts-droid-fallback, fonts-liberation2, fonts-dejavu-core";
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            QPainter painter(&device);
+            int y = 400;
+            for (const bool bold : {false, true}) {
+                QFont font(family);
+                font.setPointSize(12);
+                font.setBold(bold);
+                painter.setFont(font);
+                for (const QString& line : lines) {
+                    // As the report draws it: measured and drawn through the device, and by the painter alone.
+                    device.DrawText(painter, QPointF(369, y), line);
+                    painter.drawText(QPointF(369, y + 150), line);
+                    y += 300;
+                }
+            }
+            ASSERT_TRUE(painter.end());
+            ASSERT_TRUE(device.Ok());
+        }
+        QTemporaryDir dir;
+        const QString file = Saved(dir, QStringLiteral("vlak.pdf"), buffer.data());
+        const QStringList fonts = ExpectWholeWithEmbeddedFonts(file);
+        const QString postScript = QRawFont::fromFont(QFont(family)).familyName().remove(QLatin1Char(' '));
+        EXPECT_TRUE(fonts.join(QLatin1Char('\n')).contains(postScript.left(4)))
+            << postScript.toStdString() << " not among\n"
+            << fonts.join(QLatin1Char('\n')).toStdString();
+        // One subset of a face without styles of its own, its bold made from the regular glyphs.
+        EXPECT_EQ(fonts.filter(QStringLiteral("DroidSansFallback")).size(), 1)
+            << fonts.join(QLatin1Char('\n')).toStdString();
+        const QString text = TextOf(file);
+        for (const QString& line : lines)
+            EXPECT_EQ(text.count(line), 4) << line.toStdString() << " in\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
+    }
 }
 
 // Rendered by poppler, the pages look as Qt's own writer made them: the glyphs in the same places (their outlines
@@ -324,6 +287,55 @@ TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
         EXPECT_GT(inked, 2000);
         EXPECT_LT(differing, inked / 100) << page << ": " << differing << " of " << inked << " inked pixels differ";
     }
+}
+
+// What the report outputs do not use yet but a painter may: a clip, opacity, a gradient and a hatched brush, as
+// poppler renders them.
+TEST(PdfPageDevice, ClipsOpacityAndPatternedBrushesAreWritten)
+{
+    const QString pdftoppm = prtest::Tool("pdftoppm", "poppler-utils");
+    if (pdftoppm.isEmpty())
+        return;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        TPdfPageDevice device(buffer, kA4, 600);
+        QPainter painter(&device);
+        // Clipped to the left half of a black square.
+        painter.save();
+        painter.setClipRect(QRect(600, 600, 600, 1200));
+        painter.fillRect(QRect(600, 600, 1200, 1200), Qt::black);
+        painter.restore();
+        // Half opaque black.
+        painter.setOpacity(0.5);
+        painter.fillRect(QRect(600, 2400, 1200, 1200), Qt::black);
+        painter.setOpacity(1);
+        // From black on the left to white on the right.
+        QLinearGradient gradient(2400, 0, 3600, 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::white);
+        painter.fillRect(QRect(2400, 600, 1200, 1200), gradient);
+        painter.fillRect(QRect(2400, 2400, 1200, 1200), QBrush(Qt::black, Qt::Dense4Pattern));
+        ASSERT_TRUE(painter.end());
+        ASSERT_TRUE(device.Ok());
+    }
+    QTemporaryDir dir;
+    const QString file = Saved(dir, QStringLiteral("effecten.pdf"), buffer.data());
+    ExpectWholeWithEmbeddedFonts(file);
+    // At 60 dpi a device pixel of 600 dpi is a tenth of an image pixel.
+    prtest::RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), file,
+                               dir.filePath(QStringLiteral("effecten"))});
+    const QImage page(dir.filePath(QStringLiteral("effecten-1.pgm")));
+    ASSERT_FALSE(page.isNull());
+    const auto grey = [&page](int x, int y) { return qGray(page.pixel(x / 10, y / 10)); };
+    EXPECT_LT(grey(900, 1200), 20);
+    EXPECT_GT(grey(1500, 1200), 235) << "outside the clip";
+    EXPECT_NEAR(grey(1200, 3000), 128, 16);
+    EXPECT_LT(grey(2450, 1200), 30);
+    EXPECT_NEAR(grey(3000, 1200), 128, 24);
+    EXPECT_GT(grey(3550, 1200), 225);
+    // Half the dots of the pattern: a middle grey at this size.
+    EXPECT_NEAR(grey(3000, 3000), 128, 64);
 }
 
 // The report's texts drawn as the PDF output draws them (`viaDevice`): measured, placed on the ascent and written
@@ -405,10 +417,11 @@ public:
         // The moment of writing is the one thing two files of the same pages may differ in: its digits become
         // zeros, the offsets stay.
         QByteArray bytes = m_buffer.data();
-        const qsizetype date = bytes.indexOf("/CreationDate (D:");
-        EXPECT_GE(date, 0);
-        for (qsizetype at = date + 17; at >= 17 && at < bytes.size() && bytes[at] != 'Z'; ++at)
-            bytes[at] = '0';
+        for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
+            for (qsizetype at = bytes.indexOf(key); at >= 0; at = bytes.indexOf(key, at + 1))
+                for (qsizetype digit = at + qstrlen(key); digit < bytes.size() && bytes[digit] != ')'; ++digit)
+                    if (bytes[digit] >= '0' && bytes[digit] <= '9')
+                        bytes[digit] = '0';
         return bytes;
     }
 
@@ -417,33 +430,18 @@ private:
     std::unique_ptr<TPdfPageDevice> m_device;
 };
 
-// A file whose cross references point at its objects and whose fonts are embedded whole, with the text given.
+// A whole file, its fonts embedded, with the texts given.
 void ExpectWholeWithText(const QByteArray& bytes, const std::vector<QString>& texts)
 {
-    const PdfFile pdf(bytes);
-    const qsizetype startxref = pdf.bytes.lastIndexOf("startxref\n");
-    const qsizetype xref = pdf.bytes.mid(startxref + 10).split('\n').first().toLongLong();
-    ASSERT_EQ(pdf.bytes.mid(xref, 5), "xref\n");
-    const QList<QByteArray> rows = pdf.bytes.mid(xref).split('\n');
-    const int count = rows[1].split(' ')[1].toInt();
-    for (int n = 1; n < count; ++n)
-        EXPECT_EQ(pdf.bytes.mid(rows[2 + n].left(10).toLongLong(), QByteArray::number(n).size() + 7),
-                  QByteArray::number(n) + " 0 obj\n");
-    for (const auto& [number, object] : pdf.objects) {
-        const QByteArray dictionary = pdf.Dictionary(number);
-        if (!dictionary.contains("/Subtype /Type0"))
-            continue;
-        const int cid = PdfFile::Reference(dictionary, "/DescendantFonts");
-        const int file = PdfFile::Reference(pdf.Dictionary(PdfFile::Reference(pdf.Dictionary(cid), "/FontDescriptor")),
-                                            "/FontFile2");
-        const QByteArray program = pdf.Stream(file);
-        EXPECT_TRUE(program.startsWith(QByteArray("\0\1\0\0", 4)));
-        EXPECT_TRUE(pdf.Dictionary(file).contains("/Length1 " + QByteArray::number(program.size()) + ' '));
-    }
-    EXPECT_EQ(ExtractText(pdf), texts);
+    QTemporaryDir dir;
+    const QString file = Saved(dir, QStringLiteral("samen.pdf"), bytes);
+    ExpectWholeWithEmbeddedFonts(file);
+    const QString text = TextOf(file);
+    for (const QString& drawn : texts)
+        EXPECT_TRUE(text.contains(drawn)) << drawn.toStdString();
 }
 
-// Files written side by side share the shaping of their texts and the subsets of their fonts; each file is still
+// Files written side by side share the shaping of their texts and the font files found; each file is still
 // the one the painter alone draws (the shading behind a text, its place, the fonts and the map back to
 // characters), whether its texts were shaped for it, met before in the same file or taken from the other file.
 TEST(PdfPageDevice, FilesWrittenTogetherAreEachTheFileThePainterDraws)
