@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -11,10 +12,12 @@ class QPainter;
 class QRectF;
 class QWidget;
 
-// The one interface between the program and its chart module (Zorpa2022Charts.so, app/chartmodule/): the program
-// computes what a chart shows (series, captions, axis texts and ranges, colours) and hands it over as plain data;
-// the module draws it with Qt Charts in a widget under the program's window. Nothing else crosses, so the module
-// needs Qt and this header only, and Qt Charts is loaded with the first chart instead of at the start.
+// The one interface between the program and its chart module (Zorpa2022Charts.so, app/chartmodule/), a Qt plugin:
+// the program computes what a chart shows (series, captions, axis texts and ranges, colours) and hands it over as
+// plain data; the module draws it with Qt Charts in a widget under the program's window. Nothing else crosses, so
+// the module needs Qt and this header only, and Qt Charts is loaded with the first chart instead of at the start.
+// Any change to what is declared here (a type, a member, a function) raises the version in
+// kChartFactoryInterface: a module made with another version is refused before its code is loaded.
 namespace chartapi {
 
 enum class Marker : quint8 { Rectangle, Circle, Triangle, Cross, DiagonalCross, Star, Diamond, DownTriangle };
@@ -123,6 +126,7 @@ protected:
     ~IView() = default;
 };
 
+// The module's plugin object.
 class IFactory
 {
 public:
@@ -140,6 +144,8 @@ protected:
 
 } // namespace chartapi
 
-// The module's one entry point, looked up by this name.
-extern "C" chartapi::IFactory* ZorpaChartFactory();
-inline constexpr const char* kChartFactorySymbol = "ZorpaChartFactory";
+// The interface's identity and version, in the module's plugin metadata (Q_PLUGIN_METADATA) and asked for by the
+// program.
+#define ZORPA_CHART_FACTORY_IID "nl.zorpa.Zorpa2022.ChartFactory/1"
+Q_DECLARE_INTERFACE(chartapi::IFactory, ZORPA_CHART_FACTORY_IID)
+inline constexpr const char* kChartFactoryInterface = ZORPA_CHART_FACTORY_IID;

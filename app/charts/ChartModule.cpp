@@ -3,138 +3,154 @@
 #include "app/chartapi/ChartInterface.h"
 
 #include "base/FileUtils.h"
+#include "base/ScopeGuard.h"
 #include "platform/Fonts.h"
 #include "platform/QtText.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
+#include <QPluginLoader>
 
-#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 chartapi::IFactory* g_module = nullptr;
-// The build identity of the module built with this program (set by the program's own link, see
-// app/CMakeLists.txt); empty where the program was linked without one.
-std::string_view g_expectedBuild;
+QPluginLoader* g_loader = nullptr; // the module's, kept for the run: the charts' widgets are its code
+QString g_folder; // empty: the program's folder
 
 #if defined(__x86_64__)
 constexpr std::uint16_t kOwnMachine = EM_X86_64;
 #elif defined(__aarch64__)
 constexpr std::uint16_t kOwnMachine = EM_AARCH64;
 #else
-#error "the chart module check knows the processors x86-64 and AArch64"
+#error "the chart module's messages know the processors x86-64 and AArch64"
 #endif
 
-bool readAt(int fd, void* into, std::size_t size, std::uint64_t offset)
+// The module file is read whole before anything of it is loaded; one that large is not this program's.
+constexpr std::uint64_t kLargestModule = std::uint64_t{256} << 20;
+
+QString inFolder(const QString& folder, std::string_view name)
 {
-    auto* bytes = static_cast<char*>(into);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    return QDir(folder).filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-// Whether [offset, offset + size) lies within a file of `fileSize` bytes.
-bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t fileSize)
+// Reads a regular file whole, in pieces handed to `take`; the reason in Dutch when it cannot. Opened without
+// waiting: a FIFO in its place would wait for a writer for good.
+std::string readRegularFile(const QString& path, std::uint64_t largest,
+                            const std::function<void(const char*, std::size_t)>& take)
 {
-    return offset <= fileSize && size <= fileSize - offset;
-}
-
-// The GNU build identity in the notes, as lower-case hex; "" when there is none.
-std::string buildIdIn(int fd, const std::vector<Elf64_Phdr>& segments)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (const Elf64_Phdr& segment : segments) {
-        if (segment.p_type != PT_NOTE || segment.p_filesz > 65536)
-            continue;
-        std::vector<unsigned char> notes(segment.p_filesz);
-        if (!readAt(fd, notes.data(), notes.size(), segment.p_offset))
-            return {};
-        std::size_t at = 0;
-        while (notes.size() - at >= sizeof(Elf64_Nhdr)) {
-            Elf64_Nhdr note{};
-            std::memcpy(&note, notes.data() + at, sizeof note);
-            at += sizeof note;
-            const std::size_t name = (std::size_t{note.n_namesz} + 3) & ~std::size_t{3};
-            const std::size_t desc = (std::size_t{note.n_descsz} + 3) & ~std::size_t{3};
-            if (name > notes.size() - at || desc > notes.size() - at - name)
-                break;
-            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(notes.data() + at, "GNU", 4) == 0 &&
-                note.n_descsz > 0) {
-                std::string hex;
-                for (std::size_t i = 0; i < note.n_descsz; ++i) {
-                    const unsigned char byte = notes[at + name + i];
-                    hex += kHex[byte >> 4];
-                    hex += kHex[byte & 15];
-                }
-                return hex;
-            }
-            at += name + desc;
-        }
-    }
-    return {};
-}
-
-// What is wrong with the open module file for the system's loader, in Dutch; "" when it is a complete shared
-// object of this processor and of this build. The loader maps the file's segments: one that reaches past the end of
-// a file cut short stops the program at its first use, so every segment must lie within the file.
-std::string moduleFault(int fd)
-{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return SysErrorMessage(errno);
+    const ScopeExit close([fd] { ::close(fd); });
     struct stat st
     {};
     if (::fstat(fd, &st) != 0)
         return SysErrorMessage(errno);
     if (!S_ISREG(st.st_mode))
         return "het is geen gewoon bestand.";
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    Elf64_Ehdr header{};
-    if (size < sizeof header || !readAt(fd, &header, sizeof header, 0) ||
-        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    if (static_cast<std::uint64_t>(st.st_size) > largest)
+        return "het bestand is te groot.";
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SysErrorMessage(errno);
+        if (n == 0)
+            return {};
+        take(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+// What kind of file a module is not, from its first bytes, in Dutch; "" for a shared object of this processor. Only
+// to say why it was refused: the digest, or Qt's loader, has refused it already.
+std::string foreignKind(const QByteArray& head)
+{
+    if (head.size() < SELFMAG || std::memcmp(head.constData(), ELFMAG, SELFMAG) != 0)
         return "het is geen programmaonderdeel (geen ELF-bestand).";
-    if (header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB ||
-        header.e_machine != kOwnMachine)
+    std::uint16_t machine = 0;
+    if (head.size() >= static_cast<qsizetype>(offsetof(Elf64_Ehdr, e_machine) + sizeof machine))
+        std::memcpy(&machine, head.constData() + offsetof(Elf64_Ehdr, e_machine), sizeof machine);
+    if (head[EI_CLASS] != ELFCLASS64 || head[EI_DATA] != ELFDATA2LSB || machine != kOwnMachine)
         return "het is gemaakt voor een ander soort processor.";
-    if (header.e_type != ET_DYN)
-        return "het is geen gedeelde bibliotheek.";
-    if (header.e_phentsize != sizeof(Elf64_Phdr) || header.e_phnum == 0 || header.e_phnum > 256 ||
-        !fits(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(Elf64_Phdr), size))
-        return "het bestand is onvolledig of beschadigd.";
-    std::vector<Elf64_Phdr> segments(header.e_phnum);
-    if (!readAt(fd, segments.data(), segments.size() * sizeof(Elf64_Phdr), header.e_phoff))
-        return "het bestand is onvolledig of beschadigd.";
-    for (const Elf64_Phdr& segment : segments)
-        if (!fits(segment.p_offset, segment.p_filesz, size) ||
-            (segment.p_type == PT_LOAD && segment.p_filesz > segment.p_memsz))
-            return "het bestand is onvolledig of beschadigd.";
-    if (!g_expectedBuild.empty() && buildIdIn(fd, segments) != g_expectedBuild)
-        return "het hoort bij een andere uitgave van het programma.";
     return {};
 }
 
+// The digest recorded next to the module when it was built (lower-case hex), or the reason in Dutch there is none.
+std::string recordedDigest(const QString& folder, QByteArray& digest)
+{
+    QByteArray text;
+    const std::string fault =
+        readRegularFile(inFolder(folder, kChartModuleDigestFile), 4096, [&text](const char* bytes, std::size_t size) {
+            text.append(bytes, static_cast<qsizetype>(size));
+        });
+    const std::string name(kChartModuleDigestFile);
+    if (!fault.empty())
+        return "de controlesom " + name + " ernaast ontbreekt of is onleesbaar: " + fault;
+    digest = text.left(64).toLower();
+    const bool hex = digest.size() == 64 && std::all_of(digest.cbegin(), digest.cend(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                     });
+    if (!hex)
+        return "de controlesom " + name + " ernaast is beschadigd.";
+    return {};
+}
+
+// What keeps the module in `folder` from being loaded, in Dutch; "" when its content is the one built. Its first
+// bytes go to `head`.
+std::string moduleFault(const QString& folder, const QString& path, QByteArray& head)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const std::string fault = readRegularFile(path, kLargestModule, [&](const char* bytes, std::size_t size) {
+        hash.addData(QByteArrayView(bytes, static_cast<qsizetype>(size)));
+        if (head.size() < static_cast<qsizetype>(sizeof(Elf64_Ehdr)))
+            head.append(bytes, std::min<qsizetype>(static_cast<qsizetype>(size),
+                                                   static_cast<qsizetype>(sizeof(Elf64_Ehdr)) - head.size()));
+    });
+    if (!fault.empty())
+        return fault;
+    QByteArray digest;
+    if (std::string missing = recordedDigest(folder, digest); !missing.empty())
+        return missing;
+    if (hash.result().toHex() == digest)
+        return {};
+    const std::string kind = foreignKind(head);
+    return !kind.empty() ? kind
+                         : "het bestand is onvolledig of beschadigd: het verschilt van het onderdeel dat met het "
+                           "programma is gemaakt.";
+}
+
+// The static plugin linked in, if any.
+chartapi::IFactory* linkedCharts()
+{
+    const QString iid = QString::fromLatin1(kChartFactoryInterface);
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins())
+        if (plugin.metaData().value(QStringLiteral("IID")).toString() == iid)
+            return qobject_cast<chartapi::IFactory*>(plugin.instance());
+    return nullptr;
+}
+
 } // namespace
-
-void RegisterLinkedCharts(chartapi::IFactory* factory) { g_module = factory; }
-
-void ExpectChartModuleBuild(std::string_view buildId) { g_expectedBuild = buildId; }
 
 QString ChartFamily() { return DrawingFamily(QStringLiteral("Arial")); }
 
@@ -142,41 +158,56 @@ chartapi::IFactory* LoadChartModule(const QString& folder, std::string& error)
 {
     if (g_module != nullptr)
         return g_module;
+    g_module = linkedCharts();
+    if (g_module != nullptr)
+        return g_module;
     // By its full path in the program's own folder: no search path decides which code is loaded.
-    const QString path = QDir(folder).filePath(
-        QString::fromLatin1(kChartModuleFile.data(), static_cast<qsizetype>(kChartModuleFile.size())));
+    const QString path = inFolder(folder, kChartModuleFile);
     const std::string shown = Cp1252PathFromQt(path);
-    // Opened without waiting (a FIFO in its place would block for good) and checked before the loader sees it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = shown + ": " + SysErrorMessage(errno);
-        return nullptr;
-    }
-    if (const std::string fault = moduleFault(fd); !fault.empty()) {
-        ::close(fd);
+    QByteArray head;
+    if (const std::string fault = moduleFault(folder, path, head); !fault.empty()) {
         error = shown + ": " + fault;
         return nullptr;
     }
-    // The loader opens the very file that was checked, whatever the name holds by now. Every symbol is bound at the
-    // load, so a module that does not fit its Qt fails here, not halfway a chart. Never closed: its code stays in
-    // use for the run.
-    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
-    void* handle = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::close(fd);
-    if (handle == nullptr) {
-        const char* reason = dlerror();
-        error = shown + (reason != nullptr ? ": " + Cp1252FromQt(QString::fromLocal8Bit(reason)) : std::string());
+    // Every symbol is bound at the load, so a module that does not fit its Qt fails here, not halfway a chart; and
+    // no hint keeps a refused module in memory.
+    QPluginLoader* loader = new QPluginLoader(path);
+    const ScopeExit drop([&loader] { delete loader; });
+    loader->setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    // The plugin's metadata is read from the file without loading it.
+    const QString iid = loader->metaData().value(QStringLiteral("IID")).toString();
+    if (iid.isEmpty()) {
+        const std::string kind = foreignKind(head);
+        error = shown + ": " +
+                (!kind.empty()
+                     ? kind
+                     : "het is geen grafiekenonderdeel van dit programma: " + Cp1252FromQt(loader->errorString()));
         return nullptr;
     }
-    using Factory = chartapi::IFactory* (*)();
-    const auto factory = reinterpret_cast<Factory>(dlsym(handle, kChartFactorySymbol));
-    g_module = factory != nullptr ? factory() : nullptr;
-    if (g_module == nullptr)
-        error = shown + ": het onderdeel meldde zich niet aan";
+    if (iid != QString::fromLatin1(kChartFactoryInterface)) {
+        error = shown + ": het is een andere versie van het grafiekenonderdeel (" + Cp1252FromQt(iid) +
+                ", dit programma vraagt " + kChartFactoryInterface + ").";
+        return nullptr;
+    }
+    if (!loader->load()) {
+        error = shown + ": het kan niet worden geladen: " + Cp1252FromQt(loader->errorString());
+        return nullptr;
+    }
+    g_module = qobject_cast<chartapi::IFactory*>(loader->instance());
+    if (g_module == nullptr) {
+        (void)loader->unload();
+        error = shown + ": het onderdeel meldde zich niet aan.";
+        return nullptr;
+    }
+    g_loader = std::exchange(loader, nullptr);
     return g_module;
 }
 
 chartapi::IFactory* ChartModule(std::string& error)
 {
-    return LoadChartModule(QCoreApplication::applicationDirPath(), error);
+    return LoadChartModule(g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder, error);
 }
+
+ScopedChartModuleFolder::ScopedChartModuleFolder(const QString& folder) : m_before(g_folder) { g_folder = folder; }
+
+ScopedChartModuleFolder::~ScopedChartModuleFolder() { g_folder = m_before; }

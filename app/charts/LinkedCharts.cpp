@@ -1,10 +1,5 @@
-// Linked into the tests and benchmarks with the chart module's code (app/CMakeLists.txt, target app): the charts
-// are there from the start instead of loaded with the first chart.
-#include "app/chartapi/ChartInterface.h"
-#include "app/charts/ChartModule.h"
+// Linked into the tests and benchmarks with the chart module's code (app/CMakeLists.txt, target app): the charts are
+// a static plugin, which ChartModule finds in place of the module file.
+#include <QtPlugin>
 
-namespace {
-
-[[maybe_unused]] const bool kRegistered = (RegisterLinkedCharts(ZorpaChartFactory()), true);
-
-} // namespace
+Q_IMPORT_PLUGIN(ZorpaChartPlugin)

@@ -3,14 +3,18 @@
 #include "app/charts/ChartModule.h"
 
 #include "app/TmMainLink.h"
+#include "app/chartapi/ChartInterface.h"
 #include "app/charts/ChartData.h"
+#include "app/charts/ChartEntryPoints.h"
 #include "app/charts/InterestChart.h"
 #include "app/charts/ScenarioCharts.h"
 #include "app/charts/TfrmGrafiek.h"
+#include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "framework/VynHoofdForm.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
@@ -20,10 +24,12 @@
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -35,12 +41,17 @@
 #include <link.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,87 +76,47 @@ bool libraryLoaded(std::string_view name)
     return search.found;
 }
 
-std::string moduleBytes()
+std::string fileBytes(const QString& path)
 {
-    std::ifstream in(std::string(ZORPA_CHART_MODULE_DIR) + "/" + std::string(kChartModuleFile), std::ios::binary);
+    std::ifstream in(QFile::encodeName(path).toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A folder holding the module's bytes, changed by `damage`.
-template <class Damage>
-void plantModule(const QTemporaryDir& folder, Damage damage)
+QString builtModule()
 {
-    std::string bytes = moduleBytes();
-    ASSERT_GT(bytes.size(), std::size_t{200} << 10);
-    damage(bytes);
-    std::ofstream(QDir(folder.path()).filePath(QString::fromLatin1(kChartModuleFile.data())).toStdString(),
-                  std::ios::binary)
-        << bytes;
+    return QDir(QString::fromUtf8(ZORPA_CHART_MODULE_DIR)).filePath(QString::fromLatin1(kChartModuleFile.data()));
 }
 
-// One test, in order: the module is loaded once per process.
-TEST(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedModuleIsRefusedBeforeItIsLoaded)
+// The digest file as the build wrote it next to the module, and as it would be written for other bytes.
+std::string builtDigest() { return fileBytes(builtModule() + QStringLiteral(".sha256")); }
+std::string digestOf(const std::string& bytes)
 {
-    ASSERT_FALSE(libraryLoaded("libQt6Charts")) << "a program without the charts must not load Qt Charts at its start";
+    const QByteArray hash = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                                     QCryptographicHash::Sha256);
+    return hash.toHex().toStdString() + "  " + std::string(kChartModuleFile) + "\n";
+}
 
-    QTemporaryDir empty;
-    ASSERT_TRUE(empty.isValid());
-    std::string error;
-    EXPECT_EQ(LoadChartModule(empty.path(), error), nullptr);
-    EXPECT_NE(error.find(kChartModuleFile), std::string::npos) << error;
-    EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+QString planted(const QTemporaryDir& folder, std::string_view name)
+{
+    return QDir(folder.path()).filePath(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
 
-    // A module cut short (the loader would map pages past its end: SIGBUS at the first chart), a FIFO in its place
-    // (opening it would wait for a writer for good), one of another processor, one of another build: each is
-    // refused with its reason before the system's loader sees it.
-    const auto cutTo = [](std::size_t size) { return [size](std::string& bytes) { bytes.resize(size); }; };
-    const auto otherMachine = [](std::string& bytes) {
-        const std::uint16_t machine = EM_AARCH64;
-        std::memcpy(bytes.data() + offsetof(Elf64_Ehdr, e_machine), &machine, sizeof machine);
-    };
-    const auto otherBuild = [](std::string& bytes) {
-        // The GNU build id note: namesz 4, descsz 20, type 3, "GNU"; one byte of the id changed.
-        const std::string note("\x04\0\0\0\x14\0\0\0\x03\0\0\0GNU\0", 16);
-        const std::size_t at = bytes.find(note);
-        ASSERT_NE(at, std::string::npos);
-        bytes[at + note.size()] = static_cast<char>(bytes[at + note.size()] ^ 0x5A);
-    };
-    const struct
-    {
-        const char* name;
-        std::function<void(std::string&)> damage;
-        const char* reason;
-    } damaged[] = {{"4 KB", cutTo(4096), "onvolledig"},
-                   {"100 KB", cutTo(100 << 10), "onvolledig"},
-                   {"not an ELF file", cutTo(3), "geen programmaonderdeel"},
-                   {"another processor", otherMachine, "ander soort processor"},
-                   {"another build", otherBuild, "andere uitgave"}};
-    for (const auto& d : damaged) {
-        SCOPED_TRACE(d.name);
-        QTemporaryDir folder;
-        plantModule(folder, d.damage);
-        error.clear();
-        EXPECT_EQ(LoadChartModule(folder.path(), error), nullptr);
-        EXPECT_NE(error.find(d.reason), std::string::npos) << error;
-        EXPECT_NE(error.find(kChartModuleFile), std::string::npos) << error;
-        EXPECT_FALSE(libraryLoaded("libQt6Charts"));
-    }
-    {
-        SCOPED_TRACE("FIFO");
-        QTemporaryDir folder;
-        const QString fifo = QDir(folder.path()).filePath(QString::fromLatin1(kChartModuleFile.data()));
-        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        error.clear();
-        EXPECT_EQ(LoadChartModule(folder.path(), error), nullptr);
-        EXPECT_NE(error.find("geen gewoon bestand"), std::string::npos) << error;
-    }
+// A folder holding `bytes` as the module and `digest` as its digest file (none when empty).
+void plant(const QTemporaryDir& folder, const std::string& bytes, const std::string& digest)
+{
+    std::ofstream(QFile::encodeName(planted(folder, kChartModuleFile)).toStdString(), std::ios::binary) << bytes;
+    if (!digest.empty())
+        std::ofstream(QFile::encodeName(planted(folder, kChartModuleDigestFile)).toStdString(), std::ios::binary)
+            << digest;
+}
 
-    // The next click tries again, and a sound module is loaded.
-    error.clear();
-    chartapi::IFactory* module = LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error);
-    ASSERT_NE(module, nullptr) << error;
-    EXPECT_TRUE(libraryLoaded("libQt6Charts"));
-    EXPECT_EQ(LoadChartModule(empty.path(), error), module) << "loaded once, kept for the run";
+// The module's bytes with its content zeroed in place past its first page: the size, the headers and the build's
+// identity as built.
+std::string zeroedModule()
+{
+    std::string bytes = fileBytes(builtModule());
+    std::fill(bytes.begin() + 4096, bytes.end(), '\0');
+    return bytes;
 }
 
 // A case with two parents, scenarios 1..3 in use, the testament forms' chart data and a timeline filled.
@@ -211,6 +182,157 @@ public:
     apptest::RecordingTmMain fakeMain{"case"};
     ScopedMainWindow main{&fakeMain};
 };
+
+using ChartModuleTest = ModuleChartsTest;
+
+// A bare main window for the chart buttons.
+class BareMain final : public TVynHoofdForm
+{
+public:
+    explicit BareMain(const TwoPhaseKey& key) : TVynHoofdForm(key) { setCentralWidget(new QWidget(this)); }
+    void RegisterSubForms() override {}
+    void CalculatorCommand() override {}
+    void PrintMainWindowImage() override {}
+    void PrintCurrentPageForm() override {}
+    void ShowDebugWindow(QWidget*) override {}
+    void NotesDialog() override {}
+};
+
+// Before any chart: a module damaged in place (every byte of its code zeroed, its size and headers as built) is not
+// loaded by the idle preparation at the start, which says nothing, and the chart button says why in Dutch and opens
+// nothing. Runs first: the module is loaded once per process.
+TEST_F(ChartModuleTest, AModuleZeroedInPlaceLeavesTheStartAloneAndTheChartButtonSaysWhy)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    plant(folder, zeroedModule(), builtDigest());
+    const ScopedChartModuleFolder from(folder.path());
+    const auto mainWindow = std::unique_ptr<BareMain, void (*)(BareMain*)>(CreateTwoPhase<BareMain>(),
+                                                                           [](BareMain* m) { DestroyTwoPhase(m); });
+
+    PrepareCharts();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.Count(), 0) << "the start says nothing";
+    EXPECT_FALSE(libraryLoaded(planted(folder, kChartModuleFile).toStdString()));
+    EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+
+    ShowTestamentChart(*mainWindow);
+    ASSERT_EQ(boxes.Count(), 1);
+    const std::string text = boxes.Texts().front();
+    EXPECT_NE(text.find("De grafiek kan niet worden getoond"), std::string::npos) << text;
+    EXPECT_NE(text.find("onvolledig of beschadigd"), std::string::npos) << text;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+}
+
+// One test, in order: the module is loaded once per process.
+TEST_F(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedModuleIsRefusedBeforeItIsLoaded)
+{
+    ASSERT_FALSE(libraryLoaded("libQt6Charts")) << "a program without the charts must not load Qt Charts at its start";
+    const std::string built = fileBytes(builtModule());
+    ASSERT_GT(built.size(), std::size_t{200} << 10);
+    const std::string digest = builtDigest();
+    ASSERT_EQ(digest, digestOf(built)) << "the build writes the module's digest next to it";
+
+    const auto cutTo = [&built](std::size_t size) { return built.substr(0, size); };
+    const auto otherMachine = [&built] {
+        std::string bytes = built;
+        const std::uint16_t machine = EM_AARCH64;
+        std::memcpy(bytes.data() + offsetof(Elf64_Ehdr, e_machine), &machine, sizeof machine);
+        return bytes;
+    };
+    // The interface's version changed wherever the module names it (its plugin metadata among them).
+    const auto otherInterface = [&built] {
+        std::string bytes = built;
+        const std::string iid(kChartFactoryInterface);
+        std::string other = iid;
+        other.back() = static_cast<char>(other.back() + 1);
+        int changed = 0;
+        for (std::size_t at = bytes.find(iid); at != std::string::npos; at = bytes.find(iid, at + 1), ++changed)
+            bytes.replace(at, iid.size(), other);
+        EXPECT_GT(changed, 0);
+        return bytes;
+    };
+    const std::string silent = fileBytes(QString::fromUtf8(ZORPA_SILENT_MODULE));
+    // A module cut short, zeroed, of another kind or processor: refused by its digest before anything of it is
+    // read by Qt or the system's loader. One with a digest of its own goes on to Qt's checks and the interface's.
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::string digest;
+        std::string reason;
+    } damaged[] = {
+        {"zeroed in place at full size", zeroedModule(), digest, "het bestand is onvolledig of beschadigd"},
+        {"cut at 4 KB", cutTo(4096), digest, "het bestand is onvolledig of beschadigd"},
+        {"cut at 100 KB", cutTo(100 << 10), digest, "het bestand is onvolledig of beschadigd"},
+        {"not an ELF file", "#!/bin/sh\n", digest, "het is geen programmaonderdeel (geen ELF-bestand)"},
+        {"another processor", otherMachine(), digest, "het is gemaakt voor een ander soort processor"},
+        {"another processor, with a digest of its own", otherMachine(), digestOf(otherMachine()),
+         "het is gemaakt voor een ander soort processor"},
+        {"another interface version", otherInterface(), digestOf(otherInterface()),
+         "het is een andere versie van het grafiekenonderdeel"},
+        {"no digest next to it", built, "", "de controlesom Zorpa2022Charts.so.sha256 ernaast ontbreekt"},
+        {"a damaged digest", built, "niet-hex", "de controlesom Zorpa2022Charts.so.sha256 ernaast is beschadigd"},
+        {"a plugin object that is no chart factory", silent, digestOf(silent), "het onderdeel meldde zich niet aan"},
+    };
+    std::string error;
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        plant(folder, d.bytes, d.digest);
+        error.clear();
+        EXPECT_EQ(LoadChartModule(folder.path(), error), nullptr);
+        EXPECT_NE(error.find(d.reason), std::string::npos) << error;
+        EXPECT_NE(error.find(kChartModuleFile), std::string::npos) << error;
+        EXPECT_FALSE(libraryLoaded(planted(folder, kChartModuleFile).toStdString())) << "refused or unloaded again";
+        EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+    }
+    // Missing, not a regular file (a FIFO would wait for a writer for good, a folder), unreadable.
+    const auto refused = [&error](const QTemporaryDir& folder, const std::string& reason) {
+        error.clear();
+        EXPECT_EQ(LoadChartModule(folder.path(), error), nullptr);
+        EXPECT_NE(error.find(std::string(kChartModuleFile) + ": " + reason), std::string::npos) << error;
+        EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+    };
+    {
+        SCOPED_TRACE("missing");
+        QTemporaryDir folder;
+        refused(folder, SysErrorMessage(ENOENT));
+    }
+    {
+        SCOPED_TRACE("FIFO");
+        QTemporaryDir folder;
+        plant(folder, {}, digest);
+        std::filesystem::remove(QFile::encodeName(planted(folder, kChartModuleFile)).toStdString());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(planted(folder, kChartModuleFile)).constData(), 0600), 0);
+        refused(folder, "het is geen gewoon bestand");
+    }
+    {
+        SCOPED_TRACE("a folder");
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(kChartModuleFile.data())));
+        refused(folder, "het is geen gewoon bestand");
+    }
+    {
+        SCOPED_TRACE("unreadable");
+        QTemporaryDir folder;
+        plant(folder, built, digest);
+        std::filesystem::permissions(QFile::encodeName(planted(folder, kChartModuleFile)).toStdString(),
+                                     std::filesystem::perms::none, std::filesystem::perm_options::replace);
+        EXPECT_TRUE(testsupport::RunWithoutRoot(QFile::encodeName(folder.path()).toStdString(),
+                                                [&] { refused(folder, SysErrorMessage(EACCES)); }));
+    }
+
+    // The next click tries again, and a sound module is loaded.
+    error.clear();
+    chartapi::IFactory* module = LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error);
+    ASSERT_NE(module, nullptr) << error;
+    EXPECT_TRUE(libraryLoaded("libQt6Charts"));
+    QTemporaryDir empty;
+    EXPECT_EQ(LoadChartModule(empty.path(), error), module) << "loaded once, kept for the run";
+}
 
 // Pixels of a colour, and those that are not the white background.
 struct Painted

@@ -2,9 +2,10 @@
 #include "app/chartmodule/ChartCanvas.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPainter>
+#include <QtPlugin>
 
-namespace chartmodule {
 namespace {
 
 QFont PrepareFont(const QString& family, int points, bool bold)
@@ -15,15 +16,26 @@ QFont PrepareFont(const QString& family, int points, bool bold)
     return font;
 }
 
-class ChartFactory final : public chartapi::IFactory
+} // namespace
+
+// The module's plugin object, made by Qt's plugin loader (or, linked in as a static plugin, at the tests' first
+// chart). Outside any namespace: Q_IMPORT_PLUGIN names it as it is.
+class ZorpaChartPlugin final : public QObject, public chartapi::IFactory
 {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ZORPA_CHART_FACTORY_IID)
+    Q_INTERFACES(chartapi::IFactory)
+
 public:
-    chartapi::IView* Create(QWidget* parent, const QString& family) override { return new ChartCanvas(parent, family); }
+    chartapi::IView* Create(QWidget* parent, const QString& family) override
+    {
+        return new chartmodule::ChartCanvas(parent, family);
+    }
 
     void Prepare(const QString& family, const chartapi::Picture& picture) override
     {
         // A window of its own that is never shown: no platform window, nothing on the screen.
-        ChartCanvas canvas(nullptr, family);
+        chartmodule::ChartCanvas canvas(nullptr, family);
         canvas.resize(900, 560);
         canvas.Draw(picture);
         QImage image(canvas.size(), QImage::Format_RGB32);
@@ -42,11 +54,4 @@ public:
     }
 };
 
-} // namespace
-} // namespace chartmodule
-
-extern "C" __attribute__((visibility("default"))) chartapi::IFactory* ZorpaChartFactory()
-{
-    static chartmodule::ChartFactory factory;
-    return &factory;
-}
+#include "ChartPlugin.moc"
