@@ -29,6 +29,7 @@
 #include "gui/ProgramState.h"
 #include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
+#include "platform/IdleWork.h"
 #include "platform/QtText.h"
 #include "printing/ReportCase.h"
 #include "printing/SchermAf.h"
@@ -45,35 +46,37 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace {
 
-// The charts are prepared a while after the preview, apart from the start: the chart code and what it loads stay
-// out of the start's figures.
-constexpr int kChartsAfterPreviewMs = 800;
-
-// The first preview's font loads in an idle moment: once the window is on the screen and the pages it
-// builds after the start are there, or after some seconds without them; the first chart's code and fonts a moment
-// later.
-void PreparePreviewWhenIdle(QPointer<TfTmMain> window, int turnsLeft)
+// The first preview's font and the first chart's code and fonts load while the user does nothing: once the window
+// is on the screen and the pages it builds after the start are there, or after some seconds without them, in
+// slices that wait for a second without input and give way to input between them.
+void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int turnsLeft)
 {
-    QTimer::singleShot(20, window, [window, turnsLeft] {
-        if (window == nullptr || window->MainClosing)
+    QTimer::singleShot(20, window, [window, idle, turnsLeft] {
+        if (window == nullptr || idle == nullptr || window->MainClosing)
             return;
         const bool shown = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
         if ((!shown || !window->AllPageFormsCreated()) && turnsLeft > 0) {
-            PreparePreviewWhenIdle(window, turnsLeft - 1);
+            PrepareWhenIdle(window, idle, turnsLeft - 1);
             return;
         }
-        PreparePreview();
-        QTimer::singleShot(kChartsAfterPreviewMs, window, [window] {
-            if (window != nullptr && !window->MainClosing && QApplication::activeModalWidget() == nullptr)
-                // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given
-                // back, the first chart faulted them in anew and took two to three times a later chart; the chart
-                // window gives them back a second after it closes, as it does after every chart.
-                RunGuarded("TfTmMain.PrepareCharts", [] { PrepareCharts(); });
+        const auto open = [window] { return window != nullptr && !window->MainClosing; };
+        idle->Add("TfTmMain.PreparePreview", [open] {
+            if (open())
+                PreparePreview();
         });
+        // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given back, the
+        // first chart faulted them in anew and took two to three times a later chart; the chart window gives them
+        // back a second after it closes, as it does after every chart.
+        for (std::function<void()>& slice : ChartPreparationSlices())
+            idle->Add("TfTmMain.PrepareCharts", [open, slice = std::move(slice)] {
+                if (open())
+                    slice();
+            });
     });
 }
 
@@ -242,7 +245,10 @@ void TfTmMain::StartHetProgramma()
 {
     TVynHoofdForm::StartHetProgramma();
     m_actions.at("Onlineupdatecheck1")->setVisible(true);
-    PreparePreviewWhenIdle(this, 250);
+    // The start counts as input: nothing prepares within a second of it.
+    auto* idle = new IdleWork(this);
+    idle->setObjectName(QStringLiteral("IdleWork"));
+    PrepareWhenIdle(this, idle, 250);
 }
 
 std::string TfTmMain::GetProductKeywords() const

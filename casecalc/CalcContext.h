@@ -8,10 +8,13 @@
 #include "casecalc/ZulKap.h"
 
 #include <cstdint>
+#include <memory>
 
 // What the calculation remembers from one step to the next to go faster: the growth runs of the chart over the
 // years between the deaths, the claim-rate search's discounts and the compound growth factors. Each depends only on
 // what it is keyed by, so a context's caches never change a figure.
+struct FailedScenarioRun;
+
 struct CalcCaches
 {
     static constexpr int kForms = 7;
@@ -32,6 +35,11 @@ struct CalcCaches
         std::int32_t years = -1;
         double factor = 0;
     } compoundFactors[1001];
+    // The last evaluations of the scenarios that failed, newest first: what they ran on and what they raised. The
+    // same evaluation again raises the same at once: a failing search costs as much each time it runs, and the
+    // pages ask for it after every edit and every refresh that cannot change it.
+    static constexpr int kFailedRuns = 4;
+    std::shared_ptr<const FailedScenarioRun> failedScenarios[kFailedRuns];
 };
 
 // What a calculation keeps besides the case record it works on: the loaded tax year, the capitalisation values,
@@ -52,5 +60,7 @@ struct CalcContext
     std::int32_t knownGrandchildren = -1; // GrandchildCount(0) while the scenarios run side by side; -1 else
     int scenarioSearchLimit = kScenarioSearchLimit; // steps of one scenario top-up search
     int topUpSearchLimit = kTopUpSearchLimit; // steps of one testament-form top-up search
+    const TMvarsData* heirsOf = nullptr; // the record `heirs` was taken from, for the length of one recalculation
+    std::uint16_t heirs = 0; // bit c: child c of heirsOf inherits (IsChildHeir), asked thousands of times a run
     CalcCaches caches;
 };

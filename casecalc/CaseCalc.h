@@ -246,6 +246,8 @@ struct CaseCalc
     // OptimisePercentage; beforeFirstDeathCurrent: the years before the first death were just computed and nothing
     // has changed them since, so the fast path need not compute them again.
     void OptimisePercentageWith(int s, bool beforeFirstDeathCurrent);
+    // CalcScenarios without the memo of the failed runs.
+    void CalcScenariosOnce(ScenarioPath path);
     // CalcScenario of scenarios 1-8 on the fast path, their claim-rate searches side by side. Each scenario takes
     // the steps it takes alone, on its own records; only the order between the scenarios differs, so an error may
     // come from another scenario than it would alone.
@@ -377,7 +379,8 @@ struct CaseCalc
 };
 
 // Loads the case's tax year into the calculation's context once for the lifetime of the guard: LoadCaseTaxYear does
-// nothing more while it lasts. The outermost guard of a recalculation loads it.
+// nothing more while it lasts. The outermost guard of a recalculation loads it, and notes which children inherit
+// (ChildInherits), which no calculation changes.
 class ScopedCaseTaxYear
 {
 public:
@@ -389,4 +392,5 @@ public:
 private:
     CalcContext& m_context;
     bool m_outer;
+    bool m_heirs;
 };

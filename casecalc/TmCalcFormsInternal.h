@@ -1,5 +1,6 @@
 #pragma once
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ChildHeirs.h"
@@ -33,4 +34,9 @@ inline bool CaseCalc::CompoundClaimInterest() const
     return v == "s" || v == "S";
 }
 
-inline bool CaseCalc::ChildInherits(int c) const { return IsChildHeir(data.Kinderen[c]); }
+inline bool CaseCalc::ChildInherits(int c) const
+{
+    if (context.heirsOf == &data && c >= 1 && c <= 8)
+        return (context.heirs >> c & 1U) != 0;
+    return IsChildHeir(data.Kinderen[c]);
+}

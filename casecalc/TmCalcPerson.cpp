@@ -5,6 +5,7 @@
 #include "base/StrTypes.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcFormsInternal.h"
 #include "casecalc/VormVelden.h"
@@ -436,11 +437,26 @@ bool CaseCalc::ClampOprentRate()
     return false;
 }
 
-ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc) : m_context(calc.context), m_outer(!calc.context.taxYearLoaded)
+ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc)
+    : m_context(calc.context), m_outer(!calc.context.taxYearLoaded), m_heirs(calc.context.heirsOf == nullptr)
 {
+    if (m_heirs) {
+        std::uint16_t heirs = 0;
+        for (int c = 1; c <= 8; ++c)
+            if (IsChildHeir(calc.data.Kinderen[c]))
+                heirs = static_cast<std::uint16_t>(heirs | 1U << c);
+        m_context.heirs = heirs;
+        m_context.heirsOf = &calc.data;
+    }
     if (!m_outer)
         return;
-    calc.LoadCaseTaxYear();
+    try {
+        calc.LoadCaseTaxYear();
+    } catch (...) {
+        if (m_heirs)
+            m_context.heirsOf = nullptr;
+        throw;
+    }
     m_context.taxYearLoaded = true;
 }
 
@@ -448,6 +464,8 @@ ScopedCaseTaxYear::~ScopedCaseTaxYear()
 {
     if (m_outer)
         m_context.taxYearLoaded = false;
+    if (m_heirs)
+        m_context.heirsOf = nullptr;
 }
 
 // The fiscal state, capitalisation values and tariffs of the calculation's context.

@@ -11,9 +11,11 @@
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -158,12 +160,94 @@ void CaseCalc::CalcScenario(int s)
     CalcScenarioFromFirstDeath(s);
 }
 
+// What an evaluation of the scenarios that failed ran on (the record, today's date and the context's settings), what
+// it raised, and what it added to the counters.
+struct FailedScenarioRun
+{
+    TMvarsData data;
+    ScenarioPath path;
+    int year, month, day;
+    TFiscalState fiscal;
+    TKapWaarden kap;
+    bool taxYearLoaded, keepInputs;
+    std::uint8_t sweepRunning;
+    const Ext* knownDiscount;
+    std::int32_t knownGrandchildren;
+    int scenarioSearchLimit, topUpSearchLimit;
+    ScenarioCounters added;
+    std::exception_ptr failure;
+};
+
+namespace {
+
+template <typename T>
+bool sameBytes(const T& a, const T& b)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcContext& context, ScenarioPath path,
+           const LocalDateTime& today)
+{
+    return run.path == path && run.year == today.year && run.month == today.month && run.day == today.day &&
+           run.taxYearLoaded == context.taxYearLoaded && run.keepInputs == context.keepInputs &&
+           run.sweepRunning == context.sweepRunning && run.knownDiscount == context.knownDiscount &&
+           run.knownGrandchildren == context.knownGrandchildren &&
+           run.scenarioSearchLimit == context.scenarioSearchLimit && run.topUpSearchLimit == context.topUpSearchLimit &&
+           sameBytes(run.kap, context.kap) && sameBytes(run.fiscal, context.fiscal) && sameBytes(run.data, data);
+}
+
+ScenarioCounters operator-(const ScenarioCounters& a, const ScenarioCounters& b)
+{
+    return {a.claimRatesTried - b.claimRatesTried, a.firstDeaths - b.firstDeaths, a.topUpSteps - b.topUpSteps};
+}
+
+void add(ScenarioCounters& to, const ScenarioCounters& d)
+{
+    to.claimRatesTried += d.claimRatesTried;
+    to.firstDeaths += d.firstDeaths;
+    to.topUpSteps += d.topUpSteps;
+}
+
+} // namespace
+
 void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path)
 {
     CaseCalc{data, context}.CalcScenarios(path);
 }
 
 void CaseCalc::CalcScenarios(ScenarioPath path)
+{
+    auto& failed = context.caches.failedScenarios;
+    if (failed[0] != nullptr) {
+        const LocalDateTime today = localNow();
+        for (const auto& run : failed)
+            if (run != nullptr && ranOn(*run, data, context, path, today)) {
+                add(context.counters, run->added);
+                std::rethrow_exception(run->failure);
+            }
+    }
+    const ScenarioCounters before = context.counters;
+    try {
+        CalcScenariosOnce(path);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // The record is as it came in.
+        const LocalDateTime today = localNow();
+        auto run = std::make_shared<FailedScenarioRun>(
+            FailedScenarioRun{data, path, today.year, today.month, today.day, context.fiscal, context.kap,
+                              context.taxYearLoaded, context.keepInputs, context.sweepRunning, context.knownDiscount,
+                              context.knownGrandchildren, context.scenarioSearchLimit, context.topUpSearchLimit,
+                              context.counters - before, std::current_exception()});
+        std::move_backward(std::begin(failed), std::end(failed) - 1, std::end(failed));
+        failed[0] = std::move(run);
+        throw;
+    }
+}
+
+void CaseCalc::CalcScenariosOnce(ScenarioPath path)
 {
     // The record is put back when anything throws.
     CaseRecordTransaction transaction(data);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -144,14 +145,36 @@ void ShowInterestChart(TVynDlgForm& owner)
 
 void PrepareCharts()
 {
-    std::string error;
-    chartapi::IFactory* charts = ChartModule(error);
-    if (charts == nullptr)
-        return;
-    // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
-    std::array<bool, kChartForms + 1> shown{};
-    shown.fill(true);
-    charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
-    prepareWindowFont();
-    prepareCursors();
+    for (const std::function<void()>& slice : ChartPreparationSlices())
+        slice();
+}
+
+std::vector<std::function<void()>> ChartPreparationSlices()
+{
+    return {
+        [] {
+            std::string error;
+            (void)ChartModule(error);
+        },
+        [] {
+            std::string error;
+            chartapi::IFactory* charts = ChartModule(error);
+            if (charts == nullptr)
+                return;
+            // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
+            std::array<bool, kChartForms + 1> shown{};
+            shown.fill(true);
+            charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
+        },
+        [] {
+            std::string error;
+            if (ChartModule(error) != nullptr)
+                prepareWindowFont();
+        },
+        [] {
+            std::string error;
+            if (ChartModule(error) != nullptr)
+                prepareCursors();
+        },
+    };
 }

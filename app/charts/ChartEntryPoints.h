@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -31,9 +32,12 @@ bool ShowScenarioChart(TVynHoofdForm& main, TReportBuilderState& report, std::st
 void ShowInterestChart(TVynDlgForm& owner);
 
 // Loads the chart code and has it draw a chart off the screen once, so that the first chart a user asks for is as
-// quick as the next, and has the window system load the cursors of a chart window; the program calls it while idle.
-// Says nothing when the code cannot be loaded: the first chart does.
+// quick as the next, and has the window system load the cursors of a chart window. Says nothing when the code cannot
+// be loaded: the first chart does.
 void PrepareCharts();
+// PrepareCharts in slices, run in turn, which the program runs while idle (platform/IdleWork.h): loading the code,
+// the chart drawn off the screen, the window's font, the cursors. Each says nothing when the code cannot be loaded.
+[[nodiscard]] std::vector<std::function<void()>> ChartPreparationSlices();
 
 // The cursors a chart window's own widgets show (its size grip's, its fields'), which PrepareCharts has loaded.
 std::vector<Qt::CursorShape> PreparedChartCursors();

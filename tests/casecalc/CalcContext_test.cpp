@@ -7,6 +7,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "tests/casecalc/TwoCases.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -85,4 +86,48 @@ TEST_F(CalcContextTest, AFailedCalculationLeavesTheRecordAndTheContext)
     *record = *computed;
     EXPECT_NO_THROW(CalcScenarios(*record, context));
     EXPECT_FALSE(SameBytes(*record, *computed)) << "the scenarios are computed";
+}
+
+// An evaluation that failed is not run again on the same record and context: the same failure comes at once, the
+// counters move as the run moved them. A change of the record or of a search limit runs it again.
+TEST_F(CalcContextTest, AFailedEvaluationIsNotRunAgainOnTheSameInputs)
+{
+    CalcContext context;
+    auto record = std::make_unique<TMvarsData>(*m_first);
+    RecalcCase(*record, context, ClaimRates::Derive);
+    const auto computed = std::make_unique<TMvarsData>(*record);
+    for (int s = 1; s <= 8; ++s)
+        record->Scenarios[s].JaarInkomstenVoorOvl2 = 2000000000;
+    const auto failing = std::make_unique<TMvarsData>(*record);
+    const auto failure = [&] {
+        try {
+            CalcScenarios(*record, context);
+        } catch (const IntOverflowError&) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    const ScenarioCounters start = context.counters;
+    const std::exception_ptr first = failure();
+    ASSERT_TRUE(first);
+    const ScenarioCounters once = context.counters;
+    const std::exception_ptr again = failure();
+    EXPECT_EQ(again, first) << "the failure raised again, not a new run";
+    EXPECT_TRUE(SameBytes(*record, *failing));
+    EXPECT_EQ(context.counters.firstDeaths - once.firstDeaths, once.firstDeaths - start.firstDeaths);
+
+    record->Scenarios[1].JaarInkomstenVoorOvl2 = 1999999999;
+    const std::exception_ptr otherRecord = failure();
+    ASSERT_TRUE(otherRecord);
+    EXPECT_NE(otherRecord, first);
+    *record = *failing;
+    context.scenarioSearchLimit = kScenarioSearchLimit - 1;
+    const std::exception_ptr otherLimit = failure();
+    ASSERT_TRUE(otherLimit);
+    EXPECT_NE(otherLimit, first);
+    context.scenarioSearchLimit = kScenarioSearchLimit;
+    EXPECT_EQ(failure(), first) << "still remembered after two other failures";
+
+    *record = *computed;
+    EXPECT_NO_THROW(CalcScenarios(*record, context));
 }

@@ -1,0 +1,176 @@
+// A day's work in the program's main window as main() builds it, best run on a display with a window manager
+// (DISPLAY set, QT_QPA_PLATFORM unset; offscreen otherwise): the realistic case open, edits on the four pages (a
+// value in the joint assets, the calculation date, the Testament's optimisation, the first scenario's top-up
+// choice), page switches between them, and now and then New and Open of the case, each after a pause of 0-300 ms
+// as a user makes, in an order fixed by the seed. Each interaction's milliseconds run from the key, click or command
+// until the window has painted and nothing is left to do. Prints the load average before and after (the machine's
+// other work counts), the median, 99th percentile and maximum per kind, the share over 16 ms, and how often work
+// done while idle ran inside an interaction. Goal (Release, load about 20): every kind under 16 ms at the 99th
+// percentile, the largest under 50 ms, no idle work inside an interaction.
+//
+//   DayOfWork_bench [interactions, default 2000] [--seed=N] [--raw]
+
+#include "app/AppStart.h"
+#include "app/tmMain.h"
+#include "bench/ProgramHome.h"
+#include "bench/ProgramSession.h"
+#include "bench/WindowEdits.h"
+#include "casecalc/ZulIO.h"
+#include "tests/support/ProgramPrintingAccess.h"
+#if __has_include("platform/IdleWork.h")
+#include "platform/IdleWork.h"
+#define DAY_OF_WORK_IDLE_WORK 1
+#endif
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace benchedits;
+
+namespace {
+
+double Percentile(const std::vector<double>& sorted, double p)
+{
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+std::string Load()
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        return "?";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+bool s_timing = false;
+long s_idleInside = 0;
+
+[[gnu::noinline]] double Timed(const std::function<void()>& step)
+{
+    QElapsedTimer clock;
+    clock.start();
+    s_timing = true;
+    step();
+    Settle();
+    s_timing = false;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int steps = 2000;
+    unsigned seed = 93;
+    bool raw = false;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--raw")
+            raw = true;
+        else if (arg.rfind("--seed=", 0) == 0)
+            seed = static_cast<unsigned>(std::strtoul(arg.c_str() + 7, nullptr, 10));
+        else
+            steps = std::max(1, std::atoi(arg.c_str()));
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "DayOfWork_bench";
+    char* qtArgv[] = {name, nullptr};
+    const BenchProgramHome home;
+    QApplication app(qtArgc, qtArgv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+    const BenchProgramSession session;
+    std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
+#ifdef DAY_OF_WORK_IDLE_WORK
+    IdleWork::SetObserver([](const std::string&) {
+        if (s_timing)
+            ++s_idleInside;
+    });
+#endif
+    QTemporaryDir texts;
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    auto* main = dynamic_cast<TfTmMain*>(window.get());
+    if (main == nullptr)
+        return 1;
+    window->resize(1000, 720);
+    window->show();
+    window->activateWindow();
+    Idle(1500);
+    LoadComputedSampleCase();
+    const std::string caseFile = texts.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main->OpenCaseFile(caseFile);
+    Settle();
+
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 300);
+    const std::vector<Kind> kinds = Kinds();
+    std::map<std::string, std::vector<double>> ms;
+    int page = -1;
+    int failed = 0;
+    for (int i = 0; i < steps; ++i) {
+        Idle(pause(random));
+        const int pick = static_cast<int>(random() % 100);
+        if (pick < 1) {
+            ms["New"].push_back(Timed([main] { main->mNieuwClick(); }));
+            Idle(pause(random));
+            ms["Open"].push_back(Timed([main, &caseFile] { main->OpenCaseFile(caseFile); }));
+            page = -1;
+            continue;
+        }
+        // Mostly on the page at hand, now and then another.
+        const int k = page < 0 || pick < 12 ? static_cast<int>(random() % kinds.size()) : page;
+        const Kind& kind = kinds[static_cast<std::size_t>(k)];
+        if (k != page) {
+            ms["page switch"].push_back(Timed([&] { main->StartSubForm(kind.form, kind.page, -1); }));
+            page = k;
+            Idle(pause(random));
+        }
+        const std::function<void()> commit = kind.prepare(*window, i);
+        if (!commit) {
+            ++failed;
+            page = -1;
+            continue;
+        }
+        const double t = Timed(commit);
+        ms[kind.name].push_back(t);
+        if (raw)
+            std::printf("raw %s %.3f\n", kind.name, t);
+    }
+    long all = 0, over = 0;
+    double largest = 0;
+    for (auto& [what, v] : ms) {
+        std::sort(v.begin(), v.end());
+        all += static_cast<long>(v.size());
+        over += std::count_if(v.begin(), v.end(), [](double t) { return t > 16; });
+        largest = std::max(largest, v.back());
+        std::printf("%-18s median %6.2f  p99 %6.2f  max %6.2f ms  (n=%zu)\n", what.c_str(), Percentile(v, 0.5),
+                    Percentile(v, 0.99), v.back(), v.size());
+    }
+    std::printf("over 16 ms: %.1f %% of %ld; largest %.1f ms; idle work inside an interaction: %ld; not found %d\n",
+                all > 0 ? 100.0 * static_cast<double>(over) / static_cast<double>(all) : 0.0, all, largest,
+                s_idleInside, failed);
+    std::printf("load after %s\n", Load().c_str());
+    std::fflush(stdout);
+    window.reset();
+    return 0;
+}

@@ -1,0 +1,90 @@
+// The preparations the program makes while idle (the preview's font, the chart code) never run while the user
+// works: input that keeps coming puts them off, a key whose handling runs an event loop of its own (as a message
+// box does) never has them run inside it, and once the user stops they run a second later.
+
+#include "base/ScopeGuard.h"
+#include "platform/IdleWork.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class IdlePreparationsTest : public mainkit::MainWindowKit
+{};
+
+struct Ran
+{
+    std::string name;
+    qint64 sinceInput = 0;
+    bool insideKey = false;
+};
+
+// On F13 runs an event loop for `ms`, as a handler that shows a box does.
+class LongKey final : public QObject
+{
+public:
+    explicit LongKey(int ms) : m_ms(ms) {}
+    bool inside = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F13) {
+            inside = true;
+            QEventLoop loop;
+            QTimer::singleShot(m_ms, &loop, &QEventLoop::quit);
+            loop.exec();
+            inside = false;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_ms;
+};
+
+TEST_F(IdlePreparationsTest, RunOnlyASecondAfterTheLastInputAndNeverInsideAKey)
+{
+    LongKey longKey(1500);
+    std::vector<Ran> ran;
+    IdleWork::SetObserver([&](const std::string& name) {
+        ran.push_back({name, IdleWork::SinceLastInput(), longKey.inside});
+    });
+    const ScopeExit noObserver([] { IdleWork::SetObserver(nullptr); });
+
+    // A key every 200 ms while the window starts and for a while after: the preparations are due all that time.
+    QWidget typist;
+    typist.installEventFilter(&longKey);
+    QTimer typing;
+    QObject::connect(&typing, &QTimer::timeout, &typist, [&typist] { QTest::keyClick(&typist, Qt::Key_Shift); });
+    typing.start(200);
+    Launch();
+    QTest::qWait(1500);
+    typing.stop();
+    EXPECT_LT(IdleWork::SinceLastInput(), 400);
+    for (const Ran& r : ran)
+        ADD_FAILURE() << r.name << " ran while the user typed, " << r.sinceInput << " ms after a key";
+
+    // A key whose handling takes longer than the quiet second.
+    ran.clear();
+    QTest::keyClick(&typist, Qt::Key_F13);
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran.size() >= 5; }, 10000)) << ran.size() << " slices ran";
+    for (const Ran& r : ran) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(r.insideKey);
+        EXPECT_GE(r.sinceInput, IdleWork::kQuietMs);
+    }
+    EXPECT_EQ(ran.front().name, "TfTmMain.PreparePreview");
+}
+
+} // namespace
