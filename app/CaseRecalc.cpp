@@ -13,7 +13,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulKap.h"
-#include "framework/wtAlg32VarList.h"
+#include "framework/CaseEdit.h"
 #include "programcase/ProgramCase.h"
 
 #include <cstring>
@@ -81,14 +81,14 @@ RecalcMemo& memo()
 
 // RecalcCase of the program-wide case, or its result taken from the memo (within an edit only: a visit or a
 // refresh always computes).
-void recalcCaseKeyed()
+void recalcCaseKeyed(bool withinEdit)
 {
     RecalcMemo& m = memo();
     const LocalDateTime today = localNow();
     const CalcContext& context = CurrentCalc();
     const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
     const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
-    if (EditInProgress() && m.before && m.after && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
+    if (withinEdit && m.before && m.after && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
         copyOutsideScenarios(Mvars, *m.after);
         KapWaarden().KapFactor = m.kapFactor;
         return;
@@ -111,7 +111,24 @@ void recalcCaseKeyed()
 
 void partnerExemptions() { ProgramCase().PartnerExemptionsAfterImputation(); }
 
+class ProgramCaseEdit final : public IEditTransaction
+{
+public:
+    void Commit() override { m_transaction.commit(); }
+    [[nodiscard]] bool Covers(const void* address) const override
+    {
+        const auto* p = static_cast<const unsigned char*>(address);
+        const auto* first = reinterpret_cast<const unsigned char*>(&Mvars);
+        return p >= first && p < first + sizeof Mvars;
+    }
+
+private:
+    CaseTransaction m_transaction;
+};
+
 } // namespace
+
+std::unique_ptr<IEditTransaction> BeginCaseEditTransaction() { return std::make_unique<ProgramCaseEdit>(); }
 
 void RecalcForPages()
 {
@@ -119,11 +136,11 @@ void RecalcForPages()
     partnerExemptions();
 }
 
-void RecalcForInputPages()
+void RecalcForInputPages(bool withinEdit)
 {
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     partnerExemptions();
-    if (EditInProgress())
+    if (withinEdit)
         CalcScenarios(Mvars, CurrentCalc());
 }
 
@@ -134,16 +151,16 @@ constexpr std::string_view kNotRecalculated = "De scenario's zijn niet opnieuw b
 
 } // namespace
 
-void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
+void RecalcPageWithScenarios(const std::function<void()>& pageFigures, bool withinEdit)
 {
     std::string failure;
     {
         // Within an edit the edit's own transaction puts the case back: the record is copied once per edit.
         std::optional<CaseTransaction> transaction;
-        if (!EditInProgress())
+        if (!withinEdit)
             transaction.emplace();
         try {
-            recalcCaseKeyed();
+            recalcCaseKeyed(withinEdit);
             partnerExemptions();
             if (pageFigures)
                 pageFigures();
@@ -152,11 +169,11 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures)
                 transaction->commit();
             return;
         } catch (const CalcLimitError&) {
-            if (EditInProgress())
+            if (withinEdit)
                 throw;
             failure = std::string(kCalcLimitText) + "\r\n" + std::string(kNotRecalculated);
         } catch (const CalcError& e) {
-            if (EditInProgress())
+            if (withinEdit)
                 throw;
             failure = std::string(e.what()) + "\r\n" + std::string(kNotRecalculated);
         }

@@ -342,7 +342,7 @@ void TfBezit::calcPage(TVynBasisForm& form)
 {
     auto& page = static_cast<TfBezit&>(form);
     const bool reset = growthBeyondLimit();
-    RecalcForInputPages();
+    RecalcForInputPages(form.RunningEdit() != nullptr);
     // Said once the edit has landed, not from inside its recalculation; one box for a paste of several rows.
     if (reset && !page.m_growthResetPending) {
         page.m_growthResetPending = true;

@@ -322,7 +322,7 @@ void ShowWarnings(TVynHoofdForm& main)
     if (page != nullptr && !page->ValidateActiveInput())
         return;
     // One transaction: figures the scenarios cannot carry leave the case whole, with a message.
-    RecalcPageWithScenarios({});
+    RecalcPageWithScenarios({}, false);
     if (!main.AskSaveChanges())
         return;
     TLetOpParam param;

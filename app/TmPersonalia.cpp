@@ -353,7 +353,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::calcPage(TVynBasisForm& /*form*/) { RecalcForInputPages(); }
+void TfPersonalia::calcPage(TVynBasisForm& form) { RecalcForInputPages(form.RunningEdit() != nullptr); }
 
 void TfPersonalia::AfterUpdateControls()
 {

@@ -343,11 +343,11 @@ void TfScenarios::BindScenarioLabels()
     }
 }
 
-void TfScenarios::calcPage(TVynBasisForm& /*form*/)
+void TfScenarios::calcPage(TVynBasisForm& form)
 {
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
-    RecalcPageWithScenarios({});
+    RecalcPageWithScenarios({}, form.RunningEdit() != nullptr);
 }
 
 void TfScenarios::AfterPageChange()

@@ -724,7 +724,7 @@ void TfTestament::calcPage(TVynBasisForm& form)
     ProgramCase().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
-    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); });
+    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); }, form.RunningEdit() != nullptr);
     setText(page.m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 

@@ -2,6 +2,7 @@
 #include "app/tmMain.h"
 #include "app/TmScenarios.h"
 
+#include "app/CaseRecalc.h"
 #include "app/VynUpdate.h"
 #include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
@@ -458,11 +459,9 @@ private:
 };
 
 TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
-    : TVynHoofdForm(key, parent), m_printing(printing)
+    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction), m_printing(printing)
 {
     setObjectName(QStringLiteral("fTmMain"));
-    // The case the pages bind: an edit that fails puts all of it back.
-    RegisterEditedRecord(&Mvars, sizeof Mvars);
     ProgramFolder() = ProgramDir();
     ::VersionText() = GetFileVersion();
     // FormCreate.
@@ -678,7 +677,7 @@ void TfTmMain::buildMenus()
             [this] { RunGuarded("TfTmMain.mOpties", [this] { mOptiesClick(); }); });
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { updateSaveItem(); });
     // An edit on a page or dialog: the save command follows the modified flag.
-    connect(&TEditNotices::Instance(), &TEditNotices::Landed, this, [this] { updateSaveItem(); });
+    connect(&CaseEdit(), &TCaseEdit::Landed, this, [this] { updateSaveItem(); });
     QMenu* bookmarkMenu = menus.at("Bookmark1");
     connect(bookmarkMenu, &QMenu::aboutToShow, this,
             [this, bookmarkMenu] { RunGuarded("TfTmMain.Bookmark1", [&] { BookmarkMenuShow(bookmarkMenu); }); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "framework/CaseEdit.h"
 #include "framework/DialogHost.h"
 #include "framework/VynDlgForm.h"
 #include "framework/VynForm.h"
@@ -143,12 +144,15 @@ class TVynHoofdForm : public TVynHoofdFormBase, public IVynMainWindow
     Q_OBJECT
 
 public:
-    explicit TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent = nullptr);
+    // `beginTransaction` gives each edit's case transaction (none: an edit puts back only its bound variables).
+    explicit TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent = nullptr,
+                           TBeginEditTransaction beginTransaction = {});
     ~TVynHoofdForm() override;
 
     // --- IVynMainWindow ---
     [[nodiscard]] QWidget* Window() override { return this; }
     [[nodiscard]] IDataForm* DataForm() override { return this; }
+    [[nodiscard]] TCaseEdit& CaseEdit() override { return m_caseEdit; }
     [[nodiscard]] ITabStrip* TabStrip() override;
     [[nodiscard]] bool HasNavigationTree() const override;
     [[nodiscard]] TVynSubForm* CurrentPageForm() override { return m_currentPageForm.data(); }
@@ -557,6 +561,7 @@ private:
     bool m_scaledForSmallScreen = false;
     TDialogHost m_dialogs;
     TTocWarnings m_tocWarnings;
+    TCaseEdit m_caseEdit;
 
     bool recheckDocument(const std::string& previous);
     // After a failed open or recheck: the recent files put an empty line before the closed document.

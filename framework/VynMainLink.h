@@ -8,6 +8,7 @@
 #include <string_view>
 
 class IDataForm;
+class TCaseEdit;
 class QWidget;
 class TVynDlgForm;
 class TVynSubForm;
@@ -171,6 +172,8 @@ public:
     [[nodiscard]] virtual QWidget* Window() = 0;
     // The main window as the form that hears which control of the page was entered.
     [[nodiscard]] virtual IDataForm* DataForm() = 0;
+    // The edits of the window's pages and dialogs (framework/CaseEdit.h).
+    [[nodiscard]] virtual TCaseEdit& CaseEdit() = 0;
 };
 
 // The main window; none before it exists (and in most tests).

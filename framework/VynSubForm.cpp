@@ -2,6 +2,7 @@
 
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
+#include "framework/CaseEdit.h"
 #include "framework/FormMetrics.h"
 #include "framework/PendingInput.h"
 #include "framework/VynForms.h"
@@ -26,29 +27,6 @@
 #include <QVariant>
 
 namespace {
-
-// The page form whose recalculation an edit ran: once the edit has landed the main window brings the pages'
-// availability and the warnings in step once, for the whole edit.
-QPointer<TVynSubForm> s_editedPage;
-
-void caseChangedAfterEdit()
-{
-    TVynSubForm* page = s_editedPage.data();
-    s_editedPage = nullptr;
-    if (page == nullptr || TheMainWindow == nullptr)
-        return;
-    RunGuarded("TVynSubForm.CaseChanged", [page] {
-        TheMainWindow->UpdatePageWarnings(*page);
-        TheMainWindow->SyncPageAvailability();
-        TheMainWindow->PageWarningIndicator(*page);
-    });
-}
-
-void noteEditedPage(TVynSubForm& page)
-{
-    SetAfterEditLanded(&caseChangedAfterEdit);
-    s_editedPage = &page;
-}
 
 std::string blanksForUnderscores(std::string text)
 {
@@ -483,17 +461,16 @@ void TVynSubForm::UpdateWarnings()
 {
     if (TheMainWindow == nullptr)
         CollectWarnings();
-    else if (EditInProgress())
-        noteEditedPage(*this); // the warnings once the edit has landed
+    else if (TCaseEdit* edit = RunningEdit())
+        edit->NotePage(*this); // the warnings once the edit has landed
     else
         TheMainWindow->UpdatePageWarnings(*this);
 }
 
 void TVynSubForm::UpdatePageState()
 {
-    // An edit's pass leaves the pages' availability to the one step after it (caseChangedAfterEdit), and an edit
-    // never changes the colour scheme.
-    if (TheMainWindow != nullptr && !EditInProgress()) {
+    // An edit's pass leaves the pages' availability to its landing, and an edit never changes the colour scheme.
+    if (TheMainWindow != nullptr && RunningEdit() == nullptr) {
         // An edit may have changed which pages the case has, on any page form.
         TheMainWindow->SyncPageAvailability();
         TheMainWindow->PageWarningIndicator(*this);

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QVariant>
 
+#include <utility>
+
 // --- TDummyButton ---
 
 TDummyButton::TDummyButton(TVynBasisForm& form, QWidget* parent) : QPushButton(parent), m_form(form)
@@ -164,6 +166,13 @@ void TVynBasisForm::RecalcAfterCommit()
     RecalcBusy = true;
     ScopeExit clear([this] { RecalcBusy = false; });
     UpdateDispatch();
+}
+
+void TVynBasisForm::RecalcInEdit(TCaseEdit& edit)
+{
+    TCaseEdit* outer = std::exchange(m_edit, &edit);
+    ScopeExit back([this, outer] { m_edit = outer; });
+    RecalcAfterCommit();
 }
 
 void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }

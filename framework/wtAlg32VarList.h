@@ -25,7 +25,7 @@
 // form registers its bindings in InitVarList with the Koppel* calls, which find the form through the control;
 // the update pass copies every variable into its control (VarsNaarControls); a control that the user changed
 // commits its value through its binding (Commit), which writes it back and, only when it really changed, marks
-// the document modified and recalculates the form. Tested in tests/framework/varlist_test.cpp and
+// the document modified and recalculates the form (framework/CaseEdit.h). Tested in tests/framework/varlist_test.cpp and
 // tests/controls/Commit_test.cpp.
 
 // --- Bindable controls ---
@@ -150,6 +150,7 @@ private:
 
 // --- The list ---
 
+class TCaseEdit;
 class TVarList;
 
 // One binding.
@@ -177,6 +178,8 @@ public:
     // The one recalculation after a commit: the owner's update pass (its calculation, then its controls).
     // A failure thrown here makes the commit roll back.
     virtual void RecalcAfterCommit() = 0;
+    // RecalcAfterCommit as the pass of `edit` (framework/CaseEdit.h): a form's pass then knows the edit it runs in.
+    virtual void RecalcInEdit(TCaseEdit& /*edit*/) { RecalcAfterCommit(); }
     // The owner's recalculation runs now: a commit meanwhile waits until it has ended.
     [[nodiscard]] virtual bool Recalculating() const { return false; }
 };
@@ -289,10 +292,6 @@ inline constexpr std::string_view kCalcOverflowMessage = "Er is een rekenfout op
                                                          "of tussenresultaat groter is dan toegestaan.\n\r"
                                                          "Voer een kleiner getal in.";
 
-// The record that edits change as a whole (the document's case): registered by the document at its start. A failed
-// recalculation puts back all its bytes, and each bound variable outside it on its own.
-void RegisterEditedRecord(void* first, std::size_t size);
-
 // What became of an edit.
 enum class TEditResult : std::uint8_t {
     Unchanged, // no variable changed (and nothing was recalculated)
@@ -301,27 +300,11 @@ enum class TEditResult : std::uint8_t {
     Queued, // a recalculation was running: the edit runs as a whole transaction right after it
 };
 
-// The one door of an edit, one transaction. The path of one key to the screen (a Tab or Return after typing an
-//   amount): the cell editor (TVynInplaceEdit::keyToGrid in controls/KolBGrid32Editor.cpp) hands the key to its
-//   grid, TVynCustomGrid::GridKeyDown (controls/KolBGrid32.cpp), which takes the cell the key moves to from the
-//   model and first validates the cell left: TKolomGrid::ValidateCell (controls/KolSGrid32.cpp; a combo box, radio
-//   group, check box or memo calls CommitControl instead) -> Commit here: ControlNaarVar, then the owner's
-//   RecalcAfterCommit -> UpdateDispatch -> UpdatePass (framework/wtAlg32Forms.cpp, one level for every form): the
-//   form's CalcPagina runs the calculation its page registered (TfBezit::calcPage in app/TmBezit.cpp ->
-//   RecalcForInputPages in app/CaseRecalc.cpp -> RecalcCase in casecalc/TmCalcForms.cpp, CalcScenarios in
-//   casecalc/TmCalcScenario.cpp), then VarsNaarControls here -> each bound cell's writer (TKolomGrid::writeCell ->
-//   SetCellValue in controls/KolSGrid32.cpp), which enters no cell, and each label's SetWaarde. Neither call
-//   passes an adjustor: no file is on the path only for one. Once the edit has landed,
-//   Commit runs the one "case changed" of the page itself (SetAfterEditLanded: caseChangedAfterEdit in
-//   framework/VynSubForm.cpp): the warnings and the pages' availability, once per edit. The paint is not part of
-//   this pass: the cells whose text changed ask for it, and the main window's next update (its event in
-//   framework/VynForm.h) draws them (TVynCustomGrid::PaintCells in controls/KolBGrid32Paint.cpp ->
-//   TKolomGrid::DrawCell -> DrawTypedValue in gui/wtAlgAllDraw.cpp). A label whose text changed (a total) has
-//   its page's table weigh that label alone; the table is laid out again only when the label's height changes.
-// Commit writes the values (ControlNaarVar); when one changed it marks the document modified, recalculates the
-// owner of every list it wrote (not while AutoRecalc is off) and tells the main window. When the recalculation
-// fails, everything goes back: the whole case (inputs and results, RegisterEditedRecord), a bound variable outside
-// the case, the modified flag and every control of the lists written; then the user is told once (an overflow:
+// The one door of an edit: the main window's edit object (TCaseEdit in framework/CaseEdit.h, where the path of
+// one key is written down) runs it as one transaction. Commit writes the values (ControlNaarVar); when one changed
+// it marks the document modified, recalculates the owner of every list it wrote (not while AutoRecalc is off) and
+// tells the main window once. When the recalculation fails, everything goes back: the whole case (inputs and
+// results, the main window's case transaction), a bound variable outside the case, the modified flag and every control of the lists written; then the user is told once (an overflow:
 // kCalcOverflowMessage; any other failure: its text) and the result is Refused. A commit arriving while an edit
 // or its owner's recalculation runs is Queued. Ignored while the list writes its controls, and for a control
 // that is disabled. The caller puts back what only it knows of (a grid's undo entry, an unbound cell).
@@ -337,23 +320,6 @@ void DropQueuedEdits();
 TEditResult CommitControl(QWidget* control);
 // The recalculation a commit runs, on its own (a paste with no changed value still recalculates once).
 void RecalcBindings(TVarList& list);
-// True while Commit recalculates: a page's pass then lets a calculation error go to the edit, which refuses it.
-[[nodiscard]] bool EditInProgress();
-
-// The step run once an edit has landed, after its notice (the page forms' "case changed"); none by default.
-void SetAfterEditLanded(void (*step)());
-
-// The program-wide notice of edits: the main window's Save item follows it.
-class TEditNotices final : public QObject
-{
-    Q_OBJECT
-public:
-    [[nodiscard]] static TEditNotices& Instance();
-Q_SIGNALS:
-    // An edit landed: the case changed and the document is modified.
-    void Landed();
-};
-
 // A grid rejected a cell: when the cell is bound to this grid, the focus back to the grid and UM_GOTOCELL
 // posted to it.
 void FocusBoundCell(QWidget* grid, const TGridCellRef& ref);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 
 #include <string>
@@ -58,6 +59,8 @@ public:
     [[nodiscard]] std::string FontName() const override { return "Arial"; }
     [[nodiscard]] int FontSize() const override { return 9; }
 
+    [[nodiscard]] TCaseEdit& CaseEdit() override { return caseEdit; }
+
     // IWindowData: kept in the public fields below.
     [[nodiscard]] const std::string& CurrentDocument() const override { return currentDocument; }
     void SetCurrentDocument(std::string path) override { currentDocument = std::move(path); }
@@ -78,4 +81,5 @@ public:
     std::string helpFileName;
     int fileHelpContext = 0;
     std::string calculatorResult;
+    TCaseEdit caseEdit{this};
 };

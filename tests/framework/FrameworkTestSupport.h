@@ -139,7 +139,7 @@ public:
     FakeMainWindow()
     {
         window.setObjectName(QStringLiteral("fTmMain"));
-        QObject::connect(&TEditNotices::Instance(), &TEditNotices::Landed, &window, [this] { ++recalcs; });
+        QObject::connect(&CaseEdit(), &TCaseEdit::Landed, &window, [this] { ++recalcs; });
     }
     ~FakeMainWindow() override = default;
 

@@ -1,0 +1,262 @@
+#include "framework/CaseEdit.h"
+
+#include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
+#include "casecalc/CalcError.h"
+#include "framework/VynMainLink.h"
+#include "framework/VynSubForm.h"
+#include "gui/ProgramState.h"
+#include "platform/EventGuard.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+// The bytes a variable occupies, so a failed recalculation can put them back.
+std::size_t storageSize(const TVarAddress& var)
+{
+    switch (var.Storage) {
+    case TVarStorage::ShortString:
+        return static_cast<std::size_t>(var.Capacity) + 1;
+    case TVarStorage::Int32:
+        return 4;
+    case TVarStorage::Extended10:
+        return 10;
+    case TVarStorage::ExtNative:
+        return sizeof(Ext);
+    case TVarStorage::Int64:
+        return 8;
+    case TVarStorage::None:
+        break;
+    }
+    return 0;
+}
+
+// A bound variable the case transaction does not cover (a tool dialog's own field), saved on its own.
+struct SavedVariable
+{
+    void* Address;
+    std::vector<unsigned char> Bytes;
+};
+
+void reportFailure()
+{
+    try {
+        throw;
+    } catch (const CalcLimitError&) {
+        ShowMessageBox(kCalcOverflowMessage, TMsgDlgType::mtError, mbOK, 0);
+    } catch (const CalcError& error) {
+        ShowMessageBox(error.what(), TMsgDlgType::mtError, mbOK, 0);
+    } catch (const std::exception& error) {
+        ShowMessageBox(std::string("Programmafout bij het herberekenen; de invoer is niet overgenomen.\r\n") +
+                           error.what(),
+                       TMsgDlgType::mtError, mbOK, 0);
+    }
+}
+
+} // namespace
+
+// A commit that arrived while a recalculation ran, kept by control and cell so that it finds its binding again
+// when it runs (the list may have been set up anew meanwhile).
+struct TCaseEdit::Queued
+{
+    QPointer<QWidget> Control;
+    const TVarList* List = nullptr; // compared only: the control must still bind through the same list
+    std::int32_t Column = 0;
+    std::int32_t Row = 0;
+    bool Cell = false;
+    TWaardeRec Value;
+};
+
+TCaseEdit::TCaseEdit(IVynMainWindow* window, TBeginEditTransaction beginTransaction)
+    : m_window(window), m_beginTransaction(std::move(beginTransaction))
+{}
+
+TCaseEdit::~TCaseEdit() = default;
+
+void TCaseEdit::runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued)
+{
+    std::vector<TBindingValue> values;
+    if (generation == m_generation)
+        for (const Queued& item : queued) {
+            QWidget* control = item.Control.data();
+            if (control == nullptr || BindingListOf(control) != item.List)
+                continue;
+            const TBinding binding = item.Cell ? CellBinding(control, item.Column, item.Row) : BindingOf(control);
+            if (binding)
+                values.push_back({binding, item.Value});
+        }
+    TEditResult result = TEditResult::Unchanged;
+    bool landed = false;
+    ScopeExit tell([&] {
+        if (result != TEditResult::Queued && whenQueued)
+            whenQueued(landed);
+    });
+    if (values.empty())
+        return;
+    result = Apply(values, whenQueued);
+    landed = result == TEditResult::Landed || result == TEditResult::Unchanged;
+}
+
+void TCaseEdit::queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
+{
+    std::vector<Queued> queued;
+    for (const TBindingValue& item : values) {
+        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+        queued.push_back({entry.Control, item.Binding.List, entry.Column, entry.Row,
+                          dynamic_cast<IKolomGrid*>(entry.Control.data()) != nullptr, item.Value});
+    }
+    // Posted, as the program's own messages are: it runs once the running pass has ended.
+    QMetaObject::invokeMethod(
+        qApp,
+        [edit = QPointer<TCaseEdit>(this), queued = std::move(queued), generation = m_generation, whenQueued] {
+            RunGuarded("Commit", [&] {
+                if (edit != nullptr)
+                    edit->runQueued(queued, generation, whenQueued);
+                else if (whenQueued)
+                    whenQueued(false);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
+{
+    std::vector<TBindingValue> live;
+    for (const TBindingValue& item : values) {
+        if (!item.Binding || item.Binding.List->Transferring())
+            continue;
+        const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+        const QWidget* control = entry.Control.data();
+        if (entry.Active && control != nullptr && control->isEnabled())
+            live.push_back(item);
+    }
+    if (live.empty())
+        return TEditResult::Unchanged;
+    const bool busy = std::any_of(live.begin(), live.end(), [](const TBindingValue& item) {
+        const IBindingOwner* owner = item.Binding.List->Owner();
+        return owner != nullptr && owner->Recalculating();
+    });
+    if (m_running || busy) {
+        queue(live, whenQueued);
+        return TEditResult::Queued;
+    }
+
+    // Everything the edit may change: the case, and every variable the lists bind that the case does not hold (a
+    // tool dialog's own inputs and results).
+    std::unique_ptr<IEditTransaction> transaction = m_beginTransaction ? m_beginTransaction() : nullptr;
+    std::vector<SavedVariable> outside;
+    std::vector<TVarList*> lists;
+    for (const TBindingValue& item : live)
+        if (std::find(lists.begin(), lists.end(), item.Binding.List) == lists.end())
+            lists.push_back(item.Binding.List);
+    for (TVarList* list : lists)
+        for (int i = 1; i < list->UsedCount(); ++i) {
+            const TTransClass& entry = list->Entry(i);
+            if (!entry.Active || (transaction && transaction->Covers(entry.Variable.Address)))
+                continue;
+            SavedVariable before{entry.Variable.Address, std::vector<unsigned char>(storageSize(entry.Variable))};
+            if (before.Bytes.empty())
+                continue;
+            std::memcpy(before.Bytes.data(), before.Address, before.Bytes.size());
+            outside.push_back(std::move(before));
+        }
+    // A refused edit leaves the undo lists as they were, also when its pass set a list up anew.
+    std::vector<std::pair<TVarList*, TUndoList>> undoBefore;
+    for (TVarList* list : lists)
+        undoBefore.emplace_back(list, list->UndoList());
+    std::vector<TVarList*> written;
+    m_landing = {};
+    for (const TBindingValue& item : live)
+        if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value)) {
+            m_landing.Changed.push_back(item.Binding);
+            if (std::find(written.begin(), written.end(), item.Binding.List) == written.end())
+                written.push_back(item.Binding.List);
+        }
+    if (written.empty())
+        return TEditResult::Unchanged;
+    lists = written;
+    const bool wasModified = DocumentModified;
+    SetDocumentModified(true);
+    if (AutoRecalc) {
+        m_running = true;
+        ScopeExit running([this] { m_running = false; });
+        try {
+            for (TVarList* list : lists)
+                if (IBindingOwner* owner = list->Owner())
+                    owner->RecalcInEdit(*this);
+        } catch (const std::exception&) {
+            // Nothing of the edit stays: the case, a variable outside it, the flag, and what the controls show.
+            transaction.reset();
+            for (auto it = outside.rbegin(); it != outside.rend(); ++it)
+                std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
+            SetDocumentModified(wasModified);
+            for (auto& [list, undo] : undoBefore)
+                list->UndoList() = std::move(undo);
+            for (TVarList* list : lists)
+                VarsNaarControls(*list);
+            m_landing = {};
+            reportFailure();
+            return TEditResult::Refused;
+        }
+    }
+    if (transaction)
+        transaction->Commit();
+    landed();
+    return TEditResult::Landed;
+}
+
+void TCaseEdit::NotePage(TVynSubForm& page) { m_landing.Page = &page; }
+
+void TCaseEdit::landed()
+{
+    const TEditLanding landing = std::exchange(m_landing, {});
+    // The page's warnings and the pages' availability, once for the whole edit.
+    if (TVynSubForm* page = landing.Page.data(); page != nullptr && m_window != nullptr)
+        RunGuarded("TVynSubForm.CaseChanged", [this, page] {
+            m_window->UpdatePageWarnings(*page);
+            m_window->SyncPageAvailability();
+            m_window->PageWarningIndicator(*page);
+        });
+    Q_EMIT Landed(landing);
+}
+
+TCaseEdit& CurrentCaseEdit()
+{
+    static TCaseEdit withoutWindow;
+    return TheMainWindow != nullptr ? TheMainWindow->CaseEdit() : withoutWindow;
+}
+
+TEditResult Commit(const TBinding& binding, const TWaardeRec& value)
+{
+    return CurrentCaseEdit().Apply(std::vector<TBindingValue>{TBindingValue{binding, value}});
+}
+
+TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued)
+{
+    return CurrentCaseEdit().Apply(values, whenQueued);
+}
+
+void DropQueuedEdits() { CurrentCaseEdit().DropQueued(); }
+
+TEditResult CommitControl(QWidget* control)
+{
+    const TBinding binding = BindingOf(control);
+    auto* bindable = dynamic_cast<IBindable*>(control);
+    if (!binding || bindable == nullptr || bindable->BindKind() == TBindKind::CalcLabel || binding.List->Transferring())
+        return TEditResult::Unchanged;
+    TWaardeRec value;
+    bindable->GetWaarde(value);
+    return Commit(binding, value);
+}
+
+void RecalcBindings(TVarList& list)
+{
+    if (IBindingOwner* owner = list.Owner())
+        owner->RecalcAfterCommit();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "framework/wtAlg32VarList.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IVynMainWindow;
+class TVynSubForm;
+
+// One edit, from the key to the labels: the edit object applies its values in one case transaction, recalculates
+// the forms it wrote to, refreshes what changed and announces one landing. Tested in tests/controls/Commit_test.cpp,
+// tests/framework/varlist_test.cpp and tests/app/EditTransaction_test.cpp.
+//
+// The path of one key (a Tab or Return after an amount typed in a Bezit cell), file by file:
+//   controls/KolBGrid32Editor.cpp  TVynInplaceEdit::keyToGrid hands the key to its grid
+//   controls/KolBGrid32.cpp        TVynCustomGrid::GridKeyDown takes the cell the key moves to (KeyTarget in
+//                                  controls/KolBGrid32Model.cpp) and validates the cell it leaves
+//   controls/KolSGrid32.cpp        TKolomGrid::ValidateCell checks the text (StripString, CheckCellText in
+//                                  controls/KolSGrid32Rules.cpp), reads the value (GetCellValue) of the cell's
+//                                  binding (CellBinding) and calls Commit; a combo box, radio group, check box or
+//                                  memo calls CommitControl instead
+//   framework/CaseEdit.cpp         TCaseEdit::Apply: the case transaction, ControlNaarVar, SetDocumentModified,
+//                                  then each written form's RecalcInEdit
+//   framework/wtAlg32Forms.cpp     RecalcInEdit -> RecalcAfterCommit -> UpdateDispatch -> UpdatePass: the form's
+//                                  CalcPagina, UpdateWarnings (framework/VynSubForm.cpp: left to the landing, NotePage),
+//                                  then VarsNaarControls
+//   app/TmBezit.cpp                TfBezit::calcPage -> RecalcForInputPages in app/CaseRecalc.cpp: RecalcCase, the
+//                                  partner exemptions and, in an edit, CalcScenarios (the calculation, casecalc/)
+//   framework/wtAlg32VarList.cpp   VarsNaarControls -> VarNaarControl -> each bound cell's writer
+//                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
+// Once every form has passed, Apply commits the transaction, and landed() brings the warnings and the pages'
+// availability of the page that passed in step (once per edit) and emits Landed. The paint is not part of the path:
+// the cells and labels whose text changed ask for it, and the window's next update draws them.
+
+// The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
+// without Commit.
+class IEditTransaction
+{
+public:
+    virtual ~IEditTransaction() = default;
+    virtual void Commit() = 0;
+    // True when the transaction covers the variable at the address (a variable of the case); a bound variable it
+    // does not cover is saved and put back on its own.
+    [[nodiscard]] virtual bool Covers(const void* address) const = 0;
+};
+using TBeginEditTransaction = std::function<std::unique_ptr<IEditTransaction>()>;
+
+// What an edit changed: the page form whose pass ran in it (none for a dialog, or when no pass ran) and the
+// bindings whose variables it wrote.
+struct TEditLanding
+{
+    QPointer<TVynSubForm> Page;
+    std::vector<TBinding> Changed;
+};
+
+// The edits of one main window. `window` hears, once an edit has landed, the warnings and the pages' availability
+// of the page it recalculated; `beginTransaction` gives the case transaction of each edit (none: only the bound
+// variables are put back when an edit fails).
+class TCaseEdit final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TCaseEdit(IVynMainWindow* window = nullptr, TBeginEditTransaction beginTransaction = {});
+    ~TCaseEdit() override;
+
+    // Commit (wtAlg32VarList.h) for this window's forms.
+    TEditResult Apply(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued = {});
+    // The case or the form of the edits still queued is gone: they are dropped.
+    void DropQueued() { ++m_generation; }
+    // A page form's pass in this edit: its warnings and availability follow once the edit has landed.
+    void NotePage(TVynSubForm& page);
+
+Q_SIGNALS:
+    // An edit landed: the case changed and the document is modified.
+    void Landed(const TEditLanding& landing);
+
+private:
+    struct Queued;
+    void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
+    void runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued);
+    void landed();
+
+    IVynMainWindow* m_window;
+    TBeginEditTransaction m_beginTransaction;
+    // Apply recalculates: a commit meanwhile is queued.
+    bool m_running = false;
+    // Counts the cases and forms queued edits can belong to; DropQueued starts a new one.
+    std::uint64_t m_generation = 0;
+    TEditLanding m_landing;
+};
+
+// The edit object of the main window; without one (start-up, bare forms in tests) one of its own.
+[[nodiscard]] TCaseEdit& CurrentCaseEdit();
