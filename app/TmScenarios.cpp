@@ -528,8 +528,7 @@ void TfScenarios::UpdateCutLegaciesLine(int death)
     std::string text;
     for (int j = 1; j <= 3; ++j) {
         const int s = FirstVisibleScenario + j - 1;
-        const std::string cut =
-            death == 1 ? CutLegaciesText(Mvars, Scenarios[s]) : SecondDeathCutLegaciesText(Mvars, s);
+        const std::string cut = death == 1 ? CutLegaciesText(Mvars, s) : SecondDeathCutLegaciesText(Mvars, s);
         if (!cut.empty())
             text += (text.empty() ? "" : "\n") + std::string("Scenario ") + std::to_string(s) + ": " + cut;
     }

@@ -57,7 +57,7 @@ struct CalcContext
     std::uint8_t sweepRunning = 0; // 1 while a timeline sweep runs; the claim-interest search does nothing then
     ScenarioCounters counters; // what the scenario evaluations did since the last reset
     const Ext* knownDiscount = nullptr; // the claim-rate search's discount of the rate it evaluates, when known
-    std::int32_t knownGrandchildren = -1; // GrandchildCount(0) while the scenarios run side by side; -1 else
+    std::int32_t knownFirstDeathLegatees = -1; // LegateesAtFirstDeath while the scenarios run side by side; -1 else
     int scenarioSearchLimit = kScenarioSearchLimit; // steps of one scenario top-up search
     int topUpSearchLimit = kTopUpSearchLimit; // steps of one testament-form top-up search
     const TMvarsData* heirsOf = nullptr; // the record `heirs` was taken from, for the length of one recalculation

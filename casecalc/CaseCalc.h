@@ -232,6 +232,7 @@ struct CaseCalc
     void CountStep(int s, int& steps);
     std::int32_t TopUpRoom(const TScenarioRecord& S);
     std::int32_t TopUpRoom(const TScenarioRecord& S, std::int32_t fullOwnership);
+    std::int32_t TopUpTried(int s, std::int32_t before, std::int32_t step);
     void TariffSearch(int s);
     void ExemptionSearch(int s);
     // The survivor's top-up legacy search of the scenario's mode ("t" tariff, "v" exemption). Throws CalcError
@@ -278,6 +279,7 @@ struct CaseCalc
     const ScenarioCounters& ScenarioCountersNow();
     void ResetScenarioCounters();
     std::int32_t GrandchildCount(int child);
+    std::int32_t LegateesAtFirstDeath();
     bool IsHeirAtFirstDeath(int child);
     bool IsHeirAtSecondDeath(int child);
     // The grandchildren who take the place of child 1..8 at death 1 or 2: those of a child who died before its
@@ -306,6 +308,10 @@ struct CaseCalc
     // represented branch's own tax.
     // legacy: EstateLegacyPerGrandchild.
     std::int32_t ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1, std::int32_t legacy);
+    // The children's claims on the survivor at the first death: their shares, less the legacies they bear, which the
+    // survivor pays their grandchildren out of the claims, and with lessTaxes each heir's tax.
+    std::int32_t ClaimsAfterFirstDeath(const TScenarioRecord& S, const TScenarioHelft& H, std::int32_t n1,
+                                       bool lessTaxes);
     // The legacy per grandchild at the first death that the estate bears; 0 when the children bear it.
     std::int32_t EstateLegacyPerGrandchild(const TScenarioRecord& S);
     // TmCalcScenarioTax.cpp

@@ -66,11 +66,14 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 // The legacy per grandchild at the first death as it is paid: one the estate bears is cut to what the first to die
 // leaves (ErfenisOvl1) shared by all grandchildren; one the children bear is the scenario's own.
 [[nodiscard]] std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S);
-// "(legaten beperkt tot de erfenis: € … per kleinkind)" (cp1252) where the estate pays less than the entered legacy
-// per grandchild; empty where it pays it all.
-[[nodiscard]] std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S);
+// "(legaten beperkt tot de erfenis: € … per kleinkind)" (cp1252) where scenario s pays a grandchild less than the
+// entered legacy at the first death, whether the estate or an heir's share bears it; empty where it pays it all.
+[[nodiscard]] std::string CutLegaciesText(const TMvarsData& data, int s);
 // The same at the second death, from what scenario s paid each legatee there (TScenarioHelft::LegaatKleinkind).
 [[nodiscard]] std::string SecondDeathCutLegaciesText(const TMvarsData& data, int s);
+// The grandchildren the legacies at the first death go to: those of the first to die's heirs, whether the estate or
+// the children bear them. A child of the survivor alone inherits nothing there, and neither do its children.
+[[nodiscard]] std::int32_t LegateesAtFirstDeath(const TMvarsData& data);
 // The grandchildren the legacies at the second death go to: those of the survivor's heirs, whether the estate or
 // the children bear them. A child of the first to die alone inherits nothing there, and neither do its children.
 [[nodiscard]] std::int32_t LegateesAtSecondDeath(const TMvarsData& data);

@@ -53,7 +53,7 @@ std::int32_t LeftAtFirstDeath(const TScenarioRecord& S) { return std::max(0, S.E
 std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S)
 {
     const std::int32_t legacy = S.LegaatKleinkinderenOvl1;
-    const std::int32_t gc = GrandchildCount(data, 0);
+    const std::int32_t gc = LegateesAtFirstDeath(data);
     if (legacy <= 0 || gc <= 0 || LegacyChargedToChildren(S))
         return legacy;
     // The estate pays the legacies out of what the first to die leaves, never more.
@@ -71,25 +71,35 @@ std::string CutText(std::int32_t entered, std::int32_t paid)
 
 } // namespace
 
-std::string CutLegaciesText(const TMvarsData& data, const TScenarioRecord& S)
+std::string CutLegaciesText(const TMvarsData& data, int s)
 {
-    if (S.LegaatKleinkinderenOvl1 <= 0 || LegacyChargedToChildren(S))
+    const TScenarioRecord& S = data.Scenarios[s];
+    if (S.LegaatKleinkinderenOvl1 <= 0 || LegateesAtFirstDeath(data) <= 0)
         return {};
+    if (LegacyChargedToChildren(S)) {
+        const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+        return H.LegaatTlvKinderen ? CutText(S.LegaatKleinkinderenOvl1, H.LegaatKleinkind) : std::string{};
+    }
     return CutText(S.LegaatKleinkinderenOvl1, FirstDeathLegacyPerGrandchild(data, S));
 }
 
 std::string SecondDeathCutLegaciesText(const TMvarsData& data, int s)
 {
     const TScenarioRecord& S = data.Scenarios[s];
-    if (S.LegaatKleinkinderenOvl2 <= 0 || !(S.LegaatTlvOvl2 == "n") || LegateesAtSecondDeath(data) <= 0)
+    const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    if (S.LegaatKleinkinderenOvl2 <= 0 || LegateesAtSecondDeath(data) <= 0)
         return {};
-    return CutText(S.LegaatKleinkinderenOvl2, data.ScenarioResultaten[s].Ovl2.LegaatKleinkind);
+    if (S.LegaatTlvOvl2 == "k")
+        return H.LegaatTlvKinderen ? CutText(S.LegaatKleinkinderenOvl2, H.LegaatKleinkind) : std::string{};
+    if (!(S.LegaatTlvOvl2 == "n"))
+        return {};
+    return CutText(S.LegaatKleinkinderenOvl2, H.LegaatKleinkind);
 }
 
 // The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
 std::int32_t CaseCalc::GrandchildLegacyTotal(const TScenarioRecord& S)
 {
-    return mul32(FirstDeathLegacyPerGrandchild(data, S), GrandchildCount(0));
+    return mul32(FirstDeathLegacyPerGrandchild(data, S), LegateesAtFirstDeath());
 }
 
 // The survivor's share fraction as the distribution uses it.
@@ -291,8 +301,9 @@ void CaseCalc::ChargeTopUpToChildren(int s)
     const TScenarioRecord& S = data.Scenarios[s];
     const std::int32_t a = S.AfvulGebruikt;
     const std::int32_t n1 = ChildrenFirstDeath();
+    // Each child bears its part of the top-up, rounded up: together they never bear less than the survivor takes.
     if (LegacyChargedToChildren(S) && a > 0 && n1 >= 1)
-        data.ScenarioResultaten[s].Ovl1.AandeelPerKind -= truncToI32(static_cast<Ext>(a) / n1 + 1e-4L);
+        data.ScenarioResultaten[s].Ovl1.AandeelPerKind -= add32(a / n1, a % n1 != 0 ? 1 : 0);
 }
 
 void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
@@ -303,7 +314,11 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
     H.LegatenTlvKinderen = 0;
-    const std::int32_t legacy = death == 1 ? S.LegaatKleinkinderenOvl1 : S.LegaatKleinkinderenOvl2;
+    H.LegaatKleinkind = 0;
+    H.BelastingKleinkind = 0;
+    const std::int32_t legacy =
+        std::max(0, death == 1 ? S.LegaatKleinkinderenOvl1.get() : S.LegaatKleinkinderenOvl2.get());
+    bool paid = false;
     for (int i = 1; i <= 8; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
@@ -311,11 +326,10 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
             RepresentedBranchWithLegacy(s, death, i);
             continue;
         }
-        const std::int32_t g = GrandchildCount(i);
+        const std::int32_t g = std::max(0, GrandchildCount(i));
         // A child leaves its grandchildren no more than its share holds; each is taxed on what it receives.
         const std::int32_t given =
-            g > 0 ? std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, H.VerkrijgingPerKind.get())) / g))
-                  : legacy;
+            g > 0 ? std::min(legacy, truncToI32(static_cast<Ext>(std::max(0, H.VerkrijgingPerKind.get())) / g)) : 0;
         H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(given, g));
         std::int32_t exemption, marginal, taxable;
         H.BelastingKind[i] = ChildTax(death, H.ErfenisPerKind[i], exemption, marginal, taxable);
@@ -323,9 +337,16 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         H.TariefKind = marginal;
         H.BelastbaarKind = taxable;
         H.BelastingKinderen += H.BelastingKind[i];
-        H.LegaatKleinkind = given;
-        H.BelastingKleinkind = GrandchildTax(death, given);
-        H.BelastingKleinkinderen += mul32(H.BelastingKleinkind, g);
+        if (g <= 0)
+            continue;
+        const std::int32_t tax = GrandchildTax(death, given);
+        // The grandchild shown is the one whose legacy is cut most: the cut line names what it receives.
+        if (!paid || given < H.LegaatKleinkind) {
+            H.LegaatKleinkind = given;
+            H.BelastingKleinkind = tax;
+        }
+        paid = true;
+        H.BelastingKleinkinderen += mul32(tax, g);
         H.LegatenTlvKinderen += mul32(given, g);
     }
 }
@@ -368,7 +389,9 @@ struct FirstDeathDistribution
         }
     }
     [[nodiscard]] std::int32_t fullOwnership() const { return TruncAmount(e * pve / 100); }
-    // The inheritance less the grandchildren's legacies the estate bears: what the partner and the children share.
+    // The inheritance less the grandchildren's legacies the estate bears: what the partner and the children share,
+    // the top-up included (the distributable estate plus the top-up when the estate bears the legacies; when the
+    // children bear them, the top-up is charged to their shares and is not on top of the inheritance).
     [[nodiscard]] std::int32_t inheritanceLessLegacies() const
     {
         return charged ? e1 : sub32(e1, c.GrandchildLegacyTotal(S));
@@ -416,7 +439,7 @@ void FirstDeathDistribution::Wettelijk() const
 {
     if (n1 < 1) {
         // Without children the partner is the only heir.
-        H.AandeelLL = add32(e, a);
+        H.AandeelLL = inheritanceLessLegacies();
         H.VerkrijgingLL = H.AandeelLL;
         H.AandeelPerKind = 0;
         H.VerkrijgingPerKind = 0;
@@ -446,6 +469,8 @@ void FirstDeathDistribution::GeenTestament() const
         H.AandeelPerKind = n1 < 1 ? 0 : H.AandeelLL.get();
         H.VerkrijgingPerKind = AmountLessPercent(H.AandeelPerKind, c.data.FictiefVruchtgebruikScenarioPerc);
         H.VerkrijgingLL = sub32(shared, mul32(n1, H.VerkrijgingPerKind));
+        if (n1 >= 1)
+            grandchildrenCheck();
     } else {
         H.AandeelLL = 0;
         H.AandeelPerKind = n1 < 1 ? 0 : TruncAmount(static_cast<Ext>(e1) / n1);
@@ -471,7 +496,7 @@ void FirstDeathDistribution::GelijkeErfdelen() const
 void FirstDeathDistribution::OBV() const
 {
     if (n1 < 1) {
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.VerkrijgingPerKind = 0;
     } else {
         const Ext lid = lowInterest();
@@ -491,7 +516,7 @@ void FirstDeathDistribution::OBV() const
 void FirstDeathDistribution::Vruchtgebruik() const
 {
     if (n1 < 1) {
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.AandeelPerKind = 0;
         H.VerkrijgingPerKind = 0;
     } else {
@@ -512,13 +537,14 @@ void FirstDeathDistribution::Vruchtgebruik() const
 void FirstDeathDistribution::Tweetraps() const
 {
     if (S.ErfdeelLLTeller < 1 || S.ErfdeelLLNoemer < 1 || n1 < 1) {
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.VerkrijgingPerKind = 0;
     } else {
-        const std::int32_t whole = add32(e, a);
+        const std::int32_t whole = inheritanceLessLegacies();
         H.VerkrijgingLL = TruncAmount(static_cast<Ext>(S.ErfdeelLLTeller) / S.ErfdeelLLNoemer * whole);
         H.AandeelPerKind = TruncAmount(static_cast<Ext>(sub32(whole, H.VerkrijgingLL)) / n1);
         H.VerkrijgingPerKind = H.AandeelPerKind;
+        grandchildrenCheck();
     }
 }
 
@@ -526,7 +552,7 @@ void FirstDeathDistribution::NietStandaard() const
 {
     if (n1 < 1) {
         S.ErfdeelLL = TruncAmount(e * f);
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.VerkrijgingPerKind = 0;
     } else {
         // The survivor's share is of what the full-ownership part leaves, as in the statutory distribution: of the
@@ -546,7 +572,7 @@ void FirstDeathDistribution::NietStandaard() const
 void FirstDeathDistribution::IkVader() const
 {
     if (n1 < 1) {
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.VerkrijgingPerKind = 0;
     } else {
         H.AandeelLL = 0;
@@ -563,6 +589,7 @@ void FirstDeathDistribution::IkVader() const
         c.ChargeTopUpToChildren(s);
         H.VerkrijgingPerKind = TruncAmount(static_cast<Ext>(sub32(inheritanceLessLegacies(), H.VerkrijgingLL)) / n1);
         H.IkVaderRest = sub32(H.AandeelPerKind, TruncAmount(static_cast<Ext>(v) / n1));
+        grandchildrenCheck();
     }
 }
 
@@ -571,7 +598,7 @@ void FirstDeathDistribution::IkOpa() const
     if (n1 < 1) {
         // Without children there are no grandchildren's legacies to leave: the partner takes everything.
         H.AandeelLL = e;
-        H.VerkrijgingLL = add32(e, a);
+        H.VerkrijgingLL = inheritanceLessLegacies();
         H.AandeelPerKind = 0;
         H.VerkrijgingPerKind = 0;
         c.data.IkOpaRegels[s][0][ikopa::Totaal] = 0;
@@ -678,6 +705,21 @@ std::int32_t CaseCalc::EstateLegacyPerGrandchild(const TScenarioRecord& S)
     return LegacyChargedToChildren(S) ? 0 : std::max(0, FirstDeathLegacyPerGrandchild(data, S));
 }
 
+// The children's claims on the survivor at the first death: their shares, less the legacies the survivor pays their
+// grandchildren out of them and, when the survivor pays it (lessTaxes), each heir's tax.
+std::int32_t CaseCalc::ClaimsAfterFirstDeath(const TScenarioRecord& S, const TScenarioHelft& H, std::int32_t n1,
+                                             bool lessTaxes)
+{
+    std::int32_t claims = 0;
+    if (!lessTaxes)
+        claims = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
+    else if (H.LegaatTlvKinderen)
+        claims = sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)), BranchesTax(1, H.VerkrijgingPerKind));
+    else
+        claims = ClaimLessTaxes(H, n1, EstateLegacyPerGrandchild(S));
+    return LegacyChargedToChildren(S) ? sub32(claims, H.LegatenTlvKinderen) : claims;
+}
+
 std::int32_t CaseCalc::ClaimLessTaxes(const TScenarioHelft& H, std::int32_t n1, std::int32_t legacy)
 {
     const std::int32_t represented = RepresentedChildren(1);
@@ -764,9 +806,10 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
 {
     TScenarioRecord& S = data.Scenarios[s];
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
-    const std::int32_t legacyOut = gl > 0 ? mul32(gl, gc) : 0;
-    // When the estate bears the legacy, the distribution already took it off what it divided.
-    const std::int32_t legacyOutOfSurvivor = LegacyChargedToChildren(S) ? legacyOut : 0;
+    // What the survivor pays the grandchildren: the legacies the estate bears, or those the children bear out of
+    // the claims the survivor owes them. Where the children hold their shares themselves, they pay them.
+    const std::int32_t legacyOut =
+        LegacyChargedToChildren(S) ? H.LegatenTlvKinderen.get() : (gl > 0 ? mul32(gl, gc) : 0);
     // The part of the branches' tax that falls on the children's share, which the survivor pays or settles in the
     // claim; a represented grandchild pays the part on its legacy itself.
     const std::int32_t branchesOnShare = BranchesTaxOnShare(1, H.VerkrijgingPerKind, EstateLegacyPerGrandchild(S));
@@ -789,11 +832,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         // child's, out of its claim.
         if (gl > 0)
             S.BezitLLNaBelasting += sub32(H.BelastingKleinkinderen, branchesOnShare);
-        if (H.LegaatTlvKinderen)
-            S.VorderingKinderen =
-                sub32(sub32(mul32(n1, H.AandeelPerKind), SumChildTaxes(H)), BranchesTax(1, H.VerkrijgingPerKind));
-        else
-            S.VorderingKinderen = ClaimLessTaxes(H, n1, EstateLegacyPerGrandchild(S));
+        S.VorderingKinderen = ClaimsAfterFirstDeath(S, H, n1, true);
         break;
     case stGelijkeErfdelen:
     case stIkOpa:
@@ -811,15 +850,13 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
         const Payer payer = PayerOf(S);
         if (payer == Payer::Both) {
             S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.Erfbelasting);
-            S.VorderingKinderen = ClaimLessTaxes(H, n1, EstateLegacyPerGrandchild(S));
         } else if (payer == Payer::None) {
             // The children keep their whole claim when the survivor pays none of their tax.
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
         } else {
             S.BezitLLTussenstand = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
-            S.VorderingKinderen = TruncAmount(static_cast<Ext>(n1) * H.AandeelPerKind);
         }
+        S.VorderingKinderen = ClaimsAfterFirstDeath(S, H, n1, payer == Payer::Both);
         S.BezitLLNaBelasting = S.BezitLLTussenstand;
         break;
     }
@@ -842,7 +879,7 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
             S.BezitLLTussenstand = e8;
             S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
         } else {
-            S.BezitLLNaOvl1 = sub32(sub32(add32(H.VerkrijgingLL, e8), e1), legacyOutOfSurvivor);
+            S.BezitLLNaOvl1 = sub32(add32(H.VerkrijgingLL, e8), e1);
             S.BezitLLTussenstand = S.BezitLLNaOvl1;
             std::int32_t after = sub32(S.BezitLLNaOvl1, H.ErfbelastingLL);
             if (PayerOf(S) == Payer::Both)
@@ -860,7 +897,8 @@ void CaseCalc::SurvivorEstateAfterFirstDeath(int s, int code, std::int32_t n1, s
     case stIkVader: {
         // Without children the survivor keeps the whole estate.
         const std::int32_t base = n1 < 1 ? e8 : add32(add32(sub32(e8, e1), S.VolEigendomLL), a);
-        S.BezitLLNaOvl1 = sub32(base, legacyOutOfSurvivor);
+        // The children hold their shares themselves and pay their grandchildren's legacies out of them.
+        S.BezitLLNaOvl1 = base;
         S.BezitLLTussenstand = base;
         S.BezitLLNaBelasting = sub32(S.BezitLLNaOvl1, TaxByPayer(S, H));
         S.VorderingKinderen = 0;
@@ -892,7 +930,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
     const std::int32_t gl = FirstDeathLegacyPerGrandchild(data, S);
-    const std::int32_t gc = GrandchildCount(0);
+    const std::int32_t gc = LegateesAtFirstDeath();
     // An estate with more debts than assets leaves nothing, and the survivor keeps its own part whatever the will.
     const std::int32_t e1 = LeftAtFirstDeath(S);
     const std::int32_t e8 = add32(sub32(S.BezitOvl1, S.ErfenisOvl1), e1);
@@ -907,9 +945,9 @@ void CaseCalc::ScenarioFirstDeath(int s)
     }
     const std::int32_t a = S.AfvulGebruikt;
 
-    if (gl > 0) {
-        if (!LegacyChargedToChildren(S))
-            H.LegaatKleinkind = gl;
+    // A legacy the children bear is paid and taxed out of each heir's share, where the distribution leaves one.
+    if (gl > 0 && gc > 0 && !LegacyChargedToChildren(S)) {
+        H.LegaatKleinkind = gl;
         H.BelastingKleinkind = GrandchildTax(1, gl);
         H.BelastingKleinkinderen = mul32(H.BelastingKleinkind, gc);
     }

@@ -48,6 +48,15 @@ std::int32_t NextStep(std::int32_t step) { return truncToI32(step / 10.0L + 1e-5
 
 } // namespace
 
+// The top-up the search tries after `before`: a step more, but never more than what is left beside the survivor's
+// full-ownership part and the legacies the estate bears, and never below nothing.
+std::int32_t CaseCalc::TopUpTried(int s, std::int32_t before, std::int32_t step)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    const std::int32_t wanted = std::max(0, add32(before, step));
+    return TopUpThatFits(S, S.TestamentCode, ChildrenFirstDeath(), wanted);
+}
+
 void CaseCalc::TariffSearch(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
@@ -56,18 +65,21 @@ void CaseCalc::TariffSearch(int s)
     bool on = true;
     while (on) {
         CountStep(s, steps);
-        S.AfvulGebruikt += step;
+        const std::int32_t before = S.AfvulGebruikt;
+        S.AfvulGebruikt = TopUpTried(s, before, step);
+        const bool full = S.AfvulGebruikt < add32(before, step);
         ScenarioFirstDeath(s);
         const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
         if (H.TariefLL >= H.TariefKind) {
             if (step > 1) {
-                S.AfvulGebruikt -= step;
+                S.AfvulGebruikt = before;
                 step = NextStep(step);
-            } else {
-                on = false;
+                continue;
             }
+            on = false;
         }
-        if (S.AfvulGebruikt >= TopUpRoom(S))
+        // Nothing more fits: the search ends on the largest top-up there is room for.
+        if (full)
             break;
     }
 }
@@ -91,10 +103,9 @@ void CaseCalc::ExemptionSearch(int s)
         CountStep(s, steps);
         if (!retry && H.VerkrijgingLL >= t)
             break;
-        S.AfvulGebruikt += step;
-        const std::int32_t tried = S.AfvulGebruikt;
+        const std::int32_t tried = add32(S.AfvulGebruikt, step);
         retry = false;
-        S.AfvulGebruikt = std::min({tried, sub32(t, S.VolEigendomLL), TopUpRoom(S)});
+        S.AfvulGebruikt = std::max(0, std::min({tried, sub32(t, S.VolEigendomLL), TopUpTried(s, 0, tried)}));
         if (S.AfvulGebruikt < tried) {
             S.AfvulGebruikt = sub32(tried, step);
             step = NextStep(step);
@@ -107,7 +118,8 @@ void CaseCalc::ExemptionSearch(int s)
             break;
         if (H.VerkrijgingPerKind >= childExemption && t >= H.VerkrijgingLL)
             continue;
-        S.AfvulGebruikt -= step;
+        // A top-up is never below nothing: where the child's share is below its exemption without one, none.
+        S.AfvulGebruikt = std::max(0, sub32(S.AfvulGebruikt, step));
         step = NextStep(step);
         if (step <= 0)
             break;
@@ -305,7 +317,7 @@ void CaseCalc::OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
 
 void CaseCalc::CalcScenariosTogether()
 {
-    const ScopedOverride<std::int32_t> grandchildren(context.knownGrandchildren, GrandchildCount(0));
+    const ScopedOverride<std::int32_t> legatees(context.knownFirstDeathLegatees, LegateesAtFirstDeath());
     RateSearch searches[8];
     int count = 0;
     for (int s = 1; s <= 8; ++s) {

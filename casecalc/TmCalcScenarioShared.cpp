@@ -69,11 +69,20 @@ TScenarioTestament TestamentCodeOf(std::string_view letter)
     }
 }
 
-std::int32_t CaseCalc::GrandchildCount(int child)
+std::int32_t CaseCalc::GrandchildCount(int child) { return ::GrandchildCount(data, child); }
+
+std::int32_t LegateesAtFirstDeath(const TMvarsData& data)
 {
-    if (child == 0 && context.knownGrandchildren >= 0)
-        return context.knownGrandchildren;
-    return ::GrandchildCount(data, child);
+    std::int32_t count = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (IsHeirAtFirstDeath(data, i))
+            count = add32(count, std::max(0, GrandchildCount(data, i)));
+    return count;
+}
+
+std::int32_t CaseCalc::LegateesAtFirstDeath()
+{
+    return context.knownFirstDeathLegatees >= 0 ? context.knownFirstDeathLegatees : ::LegateesAtFirstDeath(data);
 }
 
 std::int32_t GrandchildCount(const TMvarsData& data, int child)

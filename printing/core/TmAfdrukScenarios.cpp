@@ -312,10 +312,10 @@ void ScenarioPage::FirstDeathAssets()
     }
     AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, Inherited(input.ErfenisOvl1));
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
-        const i64 n = GrandchildCount(Case(e), 0);
+        const i64 n = LegateesAtFirstDeath(Case(e));
         const i64 paid = FirstDeathLegacyPerGrandchild(Case(e), input);
         AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * paid);
-        if (const std::string cut = CutLegaciesText(Case(e), input); !cut.empty())
+        if (const std::string cut = CutLegaciesText(Case(e), number); !cut.empty())
             AddReportLine(e, "_" + cut);
     }
     FlushPendingLines(e);
@@ -473,7 +473,7 @@ void ScenarioPage::FirstDeathTaxes()
             // The legacies the estate bears, of the grandchildren whose legacy is not in a represented branch's line.
             const i64 legacyTax = i64{firstHalf.BelastingKleinkinderen} - Case(e).IkOpaRegels[number][0][ikopa::Totaal];
             if (input.LegaatKleinkinderenOvl1 != 0 && legacyTax != 0) {
-                i64 apart = GrandchildCount(Case(e), 0);
+                i64 apart = LegateesAtFirstDeath(Case(e));
                 for (int c = 1; c <= 8; ++c)
                     if (Case(e).Plaatsvervulling[c] > 0 && IsHeirAtFirstDeath(Case(e), c))
                         apart -= Case(e).Plaatsvervulling[c];
@@ -489,8 +489,11 @@ void ScenarioPage::FirstDeathTaxes()
                 // Every child is represented: only the branches' lines below apply.
             } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
-                if (input.LegaatTlvOvl1 == "k")
+                if (input.LegaatTlvOvl1 == "k") {
                     AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, firstHalf.LegatenTlvKinderen);
+                    if (const std::string cut = CutLegaciesText(Case(e), number); !cut.empty())
+                        AddReportLine(e, "_" + cut);
+                }
             } else {
                 AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
@@ -517,7 +520,7 @@ void ScenarioPage::FirstDeathTaxes()
             AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
-            const i64 apart = LegateesApart(Case(e), firstHalf, 1, GrandchildCount(Case(e), 0));
+            const i64 apart = LegateesApart(Case(e), firstHalf, 1, LegateesAtFirstDeath(Case(e)));
             if (input.LegaatKleinkinderenOvl1 != 0 && apart > 0) {
                 AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, firstHalf.LegaatKleinkind,
                                    firstHalf.BelastingKleinkind);

@@ -2,6 +2,7 @@
 // second death: at each death the acquisitions add up to what the one who dies leaves, an amount a search finds
 // gives the figures of the same amount entered, and both ways of bearing the grandchildren's legacies reach the
 // same grandchildren. Each family is a record of its own with a context of its own.
+#include "base/StrTypes.h"
 #include "base/clock.h"
 
 #include "tests/casecalc/Household.h"
@@ -269,6 +270,10 @@ TEST_F(SurvivorSharesTest, SecondDeathLegaciesAreCutToWhatIsLeft)
             }
             EXPECT_EQ(h.second(1).BelastingKinderen, 0);
             EXPECT_EQ(h.second(1).BelastingKleinkinderen, e.grandchildrenTax);
+            // Both ways the pages and the report say the legacies are cut, and to what.
+            EXPECT_EQ(SecondDeathCutLegaciesText(h.data(), 1), "(legaten beperkt tot de erfenis: \x80 " +
+                                                                   Trim(FormatThousands64(e.perGrandchild, 10)) +
+                                                                   " per kleinkind)");
             EXPECT_GE(h.data().Scenarios[1].BezitOvl2, std::min(0, left));
         }
 }

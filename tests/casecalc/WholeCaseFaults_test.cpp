@@ -79,11 +79,12 @@ std::int32_t ChildrenOutright(int code, const TScenarioHelft& h, std::int32_t n1
     return partner && claims ? 0 : n1 * h.AandeelPerKind;
 }
 
-// The codes whose children bear a legacy charged to them out of their own part; under the others the survivor's
-// estate pays it.
+// The codes whose children bear a legacy charged to them out of the part they hold themselves; under the others
+// the children hold a claim and the survivor pays the legacy out of it.
 bool ChildrenBearChargedLegacy(int code)
 {
-    return code == stGelijkeErfdelen || code == stVruchtgebruik || code == stNietStandaard || code == stIkOpa;
+    return code == stGelijkeErfdelen || code == stVruchtgebruik || code == stTweetraps || code == stNietStandaard ||
+           code == stIkVader || code == stIkOpa;
 }
 
 } // namespace
