@@ -72,20 +72,6 @@ std::int32_t BranchAt(int death, int c)
 // the evaluation leaves the codes alone (a case without assets).
 TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
 
-// A couple's figures follow from who dies first: until that is chosen the pages show none.
-bool OrderOfDeathsChosen() { return !HasSecondParent(Mvars) || !Kar1[kar1::WieEerst].empty(); }
-
-constexpr const char* kChooseFirstToDie =
-    "Vul bij Start in wie \"op papier\" als eerste overlijdt (1 of 2): daarna tonen de scenario's hun erfbelasting.";
-
-void SetLineText(QWidget* line, const std::string& text)
-{
-    if (auto* custom = qobject_cast<TVynCustomLabel*>(line))
-        custom->SetCaption(text);
-    else if (auto* plain = qobject_cast<QLabel*>(line))
-        plain->setText(QtFromCp1252(text));
-}
-
 } // namespace
 
 const std::array<TTocRec, 7> ScenarioTocRecs = {
@@ -367,9 +353,7 @@ void TfScenarios::FillSumRows()
         const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
-            if (!OrderOfDeathsChosen())
-                t = DeathTaxRows{};
+            const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
             for (auto& row : rows.values)
                 row[i] = kNoFigure;
             // One figure every child pays; otherwise each child's own row.
@@ -414,7 +398,7 @@ void TfScenarios::FillSumRows()
         results->SetColumnShownText(4, ShareOfNothing());
         for (int s = 1; s <= 8; ++s)
             for (int column = 1; column <= 4; ++column)
-                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend || !OrderOfDeathsChosen());
+                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend);
     }
 }
 
@@ -563,23 +547,21 @@ void TfScenarios::UpdatePageTexts()
                                                                 std::to_string(FirstVisibleScenario + j - 1));
     };
     if (PagNr >= 1 && PagNr <= 4) {
-        // An arrow that can move the columns looks like a button; one that cannot is flat and disabled.
+        // An arrow that can move the columns looks like a button; one that cannot is flat (a click on it still
+        // refreshes the page).
         const std::array<QToolButton*, 2>& arrows = c.arrows[static_cast<std::size_t>(PagNr)];
         const std::array<bool, 2> can = {FirstVisibleScenario > 1,
                                          FirstVisibleScenario < 6 &&
                                              testamentCode(FirstVisibleScenario + 2) != stOnbekend};
         for (std::size_t k = 0; k < 2; ++k)
-            if (arrows[k] != nullptr) {
-                arrows[k]->setEnabled(can[k]);
+            if (arrows[k] != nullptr)
                 arrows[k]->setAutoRaise(!can[k]);
-            }
     }
     switch (PagNr) {
     case 0: {
         const bool partner = HasSecondParent(Mvars);
         for (QWidget* w : c.secondDeathLine)
             w->setVisible(partner);
-        c.clTweedeOverl->setVisible(partner && OrderOfDeathsChosen());
         break;
     }
     case 1:
@@ -593,9 +575,8 @@ void TfScenarios::UpdatePageTexts()
         captions(c.lblOvl1Scenario);
         ShowBranchRows(1);
         ShowSumRows(1);
-        SetLineText(c.lblGeenErfgenaam[0], OrderOfDeathsChosen() ? kScenariosWithoutHeir : kChooseFirstToDie);
-        c.lblGeenErfgenaam[0]->setVisible(!OrderOfDeathsChosen() || (!HasSecondParent(Mvars) && AantalKinderen == 0 &&
-                                                                     Uitgangssituatie.AantalVerkrijgers <= 0));
+        c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+                                          Uitgangssituatie.AantalVerkrijgers <= 0);
         UpdateCutLegaciesLine(1);
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
@@ -632,9 +613,8 @@ void TfScenarios::UpdatePageTexts()
         c.specBtn[8]->setVisible(HasSecondParent(Mvars)); // the conclusion adds the second death's tax
         for (QWidget* w : c.resultsSecondDeath)
             w->setVisible(HasSecondParent(Mvars));
-        SetLineText(c.lblGeenErfgenaam[1], OrderOfDeathsChosen() ? kScenariosWithoutHeir : kChooseFirstToDie);
-        c.lblGeenErfgenaam[1]->setVisible(!OrderOfDeathsChosen() || (!HasSecondParent(Mvars) && AantalKinderen == 0 &&
-                                                                     Uitgangssituatie.AantalVerkrijgers <= 0));
+        c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
+                                          Uitgangssituatie.AantalVerkrijgers <= 0);
         {
             // A child who died without children counts in no division: the page says so.
             const std::string leftOut = LeftOutChildrenText(Mvars);
