@@ -360,6 +360,11 @@ void TfPersonalia::AfterUpdateControls()
     // A child without a birth date has no age: the calculation keeps -1 there, which is never shown.
     if (PagNr != kPersonen || m_kinderen == nullptr)
         return;
+    // Nor has a parent nobody entered (no birth date) an age or a life expectancy.
+    if (Str40[str40::GebDatumOuder1].empty())
+        for (TCalcLabel* label : {m_leeftijdOuder1, m_levensverwOuder1})
+            if (label != nullptr)
+                label->SetCaption("");
     for (int r = 0; r < kChildren; ++r)
         if (Kinderen[r + 1].LeeftijdOvl1.get() < 0)
             m_kinderen->SetCells(4, r + m_kinderen->FixedRows(), "");

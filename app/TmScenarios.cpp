@@ -2,6 +2,7 @@
 
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
+#include "app/ScenarioTaxRows.h"
 #include "app/TmMainLink.h"
 #include "base/MessageBox.h"
 #include "base/StrTypes.h"
@@ -25,8 +26,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -56,16 +59,6 @@ constexpr std::array<const char*, 6> kPageNames = {"Start",           "Voor eers
 char lowerFirst(std::string_view text)
 {
     return text.empty() ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
-}
-
-// A living child inherits at that death and pays its own tax; a represented child's grandchildren have rows of
-// their own.
-bool LivingChildTaxed(int death)
-{
-    for (int c = 1; c <= 8; ++c)
-        if ((death == 1 ? IsHeirAtFirstDeath(Mvars, c) : IsHeirAtSecondDeath(Mvars, c)) && !IsDeceasedChild(Mvars, c))
-            return true;
-    return false;
 }
 
 // The grandchildren who take the place of child 1..8 at that death; 0 when the child is not represented then.
@@ -164,6 +157,8 @@ void TfScenarios::InitVarList()
 
 void TfScenarios::BindScenarioGrids()
 {
+    // Which results the newly bound columns show, before their values go in.
+    FillSumRows();
     Private& c = *d;
     const auto scenario = [](int j) -> TScenarioRecord& { return Scenarios[FirstVisibleScenario + j - 1]; };
     const auto result = [](int j) -> TScenarioResultaat& { return ScenarioResultaten[FirstVisibleScenario + j - 1]; };
@@ -210,13 +205,9 @@ void TfScenarios::BindScenarioGrids()
             KoppelGridCelExt(0, 0, c.kgOvl1PercVordKkopLL[i], s.RentePercVorderingKinderen);
             KoppelGridCelStr(0, 0, c.kgOvl1RenteSE[i], s.RenteSoort);
             KoppelGridCelStr(0, 0, c.kgOvl1LLbetaaltErfbel[i], s.LLBetaaltErfbelasting);
-            KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingPerKind);
-            // Under the Ik-opa testament each child pays its own tax (the report lists them): no figure is the tax
-            // of every child. Nor is there one when no living child inherits here.
-            c.kgOvl1Resultaten[i]->SetRowShownEmpty(0, s.TestamentCode == 9 || !LivingChildTaxed(1));
+            // The tax every child pays, where they all pay the same (FillSumRows).
+            KoppelGridCelInt(0, 0, c.kgOvl1Resultaten[i], c.sumRows[0].perChild[i]);
             KoppelGridCelInt(0, 1, c.kgOvl1Resultaten[i], r.Ovl1.ErfbelastingLL);
-            // Without a partner there is no survivor: its tax is shown empty rather than as a figure.
-            c.kgOvl1Resultaten[i]->SetRowShownEmpty(1, !HasSecondParent(Mvars));
             KoppelGridCelInt(0, 2, c.kgOvl1Resultaten[i], r.Ovl1.Erfbelasting);
         }
         break;
@@ -236,19 +227,14 @@ void TfScenarios::BindScenarioGrids()
             TScenarioResultaat& r = result(j);
             KoppelGridCelInt(0, 0, c.kgOvl2LegaatKleinkk_[i], s.LegaatKleinkinderenOvl2);
             KoppelGridCelStr(0, 0, c.kgOvl2LegaatTlv_[i], s.LegaatTlvOvl2);
-            KoppelGridCelInt(0, 0, c.kgOvl2Resultaten[i], r.Ovl2.ErfbelastingPerKind);
-            c.kgOvl2Resultaten[i]->SetRowShownEmpty(0, !LivingChildTaxed(2));
+            KoppelGridCelInt(0, 0, c.kgOvl2Resultaten[i], c.sumRows[1].perChild[i]);
             KoppelGridCelInt(0, 1, c.kgOvl2Resultaten[i], r.Ovl2.Erfbelasting);
             KoppelGridCelInt(0, 2, c.kgOvl2Resultaten[i], r.Ovl1.Erfbelasting);
             KoppelGridCelInt(0, 3, c.kgOvl2Resultaten[i], r.Ovl2.TotaalBeideOverlijdens);
             KoppelGridCelExt(0, 0, c.kgOvl2ResultaatPerc[i], r.Ovl2.PercentageHuidigBezit);
-            c.kgOvl2ResultaatPerc[i]->SetColumnShownText(0, ShareOfNothing());
         }
         break;
     case 5:
-        // Without a partner there is no second death: its column stays empty.
-        c.kgResultaten->SetColumnShownEmpty(2, !HasSecondParent(Mvars));
-        c.kgResultaten->SetColumnShownText(4, ShareOfNothing());
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
         for (int s = 1; s <= 8; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
@@ -294,6 +280,10 @@ void TfScenarios::BindScenarioLabels()
             });
         }
     };
+    const auto sums = [&](Private::SumRows& rows) {
+        for (std::size_t r = 0; r < rows.cells.size(); ++r)
+            perColumn([&](std::size_t i, int) { KoppelCalcLabelInt(rows.cells[r][i], rows.values[r][i]); });
+    };
     switch (PagNr) {
     case 0:
         KoppelCalcLabelExt(c.clTweedeOverl, JarenTotTweedeOverlijden);
@@ -316,6 +306,7 @@ void TfScenarios::BindScenarioLabels()
         KoppelCalcLabelInt(c.clAantalKinderen2, Uitgangssituatie.KinderenOvl1);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl1Oms[i], scenario(j).Omschrijving); });
         branches(c.firstDeathBranches, true);
+        sums(c.sumRows[0]);
         break;
     case 3:
         KoppelCalcLabelInt(c.clAantalKinderen3, Uitgangssituatie.KinderenOvl2);
@@ -333,6 +324,7 @@ void TfScenarios::BindScenarioLabels()
         KoppelCalcLabelInt(c.clAantalKinderen4Ovl2, Uitgangssituatie.KinderenOvl2);
         perColumn([&](std::size_t i, int j) { KoppelCalcLabelStr(c.clOvl2Oms[i], scenario(j).Omschrijving); });
         branches(c.secondDeathBranches, false);
+        sums(c.sumRows[1]);
         break;
     case 5:
         KoppelCalcLabelInt(c.clAantKkResultOvl1, Uitgangssituatie.KinderenOvl1);
@@ -348,6 +340,110 @@ void TfScenarios::calcPage(TVynBasisForm& form)
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
     RecalcPageWithScenarios({}, form.RunningEdit() != nullptr);
+    if (auto* self = dynamic_cast<TfScenarios*>(&form))
+        self->FillSumRows();
+}
+
+void TfScenarios::FillSumRows()
+{
+    Private& c = *d;
+    const bool partner = HasSecondParent(Mvars);
+    for (int death = 1; death <= 2; ++death) {
+        Private::SumRows& rows = c.sumRows[static_cast<std::size_t>(death - 1)];
+        const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
+        for (int j = 1; j <= 3; ++j) {
+            const auto i = static_cast<std::size_t>(j - 1);
+            const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+            for (auto& row : rows.values)
+                row[i] = kNoFigure;
+            // One figure every child pays; otherwise each child's own row.
+            const bool perChild = t.perChildKnown && t.uniform;
+            rows.perChild[i] = perChild ? t.perChild : 0;
+            if (t.perChildKnown && !t.uniform)
+                for (int k = 1; k <= 8; ++k)
+                    if (t.childTaxed[static_cast<std::size_t>(k)])
+                        rows.values[Private::srChild1 + static_cast<std::size_t>(k - 1)][i] =
+                            t.childTax[static_cast<std::size_t>(k)];
+            if (t.children > 0)
+                rows.values[Private::srChildren][i] = t.childrenTotal;
+            if (t.grandchildren != 0)
+                rows.values[Private::srGrandchildren][i] = t.grandchildren;
+            if (t.others > 0) {
+                rows.values[Private::srOtherAcquisition][i] = t.otherAcquisition;
+                rows.values[Private::srOtherTax][i] = t.otherTax;
+                rows.values[Private::srOthers][i] = t.othersTotal;
+            }
+            if (t.toState != 0)
+                rows.values[Private::srState][i] = t.toState;
+            TKolomGrid* grid = grids[i];
+            if (grid == nullptr)
+                continue;
+            // A scenario without a letter has no figures; nor is there a survivor's tax without a partner.
+            grid->SetRowShownEmpty(0, !perChild);
+            grid->SetRowShownEmpty(1, !t.applies || (death == 1 && !partner));
+            for (int r = 2; r < grid->RijCount(); ++r)
+                grid->SetRowShownEmpty(r, !t.applies);
+            if (death == 1)
+                continue;
+            grid->SetRowShownEmpty(1, !t.applies);
+            if (TKolomGrid* share = c.kgOvl2ResultaatPerc[i]) {
+                share->SetColumnShownText(0, t.applies ? ShareOfNothing() : std::nullopt);
+                share->SetColumnShownEmpty(0, !t.applies);
+            }
+        }
+    }
+    if (TKolomGrid* results = c.kgResultaten) {
+        // Without a partner there is no second death: its column stays empty.
+        results->SetColumnShownEmpty(2, !partner);
+        results->SetColumnShownText(4, ShareOfNothing());
+        for (int s = 1; s <= 8; ++s)
+            for (int column = 1; column <= 4; ++column)
+                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend);
+    }
+}
+
+void TfScenarios::ShowSumRows(int death)
+{
+    Private::SumRows& rows = d->sumRows[static_cast<std::size_t>(death - 1)];
+    if (rows.captions[0] == nullptr)
+        return;
+    std::int32_t others = 0;
+    for (int j = 1; j <= 3; ++j) {
+        const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+        others = std::max(others, t.others);
+    }
+    std::int32_t children = -1; // the same count in every shown scenario, or 0
+    for (int j = 1; j <= 3; ++j) {
+        const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+        if (t.children > 0)
+            children = children < 0 || children == t.children ? t.children : 0;
+    }
+    const std::string count = children > 0 ? " (" + std::to_string(children) + ")" : std::string();
+    const std::string n = " (" + std::to_string(others) + ")";
+    for (std::size_t r = 0; r < rows.captions.size(); ++r) {
+        std::string caption;
+        if (r < Private::srChildren)
+            caption = "Erfbelasting " + Trim(Kinderen[static_cast<int>(r) + 1].Naam.str());
+        else if (r == Private::srChildren)
+            caption = "Erfbelasting totaal kinderen" + count;
+        else if (r == Private::srGrandchildren)
+            caption = "Erfbelasting kleinkinderen";
+        else if (r == Private::srOtherAcquisition)
+            caption = "Verkrijging per derde verkrijger" + n;
+        else if (r == Private::srOtherTax)
+            caption = "Erfbelasting per derde verkrijger" + n;
+        else if (r == Private::srOthers)
+            caption = "Erfbelasting derde verkrijgers" + n;
+        else
+            caption = "Vervalt aan de Staat";
+        bool shown = false;
+        for (std::int32_t value : rows.values[r])
+            shown = shown || value != kNoFigure;
+        rows.captions[r]->SetCaption(caption);
+        rows.captions[r]->setVisible(shown);
+        for (TCalcLabel* cell : rows.cells[r])
+            cell->setVisible(shown);
+    }
 }
 
 void TfScenarios::AfterPageChange()
@@ -450,6 +546,17 @@ void TfScenarios::UpdatePageTexts()
             labels[static_cast<std::size_t>(j - 1)]->SetCaption("Scenario " +
                                                                 std::to_string(FirstVisibleScenario + j - 1));
     };
+    if (PagNr >= 1 && PagNr <= 4) {
+        // An arrow that can move the columns looks like a button; one that cannot is flat (a click on it still
+        // refreshes the page).
+        const std::array<QToolButton*, 2>& arrows = c.arrows[static_cast<std::size_t>(PagNr)];
+        const std::array<bool, 2> can = {FirstVisibleScenario > 1,
+                                         FirstVisibleScenario < 6 &&
+                                             testamentCode(FirstVisibleScenario + 2) != stOnbekend};
+        for (std::size_t k = 0; k < 2; ++k)
+            if (arrows[k] != nullptr)
+                arrows[k]->setAutoRaise(!can[k]);
+    }
     switch (PagNr) {
     case 0: {
         const bool partner = HasSecondParent(Mvars);
@@ -467,6 +574,7 @@ void TfScenarios::UpdatePageTexts()
                                    (a > 0 ? " (na " + std::to_string(a) + " jaar)" : std::string()));
         captions(c.lblOvl1Scenario);
         ShowBranchRows(1);
+        ShowSumRows(1);
         c.lblGeenErfgenaam[0]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
         UpdateCutLegaciesLine(1);
@@ -486,6 +594,7 @@ void TfScenarios::UpdatePageTexts()
         c.lblTitelOvl2->SetCaption("Tweede overlijden (na " + std::to_string(b) + " jaar na eerste overlijden)");
         captions(c.lblOvl2Scenario);
         ShowBranchRows(2);
+        ShowSumRows(2);
         UpdateCutLegaciesLine(2);
         break;
     case 5:

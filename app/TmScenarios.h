@@ -67,6 +67,11 @@ private:
     void UpdateCutLegaciesLine(int death);
     // The rows of the branches represented at death 1 or 2, with their captions; the others hidden.
     void ShowBranchRows(int death);
+    // The figures of the rows that make up each death's total and which of the results are shown, for the shown
+    // scenarios; run after every recalculation, before the values go into the controls.
+    void FillSumRows();
+    // Shows the rows of death 1 or 2 that a shown scenario has a figure for, with their captions.
+    void ShowSumRows(int death);
 
     struct Private;
     const std::unique_ptr<Private> d;

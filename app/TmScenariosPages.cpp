@@ -104,6 +104,20 @@ public:
     }
 };
 
+// A figure of a computed row; kNoFigure leaves the cell empty.
+class TOptionalFigureLabel final : public TCalcLabel
+{
+public:
+    using TCalcLabel::TCalcLabel;
+    void SetWaarde(const TWaardeRec& value) override
+    {
+        if (value.IntWaarde == kNoFigure)
+            SetCaption("");
+        else
+            TCalcLabel::SetWaarde(value);
+    }
+};
+
 TCalcLabel* makeInheritance(QWidget* parent)
 {
     auto* label = new TInheritanceLabel(parent);
@@ -162,7 +176,8 @@ struct ColumnPage
     }
     // "Aantal kinderen =" with its label, the arrows and the column captions.
     void Header(const char* countName, TCalcLabel*& count, const char* previousName, const char* nextName,
-                const char* captionStem, std::array<TNewLabel*, 3>& captions, TfScenarios* form)
+                const char* captionStem, std::array<TNewLabel*, 3>& captions, TfScenarios* form,
+                std::array<QToolButton*, 2>& arrows)
     {
         auto* countBox = new QWidget(b.Page());
         auto* layout = new QHBoxLayout(countBox);
@@ -175,26 +190,28 @@ struct ColumnPage
         auto* previous = makeArrow(countBox, false);
         previous->setObjectName(QString::fromLatin1(previousName));
         layout->addWidget(previous);
+        arrows[0] = previous;
         QObject::connect(previous, &QToolButton::clicked, form, [form] { form->esbVOvl1VorigScenarioClick(); });
         b.At(std::string(countName) + "Box", countBox, row, kCaptionColumn);
         for (int j = 1; j <= 3; ++j) {
             auto* caption = NewCaptionLabel(loKolomKop, "", b.Page());
             caption->setObjectName(QtFromCp1252(name(captionStem, j)));
             captions[static_cast<std::size_t>(j - 1)] = caption;
-            if (j < 3) {
-                b.At(name(captionStem, j), caption, row, scenarioColumn(j));
-                continue;
-            }
-            // The next button stands right of the last caption.
+            // Every caption in a box as high as the arrows, so the three stand on one line; the next button
+            // stands right of the last.
             auto* box = new QWidget(b.Page());
             auto* boxLayout = new QHBoxLayout(box);
             boxLayout->setContentsMargins(0, 0, 0, 0);
-            boxLayout->addWidget(caption);
+            boxLayout->addStrut(20);
+            boxLayout->addWidget(caption, 0, Qt::AlignVCenter);
             boxLayout->addStretch();
-            auto* next = makeArrow(box, true);
-            next->setObjectName(QString::fromLatin1(nextName));
-            boxLayout->addWidget(next);
-            QObject::connect(next, &QToolButton::clicked, form, [form] { form->esbVOvl1VolgendScenarioClick(); });
+            if (j == 3) {
+                auto* next = makeArrow(box, true);
+                next->setObjectName(QString::fromLatin1(nextName));
+                boxLayout->addWidget(next);
+                arrows[1] = next;
+                QObject::connect(next, &QToolButton::clicked, form, [form] { form->esbVOvl1VolgendScenarioClick(); });
+            }
             b.At(name(captionStem, j) + "Box", box, row, scenarioColumn(j));
         }
         ++row;
@@ -253,6 +270,29 @@ void buildBranchRows(ColumnPage& p, Rows& rows, std::string_view stem)
     }
 }
 
+// The rows that with the survivor's and the branches' make up the total of a death, from `row` on; each is hidden
+// until a shown scenario has a figure for it.
+template <typename Rows>
+void buildSumRows(ColumnPage& p, Rows& rows, std::string_view stem)
+{
+    for (std::size_t r = 0; r < rows.captions.size(); ++r) {
+        const std::string tag = std::string(stem) + "Som" + std::to_string(r);
+        auto* caption = NewCaptionLabel(loNormaal, "", p.b.Page());
+        rows.captions[r] = caption;
+        p.b.At("lbl" + tag, caption, p.row, kCaptionColumn);
+        caption->hide();
+        for (int j = 1; j <= 3; ++j) {
+            auto* cell = new TOptionalFigureLabel(p.b.Page());
+            cell->SetHetType(valInt);
+            cell->setFixedSize(amountWidth() - 1, 16);
+            cell->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            rows.cells[r][static_cast<std::size_t>(j - 1)] = p.Cell(name("cl" + tag + "_", j), cell, j);
+            cell->hide();
+        }
+        ++p.row;
+    }
+}
+
 } // namespace
 
 // The page "Start": the fictitious date, who dies first, the second death and the rates.
@@ -291,6 +331,12 @@ void TfScenarios::buildStartPage(QWidget* page)
     c.clTweedeOverl->setFixedWidth(
         std::max(40, c.clTweedeOverl->fontMetrics().horizontalAdvance(QStringLiteral("88,888")) + 8));
     c.clTweedeOverl->setObjectName(QStringLiteral("clTweedeOverl"));
+    {
+        // Hidden until the order of the deaths is chosen, without moving the text beside it.
+        QSizePolicy policy = c.clTweedeOverl->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        c.clTweedeOverl->setSizePolicy(policy);
+    }
     line("pnlTweedeOverl", c.clTweedeOverl, "jaar (levensverwachting) of", 3);
     c.kgTweedeNa = makeGrid(page, {.type = valInt, .maxKars = 2});
     c.kgTweedeNa->setObjectName(QStringLiteral("kgTweedeNa"));
@@ -312,7 +358,7 @@ void TfScenarios::buildBeforeFirstDeathPage(QWidget* page)
     Private& c = *d;
     ColumnPage p(page, c.lblTitelVoorOvl1, "lblTitelVoorOvl1");
     p.Header("clAantalKinderen1", c.clAantalKinderen1, "esbVOvl1VorigScenario", "esbVOvl1VolgendScenario",
-             "lblScenario", c.lblScenario, this);
+             "lblScenario", c.lblScenario, this, c.arrows[1]);
     const int oms = p.row++;
     p.Caption("Korte omschrijving scenario", oms);
     const int oms2 = p.row++;
@@ -364,6 +410,17 @@ void TfScenarios::buildBeforeFirstDeathPage(QWidget* page)
         c.clVoorOvl1_TotIntering[i] = p.Cell(name("clVoorOvl1_TotIntering", j), makeCalc(page, valInt), j, savings);
         c.clOvl1_Erfenis[i] = p.Cell(name("clOvl1_Erfenis", j), makeInheritance(page), j, estate);
     }
+    // The rows shown only with years before the first death keep their place while hidden: an edit that shows
+    // them moves no row under the pointer.
+    std::vector<QWidget*> yearsRows = {c.lbl_VoorOvl1Huidigbezit};
+    for (std::size_t i = 0; i < 3; ++i)
+        yearsRows.insert(yearsRows.end(), {c.clVoorOvl1_HuidigBezit[i], c.clVoorOvl1_TotSchenkingen[i],
+                                           c.clVoorOvl1_TotSchbel[i], c.clVoorOvl1_TotIntering[i]});
+    for (QWidget* w : yearsRows) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     p.Finish();
 }
 
@@ -373,7 +430,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     Private& c = *d;
     ColumnPage p(page, c.lblTitelOvl1, "lblTitelOvl1");
     p.Header("clAantalKinderen2", c.clAantalKinderen2, "esbOvl1VorigScenario", "esbOvl1VolgendScenario",
-             "lblOvl1Scenario", c.lblOvl1Scenario, this);
+             "lblOvl1Scenario", c.lblOvl1Scenario, this, c.arrows[2]);
     const int oms = p.row++;
     const auto next = [&p](std::string_view caption) {
         p.Caption(caption);
@@ -399,6 +456,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
     const int rateKind = survivorRow("Enkelvoudig of samengesteld (s/e)");
     const int pays = survivorRow("Betaalt LL belasting kinderen (j/n)");
     buildBranchRows(p, c.firstDeathBranches, "Ovl1");
+    buildSumRows(p, c.sumRows[0], "Ovl1");
     const int results = p.row;
     p.row += 3;
     p.Caption("Erfbelasting per kind", results);
@@ -475,7 +533,7 @@ void TfScenarios::buildBeforeSecondDeathPage(QWidget* page)
     Private& c = *d;
     ColumnPage p(page, c.lbTitelVoorOvl2, "lbTitelVoorOvl2");
     p.Header("clAantalKinderen3", c.clAantalKinderen3, "VynSpeedButton3", "VynSpeedButton4", "lblVoorOvl2_S",
-             c.lblVoorOvl2_S, this);
+             c.lblVoorOvl2_S, this, c.arrows[3]);
     const int oms = p.row++;
     const int yearly = p.row;
     p.row += 3;
@@ -506,13 +564,14 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
     Private& c = *d;
     ColumnPage p(page, c.lblTitelOvl2, "lblTitelOvl2");
     p.Header("clAantalKinderen4Ovl2", c.clAantalKinderen4Ovl2, "VynSpeedButton1", "VynSpeedButton2", "lblOvl2Scenario",
-             c.lblOvl2Scenario, this);
+             c.lblOvl2Scenario, this, c.arrows[4]);
     const int oms = p.row++;
     const int legacy = p.row++;
     p.Caption("Legaat aan kleinkinderen", legacy);
     const int legacyAt = p.row++;
     p.Caption("tlv N (alatenschap) / K (inderen)", legacyAt);
     buildBranchRows(p, c.secondDeathBranches, "Ovl2");
+    buildSumRows(p, c.sumRows[1], "Ovl2");
     const int results = p.row;
     p.row += 4;
     p.Caption("Erfbelasting per kind", results);

@@ -8,8 +8,11 @@
 #include "controls/VynRBgrp.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
+class QToolButton;
 class QWidget;
 
 // Shared by the Scenarios form (app/TmScenarios.cpp) and its page builders (app/TmScenariosPages.cpp).
@@ -17,6 +20,9 @@ class QWidget;
 // The results page's title, with a second death and without one.
 inline constexpr const char* kResultsTitle = "Erfbelasting bij eerste overlijden, bij tweede overlijden en in totaal";
 inline constexpr const char* kResultsTitleOneDeath = "Erfbelasting bij overlijden";
+
+// A figure a computed row does not show: that scenario has none there.
+inline constexpr std::int32_t kNoFigure = std::numeric_limits<std::int32_t>::min();
 
 // The controls of the six pages; arrays are indexed by column j - 1.
 struct TfScenarios::Private
@@ -32,6 +38,9 @@ struct TfScenarios::Private
     TKolomGrid* KGwettelijkeRente = nullptr;
     TKolomGrid* kgOprentP = nullptr;
     std::vector<QWidget*> secondDeathLine; // who dies first and the second death: shown with a second parent
+
+    // Pages 1 to 4: the previous and next arrows, by page.
+    std::array<std::array<QToolButton*, 2>, 5> arrows{};
 
     // Page 1.
     TNewLabel* lblTitelVoorOvl1 = nullptr;
@@ -97,4 +106,26 @@ struct TfScenarios::Private
         std::array<Columns<TCalcLabel>, 3> cells{}; // [row][column]
     };
     std::array<BranchRows, 8> firstDeathBranches{}, secondDeathBranches{};
+
+    // Pages 2 and 4: the rows that with the survivor's tax and the branches' make up the total of the death
+    // (app/ScenarioTaxRows.h): each child's own tax where the children pay different amounts, the children's total,
+    // the other grandchildren, the other acquirers and what falls to the State. A figure of kNoFigure is not shown.
+    enum SumRow : std::size_t {
+        srChild1 = 0, // 0..7: child 1..8
+        srChildren = 8,
+        srGrandchildren,
+        srOtherAcquisition,
+        srOtherTax,
+        srOthers,
+        srState,
+        srCount
+    };
+    struct SumRows
+    {
+        std::array<TNewLabel*, srCount> captions{};
+        std::array<Columns<TCalcLabel>, srCount> cells{};
+        std::array<std::array<std::int32_t, 3>, srCount> values{};
+        std::array<std::int32_t, 3> perChild{}; // the grid's "Erfbelasting per kind"
+    };
+    std::array<SumRows, 2> sumRows{}; // [death - 1]
 };

@@ -34,6 +34,10 @@
 
 namespace {
 
+// What the page shows of a couple in place of its totals until the order of the deaths is chosen.
+constexpr const char* kChooseFirstToDie = "Vul hierboven in wie \"op papier\" als eerste overlijdt (1 of 2): daarna "
+                                          "toont deze pagina de erfbelasting van de testamentvormen.";
+
 // Pages in notebook order: the tab caption ("_": no tab) and the header of the page.
 struct PageDef
 {
@@ -213,13 +217,17 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     if (auto* text = qobject_cast<QLabel*>(m_lblZonderKind))
         text->setWordWrap(true);
     m_lblZonderKind->hide();
+    m_lblKiesWieEerst = b.Text("lblKiesWieEerst", kChooseFirstToDie, r, 0, 1, 2);
+    if (auto* text = qobject_cast<QLabel*>(m_lblKiesWieEerst))
+        text->setWordWrap(true);
+    m_lblKiesWieEerst->hide();
     m_lblNietErfgenaam = b.Text("lblNietErfgenaam", "", r + 1, 0, 1, 2);
     m_lblNietErfgenaam->hide();
     b.Layout()->setRowStretch(r + 2, 1);
     b.Layout()->setColumnStretch(1, 1);
     QWidget* heading = b.Page()->findChild<QWidget*>(QStringLiteral("lblKop0"), Qt::FindDirectChildrenOnly);
     for (QWidget* w : b.Page()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != heading && w != m_lblNietErfgenaam && w != m_lblZonderKind)
+        if (w != heading && w != m_lblNietErfgenaam && w != m_lblZonderKind && w != m_lblKiesWieEerst)
             m_variantenFigures.push_back(w);
     m_lblZonderPartner = b.Text("lblZonderPartner", kFormsWithoutPartner, 1, 0, 1, 2);
     if (auto* text = qobject_cast<QLabel*>(m_lblZonderPartner))
@@ -259,6 +267,12 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     rgOptimalisatie->SetArrangement(baHorizontal);
 
     auto* clTweedeOverl = calcLabel(b.Page(), valExt, 3, 6);
+    m_clTweedeOverl = clTweedeOverl;
+    {
+        QSizePolicy policy = clTweedeOverl->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clTweedeOverl->setSizePolicy(policy);
+    }
     auto* clVordSamengesteld = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clVermijd = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clTussenSch = calcLabel(b.Page(), valInt, 0, 9);
@@ -751,13 +765,18 @@ void TfTestament::UpdateTekst()
         const bool partner = HasSecondParent(Mvars);
         // A couple without a child who inherits has nothing to divide: the inputs stay, the forms' totals go.
         const bool forms = FormsApply(Mvars);
+        // The totals and the years to the second death follow from who dies first: until that is chosen the page
+        // says so instead of showing figures of an order nobody chose.
+        const bool order = !Kar1[kar1::WieEerst].empty();
         for (QWidget* w : m_variantenFigures)
-            w->setVisible(partner && (forms || std::find(m_variantenTotals.begin(), m_variantenTotals.end(), w) ==
-                                                   m_variantenTotals.end()));
+            w->setVisible(partner && ((forms && order) || std::find(m_variantenTotals.begin(), m_variantenTotals.end(),
+                                                                    w) == m_variantenTotals.end()));
+        m_clTweedeOverl->setVisible(order);
         m_lblZonderPartner->setVisible(!partner);
         m_lblZonderKind->setVisible(partner && !forms);
+        m_lblKiesWieEerst->setVisible(partner && forms && !order);
         // Its chart compares the forms: without them it would draw zeros.
-        m_spbGrafiek->setVisible(forms);
+        m_spbGrafiek->setVisible(forms && order);
         for (QWidget* w : m_regime0Varianten)
             w->setVisible(forms && huwV);
         const std::string leftOut = LeftOutChildrenText(Mvars);

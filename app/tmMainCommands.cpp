@@ -451,8 +451,11 @@ bool TfTmMain::ValidateAndAskSave()
 
 void TfTmMain::mNieuwClick()
 {
-    if (NewDocument())
+    if (NewDocument()) {
+        // A new case starts at its first scenarios, not where the previous case left the columns.
+        FirstVisibleScenario = 1;
         gotoFirstPageOfDocument();
+    }
     updateSaveItem();
 }
 

@@ -344,7 +344,8 @@ void TKolomGrid::SetCellValue(std::int32_t column, std::int32_t row, const TWaar
     // A value written over the cell being typed in ends the typing.
     if (m_beforeTyping && m_beforeTyping->first == TGridCoord{column, row + FixedRows()})
         m_beforeTyping.reset();
-    const bool shownEmpty = m_emptyRows.contains(row) || m_emptyColumns.contains(column);
+    const bool shownEmpty =
+        m_emptyRows.contains(row) || m_emptyColumns.contains(column) || m_emptyCells.contains({column, row});
     if (const auto fixed = m_columnTexts.find(column); fixed != m_columnTexts.end() && !shownEmpty)
         SetCells(column, row + FixedRows(), fixed->second);
     else
@@ -370,6 +371,14 @@ void TKolomGrid::SetRowShownEmpty(int dataRow, bool empty)
         m_emptyRows.insert(dataRow);
     else
         m_emptyRows.erase(dataRow);
+}
+
+void TKolomGrid::SetCellShownEmpty(int column, int dataRow, bool empty)
+{
+    if (empty)
+        m_emptyCells.insert({column, dataRow});
+    else
+        m_emptyCells.erase({column, dataRow});
 }
 
 void TKolomGrid::SetColumnShownEmpty(int column, bool empty)

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TKolomGrid;
@@ -72,6 +73,7 @@ public:
     // (a survivor's tax where there is no partner). The value written to the cell is kept out of sight, not changed.
     void SetRowShownEmpty(int dataRow, bool empty);
     void SetColumnShownEmpty(int column, bool empty);
+    void SetCellShownEmpty(int column, int dataRow, bool empty);
     // A column whose bound values are shown as a fixed text ("n.v.t." for a share of nothing); none: the values.
     void SetColumnShownText(int column, std::optional<std::string> text);
 
@@ -212,6 +214,7 @@ private:
     TNummerStyle m_nummerStyle = nsHorz;
     std::set<int> m_emptyRows; // data rows
     std::set<int> m_emptyColumns;
+    std::set<std::pair<int, int>> m_emptyCells; // column, data row
     std::map<int, std::string> m_columnTexts;
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;

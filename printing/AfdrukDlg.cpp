@@ -201,11 +201,14 @@ void TAfdrukDlg::BuildForm()
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("gbSelectie"));
+    // A section that cannot be ticked reads grey, whatever the window's colours make of disabled text.
+    group->setStyleSheet(QStringLiteral("QCheckBox:disabled { color: #808080; }"));
     auto* boxes = new QVBoxLayout(group);
     boxes->setSpacing(2);
     for (int s = 1; s <= 11; ++s) {
         auto* box = new QCheckBox(Q(SectionCaption(s)), group);
         box->setObjectName(QString::fromLatin1(kBoxNames[s]));
+
         boxes->addWidget(box);
         m_boxes[static_cast<std::size_t>(s)] = box;
     }

@@ -182,6 +182,8 @@ void ScenarioPage::Header()
                                  Plain(Case(e).Uitgangssituatie.AantalVerkrijgers) + " derde verkrijgers");
         else
             AddReportLine(e, " ** " + std::string(kScenariosWithoutHeir));
+    } else if (!HasSecondParent(Case(e))) {
+        // Without a survivor there is no claim on one, no usufruct and no interest to print.
     } else if (code == 2) {
         AddPercent(e, "Fictief vruchtgebruik", 2, Case(e).FictiefVruchtgebruikScenarioPerc);
         AddPercent(e, "Percentage wettelijke rente", 2, Case(e).Uitgangssituatie.WettelijkeRente);
@@ -426,8 +428,11 @@ void ScenarioPage::FirstDeathTaxes()
             const auto childTaxLines = [&](int c) {
                 AddLabelTwoAmounts(e, "Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
                                    firstHalf.IkOpaDeelKind[c]);
-                AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                AddMinusRule(e, ac2);
+                // A child who acquires nothing has no exemption to use.
+                if (firstHalf.IkOpaDeelKind[c] > 0) {
+                    AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                    AddMinusRule(e, ac2);
+                }
                 AddLabelAmount(e, "Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
                 AddLabelAmount(e, "Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
             };
@@ -449,7 +454,10 @@ void ScenarioPage::FirstDeathTaxes()
                 AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
                 if (Case(e).Plaatsvervulling[c] > 0) {
                     // A child who died first acquires nothing; its grandchildren take its share.
-                    AddReportLine(e, "_(vooroverleden: de " + Plain(g) + " kleinkinderen komen in de plaats)");
+                    AddReportLine(
+                        e, "_(vooroverleden: " +
+                               (g == 1 ? std::string("1 kleinkind komt") : "de " + Plain(g) + " kleinkinderen komen") +
+                               " in de plaats)");
                 } else {
                     childTaxLines(c);
                     AddReportLine(e, "Factor UBSW = " + Plain(line[ikopa::Factor]));
@@ -504,8 +512,10 @@ void ScenarioPage::FirstDeathTaxes()
                                    std::string("Fictie schenking op papier per kind ") +
                                        (firstHalf.BelastingKindNaPapier > 0 ? "(art. 7 lid 2)" : "(art. 7 lid 1)"),
                                    ac2, firstHalf.PapierVordering);
-                AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                AddMinusRule(e, ac2);
+                if (i64{firstHalf.VerkrijgingPerKind} + firstHalf.PapierVordering > 0) {
+                    AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
+                    AddMinusRule(e, ac2);
+                }
                 AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
                 if (firstHalf.BelastingKindNaPapier <= 0) {
                     AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
@@ -532,8 +542,16 @@ void ScenarioPage::FirstDeathTaxes()
     // A person alone without children leaves the estate to the other acquirers.
     const i64 othersAlone =
         !HasSecondParent(Case(e)) && childrenFirst <= 0 ? i64{Case(e).Uitgangssituatie.AantalVerkrijgers} : 0;
-    if (othersAlone > 0)
+    if (othersAlone > 0) {
+        // What each acquires: the estate less the grandchildren's legacies, shared.
+        const i64 left =
+            std::max<i64>(0, i64{LeftAtFirstDeath(input)} -
+                                 i64{FirstDeathLegacyPerGrandchild(Case(e), input)} * GrandchildCount(Case(e), 0));
+        const i64 othersTax = i64{firstHalf.Erfbelasting} - firstHalf.ErfbelastingLL - firstHalf.BelastingKinderen -
+                              firstHalf.BelastingKleinkinderen;
+        AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1, left / othersAlone, othersTax / othersAlone);
         AddLabelAmount(e, "Erfbelasting " + Plain(othersAlone) + " derde verkrijgers", ac3, firstHalf.Erfbelasting);
+    }
     // Without a survivor and without children nothing stands above the total to add.
     if (HasSecondParent(Case(e)) || childrenFirst > 0 || giftTax > 0 || othersAlone > 0)
         AddPlusRule(e, ac3);
@@ -583,11 +601,22 @@ void ScenarioPage::SecondDeathTaxes()
     const int ac3 = AC3(e);
     if (childrenSecond <= 0) {
         const i64 others = Case(e).Uitgangssituatie.AantalVerkrijgers;
-        if (others > 0)
-            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3,
-                           secondHalf.Erfbelasting);
-        else
+        // Under Tweetraps the first to die's children still acquire the second stage beside them.
+        const i64 othersTax = i64{secondHalf.Erfbelasting} - secondHalf.BelastingKinderen;
+        if (secondHalf.BelastingKinderen != 0)
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
+                           secondHalf.BelastingKinderen);
+        if (others > 0) {
+            AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1,
+                               std::max<i64>(0, i64{input.BezitOvl2} / others), othersTax / others);
+            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3, othersTax);
+        } else {
             AddReportLine(e, "Vervalt aan Staat");
+        }
+        if (secondHalf.BelastingKinderen != 0) {
+            AddPlusRule(e, ac3);
+            AddLabelAmount(e, "Totaal verschuldigd", ac3, secondHalf.Erfbelasting);
+        }
         FlushPendingLines(e);
         return;
     }
@@ -634,8 +663,10 @@ void ScenarioPage::SecondDeathTaxes()
         } else {
             AddLabelAmount(e, "Verkrijging per kind", ac2, share);
         }
-        AddLabelAmount(e, "Vrijstelling kind", ac2, children.childExemption);
-        AddMinusRule(e, ac2);
+        if (share + excess > 0) {
+            AddLabelAmount(e, "Vrijstelling kind", ac2, children.childExemption);
+            AddMinusRule(e, ac2);
+        }
         AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
         AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }

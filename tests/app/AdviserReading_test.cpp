@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -101,8 +103,10 @@ TEST_F(AdviserReadingTest, AShareOfAnEstateOfNothingReadsNotApplicableAndAnInher
     EXPECT_EQ(CellText(Grid("kgOvl2ResultaatPerc1"), 0, 0), "n.v.t.");
     ShowPage("Scenarios/Resultaten");
     TKolomGrid* results = Grid("kgResultaten");
-    for (int s = 0; s < 8; ++s)
-        EXPECT_EQ(CellText(results, 4, s), "n.v.t.") << s;
+    EXPECT_EQ(CellText(results, 4, 0), "n.v.t.");
+    // A scenario without a letter has no figures at all.
+    for (int s = 1; s < 8; ++s)
+        EXPECT_EQ(CellText(results, 4, s), "") << s;
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 
     // With the debts gone the share is a percentage again.
@@ -179,9 +183,9 @@ TEST_F(AdviserReadingTest, TheSecondDeathPageSaysWhereLegaciesAreCutToTheEstate)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
-// Under the Ik-opa testament every child pays its own tax at the first death: the page shows no tax per child there,
-// and under the legal division beside it it does.
-TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsNoTaxPerChild)
+// Under the Ik-opa testament every child pays its own tax at the first death: with one child that is the tax per
+// child the page shows, as under the legal division beside it.
+TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsTheChildsOwnTax)
 {
     Start();
     ShowPage("Scenarios/Voor eerste ovl");
@@ -189,7 +193,9 @@ TEST_F(AdviserReadingTest, UnderTheIkOpaTestamentTheFirstDeathShowsNoTaxPerChild
     Enter(Grid("kgOvl1Testament2"), 0, 0, QStringLiteral("W"));
     ASSERT_EQ(static_cast<int>(Scenarios[1].TestamentCode), 9);
     ShowPage("Scenarios/Eerste ovl");
-    EXPECT_EQ(CellText(Grid("kgOvl1Resultaten1"), 0, 0), "");
+    ASSERT_GT(ScenarioResultaten[1].Ovl1.IkOpaBelastingKind[1].get(), 0);
+    EXPECT_EQ(CellText(Grid("kgOvl1Resultaten1"), 0, 0),
+              GroupThousands(std::to_string(ScenarioResultaten[1].Ovl1.IkOpaBelastingKind[1].get())));
     EXPECT_NE(CellText(Grid("kgOvl1Resultaten1"), 0, 2), "");
     ASSERT_GT(ScenarioResultaten[2].Ovl1.ErfbelastingPerKind.get(), 0);
     EXPECT_NE(CellText(Grid("kgOvl1Resultaten2"), 0, 0), "");
@@ -240,6 +246,41 @@ TEST_F(AdviserReadingTest, SelectAllTicksOnlyTheSectionsWithFiguresAndTheOthersC
         EXPECT_TRUE(box.enabled) << name;
         EXPECT_TRUE(box.ticked) << name;
     }
+}
+
+// A section that cannot be ticked looks so: its caption is drawn grey, lighter than that of a section that can.
+TEST_F(AdviserReadingTest, ASectionThatCannotBeTickedIsDrawnGrey)
+{
+    Start(mainkit::KitFamily::WithoutChildren);
+    int disabledDarkest = -1;
+    int enabledDarkest = -1;
+    mainkit::DialogWalker walker;
+    walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
+        // The darkest grey of the box's caption, right of its indicator.
+        const auto darkest = [](QCheckBox* box) {
+            const QImage image = box->grab().toImage();
+            int least = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 22; x < image.width(); ++x)
+                    least = std::min(least, qGray(image.pixel(x, y)));
+            return least;
+        };
+        auto* form = dialog->findChild<QCheckBox*>(QStringLiteral("cbSel1"));
+        auto* scenarios = dialog->findChild<QCheckBox*>(QStringLiteral("cbSelScenarios"));
+        if (form != nullptr && scenarios != nullptr && !form->isEnabled() && scenarios->isEnabled()) {
+            disabledDarkest = darkest(form);
+            enabledDarkest = darkest(scenarios);
+        }
+        QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
+    };
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Press(Qt::Key_P, Qt::ControlModifier);
+    WaitForNoDialog();
+    apptest::settle();
+    ASSERT_GE(disabledDarkest, 0) << "the first form's section could be ticked";
+    EXPECT_LT(enabledDarkest, 60) << "a section that can be ticked reads black";
+    EXPECT_GT(disabledDarkest, 100) << "a section that cannot be ticked reads grey";
 }
 
 // A click on the computed age of a child takes no typing: nothing lands in the cell that had the caret, and the

@@ -1,6 +1,7 @@
 // A widower's case in the real main window: no page shows a figure of a partner who does not exist, the pages that
 // need one are neither tabs nor contents entries, a search hit on one says why it is not shown, the scenarios say
 // why they show no tax when there is no heir, and walking every page brings no message.
+#include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulIO.h"
@@ -24,6 +25,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <string>
@@ -252,13 +255,21 @@ TEST_F(WithoutPartnerTest, TheScenarioResultsShowNoSurvivorAndNoSecondDeath)
     OpenWidower(true);
     for (const bool partner : {false, true}) {
         SCOPED_TRACE(partner ? "with a partner" : "a widower");
-        if (partner)
+        if (partner) {
             Reopen(CaseFile());
+            // The kit's couple has no letters yet: a scenario without one shows no figures.
+            Scenarios[1].TestamentLetter = "W";
+            Scenarios[3].TestamentLetter = "P";
+        }
         ShowPage("Scenarios/Eerste ovl");
         for (const char* name : {"kgOvl1Resultaten1", "kgOvl1Resultaten3"}) {
             TKolomGrid* grid = Grid(name);
             ASSERT_NE(grid, nullptr) << name;
-            EXPECT_NE(grid->Cells(0, grid->FixedRows()), "") << name << ": the tax per child";
+            // One tax per child, or where the children pay different amounts their total on a row of its own.
+            auto* children = Control<TCalcLabel>(("clOvl1Som8_" + std::string(1, name[std::strlen(name) - 1])).c_str());
+            ASSERT_NE(children, nullptr);
+            EXPECT_TRUE(grid->Cells(0, grid->FixedRows()) != "" || !Trim(children->Caption()).empty())
+                << name << ": the tax per child";
             EXPECT_EQ(grid->Cells(0, 1 + grid->FixedRows()).empty(), !partner) << name << ": the survivor's tax";
         }
         ShowPage("Scenarios/Resultaten");

@@ -3,6 +3,7 @@
 // calculation that overflows.
 #include "app/CaseRecalc.h"
 #include "app/Pages.h"
+#include "app/ScenarioTaxRows.h"
 #include "app/TmMainLink.h"
 #include "app/TmScenarios.h"
 #include "base/MessageBox.h"
@@ -301,7 +302,13 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         SCOPED_TRACE(j);
         const TScenarioHelft& h = fresh->ScenarioResultaten[j].Ovl1;
         const std::string grid = "kgOvl1Resultaten" + std::to_string(j);
-        EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), h.ErfbelastingPerKind.get());
+        // The tax every child pays where they all pay the same; else each child has a row of its own.
+        const DeathTaxRows rows = TaxRowsOf(*fresh, j, 1);
+        if (rows.perChildKnown && rows.uniform) {
+            EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), rows.perChild);
+        } else {
+            EXPECT_EQ(Cell(grid.c_str(), 0, 0), "");
+        }
         EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 1)), h.ErfbelastingLL.get());
         EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 2)), h.Erfbelasting.get());
     }

@@ -421,6 +421,43 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
     EXPECT_TRUE(Has(lines, "de erfenis gaat naar 2 derde verkrijgers"));
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Erfbelasting 2 derde verkrijgers")), 372094);
     EXPECT_EQ(AmountAtEnd(LineWith(lines, "Totaal erfbelasting bij eerste overlijden")), 372094);
+    // How many, what each acquires and what each pays.
+    const std::string each = LineWith(lines, "Verkrijging en belasting per derde");
+    EXPECT_NE(each.find("500.000"), std::string::npos) << each;
+    EXPECT_EQ(AmountAtEnd(each), 186047);
+}
+
+// A widow's scenarios under W, Z and O print no line about a partner: no claims on a survivor, no usufruct, no
+// statutory interest; and no child's exemption stands under a child who acquires nothing.
+TEST_F(ReportHeirsTest, AWidowsScenariosPrintNoPartnersLines)
+{
+    LoadParent1("Wilma", "v");
+    const char* names[] = {"Kees", "Lies", "Mark"};
+    const std::int32_t grandchildren[] = {2, 0, 3};
+    for (int c = 1; c <= 3; ++c) {
+        Kinderen[c].Naam = names[c - 1];
+        Kinderen[c].GebDatum = "01011972";
+        Kinderen[c].Kleinkinderen = grandchildren[c - 1];
+    }
+    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 2000000;
+    const char* letters[] = {"W", "Z", "O", "P"};
+    for (int s = 1; s <= 4; ++s) {
+        Scenarios[s].TestamentLetter = letters[s - 1];
+        Scenarios[s].LegaatKleinkinderenOvl1 = 25000;
+        Scenarios[s].LegaatTlvOvl1 = "k";
+    }
+    Compute();
+    const std::vector<std::string> lines = Run(aoScenarios);
+    ASSERT_TRUE(Has(lines, "S C E N A R I O    3"));
+    for (const char* partner : {"Renteloze vorderingen", "Waarde overbedeling", "Fictief vruchtgebruik",
+                                "Percentage wettelijke rente", "Oprenting vorderingen"})
+        EXPECT_FALSE(Has(lines, partner)) << partner;
+    // Every "Vrijstelling kind" follows an acquisition above nothing.
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].find("Vrijstelling kind") != std::string::npos) {
+            EXPECT_GT(AmountAtEnd(lines[i - 1]), 0) << lines[i - 1];
+        }
+    }
 }
 
 // Legacies per grandchild borne by the estate beside a represented branch: at each death the branch's grandchildren

@@ -1,0 +1,167 @@
+// The scenario columns of the Scenarios pages in the real main window: a scenario without a letter shows no figures,
+// a new case starts at scenario 1, the arrows show whether they can move and the three column captions stand on one
+// line; before the order of the deaths is chosen no figure that depends on it is shown.
+#include "app/TmScenarios.h"
+#include "base/StrTypes.h"
+#include "casecalc/CaseFields.h"
+#include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "programcase/ProgramCase.h"
+#include "tests/app/MainWindowKit.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ScenarioColumnsTest : public mainkit::MainWindowKit
+{
+protected:
+    static std::string CellText(TKolomGrid* grid, int column, int dataRow)
+    {
+        return Trim(grid->Cells(column, dataRow + grid->FixedRows()));
+    }
+    void Enter(TKolomGrid* grid, int column, int dataRow, const QString& text)
+    {
+        ClickCell(grid, column, dataRow);
+        Type(text);
+        Press(Qt::Key_Return);
+    }
+    void Click(const char* button)
+    {
+        auto* b = Control<QToolButton>(button);
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        apptest::settle();
+    }
+    // The vertical middle of a widget in the coordinates of the page it stands on.
+    [[nodiscard]] int Middle(const char* name) const
+    {
+        auto* w = Control<QWidget>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w == nullptr ? -1 : w->mapTo(w->window(), QPoint(0, w->height() / 2)).y();
+    }
+};
+
+} // namespace
+
+// Scenario 1 has a letter, scenario 2 none: its columns and its row of the results are empty, not a tax of 0.
+TEST_F(ScenarioColumnsTest, AScenarioWithoutALetterShowsNoFigures)
+{
+    Start();
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ASSERT_EQ(Scenarios[2].TestamentLetter.str(), "");
+
+    ShowPage("Scenarios/Eerste ovl");
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(CellText(Grid("kgOvl1Resultaten2"), 0, row), "") << row;
+        EXPECT_NE(CellText(Grid("kgOvl1Resultaten1"), 0, row), "") << row;
+    }
+    ShowPage("Scenarios/Tweede ovl");
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(CellText(Grid("kgOvl2Resultaten2"), 0, row), "") << row;
+    EXPECT_EQ(CellText(Grid("kgOvl2ResultaatPerc2"), 0, 0), "");
+    EXPECT_NE(CellText(Grid("kgOvl2ResultaatPerc1"), 0, 0), "");
+
+    ShowPage("Scenarios/Resultaten");
+    TKolomGrid* results = Grid("kgResultaten");
+    EXPECT_EQ(CellText(results, 0, 1), "Scenario 2");
+    for (int column = 1; column <= 4; ++column) {
+        EXPECT_EQ(CellText(results, column, 1), "") << column;
+        EXPECT_NE(CellText(results, column, 0), "") << column;
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
+// After the columns were moved to scenarios 6 to 8, Ctrl+N shows scenarios 1 to 3 again: the first letter typed for
+// the new case goes into scenario 1.
+TEST_F(ScenarioColumnsTest, ANewCaseStartsAtTheFirstScenarios)
+{
+    Start();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = "W";
+    ShowPage("Scenarios/Voor eerste ovl");
+    for (int i = 0; i < 5; ++i)
+        Click("esbVOvl1VolgendScenario");
+    ASSERT_EQ(FirstVisibleScenario, 6);
+
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    boxes.Answer(mrNo);
+    RunMenu("mNieuw");
+    boxes.Clear();
+    EXPECT_EQ(FirstVisibleScenario, 1);
+    Str40[str40::GebDatumOuder1] = "01011950";
+    Str40[str40::GeslachtOuder1] = "v";
+    ShowPage("Scenarios/Voor eerste ovl");
+    EXPECT_EQ(Control<TNewLabel>("lblScenario1")->Caption(), "Scenario 1");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("O"));
+    EXPECT_EQ(Scenarios[1].TestamentLetter.str(), "o");
+    EXPECT_EQ(Scenarios[6].TestamentLetter.str(), "");
+}
+
+// The arrow that can move the columns is drawn as a button, the one that cannot is flat; the
+// three captions stand on one line.
+TEST_F(ScenarioColumnsTest, TheArrowsShowWhetherTheyCanMoveAndTheCaptionsStandOnOneLine)
+{
+    Start();
+    for (int s = 1; s <= 8; ++s)
+        Scenarios[s].TestamentLetter = "W";
+    ShowPage("Scenarios/Eerste ovl");
+    auto* previous = Control<QToolButton>("esbOvl1VorigScenario");
+    auto* next = Control<QToolButton>("esbOvl1VolgendScenario");
+    ASSERT_NE(previous, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(previous->autoRaise()) << "flat";
+    EXPECT_FALSE(next->autoRaise()) << "raised";
+    for (int i = 0; i < 5; ++i)
+        Click("esbOvl1VolgendScenario");
+    ASSERT_EQ(FirstVisibleScenario, 6);
+    EXPECT_FALSE(previous->autoRaise());
+    EXPECT_TRUE(next->autoRaise());
+    EXPECT_EQ(Control<TNewLabel>("lblOvl1Scenario3")->Caption(), "Scenario 8");
+    EXPECT_EQ(Middle("lblOvl1Scenario3"), Middle("lblOvl1Scenario1"));
+    EXPECT_EQ(Middle("lblOvl1Scenario2"), Middle("lblOvl1Scenario1"));
+
+    // A scenario without a letter stops the next arrow: it is flat.
+    Click("esbOvl1VorigScenario");
+    Click("esbOvl1VorigScenario");
+    ASSERT_EQ(FirstVisibleScenario, 4);
+    Scenarios[6].TestamentLetter = "";
+    ShowPage("Scenarios/Tweede ovl");
+    ShowPage("Scenarios/Eerste ovl");
+    EXPECT_TRUE(next->autoRaise());
+}
+
+// A couple for whom nobody chose who dies first: the Scenarios and Testament pages show no figures that depend on
+// it and say what to fill in; once "1" is typed the figures are there. A new empty case shows no age or life
+// expectancy for a parent nobody entered.
+TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFillIn)
+{
+    Start();
+    Kar1[kar1::WieEerst] = "";
+    ShowPage("Testament/Varianten");
+    auto* choose = Control<QWidget>("lblKiesWieEerst");
+    ASSERT_NE(choose, nullptr);
+    EXPECT_TRUE(choose->isVisible());
+    EXPECT_FALSE(Control<QWidget>("pnlTotalen")->isVisible());
+    Enter(Grid("kgWieEerst"), 0, 0, QStringLiteral("1"));
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
+    EXPECT_FALSE(choose->isVisible());
+    EXPECT_TRUE(Control<QWidget>("pnlTotalen")->isVisible());
+
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    boxes.Answer(mrNo);
+    RunMenu("mNieuw");
+    boxes.Clear();
+    ShowPage("Personalia/Personen");
+    EXPECT_EQ(Trim(Control<TCalcLabel>("clLeeftijdMan")->Caption()), "");
+    EXPECT_EQ(Trim(Control<TCalcLabel>("clLevensVerwMan")->Caption()), "");
+}
