@@ -225,17 +225,25 @@ int rowsOf(std::string_view text)
 
 // --- The tables in use ---
 
-struct OverrideFile
+// Guards the built-in tables parsed so far and what every override folder read.
+std::mutex s_mutex;
+
+} // namespace
+
+struct LifeTableFolder
 {
-    std::filesystem::file_time_type time;
-    std::uintmax_t size;
-    int rows;
-    std::shared_ptr<const Table> table;
+    struct File
+    {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size;
+        int rows;
+        std::shared_ptr<const std::vector<std::array<Ext, 2>>> table;
+    };
+    std::filesystem::path dir;
+    std::map<std::string, File> files; // by path
 };
 
-std::mutex s_mutex;
-std::filesystem::path s_overrideDir;
-std::map<std::string, OverrideFile> s_overrides;
+namespace {
 
 // The program's own table of a file name, parsed when it is first asked for (a case uses one or two of them); null
 // when the program has none. Called with s_mutex held.
@@ -254,11 +262,11 @@ const Table* builtInTable(std::string_view fileName)
 
 // The override table of a file name, read again when the file changed; null when there is none. Called with
 // s_mutex held.
-std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows)
+std::shared_ptr<const Table> overrideTable(LifeTableFolder* folder, const std::string& fileName, int rows)
 {
-    if (s_overrideDir.empty())
+    if (folder == nullptr || folder->dir.empty())
         return nullptr;
-    const std::filesystem::path path = s_overrideDir / fileName;
+    const std::filesystem::path path = folder->dir / fileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return nullptr;
@@ -267,8 +275,8 @@ std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows
     if (ec)
         fail(path.string(), 0, "het bestand is niet te lezen");
     const std::string key = path.string();
-    if (const auto it = s_overrides.find(key);
-        it != s_overrides.end() && it->second.time == time && it->second.size == size && it->second.rows == rows)
+    if (const auto it = folder->files.find(key);
+        it != folder->files.end() && it->second.time == time && it->second.size == size && it->second.rows == rows)
         return it->second.table;
     if (size > 1'000'000)
         fail(key, 0, "het bestand is te groot voor een levenstafel");
@@ -278,7 +286,7 @@ std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows
     if (!in)
         fail(key, 0, "het bestand is niet te lezen");
     auto table = std::make_shared<const Table>(parseTable(text.str(), rows, key));
-    s_overrides[key] = OverrideFile{time, size, rows, table};
+    folder->files[key] = LifeTableFolder::File{time, size, rows, table};
     return table;
 }
 
@@ -290,7 +298,7 @@ struct Resolved
     const Table* data = nullptr;
 };
 
-Resolved resolve(std::string_view letter, std::int32_t year)
+Resolved resolve(LifeTableFolder* folder, std::string_view letter, std::int32_t year)
 {
     Resolved r;
     const std::span<const Entry> series = seriesFor(letter);
@@ -304,7 +312,7 @@ Resolved resolve(std::string_view letter, std::int32_t year)
     for (std::size_t i = index + 1; i-- > 0;) {
         const Entry& candidate = series[i];
         const std::string name = fileNameOf(candidate);
-        if ((r.overrideData = overrideTable(name, candidate.rows))) {
+        if ((r.overrideData = overrideTable(folder, name, candidate.rows))) {
             r.used = &candidate;
             r.data = r.overrideData.get();
             return r;
@@ -320,12 +328,19 @@ Resolved resolve(std::string_view letter, std::int32_t year)
 
 } // namespace
 
-Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age)
+LifeTableOverrides::LifeTableOverrides(const std::filesystem::path& dir)
+    : m_folder(std::make_shared<LifeTableFolder>(LifeTableFolder{dir, {}}))
+{}
+
+std::filesystem::path LifeTableOverrides::Dir() const { return m_folder ? m_folder->dir : std::filesystem::path(); }
+
+Ext LifeExpectancyForYear(const LifeTableOverrides& overrides, int sex, std::string_view letter, std::int32_t year,
+                          Ext age)
 {
     CheckRange("life-table sex index", sex, lvMan, lvVrouw);
     requireFinite(age, "age in the life table");
     const std::lock_guard lock(s_mutex);
-    const Resolved r = resolve(letter, year);
+    const Resolved r = resolve(overrides.Folder(), letter, year);
     if (!r.entry)
         return 0.0L;
     const int rows = r.entry->rows;
@@ -377,14 +392,7 @@ std::string LifeTableName(std::string_view letter, std::int32_t year)
     return "Belastingdienst " + y;
 }
 
-void SetLifeTableOverrideDir(const std::filesystem::path& dir)
-{
-    const std::lock_guard lock(s_mutex);
-    s_overrideDir = dir;
-    s_overrides.clear();
-}
-
-std::vector<std::string> CheckLifeTableOverrides()
+std::vector<std::string> LifeTableOverrides::Check() const
 {
     const std::lock_guard lock(s_mutex);
     std::vector<std::string> problems;
@@ -395,7 +403,7 @@ std::vector<std::string> CheckLifeTableOverrides()
                             [&](const std::string& p) { return p.find(name) != std::string::npos; }))
                 continue; // a table that serves two letters is checked once
             try {
-                (void)overrideTable(name, e.rows);
+                (void)overrideTable(Folder(), name, e.rows);
             } catch (const CalcError& error) {
                 problems.emplace_back(error.what());
             }
@@ -403,25 +411,19 @@ std::vector<std::string> CheckLifeTableOverrides()
     return problems;
 }
 
-bool LifeTableIsApproximation(std::string_view letter, std::int32_t year)
+bool LifeTableIsApproximation(const LifeTableOverrides& overrides, std::string_view letter, std::int32_t year)
 {
-    const LifeTableSource s = LifeTableSourceFor(letter, year);
+    const LifeTableSource s = LifeTableSourceFor(overrides, letter, year);
     if (!s.applies || s.fromOverride)
         return false;
     // A later table standing in, or a built-in table scaled through the published rows.
     return s.usedFile != s.tableFile || s.usedFile == "levenstafel_a2022.csv" || s.usedFile == "levenstafel_c2022.csv";
 }
 
-std::filesystem::path LifeTableOverrideDir()
+LifeTableSource LifeTableSourceFor(const LifeTableOverrides& overrides, std::string_view letter, std::int32_t year)
 {
     const std::lock_guard lock(s_mutex);
-    return s_overrideDir;
-}
-
-LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year)
-{
-    const std::lock_guard lock(s_mutex);
-    const Resolved r = resolve(letter, year);
+    const Resolved r = resolve(overrides.Folder(), letter, year);
     LifeTableSource s;
     if (!r.entry)
         return s;
