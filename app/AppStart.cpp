@@ -9,6 +9,7 @@
 #include "base/MessageBox.h"
 #include "base/Shell.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/ZulCalcLifeTables.h"
 #include "controls/Rekmach.h"
 #include "controls/VynLabel.h"
@@ -17,6 +18,7 @@
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/ShellQt.h"
+#include "programcase/ProgramCase.h"
 
 #include <QMainWindow>
 
@@ -40,8 +42,8 @@ void InstallProgramServices(TAppPrinting& printing)
 void InstallUserLifeTables()
 {
     // A file that cannot be used is reported once here; the calculation refuses it as long as it stays broken.
-    SetLifeTableOverrideDir(FsPath(GetInstellingenDir()));
-    for (const std::string& problem : CheckLifeTableOverrides())
+    ProgramCalcContext().lifeTables = LifeTableOverrides(FsPath(GetInstellingenDir()));
+    for (const std::string& problem : ProgramCalcContext().lifeTables.Check())
         ShowMessageBox(problem, TMsgDlgType::mtWarning, mbOK, 0);
 }
 

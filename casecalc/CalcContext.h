@@ -5,6 +5,7 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulCalcLifeTables.h"
 #include "casecalc/ZulKap.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ struct CalcCaches
 };
 
 // What a calculation keeps besides the case record it works on: the loaded tax year, the capitalisation values,
-// the scenario path and counters and the search limits. The program has one (ProgramCalcContext of
+// the life tables' override folder, the scenario path and counters and the search limits. The program has one (ProgramCalcContext of
 // programcase/ProgramCase.h), which the pages and tools use; RecalcCase and CalcScenarios can be given another, so
 // two cases computed in turn never see each other's state, and two threads with a context each can compute two
 // cases at the same time. Tested in tests/casecalc/CalcContext_test.cpp.
@@ -52,6 +53,7 @@ struct CalcContext
     TFiscalState fiscal = kFiscalState2022; // the fiscal parameters in force
     bool taxYearLoaded = false; // set for the length of one recalculation, which loads the case's tax year once
     TKapWaarden kap{}; // the capitalisation tool's values; the person data leave the last factor in kap.KapFactor
+    LifeTableOverrides lifeTables; // the folder whose tables replace the built-in ones; none by default
     ScenarioPath path = ScenarioPath::Fast; // the path of the scenario evaluation running now
     bool keepInputs = false; // while a sweep evaluates: the first death leaves the entered top-up amount as it is
     std::uint8_t sweepRunning = 0; // 1 while a timeline sweep runs; the claim-interest search does nothing then

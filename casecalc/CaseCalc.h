@@ -41,10 +41,12 @@ struct CaseCalc
     // Getallen[getal::JarenTussenIngevoerd], clamped to 0..120.
     void CalcScenarios(ScenarioPath path = ScenarioPath::Fast);
 
-    // The fiscal parameters, the capitalisation values and the tariffs of this calculation's context.
-    [[nodiscard]] const TJaarParameters& FiscalParameters() const;
-    [[nodiscard]] std::int32_t CurrentFiscalYear() const;
-    [[nodiscard]] TKapWaarden& KapWaarden() const;
+    // The fiscal parameters (and the year asked for), the capitalisation values and the tariffs of this calculation's
+    // context. Their names differ from the program's short forms of programcase/ProgramCase.h, which read the current
+    // context.
+    [[nodiscard]] const TJaarParameters& Parameters() const;
+    [[nodiscard]] std::int32_t ParametersYear() const;
+    [[nodiscard]] TKapWaarden& CapValues() const;
     std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                      std::int32_t& reduction, std::int32_t& imputed, bool maximise) const;
     std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise) const;

@@ -76,7 +76,7 @@ void CaseCalc::firstDeathForm7(int r, TVormResultaat& v, std::int32_t estate, st
     v[vvIkVaderDeel] = truncToI32(X(std::max(0, add32(sub32(estate, exemption), v[vvFictiefPartner]))) / heirs + 0.01L);
     v[vvIkVaderDeelPartner] = add32(add32(v[vvIkVaderDeel], exemption), v[vvFictiefPartner]);
 
-    const std::int32_t limit = FiscalParameters().bracketLimit;
+    const std::int32_t limit = Parameters().bracketLimit;
     std::int32_t room, over;
     if (TariffBracketOf(v[vvIkVaderDeel]) == 2) {
         room = std::max(0, sub32(std::numeric_limits<std::int32_t>::max(), v[vvIkVaderDeel]));
@@ -278,7 +278,7 @@ void CaseCalc::searchExemption(int r, int f, TopUpSearchPath path)
     const SearchStep compute(*this, r, f, path);
     std::int32_t& A = data.Afvullegaten[r][f];
     const std::int32_t cap = TopUpCap(r, f);
-    const std::int32_t childExemption = FiscalParameters().childExemption;
+    const std::int32_t childExemption = Parameters().childExemption;
     const auto partnerTotal = [&v] { return add32(v[vvErfdeelPartner], v[vvFictiefPartner]); };
     SearchSteps steps(r, f, context.topUpSearchLimit);
     std::int32_t step = kStartStep;
@@ -448,7 +448,7 @@ void CaseCalc::CalcFormTotals(int r, int f)
     v[vvBelastingKinderenOvl1] = 0;
     v[vvHoogsteTariefKindOvl1] = 0;
     const WhoDiesFirst first = FirstToDie();
-    const std::int32_t childExemption = FiscalParameters().childExemption;
+    const std::int32_t childExemption = Parameters().childExemption;
     for (int c = 1; c <= kChildren; ++c) {
         v[KindVeld(vvBelastbaarKindOvl1, c)] = 0;
         v[KindVeld(vvBelastingKindOvl1, c)] = 0;

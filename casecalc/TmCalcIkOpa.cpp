@@ -20,7 +20,7 @@ using namespace tmcalc_forms;
 
 void CaseCalc::CalcIkOpa()
 {
-    const TJaarParameters& year = FiscalParameters();
+    const TJaarParameters& year = Parameters();
     const std::int32_t L = year.bracketLimit;
     const std::int32_t Vk = year.childExemption;
     const std::int32_t limitPlusExemption = add32(L, Vk);

@@ -29,7 +29,7 @@ void CaseCalc::SetBaseSituationYears()
 void CaseCalc::IndexExemptions()
 {
     LoadCaseTaxYear();
-    const TJaarParameters& year = FiscalParameters();
+    const TJaarParameters& year = Parameters();
     auto& gb = data.GeindexeerdeBedragen;
     gb[giPartnerOvl1] = year.partnerExemption;
     gb[giPartnerMinOvl1] = year.partnerMinimum;

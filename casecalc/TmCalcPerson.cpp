@@ -285,7 +285,7 @@ std::int32_t CaseCalc::IndexedExemptionByRelation(std::int32_t death, std::strin
     imputed = 0;
     switch (ExemptionKindOfRelation(code, RelationCodes::WithoutParentAndDisabledChild)) {
     case ExemptionKind::Other:
-        return death == 1 ? FiscalParameters().otherExemption : data.GeindexeerdeBedragen[giOverigOvl2];
+        return death == 1 ? Parameters().otherExemption : data.GeindexeerdeBedragen[giOverigOvl2];
     case ExemptionKind::Child:
         return death == 1 ? data.GeindexeerdeBedragen[giKindOvl1] : data.GeindexeerdeBedragen[giKindOvl2];
     case ExemptionKind::Partner:
@@ -302,7 +302,7 @@ std::int32_t CaseCalc::IndexedExemptionByRelation(std::int32_t death, std::strin
 std::int32_t CaseCalc::ChildTaxForm(std::int32_t /*age*/, std::int32_t /*pension*/, std::int32_t amount,
                                     bool /*maximise*/, std::int32_t& marginal)
 {
-    const std::int32_t exemption = FiscalParameters().childExemption;
+    const std::int32_t exemption = Parameters().childExemption;
     const std::int32_t taxable = std::max(0, sub32(amount, exemption));
     return TaxInBracketsTotal(taxable, 1, marginal);
 }
@@ -335,7 +335,7 @@ std::int32_t CaseCalc::YearlyGiftTaxForm(std::int32_t children, std::int32_t gif
             continue;
         children = sub32(children, 1);
         const std::int32_t each = truncToI32(static_cast<Ext>(std::max(0, gift)) / g + 1e-6L);
-        const std::int32_t taxable = std::max(0, sub32(each, FiscalParameters().giftOtherYearly));
+        const std::int32_t taxable = std::max(0, sub32(each, Parameters().giftOtherYearly));
         total = add32(total, mul32(TaxByTariffGroupTotal(tgGroep1a, taxable, marginal), g));
     }
     return add32(total, mul32(childTax, std::max(0, children)));
@@ -349,7 +349,7 @@ std::int32_t CaseCalc::PartnerTaxForm(std::int32_t pension, std::int32_t amount,
     return TaxInBracketsTotal(taxable, 1, marginal);
 }
 
-std::int32_t CaseCalc::TariffBracketOf(std::int32_t amount) { return amount < FiscalParameters().bracketLimit ? 1 : 2; }
+std::int32_t CaseCalc::TariffBracketOf(std::int32_t amount) { return amount < Parameters().bracketLimit ? 1 : 2; }
 
 bool HasSecondParent(const TMvarsData& data) { return !data.Str40[str40::GebDatumOuder2].empty(); }
 
@@ -469,9 +469,9 @@ ScopedCaseTaxYear::~ScopedCaseTaxYear()
 }
 
 // The fiscal state, capitalisation values and tariffs of the calculation's context.
-const TJaarParameters& CaseCalc::FiscalParameters() const { return context.fiscal.params; }
-std::int32_t CaseCalc::CurrentFiscalYear() const { return context.fiscal.currentYear; }
-TKapWaarden& CaseCalc::KapWaarden() const { return context.kap; }
+const TJaarParameters& CaseCalc::Parameters() const { return context.fiscal.params; }
+std::int32_t CaseCalc::ParametersYear() const { return context.fiscal.currentYear; }
+TKapWaarden& CaseCalc::CapValues() const { return context.kap; }
 std::int32_t CaseCalc::ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
                                            std::int32_t& reduction, std::int32_t& imputed, bool maximise) const
 {
@@ -509,7 +509,7 @@ std::int32_t CaseCalc::MarginalTaxRate(std::int32_t amount, std::int32_t group) 
 }
 Ext CaseCalc::LifeExpectancy(int sex, std::string_view letter, Ext age) const
 {
-    return LifeExpectancyForYear(sex, letter, context.fiscal.currentYear, age);
+    return LifeExpectancyForYear(context.lifeTables, sex, letter, context.fiscal.currentYear, age);
 }
 std::int32_t CaseCalc::CapLifeLong(std::int32_t yearly, std::int32_t age) const
 {

@@ -243,7 +243,7 @@ void CaseCalc::IkOpaLines(int s)
 void CaseCalc::IkOpaLegacies(std::int32_t share, std::int32_t grandchildren, std::int32_t factor, std::int32_t& legacy,
                              std::int32_t& acquired)
 {
-    const TJaarParameters& p = FiscalParameters();
+    const TJaarParameters& p = Parameters();
     const std::int32_t l = IkOpaLegacyPerGrandchild(share, p.bracketLimit, p.childExemption, grandchildren);
     const std::int32_t gross = truncToI32(static_cast<Ext>(l) / (100 - 6 * std::clamp(factor, 0, 16)) * 100 + 0.01L);
     if (grandchildren <= 0 || share <= 0 || static_cast<std::int64_t>(gross) * grandchildren <= share) {
@@ -257,7 +257,7 @@ void CaseCalc::IkOpaLegacies(std::int32_t share, std::int32_t grandchildren, std
 
 std::int32_t CaseCalc::IkVaderSurvivorAmount(std::int32_t amount, std::int32_t exemption, std::int32_t factor)
 {
-    const std::int32_t b = add32(FiscalParameters().bracketLimit, exemption);
+    const std::int32_t b = add32(Parameters().bracketLimit, exemption);
     if (b >= amount)
         return std::min(amount, exemption);
     if (factor == 0)

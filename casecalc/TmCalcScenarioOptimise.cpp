@@ -94,7 +94,7 @@ void CaseCalc::ExemptionSearch(int s)
     const int survivor = data.Uitgangssituatie.Langstlevende;
     const std::int32_t t =
         sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[OuderNr(survivor)][ouderwaarde::Imputatie]);
-    const std::int32_t childExemption = FiscalParameters().childExemption;
+    const std::int32_t childExemption = Parameters().childExemption;
     ScenarioFirstDeath(s);
     int steps = 0;
     // The survivor's acquisition holds the full-ownership part: it is measured against the exemption itself. Only

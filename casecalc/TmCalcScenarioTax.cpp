@@ -147,7 +147,7 @@ std::int32_t InterestAmountFast(CalcCaches& caches, std::int32_t amount, std::st
 
 std::int32_t CaseCalc::GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind)
 {
-    const TJaarParameters& p = FiscalParameters();
+    const TJaarParameters& p = Parameters();
     std::int32_t exemption = p.giftChildYearly;
     if (kind == "e")
         exemption = p.giftChildOnce;
@@ -161,7 +161,7 @@ std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, 
 {
     if (years <= 0)
         return 0;
-    const TJaarParameters& p = FiscalParameters();
+    const TJaarParameters& p = Parameters();
     std::int32_t marginal;
     const std::int32_t t = TaxInBracketsTotal(std::max(0, sub32(gift, p.giftChildYearly)), tgGroep1, marginal);
     const std::int32_t represented = RepresentedChildren(death);

@@ -128,7 +128,7 @@ void CaseCalc::calcGiftsAndConsumption()
 
     std::int32_t marginal = 0;
     const std::int32_t giftTaxable =
-        std::max(0, sub32(data.Getallen[getal::SchenkingPerKind], FiscalParameters().giftChildYearly));
+        std::max(0, sub32(data.Getallen[getal::SchenkingPerKind], Parameters().giftChildYearly));
     data.Getallen[getal::SchenkbelastingPerJaar] = YearlyGiftTaxForm(children, data.Getallen[getal::SchenkingPerKind],
                                                                      TaxInBracketsTotal(giftTaxable, 1, marginal));
     data.Getallen[getal::TotaalSchenkbelasting] = mul32(data.Getallen[getal::SchenkbelastingPerJaar], N);

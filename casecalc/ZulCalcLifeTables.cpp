@@ -224,16 +224,24 @@ int rowsOf(std::string_view text)
 
 // --- The tables in use ---
 
-struct OverrideFile
+// Guards the built-in tables parsed so far and what every override folder read.
+std::mutex s_mutex;
+
+} // namespace
+
+struct LifeTableFolder
 {
-    FileSignature signature;
-    int rows;
-    std::shared_ptr<const Table> table;
+    struct File
+    {
+        FileSignature signature;
+        int rows;
+        std::shared_ptr<const std::vector<std::array<Ext, 2>>> table;
+    };
+    std::filesystem::path dir;
+    std::map<std::string, File> files; // by path
 };
 
-std::mutex s_mutex;
-std::filesystem::path s_overrideDir;
-std::map<std::string, OverrideFile> s_overrides;
+namespace {
 
 // The program's own table of a file name, parsed when it is first asked for (a case uses one or two of them); null
 // when the program has none. Called with s_mutex held.
@@ -252,19 +260,19 @@ const Table* builtInTable(std::string_view fileName)
 
 // The override table of a file name, read again when the file changed; null when there is none. Called with
 // s_mutex held.
-std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows)
+std::shared_ptr<const Table> overrideTable(LifeTableFolder* folder, const std::string& fileName, int rows)
 {
-    if (s_overrideDir.empty())
+    if (folder == nullptr || folder->dir.empty())
         return nullptr;
-    const std::filesystem::path path = s_overrideDir / fileName;
+    const std::filesystem::path path = folder->dir / fileName;
     std::error_code ec;
     // Only a name that is not there means "no table of the user's": anything else under it is read or reported.
     if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
         return nullptr;
     const std::string key = path.string();
-    if (const auto it = s_overrides.find(key); it != s_overrides.end() && it->second.rows == rows &&
-                                               it->second.signature.exists &&
-                                               it->second.signature == FileSignatureOf(key))
+    if (const auto it = folder->files.find(key); it != folder->files.end() && it->second.rows == rows &&
+                                                 it->second.signature.exists &&
+                                                 it->second.signature == FileSignatureOf(key))
         return it->second.table;
     // One bounded read of one descriptor, whose own signature says which state of the file was read.
     std::string text;
@@ -281,7 +289,7 @@ std::shared_ptr<const Table> overrideTable(const std::string& fileName, int rows
         fail(key, 0, "het bestand is niet te lezen (" + error + ")");
     }
     auto table = std::make_shared<const Table>(parseTable(text, rows, key));
-    s_overrides[key] = OverrideFile{signature, rows, table};
+    folder->files[key] = LifeTableFolder::File{signature, rows, table};
     return table;
 }
 
@@ -293,7 +301,7 @@ struct Resolved
     const Table* data = nullptr;
 };
 
-Resolved resolve(std::string_view letter, std::int32_t year)
+Resolved resolve(LifeTableFolder* folder, std::string_view letter, std::int32_t year)
 {
     Resolved r;
     const std::span<const Entry> series = seriesFor(letter);
@@ -307,7 +315,7 @@ Resolved resolve(std::string_view letter, std::int32_t year)
     for (std::size_t i = index + 1; i-- > 0;) {
         const Entry& candidate = series[i];
         const std::string name = fileNameOf(candidate);
-        if ((r.overrideData = overrideTable(name, candidate.rows))) {
+        if ((r.overrideData = overrideTable(folder, name, candidate.rows))) {
             r.used = &candidate;
             r.data = r.overrideData.get();
             return r;
@@ -323,12 +331,19 @@ Resolved resolve(std::string_view letter, std::int32_t year)
 
 } // namespace
 
-Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age)
+LifeTableOverrides::LifeTableOverrides(const std::filesystem::path& dir)
+    : m_folder(std::make_shared<LifeTableFolder>(LifeTableFolder{dir, {}}))
+{}
+
+std::filesystem::path LifeTableOverrides::Dir() const { return m_folder ? m_folder->dir : std::filesystem::path(); }
+
+Ext LifeExpectancyForYear(const LifeTableOverrides& overrides, int sex, std::string_view letter, std::int32_t year,
+                          Ext age)
 {
     CheckRange("life-table sex index", sex, lvMan, lvVrouw);
     requireFinite(age, "age in the life table");
     const std::lock_guard lock(s_mutex);
-    const Resolved r = resolve(letter, year);
+    const Resolved r = resolve(overrides.Folder(), letter, year);
     if (!r.entry)
         return 0.0L;
     const int rows = r.entry->rows;
@@ -380,14 +395,7 @@ std::string LifeTableName(std::string_view letter, std::int32_t year)
     return "Belastingdienst " + y;
 }
 
-void SetLifeTableOverrideDir(const std::filesystem::path& dir)
-{
-    const std::lock_guard lock(s_mutex);
-    s_overrideDir = dir;
-    s_overrides.clear();
-}
-
-std::vector<std::string> CheckLifeTableOverrides()
+std::vector<std::string> LifeTableOverrides::Check() const
 {
     const std::lock_guard lock(s_mutex);
     std::vector<std::string> problems;
@@ -398,7 +406,7 @@ std::vector<std::string> CheckLifeTableOverrides()
                             [&](const std::string& p) { return p.find(name) != std::string::npos; }))
                 continue; // a table that serves two letters is checked once
             try {
-                (void)overrideTable(name, e.rows);
+                (void)overrideTable(Folder(), name, e.rows);
             } catch (const CalcError& error) {
                 problems.emplace_back(error.what());
             }
@@ -406,25 +414,19 @@ std::vector<std::string> CheckLifeTableOverrides()
     return problems;
 }
 
-bool LifeTableIsApproximation(std::string_view letter, std::int32_t year)
+bool LifeTableIsApproximation(const LifeTableOverrides& overrides, std::string_view letter, std::int32_t year)
 {
-    const LifeTableSource s = LifeTableSourceFor(letter, year);
+    const LifeTableSource s = LifeTableSourceFor(overrides, letter, year);
     if (!s.applies || s.fromOverride)
         return false;
     // A later table standing in, or a built-in table scaled through the published rows.
     return s.usedFile != s.tableFile || s.usedFile == "levenstafel_a2022.csv" || s.usedFile == "levenstafel_c2022.csv";
 }
 
-std::filesystem::path LifeTableOverrideDir()
+LifeTableSource LifeTableSourceFor(const LifeTableOverrides& overrides, std::string_view letter, std::int32_t year)
 {
     const std::lock_guard lock(s_mutex);
-    return s_overrideDir;
-}
-
-LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year)
-{
-    const std::lock_guard lock(s_mutex);
-    const Resolved r = resolve(letter, year);
+    const Resolved r = resolve(overrides.Folder(), letter, year);
     LifeTableSource s;
     if (!r.entry)
         return s;

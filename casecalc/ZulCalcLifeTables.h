@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,28 @@
 // is replaced by the nearest later table of its letter that is.
 // Tested in tests/casecalc/lifetables_test.cpp.
 
+struct LifeTableFolder;
+
+// The folder whose "levenstafel_*.csv" files replace the built-in tables, with the tables read from it (a file is read
+// again when it changed). Part of the context a calculation is given (CalcContext::lifeTables). A default one has no
+// folder: the built-in tables only. Copies share the folder and what was read from it.
+class LifeTableOverrides
+{
+public:
+    constexpr LifeTableOverrides() = default;
+    explicit LifeTableOverrides(const std::filesystem::path& dir);
+
+    // Empty when there is none.
+    [[nodiscard]] std::filesystem::path Dir() const;
+    // Reads every table file of the folder; the Dutch message (file and line) of each that cannot be used.
+    [[nodiscard]] std::vector<std::string> Check() const;
+    // The folder and its tables read so far, for the routines below; null without a folder.
+    [[nodiscard]] LifeTableFolder* Folder() const { return m_folder.get(); }
+
+private:
+    std::shared_ptr<LifeTableFolder> m_folder;
+};
+
 // Sex index: 0 man, 1 woman.
 inline constexpr int lvMan = 0;
 inline constexpr int lvVrouw = 1;
@@ -28,16 +51,11 @@ inline constexpr int lvVrouw = 1;
 // the "q" and "p" tables, down for the other 121-row tables; bounded to the table). 0 where no table applies
 // ("q", "p", "b" before 2016, "c" before 2010, "a" before 1987). Throws RangeError for a sex other than 0 or 1
 // or an age that is not finite, and CalcError when an override file is broken.
-[[nodiscard]] Ext LifeExpectancyForYear(int sex, std::string_view letter, std::int32_t year, Ext age);
+[[nodiscard]] Ext LifeExpectancyForYear(const LifeTableOverrides& overrides, int sex, std::string_view letter,
+                                        std::int32_t year, Ext age);
 
 // The display name of the table in force for a letter and year, as the reports print it.
 [[nodiscard]] std::string LifeTableName(std::string_view letter, std::int32_t year);
-
-// The folder whose "levenstafel_*.csv" files replace the built-in tables; empty (the default) means none.
-void SetLifeTableOverrideDir(const std::filesystem::path& dir);
-[[nodiscard]] std::filesystem::path LifeTableOverrideDir();
-// Reads every table file of the override folder; the Dutch message (file and line) of each that cannot be used.
-[[nodiscard]] std::vector<std::string> CheckLifeTableOverrides();
 
 // Where the figures for a letter and year come from.
 struct LifeTableSource
@@ -48,7 +66,9 @@ struct LifeTableSource
     bool fromOverride = false; // usedFile is read from the override folder
     int rows = 0; // 100 or 121
 };
-[[nodiscard]] LifeTableSource LifeTableSourceFor(std::string_view letter, std::int32_t year);
+[[nodiscard]] LifeTableSource LifeTableSourceFor(const LifeTableOverrides& overrides, std::string_view letter,
+                                                 std::int32_t year);
 // Whether the figures for a letter and year are the program's approximation: a built-in table scaled through
 // the published rows ("a" and "c" 2022) or a later table standing in for one the program lacks.
-[[nodiscard]] bool LifeTableIsApproximation(std::string_view letter, std::int32_t year);
+[[nodiscard]] bool LifeTableIsApproximation(const LifeTableOverrides& overrides, std::string_view letter,
+                                            std::int32_t year);

@@ -87,14 +87,14 @@ std::vector<std::pair<long double, long double>> plainReading(std::string_view t
     return rows;
 }
 
-void check(const std::filesystem::path& file, std::string_view letter, int rows,
+void check(const LifeTableOverrides& tables, const std::filesystem::path& file, std::string_view letter, int rows,
            const std::vector<std::pair<long double, long double>>& plain)
 {
     const bool good = static_cast<int>(plain.size()) == rows;
     try {
         for (int age = 0; age < rows; ++age) {
-            const Ext man = LifeExpectancyForYear(lvMan, letter, 2022, age);
-            const Ext woman = LifeExpectancyForYear(lvVrouw, letter, 2022, age);
+            const Ext man = LifeExpectancyForYear(tables, lvMan, letter, 2022, age);
+            const Ext woman = LifeExpectancyForYear(tables, lvVrouw, letter, 2022, age);
             FUZZ_CHECK(kHarness, good, "a table the lines do not make was accepted");
             const auto& want = plain[static_cast<std::size_t>(age)];
             FUZZ_CHECK(kHarness,
@@ -121,11 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path c = dir / "levenstafel_c2022.csv";
     FuzzWriteFile(q, text);
     FuzzWriteFile(c, text);
-    // Setting the folder drops what was read before, so each input is read afresh.
-    SetLifeTableOverrideDir(dir);
+    // A folder of its own has read nothing before, so each input is read afresh.
+    const LifeTableOverrides tables(dir);
     const auto plain = plainReading(text);
-    check(q, "q", 121, plain);
-    check(c, "c", 100, plain);
-    SetLifeTableOverrideDir({});
+    check(tables, q, "q", 121, plain);
+    check(tables, c, "c", 100, plain);
     return 0;
 }

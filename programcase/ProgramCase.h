@@ -112,13 +112,12 @@ public:
 // The calculation of the program-wide case in the current context.
 [[nodiscard]] CaseCalc ProgramCase();
 
-// The fiscal parameters and year, the capitalisation values (the capitalisation tool's are those of the program's
-// context) and the life expectancy of the table of the current year, all of the current context. The calculation
-// and the report core read those of the context they are given instead.
+// The fiscal parameters and year and the capitalisation values (the capitalisation tool's are those of the program's
+// context) of the current context. The calculation reads those of the context it is given (CaseCalc::Parameters,
+// CaseCalc::ParametersYear, CaseCalc::CapValues) and the report core those of its run.
 [[nodiscard]] const TJaarParameters& FiscalParameters();
 [[nodiscard]] std::int32_t CurrentFiscalYear();
 [[nodiscard]] TKapWaarden& KapWaarden();
-[[nodiscard]] Ext LifeExpectancy(int sex, std::string_view letter, Ext age);
 // The same parameters by the names the inheritance-tax tool uses: the child exemption (as the testament forms and
 // the Ik-opa testament use it), the year of the life table, the bracket limit and the other exemptions.
 [[nodiscard]] std::int32_t VrijstellingKind();
@@ -145,20 +144,8 @@ private:
 // The program's context: the one the pages and tools use.
 [[nodiscard]] CalcContext& ProgramCalcContext();
 
-// The fiscal arithmetic of casecalc/ZulCalc.h on the fiscal parameters of the current context.
+// Loads a year's fiscal parameters (casecalc/ZulCalc.h) into the current context.
 void SetFiscalYear(std::int32_t year, bool flag = false);
-[[nodiscard]] const TFiscalState& FiscalState();
-std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, std::int32_t& half,
-                                 std::int32_t& reduction, std::int32_t& imputed, bool maximise);
-[[nodiscard]] std::int32_t ExemptionByRelation(std::string_view code, std::int32_t pension, bool maximise);
-std::int32_t TaxInBrackets(std::int32_t amount, std::int32_t group, std::int32_t& marginal, std::int32_t& upperPart,
-                           std::int32_t& lowerPart);
-std::int32_t TaxInBracketsTotal(std::int32_t amount, std::int32_t group, std::int32_t& marginal);
-std::int32_t TaxByTariffGroup(std::int32_t group, std::int32_t amount, std::int32_t& marginal, std::int32_t& upperPart,
-                              std::int32_t& lowerPart);
-std::int32_t TaxByTariffGroupTotal(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
-std::int32_t TaxByTariffGroupWhole(std::int32_t group, std::int32_t amount, std::int32_t& marginal);
-[[nodiscard]] std::int32_t MarginalTaxRate(std::int32_t amount, std::int32_t group);
 
 // Restores the fiscal state of the current context it found when it goes (for a tool that loads another year, and
 // for tests).
@@ -171,11 +158,8 @@ private:
     ScopedOverride<TFiscalState> m_state;
 };
 
-// The capitalisation of casecalc/ZulKap.h on the values of the current context (KapWaarden); the tool's computation
-// over them, and every value back to 0 or empty.
-std::int32_t CapLifeLong(std::int32_t yearly, std::int32_t age);
-std::int32_t CapTemporary(std::int32_t yearly, std::int32_t age, std::string_view lifeDependent, std::int32_t& column,
-                          Ext years);
+// The capitalisation tool's computation of casecalc/ZulKap.h on the values of the current context (KapWaarden), and
+// every value back to 0 or empty.
 void CapCalculate();
 void ClearKapWaarden();
 

@@ -159,8 +159,8 @@ void TfErfbelasting::CalcPagina()
         v.Vrijstelling = r.exemption();
         v.BelastbareVerkrijging = std::max(v.Verkrijging - v.Vrijstelling, 0);
         std::int32_t marginal = 0;
-        v.BelastingTotaal =
-            TaxByTariffGroup(v.Tariefgroep, v.BelastbareVerkrijging, marginal, v.BelastingSchijf2, v.BelastingSchijf1);
+        v.BelastingTotaal = TaxByTariffGroup(FiscalParameters(), v.Tariefgroep, v.BelastbareVerkrijging, marginal,
+                                             v.BelastingSchijf2, v.BelastingSchijf1);
     }
     VarsNaarControls();
 }

@@ -98,7 +98,7 @@ void SetReportLayout(TPrintEngine& e)
 
 ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context)
 {
-    return {computed, context.fiscal.params, context.fiscal.currentYear};
+    return {computed, context.fiscal.params, context.fiscal.currentYear, context.lifeTables};
 }
 
 ComputedCopy::ComputedCopy(const TMvarsData& original, const CalcContext& originalContext, bool scenarios,
@@ -122,6 +122,7 @@ namespace afdruk {
 const TMvarsData& Case(TPrintEngine& e) { return e.Run->data; }
 const TJaarParameters& YearParameters(TPrintEngine& e) { return e.Run->params; }
 std::int32_t LifeTableYear(TPrintEngine& e) { return e.Run->lifeTableYear; }
+const LifeTableOverrides& LifeTables(TPrintEngine& e) { return e.Run->lifeTables; }
 
 std::string CaseText(std::string_view text) { return LiteralText(text); }
 

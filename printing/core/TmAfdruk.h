@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class LifeTableOverrides;
 struct CalcContext;
 struct TJaarParameters;
 struct TMvarsData;
@@ -44,13 +45,14 @@ extern const std::array<const char*, 13> AssetRowLabels;
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
 void SetReportLayout(TPrintEngine& e);
 
-// What one run prints: the computed case, the fiscal parameters of the year it was computed for and the year of its
-// life tables. Nothing the run prints comes from the program's calculation context.
+// What one run prints: the computed case, the fiscal parameters of the year it was computed for and the year and
+// override folder of its life tables. Nothing the run prints comes from the program's calculation context.
 struct ReportRun
 {
     const TMvarsData& data;
     const TJaarParameters& params;
     std::int32_t lifeTableYear;
+    const LifeTableOverrides& lifeTables;
 };
 // The run of a case computed in a context: that context's parameters and year.
 [[nodiscard]] ReportRun ReportRunOf(const TMvarsData& computed, const CalcContext& context);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+class LifeTableOverrides;
 struct TJaarParameters;
 struct TMvarsData;
 struct TPrintEngine;
@@ -13,9 +14,10 @@ namespace afdruk {
 
 // The computed case the section running now prints; only read.
 [[nodiscard]] const TMvarsData& Case(TPrintEngine& e);
-// The fiscal parameters and the life-table year of the run (ReportRun).
+// The fiscal parameters, the life-table year and the life tables' override folder of the run (ReportRun).
 [[nodiscard]] const TJaarParameters& YearParameters(TPrintEngine& e);
 [[nodiscard]] std::int32_t LifeTableYear(TPrintEngine& e);
+[[nodiscard]] const LifeTableOverrides& LifeTables(TPrintEngine& e);
 
 // Case text placed literally in a report line.
 [[nodiscard]] std::string CaseText(std::string_view text);

@@ -932,10 +932,11 @@ void AddBaseSituation(TPrintEngine& e)
     // The reader learns whether the figures come from the published table, the program's approximation of it or
     // a table file of the user's.
     std::string tableName = LifeTableName(Case(e).Str40[str40::Sterftetafel].view(), tableYear);
-    if (const LifeTableSource source = LifeTableSourceFor(Case(e).Str40[str40::Sterftetafel].view(), tableYear);
+    if (const LifeTableSource source =
+            LifeTableSourceFor(LifeTables(e), Case(e).Str40[str40::Sterftetafel].view(), tableYear);
         source.fromOverride)
         tableName += " (" + source.usedFile + ")";
-    else if (LifeTableIsApproximation(Case(e).Str40[str40::Sterftetafel].view(), tableYear))
+    else if (LifeTableIsApproximation(LifeTables(e), Case(e).Str40[str40::Sterftetafel].view(), tableYear))
         tableName += " (benadering)";
     AddReportLine(e, "Levensverwachtingen obv tabel " + CaseText(tableName));
     AddEmptyLine(e);

@@ -3,6 +3,7 @@
 
 #include "app/AppStart.h"
 #include "base/wtAlg32Settings.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
@@ -34,7 +35,7 @@ protected:
     }
     ~LifeTableStart() override
     {
-        SetLifeTableOverrideDir({});
+        ProgramCalcContext().lifeTables = {};
         Mvars = *saved;
     }
     // A "b" 2022 table of 121 rows, every man and woman given `value` years.
@@ -75,7 +76,7 @@ TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
     InstallProgramServices(ProgramPrinting());
     SetFeedReaderFactory(previousFeed);
     InstallMainPrintSettingsLink(before);
-    EXPECT_EQ(LifeTableOverrideDir(), std::filesystem::path(GetInstellingenDir()));
+    EXPECT_EQ(ProgramCalcContext().lifeTables.Dir(), std::filesystem::path(GetInstellingenDir()));
     ProgramCase().CalcPersonData();
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder1), 12.5, 1e-9);
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder2), 12.5, 1e-9);

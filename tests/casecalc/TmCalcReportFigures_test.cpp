@@ -44,7 +44,7 @@ TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
     ASSERT_GT(n2, 0);
 
     // With the survivor's fraction: the child's own share and the part of the first death it can still expect.
-    const SecondDeathChildFigures fraction = SecondDeathChildTax(data, calc.FiscalParameters(), 2);
+    const SecondDeathChildFigures fraction = SecondDeathChildTax(data, calc.Parameters(), 2);
     const std::int32_t g = TruncAmount(static_cast<Ext>(first.VerkrijgingLL) / n1);
     const std::int32_t sumTax = calc.ChildTax(2, first.VerkrijgingPerKind + g);
     const std::int32_t u = TruncAmount(static_cast<Ext>(g) / (first.VerkrijgingPerKind + g) * sumTax);
@@ -58,7 +58,7 @@ TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
     EXPECT_EQ(fraction.childExemption, data.GeindexeerdeBedragen[giKindOvl2]);
 
     // Without it: the expected part of the first death's estate beside the stored per-child figures.
-    const SecondDeathChildFigures plain = SecondDeathChildTax(data, calc.FiscalParameters(), 3);
+    const SecondDeathChildFigures plain = SecondDeathChildTax(data, calc.Parameters(), 3);
     const std::int32_t expected = TruncAmount(static_cast<Ext>(data.Scenarios[3].ErfenisOvl1) / n1);
     EXPECT_TRUE(plain.twoStage && !plain.survivorShare);
     EXPECT_EQ(plain.expected, expected);
@@ -66,7 +66,7 @@ TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
     EXPECT_EQ(plain.taxPerChild, data.ScenarioResultaten[3].Ovl2.ErfbelastingPerKind);
 
     // Any other testament: the stored figures and nothing expected.
-    const SecondDeathChildFigures other = SecondDeathChildTax(data, calc.FiscalParameters(), 1);
+    const SecondDeathChildFigures other = SecondDeathChildTax(data, calc.Parameters(), 1);
     EXPECT_FALSE(other.twoStage);
     EXPECT_EQ(other.expected, 0);
     EXPECT_EQ(other.childExemption, data.ScenarioResultaten[1].Ovl2.VrijstellingKind);
@@ -79,7 +79,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
     const auto before = std::make_unique<TMvarsData>(data);
     std::int32_t marginal = 0;
     const auto tax = [this, &marginal](std::int64_t share) {
-        return calc.TaxInBracketsTotal(static_cast<std::int32_t>(share - calc.FiscalParameters().childExemption), 1,
+        return calc.TaxInBracketsTotal(static_cast<std::int32_t>(share - calc.Parameters().childExemption), 1,
                                        marginal);
     };
     for (int c = 1; c <= 8; ++c) {
@@ -88,7 +88,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
             data.Kinderen[c].GebDatum.empty() ? 0 : std::max(0, data.Kinderen[c].Kleinkinderen.get());
         const std::int64_t gross = data.ScenarioResultaten[4].Ovl1.AandeelPerKind;
         // The Ik-opa scenario: the child owes each grandchild the claim of the testament.
-        const GrandchildFigures ikOpa = GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 4, c);
+        const GrandchildFigures ikOpa = GrandchildrenAtChildDeath(data, calc.Parameters(), 4, c);
         EXPECT_EQ(ikOpa.grandchildren, g);
         if (g > 0) {
             const std::int64_t debt = std::int64_t{data.IkOpaRegels[4][c][ikopa::Vordering]} * g;
@@ -98,7 +98,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
             EXPECT_EQ(ikOpa.tax, tax(share) * g);
         }
         // Another scenario: the child's whole acquisition goes to its grandchildren.
-        const GrandchildFigures other = GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 1, c);
+        const GrandchildFigures other = GrandchildrenAtChildDeath(data, calc.Parameters(), 1, c);
         if (g > 0) {
             const std::int64_t acquisition = data.ScenarioResultaten[1].Ovl1.AandeelPerKind;
             const auto share = static_cast<std::int64_t>(std::trunc(static_cast<Ext>(acquisition) / g + 0.001L));
@@ -107,7 +107,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
             EXPECT_EQ(other.tax, tax(share) * g);
         }
     }
-    EXPECT_GT(GrandchildrenAtChildDeath(data, calc.FiscalParameters(), 4, 1).grandchildren, 0)
+    EXPECT_GT(GrandchildrenAtChildDeath(data, calc.Parameters(), 4, 1).grandchildren, 0)
         << "the sample has grandchildren";
     EXPECT_EQ(std::memcmp(before.get(), &data, sizeof(TMvarsData)), 0);
 }
@@ -119,12 +119,11 @@ TEST_F(ReportFigures, IkOpaAtTheChildsDeath)
     data.Getallen[getal::IkOpaAantalKleinkinderen] = 0;
     data.Getallen[getal::IkOpaBezitGrootouder] = 100000;
     data.Getallen[getal::IkOpaLegaatKleinkind] = 150000;
-    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(data, calc.FiscalParameters());
+    const IkOpaChildDeathFigures f = IkOpaAtChildDeath(data, calc.Parameters());
     EXPECT_EQ(f.grandchildren, 1);
     EXPECT_EQ(f.net, -50000);
     EXPECT_EQ(f.share, -49999);
     EXPECT_EQ(f.taxLegacy, 0);
     std::int32_t marginal = 0;
-    EXPECT_EQ(f.taxCharge,
-              calc.TaxInBracketsTotal(150000 - 49999 - calc.FiscalParameters().childExemption, 1, marginal));
+    EXPECT_EQ(f.taxCharge, calc.TaxInBracketsTotal(150000 - 49999 - calc.Parameters().childExemption, 1, marginal));
 }

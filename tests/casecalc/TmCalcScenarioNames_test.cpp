@@ -17,13 +17,6 @@ const void* at(const void* base, std::size_t offset) { return static_cast<const 
 
 } // namespace
 
-TEST(ScenarioNames, FiguresOfTheYearAndTheIndexing)
-{
-    EXPECT_EQ(VrijstellingKind(), FiscalParameters().childExemption);
-    EXPECT_EQ(LevenstafelJaar(), CurrentFiscalYear());
-    EXPECT_EQ(&VrijstellingEchtgenoot(), &Mvars.GeindexeerdeBedragen[giPartnerOvl1]);
-}
-
 TEST(ScenarioNames, ScenarioInputsLieAtTheirCaseFileOffsets)
 {
     TScenarioRecord& S = Scenarios[2];
@@ -110,14 +103,4 @@ TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
             EXPECT_EQ(Uitgangssituatie.HuidigBezit, group(bgOuder1) + group(bgOuder1Prive));
         }
     }
-}
-
-TEST(ScenarioNames, ToolNames)
-{
-    const ScopedFiscalYear year(2022);
-    EXPECT_EQ(Schijfgrens(), FiscalParameters().bracketLimit);
-    EXPECT_EQ(VrijstellingPartner(), FiscalParameters().partnerExemption);
-    EXPECT_EQ(VrijstellingGehandicaptKind(), FiscalParameters().disabledChildExemption);
-    EXPECT_EQ(VrijstellingOverig(), FiscalParameters().otherExemption);
-    EXPECT_EQ(VrijstellingOuder(), FiscalParameters().parentExemption);
 }

@@ -224,7 +224,7 @@ TEST_F(ScenarioTest, InterestAmountSimpleCompoundAndOverflow)
 
 TEST_F(ScenarioTest, GiftTaxesUseTheExemptionOfTheKind)
 {
-    const TJaarParameters& p = calc.FiscalParameters();
+    const TJaarParameters& p = calc.Parameters();
     std::int32_t m;
     const std::int32_t yearly = calc.TaxInBracketsTotal(30000 - p.giftChildYearly, 1, m);
     EXPECT_EQ(calc.YearlyGiftTax(3, 2, 30000, 1), 3 * 2 * yearly);
@@ -338,7 +338,7 @@ TEST_F(ScenarioTest, IndexingUsesTheYearsOfThisEvaluation)
     data.OprentingsPerc = 2.0L;
     data.Uitgangssituatie.JarenTotOvl1 = 0; // left by an earlier evaluation
     calc.CalcScenarios();
-    const std::int32_t child = calc.FiscalParameters().childExemption;
+    const std::int32_t child = calc.Parameters().childExemption;
     EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl1], TruncAmount(Power(1.02L, 10) * child));
     EXPECT_EQ(data.GeindexeerdeBedragen[giKindOvl2], TruncAmount(Power(1.02L, 30) * child));
 }

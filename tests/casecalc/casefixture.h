@@ -57,14 +57,9 @@ protected:
         Mvars = TMvarsData{};
         InitCaseDefaults();
         SetFiscalYear(2022);
-        SetLifeTableOverrideDir({});
         ClearKapWaarden();
     }
-    ~CaseTest() override
-    {
-        SetLifeTableOverrideDir({});
-        SetFiscalYear(2022);
-    }
+    ~CaseTest() override { SetFiscalYear(2022); }
 
 private:
     ScopedClock m_clock;

@@ -12,7 +12,12 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using LifeTables = CaseTest;
+// The built-in tables, unless a test gives `tables` a folder of its own.
+class LifeTables : public CaseTest
+{
+protected:
+    LifeTableOverrides tables;
+};
 
 // A table file of `rows` rows, every value `value` except the row `special`.
 void writeTable(const std::filesystem::path& file, int rows, const std::string& value, int special = -1,
@@ -69,32 +74,35 @@ TEST_F(LifeTables, PublishedRowsComeOutExactly)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.letter) + " " + std::to_string(static_cast<int>(c.age)));
-        EXPECT_EQ(LifeExpectancyForYear(lvMan, c.letter, 2022, c.age), c.man);
-        EXPECT_EQ(LifeExpectancyForYear(lvVrouw, c.letter, 2022, c.age), c.woman);
+        EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, c.letter, 2022, c.age), c.man);
+        EXPECT_EQ(LifeExpectancyForYear(tables, lvVrouw, c.letter, 2022, c.age), c.woman);
     }
 }
 
 TEST_F(LifeTables, RowIndexBoundsAndRounding)
 {
-    const auto q = [](Ext age) { return LifeExpectancyForYear(lvMan, "q", 2022, age); };
-    const auto b = [](Ext age) { return LifeExpectancyForYear(lvMan, "b", 2022, age); };
-    const auto c = [](Ext age) { return LifeExpectancyForYear(lvMan, "c", 2022, age); };
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "Q", 2022, 65), q(65));
+    const auto q = [this](Ext age) { return LifeExpectancyForYear(tables, lvMan, "q", 2022, age); };
+    const auto b = [this](Ext age) { return LifeExpectancyForYear(tables, lvMan, "b", 2022, age); };
+    const auto c = [this](Ext age) { return LifeExpectancyForYear(tables, lvMan, "c", 2022, age); };
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "Q", 2022, 65), q(65));
     EXPECT_EQ(q(65.2L), q(66)) << "q rounds the age up";
     EXPECT_EQ(b(65.2L), b(65)) << "121-row b rounds down";
     EXPECT_EQ(c(65.2L), c(66)) << "100-row tables round up";
     EXPECT_EQ(q(130), q(120));
     EXPECT_EQ(q(105), 1.563L) << "121-row q tables read beyond row 99";
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "p", 2022, 99.5L), 2.004L) << "rounded up to row 100, not bounded at 99";
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "p", 2022, 99.5L), 2.004L)
+        << "rounded up to row 100, not bounded at 99";
     EXPECT_EQ(c(130), c(99));
     EXPECT_EQ(c(105), c(99));
     EXPECT_EQ(q(-3), q(0));
     EXPECT_EQ(b(-0.5L), b(0));
     EXPECT_EQ(b(64.999999L), b(65)) << "floor after adding 1e-5";
 
-    EXPECT_THAT(messageOf<RangeError>([] { (void)LifeExpectancyForYear(2, "q", 2022, 65); }), HasSubstr("sex index 2"));
-    EXPECT_THROW((void)LifeExpectancyForYear(-1, "q", 2022, 65), RangeError);
-    EXPECT_THROW((void)LifeExpectancyForYear(lvMan, "q", 2022, std::numeric_limits<Ext>::quiet_NaN()), RangeError);
+    EXPECT_THAT(messageOf<RangeError>([this] { (void)LifeExpectancyForYear(tables, 2, "q", 2022, 65); }),
+                HasSubstr("sex index 2"));
+    EXPECT_THROW((void)LifeExpectancyForYear(tables, -1, "q", 2022, 65), RangeError);
+    EXPECT_THROW((void)LifeExpectancyForYear(tables, lvMan, "q", 2022, std::numeric_limits<Ext>::quiet_NaN()),
+                 RangeError);
 }
 
 TEST_F(LifeTables, TableByYear)
@@ -130,26 +138,30 @@ TEST_F(LifeTables, TableByYear)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.letter) + " " + std::to_string(c.year));
-        const LifeTableSource s = LifeTableSourceFor(c.letter, c.year);
+        const LifeTableSource s = LifeTableSourceFor(tables, c.letter, c.year);
         EXPECT_EQ(s.applies, c.applies);
         EXPECT_EQ(s.tableFile, c.tableFile);
         EXPECT_EQ(s.usedFile, c.usedFile);
         EXPECT_EQ(s.rows, c.rows);
         EXPECT_FALSE(s.fromOverride);
-        const Ext value = LifeExpectancyForYear(lvVrouw, c.letter, c.year, 65);
+        const Ext value = LifeExpectancyForYear(tables, lvVrouw, c.letter, c.year, 65);
         EXPECT_EQ(value > 0, c.applies);
     }
     // "a" 2015 reads the 2013-2015 slot: a 100-row table, so the age is rounded up.
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "a", 2015, 65.2L), LifeExpectancyForYear(lvMan, "a", 2022, 66));
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "x", 2022, 65), 18.532L);
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "a", 2015, 65.2L),
+              LifeExpectancyForYear(tables, lvMan, "a", 2022, 66));
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "x", 2022, 65), 18.532L);
 }
 
 TEST_F(LifeTables, CurrentYearComesFromTheFiscalParameters)
 {
-    SetFiscalYear(2015);
-    EXPECT_EQ(LifeExpectancy(lvMan, "b", 65), 0.0L);
-    SetFiscalYear(2022);
-    EXPECT_EQ(LifeExpectancy(lvMan, "b", 65), 19.00L);
+    const auto data = std::make_unique<TMvarsData>();
+    CalcContext context;
+    const CaseCalc calc{*data, context};
+    SetFiscalYear(context.fiscal, 2015);
+    EXPECT_EQ(calc.LifeExpectancy(lvMan, "b", 65), 0.0L);
+    SetFiscalYear(context.fiscal, 2022);
+    EXPECT_EQ(calc.LifeExpectancy(lvMan, "b", 65), 19.00L);
 }
 
 TEST_F(LifeTables, Names)
@@ -197,33 +209,33 @@ TEST_F(LifeTables, OverrideFolderReplacesBuiltInAndMissingTables)
     testsupport::TempDir dir;
     writeTable(dir.path() / "levenstafel_q2022.csv", 121, "1.500", 65, "30,25");
     writeTable(dir.path() / "levenstafel_b2018.csv", 100, "2.000");
-    SetLifeTableOverrideDir(dir.path());
-    EXPECT_EQ(LifeTableOverrideDir(), dir.path());
+    tables = LifeTableOverrides(dir.path());
+    EXPECT_EQ(tables.Dir(), dir.path());
 
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2022, 65), 30.25L) << "decimal comma accepted";
-    EXPECT_EQ(LifeExpectancyForYear(lvVrouw, "q", 2022, 64), 1.5L);
-    EXPECT_TRUE(LifeTableSourceFor("q", 2022).fromOverride);
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "q", 2022, 65), 30.25L) << "decimal comma accepted";
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvVrouw, "q", 2022, 64), 1.5L);
+    EXPECT_TRUE(LifeTableSourceFor(tables, "q", 2022).fromOverride);
     // A year without a file of its own falls back to the nearest later table, here the replaced one.
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2030, 65), 30.25L);
-    EXPECT_NE(LifeExpectancyForYear(lvMan, "q", 2021, 65), 30.25L) << "q2021 is built in";
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "q", 2030, 65), 30.25L);
+    EXPECT_NE(LifeExpectancyForYear(tables, lvMan, "q", 2021, 65), 30.25L) << "q2021 is built in";
 
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "b", 2018, 65), 2.0L);
-    EXPECT_EQ(LifeTableSourceFor("b", 2018).usedFile, "levenstafel_b2018.csv");
-    EXPECT_EQ(LifeTableSourceFor("b", 2019).usedFile, "levenstafel_b2021.csv") << "b2019 is missing";
-    EXPECT_FALSE(LifeTableSourceFor("b", 2019).fromOverride);
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "b", 2018, 65), 2.0L);
+    EXPECT_EQ(LifeTableSourceFor(tables, "b", 2018).usedFile, "levenstafel_b2018.csv");
+    EXPECT_EQ(LifeTableSourceFor(tables, "b", 2019).usedFile, "levenstafel_b2021.csv") << "b2019 is missing";
+    EXPECT_FALSE(LifeTableSourceFor(tables, "b", 2019).fromOverride);
 
     // A changed file is read again.
     writeTable(dir.path() / "levenstafel_q2022.csv", 121, "1.5000", 65, "31.5");
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2022, 65), 31.5L);
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "q", 2022, 65), 31.5L);
 
-    SetLifeTableOverrideDir({});
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2022, 65), 20.128L);
+    tables = {};
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "q", 2022, 65), 20.128L);
 }
 
 TEST_F(LifeTables, BrokenOverrideFileIsReportedNotUsed)
 {
     testsupport::TempDir dir;
-    SetLifeTableOverrideDir(dir.path());
+    tables = LifeTableOverrides(dir.path());
     struct Case
     {
         const char* name;
@@ -244,7 +256,8 @@ TEST_F(LifeTables, BrokenOverrideFileIsReportedNotUsed)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         writeTable(dir.path() / "levenstafel_p2022.csv", c.rows, c.value, c.special, c.specialValue);
-        const std::string msg = messageOf<CalcError>([] { (void)LifeExpectancyForYear(lvMan, "p", 2022, 65); });
+        const std::string msg =
+            messageOf<CalcError>([this] { (void)LifeExpectancyForYear(tables, lvMan, "p", 2022, 65); });
         EXPECT_THAT(msg, HasSubstr("Fout in levenstafel "));
         EXPECT_THAT(msg, HasSubstr("levenstafel_p2022.csv"));
         EXPECT_THAT(msg, HasSubstr(c.message));
@@ -253,10 +266,27 @@ TEST_F(LifeTables, BrokenOverrideFileIsReportedNotUsed)
         std::ofstream out(dir.path() / "levenstafel_p2022.csv", std::ios::binary);
         out << "0;1;1\n2;1;1\n";
     }
-    EXPECT_THAT(messageOf<CalcError>([] { (void)LifeExpectancyForYear(lvMan, "p", 2022, 65); }),
+    EXPECT_THAT(messageOf<CalcError>([this] { (void)LifeExpectancyForYear(tables, lvMan, "p", 2022, 65); }),
                 HasSubstr("regel 2: verwacht leeftijd 1"));
     // Other tables are not affected.
-    EXPECT_EQ(LifeExpectancyForYear(lvMan, "q", 2022, 65), 20.128L);
+    EXPECT_EQ(LifeExpectancyForYear(tables, lvMan, "q", 2022, 65), 20.128L);
+}
+
+// The folder belongs to the context a calculation is given: another context, the program's among them, keeps the
+// built-in tables, and a copy of the context (a report's, a chart's) reads the same folder.
+TEST_F(LifeTables, TheOverrideFolderIsTheContexts)
+{
+    testsupport::TempDir dir;
+    writeTable(dir.path() / "levenstafel_b2022.csv", 121, "12.5");
+    const auto data = std::make_unique<TMvarsData>();
+    CalcContext own;
+    own.lifeTables = LifeTableOverrides(dir.path());
+    CalcContext copy = own;
+    CalcContext other;
+    EXPECT_EQ((CaseCalc{*data, own}.LifeExpectancy(lvMan, "b", 65)), 12.5L);
+    EXPECT_EQ((CaseCalc{*data, copy}.LifeExpectancy(lvMan, "b", 65)), 12.5L);
+    EXPECT_EQ((CaseCalc{*data, other}.LifeExpectancy(lvMan, "b", 65)), 19.00L);
+    EXPECT_EQ((CaseCalc{*data, CurrentCalc()}.LifeExpectancy(lvMan, "b", 65)), 19.00L);
 }
 
 // Under a life table's name only a readable regular file is a table: a FIFO (never waited for), a folder or a
@@ -264,7 +294,7 @@ TEST_F(LifeTables, BrokenOverrideFileIsReportedNotUsed)
 TEST_F(LifeTables, AnOverrideNameThatIsNoRegularFileIsReported)
 {
     testsupport::TempDir dir;
-    SetLifeTableOverrideDir(dir.path());
+    tables = LifeTableOverrides(dir.path());
     ASSERT_EQ(::mkfifo((dir.path() / "levenstafel_b2022.csv").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.path() / "levenstafel_q2022.csv");
     std::filesystem::create_symlink(dir.path() / "weg.csv", dir.path() / "levenstafel_p2022.csv");
@@ -280,9 +310,9 @@ TEST_F(LifeTables, AnOverrideNameThatIsNoRegularFileIsReported)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.letter);
-        const std::string msg = messageOf<CalcError>([&] { (void)LifeExpectancyForYear(lvMan, c.letter, 2022, 65); });
+        const std::string msg =
+            messageOf<CalcError>([&] { (void)LifeExpectancyForYear(tables, lvMan, c.letter, 2022, 65); });
         EXPECT_THAT(msg, HasSubstr("Fout in levenstafel "));
         EXPECT_THAT(msg, HasSubstr(c.message));
     }
-    SetLifeTableOverrideDir({});
 }

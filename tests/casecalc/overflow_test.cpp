@@ -35,7 +35,7 @@ protected:
     {
         ClearCase(data);
         data.Uitgangssituatie = TUitgangssituatie{};
-        calc.KapWaarden() = TKapWaarden{};
+        calc.CapValues() = TKapWaarden{};
         data.Str40[str40::GebDatumOuder1] = "15031950";
         data.Str40[str40::GebDatumOuder2] = "01011955";
         data.Str40[str40::Berekeningsdatum] = "15032022";
@@ -63,10 +63,10 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
          }},
         {"capitalisation tool, age - 5", Kind::Overflow, "- 5",
          [this] {
-             calc.KapWaarden().KapWaarde = 1000;
-             calc.KapWaarden().KapLeeftijd = kMin;
-             calc.KapWaarden().KapAfhankelijk = "2";
-             CapCalculate(calc.KapWaarden());
+             calc.CapValues().KapWaarde = 1000;
+             calc.CapValues().KapLeeftijd = kMin;
+             calc.CapValues().KapAfhankelijk = "2";
+             CapCalculate(calc.CapValues());
          }},
         {"growth beyond 2^30 - 1", Kind::Overflow, "exceeds 1073741823", [] { (void)GrowAmount(2000000000, 1, 0); }},
         {"growth beyond 32 bits", Kind::Overflow, "2147483647 + 214748365", [] { (void)GrowAmount(kMax, 1, 10); }},

@@ -79,7 +79,7 @@ TEST_F(PersonData, TaxYearLeftByAnotherCallerDoesNotChangeTheResult)
                   2015); // the tax tool was last used for a death in 2015: no tax office table that year
     calc.CalcPersonData();
     EXPECT_EQ(data.LevensverwachtingOuder1, expected);
-    EXPECT_EQ(calc.CurrentFiscalYear(), 2022);
+    EXPECT_EQ(calc.ParametersYear(), 2022);
     EXPECT_EQ(data.Rekenjaar, 2022);
 }
 

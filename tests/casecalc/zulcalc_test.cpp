@@ -11,10 +11,10 @@ using testsupport::isClose;
 
 namespace {
 
-using FiscalYear = CaseTest;
-using Tariff = CaseTest;
-using Exemption = CaseTest;
-using FiscalArithmetic = CaseTest;
+using FiscalYear = CalcTest;
+using Tariff = CalcTest;
+using Exemption = CalcTest;
+using FiscalArithmetic = CalcTest;
 
 // The published parameters per year, values 1..15; -1 where the year has no value 12.
 struct YearCase
@@ -44,51 +44,42 @@ const YearCase kYears[] = {
 
 TEST_F(FiscalYear, EveryYearLoadsItsPublishedRow)
 {
+    TFiscalState& fiscal = context.fiscal;
     for (const YearCase& c : kYears) {
         SCOPED_TRACE(c.year);
-        SetFiscalYear(2022); // value 12 of the years without one comes from here
-        SetFiscalYear(c.year);
-        EXPECT_EQ(CurrentFiscalYear(), c.year);
+        SetFiscalYear(fiscal, 2022); // value 12 of the years without one comes from here
+        SetFiscalYear(fiscal, c.year);
+        EXPECT_EQ(calc.ParametersYear(), c.year);
         for (int i = 1; i <= 15; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(FiscalParameters().value(i), c.values[i - 1] == -1 ? 29493 : c.values[i - 1]);
+            EXPECT_EQ(calc.Parameters().value(i), c.values[i - 1] == -1 ? 29493 : c.values[i - 1]);
         }
     }
-    EXPECT_THROW((void)FiscalParameters().value(16), RangeError);
+    EXPECT_THROW((void)calc.Parameters().value(16), RangeError);
 }
 
 TEST_F(FiscalYear, StartsWith2022AndMapsYearsOutsideTheTable)
 {
-    // The program's first calculation needs no SetFiscalYear: the 2022 row is there from the start.
-    EXPECT_EQ(FiscalState().params.bracketLimit, 130425);
+    // A context's first calculation needs no SetFiscalYear: the 2022 row is there from the start.
+    EXPECT_EQ(CalcContext{}.fiscal.params.bracketLimit, 130425);
 
-    SetFiscalYear(2030);
-    EXPECT_EQ(CurrentFiscalYear(), 2030);
-    EXPECT_EQ(FiscalParameters().partnerExemption, 680645);
-    EXPECT_EQ(FiscalParameters().bracketLimit, 130425);
+    SetFiscalYear(context.fiscal, 2030);
+    EXPECT_EQ(calc.ParametersYear(), 2030);
+    EXPECT_EQ(calc.Parameters().partnerExemption, 680645);
+    EXPECT_EQ(calc.Parameters().bracketLimit, 130425);
 
-    SetFiscalYear(2005);
-    EXPECT_EQ(CurrentFiscalYear(), 2022);
-    EXPECT_EQ(FiscalParameters().childExemption, 21559);
+    SetFiscalYear(context.fiscal, 2005);
+    EXPECT_EQ(calc.ParametersYear(), 2022);
+    EXPECT_EQ(calc.Parameters().childExemption, 21559);
 }
 
 TEST_F(FiscalYear, OldYearsKeepValue12OfTheYearBefore)
 {
-    SetFiscalYear(2018);
-    SetFiscalYear(2016);
-    EXPECT_EQ(FiscalParameters().twelfth, 47198);
-    SetFiscalYear(2010);
-    EXPECT_EQ(FiscalParameters().twelfth, 47198);
-}
-
-TEST_F(FiscalYear, ScopedYearRestoresTheStateItFound)
-{
-    {
-        ScopedFiscalYear tool(2013);
-        EXPECT_EQ(FiscalParameters().bracketLimit, 118254);
-    }
-    EXPECT_EQ(CurrentFiscalYear(), 2022);
-    EXPECT_EQ(FiscalParameters().bracketLimit, 130425);
+    SetFiscalYear(context.fiscal, 2018);
+    SetFiscalYear(context.fiscal, 2016);
+    EXPECT_EQ(calc.Parameters().twelfth, 47198);
+    SetFiscalYear(context.fiscal, 2010);
+    EXPECT_EQ(calc.Parameters().twelfth, 47198);
 }
 
 TEST_F(Tariff, TaxInTheGroupsOf2022)
@@ -118,29 +109,29 @@ TEST_F(Tariff, TaxInTheGroupsOf2022)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         std::int32_t marginal = -1, upper = -1, lower = -1;
-        EXPECT_EQ(TaxByTariffGroup(c.group, c.amount, marginal, upper, lower), c.tax);
+        EXPECT_EQ(calc.TaxByTariffGroup(c.group, c.amount, marginal, upper, lower), c.tax);
         EXPECT_EQ(marginal, c.marginal);
         EXPECT_EQ(upper, c.upper);
         EXPECT_EQ(lower, c.lower);
-        EXPECT_EQ(MarginalTaxRate(c.amount, c.group), c.marginal);
-        EXPECT_EQ(TaxByTariffGroupTotal(c.group, c.amount, marginal), c.tax);
+        EXPECT_EQ(calc.MarginalTaxRate(c.amount, c.group), c.marginal);
+        EXPECT_EQ(calc.TaxByTariffGroupTotal(c.group, c.amount, marginal), c.tax);
         if (c.group != 3) {
-            EXPECT_EQ(TaxInBrackets(c.amount, c.group, marginal, upper, lower), c.tax);
-            EXPECT_EQ(TaxInBracketsTotal(c.amount, c.group, marginal), c.tax);
+            EXPECT_EQ(calc.TaxInBrackets(c.amount, c.group, marginal, upper, lower), c.tax);
+            EXPECT_EQ(calc.TaxInBracketsTotal(c.amount, c.group, marginal), c.tax);
         }
     }
     std::int32_t marginal, upper, lower;
-    EXPECT_EQ(TaxInBrackets(100000, 3, marginal, upper, lower), 0) << "group 3 only through TaxByTariffGroup";
+    EXPECT_EQ(calc.TaxInBrackets(100000, 3, marginal, upper, lower), 0) << "group 3 only through TaxByTariffGroup";
 }
 
 TEST_F(Tariff, FollowsTheBracketLimitOfTheYearLoaded)
 {
-    SetFiscalYear(2012); // 115708: below 2011's limit, as published
+    SetFiscalYear(context.fiscal, 2012); // 115708: below 2011's limit, as published
     std::int32_t marginal;
-    EXPECT_EQ(TaxInBracketsTotal(118000, 1, marginal), 11570 + 458);
+    EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11570 + 458);
     EXPECT_EQ(marginal, 20);
-    SetFiscalYear(2011);
-    EXPECT_EQ(TaxInBracketsTotal(118000, 1, marginal), 11800);
+    SetFiscalYear(context.fiscal, 2011);
+    EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11800);
     EXPECT_EQ(marginal, 10);
 }
 
@@ -158,7 +149,7 @@ TEST_F(Exemption, ByRelationCode2022)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.code);
         std::int32_t half = -1, reduction = -1, imputed = -1;
-        EXPECT_EQ(ExemptionByRelation(c.code, 0, half, reduction, imputed, false), c.exemption);
+        EXPECT_EQ(calc.ExemptionByRelation(c.code, 0, half, reduction, imputed, false), c.exemption);
         EXPECT_EQ(half, 0);
         EXPECT_EQ(reduction, 0);
         EXPECT_EQ(imputed, 0);
@@ -211,7 +202,7 @@ TEST_F(Exemption, PartnerReducedForPension)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         std::int32_t half, reduction, imputed;
-        EXPECT_EQ(ExemptionByRelation("p", c.pension, half, reduction, imputed, c.maximise), c.exemption);
+        EXPECT_EQ(calc.ExemptionByRelation("p", c.pension, half, reduction, imputed, c.maximise), c.exemption);
         EXPECT_EQ(half, c.half);
         EXPECT_EQ(reduction, c.reduction);
         EXPECT_EQ(imputed, c.imputed);

@@ -3,7 +3,7 @@
 #include "tests/casecalc/casefixture.h"
 
 namespace {
-using Capitalisation = CaseTest;
+using Capitalisation = CalcTest;
 }
 
 TEST_F(Capitalisation, LifeLongFactorsByAge)
@@ -22,13 +22,13 @@ TEST_F(Capitalisation, LifeLongFactorsByAge)
 
 TEST_F(Capitalisation, LifeLongValueStoresItsFactor)
 {
-    EXPECT_EQ(CapLifeLong(10000, 65), 80000);
-    EXPECT_EQ(KapWaarden().KapFactor, 8);
-    EXPECT_EQ(CapLifeLong(10000, 64), 100000);
-    EXPECT_EQ(KapWaarden().KapFactor, 10);
-    EXPECT_EQ(CapLifeLong(10000, 0), 0);
-    EXPECT_EQ(CapLifeLong(10000, 120), 0);
-    EXPECT_EQ(KapWaarden().KapFactor, 0);
+    EXPECT_EQ(calc.CapLifeLong(10000, 65), 80000);
+    EXPECT_EQ(calc.CapValues().KapFactor, 8);
+    EXPECT_EQ(calc.CapLifeLong(10000, 64), 100000);
+    EXPECT_EQ(calc.CapValues().KapFactor, 10);
+    EXPECT_EQ(calc.CapLifeLong(10000, 0), 0);
+    EXPECT_EQ(calc.CapLifeLong(10000, 120), 0);
+    EXPECT_EQ(calc.CapValues().KapFactor, 0);
 }
 
 TEST_F(Capitalisation, TemporaryBenefits)
@@ -56,11 +56,11 @@ TEST_F(Capitalisation, TemporaryBenefits)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        KapWaarden().KapFactor = 0;
+        calc.CapValues().KapFactor = 0;
         std::int32_t column = 0;
-        EXPECT_EQ(CapTemporary(c.yearly, c.age, c.lifeDependent, column, c.years), c.value);
+        EXPECT_EQ(calc.CapTemporary(c.yearly, c.age, c.lifeDependent, column, c.years), c.value);
         EXPECT_EQ(column, c.column);
-        EXPECT_EQ(KapWaarden().KapFactor, c.factor);
+        EXPECT_EQ(calc.CapValues().KapFactor, c.factor);
     }
 }
 
@@ -87,17 +87,18 @@ TEST_F(Capitalisation, ToolComputation)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        ClearKapWaarden();
-        KapWaarden().KapWaarde = c.amount;
-        KapWaarden().KapLeeftijd = c.age;
-        KapWaarden().KapVervaltNa = c.years;
-        KapWaarden().KapAfhankelijk = c.dependency;
-        KapWaarden().KapVruchtgebruik = c.usufruct;
-        CapCalculate();
-        EXPECT_EQ(KapWaarden().KapJaarwaarde, c.yearly);
-        EXPECT_EQ(KapWaarden().KapKapitalisatie, c.capital);
-        EXPECT_EQ(KapWaarden().KapBlootEigendom, c.bare);
-        EXPECT_EQ(KapWaarden().KapFactor, c.factor);
-        EXPECT_EQ(KapWaarden().KapAfhankelijk.str(), c.dependencyAfter);
+        TKapWaarden& k = calc.CapValues();
+        k = TKapWaarden{};
+        k.KapWaarde = c.amount;
+        k.KapLeeftijd = c.age;
+        k.KapVervaltNa = c.years;
+        k.KapAfhankelijk = c.dependency;
+        k.KapVruchtgebruik = c.usufruct;
+        CapCalculate(k);
+        EXPECT_EQ(k.KapJaarwaarde, c.yearly);
+        EXPECT_EQ(k.KapKapitalisatie, c.capital);
+        EXPECT_EQ(k.KapBlootEigendom, c.bare);
+        EXPECT_EQ(k.KapFactor, c.factor);
+        EXPECT_EQ(k.KapAfhankelijk.str(), c.dependencyAfter);
     }
 }

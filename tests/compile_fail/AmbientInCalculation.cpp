@@ -14,7 +14,7 @@ std::int32_t PlantedTax(const TJaarParameters& p, std::int32_t amount)
     std::int32_t marginal = 0;
 #if ZORPA_CASE == 1 || ZORPA_CASE == 3
     static_cast<void>(p);
-    return TaxInBracketsTotal(amount, tgGroep1, marginal);
+    return TaxInBracketsTotal(FiscalParameters(), amount, tgGroep1, marginal);
 #else
     return TaxInBracketsTotal(p, amount, tgGroep1, marginal);
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcForms.h"
@@ -25,7 +26,7 @@ protected:
         Mvars = TMvarsData{};
         InitCaseDefaults();
         SetFiscalYear(2022);
-        SetLifeTableOverrideDir({});
+        ProgramCalcContext().lifeTables = {};
         ReportBuilder() = TReportBuilderState{};
         m_log = &m_engine.Record(60);
     }

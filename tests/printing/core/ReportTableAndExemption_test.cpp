@@ -20,8 +20,6 @@ using ::testing::Not;
 class ReportTableAndExemption : public ReportBuilderTest
 {
 protected:
-    ~ReportTableAndExemption() override { SetLifeTableOverrideDir({}); }
-
     std::string TableLine()
     {
         for (const std::string& line : Run(10))
@@ -47,7 +45,7 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.letter);
         LoadRealisticCase("n");
-        Str40[str40::Sterftetafel] = c.letter;
+        data.Str40[str40::Sterftetafel] = c.letter;
         AddSampleScenarios(false);
         Calc().RecalcCase(ClaimRates::Derive);
         Calc().CalcScenarios();
@@ -61,9 +59,9 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
         for (int age = 0; age <= 120; ++age)
             out << age << ";10;11\n";
     }
-    SetLifeTableOverrideDir(dir.path());
+    m_context.lifeTables = LifeTableOverrides(dir.path());
     LoadRealisticCase("n");
-    Str40[str40::Sterftetafel] = "a";
+    data.Str40[str40::Sterftetafel] = "a";
     AddSampleScenarios(false);
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
@@ -75,25 +73,25 @@ TEST_F(ReportTableAndExemption, TheTableNameSaysApproximationOrTheUsersFile)
 TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationLabel)
 {
     LoadRealisticCase("n");
-    OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 0;
-    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 0;
-    Str40[str40::Berekeningsdatum] = "01072030";
-    OprentingsPerc = 2.0L;
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 0;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 0;
+    data.Str40[str40::Berekeningsdatum] = "01072030";
+    data.OprentingsPerc = 2.0L;
     AddSampleScenarios(false);
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     Calc().CalcScenarios(); // the indexing reads the years of the evaluation before
-    ASSERT_GT(VrijstellingEchtgenoot(), FiscalParameters().partnerExemption);
-    ASSERT_EQ(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
+    ASSERT_GT(PartnerExemptionIndexed(), Calc().Parameters().partnerExemption);
+    ASSERT_EQ(data.VormResultaten[0][1][vvVrijstellingPartner], Calc().Parameters().partnerExemption);
     const std::string text = RunText(1);
     EXPECT_THAT(text, HasSubstr("Vrijstelling langstlevende"));
     EXPECT_THAT(text, Not(HasSubstr("(na imputatie)")));
 
     // With a pension the imputation shows.
-    OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 9000;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
-    ASSERT_LT(VormResultaten[0][1][vvVrijstellingPartner], FiscalParameters().partnerExemption);
+    ASSERT_LT(data.VormResultaten[0][1][vvVrijstellingPartner], Calc().Parameters().partnerExemption);
     EXPECT_THAT(RunText(1), HasSubstr("Vrijstelling langstlevende (na imputatie)"));
 }
 
@@ -105,7 +103,7 @@ namespace {
 TEST_F(ReportTableAndExemption, AnEmptyCalculationDateIsReportedAsToday)
 {
     LoadRealisticCase("n");
-    Str40[str40::Berekeningsdatum] = "";
+    data.Str40[str40::Berekeningsdatum] = "";
     AddSampleScenarios(false);
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();

@@ -53,9 +53,9 @@ TEST_F(ReportGoldenTest, EverySectionOfTheRealisticCasesMatchesItsRecordedText)
     for (const GoldenCase& c : cases) {
         LoadRealisticCase(c.topUpMode);
         if (!c.partner) {
-            Str40[str40::NaamOuder2] = "";
-            Str40[str40::GebDatumOuder2] = "";
-            Str40[str40::GeslachtOuder2] = "";
+            data.Str40[str40::NaamOuder2] = "";
+            data.Str40[str40::GebDatumOuder2] = "";
+            data.Str40[str40::GeslachtOuder2] = "";
         }
         AddSampleScenarios(false);
         NameSample();
@@ -72,8 +72,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     NameSample();
-    Scenarios[2].TestamentLetter = "P";
-    Kinderen[3].Kleinkinderen = 0;
+    data.Scenarios[2].TestamentLetter = "P";
+    data.Kinderen[3].Kleinkinderen = 0;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     MatchesGolden("p");
@@ -82,8 +82,8 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     AddSampleScenarios(false);
     NameSample();
     for (int c = 1; c <= 8; ++c)
-        Kinderen[c] = TKindRecord{};
-    Uitgangssituatie.AantalVerkrijgers = 1;
+        data.Kinderen[c] = TKindRecord{};
+    data.Uitgangssituatie.AantalVerkrijgers = 1;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     MatchesGolden("couple_nokids");
@@ -94,16 +94,16 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
 TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatchTheirRecordedText)
 {
     LoadRealisticCase("t");
-    Str40[str40::NaamOuder1] = "Marie";
-    Str40[str40::GeslachtOuder1] = "v";
-    Str40[str40::NaamOuder2] = "";
-    Str40[str40::GebDatumOuder2] = "";
-    Str40[str40::GeslachtOuder2] = "";
+    data.Str40[str40::NaamOuder1] = "Marie";
+    data.Str40[str40::GeslachtOuder1] = "v";
+    data.Str40[str40::NaamOuder2] = "";
+    data.Str40[str40::GebDatumOuder2] = "";
+    data.Str40[str40::GeslachtOuder2] = "";
     for (int group = 1; group <= 5; ++group)
         for (int row = 1; row <= 20; ++row)
-            Bezit[group][row] = TBezitRegel{};
-    Bezit[bgOuder1][9].Waarde = 810000;
-    Bezit[bgOuder1][12].Waarde = 1000000;
+            data.Bezit[group][row] = TBezitRegel{};
+    data.Bezit[bgOuder1][9].Waarde = 810000;
+    data.Bezit[bgOuder1][12].Waarde = 1000000;
     AddSampleScenarios(false);
     NameSample();
     Calc().RecalcCase(ClaimRates::Derive);
@@ -126,10 +126,10 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     NameSample();
-    Scenarios[2].TestamentLetter = "P";
+    data.Scenarios[2].TestamentLetter = "P";
     for (int c = 1; c <= 8; ++c)
-        Kinderen[c] = TKindRecord{};
-    Uitgangssituatie.AantalVerkrijgers = 1;
+        data.Kinderen[c] = TKindRecord{};
+    data.Uitgangssituatie.AantalVerkrijgers = 1;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     MatchesGolden("couple_nokids_p");
@@ -145,8 +145,8 @@ TEST_F(ReportGoldenTest, ARepresentedChildAndTheTwoStageWillMatchTheirRecordedTe
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     NameSample();
-    Kinderen[2].Naam = "Bart (+)";
-    Scenarios[2].TestamentLetter = "T";
+    data.Kinderen[2].Naam = "Bart (+)";
+    data.Scenarios[2].TestamentLetter = "T";
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     MatchesGolden("t_represented");
@@ -157,9 +157,9 @@ TEST_F(ReportGoldenTest, ARepresentedChildAndTheTwoStageWillMatchTheirRecordedTe
 TEST_F(ReportGoldenTest, WithoutAPartnerNoSectionPrintsAPartnerWhoDoesNotExist)
 {
     LoadRealisticCase("t");
-    Str40[str40::NaamOuder2] = "";
-    Str40[str40::GebDatumOuder2] = "";
-    Str40[str40::GeslachtOuder2] = "";
+    data.Str40[str40::NaamOuder2] = "";
+    data.Str40[str40::GebDatumOuder2] = "";
+    data.Str40[str40::GeslachtOuder2] = "";
     AddSampleScenarios(false);
     NameSample();
     Calc().RecalcCase(ClaimRates::Derive);

@@ -84,19 +84,19 @@ protected:
     // A parent alone, born 1946, calculated on 1 July 2022, community of property, parent 1 first.
     void LoadParent1(const char* name, const char* gender)
     {
-        Str40[str40::NaamOuder1] = name;
-        Str40[str40::GebDatumOuder1] = "01011946";
-        Str40[str40::GeslachtOuder1] = gender;
-        Str40[str40::Berekeningsdatum] = "01072022";
-        Str40[str40::Sterftetafel] = "b";
-        Kar1[kar1::Huwelijksregime] = "g";
-        Kar1[kar1::WieEerst] = "1";
+        data.Str40[str40::NaamOuder1] = name;
+        data.Str40[str40::GebDatumOuder1] = "01011946";
+        data.Str40[str40::GeslachtOuder1] = gender;
+        data.Str40[str40::Berekeningsdatum] = "01072022";
+        data.Str40[str40::Sterftetafel] = "b";
+        data.Kar1[kar1::Huwelijksregime] = "g";
+        data.Kar1[kar1::WieEerst] = "1";
     }
     void AddParent2(const char* name, const char* gender)
     {
-        Str40[str40::NaamOuder2] = name;
-        Str40[str40::GebDatumOuder2] = "01011948";
-        Str40[str40::GeslachtOuder2] = gender;
+        data.Str40[str40::NaamOuder2] = name;
+        data.Str40[str40::GebDatumOuder2] = "01011948";
+        data.Str40[str40::GeslachtOuder2] = gender;
     }
     // Willem and Wilma, without children or assets yet.
     void LoadCouple()
@@ -110,13 +110,13 @@ protected:
     void LoadCoupleWithRepresentedChild()
     {
         LoadCouple();
-        Kinderen[1].Naam = "Anna";
-        Kinderen[1].GebDatum = "01011970";
-        Kinderen[1].Kleinkinderen = 2;
-        Kinderen[2].Naam = "Bert (+)";
-        Kinderen[2].GebDatum = "01011972";
-        Kinderen[2].Kleinkinderen = 2;
-        Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
+        data.Kinderen[1].Naam = "Anna";
+        data.Kinderen[1].GebDatum = "01011970";
+        data.Kinderen[1].Kleinkinderen = 2;
+        data.Kinderen[2].Naam = "Bert (+)";
+        data.Kinderen[2].GebDatum = "01011972";
+        data.Kinderen[2].Kleinkinderen = 2;
+        data.Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
     }
 
     // A parent alone, born 1946, 810.000 in cash, children Anna and Bert and a child who died without children.
@@ -126,13 +126,13 @@ protected:
         const char* names[] = {"Anna", "Bert", "Carla (+)"};
         const char* born[] = {"01011970", "01011972", "01011975"};
         for (int c = 1; c <= 3; ++c) {
-            Kinderen[c].Naam = names[c - 1];
-            Kinderen[c].GebDatum = born[c - 1];
-            Kinderen[c].ErftVan = 0;
+            data.Kinderen[c].Naam = names[c - 1];
+            data.Kinderen[c].GebDatum = born[c - 1];
+            data.Kinderen[c].ErftVan = 0;
         }
-        Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 810000;
-        Scenarios[1].TestamentLetter = "W";
-        Scenarios[1].Omschrijving = "Wettelijk";
+        data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 810000;
+        data.Scenarios[1].TestamentLetter = "W";
+        data.Scenarios[1].Omschrijving = "Wettelijk";
     }
 };
 
@@ -142,8 +142,8 @@ TEST_F(ReportHeirsTest, AChildWhoDiedWithoutChildrenIsLeftOutInOneLine)
 {
     LoadWidowWithChildlessDeceasedChild();
     Compute();
-    ASSERT_TRUE(IsLeftOutChild(Mvars.Kinderen[3]));
-    EXPECT_EQ(HeirChildCount(Mvars), 2);
+    ASSERT_TRUE(IsLeftOutChild(data.Kinderen[3]));
+    EXPECT_EQ(HeirChildCount(data), 2);
     for (int section : {aoWettelijkeVerdeling, aoSamenvatting, aoScenarios}) {
         SCOPED_TRACE(section);
         const std::vector<std::string> lines = Run(section);
@@ -161,26 +161,26 @@ TEST_F(ReportHeirsTest, ACoupleWithoutChildrenHasNoFormsToCompare)
 {
     LoadSample("t");
     for (int c = 1; c <= 8; ++c)
-        Kinderen[c] = TKindRecord{};
-    Uitgangssituatie.AantalVerkrijgers = 1;
+        data.Kinderen[c] = TKindRecord{};
+    data.Uitgangssituatie.AantalVerkrijgers = 1;
     Compute();
-    ASSERT_FALSE(FormsApply(Mvars));
+    ASSERT_FALSE(FormsApply(data));
     for (int section = aoWettelijkeVerdeling; section <= aoSamenvatting; ++section) {
         SCOPED_TRACE(section);
         const std::vector<std::string> lines = Run(section);
         EXPECT_TRUE(Has(lines, "Zonder kinderen zijn de testamentvormen niet van toepassing;"));
         EXPECT_FALSE(Has(lines, "Gunstigste variant")) << LineWith(lines, "Gunstigste variant");
         EXPECT_FALSE(Has(lines, "Aantal kinderen = 0")) << LineWith(lines, "Aantal kinderen =");
-        EXPECT_FALSE(SectionApplies(Mvars, section));
+        EXPECT_FALSE(SectionApplies(data, section));
     }
     for (int section : {aoIkOpa, aoScenarios, aoScenarioConclusie})
-        EXPECT_TRUE(SectionApplies(Mvars, section)) << section;
+        EXPECT_TRUE(SectionApplies(data, section)) << section;
     EXPECT_TRUE(Has(Run(aoScenarios), "S C E N A R I O    1"));
 
     // With one child again, the forms apply and the summary names its most favourable form.
-    Kinderen[1].GebDatum = "01011980";
+    data.Kinderen[1].GebDatum = "01011980";
     Compute();
-    EXPECT_TRUE(SectionApplies(Mvars, aoSamenvatting));
+    EXPECT_TRUE(SectionApplies(data, aoSamenvatting));
     EXPECT_TRUE(Has(Run(aoSamenvatting), "Gunstigste variant"));
 }
 
@@ -189,13 +189,13 @@ TEST_F(ReportHeirsTest, ACoupleWithoutChildrenHasNoFormsToCompare)
 TEST_F(ReportHeirsTest, TheIkOpaScenarioListsEveryChildWhoseTaxItCounts)
 {
     LoadParent1("Willem", "m");
-    Kinderen[1].Naam = "Anna";
-    Kinderen[1].GebDatum = "01011970";
-    Kinderen[1].Kleinkinderen = 2;
-    Kinderen[2].Naam = "Bram";
-    Kinderen[2].GebDatum = "01011972";
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 300000;
-    Scenarios[1].TestamentLetter = "P";
+    data.Kinderen[1].Naam = "Anna";
+    data.Kinderen[1].GebDatum = "01011970";
+    data.Kinderen[1].Kleinkinderen = 2;
+    data.Kinderen[2].Naam = "Bram";
+    data.Kinderen[2].GebDatum = "01011972";
+    data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 300000;
+    data.Scenarios[1].TestamentLetter = "P";
     Compute();
     const std::vector<std::string> lines = Run(aoScenarios);
     EXPECT_TRUE(Has(lines, "Bram (geen kleinkinderen)"));
@@ -221,7 +221,7 @@ TEST_F(ReportHeirsTest, TheIkOpaScenarioListsEveryChildWhoseTaxItCounts)
     }
     EXPECT_GT(total, 0);
     EXPECT_EQ(listed, total);
-    EXPECT_EQ(total, ScenarioResultaten[1].Ovl1.BelastingKinderen.get());
+    EXPECT_EQ(total, data.ScenarioResultaten[1].Ovl1.BelastingKinderen.get());
 }
 
 // Every asset row prints its amount the one way, and the values of an enterprise that lead to its conserved value
@@ -229,7 +229,7 @@ TEST_F(ReportHeirsTest, TheIkOpaScenarioListsEveryChildWhoseTaxItCounts)
 TEST_F(ReportHeirsTest, AssetRowsAddUpToTheirTotalInOneFormat)
 {
     LoadSample("t");
-    Bezit[bgGezamenlijk][bezitrij::LiquidatiewaardeOV].Waarde = 80000;
+    data.Bezit[bgGezamenlijk][bezitrij::LiquidatiewaardeOV].Waarde = 80000;
     Compute();
     const std::vector<std::string> lines = Run(aoWettelijkeVerdeling);
     EXPECT_TRUE(Has(lines, "650.000  groei 2,50%")) << LineWith(lines, "Eigen woning");
@@ -260,8 +260,8 @@ TEST_F(ReportHeirsTest, AssetRowsAddUpToTheirTotalInOneFormat)
     }
     ASSERT_LT(at + 1, lines.size());
     EXPECT_TRUE(sawApart);
-    EXPECT_EQ(AmountAtEnd(lines[at + 1]), Getallen[getal::WaardeGezamenlijk].get());
-    EXPECT_EQ(sum, Getallen[getal::WaardeGezamenlijk].get());
+    EXPECT_EQ(AmountAtEnd(lines[at + 1]), data.Getallen[getal::WaardeGezamenlijk].get());
+    EXPECT_EQ(sum, data.Getallen[getal::WaardeGezamenlijk].get());
 }
 
 // A parent alone without children: the scenario pages say why there is no tax, with no survivor who inherits all
@@ -270,7 +270,7 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
 {
     LoadWidowWithChildlessDeceasedChild();
     for (int c = 1; c <= 8; ++c)
-        Kinderen[c] = TKindRecord{};
+        data.Kinderen[c] = TKindRecord{};
     Compute();
     const std::vector<std::string> lines = Run(aoScenarios);
     EXPECT_FALSE(Has(lines, "LL erft alles")) << LineWith(lines, "LL erft alles");
@@ -294,15 +294,15 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
 TEST_F(ReportHeirsTest, ARepresentedBranchStandsOnceAboveTheTotalItAddsTo)
 {
     LoadCouple();
-    Kinderen[1].Naam = "Anna";
-    Kinderen[1].GebDatum = "01011970";
-    Kinderen[2].Naam = "Bert (+)";
-    Kinderen[2].GebDatum = "01011972";
-    Kinderen[2].Kleinkinderen = 2;
-    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 1000000;
-    Scenarios[1].TestamentLetter = "T";
+    data.Kinderen[1].Naam = "Anna";
+    data.Kinderen[1].GebDatum = "01011970";
+    data.Kinderen[2].Naam = "Bert (+)";
+    data.Kinderen[2].GebDatum = "01011972";
+    data.Kinderen[2].Kleinkinderen = 2;
+    data.Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 1000000;
+    data.Scenarios[1].TestamentLetter = "T";
     Compute();
-    const TScenarioHelft& second = ScenarioResultaten[1].Ovl2;
+    const TScenarioHelft& second = data.ScenarioResultaten[1].Ovl2;
     ASSERT_EQ(second.TakKleinkinderen[2], 2);
     const std::vector<std::string> lines = Run(aoScenarios);
     EXPECT_FALSE(Has(lines, "plaatsvervullende kleinkinderen")) << LineWith(lines, "plaatsvervullende");
@@ -341,12 +341,12 @@ TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
 {
     LoadWidowWithChildlessDeceasedChild();
     AddParent2("Piet", "m");
-    Kinderen[1].Kleinkinderen = 2;
-    Kinderen[2].Kleinkinderen = 2;
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 0;
-    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 200000;
-    Scenarios[1].LegaatKleinkinderenOvl1 = 50000;
-    Scenarios[1].LegaatTlvOvl1 = "n";
+    data.Kinderen[1].Kleinkinderen = 2;
+    data.Kinderen[2].Kleinkinderen = 2;
+    data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 0;
+    data.Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 200000;
+    data.Scenarios[1].LegaatKleinkinderenOvl1 = 50000;
+    data.Scenarios[1].LegaatTlvOvl1 = "n";
     Compute();
     const std::vector<std::string> lines = Run(aoScenarios);
     int cut = 0;
@@ -366,28 +366,28 @@ TEST_F(ReportHeirsTest, LegaciesAboveTheInheritanceAreCutInOneLine)
 TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
 {
     const auto load = [this](std::int32_t legacy, const char* borneBy) {
-        Mvars = TMvarsData{};
+        data = TMvarsData{};
         InitCaseDefaults();
         LoadCoupleWithRepresentedChild();
-        Kinderen[2].Naam = "Bert";
-        Kinderen[2].ErftVan = 1;
-        Kinderen[2].Kleinkinderen = 3;
-        Scenarios[1].TestamentLetter = "W";
-        Scenarios[1].LegaatKleinkinderenOvl2 = legacy;
-        Scenarios[1].LegaatTlvOvl2 = borneBy;
+        data.Kinderen[2].Naam = "Bert";
+        data.Kinderen[2].ErftVan = 1;
+        data.Kinderen[2].Kleinkinderen = 3;
+        data.Scenarios[1].TestamentLetter = "W";
+        data.Scenarios[1].LegaatKleinkinderenOvl2 = legacy;
+        data.Scenarios[1].LegaatTlvOvl2 = borneBy;
         Compute();
     };
     load(0, "n");
-    const std::int32_t estate = Scenarios[1].BezitOvl2.get();
+    const std::int32_t estate = data.Scenarios[1].BezitOvl2.get();
     ASSERT_GT(estate, 1000000);
 
     for (const std::int32_t legacy : {50000, 5000000}) {
         SCOPED_TRACE(legacy);
         load(legacy, "n");
-        const std::int32_t paid = ScenarioResultaten[1].Ovl2.LegaatKleinkind.get();
+        const std::int32_t paid = data.ScenarioResultaten[1].Ovl2.LegaatKleinkind.get();
         EXPECT_EQ(paid, std::min(legacy, estate / 2));
         // The heirs and the two legatees together receive the estate.
-        EXPECT_EQ(Scenarios[1].BezitOvl2.get() + 2 * paid, estate);
+        EXPECT_EQ(data.Scenarios[1].BezitOvl2.get() + 2 * paid, estate);
         const std::vector<std::string> lines = Run(aoScenarios);
         EXPECT_EQ(Count(lines, "Legaten tlv erfenis aan kleinkinderen (2)"), 1)
             << LineWith(lines, "Legaten tlv erfenis aan kleinkinderen");
@@ -401,7 +401,7 @@ TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
 
     // Borne by the children: Anna's share pays her two grandchildren, Bert inherits nothing to pay from.
     load(50000, "k");
-    EXPECT_EQ(ScenarioResultaten[1].Ovl2.LegatenTlvKinderen.get(), 100000);
+    EXPECT_EQ(data.ScenarioResultaten[1].Ovl2.LegatenTlvKinderen.get(), 100000);
     EXPECT_EQ(AmountAtEnd(LineWith(Run(aoScenarios), "Legaten aan kleinkinderen tlv kinderen")), 100000);
 }
 
@@ -411,11 +411,11 @@ TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
 {
     LoadWidowWithChildlessDeceasedChild();
     for (int c = 1; c <= 8; ++c)
-        Kinderen[c] = TKindRecord{};
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 1000000;
-    Uitgangssituatie.AantalVerkrijgers = 2;
+        data.Kinderen[c] = TKindRecord{};
+    data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 1000000;
+    data.Uitgangssituatie.AantalVerkrijgers = 2;
     Compute();
-    ASSERT_EQ(ScenarioResultaten[1].Ovl1.Erfbelasting, 372094);
+    ASSERT_EQ(data.ScenarioResultaten[1].Ovl1.Erfbelasting, 372094);
     const std::vector<std::string> lines = Run(aoScenarios);
     EXPECT_FALSE(Has(lines, "geen erfgenaam"));
     EXPECT_TRUE(Has(lines, "de erfenis gaat naar 2 derde verkrijgers"));
@@ -467,19 +467,19 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
 {
     for (const char* letter : {"W", "G", "O"}) {
         SCOPED_TRACE(letter);
-        Mvars = TMvarsData{};
+        data = TMvarsData{};
         InitCaseDefaults();
         LoadCoupleWithRepresentedChild();
-        Scenarios[1].TestamentLetter = letter;
-        Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
-        Scenarios[1].LegaatTlvOvl1 = "n";
-        Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
-        Scenarios[1].LegaatTlvOvl2 = "n";
+        data.Scenarios[1].TestamentLetter = letter;
+        data.Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
+        data.Scenarios[1].LegaatTlvOvl1 = "n";
+        data.Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
+        data.Scenarios[1].LegaatTlvOvl2 = "n";
         Compute();
         const std::vector<std::string> lines = Run(aoScenarios);
         for (const int death : {1, 2}) {
             SCOPED_TRACE(death);
-            const TScenarioHelft& h = death == 1 ? ScenarioResultaten[1].Ovl1 : ScenarioResultaten[1].Ovl2;
+            const TScenarioHelft& h = death == 1 ? data.ScenarioResultaten[1].Ovl1 : data.ScenarioResultaten[1].Ovl2;
             ASSERT_EQ(h.TakKleinkinderen[2], 2);
             const std::vector<std::string> section =
                 death == 1 ? Section(lines, "Verkrijging en erfbelasting bij eerste overlijden",
@@ -500,22 +500,22 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
 
     // Under the two-stage will Bert, a child of parent 1 alone, has his branch's second stage at parent 2's death,
     // but no legacy there: the legacies go to Anna's two grandchildren.
-    Mvars = TMvarsData{};
+    data = TMvarsData{};
     InitCaseDefaults();
     LoadCoupleWithRepresentedChild();
-    Kinderen[2].ErftVan = 1;
-    Scenarios[1].TestamentLetter = "T";
-    Scenarios[1].ErfdeelLLTeller = 1;
-    Scenarios[1].ErfdeelLLNoemer = 2;
-    Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
-    Scenarios[1].LegaatTlvOvl2 = "n";
+    data.Kinderen[2].ErftVan = 1;
+    data.Scenarios[1].TestamentLetter = "T";
+    data.Scenarios[1].ErfdeelLLTeller = 1;
+    data.Scenarios[1].ErfdeelLLNoemer = 2;
+    data.Scenarios[1].LegaatKleinkinderenOvl2 = 20000;
+    data.Scenarios[1].LegaatTlvOvl2 = "n";
     Compute();
-    ASSERT_EQ(ScenarioResultaten[1].Ovl2.TakKleinkinderen[2], 2);
+    ASSERT_EQ(data.ScenarioResultaten[1].Ovl2.TakKleinkinderen[2], 2);
     const std::vector<std::string> section =
         Section(Run(aoScenarios), "Verkrijging en erfbelasting bij tweede overlijden", "Totaal verschuldigd");
     EXPECT_EQ(Count(section, "Erfbelasting totaal kleinkinderen (2)"), 1)
         << LineWith(section, "Erfbelasting totaal kleinkinderen");
-    EXPECT_EQ(AddedAboveTheTotal(section), ScenarioResultaten[1].Ovl2.Erfbelasting.get());
+    EXPECT_EQ(AddedAboveTheTotal(section), data.ScenarioResultaten[1].Ovl2.Erfbelasting.get());
 }
 
 // Under the Ik-opa testament only the children and branches of the one who dies count at the first death: Carla,
@@ -524,11 +524,11 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
 TEST_F(ReportHeirsTest, TheIkOpaFirstDeathNamesOnlyTheChildrenOfTheOneWhoDies)
 {
     LoadCoupleWithRepresentedChild();
-    Kinderen[3].Naam = "Carla";
-    Kinderen[3].GebDatum = "01011974";
-    Kinderen[3].Kleinkinderen = 2;
-    Kinderen[3].ErftVan = 2;
-    Scenarios[1].TestamentLetter = "P";
+    data.Kinderen[3].Naam = "Carla";
+    data.Kinderen[3].GebDatum = "01011974";
+    data.Kinderen[3].Kleinkinderen = 2;
+    data.Kinderen[3].ErftVan = 2;
+    data.Scenarios[1].TestamentLetter = "P";
     Compute();
     const std::vector<std::string> section = Section(
         Run(aoScenarios), "Verkrijging en erfbelasting bij eerste overlijden", "Erfbelasting alle kleinkinderen");
@@ -541,7 +541,7 @@ TEST_F(ReportHeirsTest, TheIkOpaFirstDeathNamesOnlyTheChildrenOfTheOneWhoDies)
         if (line.find("Erfbelasting totaal kleinkinderen (") != std::string::npos)
             branches += AmountAtEnd(line);
     EXPECT_EQ(branches, AmountAtEnd(section.back()));
-    EXPECT_EQ(AmountAtEnd(section.back()), Mvars.IkOpaRegels[1][0][ikopa::Totaal]);
+    EXPECT_EQ(AmountAtEnd(section.back()), data.IkOpaRegels[1][0][ikopa::Totaal]);
 }
 
 // A first to die with more debts than assets (prenuptial: 100.000 against 250.000 of debts, the partner's own
@@ -551,23 +551,24 @@ TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLett
 {
     LoadWidowWithChildlessDeceasedChild();
     AddParent2("Piet", "m");
-    Kar1[kar1::Huwelijksregime] = "h";
-    Kinderen[1].Kleinkinderen = 1;
-    Kinderen[3] = TKindRecord{};
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 100000;
-    Bezit[bgOuder1][bezitrij::OverigeSchulden].Waarde = 250000;
-    Bezit[bgOuder2][bezitrij::LiquideMiddelen].Waarde = 300000;
+    data.Kar1[kar1::Huwelijksregime] = "h";
+    data.Kinderen[1].Kleinkinderen = 1;
+    data.Kinderen[3] = TKindRecord{};
+    data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 100000;
+    data.Bezit[bgOuder1][bezitrij::OverigeSchulden].Waarde = 250000;
+    data.Bezit[bgOuder2][bezitrij::LiquideMiddelen].Waarde = 300000;
     const char* letters = "WZOTGVIP";
     for (int s = 1; s <= 8; ++s) {
-        Scenarios[s].TestamentLetter = std::string(1, letters[s - 1]).c_str();
-        Scenarios[s].Omschrijving = ("Scenario " + std::string(1, letters[s - 1])).c_str();
-        Scenarios[s].LegaatKleinkinderenOvl1 = 10000;
-        Scenarios[s].LegaatTlvOvl1 = "n";
+        data.Scenarios[s].TestamentLetter = std::string(1, letters[s - 1]).c_str();
+        data.Scenarios[s].Omschrijving = ("Scenario " + std::string(1, letters[s - 1])).c_str();
+        data.Scenarios[s].LegaatKleinkinderenOvl1 = 10000;
+        data.Scenarios[s].LegaatTlvOvl1 = "n";
     }
     Compute();
-    ASSERT_LT(Scenarios[1].ErfenisOvl1, 0);
+    ASSERT_LT(data.Scenarios[1].ErfenisOvl1, 0);
     for (int s = 1; s <= 8; ++s)
-        EXPECT_EQ(ScenarioResultaten[s].Ovl2.Erfbelasting, ScenarioResultaten[1].Ovl2.Erfbelasting) << letters[s - 1];
+        EXPECT_EQ(data.ScenarioResultaten[s].Ovl2.Erfbelasting, data.ScenarioResultaten[1].Ovl2.Erfbelasting)
+            << letters[s - 1];
     const std::vector<std::string> lines = Run(aoScenarios);
     // What is left, acquired, owed and taxed; the assets and debts themselves stand as entered.
     int checked = 0;
@@ -599,31 +600,31 @@ TEST_F(ReportHeirsTest, EveryShapeOfAChildRowIsReadAlikeByTheCalculationAndTheRe
                 const std::string name = deceased ? "Bert (+)" : "Bert";
                 SCOPED_TRACE(name + (born ? " born" : " no birth date") + ", grandchildren " +
                              std::to_string(grandchildren));
-                Mvars = TMvarsData{};
+                data = TMvarsData{};
                 InitCaseDefaults();
                 ReportBuilder() = TReportBuilderState{};
                 LoadWidowWithChildlessDeceasedChild();
-                Kinderen[2].Naam = name.c_str();
-                Kinderen[2].GebDatum = born ? "01011972" : "";
-                Kinderen[2].Kleinkinderen = grandchildren;
-                Kinderen[3] = TKindRecord{};
-                Scenarios[1].LegaatKleinkinderenOvl1 = 10000;
-                Scenarios[1].LegaatTlvOvl1 = "n";
-                Scenarios[2].TestamentLetter = "P";
+                data.Kinderen[2].Naam = name.c_str();
+                data.Kinderen[2].GebDatum = born ? "01011972" : "";
+                data.Kinderen[2].Kleinkinderen = grandchildren;
+                data.Kinderen[3] = TKindRecord{};
+                data.Scenarios[1].LegaatKleinkinderenOvl1 = 10000;
+                data.Scenarios[1].LegaatTlvOvl1 = "n";
+                data.Scenarios[2].TestamentLetter = "P";
                 Compute();
 
                 const bool substituted = born && deceased && grandchildren > 0;
                 const bool leftOut = born && deceased && grandchildren == 0;
                 const std::int32_t counted = born ? grandchildren : 0;
-                EXPECT_EQ(ChildExists(Kinderen[2]), born);
-                EXPECT_EQ(IsChildHeir(Mvars, 2), born && !leftOut);
-                EXPECT_EQ(IsLeftOutChild(Kinderen[2]), leftOut);
-                EXPECT_EQ(HeirChildCount(Mvars), born && !leftOut ? 2 : 1);
-                EXPECT_EQ(GrandchildCount(Mvars, 2), counted);
-                EXPECT_EQ(GrandchildCount(Mvars, 0), counted);
-                EXPECT_EQ(Plaatsvervulling[2], substituted ? grandchildren : 0);
-                EXPECT_EQ(Plaatsvervulling[plaats::Kinderen], substituted ? 1 : 0);
-                EXPECT_EQ(Plaatsvervulling[plaats::Kleinkinderen], substituted ? grandchildren : 0);
+                EXPECT_EQ(ChildExists(data.Kinderen[2]), born);
+                EXPECT_EQ(IsChildHeir(data, 2), born && !leftOut);
+                EXPECT_EQ(IsLeftOutChild(data.Kinderen[2]), leftOut);
+                EXPECT_EQ(HeirChildCount(data), born && !leftOut ? 2 : 1);
+                EXPECT_EQ(GrandchildCount(data, 2), counted);
+                EXPECT_EQ(GrandchildCount(data, 0), counted);
+                EXPECT_EQ(data.Plaatsvervulling[2], substituted ? grandchildren : 0);
+                EXPECT_EQ(data.Plaatsvervulling[plaats::Kinderen], substituted ? 1 : 0);
+                EXPECT_EQ(data.Plaatsvervulling[plaats::Kleinkinderen], substituted ? grandchildren : 0);
 
                 const std::vector<std::string> scenarios = Run(aoScenarios);
                 const std::vector<std::string> division = Run(aoWettelijkeVerdeling);

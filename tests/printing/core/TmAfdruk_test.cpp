@@ -84,9 +84,9 @@ TEST_F(ReportSectionTest, LayoutConstantsAndSectionNames)
 TEST_F(ReportSectionTest, CaseWithoutSecondParent)
 {
     LoadRealisticCase("t");
-    Str40[str40::NaamOuder2] = "";
-    Str40[str40::GebDatumOuder2] = "";
-    Str40[str40::GeslachtOuder2] = "";
+    data.Str40[str40::NaamOuder2] = "";
+    data.Str40[str40::GebDatumOuder2] = "";
+    data.Str40[str40::GeslachtOuder2] = "";
     Calc().RecalcCase(ClaimRates::Derive);
     const auto lines = Run(1);
     EXPECT_EQ(Trimmed(prtest::PlainLine(m_engine.Engine().PageHeaderLines[2])), "Jan");
@@ -100,20 +100,20 @@ TEST_F(ReportSectionTest, CaseWithoutSecondParent)
 TEST_F(ReportSectionTest, LargeJointAssetsPrintWithoutCurrency)
 {
     LoadSample();
-    Getallen[getal::WaardeGezamenlijk] = 10000000;
+    data.Getallen[getal::WaardeGezamenlijk] = 10000000;
     for (int section : {1, 8}) {
         const auto lines = Run(section);
         EXPECT_EQ(LineWith(lines, "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
         EXPECT_EQ(LineWith(lines, "Totaal verschuldigd").find("\xE2\x82\xAC"), std::string::npos) << section;
     }
-    Getallen[getal::WaardeGezamenlijk] = 9999999;
+    data.Getallen[getal::WaardeGezamenlijk] = 9999999;
     EXPECT_NE(LineWith(Run(1), "Gezamenlijk vermogen   ").find("\xE2\x82\xAC"), std::string::npos);
 }
 
 TEST_F(ReportSectionTest, UnknownFirstDyingParent)
 {
     LoadSample();
-    Kar1[kar1::WieEerst] = "3";
+    data.Kar1[kar1::WieEerst] = "3";
     const auto lines = Run(1);
     EXPECT_TRUE(HasExactLine(lines, "Berekening bij verondersteld eerste overlijden van  ?"));
     EXPECT_TRUE(Has(lines, "Pensioen/lijfrente per jaar  ? "));
@@ -137,10 +137,10 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         {"", "m", "v", " ? ", " ? "},
     };
     for (const Case& c : cases) {
-        Kar1[kar1::WieEerst] = c.who;
-        Str40[str40::GeslachtOuder1] = c.sex1;
-        Str40[str40::GeslachtOuder2] = c.sex2;
-        SetDeathOrderTexts(PrintEngine(), Mvars);
+        data.Kar1[kar1::WieEerst] = c.who;
+        data.Str40[str40::GeslachtOuder1] = c.sex1;
+        data.Str40[str40::GeslachtOuder2] = c.sex2;
+        SetDeathOrderTexts(PrintEngine(), data);
         EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
         EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
     }
@@ -149,7 +149,7 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
 TEST_F(ReportSectionTest, GrowthRowsAndDebts)
 {
     LoadSample();
-    Bezit[bgGezamenlijk][12].Waarde = 50000;
+    data.Bezit[bgGezamenlijk][12].Waarde = 50000;
     const auto lines = Run(1);
     const std::string growth = LineWith(lines, "Eigen woning a 100%");
     // The amount as every other amount, the growth beside it.
@@ -161,12 +161,12 @@ TEST_F(ReportSectionTest, GrowthRowsAndDebts)
 TEST_F(ReportSectionTest, ChildRemarks)
 {
     LoadRealisticCase("t");
-    Kinderen[3].ErftVan = 0;
-    Kinderen[1].Kleinkinderen = 1;
-    Kinderen[1].Naam = "Piet_###";
+    data.Kinderen[3].ErftVan = 0;
+    data.Kinderen[1].Kleinkinderen = 1;
+    data.Kinderen[1].Naam = "Piet_###";
     Calc().RecalcCase(ClaimRates::Derive);
-    ASSERT_EQ(AantalKinderenOvl1, 3);
-    ASSERT_EQ(AantalKinderenOvl2, 3);
+    ASSERT_EQ(data.AantalKinderenOvl1, 3);
+    ASSERT_EQ(data.AantalKinderenOvl2, 3);
     const auto lines = Run(1);
     EXPECT_FALSE(Has(lines, "(gezamenlijk kind)"));
     EXPECT_FALSE(Has(lines, "(kind van alleen"));
@@ -186,8 +186,8 @@ TEST_F(ReportSectionTest, PerChildExtraNotForFormsTwoAndSeven)
 {
     LoadSample();
     for (int form : {2, 7, 3}) {
-        VormResultaten[1][form][vvErfdeelPerErfgenaam] = VormResultaten[1][form][vvPerKindOvl1] + 1000;
-        VormResultaten[0][form][vvErfdeelPerErfgenaam] = VormResultaten[0][form][vvPerKindOvl1] + 1000;
+        data.VormResultaten[1][form][vvErfdeelPerErfgenaam] = data.VormResultaten[1][form][vvPerKindOvl1] + 1000;
+        data.VormResultaten[0][form][vvErfdeelPerErfgenaam] = data.VormResultaten[0][form][vvPerKindOvl1] + 1000;
         const auto lines = Run(form);
         EXPECT_EQ(Has(lines, "(incl. per kind: "), form == 3) << form;
         if (form == 3) {
@@ -199,16 +199,16 @@ TEST_F(ReportSectionTest, PerChildExtraNotForFormsTwoAndSeven)
 TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
 {
     LoadSample();
-    Kar1[kar1::AfvulOptimalisatie] = "n";
+    data.Kar1[kar1::AfvulOptimalisatie] = "n";
     for (int form : {4, 6}) {
-        Afvullegaten[1][form] = 5000;
+        data.Afvullegaten[1][form] = 5000;
         const auto lines = Run(form);
         EXPECT_TRUE(Has(lines, "  (legaat  bij eerste overlijden)")) << form;
         const std::string share = LineWith(lines, "% van erfenis na legaat");
         EXPECT_FALSE(share.empty()) << form;
         // (estate - legacy) x share, truncated after 0.001.
-        const auto expected = static_cast<std::int64_t>(
-            std::trunc((VormResultaten[1][form][vvNalatenschap] - 5000) * DeelLangstlevendePerc / 100 + 0.001L));
+        const auto expected = static_cast<std::int64_t>(std::trunc(
+            (data.VormResultaten[1][form][vvNalatenschap] - 5000) * data.DeelLangstlevendePerc / 100 + 0.001L));
         EXPECT_NE(share.find(FormatThousands64(expected, 9)), std::string::npos) << share;
     }
 }
@@ -216,8 +216,8 @@ TEST_F(ReportSectionTest, TopUpLegacyWithoutOptimisation)
 TEST_F(ReportSectionTest, NoChildAtFirstDeathAndNothingAtSecondDeath)
 {
     LoadSample();
-    AantalKinderenOvl1 = 0;
-    VormResultaten[1][1][vvKinderenOvl2] = 0;
+    data.AantalKinderenOvl1 = 0;
+    data.VormResultaten[1][1][vvKinderenOvl2] = 0;
     const auto lines = Run(1);
     EXPECT_FALSE(Has(lines, "Verkrijging kind, nominaal en belastbaar"));
     EXPECT_TRUE(Has(lines, "Totaal belasting bij eerste overlijden"));
@@ -228,12 +228,12 @@ TEST_F(ReportSectionTest, NoChildAtFirstDeathAndNothingAtSecondDeath)
 TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
 {
     LoadSample();
-    OprentingsPerc = 0;
+    data.OprentingsPerc = 0;
     // With a partner both regimes print; the last block is that of the prenuptial agreement.
-    VormResultaten[1][5][vvOprenting] = 0;
-    VormResultaten[1][5][vvFictiefPartner] = 0;
-    VormResultaten[0][5][vvOprenting] = 0;
-    VormResultaten[0][5][vvFictiefPartner] = 12345;
+    data.VormResultaten[1][5][vvOprenting] = 0;
+    data.VormResultaten[1][5][vvFictiefPartner] = 0;
+    data.VormResultaten[0][5][vvOprenting] = 0;
+    data.VormResultaten[0][5][vvFictiefPartner] = 12345;
     const auto lines = Run(5);
     EXPECT_FALSE(Has(lines, "Oprenting erfbelasting bij tweede overlijden"));
     ASSERT_GE(lines.size(), 2u);
@@ -248,7 +248,7 @@ TEST_F(ReportSectionTest, FormAmountsAreTheResultElements)
     for (int form = 1; form <= 7; ++form) {
         SCOPED_TRACE(form);
         const auto lines = Run(form);
-        const TVormResultaat& R = VormResultaten[1][form];
+        const TVormResultaat& R = data.VormResultaten[1][form];
         const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
         EXPECT_NE(LineWith(lines, "Erfenis bij eerste overlijden  ").find(amount(R[vvNalatenschap])),
                   std::string::npos);
@@ -263,23 +263,23 @@ TEST_F(ReportSectionTest, FormAmountsAreTheResultElements)
 TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
 {
     LoadSample();
-    OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep] = 0;
-    OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep] = 0;
-    Getallen[getal::OprentingSchenkbelasting] = 0;
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep] = 0;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep] = 0;
+    data.Getallen[getal::OprentingSchenkbelasting] = 0;
     for (int r = 0; r <= 1; ++r)
         for (int f = 1; f <= 7; ++f)
-            VormResultaten[r][f][vvOprenting] = 0;
+            data.VormResultaten[r][f][vvOprenting] = 0;
     auto lines = Run(8);
     EXPECT_TRUE(HasExactLine(lines, "Verschuldigde belasting"));
     EXPECT_FALSE(Has(lines, "bij huwelijksvoorwaarden"));
     EXPECT_FALSE(Has(lines, "+ oprenting"));
     const std::string row = LineWith(lines, "Gelijke erfdelen  ");
-    const std::string pct = FormatFloatComma(VormResultaten[1][2][vvPercentageTotaal] / 100.0L, 0, 2);
+    const std::string pct = FormatFloatComma(data.VormResultaten[1][2][vvPercentageTotaal] / 100.0L, 0, 2);
     EXPECT_NE(row.find(std::string(6 - pct.size(), ' ') + pct + "%"), std::string::npos) << row;
     EXPECT_EQ(Count(lines, "Gunstigste variant"), 1);
 
     LoadSample();
-    Getallen[getal::OprentingSchenkbelasting] = 100;
+    data.Getallen[getal::OprentingSchenkbelasting] = 100;
     lines = Run(8);
     EXPECT_EQ(Count(lines, "+ oprenting"), 2);
     AmountEnds ends;
@@ -310,10 +310,10 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
                     found.push_back(l);
             ASSERT_EQ(found.size(), 2u);
             const std::string& row = found[regime == 1 ? 0 : 1];
-            const TVormResultaat& R = VormResultaten[regime][f];
+            const TVormResultaat& R = data.VormResultaten[regime][f];
             std::string expected =
                 amount(R[vvBelastingOvl1]) + " \xE2\x82\xAC " +
-                amount(std::int64_t{R[vvBelastingKinderenOvl2]} + Getallen[getal::TotaalSchenkbelasting]) +
+                amount(std::int64_t{R[vvBelastingKinderenOvl2]} + data.Getallen[getal::TotaalSchenkbelasting]) +
                 " \xE2\x82\xAC " + amount(R[vvBelastingTotaal]);
             EXPECT_NE(row.find(expected), std::string::npos) << row;
             EXPECT_NE(row.find(amount(R[vvTotaalMetOprenting])), std::string::npos) << row;
@@ -324,15 +324,15 @@ TEST_F(ReportSectionTest, SummaryRowsAreTheResultElements)
 TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
 {
     LoadSample();
-    Getallen[getal::BesteVormGOprenting] = 3;
+    data.Getallen[getal::BesteVormGOprenting] = 3;
     for (int best : {0, 12, -1}) {
-        Getallen[getal::BesteVormG] = best;
+        data.Getallen[getal::BesteVormG] = best;
         const auto lines = Run(8);
         EXPECT_TRUE(HasExactLine(lines, "Gunstigste variant")) << best;
         EXPECT_FALSE(Has(lines, "Gunstigste variant bij oprenting")) << best;
     }
-    Getallen[getal::BesteVormG] = 5;
-    VormResultaten[1][5][vvOprenting] = 10;
+    data.Getallen[getal::BesteVormG] = 5;
+    data.VormResultaten[1][5][vvOprenting] = 10;
     EXPECT_TRUE(Has(Run(8), "Gunstigste variant bij oprenting Ouderlijke boedelverdeling (kindsdeel)"));
     EXPECT_EQ(FormShortName(4), "Ouderlijke boedelverdeling met % langstl.");
 }
@@ -340,9 +340,9 @@ TEST_F(ReportSectionTest, MostFavourableFormOutsideTheFormsHasNoName)
 TEST_F(ReportSectionTest, IkOpaWithoutGrandchildrenAndANegativeShare)
 {
     LoadSample();
-    Getallen[getal::IkOpaAantalKleinkinderen] = 0;
-    Getallen[getal::IkOpaBezitGrootouder] = 100000;
-    Getallen[getal::IkOpaLegaatKleinkind] = 150000;
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 0;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 100000;
+    data.Getallen[getal::IkOpaLegaatKleinkind] = 150000;
     const auto lines = Run(9);
     EXPECT_TRUE(Has(lines, "Aantal kleinkinderen                       0"));
     EXPECT_NE(LineWith(lines, "Af: schuld aan kleinkinderen").find("150.000"), std::string::npos);
@@ -379,8 +379,8 @@ TEST_F(ReportSectionTest, ScenarioSelectionPrintsOnlyItsPages)
 TEST_F(ReportSectionTest, ConclusionOfAScenarioWithoutDescriptionIsHeadedByItsNumber)
 {
     LoadSample();
-    Scenarios[4].Omschrijving = "";
-    Scenarios[4].OmschrijvingRapport = "";
+    data.Scenarios[4].Omschrijving = "";
+    data.Scenarios[4].OmschrijvingRapport = "";
     const auto conclusions = Run(11);
     EXPECT_TRUE(HasExactLine(conclusions, "Scenario 4")) << LineWith(conclusions, "Scenario");
 }
@@ -389,10 +389,10 @@ TEST_F(ReportSectionTest, UnusedScenariosAndACaseWithoutPartner)
 {
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    Scenarios[3].TestamentLetter = "";
-    Str40[str40::NaamOuder2] = "";
-    Str40[str40::GebDatumOuder2] = "";
-    Str40[str40::GeslachtOuder2] = "";
+    data.Scenarios[3].TestamentLetter = "";
+    data.Str40[str40::NaamOuder2] = "";
+    data.Str40[str40::GebDatumOuder2] = "";
+    data.Str40[str40::GeslachtOuder2] = "";
     const auto lines = Run(10);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 7);
     EXPECT_FALSE(Has(lines, "S C E N A R I O    3"));
@@ -407,11 +407,11 @@ TEST_F(ReportSectionTest, NoHeirAtTheSecondDeathFallsToTheState)
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     for (int c = 1; c <= 3; ++c)
-        Kinderen[c].ErftVan = 1;
+        data.Kinderen[c].ErftVan = 1;
     const auto lines = Run(10);
     EXPECT_EQ(Count(lines, "Vervalt aan Staat"), 8);
 
-    Uitgangssituatie.AantalVerkrijgers = 2;
+    data.Uitgangssituatie.AantalVerkrijgers = 2;
     EXPECT_EQ(Count(Run(10), "Totaal verschuldigd door 2 derde verkrijgers"), 8);
 }
 
@@ -419,16 +419,16 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
 {
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    Scenarios[2].TestamentLetter = "T";
-    Scenarios[2].ErfdeelLLTeller = 1;
-    Scenarios[2].ErfdeelLLNoemer = 2;
+    data.Scenarios[2].TestamentLetter = "T";
+    data.Scenarios[2].ErfdeelLLTeller = 1;
+    data.Scenarios[2].ErfdeelLLNoemer = 2;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     ReportBuilder().ScenarioSelection = "2";
     const auto lines = Run(10);
-    const TScenarioResultaat& SR = ScenarioResultaten[2];
-    ASSERT_EQ(Scenarios[2].TestamentCode, 6);
-    const std::int32_t n1 = Uitgangssituatie.KinderenOvl1;
+    const TScenarioResultaat& SR = data.ScenarioResultaten[2];
+    ASSERT_EQ(data.Scenarios[2].TestamentCode, 6);
+    const std::int32_t n1 = data.Uitgangssituatie.KinderenOvl1;
     ASSERT_GT(n1, 0);
     const std::int32_t g = TruncAmount(static_cast<Ext>(SR.Ovl1.VerkrijgingLL) / n1);
     const std::int32_t sum = SR.Ovl1.VerkrijgingPerKind + g;
@@ -443,7 +443,7 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     const std::string child = LineWith(lines, "Verkrijging en erfbelasting kind (");
     EXPECT_NE(child.find(amount(std::int64_t{share} + g)), std::string::npos) << child;
     EXPECT_NE(child.find(amount(std::int64_t{tax} + u)), std::string::npos) << child;
-    const std::int32_t n2 = Uitgangssituatie.KinderenOvl2;
+    const std::int32_t n2 = data.Uitgangssituatie.KinderenOvl2;
     const std::string total = LineWith(lines, "Erfbelasting totaal kinderen (" + std::to_string(n2) + ")");
     EXPECT_NE(total.find(amount(std::int64_t{n2} * (tax + u))), std::string::npos) << total;
 }
@@ -452,17 +452,17 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
 {
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    Kar1[kar1::WieEerst] = "2";
+    data.Kar1[kar1::WieEerst] = "2";
     for (int c = 1; c <= 3; ++c)
-        Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
+        data.Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
     for (int s = 1; s <= 8; ++s)
-        Scenarios[s].TestamentLetter = "T";
-    Scenarios[1].ErfdeelLLTeller = 1;
-    Scenarios[1].ErfdeelLLNoemer = 2;
+        data.Scenarios[s].TestamentLetter = "T";
+    data.Scenarios[1].ErfdeelLLTeller = 1;
+    data.Scenarios[1].ErfdeelLLNoemer = 2;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     const auto lines = Run(10);
-    EXPECT_EQ(Uitgangssituatie.KinderenOvl1, 0);
+    EXPECT_EQ(data.Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
     EXPECT_TRUE(Has(lines, "Verwachting eerste overlijden"));
 }
@@ -470,10 +470,10 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
 {
     LoadSample();
-    Str40[str40::Berekeningsdatum] = "01";
-    Str40[str40::GebDatumOuder1] = "";
-    Uitgangssituatie.Berekeningsdatum = "";
-    Kinderen[2].GebDatum = "1";
+    data.Str40[str40::Berekeningsdatum] = "01";
+    data.Str40[str40::GebDatumOuder1] = "";
+    data.Uitgangssituatie.Berekeningsdatum = "";
+    data.Kinderen[2].GebDatum = "1";
     for (int section = 1; section <= 11; ++section)
         EXPECT_NO_THROW(Run(section)) << section;
 }
@@ -481,16 +481,16 @@ TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
 // --- Whole sections ---
 
 // A run prints the fiscal parameters and the life-table year of the context its case was computed in: the same
-// computed record prints the same lines while another tax year is current in the program's context.
+// computed record prints the same lines while the context it was copied from has another tax year.
 TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas)
 {
     LoadSample();
     NameSample();
-    Kinderen[1].Kleinkinderen = 2;
-    Getallen[getal::IkOpaAantalKleinkinderen] = 3;
-    Getallen[getal::IkOpaBezitGrootouder] = 900000;
-    const auto computed = std::make_unique<TMvarsData>(Mvars);
-    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    data.Kinderen[1].Kleinkinderen = 2;
+    data.Getallen[getal::IkOpaAantalKleinkinderen] = 3;
+    data.Getallen[getal::IkOpaBezitGrootouder] = 900000;
+    const auto computed = std::make_unique<TMvarsData>(data);
+    const auto context = std::make_unique<CalcContext>(m_context);
     RecalcCase(*computed, *context, ClaimRates::Derive);
     CalcScenarios(*computed, *context);
     const ReportRun run = ReportRunOf(*computed, *context);
@@ -500,8 +500,8 @@ TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas
         ASSERT_TRUE(RunSection(PrintEngine(), run, section));
         first.push_back(Lines());
     }
-    SetFiscalYear(2012);
-    ASSERT_NE(FiscalParameters().childExemption, context->fiscal.params.childExemption);
+    SetFiscalYear(m_context.fiscal, 2012);
+    ASSERT_NE(m_context.fiscal.params.childExemption, context->fiscal.params.childExemption);
     for (int section = 1; section <= 11; ++section) {
         SCOPED_TRACE(section);
         m_log->pages = {{}};
@@ -516,8 +516,8 @@ TEST_F(ReportSectionTest, AnEngineOfItsOwnPrintsTheSameLinesAndLeavesTheProgramE
 {
     LoadSample();
     NameSample();
-    const auto computed = std::make_unique<TMvarsData>(Mvars);
-    const auto context = std::make_unique<CalcContext>(CurrentCalc());
+    const auto computed = std::make_unique<TMvarsData>(data);
+    const auto context = std::make_unique<CalcContext>(m_context);
     RecalcCase(*computed, *context, ClaimRates::Derive);
     CalcScenarios(*computed, *context);
     const ReportRun run = ReportRunOf(*computed, *context);
@@ -601,12 +601,12 @@ TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
     LoadSample();
     NameSample();
     for (int i = 1; i <= 8; ++i) {
-        Scenarios[i].JaarInkomstenVoorOvl1 = 2000000000; // a yearly income the scenarios' totals cannot hold
-        Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
+        data.Scenarios[i].JaarInkomstenVoorOvl1 = 2000000000; // a yearly income the scenarios' totals cannot hold
+        data.Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
     }
-    const auto before = std::make_unique<TMvarsData>(Mvars);
+    const auto before = std::make_unique<TMvarsData>(data);
     EXPECT_THROW(Calc().CalcScenarios(), IntOverflowError); // the precondition
-    Mvars = *before;
+    data = *before;
     const auto summaryBefore = Run(aoSamenvatting);
     const std::string message =
         "Er is een rekenfout opgetreden doordat een eind- of tussenresultaat groter is dan toegestaan.";
