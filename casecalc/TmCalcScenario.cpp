@@ -172,7 +172,7 @@ struct FailedScenarioRun
     bool taxYearLoaded, keepInputs;
     std::uint8_t sweepRunning;
     const Ext* knownDiscount;
-    std::int32_t knownGrandchildren;
+    std::int32_t knownFirstDeathLegatees;
     int scenarioSearchLimit, topUpSearchLimit;
     ScenarioCounters added;
     std::exception_ptr failure;
@@ -193,7 +193,7 @@ bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcConte
     return run.path == path && run.year == today.year && run.month == today.month && run.day == today.day &&
            run.taxYearLoaded == context.taxYearLoaded && run.keepInputs == context.keepInputs &&
            run.sweepRunning == context.sweepRunning && run.knownDiscount == context.knownDiscount &&
-           run.knownGrandchildren == context.knownGrandchildren &&
+           run.knownFirstDeathLegatees == context.knownFirstDeathLegatees &&
            run.scenarioSearchLimit == context.scenarioSearchLimit && run.topUpSearchLimit == context.topUpSearchLimit &&
            sameBytes(run.kap, context.kap) && sameBytes(run.fiscal, context.fiscal) && sameBytes(run.data, data);
 }
@@ -239,7 +239,7 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
         auto run = std::make_shared<FailedScenarioRun>(
             FailedScenarioRun{data, path, today.year, today.month, today.day, context.fiscal, context.kap,
                               context.taxYearLoaded, context.keepInputs, context.sweepRunning, context.knownDiscount,
-                              context.knownGrandchildren, context.scenarioSearchLimit, context.topUpSearchLimit,
+                              context.knownFirstDeathLegatees, context.scenarioSearchLimit, context.topUpSearchLimit,
                               context.counters - before, std::current_exception()});
         std::move_backward(std::begin(failed), std::end(failed) - 1, std::end(failed));
         failed[0] = std::move(run);

@@ -435,16 +435,16 @@ TEST_F(ReportHeirsTest, AWidowsScenariosPrintNoPartnersLines)
     const char* names[] = {"Kees", "Lies", "Mark"};
     const std::int32_t grandchildren[] = {2, 0, 3};
     for (int c = 1; c <= 3; ++c) {
-        Kinderen[c].Naam = names[c - 1];
-        Kinderen[c].GebDatum = "01011972";
-        Kinderen[c].Kleinkinderen = grandchildren[c - 1];
+        data.Kinderen[c].Naam = names[c - 1];
+        data.Kinderen[c].GebDatum = "01011972";
+        data.Kinderen[c].Kleinkinderen = grandchildren[c - 1];
     }
-    Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 2000000;
+    data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 2000000;
     const char* letters[] = {"W", "Z", "O", "P"};
     for (int s = 1; s <= 4; ++s) {
-        Scenarios[s].TestamentLetter = letters[s - 1];
-        Scenarios[s].LegaatKleinkinderenOvl1 = 25000;
-        Scenarios[s].LegaatTlvOvl1 = "k";
+        data.Scenarios[s].TestamentLetter = letters[s - 1];
+        data.Scenarios[s].LegaatKleinkinderenOvl1 = 25000;
+        data.Scenarios[s].LegaatTlvOvl1 = "k";
     }
     Compute();
     const std::vector<std::string> lines = Run(aoScenarios);
