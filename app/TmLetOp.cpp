@@ -178,7 +178,7 @@ void TdlgTmLetOp::CollectWarnings()
 
     if (AantalKinderenOvl1 == 0 && AantalKinderenOvl2 == 0)
         AddWarning(kBlocking, "Nog geen kinderen ingevuld ?", "Personalia\\Personen");
-    if (Kar1[kar1::WieEerst].empty())
+    if (ChosenFirstToDie(Mvars) == WhoDiesFirst::NotChosen)
         AddWarning(kBlocking, "Wie overlijdt \"op papier\" als eerste? ?", "Testament\\Varianten");
     if (OprentingsPerc > 3)
         AddWarning(kUnusual, "Oprenting schenk-/erfbelasting meer dan 3% ?\r\nVanaf 2010 ruim onder de 2% gebleven",

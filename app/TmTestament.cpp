@@ -855,7 +855,7 @@ bool TfTestament::PageMayBeLeft()
 {
     if (!TVynSubForm::PageMayBeLeft())
         return false;
-    if (PagNr == 0 && Kar1[kar1::WieEerst].empty()) {
+    if (PagNr == 0 && ChosenFirstToDie(Mvars) == WhoDiesFirst::NotChosen) {
         ShowMessageBox("Vul in wie \"op papier\" als eerste overlijdt !", TMsgDlgType::mtInformation, mbOK, 0);
         return false;
     }

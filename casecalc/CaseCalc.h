@@ -269,7 +269,18 @@ struct CaseCalc
     // legacy: what the estate leaves each grandchild at this death.
     std::int32_t TwoStageSecondDeathTaxes(int s, bool childLegacies, std::int32_t& each, std::int32_t legacy);
     std::int32_t LegateesAtSecondDeath();
+    // The two-stage testament without children of the survivor: the living children's tax on the second stage,
+    // returned; the represented branches' tax goes into BelastingKleinkinderen and the branch figures.
     std::int32_t SecondStageTaxWithoutOwnChildren(int s);
+    // One grandchild's tax on its part of a second stage of v taken by g grandchildren (g above 0), with the share
+    // fraction only the part of the tax on both stages that falls on the second.
+    std::int32_t SecondStageGrandchildTax(int s, std::int32_t v, std::int32_t g);
+    // The children's tax at the second death child by child: an heir of the survivor acquires its share (less the
+    // legacies its grandchildren receive with childLegacies, as GrandchildLegacyAtChildren left them), a child who
+    // holds a claim from the first death its part of the claim interest above 6 %, a child both the two. A
+    // represented child's grandchildren take its acquisitions, each its part (beside the estate's legacy) at the
+    // grandchild's rate.
+    void SecondDeathChildByChild(int s, bool childLegacies, std::int32_t legacy);
     std::int32_t ExcessClaimInterest(int s);
     void ScenarioSecondDeath(int s);
     void ScenarioTotals(int s);

@@ -76,6 +76,11 @@ enum class WhoDiesFirst : std::uint8_t {
     return (parent == WhoDiesFirst::Parent1 && erftVan == 1) || (parent == WhoDiesFirst::Parent2 && erftVan == 2);
 }
 
+// The choice of who dies first as the case stores it in Kar1[kar1::WieEerst]: "1" or "2"; anything else (empty, a
+// damaged "3") is no choice. The one place that reads the stored letter; pages and warnings ask it whether a
+// choice is still to be made.
+[[nodiscard]] WhoDiesFirst ChosenFirstToDie(const TMvarsData& data);
+
 // Who dies first: Kar1[kar1::WieEerst]. Without a partner there is one death, that of parent 1, whatever
 // Kar1[kar1::WieEerst] holds (a leftover "2", an empty value).
 [[nodiscard]] WhoDiesFirst FirstToDie(const TMvarsData& data);

@@ -447,14 +447,12 @@ void CaseCalc::CalcFormTotals(int r, int f)
 
     v[vvBelastingKinderenOvl1] = 0;
     v[vvHoogsteTariefKindOvl1] = 0;
-    const WhoDiesFirst first = FirstToDie();
     const std::int32_t childExemption = Parameters().childExemption;
     for (int c = 1; c <= kChildren; ++c) {
         v[KindVeld(vvBelastbaarKindOvl1, c)] = 0;
         v[KindVeld(vvBelastingKindOvl1, c)] = 0;
         const TKindRecord& child = data.Kinderen[c];
-        const std::int32_t code = child.ErftVan;
-        if (child.LeeftijdOvl1 != -1 && ChildInherits(c) && (code == 0 || IsChildOfOnly(code, first))) {
+        if (IsHeirAtFirstDeath(c)) {
             std::int32_t childMarginal = 0;
             if (BranchGrandchildrenForm(c) > 0) {
                 std::int32_t branchTaxable = 0;

@@ -264,16 +264,10 @@ std::int32_t CaseCalc::PensionImputation(std::int32_t pension)
     // (or stored in the case file) would make the person data depend on what ran before.
     SetBaseSituationYears();
     IndexExemptions();
-    const std::int32_t half = truncToI32((static_cast<Ext>(pension) + 1e-6L) / 2);
-    std::int32_t latency;
-    if (data.PensioenMaximeren) {
-        const std::int32_t room =
-            sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.GeindexeerdeBedragen[giPartnerMinOvl1]);
-        latency = std::max(0, truncToI32(static_cast<Ext>(std::min(half, room)) * 0.3L + 0.99999L));
-    } else {
-        latency = truncToI32(static_cast<Ext>(half) * 0.3L + 0.99999L);
-    }
-    return std::max(0, sub32(half, latency));
+    std::int32_t half, reduction, imputed;
+    PartnerExemption(pension, data.GeindexeerdeBedragen[giPartnerOvl1], data.GeindexeerdeBedragen[giPartnerMinOvl1],
+                     half, reduction, imputed, data.PensioenMaximeren != 0);
+    return imputed;
 }
 
 std::int32_t CaseCalc::IndexedExemptionByRelation(std::int32_t death, std::string_view code, std::int32_t pension,
@@ -382,9 +376,11 @@ TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)
     return figures;
 }
 
+WhoDiesFirst ChosenFirstToDie(const TMvarsData& data) { return WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view()); }
+
 WhoDiesFirst FirstToDie(const TMvarsData& data)
 {
-    return HasSecondParent(data) ? WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view()) : WhoDiesFirst::Parent1;
+    return HasSecondParent(data) ? ChosenFirstToDie(data) : WhoDiesFirst::Parent1;
 }
 
 WhoDiesFirst CaseCalc::FirstToDie() { return ::FirstToDie(data); }

@@ -300,6 +300,12 @@ void CaseCalc::ScenarioSecondDeath(int s)
     H.BelastingKinderen = 0;
     H.BelastingKleinkinderen = 0;
     H.LegaatTlvKinderen = 0;
+    H.ErfbelastingPerKind = 0;
+    H.RenteBovenmatigPerKind = 0;
+    for (int i = 1; i <= 8; ++i) {
+        H.ErfenisPerKind[i] = 0;
+        H.BelastingKind[i] = 0;
+    }
     ClearBranches(H);
 
     std::int32_t legacy = 0; // what the estate leaves each grandchild
@@ -316,7 +322,10 @@ void CaseCalc::ScenarioSecondDeath(int s)
     if (n2 > 0) {
         // An estate below zero leaves the children nothing.
         H.VerkrijgingPerKind = std::max(0, TruncAmount(static_cast<Ext>(S.BezitOvl2) / n2));
-        if (l2 > 0 && S.LegaatTlvOvl2 == "k") {
+        const std::int32_t excess = ExcessClaimInterest(s);
+        H.RenteBovenmatigPerKind = n1 == 0 ? 0 : truncToI32(static_cast<Ext>(excess) / n1 + 1e-4L);
+        const bool childLegacies = l2 > 0 && S.LegaatTlvOvl2 == "k";
+        if (childLegacies) {
             H.LegaatTlvKinderen = 1;
             GrandchildLegacyAtChildren(s, 2);
             // The legacies come out of the children's own shares; the first stage is taxed as without them.
@@ -325,11 +334,12 @@ void CaseCalc::ScenarioSecondDeath(int s)
                 TwoStageSecondDeathTaxes(s, true, each, 0);
             }
         }
-        const std::int32_t excess = ExcessClaimInterest(s);
-        H.RenteBovenmatigPerKind = n1 == 0 ? 0 : truncToI32(static_cast<Ext>(excess) / n1 + 1e-4L);
-        if (H.RenteBovenmatigPerKind > 0)
-            H.LegaatTlvKinderen = n1 != n2 ? 1 : 0;
-        if (!H.LegaatTlvKinderen) {
+        // Where the claimants are not the survivor's heirs, each child acquires its own mix of share and excess
+        // interest; the same where the children bear legacies of their own.
+        if (childLegacies || (H.RenteBovenmatigPerKind > 0 && ClaimantsDifferFromHeirs())) {
+            H.LegaatTlvKinderen = 1;
+            SecondDeathChildByChild(s, childLegacies, legacy);
+        } else {
             std::int32_t exemption, marginal, taxable;
             H.ErfbelastingPerKind =
                 ChildTax(2, add32(H.VerkrijgingPerKind, H.RenteBovenmatigPerKind), exemption, marginal, taxable);
@@ -364,8 +374,80 @@ void CaseCalc::ScenarioSecondDeath(int s)
         }
         if (S.TestamentCode == stTweetraps) {
             H.BelastingKinderen = SecondStageTaxWithoutOwnChildren(s);
-            H.Erfbelasting = add32(H.Erfbelasting, H.BelastingKinderen);
+            H.Erfbelasting = add32(add32(H.Erfbelasting, H.BelastingKinderen), H.BelastingKleinkinderen);
+        } else if (n1 > 0) {
+            // The first to die's children still acquire their claims' interest above 6 % here.
+            H.RenteBovenmatigPerKind = truncToI32(static_cast<Ext>(ExcessClaimInterest(s)) / n1 + 1e-4L);
+            if (H.RenteBovenmatigPerKind > 0) {
+                H.LegaatTlvKinderen = 1;
+                SecondDeathChildByChild(s, false, 0);
+                H.Erfbelasting = add32(add32(H.Erfbelasting, H.BelastingKinderen), H.BelastingKleinkinderen);
+            }
         }
+    }
+}
+
+namespace {
+
+// One grandchild's part of what a branch of `grandchildren` takes together.
+std::int32_t GrandchildPart(std::int32_t amount, std::int32_t grandchildren)
+{
+    return truncToI32(static_cast<Ext>(std::max(0, amount)) / grandchildren + 1e-4L);
+}
+
+} // namespace
+
+void CaseCalc::SecondDeathChildByChild(int s, bool childLegacies, std::int32_t legacy)
+{
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl2;
+    const std::int32_t excess = H.RenteBovenmatigPerKind;
+    if (childLegacies && excess <= 0)
+        return; // GrandchildLegacyAtChildren computed every heir already
+    if (!childLegacies) {
+        H.BelastingKinderen = 0;
+        H.ErfbelastingPerKind = 0;
+        // The estate's legacy to a represented grandchild is one acquisition with its part, in its branch's tax.
+        if (legacy > 0)
+            H.BelastingKleinkinderen =
+                std::max(0, sub32(H.BelastingKleinkinderen, mul32(H.BelastingKleinkind, RepresentedGrandchildren(2))));
+    }
+    std::int32_t highest = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const bool heir = IsHeirAtSecondDeath(i);
+        const bool claimant = excess > 0 && IsHeirAtFirstDeath(i);
+        if (!heir && !claimant)
+            continue;
+        const std::int32_t g = std::max(BranchGrandchildren(1, i), BranchGrandchildren(2, i));
+        if (g > 0) {
+            // With the children's legacies the branch already took the share; its tax is computed again here.
+            if (childLegacies && heir)
+                H.BelastingKleinkinderen = sub32(H.BelastingKleinkinderen, H.TakBelasting[i]);
+            const std::int32_t ownLegacy = heir && !childLegacies ? std::max(0, legacy) : 0;
+            const std::int32_t each = add32(
+                add32(heir ? GrandchildPart(H.VerkrijgingPerKind, g) : 0, claimant ? GrandchildPart(excess, g) : 0),
+                ownLegacy);
+            const std::int32_t taxEach = GrandchildTax(2, each);
+            H.TakKleinkinderen[i] = g;
+            H.TakVerkrijgingKleinkind[i] = each;
+            H.TakLegaatKleinkind[i] = ownLegacy;
+            H.TakBelastingKleinkind[i] = taxEach;
+            H.TakBelasting[i] = mul32(taxEach, g);
+            H.BelastingKleinkinderen = add32(H.BelastingKleinkinderen, H.TakBelasting[i]);
+            H.ErfenisPerKind[i] = 0;
+            H.BelastingKind[i] = 0;
+            continue;
+        }
+        if (childLegacies && heir)
+            H.BelastingKinderen = sub32(H.BelastingKinderen, H.BelastingKind[i]);
+        const std::int32_t own = heir ? (childLegacies ? H.ErfenisPerKind[i].get() : H.VerkrijgingPerKind.get()) : 0;
+        H.ErfenisPerKind[i] = add32(own, claimant ? excess : 0);
+        std::int32_t exemption, marginal, taxable;
+        H.BelastingKind[i] = ChildTax(2, H.ErfenisPerKind[i], exemption, marginal, taxable);
+        H.VrijstellingKind = exemption;
+        highest = std::max(highest, marginal);
+        H.TariefKind = highest;
+        H.BelastbaarKind = taxable;
+        H.BelastingKinderen = add32(H.BelastingKinderen, H.BelastingKind[i]);
     }
 }
 
@@ -383,6 +465,19 @@ std::int32_t CaseCalc::SecondStageTaxWithoutOwnChildren(int s)
     const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
     if (v <= 0)
         return 0;
+    // A represented child's grandchildren acquire its part of the second stage, each its own part at the
+    // grandchild's rate, as a living child does.
+    for (int i = 1; i <= 8; ++i) {
+        const std::int32_t g = BranchGrandchildren(1, i);
+        if (g <= 0)
+            continue;
+        const std::int32_t stage = SecondStageGrandchildTax(s, v, g);
+        H.TakKleinkinderen[i] = g;
+        H.TakVerkrijgingKleinkind[i] = GrandchildPart(v, g);
+        H.TakBelastingKleinkind[i] = stage;
+        H.TakBelasting[i] = mul32(stage, g);
+        H.BelastingKleinkinderen = add32(H.BelastingKleinkinderen, H.TakBelasting[i]);
+    }
     std::int32_t exemption, marginal, taxable;
     std::int32_t w = 0;
     if (!HasShareFraction(S)) {
@@ -449,14 +544,7 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::
         const auto part = [g](std::int32_t amount) {
             return truncToI32(static_cast<Ext>(std::max(0, amount)) / g + 1e-4L);
         };
-        std::int32_t stage = 0;
-        if (g1 > 0 && !HasShareFraction(S)) {
-            stage = GrandchildTax(2, part(v));
-        } else if (g1 > 0) {
-            const std::int32_t wholeEach = add32(part(first.VerkrijgingPerKind), part(v));
-            const std::int32_t t = GrandchildTax(2, wholeEach);
-            stage = wholeEach <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(part(v)) / wholeEach * t);
-        }
+        const std::int32_t stage = g1 > 0 ? SecondStageGrandchildTax(s, v, g) : 0;
         const std::int32_t ownLegacy = g2 > 0 ? std::max(0, legacy) : 0;
         const std::int32_t own = g2 > 0 ? GrandchildTax(2, add32(part(H.VerkrijgingPerKind), ownLegacy)) : 0;
         const std::int32_t perGrandchild = add32(stage, own);
@@ -471,6 +559,17 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::
         total = add32(total, mul32(perGrandchild, g));
     }
     return total;
+}
+
+std::int32_t CaseCalc::SecondStageGrandchildTax(int s, std::int32_t v, std::int32_t g)
+{
+    const std::int32_t stage = GrandchildPart(v, g);
+    if (!HasShareFraction(data.Scenarios[s]))
+        return GrandchildTax(2, stage);
+    // The part of the tax on both stages together that falls on the second.
+    const std::int32_t whole = add32(GrandchildPart(data.ScenarioResultaten[s].Ovl1.VerkrijgingPerKind, g), stage);
+    const std::int32_t t = GrandchildTax(2, whole);
+    return whole <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(stage) / whole * t);
 }
 
 void CaseCalc::ScenarioTotals(int s)

@@ -160,8 +160,9 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
 {
     half = truncToI32((toExt(pension) + 1e-7L) / 2);
     const std::int32_t h = maximise ? std::min(half, sub32(exemption, minimum)) : half;
-    reduction = truncToI32(toExt(h) * 0.3L + 0.99999L);
-    imputed = sub32(half, reduction);
+    // A pension of nothing or less imputes nothing: it never raises the exemption.
+    reduction = std::max(0, truncToI32(toExt(h) * 0.3L + 0.99999L));
+    imputed = std::max(0, sub32(half, reduction));
     return std::max(sub32(exemption, imputed), minimum);
 }
 

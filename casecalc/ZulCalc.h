@@ -94,9 +94,9 @@ std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code
                                                bool maximise);
 
 // The partner exemption reduced for a capitalised pension, from the given exemption and minimum: half =
-// Trunc((pension + 1e-7) / 2); reduction = Trunc(h x 0.3 + 0.99999) with h = half, or with maximise the smaller
-// of half and (exemption - minimum); imputed = half - reduction; the larger of (exemption - imputed) and the
-// minimum.
+// Trunc((pension + 1e-7) / 2); reduction = max(0, Trunc(h x 0.3 + 0.99999)) with h = half, or with maximise the
+// smaller of half and (exemption - minimum); imputed = max(0, half - reduction); the larger of (exemption -
+// imputed) and the minimum. The one computation of the imputation: CaseCalc::PensionImputation is its imputed.
 std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std::int32_t minimum, std::int32_t& half,
                               std::int32_t& reduction, std::int32_t& imputed, bool maximise);
 

@@ -183,7 +183,7 @@ void BuildPageHeader(TPrintEngine& e)
 void SetDeathOrderTexts(TPrintEngine& e, const TMvarsData& data)
 {
     TReportBuilderState& b = e.Builder;
-    const WhoDiesFirst first = WhoDiesFirstOf(data.Kar1[kar1::WieEerst].view());
+    const WhoDiesFirst first = FirstToDie(data);
     if (first == WhoDiesFirst::Parent2) {
         b.FirstDyingText = data.Str40[str40::GeslachtOuder2] == "v" ? "ouder 2 (vrouw)" : "ouder 2 (man)";
         b.SurvivorTerm = data.Str40[str40::GeslachtOuder1] == "v" ? "weduwe" : "weduwnaar";

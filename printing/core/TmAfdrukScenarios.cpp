@@ -118,17 +118,20 @@ int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
 
 // Child 1..8 pays its own tax at death 1 or 2: it inherits then and lives (a represented child is counted through its
 // grandchildren, one who died without children not at all).
-bool TaxedChild(TPrintEngine& e, int death, int child)
+// At the second death of scenario s (1..8) also a child who acquires only its claim's interest above 6 %.
+bool TaxedChild(TPrintEngine& e, int death, int child, int s = 0)
 {
-    return (death == 1 ? IsHeirAtFirstDeath(Case(e), child) : IsHeirAtSecondDeath(Case(e), child)) &&
-           !IsDeceasedChild(Case(e), child);
+    const bool acquires = death == 1 ? IsHeirAtFirstDeath(Case(e), child)
+                          : s > 0    ? AcquiresAtSecondDeath(Case(e), s, child)
+                                     : IsHeirAtSecondDeath(Case(e), child);
+    return acquires && !IsDeceasedChild(Case(e), child);
 }
 
-i64 TaxedChildren(TPrintEngine& e, int death)
+i64 TaxedChildren(TPrintEngine& e, int death, int s = 0)
 {
     i64 n = 0;
     for (int c = 1; c <= 8; ++c)
-        n += TaxedChild(e, death, c) ? 1 : 0;
+        n += TaxedChild(e, death, c, s) ? 1 : 0;
     return n;
 }
 
@@ -377,7 +380,7 @@ void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
-        if (death == 1 ? !IsHeirAtFirstDeath(Case(e), c) : !IsHeirAtSecondDeath(Case(e), c))
+        if (death == 1 ? !IsHeirAtFirstDeath(Case(e), c) : !AcquiresAtSecondDeath(Case(e), number, c))
             continue;
         // A represented child's grandchildren have lines of their own.
         if (IsLeftOutChild(Case(e).Kinderen[c]) || h.TakKleinkinderen[c] > 0)
@@ -601,19 +604,32 @@ void ScenarioPage::SecondDeathTaxes()
     const int ac3 = AC3(e);
     if (childrenSecond <= 0) {
         const i64 others = Case(e).Uitgangssituatie.AantalVerkrijgers;
-        // Under Tweetraps the first to die's children still acquire the second stage beside them.
-        const i64 othersTax = i64{secondHalf.Erfbelasting} - secondHalf.BelastingKinderen;
-        if (secondHalf.BelastingKinderen != 0)
-            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
-                           secondHalf.BelastingKinderen);
+        // The first to die's children still acquire here: the second stage of the two-stage testament, or their
+        // claims' interest above 6 %.
+        const i64 stage = i64{secondHalf.BelastingKinderen} + secondHalf.BelastingKleinkinderen;
+        const i64 rest = i64{secondHalf.Erfbelasting} - stage;
+        if (stage > 0) {
+            AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
+            if (code != 6) {
+                AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
+                HeirsList(2);
+            }
+            if (secondHalf.BelastingKinderen > 0)
+                AddLabelAmount(
+                    e,
+                    std::string(code == 6 ? "Erfbelasting tweede fase kinderen (" : "Erfbelasting kinderen (") +
+                        Plain(code == 6 ? TaxedChildren(e, 1) : TaxedChildren(e, 2, number)) + ")",
+                    ac3, secondHalf.BelastingKinderen);
+            BranchLines(secondHalf);
+        }
         if (others > 0) {
             AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1,
-                               std::max<i64>(0, i64{input.BezitOvl2} / others), othersTax / others);
-            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3, othersTax);
+                               std::max<i64>(0, i64{input.BezitOvl2} / others), rest / others);
+            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3, rest);
         } else {
-            AddReportLine(e, "Vervalt aan Staat");
+            AddLabelAmount(e, "Vervalt aan Staat", ac3, rest);
         }
-        if (secondHalf.BelastingKinderen != 0) {
+        if (stage > 0) {
             AddPlusRule(e, ac3);
             AddLabelAmount(e, "Totaal verschuldigd", ac3, secondHalf.Erfbelasting);
         }
@@ -650,6 +666,10 @@ void ScenarioPage::SecondDeathTaxes()
         }
     }
     if (secondHalf.LegaatTlvKinderen != 0) {
+        if (secondHalf.RenteBovenmatigPerKind > 0) {
+            AddLabelAmount(e, "Erfdeel per kind", ac1, share);
+            AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
+        }
         HeirsList(2);
         if (legacy != 0 && input.LegaatTlvOvl2 == "k")
             AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, secondHalf.LegatenTlvKinderen);
@@ -670,7 +690,8 @@ void ScenarioPage::SecondDeathTaxes()
         AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
         AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
     }
-    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2)) + ")", ac3, children.taxChildren);
+    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2, number)) + ")", ac3,
+                   children.taxChildren);
     BranchLines(secondHalf);
     const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
     if (legacy != 0 && apart > 0)

@@ -117,6 +117,10 @@ TEST_F(LetOpTest, CaseLevelRules)
         {"statutory 3", [] { WettelijkeRentePerc = 3.0L; }, {"i Geen meldingen"}},
         {"statutory 3,01", [] { WettelijkeRentePerc = 3.01L; }, {wettelijk}},
         {"both, in order", [] { WettelijkeRentePerc = 4, OprentingsPerc = 5; }, {oprent, wettelijk}},
+        // A damaged letter is no choice, as the calculation reads it.
+        {"who dies first damaged",
+         [] { Kar1[kar1::WieEerst] = "3"; },
+         {"X Wie overlijdt \"op papier\" als eerste? ? -> Testament\\Varianten"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,7 +3,9 @@
 #include "casecalc/CaseFields.h"
 #include "tests/casecalc/casefixture.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 using ::testing::HasSubstr;
 
@@ -109,6 +111,41 @@ TEST_F(PersonData, PensionImputationUsesTheCaseNotAnEarlierEvaluation)
     data.Str40[str40::Berekeningsdatum] = "01072032"; // ten years on: exemption and minimum indexed by 1.02^10
     EXPECT_LT(calc.PensionImputation(2000000), fromTheCase);
     EXPECT_EQ(data.Uitgangssituatie.JarenTotOvl1, 10);
+}
+
+// The imputation the person data show and the exemption the taxes use are one computation: the same half, the
+// same reduction, and a pension of nothing or less never raises the exemption.
+TEST_F(PersonData, ImputationAndPartnerExemptionAreOneComputation)
+{
+    struct Case
+    {
+        std::int32_t pension;
+        bool maximise;
+        std::int32_t imputed;
+    };
+    // 2022: exemption 680645, minimum 175837, room 504808.
+    const Case cases[] = {
+        {0, true, 0},
+        {1, true, 0},
+        {70001, true, 35000 - 10500}, // half 35000, reduction Trunc(10500 + 0.99999)
+        {70003, false, 35001 - 10501}, // Trunc(10500.3 + 0.99999)
+        {2000000, true, 1000000 - 151443}, // reduction on the room: Trunc(151442.4 + 0.99999)
+        {2000000, false, 700000},
+        {-100001, true, 0},
+        {-100001, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pension) + (c.maximise ? " maximised" : ""));
+        data.PensioenMaximeren = c.maximise ? 1 : 0;
+        EXPECT_EQ(calc.PensionImputation(c.pension), c.imputed);
+        std::int32_t half, reduction, imputed;
+        const std::int32_t exemption =
+            PartnerExemption(c.pension, data.GeindexeerdeBedragen[giPartnerOvl1],
+                             data.GeindexeerdeBedragen[giPartnerMinOvl1], half, reduction, imputed, c.maximise);
+        EXPECT_EQ(imputed, c.imputed);
+        EXPECT_EQ(exemption, std::max(680645 - c.imputed, 175837));
+        EXPECT_LE(exemption, 680645);
+    }
 }
 
 TEST_F(PersonData, ChildrenWhoInheritAtEachDeath)

@@ -13,6 +13,7 @@
 #include "casecalc/ZulKap.h"
 #include "tests/casecalc/ContextBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -128,21 +129,30 @@ TEST_F(ReportSectionTest, DeathOrderTexts)
         const char* sex2;
         const char* first;
         const char* survivor;
+        bool partner = true;
     };
+    // The report reads who dies first as the calculation does: a damaged letter is no choice, and without a
+    // partner parent 1 dies, whatever the letter.
     const Case cases[] = {
         {"1", "m", "v", "ouder 1 (man)", "weduwe"},
         {"1", "v", "m", "ouder 1 (vrouw)", "weduwnaar"},
         {"2", "m", "v", "ouder 2 (vrouw)", "weduwnaar"},
         {"2", "v", "x", "ouder 2 (man)", "weduwe"},
         {"", "m", "v", " ? ", " ? "},
+        {"3", "m", "v", " ? ", " ? "},
+        {"2", "v", "", "ouder 1 (vrouw)", "weduwnaar", false},
+        {"", "m", "", "ouder 1 (man)", "weduwnaar", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.who + "\"" + (c.partner ? " with a partner" : " alone"));
         data.Kar1[kar1::WieEerst] = c.who;
         data.Str40[str40::GeslachtOuder1] = c.sex1;
         data.Str40[str40::GeslachtOuder2] = c.sex2;
+        data.Str40[str40::GebDatumOuder2] = c.partner ? "01011950" : "";
         SetDeathOrderTexts(PrintEngine(), data);
         EXPECT_EQ(ReportBuilder().FirstDyingText, c.first);
         EXPECT_EQ(ReportBuilder().SurvivorTerm, c.survivor);
+        EXPECT_EQ(c.first == std::string(" ? "), FirstToDie(data) == WhoDiesFirst::NotChosen);
     }
 }
 
@@ -413,6 +423,81 @@ TEST_F(ReportSectionTest, NoHeirAtTheSecondDeathFallsToTheState)
 
     data.Uitgangssituatie.AantalVerkrijgers = 2;
     EXPECT_EQ(Count(Run(10), "Totaal verschuldigd door 2 derde verkrijgers"), 8);
+}
+
+// A blended family with claim interest above 6 %: the second death lists each child with what it acquires there,
+// the child of the first to die alone with its excess interest, and the children's total is what they pay.
+TEST_F(ReportSectionTest, BlendedFamilyListsEachChildAtTheSecondDeath)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    Scenarios[1].RentePercVorderingKinderen = 8.0L;
+    Scenarios[1].RenteSoort = "s";
+    Kinderen[1].Naam = "Anna";
+    Kinderen[2].Naam = "Bert";
+    Kinderen[3].Naam = "Carl";
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
+    const auto lines = Run(10);
+    const auto Dotted = [](std::int64_t v) { return Trim(FormatThousands64(v, 9)); };
+    const TScenarioHelft& two = ScenarioResultaten[1].Ovl2;
+    ASSERT_GT(two.RenteBovenmatigPerKind, 0);
+    ASSERT_GT(two.BelastingKind[3], 0);
+    // The second death's lines, from the excess interest on.
+    const auto excess = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Fictie bovenmatige rente per kind") != std::string::npos;
+    });
+    ASSERT_NE(excess, lines.end());
+    EXPECT_NE(excess->find(Dotted(two.RenteBovenmatigPerKind)), std::string::npos) << *excess;
+    const std::vector<std::string> second(excess, lines.end());
+    const std::string third = LineWith(second, "Verkrijging en erfbelasting Carl");
+    EXPECT_NE(third.find(Dotted(two.ErfenisPerKind[3])), std::string::npos) << third;
+    EXPECT_NE(third.find(Dotted(two.BelastingKind[3])), std::string::npos) << third;
+    EXPECT_EQ(two.ErfenisPerKind[3], two.RenteBovenmatigPerKind);
+    const std::string total = LineWith(second, "Erfbelasting totaal kinderen (3)");
+    EXPECT_EQ(two.BelastingKinderen, two.BelastingKind[1] + two.BelastingKind[2] + two.BelastingKind[3]);
+    EXPECT_NE(total.find(Dotted(two.BelastingKinderen)), std::string::npos) << total;
+}
+
+// The two-stage testament without children of the survivor: the second stage's tax has lines of its own, the
+// State's part its amount, and the total is the two together.
+TEST_F(ReportSectionTest, TwoStageWithoutSurvivorsChildrenShowsTheStageAndTheState)
+{
+    LoadRealisticCase("t");
+    AddSampleScenarios(false);
+    for (int c = 1; c <= 3; ++c)
+        Kinderen[c].ErftVan = 1;
+    Kinderen[1].Naam = "Anna (+)";
+    Scenarios[6].TestamentLetter = "T";
+    Scenarios[6].ErfdeelLLTeller = 1;
+    Scenarios[6].ErfdeelLLNoemer = 2;
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
+    const auto lines = Run(10);
+    const auto Dotted = [](std::int64_t v) { return Trim(FormatThousands64(v, 9)); };
+    const TScenarioHelft& two = ScenarioResultaten[6].Ovl2;
+    ASSERT_GT(two.BelastingKinderen, 0);
+    ASSERT_GT(two.TakBelasting[1], 0);
+    const auto from = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("S C E N A R I O    6") != std::string::npos;
+    });
+    ASSERT_NE(from, lines.end());
+    const std::vector<std::string> six(from, lines.end());
+    const auto stage = std::find_if(six.begin(), six.end(), [](const std::string& l) {
+        return l.find("Erfbelasting tweede fase kinderen (2)") != std::string::npos;
+    });
+    ASSERT_NE(stage, six.end());
+    EXPECT_NE(stage->find(Dotted(two.BelastingKinderen)), std::string::npos) << *stage;
+    const std::string branch = LineWith({stage, six.end()}, "Erfbelasting kleinkinderen van Anna (+) (2)");
+    EXPECT_NE(branch.find(Dotted(two.TakBelasting[1])), std::string::npos) << branch;
+    const std::int64_t state = std::int64_t{two.Erfbelasting} - two.BelastingKinderen - two.BelastingKleinkinderen;
+    EXPECT_EQ(state, std::max(0, Scenarios[6].BezitOvl2.get()));
+    const auto atState = std::find_if(
+        six.begin(), six.end(), [](const std::string& l) { return l.find("Vervalt aan Staat") != std::string::npos; });
+    ASSERT_NE(atState, six.end());
+    EXPECT_NE(atState->find(Dotted(state)), std::string::npos) << *atState;
+    const std::vector<std::string> after(atState, six.end());
+    EXPECT_NE(LineWith(after, "Totaal verschuldigd").find(Dotted(two.Erfbelasting)), std::string::npos);
 }
 
 TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
