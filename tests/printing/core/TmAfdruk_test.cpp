@@ -431,16 +431,16 @@ TEST_F(ReportSectionTest, BlendedFamilyListsEachChildAtTheSecondDeath)
 {
     LoadRealisticCase("t");
     AddSampleScenarios(false);
-    Scenarios[1].RentePercVorderingKinderen = 8.0L;
-    Scenarios[1].RenteSoort = "s";
-    Kinderen[1].Naam = "Anna";
-    Kinderen[2].Naam = "Bert";
-    Kinderen[3].Naam = "Carl";
+    data.Scenarios[1].RentePercVorderingKinderen = 8.0L;
+    data.Scenarios[1].RenteSoort = "s";
+    data.Kinderen[1].Naam = "Anna";
+    data.Kinderen[2].Naam = "Bert";
+    data.Kinderen[3].Naam = "Carl";
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     const auto lines = Run(10);
     const auto Dotted = [](std::int64_t v) { return Trim(FormatThousands64(v, 9)); };
-    const TScenarioHelft& two = ScenarioResultaten[1].Ovl2;
+    const TScenarioHelft& two = data.ScenarioResultaten[1].Ovl2;
     ASSERT_GT(two.RenteBovenmatigPerKind, 0);
     ASSERT_GT(two.BelastingKind[3], 0);
     // The second death's lines, from the excess interest on.
@@ -466,16 +466,16 @@ TEST_F(ReportSectionTest, TwoStageWithoutSurvivorsChildrenShowsTheStageAndTheSta
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     for (int c = 1; c <= 3; ++c)
-        Kinderen[c].ErftVan = 1;
-    Kinderen[1].Naam = "Anna (+)";
-    Scenarios[6].TestamentLetter = "T";
-    Scenarios[6].ErfdeelLLTeller = 1;
-    Scenarios[6].ErfdeelLLNoemer = 2;
+        data.Kinderen[c].ErftVan = 1;
+    data.Kinderen[1].Naam = "Anna (+)";
+    data.Scenarios[6].TestamentLetter = "T";
+    data.Scenarios[6].ErfdeelLLTeller = 1;
+    data.Scenarios[6].ErfdeelLLNoemer = 2;
     Calc().RecalcCase(ClaimRates::Derive);
     Calc().CalcScenarios();
     const auto lines = Run(10);
     const auto Dotted = [](std::int64_t v) { return Trim(FormatThousands64(v, 9)); };
-    const TScenarioHelft& two = ScenarioResultaten[6].Ovl2;
+    const TScenarioHelft& two = data.ScenarioResultaten[6].Ovl2;
     ASSERT_GT(two.BelastingKinderen, 0);
     ASSERT_GT(two.TakBelasting[1], 0);
     const auto from = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -491,7 +491,7 @@ TEST_F(ReportSectionTest, TwoStageWithoutSurvivorsChildrenShowsTheStageAndTheSta
     const std::string branch = LineWith({stage, six.end()}, "Erfbelasting kleinkinderen van Anna (+) (2)");
     EXPECT_NE(branch.find(Dotted(two.TakBelasting[1])), std::string::npos) << branch;
     const std::int64_t state = std::int64_t{two.Erfbelasting} - two.BelastingKinderen - two.BelastingKleinkinderen;
-    EXPECT_EQ(state, std::max(0, Scenarios[6].BezitOvl2.get()));
+    EXPECT_EQ(state, std::max(0, data.Scenarios[6].BezitOvl2.get()));
     const auto atState = std::find_if(
         six.begin(), six.end(), [](const std::string& l) { return l.find("Vervalt aan Staat") != std::string::npos; });
     ASSERT_NE(atState, six.end());
