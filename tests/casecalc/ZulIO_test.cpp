@@ -370,20 +370,10 @@ TEST_F(CaseFileTest, FailedSaveKeepsTheOldFile)
     data.Str40[str40::NaamOuder1] = "Tweede versie";
     const std::string before = image();
     // A full disk: the process may write no more than 1000 bytes into any file.
-    struct sigaction ignore
-    {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction
-    {};
-    sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(SaveCase(data, base()), CaseFileError);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    {
+        const testsupport::ScopedFileSizeLimit full(1000);
+        EXPECT_THROW(SaveCase(data, base()), CaseFileError);
+    }
 
     EXPECT_EQ(readFile(m_dir.path() / "dossier.S22V"), old);
     EXPECT_EQ(image(), before);

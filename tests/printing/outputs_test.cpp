@@ -19,11 +19,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -317,20 +315,11 @@ TEST_F(PdfOutput, AWriteFailureNamesTheSystemsReason)
     std::ofstream(target) << "oud";
     e().OutputFileName = target.string();
     boxes.Answer(mrYes);
-    struct sigaction ignore
-    {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction
-    {};
-    sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool made = RunReport(PrintEngine(), SmallReport);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    bool made = true;
+    {
+        const testsupport::ScopedFileSizeLimit full(1000);
+        made = RunReport(PrintEngine(), SmallReport);
+    }
     EXPECT_FALSE(made);
     EXPECT_EQ(boxes.Last().text, "Bestand niet aangemaakt: \r\n" + target.string() + "\r\n" + SysErrorMessage(EFBIG));
     EXPECT_EQ(ReadText(target), "oud");

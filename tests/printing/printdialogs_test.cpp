@@ -22,6 +22,7 @@
 #include "tests/printing/OutsideTools.h"
 #include "tests/printing/ProgramReportFixture.h"
 #include "tests/support/ProgramPrintingAccess.h"
+#include "tests/support/testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,13 +43,11 @@
 
 #include <gmock/gmock.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 using ::testing::HasSubstr;
@@ -376,20 +375,11 @@ TEST_F(PrintDialogTest, ExistingPdfsAreReplacedOnlyAfterOneQuestion)
 TEST_F(PrintDialogTest, APdfThatCannotBeWrittenNamesTheSystemsReason)
 {
     Tick({8});
-    struct sigaction ignore
-    {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction previousAction
-    {};
-    sigaction(SIGXFSZ, &ignore, &previousAction);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit small = previous;
-    small.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool made = Dialog().MakeDocuments(true, false, false);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    bool made = true;
+    {
+        const testsupport::ScopedFileSizeLimit full(1000);
+        made = Dialog().MakeDocuments(true, false, false);
+    }
     EXPECT_FALSE(made);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_THAT(boxes.Last().text, HasSubstr((fs::path(texts) / "Jansen Samenvatting.pdf").string()));

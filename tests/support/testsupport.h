@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 
 // The one tolerance check for floats in the tests; exact rules are tested with EXPECT_EQ.
@@ -60,6 +63,36 @@ public:
 private:
     void remember(const std::string& name);
     std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+// While it lives, a write may make no file larger than `bytes`, as on a full disk: such a write fails with EFBIG
+// instead of ending the process with SIGXFSZ.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore
+        {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &m_action);
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit small = m_limit;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        sigaction(SIGXFSZ, &m_action, nullptr);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_limit{};
+    struct sigaction m_action
+    {};
 };
 
 // 12 December 2022, 10:30:00, local time: the "today" of tests that do not care which day it is.
