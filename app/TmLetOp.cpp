@@ -209,7 +209,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot eerste overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl1 > 0 && !(S.LegaatTlvOvl1 == "k")) {
-            const std::int32_t product = mul32(GrandchildCount(Mvars, 0), S.LegaatKleinkinderenOvl1);
+            const std::int32_t product = mul32(LegateesAtFirstDeath(Mvars), S.LegaatKleinkinderenOvl1);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +
@@ -227,7 +227,7 @@ void TdlgTmLetOp::CollectWarnings()
                            ") tot tweede overlijden vol te houden!",
                        "");
         if (S.LegaatKleinkinderenOvl2 > 0 && !(S.LegaatTlvOvl2 == "k")) {
-            const std::int32_t product = mul32(GrandchildCount(Mvars, 0), S.LegaatKleinkinderenOvl2);
+            const std::int32_t product = mul32(LegateesAtSecondDeath(Mvars), S.LegaatKleinkinderenOvl2);
             if (L < product)
                 AddWarning(kInformation,
                            liquid + "legaten aan kleinkinderen  (" + amountText(product) +

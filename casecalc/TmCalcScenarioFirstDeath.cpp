@@ -78,7 +78,13 @@ std::string CutLegaciesText(const TMvarsData& data, int s)
         return {};
     if (LegacyChargedToChildren(S)) {
         const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
-        return H.LegaatTlvKinderen ? CutText(S.LegaatKleinkinderenOvl1, H.LegaatKleinkind) : std::string{};
+        if (H.LegaatTlvKinderen)
+            return CutText(S.LegaatKleinkinderenOvl1, H.LegaatKleinkind);
+        // Tweetraps without a share fraction leaves the children nothing at the first death, so nothing of the
+        // legacies they bear reaches the grandchildren.
+        const bool childrenAcquireNothing =
+            S.TestamentCode == stTweetraps && HasSecondParent(data) && (S.ErfdeelLLTeller < 1 || S.ErfdeelLLNoemer < 1);
+        return childrenAcquireNothing ? CutText(S.LegaatKleinkinderenOvl1, 0) : std::string{};
     }
     return CutText(S.LegaatKleinkinderenOvl1, FirstDeathLegacyPerGrandchild(data, S));
 }

@@ -183,9 +183,13 @@ TEST_F(LetOpTest, ScenarioRules)
         {"legacies borne by the children",
          [](auto& S, auto&) { S.LegaatKleinkinderenOvl1 = 5000, S.LegaatTlvOvl1 = "k"; },
          {}},
+        // The legacies are paid to the grandchildren of each death's heirs: Carla's at the second death only.
         {"legacies above them at the second death",
-         [](auto& S, auto&) { S.LegaatKleinkinderenOvl2 = 2000; },
+         [](auto& S, auto&) { Kinderen[3].Kleinkinderen = 1, S.LegaatKleinkinderenOvl2 = 2000; },
          {few + "legaten aan kleinkinderen  (6000) bij tweede overlijden uit te betalen!"}},
+        {"a grandchild of the survivor's child only has no legacy at the first death",
+         [](auto& S, auto&) { Kinderen[3].Kleinkinderen = 5, S.LegaatKleinkinderenOvl1 = 1000, S.LegaatTlvOvl1 = "n"; },
+         {}},
         // Anna (joint) and Bert (of parent 1, who dies first) inherit at the first death, Carla (of parent 2) not.
         {"negative inheritance at the first death",
          [](auto&, auto& R) {

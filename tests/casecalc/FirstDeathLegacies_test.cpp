@@ -274,11 +274,13 @@ TEST_F(FirstDeathLegaciesTest, ALegacyAboveTheHeirsShareIsCutToIt)
 {
     for (const std::int32_t legacy : {60000, 9000000}) {
         Household h;
-        h.partner().joint(100000).yearsBetween(0).child("Anna", "01011975", 4).letters("WZOI");
-        for (int s = 1; s <= 4; ++s) {
+        h.partner().joint(100000).yearsBetween(0).child("Anna", "01011975", 4).letters("WZOIT");
+        for (int s = 1; s <= 5; ++s) {
             h.data().Scenarios[s].LegaatKleinkinderenOvl1 = legacy;
             h.data().Scenarios[s].LegaatTlvOvl1 = "k";
         }
+        h.data().Scenarios[5].ErfdeelLLTeller = 0;
+        h.data().Scenarios[5].ErfdeelLLNoemer = 0;
         h.calc();
         for (int s = 1; s <= 4; ++s) {
             SCOPED_TRACE(testing::Message() << h.letter(s) << ", " << legacy);
@@ -296,6 +298,10 @@ TEST_F(FirstDeathLegaciesTest, ALegacyAboveTheHeirsShareIsCutToIt)
         // Z: a half of 50.000 less the fictitious usufruct; I: what the Ik-vader amount leaves Anna.
         EXPECT_EQ(h.first(2).VerkrijgingPerKind, 14500);
         EXPECT_EQ(h.first(4).VerkrijgingPerKind, 29000);
+        // T without a share fraction leaves Anna nothing at the first death, so her grandchildren get nothing either.
+        EXPECT_EQ(h.first(5).VerkrijgingPerKind, 0);
+        EXPECT_EQ(h.first(5).BelastingKleinkinderen, 0);
+        EXPECT_EQ(CutLegaciesText(h.data(), 5), "(legaten beperkt tot de erfenis: \x80 0 per kleinkind)");
     }
 }
 
