@@ -1,7 +1,7 @@
 #include "app/AppMain.h"
 
 #include "app/AppStart.h"
-#include "app/ProgramPrinting.h"
+#include "app/OpenCaseReports.h"
 #include "app/QrtvAbout.h"
 #include "app/VynEnkelInst.h"
 #include "base/MessageBox.h"
@@ -315,12 +315,8 @@ int RunProgram(int& argc, char** argv)
     });
     const ScopeExit removeHandler([] { RemoveTerminationHandler(); });
     // The program's printing, handed to its services and its main window, which goes before it.
-    TAppPrinting printing;
+    TProgramPrinting printing(OpenCaseReports());
     InstallProgramServices(printing);
-    const ScopeExit uninstall([] {
-        InstallMainPrintSettingsLink(nullptr);
-        SetEditPrintSettingsHook({});
-    });
     const auto window = OpenMainWindow(printing, [&instance](QMainWindow& main) {
         // Not the last window closed: an open help or tool window must not keep a program without its main window.
         EndProgramWithWindow(main);

@@ -1,8 +1,6 @@
 #include "app/AppStart.h"
-#include "app/TmPrintDialogs.h"
 
 #include "app/AppFeedReader.h"
-#include "app/ProgramPrinting.h"
 #include "app/tmMain.h"
 #include "base/FileUtils.h"
 #include "base/HeapThresholds.h"
@@ -18,11 +16,13 @@
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
 #include "platform/ShellQt.h"
+#include "printing/ProgramPrinting.h"
+#include "printing/ReportHostQt.h"
 #include "programcase/ProgramCase.h"
 
 #include <QMainWindow>
 
-void InstallProgramServices(TAppPrinting& printing)
+void InstallProgramServices(TProgramPrinting& printing)
 {
     // The heap's top stays between edits (base/HeapThresholds.h); a report's end still gives the free pages back.
     UseProgramHeapThresholds();
@@ -31,10 +31,7 @@ void InstallProgramServices(TAppPrinting& printing)
     InitScreenClass();
     InstallLabelCaptions();
     InstallCalculator();
-    // The main window reads the print settings at start through the program's printing.
-    InstallMainPrintSettingsLink(&printing);
-    InstallPrintSettingsDialogHook(printing);
-    InstallReportHost(printing);
+    printing.Host = QtReportHost(printing.PdfWriter());
     InstallAppFeedReader();
     InstallUserLifeTables();
 }

@@ -2,7 +2,6 @@
 
 #include "app/TmMainLink.h"
 #include "framework/VynHoofdForm.h"
-#include "printing/WinPrInsDlg.h"
 #include "programcase/ProgramCase.h"
 
 TAfdrukContext PrintContextOf(TVynHoofdForm& main, TProgramPrinting& printing)
@@ -23,9 +22,4 @@ void RunPrintDialog(TVynHoofdForm& main, TProgramPrinting& printing)
     const TAfdrukContext context = PrintContextOf(main, printing);
     QPointer<TAfdrukDlg> dialog;
     main.DoeModaleDialoog(dialog, reinterpret_cast<std::intptr_t>(&context));
-}
-
-void InstallPrintSettingsDialogHook(TProgramPrinting& printing)
-{
-    SetEditPrintSettingsHook([&printing](QWidget* owner) { RunPrintSettingsDialog(owner, printing); });
 }

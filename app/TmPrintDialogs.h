@@ -15,6 +15,3 @@ class TVynHoofdForm;
 // "Af&drukken..." (Ctrl+P) and the printer button: the print dialog, modal over the main window. The caller has
 // committed the active input and asked about saving, as for every command that reads the whole case.
 void RunPrintDialog(TVynHoofdForm& main, TProgramPrinting& printing);
-// "Afdrukinstellingen..." is TVynHoofdForm::EditPrintSettings; this makes it open the print settings dialog on
-// `printing`, which must outlive the hook.
-void InstallPrintSettingsDialogHook(TProgramPrinting& printing);

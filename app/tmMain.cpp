@@ -16,6 +16,7 @@
 #include "platform/EventGuard.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "printing/ProgramPrinting.h"
 #include "programcase/ProgramCase.h"
 
 #include <QAction>
@@ -459,7 +460,7 @@ private:
 };
 
 TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
-    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction), m_printing(printing)
+    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction, &printing), m_printing(printing)
 {
     setObjectName(QStringLiteral("fTmMain"));
     ProgramFolder() = ProgramDir();

@@ -47,8 +47,8 @@ public:
     static constexpr int kHistoryCap = 500;
     static constexpr int kHistoryDrop = 50;
 
-    // The window works on the program's printing `printing` (print dialog, settings folder, charts' export), which
-    // outlives it.
+    // The window works on the program's printing `printing` (print dialog, print settings and their dialog,
+    // charts' export), which outlives it.
     TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent = nullptr);
     ~TfTmMain() override;
 

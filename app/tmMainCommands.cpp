@@ -31,7 +31,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/IdleWork.h"
 #include "platform/QtText.h"
-#include "printing/ReportCase.h"
+#include "printing/ProgramPrinting.h"
 #include "printing/SchermAf.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"

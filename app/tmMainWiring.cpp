@@ -13,7 +13,7 @@
 #include "app/tools/TmRente.h"
 #include "base/FileUtils.h"
 #include "framework/VynToc.h"
-#include "printing/ReportCase.h"
+#include "printing/ProgramPrinting.h"
 
 #include <QMenu>
 

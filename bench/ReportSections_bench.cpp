@@ -4,6 +4,7 @@
 // once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 
+#include "base/ScopedOverride.h"
 #include "base/clock.h"
 #include "bench/Resident.h"
 #include "casecalc/CaseCalc.h"
@@ -109,7 +110,6 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
 {
     CaseScope scope;
     QTemporaryDir dir;
-    ProgramPrinting().MakeOutput = nullptr;
     double cpuMs = 0;
     double systemMs = 0;
     double idleCpuMs = 0;
@@ -179,11 +179,11 @@ BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ElevenSectionsComposed(benchmark::State& state)
 {
     CaseScope scope;
-    ProgramPrinting().MakeOutput = [](TPrintEngine&) { return std::make_unique<NullOutput>(); };
+    const ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput,
+                                                      [](TPrintEngine&) { return std::make_unique<NullOutput>(); }};
     for (auto _ : state)
         for (int section = 1; section <= 11; ++section)
             benchmark::DoNotOptimize(RunSection(section));
-    ProgramPrinting().MakeOutput = nullptr;
 }
 BENCHMARK(BM_ElevenSectionsComposed)->Unit(benchmark::kMillisecond);
 

@@ -70,9 +70,9 @@ struct TsfParamRec
 
 using TVynHoofdFormBase = VynForm<QMainWindow, TVynForm>;
 
-// The print settings as the main window reads them at start and before the settings dialog: where their file is,
-// then the file read. The application installs its printing's (the framework does not depend on printing); with
-// none installed the reader only leaves its trace step.
+// The program's print settings as the main window reaches them: where their file is, the file read at start and
+// before the settings dialog, and the dialog itself. The program hands its printing's to the main window (the
+// framework does not depend on printing); a window given none only leaves its trace step.
 class IMainPrintSettings
 {
 public:
@@ -81,10 +81,9 @@ public:
     virtual void SetPrintSettingsFile(const std::string& folder, const std::string& fileName) = 0;
     // Reads the settings file (WinPrinterLees).
     virtual void ReadPrintSettings() = 0;
+    // The print settings dialog over `owner`, modal.
+    virtual void EditPrintSettings(QWidget* owner) = 0;
 };
-// Null removes the one installed; the installed object must outlive its installation.
-void InstallMainPrintSettingsLink(IMainPrintSettings* link);
-[[nodiscard]] IMainPrintSettings* CurrentMainPrintSettingsLink();
 
 // The results viewer and the folder dialog (VynResults.h, VynDirDlg.h); tests replace them through the hooks.
 using ResultsListHook = std::function<void(const std::string& title, const std::vector<std::string>& lines)>;
@@ -98,10 +97,6 @@ bool VraagDir(std::string& folder, const std::string& caption, const std::string
 // The font dialog: true with the chosen font, false on Cancel. Installed by tests; the default is Qt's.
 using ChooseFontHook = std::function<bool(QFont& font, QWidget* parent)>;
 ChooseFontHook SetChooseFontHook(ChooseFontHook hook);
-
-// The print-settings dialog over its owner; the printing subsystem installs it.
-using EditPrintSettingsHook = std::function<void(QWidget* owner)>;
-EditPrintSettingsHook SetEditPrintSettingsHook(EditPrintSettingsHook hook);
 
 // The news-feed reader as the main window drives it. The stand-in has no items and knows no newer version.
 class IFeedReader
@@ -144,9 +139,10 @@ class TVynHoofdForm : public TVynHoofdFormBase, public IVynMainWindow
     Q_OBJECT
 
 public:
-    // `beginTransaction` gives each edit's case transaction (none: an edit puts back only its bound variables).
+    // `beginTransaction` gives each edit's case transaction (none: an edit puts back only its bound variables);
+    // `printSettings` the program's print settings, which outlive the window (none: the window has no settings).
     explicit TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent = nullptr,
-                           TBeginEditTransaction beginTransaction = {});
+                           TBeginEditTransaction beginTransaction = {}, IMainPrintSettings* printSettings = nullptr);
     ~TVynHoofdForm() override;
 
     // --- IVynMainWindow ---
@@ -562,6 +558,7 @@ private:
     TDialogHost m_dialogs;
     TTocWarnings m_tocWarnings;
     TCaseEdit m_caseEdit;
+    IMainPrintSettings* m_printSettings = nullptr;
 
     bool recheckDocument(const std::string& previous);
     // After a failed open or recheck: the recent files put an empty line before the closed document.

@@ -186,8 +186,8 @@ void TVynHoofdForm::BouwVyn()
         HaalPersoonlijkeInstellingen(Section());
         SetOpslagPrinter();
         StartupTrace("WinPrinterLees");
-        if (IMainPrintSettings* link = CurrentMainPrintSettingsLink())
-            link->ReadPrintSettings();
+        if (m_printSettings != nullptr)
+            m_printSettings->ReadPrintSettings();
         StartupTrace(className + ".InitInfoBalk");
         InitInfoBalk();
         VulCaption();

@@ -10,23 +10,6 @@
 #include <algorithm>
 #include <exception>
 
-namespace {
-
-EditPrintSettingsHook& editPrintSettingsHook()
-{
-    static EditPrintSettingsHook hook;
-    return hook;
-}
-
-} // namespace
-
-EditPrintSettingsHook SetEditPrintSettingsHook(EditPrintSettingsHook hook)
-{
-    EditPrintSettingsHook previous = std::move(editPrintSettingsHook());
-    editPrintSettingsHook() = std::move(hook);
-    return previous;
-}
-
 bool TVynHoofdForm::SelectSavedPrinter()
 {
     try {
@@ -66,9 +49,9 @@ void TVynHoofdForm::EditPrintSettings()
     TraceOn = false;
     SetOpslagPrinter();
     TraceOn = trace;
-    if (IMainPrintSettings* link = CurrentMainPrintSettingsLink())
-        link->ReadPrintSettings();
-    if (editPrintSettingsHook())
-        editPrintSettingsHook()(this);
+    if (m_printSettings != nullptr) {
+        m_printSettings->ReadPrintSettings();
+        m_printSettings->EditPrintSettings(this);
+    }
     DocumentModified = modified;
 }

@@ -38,22 +38,12 @@ std::string PreviousYearFolder;
 
 namespace {
 
-IMainPrintSettings*& printLink()
-{
-    static IMainPrintSettings* link = nullptr;
-    return link;
-}
-
 std::string writeFailure(const std::string& path)
 {
     return "Fout bij schrijven naar " + path + "\n\r" + "Is het bestand soms Alleen-lezen (Read-only)?";
 }
 
 } // namespace
-
-void InstallMainPrintSettingsLink(IMainPrintSettings* link) { printLink() = link; }
-
-IMainPrintSettings* CurrentMainPrintSettingsLink() { return printLink(); }
 
 // --- start-up trace ---
 
@@ -336,8 +326,8 @@ void TVynHoofdForm::SetOpslagPrinter()
         folder = IniBestand().ReadDirectory(section, "Dir_Kantoor");
     if (folder.empty() || !DirectoryExists(folder))
         folder = IncludeTrailingSlash(NormalizeDirPath(UserDocumentsRoot()) + "Afdrukinstellingen");
-    if (IMainPrintSettings* link = printLink())
-        link->SetPrintSettingsFile(folder, ProgramName + ".prs");
+    if (m_printSettings != nullptr)
+        m_printSettings->SetPrintSettingsFile(folder, ProgramName + ".prs");
 }
 
 // --- options ---

@@ -15,7 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
-#include "printing/ReportCase.h"
+#include "printing/ProgramPrinting.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"

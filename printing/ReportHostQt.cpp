@@ -8,10 +8,10 @@
 #include <QImage>
 #include <QString>
 
-ReportHost QtReportHost()
+ReportHost QtReportHost(TVynPdfWriter& pdf)
 {
     ReportHost host;
-    host.MakeStandardOutput = [](TPrintEngine& engine) { return MakeStandardOutput(engine); };
+    host.MakeOutput = [&pdf](TPrintEngine& engine) { return MakeStandardOutput(engine, pdf); };
     host.LoadPicture = [](const std::string& path) -> std::shared_ptr<const ReportPicture> {
         QImage picture;
         if (!picture.load(QtPathFromCp1252(path)))

@@ -4,7 +4,7 @@
 #include "framework/VynMainLink.h"
 #include "platform/DialogPlacement.h"
 #include "platform/Fonts.h"
-#include "printing/ReportCase.h"
+#include "printing/ProgramPrinting.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 

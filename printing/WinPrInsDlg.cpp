@@ -1,5 +1,5 @@
 #include "printing/WinPrInsDlg.h"
-#include "printing/ReportCase.h"
+#include "printing/ProgramPrinting.h"
 
 #include "base/FileUtils.h"
 #include "base/IniFile.h"

@@ -94,5 +94,5 @@ private:
 
 // The print settings dialog over `owner` (a dialog of the framework, the main window or none), modal, with the
 // groups office name and report headings off; the settings are written when it closes. The main window's
-// "Afdrukinstellingen..." and SetEditPrintSettingsHook take this.
+// "Afdrukinstellingen..." takes this (TProgramPrinting::EditPrintSettings).
 void RunPrintSettingsDialog(QWidget* owner, TProgramPrinting& printing);

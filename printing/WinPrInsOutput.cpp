@@ -81,7 +81,7 @@ bool MayOverwrite(const std::string& question)
 class CanvasOutput final : public ReportOutput
 {
 public:
-    explicit CanvasOutput(int kind) : m_kind(kind) {}
+    CanvasOutput(int kind, TVynPdfWriter& pdf) : m_kind(kind), m_pdf(&pdf) {}
     // A PDF painted on a thread of its own: the file is prepared and will be finished by the GUI thread, and the
     // font check is done. Says nothing itself; a failure shows in the results.
     CanvasOutput(TVynPdfWriter& pdf, std::string substituteFont, const TDeviceMetrics& metrics)
@@ -494,7 +494,7 @@ private:
     }
 
     int m_kind;
-    TVynPdfWriter* m_pdf = &VynPdfWriter();
+    TVynPdfWriter* m_pdf;
     TPrintEngine* m_engine = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
@@ -1100,16 +1100,16 @@ std::map<std::string, bool> TPdfBatch::Finish()
     return made;
 }
 
-std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine)
+std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine, TVynPdfWriter& pdf)
 {
     switch (engine.PrintOutputKind) {
     case OutputPdf:
         if (s_batch != nullptr)
             return std::make_unique<RecordingPdfOutput>(*s_batch);
-        return std::make_unique<CanvasOutput>(engine.PrintOutputKind);
+        return std::make_unique<CanvasOutput>(engine.PrintOutputKind, pdf);
     case OutputPreview:
     case OutputPrinter:
-        return std::make_unique<CanvasOutput>(engine.PrintOutputKind);
+        return std::make_unique<CanvasOutput>(engine.PrintOutputKind, pdf);
     case OutputRtf:
         return std::make_unique<RtfOutput>();
     default:

@@ -13,6 +13,7 @@
 class QFont;
 class QThreadPool;
 class QPrinter;
+class TVynPdfWriter;
 
 // Page geometry of an output: printer pixels, screen pixels (a 96 dpi picture, never the monitor) and twips.
 struct TDeviceMetrics
@@ -82,9 +83,9 @@ bool FontFallback(QStringList list, std::string& name, const std::string& config
 // of the size actually used. Gives the size used.
 int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 
-// The standard output of engine.PrintOutputKind (preview, printer, RTF, PDF); null for an unknown kind. The report
-// core reaches it through the report host (printing/ReportHostQt.h).
-[[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine);
+// The standard output of engine.PrintOutputKind (preview, printer, RTF, PDF); null for an unknown kind. A PDF outside
+// a batch is written through `pdf`. The report core reaches it through the report host (printing/ReportHostQt.h).
+[[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine, TVynPdfWriter& pdf);
 
 // Once the event loop is idle again (GUI thread), the painting threads of the batches that ended stop and the free
 // memory of every heap goes back to the system: after a PDF batch, and when a dialog that ran reports closes, so the

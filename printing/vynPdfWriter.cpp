@@ -116,9 +116,3 @@ void TVynPdfWriter::Cancel()
     m_file.reset();
     m_replacement.reset();
 }
-
-TVynPdfWriter& VynPdfWriter()
-{
-    static TVynPdfWriter writer;
-    return writer;
-}

@@ -11,7 +11,8 @@ class PdfFileDevice;
 
 // Makes the PDF file of one report section: a TPdfPageDevice (600 dpi, A4 portrait) writing to a temporary file beside
 // the target, renamed over it when the run has ended whole (FileReplacement: the name is replaced, a link there never
-// followed). A failed or cancelled run leaves an existing file as it was. Tested in tests/printing.
+// followed). A failed or cancelled run leaves an existing file as it was. The program's printing owns the one its PDF
+// runs outside a batch write through (TProgramPrinting::PdfWriter). Tested in tests/printing.
 class TVynPdfWriter
 {
 public:
@@ -41,6 +42,3 @@ private:
     std::unique_ptr<PdfFileDevice> m_file;
     std::unique_ptr<TPdfPageDevice> m_writer;
 };
-
-// The program-wide writer.
-[[nodiscard]] TVynPdfWriter& VynPdfWriter();

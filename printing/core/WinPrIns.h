@@ -106,7 +106,7 @@ struct TReportBuilderState
 
 // All state of the engine, a page writer: the layout its settings give, the builder's state and host it was given,
 // and the pages and output of the run on it. The program makes one for every run and the preview one for the pages
-// it shows (TProgramPrinting in printing/ReportCase.h); tests make their own. Every routine below takes it.
+// it shows (TProgramPrinting in printing/ProgramPrinting.h); tests make their own. Every routine below takes it.
 struct TPrintEngine
 {
     TPrintEngine();
@@ -186,8 +186,6 @@ struct TPrintEngine
     RtfMetrics Rtf;
     std::unique_ptr<TWinRtf> RtfWriter;
     std::unique_ptr<ReportOutput> Output;
-    // Makes the output of a run; empty: the standard output of PrintOutputKind. Tests put a recording output here.
-    std::function<std::unique_ptr<ReportOutput>(TPrintEngine&)> MakeOutput;
     // What the report run on this engine prints, for the length of the run (printing/core/TmAfdruk.h).
     const ReportRun* Run = nullptr;
     // The report builder's settings and texts: the program's, given to the writer for a run and taken back after it.

@@ -276,10 +276,8 @@ bool OpenOutput(TPrintEngine& e)
 {
     e.OutputAborted = false;
     e.Outputopen = true;
-    if (e.MakeOutput)
-        e.Output = e.MakeOutput(e);
-    else if (const ReportHost& host = e.Host; host.MakeStandardOutput)
-        e.Output = host.MakeStandardOutput(e);
+    if (const ReportHost& host = e.Host; host.MakeOutput)
+        e.Output = host.MakeOutput(e);
     else
         e.Output = nullptr;
     bool opened = false;

@@ -166,7 +166,7 @@ protected:
         return names;
     }
 
-    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedFakePrinterService printers;
     ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};

@@ -20,6 +20,7 @@
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/app/MainWindowKit.h"
 #include "tests/doubles/FakePrinterService.h"
+#include "tests/support/PrintRunWatch.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>
@@ -121,11 +122,10 @@ protected:
     }
 
     // The program's services that reach the print dialogs, as its start installs them.
-    ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost()};
-    ScopedOverride<EditPrintSettingsHook> printSettings{
-        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
+    ScopedOverride<ReportHost> reportHost{SetReportHost, QtReportHost(ProgramPrinting().PdfWriter())};
     ScopedScreenInfo smallScreen{{1024, 768, 96}};
-    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput};
+    PrintRunWatch runs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedFakePrinterService printers;
     ScopedOverride<std::string> settingsFolder{ProgramPrintSettings().Folder, tmp.path().string() + "/"};
@@ -152,7 +152,7 @@ TEST_F(DialogKeysTest, EveryDialogTakesF1AndEscapeAndOpensCentredOverItsOwner)
         } r;
         DialogWalker walker;
         // A window that runs a report as it opens (the preview) takes keys when the run is done.
-        walker.ready = [] { return ProgramPrinting().RunInProgress() == nullptr; };
+        walker.ready = [this] { return runs.RunInProgress() == nullptr; };
         for (const auto& step : way.through) {
             walker.inside[step.first] = [buttons = step.second](QWidget* dialog) {
                 for (const std::string& name : buttons) {
@@ -469,7 +469,7 @@ TEST_F(DialogKeysTest, TheEditorsSaveQuestionAndFileDialogsComeOnScreenPaintedAn
     std::vector<QString> tabsAfterOpen;
     bool editorReached = false;
     DialogWalker walker;
-    walker.ready = [] { return ProgramPrinting().RunInProgress() == nullptr; };
+    walker.ready = [this] { return runs.RunInProgress() == nullptr; };
     // A check box takes a click on its box.
     const auto tick = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
     walker.inside["TAfdrukDlg"] = [&tick](QWidget* dialog) {

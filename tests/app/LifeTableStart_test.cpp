@@ -71,11 +71,9 @@ TEST_F(LifeTableStart, ATableInTheSettingsFolderChangesTheNextCalculation)
     EXPECT_GT(builtIn, 13.0L) << "the built-in table";
 
     writeTable("levenstafel_b2022.csv", "12,5");
-    IMainPrintSettings* const before = CurrentMainPrintSettingsLink();
     const FeedReaderFactory previousFeed = SetFeedReaderFactory({});
     InstallProgramServices(ProgramPrinting());
     SetFeedReaderFactory(previousFeed);
-    InstallMainPrintSettingsLink(before);
     EXPECT_EQ(ProgramCalcContext().lifeTables.Dir(), std::filesystem::path(GetInstellingenDir()));
     ProgramCase().CalcPersonData();
     EXPECT_NEAR(static_cast<double>(LevensverwachtingOuder1), 12.5, 1e-9);

@@ -63,7 +63,7 @@ protected:
     }
 
     ProgramStateSaver saver;
-    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};
     ScopedOverride<std::string> folder{ProgramPrintSettings().Folder};
@@ -95,9 +95,6 @@ TEST_F(TmPrintDialogsTest, PrintDialogOpensOverTheMainWindowWithTheCaseNames)
 
 TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeadings)
 {
-    InstallPrintSettingsDialogHook(ProgramPrinting());
-    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
-    ASSERT_TRUE(hook);
     ProgramPrintSettings().Groups.fill(true);
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
@@ -110,7 +107,7 @@ TEST_F(TmPrintDialogsTest, HookOpensTheSettingsDialogWithoutOfficeNameAndHeading
         EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("kgLinkerM"))->isVisible());
         dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
     });
-    hook(main.get());
+    ProgramPrinting().EditPrintSettings(main.get());
     EXPECT_TRUE(shown);
     EXPECT_FALSE(ProgramPrintSettings().Groups[static_cast<int>(PrintSettingsGroup::ReportHeadings)]);
     EXPECT_TRUE(FileExists(PrintSettingsPath(ProgramPrintSettings())));
@@ -131,8 +128,6 @@ TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
     IniFile(net).WriteString("Zorpa2022", "Afdrukinstellingen", dir.path().string());
     main->SetNetworkIniFile(net);
     ASSERT_NE(main->NetworkIniFile(), nullptr);
-    InstallPrintSettingsDialogHook(ProgramPrinting());
-    EditPrintSettingsHook hook = SetEditPrintSettingsHook({});
     bool checked = false;
     QTimer::singleShot(0, [&checked] {
         auto* dialog = qobject_cast<TfrmPrIns*>(QApplication::activeModalWidget());
@@ -144,7 +139,7 @@ TEST_F(TmPrintDialogsTest, NetworkKeyLocksTheStorageFolder)
                   QStringLiteral("Instelling geldt voor alle gebruikers"));
         dialog->findChild<QPushButton*>(QStringLiteral("bbClose"))->click();
     });
-    hook(main.get());
+    ProgramPrinting().EditPrintSettings(main.get());
     EXPECT_TRUE(checked);
     main->SetNetworkIniFile("");
     ProgramPrintSettings().Groups.fill(true);
@@ -158,9 +153,7 @@ namespace {
 class PrintSettingsInMainWindowTest : public mainkit::MainWindowKit
 {
 protected:
-    ScopedOverride<EditPrintSettingsHook> printSettings{
-        SetEditPrintSettingsHook, [](QWidget* owner) { RunPrintSettingsDialog(owner, ProgramPrinting()); }};
-    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedFakePrinterService printers;
     ScopedOverride<PrintSettings> settings{ProgramPrintSettings().Settings};

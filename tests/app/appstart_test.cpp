@@ -11,17 +11,17 @@
 
 TEST(AppStart, TheMainWindowReadsThePrintSettingsThroughThePrintingSubsystem)
 {
-    IMainPrintSettings* const before = CurrentMainPrintSettingsLink();
-    TAppPrinting& printing = ProgramPrinting();
+    TProgramPrinting& printing = ProgramPrinting();
     ScopedOverride<std::string> folder{printing.Settings.Folder};
     ScopedOverride<std::string> fileName{printing.Settings.FileName};
+    const ScopedOverride<ReportHost> host{printing.Host, ReportHost{}};
     const FeedReaderFactory previousFeed = SetFeedReaderFactory({});
     InstallProgramServices(printing);
     EXPECT_TRUE(static_cast<bool>(SetFeedReaderFactory(previousFeed)));
-    ASSERT_EQ(CurrentMainPrintSettingsLink(), static_cast<IMainPrintSettings*>(&printing));
+    EXPECT_TRUE(static_cast<bool>(printing.Host.MakeOutput));
     // Where the main-window base puts the settings file is where the program's printing reads it.
-    CurrentMainPrintSettingsLink()->SetPrintSettingsFile("/kantoor/Afdrukinstellingen/", "Zorpa2022.prs");
+    IMainPrintSettings& link = printing;
+    link.SetPrintSettingsFile("/kantoor/Afdrukinstellingen/", "Zorpa2022.prs");
     EXPECT_EQ(printing.Settings.Folder, "/kantoor/Afdrukinstellingen/");
     EXPECT_EQ(printing.Settings.FileName, "Zorpa2022.prs");
-    InstallMainPrintSettingsLink(before);
 }

@@ -776,7 +776,6 @@ TEST_F(TmMainTest, DialogsAndToolsOpenFromTheirItemsAndButtons)
 {
     TestTmMain& m = start(false);
     m.show();
-    InstallPrintSettingsDialogHook(ProgramPrinting());
     struct Case
     {
         const char* item;

@@ -88,7 +88,8 @@ public:
 class DocMain final : public TVynHoofdForm
 {
 public:
-    explicit DocMain(const TwoPhaseKey& key) : TVynHoofdForm(key)
+    explicit DocMain(const TwoPhaseKey& key, IMainPrintSettings* printSettings = nullptr)
+        : TVynHoofdForm(key, nullptr, {}, printSettings)
     {
         auto* central = new QWidget(this);
         setCentralWidget(central);
@@ -187,9 +188,9 @@ protected:
         EXPECT_TRUE(WriteFileAtomically(docs() + name + ext, text));
         return docs() + name;
     }
-    DocMain& start(std::vector<std::string> arguments = {})
+    DocMain& start(std::vector<std::string> arguments = {}, IMainPrintSettings* printSettings = nullptr)
     {
-        main = CreateTwoPhase<DocMain>();
+        main = CreateTwoPhase<DocMain>(printSettings);
         main->CommandLineArguments = std::move(arguments);
         main->BouwVyn();
         return *main;
@@ -528,7 +529,8 @@ TEST_F(MainStartTest, TheStoredPrinterIsSelectedOnlyWhenInstalledAndTheSetUpStor
 
 TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheModifiedFlag)
 {
-    DocMain& m = start();
+    int shown = 0;
+    DocMain* window = nullptr;
     struct Settings final : IMainPrintSettings
     {
         void SetPrintSettingsFile(const std::string& f, const std::string& name) override
@@ -537,25 +539,26 @@ TEST_F(MainStartTest, EditingThePrintSettingsReadsThemShowsTheDialogAndKeepsTheM
             file = name;
         }
         void ReadPrintSettings() override { ++reads; }
+        void EditPrintSettings(QWidget* owner) override
+        {
+            EXPECT_EQ(owner, *window);
+            ++*shown;
+            DocumentModified = true; // the dialog's own edits do not mark the document
+        }
         int reads = 0;
         std::string folder;
         std::string file;
+        DocMain** window;
+        int* shown;
     } settings;
-    InstallMainPrintSettingsLink(&settings);
-    int shown = 0;
-    struct HookGuard
-    {
-        EditPrintSettingsHook previous;
-        ~HookGuard()
-        {
-            SetEditPrintSettingsHook(std::move(previous));
-            InstallMainPrintSettingsLink(nullptr);
-        }
-    } guard{SetEditPrintSettingsHook([&](QWidget* owner) {
-        EXPECT_EQ(owner, &m);
-        ++shown;
-        DocumentModified = true; // the dialog's own edits do not mark the document
-    })};
+    settings.window = &window;
+    settings.shown = &shown;
+    DocMain& m = start({}, &settings);
+    window = &m;
+    // What the start did with them is tested above; from here what the command does.
+    settings.reads = 0;
+    settings.folder.clear();
+    settings.file.clear();
     const std::size_t traceLines = m.StartupTraceLines().size();
     DocumentModified = false;
     m.EditPrintSettings();

@@ -48,7 +48,7 @@ public:
     RecordingOutput::Log& Record(int linesPerPage)
     {
         m_log.linesPerPage = linesPerPage;
-        Engine().MakeOutput = [this](TPrintEngine&) { return std::make_unique<RecordingOutput>(m_log); };
+        Engine().Host.MakeOutput = [this](TPrintEngine&) { return std::make_unique<RecordingOutput>(m_log); };
         return m_log;
     }
 

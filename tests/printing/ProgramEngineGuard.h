@@ -4,6 +4,7 @@
 #include "printing/core/WinPrIns.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/printing/PrintingTestSupport.h"
+#include "tests/support/PrintRunWatch.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
 #include <functional>
@@ -14,7 +15,8 @@ namespace prtest {
 
 // For one test, put back afterwards: the program's print settings, output factory, preview zoom and what receives
 // its ended writers, and a page writer of the program's for the test to print on (its runs of the program's sections,
-// the outputs it tests). The writers the program's runs and previews end with are kept, the last one to read.
+// the outputs it tests). The writers the program's runs and previews end with are kept, the last one to read; the
+// run in progress is seen through the output factory.
 class EngineGuard
 {
 public:
@@ -26,15 +28,17 @@ public:
     // The test's writer.
     TPrintEngine& Engine() { return *m_writer; }
     // The program's factory of its runs' outputs (the test's writer takes it at every run of the program's).
-    ReportOutputFactory& Outputs() { return ProgramPrinting().MakeOutput; }
+    ReportOutputFactory& Outputs() { return m_runs.Outputs(); }
     // Routes every run to a recording output.
     RecordingOutput::Log& Record(int linesPerPage)
     {
         m_log.linesPerPage = linesPerPage;
         Outputs() = [this](TPrintEngine&) { return std::make_unique<RecordingOutput>(m_log); };
-        Engine().MakeOutput = Outputs();
+        Engine().Host.MakeOutput = ProgramPrinting().Host.MakeOutput;
         return m_log;
     }
+    // The writer of the run whose output is open, or null.
+    [[nodiscard]] const TPrintEngine* RunInProgress() const { return m_runs.RunInProgress(); }
     // The writer that ended last: of a run on a writer of its own (the print dialog's files, the program's short
     // forms) or of a preview that went.
     TPrintEngine& LastWriter()
@@ -54,7 +58,8 @@ public:
 private:
     std::unique_ptr<TPrintEngine> m_last;
     ScopedOverride<StoredPrintSettings> m_settings{ProgramPrintSettings()};
-    ScopedOverride<ReportOutputFactory> m_outputs{ProgramPrinting().MakeOutput, nullptr};
+    ScopedOverride<ReportOutputFactory> m_outputs{ProgramPrinting().Host.MakeOutput};
+    PrintRunWatch m_runs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> m_zoom{ProgramPrinting().LastPreviewZoom, {}};
     ScopedOverride<std::function<void(std::unique_ptr<TPrintEngine>)>> m_ended{
         ProgramPrinting().WriterEnded, [this](std::unique_ptr<TPrintEngine> writer) { m_last = std::move(writer); }};

@@ -1,4 +1,4 @@
-// The program's print settings (printing/ReportCase.h): what the main window reads at start.
+// The program's print settings (printing/ProgramPrinting.h): what the main window reads at start.
 #include "base/ScopedOverride.h"
 #include "printing/core/WinPrInsSettings.h"
 #include "tests/support/ProgramPrintingAccess.h"

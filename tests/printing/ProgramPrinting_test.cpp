@@ -38,7 +38,7 @@ TEST_F(ProgramPrintingTest, EveryRunPrintsOnAWriterOfItsOwnWhichEndsWithItsOutpu
     std::vector<const TPrintEngine*> printedOn;
     m_engine.Outputs() = [this, &printedOn](TPrintEngine& e) {
         printedOn.push_back(&e);
-        EXPECT_EQ(ProgramPrinting().RunInProgress(), &e);
+        EXPECT_EQ(m_engine.RunInProgress(), &e);
         return std::make_unique<prtest::RecordingOutput>(*m_log);
     };
     ASSERT_TRUE(::RunSection(aoWettelijkeVerdeling));
@@ -47,7 +47,7 @@ TEST_F(ProgramPrintingTest, EveryRunPrintsOnAWriterOfItsOwnWhichEndsWithItsOutpu
 
     ASSERT_EQ(ended.size(), 2u);
     EXPECT_EQ(printedOn, (std::vector<const TPrintEngine*>{ended[0].get(), ended[1].get()}));
-    EXPECT_EQ(ProgramPrinting().RunInProgress(), nullptr);
+    EXPECT_EQ(m_engine.RunInProgress(), nullptr);
     for (const auto& writer : ended) {
         EXPECT_FALSE(writer->Output);
         EXPECT_FALSE(writer->Outputopen);

@@ -286,7 +286,7 @@ TEST_F(PdfOutput, AnExistingFileIsReplacedOnlyWhole)
     EXPECT_EQ(boxes.Last().text.rfind("Bestand niet aangemaakt: \r\n" + target.string() + "\r\n", 0), 0u)
         << boxes.Last().text;
     EXPECT_EQ(ReadText(dir.path() / "weg" / "rapport.pdf"), "oud");
-    EXPECT_FALSE(VynPdfWriter().Active());
+    EXPECT_FALSE(ProgramPrinting().PdfWriter().Active());
 
     fs::rename(dir.path() / "weg", dir.path() / "uit");
     boxes.Answer(mrYes);

@@ -156,7 +156,7 @@ protected:
         m_engine.Outputs() = [this](TPrintEngine& e) -> std::unique_ptr<ReportOutput> {
             if (e.PrintOutputKind == OutputPrinter)
                 return std::make_unique<prtest::RecordingOutput>(printed);
-            return MakeStandardOutput(e);
+            return MakeStandardOutput(e, ProgramPrinting().PdfWriter());
         };
         return printed;
     }
@@ -503,7 +503,7 @@ TEST_F(PrintDialogTest, AFailedPdfIsReportedUnderItsOwnName)
     // The folder goes once the run has opened its file.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (const TPrintEngine* run = ProgramPrinting().RunInProgress(); run != nullptr && run->Outputopen) {
+        if (const TPrintEngine* run = m_engine.RunInProgress(); run != nullptr && run->Outputopen) {
             fs::rename(folder, gone);
             watch.stop();
         }

@@ -31,7 +31,8 @@ public:
 
 TEST(QtReportHostTest, ReadsPicturesByTheirCp1252Path)
 {
-    const ReportHost host = QtReportHost();
+    TVynPdfWriter pdf;
+    const ReportHost host = QtReportHost(pdf);
     testsupport::TempDir dir;
     const std::string folder = dir.path().string() + "/";
     QImage image(20, 10, QImage::Format_RGB32);
@@ -62,7 +63,8 @@ TEST(QtReportHostTest, MakesNoOutputForAnUnknownKind)
 {
     TPrintEngine engine;
     engine.PrintOutputKind = 3;
-    EXPECT_EQ(QtReportHost().MakeStandardOutput(engine), nullptr);
+    TVynPdfWriter pdf;
+    EXPECT_EQ(QtReportHost(pdf).MakeOutput(engine), nullptr);
 }
 
 class ReportSectionTest : public ProgramReportTest

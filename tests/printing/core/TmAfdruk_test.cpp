@@ -625,7 +625,7 @@ TEST_F(ReportSectionTest, AnEngineOfItsOwnPrintsTheSameLinesAndLeavesTheProgramE
     TPrintEngine own;
     own.Builder.ScenarioSelection = "2,5";
     prtest::RecordingOutput::Log ownLog;
-    own.MakeOutput = [&ownLog](TPrintEngine&) { return std::make_unique<prtest::RecordingOutput>(ownLog); };
+    own.Host.MakeOutput = [&ownLog](TPrintEngine&) { return std::make_unique<prtest::RecordingOutput>(ownLog); };
     for (int section = 11; section >= 1; --section) {
         SCOPED_TRACE(section);
         ownLog.pages = {{}};

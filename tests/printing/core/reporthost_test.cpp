@@ -1,4 +1,4 @@
-// What the report core asks of its host: the standard output, a picture file and a repaint after every line.
+// What the report core asks of its host: the output of a run, a picture file and a repaint after every line.
 // Without a host the core makes no output and reads no picture; the run fails or goes on without the picture.
 #include "base/ScopedOverride.h"
 #include "printing/core/ReportHost.h"
@@ -17,8 +17,13 @@ class ReportHostTest : public ReportBuilderTest
 {
 protected:
     ReportHost& Host() { return m_host; }
-    // Installs Host() for the rest of the test.
-    void Install() { m_installed.emplace(PrintEngine().Host, m_host); }
+    // Installs Host() for the rest of the test; without an output of its own it keeps the test's recording one.
+    void Install()
+    {
+        if (!m_host.MakeOutput)
+            m_host.MakeOutput = PrintEngine().Host.MakeOutput;
+        m_installed.emplace(PrintEngine().Host, m_host);
+    }
 
 private:
     ReportHost m_host;
@@ -27,30 +32,24 @@ private:
 
 } // namespace
 
-TEST_F(ReportHostTest, WithoutAHostOrAnOutputOfItsOwnARunHasNoOutput)
+TEST_F(ReportHostTest, WithoutAHostARunHasNoOutput)
 {
     const ScopedOverride<ReportHost> none(PrintEngine().Host, ReportHost{});
-    m_engine.Engine().MakeOutput = nullptr;
     LoadSample();
     EXPECT_FALSE(RunSection(1));
     EXPECT_FALSE(PrintEngine().Output);
 }
 
-TEST_F(ReportHostTest, TheHostMakesTheOutputOnlyWhereTheEngineHasNone)
+TEST_F(ReportHostTest, TheHostMakesTheOutputOfEveryRun)
 {
     prtest::RecordingOutput::Log hostLog;
     int made = 0;
-    Host().MakeStandardOutput = [&](TPrintEngine&) {
+    Host().MakeOutput = [&](TPrintEngine&) {
         ++made;
         return std::make_unique<prtest::RecordingOutput>(hostLog);
     };
     Install();
     LoadSample();
-    EXPECT_TRUE(RunSection(1));
-    EXPECT_EQ(made, 0);
-    EXPECT_EQ(hostLog.opens, 0);
-
-    m_engine.Engine().MakeOutput = nullptr;
     EXPECT_TRUE(RunSection(1));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(hostLog.opens, 1);
