@@ -24,43 +24,31 @@
 
 namespace {
 
-// The bytes of the record that the case's recalculation neither reads nor writes: the scenarios (this edition's
-// and the previous one's), their results and timelines, which only the scenario evaluation uses.
-struct ScenarioSpan
+// The fields of the record that the case's recalculation neither reads nor writes: the scenarios (this edition's
+// and the previous one's), their results and timelines, which only the scenario evaluation uses. `to` takes them
+// from `from`.
+void takeScenarios(TMvarsData& to, const TMvarsData& from)
 {
-    std::size_t begin;
-    std::size_t end;
-};
-
-ScenarioSpan scenarioSpan()
-{
-    const auto* base = reinterpret_cast<const unsigned char*>(&Mvars);
-    return {static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&Mvars.VorigeScenarios) - base),
-            static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&Mvars.Bezit) - base)};
+    to.VorigeScenarios = from.VorigeScenarios;
+    to.Scenarios = from.Scenarios;
+    to.ScenarioResultaten = from.ScenarioResultaten;
+    to.Tijdlijn = from.Tijdlijn;
 }
 
-bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b)
+// The two records are equal but for their scenarios; `scratch` is any record, overwritten.
+bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b, TMvarsData& scratch)
 {
-    const ScenarioSpan span = scenarioSpan();
-    const auto* x = reinterpret_cast<const unsigned char*>(&a);
-    const auto* y = reinterpret_cast<const unsigned char*>(&b);
-    return std::memcmp(x, y, span.begin) == 0 &&
-           std::memcmp(x + span.end, y + span.end, sizeof(TMvarsData) - span.end) == 0;
-}
-
-void copyOutsideScenarios(TMvarsData& to, const TMvarsData& from)
-{
-    const ScenarioSpan span = scenarioSpan();
-    auto* x = reinterpret_cast<unsigned char*>(&to);
-    const auto* y = reinterpret_cast<const unsigned char*>(&from);
-    std::memcpy(x, y, span.begin);
-    std::memcpy(x + span.end, y + span.end, sizeof(TMvarsData) - span.end);
+    scratch = a;
+    takeScenarios(scratch, b);
+    // A record of plain values compared whole, whatever the order of its fields: bytes that differ in padding only
+    // cost a recalculation.
+    return std::memcmp(&scratch, &b, sizeof(TMvarsData)) == 0;
 }
 
 // The last recalculation of a Testament or Scenarios pass: the record as it went in and as it came out, in which
 // context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds the
 // rest of the record as it went in last time, and takes the results as they came out instead of computing them
-// again: the recalculation is a function of exactly those bytes, the context and the date.
+// again: the recalculation is a function of exactly those fields, the context and the date.
 struct RecalcMemo
 {
     const CalcContext* context = nullptr;
@@ -71,6 +59,7 @@ struct RecalcMemo
     int day = 0;
     std::unique_ptr<TMvarsData> before;
     std::unique_ptr<TMvarsData> after;
+    std::unique_ptr<TMvarsData> scratch;
 };
 
 RecalcMemo& memo()
@@ -88,10 +77,17 @@ void recalcCaseKeyed(bool withinEdit)
     const CalcContext& context = CurrentCalc();
     const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
     const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
-    if (withinEdit && m.before && m.after && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
-        copyOutsideScenarios(Mvars, *m.after);
-        KapWaarden().KapFactor = m.kapFactor;
-        return;
+    if (withinEdit && m.before && m.after && sameContext && sameDay) {
+        if (!m.scratch)
+            m.scratch = std::make_unique<TMvarsData>();
+        if (sameOutsideScenarios(*m.before, Mvars, *m.scratch)) {
+            // The results as they came out, with the scenarios as they are now.
+            *m.scratch = *m.after;
+            takeScenarios(*m.scratch, Mvars);
+            Mvars = *m.scratch;
+            KapWaarden().KapFactor = m.kapFactor;
+            return;
+        }
     }
     if (!m.before)
         m.before = std::make_unique<TMvarsData>();
