@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QRawFont>
 #include <QTextLayout>
@@ -36,6 +37,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +87,14 @@ std::optional<std::pair<QByteArray, int>> FontFile(const QRawFont& font)
             return std::nullopt;
     }
     FcPattern* pattern = FcPatternCreate();
-    const QByteArray family = font.familyName().toUtf8();
+    // Qt names a family that two foundries install "Family [Foundry]"; fontconfig knows it as "Family".
+    QString familyName = font.familyName();
+    if (familyName.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = familyName.lastIndexOf(QLatin1String(" ["));
+        if (open > 0)
+            familyName.truncate(open);
+    }
+    const QByteArray family = familyName.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -123,6 +133,26 @@ std::optional<std::pair<QByteArray, int>> FontFile(const QRawFont& font)
     return found;
 }
 
+// FontFile, remembered for the program's run: a batch finds its faces without opening the font files again. A
+// face is known by its family, style and head table; a file that went since is looked up again.
+std::optional<std::pair<QByteArray, int>> KnownFontFile(const QRawFont& font)
+{
+    static std::mutex guard;
+    static std::map<QByteArray, std::optional<std::pair<QByteArray, int>>> known;
+    const QByteArray key =
+        font.familyName().toUtf8() + '\n' + font.styleName().toUtf8() + '\n' + font.fontTable("head");
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto found = known.find(key);
+        if (found != known.end() && (!found->second || access(found->second->first.constData(), R_OK) == 0))
+            return found->second;
+    }
+    std::optional<std::pair<QByteArray, int>> file = FontFile(font);
+    const std::lock_guard<std::mutex> lock(guard);
+    known[key] = file;
+    return file;
+}
+
 // The key of a face: family, style and weight.
 QString FaceKey(const QRawFont& font)
 {
@@ -151,6 +181,8 @@ struct ShapedText
     double ascent = 0;
     double descent = 0;
     double width = 0;
+    // What the glyphs cover, from the point the text is drawn at.
+    QRectF ink;
     std::vector<ShapedRun> runs;
 };
 
@@ -192,7 +224,7 @@ public:
     std::shared_ptr<const FontFace> Face(const QString& key, const QRawFont& font)
     {
         return FindOrMake(m_faces, key, [&]() -> std::shared_ptr<const FontFace> {
-            const std::optional<std::pair<QByteArray, int>> file = FontFile(font);
+            const std::optional<std::pair<QByteArray, int>> file = KnownFontFile(font);
             if (!file)
                 return nullptr;
             return FindOrMake(m_files, *file, [&]() -> std::shared_ptr<const FontFace> {
@@ -376,6 +408,13 @@ void MakeClusters(ShapedRun& run, const QString& text, const std::vector<std::ve
     }
 }
 
+// What a fill leaves where it paints: one colour (`plain`), or what shows through it.
+struct Paint
+{
+    bool plain = false;
+    QRgb colour = 0;
+};
+
 } // namespace
 
 class TPdfPageEngine final : public QPaintEngine
@@ -424,6 +463,9 @@ public:
     bool end() override
     {
         setActive(false);
+        // Ending the file (its last page, its fonts' subsets, compressed) on a thread of its own beside the painting
+        // of the next file cost a fifth more CPU (cairo's shared fonts and caches, another heap) and gained no time
+        // on a busy machine.
         Close();
         if (m_ok) {
             const auto size = static_cast<qint64>(m_file.size());
@@ -439,6 +481,7 @@ public:
         if (!isActive())
             return false;
         cairo_show_page(m_cr);
+        m_covers.clear();
         return true;
     }
 
@@ -491,10 +534,23 @@ public:
     {
         if (m_brush.style() == Qt::NoBrush && m_pen.style() == Qt::NoPen)
             return;
-        SetUserSpace(m_transform);
-        for (int i = 0; i < count; ++i)
+        // A plain fill of what the page shows there already (a text's white box on the empty page) changes
+        // nothing: a report has one behind each of its texts.
+        const Paint plain =
+            m_pen.style() == Qt::NoPen ? PlainFill(m_brush, m_opacity, m_clipEnabled, m_transform) : Paint{};
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const QRectF box = m_transform.mapRect(rects[i].normalized());
+            if (plain.plain && Shows(box, plain.colour))
+                continue;
+            if (!any)
+                SetUserSpace(m_transform);
+            any = true;
             cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
-        FillAndStroke(true, false);
+            Cover(Stroked(box), plain);
+        }
+        if (any)
+            FillAndStroke(true, false);
     }
 
     void drawLines(const QLineF* lines, int count) override
@@ -505,6 +561,7 @@ public:
         for (int i = 0; i < count; ++i) {
             cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
             cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
+            Cover(Stroked(m_transform.mapRect(QRectF(lines[i].p1(), lines[i].p2()).normalized())));
         }
         FillAndStroke(false, false);
     }
@@ -519,6 +576,11 @@ public:
             cairo_line_to(m_cr, points[i].x(), points[i].y());
         if (mode != PolylineMode)
             cairo_close_path(m_cr);
+        QPolygonF polygon;
+        polygon.reserve(count);
+        for (int i = 0; i < count; ++i)
+            polygon.append(points[i]);
+        Cover(Stroked(m_transform.map(polygon).boundingRect()));
         FillAndStroke(mode != PolylineMode, mode == OddEvenMode);
     }
 
@@ -528,6 +590,7 @@ public:
             return;
         SetUserSpace(m_transform);
         AddPath(path);
+        Cover(Stroked(m_transform.map(path).boundingRect()));
         FillAndStroke(true, path.fillRule() == Qt::OddEvenFill);
     }
 
@@ -553,6 +616,7 @@ public:
         cairo_paint_with_alpha(m_cr, m_opacity);
         cairo_restore(m_cr);
         cairo_surface_destroy(surface);
+        Cover(m_transform.mapRect(r.normalized()));
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
@@ -567,12 +631,13 @@ public:
         shaped.descent = item.descent();
         shaped.width = item.width();
         ShapedRun simple;
-        if (ShapeSimply(item, text, simple))
+        if (ShapeSimply(item, text, simple, shaped.ink))
             shaped.runs.push_back(std::move(simple));
         else
             ShapeAsLaidOut(item, text, shaped);
         SetSource(m_pen.brush());
         Draw(shaped, p, m_transform);
+        Cover(m_transform.mapRect(shaped.ink.translated(p)));
         if (m_recording) {
             Recording& r = *m_recording;
             ++r.items;
@@ -604,14 +669,21 @@ public:
         if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
             if (painter.backgroundMode() == Qt::OpaqueMode) {
                 // As the painter fills it before the text.
-                SetUserSpace(transform);
-                cairo_rectangle(m_cr, baseline.x(), baseline.y() - shaped->ascent, shaped->width,
-                                shaped->ascent + shaped->descent);
-                SetSource(painter.background());
-                cairo_fill(m_cr);
+                const QRectF box(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
+                                 shaped->ascent + shaped->descent);
+                const QRectF onPage = transform.mapRect(box);
+                const Paint fill = PlainFill(painter.background(), painter.opacity(), painter.hasClipping(), transform);
+                if (!fill.plain || !Shows(onPage, fill.colour)) {
+                    SetUserSpace(transform);
+                    cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
+                    SetSource(painter.background());
+                    cairo_fill(m_cr);
+                    Cover(onPage, fill);
+                }
             }
             SetSource(painter.pen().brush());
             Draw(*shaped, baseline, transform);
+            Cover(transform.mapRect(shaped->ink.translated(baseline)));
             return;
         }
         m_recording = Recording{};
@@ -701,6 +773,48 @@ private:
                 break;
             }
         }
+    }
+
+    // The colour a fill with `brush` leaves where it paints, when it is one colour, fully opaque, unclipped and in a
+    // space of no rotation; otherwise none.
+    [[nodiscard]] static Paint PlainFill(const QBrush& brush, double opacity, bool clipped, const QTransform& transform)
+    {
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255 || opacity < 1 || clipped ||
+            transform.type() > QTransform::TxScale)
+            return {};
+        return {true, brush.color().rgb()};
+    }
+
+    // Marks what the page's pixels in `box` (device pixels) now show: one colour all over, or unknown.
+    void Cover(const QRectF& box, Paint paint = {}) { m_covers.push_back({box, paint}); }
+
+    // `box` (device pixels) with what the pen draws beyond it.
+    [[nodiscard]] QRectF Stroked(const QRectF& box) const
+    {
+        if (m_pen.style() == Qt::NoPen)
+            return box;
+        double width = std::max(m_pen.widthF(), 1.0);
+        if (!m_pen.isCosmetic())
+            width *= std::max(std::hypot(m_transform.m11(), m_transform.m12()),
+                              std::hypot(m_transform.m21(), m_transform.m22()));
+        // Miter joins reach furthest.
+        const double reach = width * std::max(1.0, m_pen.miterLimit()) + 1;
+        return box.adjusted(-reach, -reach, reach, reach);
+    }
+
+    // Whether the page shows `colour` all over `box` already: nothing drawn there on a white page, or, last drawn
+    // over it, a fill of that colour holding the box (to a device pixel).
+    [[nodiscard]] bool Shows(const QRectF& box, QRgb colour) const
+    {
+        constexpr double overlap = 1e-6;
+        for (auto cover = m_covers.rbegin(); cover != m_covers.rend(); ++cover) {
+            const QRectF& c = cover->box;
+            if (c.right() - box.left() <= overlap || box.right() - c.left() <= overlap ||
+                c.bottom() - box.top() <= overlap || box.bottom() - c.top() <= overlap)
+                continue;
+            return cover->paint.plain && cover->paint.colour == colour && c.adjusted(-1, -1, 1, 1).contains(box);
+        }
+        return colour == qRgb(255, 255, 255);
     }
 
     // The clip as the painter sets it, kept in device space as cairo keeps it.
@@ -885,7 +999,13 @@ private:
         QFont font;
         QRawFont raw;
         std::shared_ptr<const FontFace> face;
-        std::unordered_map<char16_t, std::pair<quint32, double>> glyphs;
+        struct Glyph
+        {
+            quint32 index = 0;
+            double advance = 0;
+            QRectF ink; // from the glyph's origin
+        };
+        std::unordered_map<char16_t, Glyph> glyphs;
     };
 
     SimpleFont& SimpleFontFor(const QFont& font)
@@ -905,7 +1025,7 @@ private:
     // Text of one glyph per character, each at its own advance: the common case, taken without shaping it again.
     // The painter shaped it already, and its width says whether that shaping moved or replaced any glyph (kerning,
     // ligatures); if so, or for characters beyond Latin, the text is laid out as the painter did.
-    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run)
+    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run, QRectF& ink)
     {
         if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
             return false;
@@ -927,12 +1047,13 @@ private:
                 if (!font.raw.glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 ||
                     !font.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::SeparateAdvances))
                     return false;
-                known = font.glyphs.emplace(u, std::make_pair(glyph, advance.x())).first;
+                known =
+                    font.glyphs.emplace(u, SimpleFont::Glyph{glyph, advance.x(), font.raw.boundingRect(glyph)}).first;
             }
-            if (known->second.first == 0)
+            if (known->second.index == 0)
                 return false;
-            glyphs.push_back({known->second.first, x, 0});
-            x += known->second.second;
+            glyphs.push_back({known->second.index, x, 0});
+            x += known->second.advance;
         }
         if (std::abs(x - item.width()) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
@@ -953,6 +1074,8 @@ private:
         }
         run.face = font.face;
         run.size = font.raw.pixelSize();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            ink = ink.united(font.glyphs[text[i].unicode()].ink.translated(glyphs[static_cast<std::size_t>(i)].x, 0));
         AppendUtf8(run.utf8, text);
         run.clusters.reserve(glyphs.size());
         for (const QChar c : text)
@@ -1016,8 +1139,10 @@ private:
             run.size = font.pixelSize();
             run.origin = QPointF(0, -line.ascent());
             run.glyphs.reserve(static_cast<std::size_t>(glyphs.size()));
-            for (qsizetype g = 0; g < glyphs.size(); ++g)
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
                 run.glyphs.push_back({glyphs[g], positions[g].x(), positions[g].y()});
+                shaped.ink = shaped.ink.united(font.boundingRect(glyphs[g]).translated(positions[g] + run.origin));
+            }
             if (!run.face) {
                 run.outlines = font;
                 continue;
@@ -1100,6 +1225,13 @@ private:
     double m_opacity = 1;
     std::vector<QPainterPath> m_clips;
     bool m_clipEnabled = false;
+    // What the page being painted shows where, in the order drawn.
+    struct Covered
+    {
+        QRectF box;
+        Paint paint;
+    };
+    std::vector<Covered> m_covers;
 };
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)
