@@ -4,6 +4,7 @@
 #include "tests/printing/OutsideTools.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -13,12 +14,17 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <link.h>
 
 #include <functional>
 #include <future>
@@ -165,6 +171,46 @@ QString TextOf(const QString& file)
     if (pdftotext.isEmpty())
         return {};
     return prtest::RunTool(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+}
+
+bool CairoLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libcairo.so") != nullptr)
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// cairo and what it brings are no part of the program's start: they come with the first PDF file. Checked in a
+// process of its own, where no file was written before.
+TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
+{
+    if (qEnvironmentVariableIsEmpty("ZORPA_FRESH_PROCESS")) {
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZORPA_FRESH_PROCESS"), QStringLiteral("1"));
+        fresh.setProcessEnvironment(environment);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PdfPageDevice.CairoIsLoadedWithTheFirstFile")});
+        ASSERT_TRUE(fresh.waitForFinished(60000));
+        EXPECT_EQ(fresh.exitCode(), 0) << fresh.readAllStandardOutput().toStdString();
+        return;
+    }
+    EXPECT_FALSE(CairoLoaded()) << "at the start";
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TPdfPageDevice device(buffer, kA4, 600);
+    QPainter painter(&device);
+    painter.drawLine(0, 0, 100, 100);
+    ASSERT_TRUE(painter.end());
+    EXPECT_TRUE(device.Ok());
+    EXPECT_TRUE(CairoLoaded());
+    EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
 }
 
 TEST(PdfPageDevice, WritesAWholeFileWithItsFontsEmbedded)
