@@ -908,10 +908,11 @@ private:
     }
 
     // Whether the page shows `colour` all over `box` already: nothing drawn there on a white page, or, last drawn
-    // over it, a fill of that colour holding the box (to a device pixel).
+    // over it, a fill of that colour holding the box (to a device pixel). Glyph boxes are rounded out to whole
+    // pixels of the font's size: the line above reaches into a text's box by less than a device pixel.
     [[nodiscard]] bool Shows(const QRectF& box, QRgb colour) const
     {
-        constexpr double overlap = 1e-6;
+        constexpr double overlap = 1;
         for (auto cover = m_covers.rbegin(); cover != m_covers.rend(); ++cover) {
             const QRectF& c = cover->box;
             if (c.right() - box.left() <= overlap || box.right() - c.left() <= overlap ||
