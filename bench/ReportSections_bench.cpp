@@ -3,6 +3,8 @@
 // and 150 ms CPU of all threads; the first batch of the process (first_batch_*) under 250 ms wall; resident memory
 // once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
+// The same eleven files in a face of CFF outlines (BM_CffFaceElevenSections): goal within twice the time and CPU of
+// the default face.
 
 #include "base/ScopedOverride.h"
 #include "base/clock.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -175,6 +178,60 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The eleven files in the face the print settings name, as one batch; false when one was not made.
+bool ElevenPdfs(const QString& folder)
+{
+    bool made = true;
+    TPdfBatch batch;
+    for (int section = 1; section <= 11; ++section) {
+        std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
+        writer->PrintOutputKind = OutputPdf;
+        writer->OutputFileName = QDir(folder).filePath(QString::number(section) + QStringLiteral(".pdf")).toStdString();
+        QFile::remove(QString::fromStdString(writer->OutputFileName));
+        made = ProgramPrinting().RunSection(std::move(writer), section) && made;
+    }
+    for (const auto& [file, done] : batch.Finish())
+        made = made && done;
+    return made;
+}
+
+void BM_CffFaceElevenSections(benchmark::State& state)
+{
+    CaseScope scope;
+    QTemporaryDir dir;
+    ProgramPrinting().MakeOutput = nullptr;
+    StoredPrintSettings& stored = ProgramPrintSettings();
+    if (stored.Settings.HetFont.empty())
+        ReadProgramPrintSettings();
+    const std::string font = stored.Settings.HetFont;
+    stored.Settings.HetFont = "C059";
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double cpuStart = ProcessCpuMs();
+        if (!ElevenPdfs(dir.path()))
+            state.SkipWithError("a section did not reach its PDF");
+        cpuMs += ProcessCpuMs() - cpuStart;
+        state.PauseTiming();
+        IdleTurn();
+        state.ResumeTiming();
+    }
+    stored.Settings.HetFont = font;
+    state.counters["cpu_ms_all_threads"] = cpuMs / static_cast<double>(state.iterations());
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(dir.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        bytes += file.size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+    if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
+        const QDir cff(QDir(QString::fromLocal8Bit(keep)).filePath(QStringLiteral("C059")));
+        QDir().mkpath(cff.path());
+        for (const QFileInfo& file : QDir(dir.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            QFile::remove(cff.filePath(file.fileName()));
+            QFile::copy(file.filePath(), cff.filePath(file.fileName()));
+        }
+    }
+}
+BENCHMARK(BM_CffFaceElevenSections)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ElevenSectionsComposed(benchmark::State& state)
 {

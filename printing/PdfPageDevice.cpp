@@ -5,11 +5,13 @@
 #include <QGlyphRun>
 #include <QIODevice>
 #include <QImage>
+#include <QLibrary>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QRawFont>
 #include <QTextLayout>
@@ -37,7 +39,106 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
+
+// --- cairo, loaded with the first PDF file ---
+
+// The cairo functions the device calls. cairo and the libraries it brings are loaded with the first file written,
+// not at the program's start: linked, they cost the start some forty page faults.
+#define ZORPA_CAIRO_FUNCTIONS(F)                                                                                       \
+    F(cairo_clip)                                                                                                      \
+    F(cairo_close_path)                                                                                                \
+    F(cairo_create)                                                                                                    \
+    F(cairo_curve_to)                                                                                                  \
+    F(cairo_destroy)                                                                                                   \
+    F(cairo_fill)                                                                                                      \
+    F(cairo_fill_preserve)                                                                                             \
+    F(cairo_font_face_destroy)                                                                                         \
+    F(cairo_font_face_status)                                                                                          \
+    F(cairo_font_options_create)                                                                                       \
+    F(cairo_font_options_destroy)                                                                                      \
+    F(cairo_font_options_set_hint_metrics)                                                                             \
+    F(cairo_font_options_set_hint_style)                                                                               \
+    F(cairo_ft_font_face_create_for_pattern)                                                                           \
+    F(cairo_image_surface_create)                                                                                      \
+    F(cairo_image_surface_get_data)                                                                                    \
+    F(cairo_image_surface_get_stride)                                                                                  \
+    F(cairo_line_to)                                                                                                   \
+    F(cairo_matrix_invert)                                                                                             \
+    F(cairo_move_to)                                                                                                   \
+    F(cairo_new_path)                                                                                                  \
+    F(cairo_paint_with_alpha)                                                                                          \
+    F(cairo_pattern_add_color_stop_rgba)                                                                               \
+    F(cairo_pattern_create_for_surface)                                                                                \
+    F(cairo_pattern_create_linear)                                                                                     \
+    F(cairo_pattern_create_radial)                                                                                     \
+    F(cairo_pattern_destroy)                                                                                           \
+    F(cairo_pattern_set_extend)                                                                                        \
+    F(cairo_pattern_set_matrix)                                                                                        \
+    F(cairo_pdf_surface_create_for_stream)                                                                             \
+    F(cairo_pdf_surface_set_metadata)                                                                                  \
+    F(cairo_rectangle)                                                                                                 \
+    F(cairo_reset_clip)                                                                                                \
+    F(cairo_restore)                                                                                                   \
+    F(cairo_save)                                                                                                      \
+    F(cairo_scale)                                                                                                     \
+    F(cairo_set_dash)                                                                                                  \
+    F(cairo_set_fill_rule)                                                                                             \
+    F(cairo_set_font_face)                                                                                             \
+    F(cairo_set_font_options)                                                                                          \
+    F(cairo_set_font_size)                                                                                             \
+    F(cairo_set_line_cap)                                                                                              \
+    F(cairo_set_line_join)                                                                                             \
+    F(cairo_set_line_width)                                                                                            \
+    F(cairo_set_matrix)                                                                                                \
+    F(cairo_set_miter_limit)                                                                                           \
+    F(cairo_set_source)                                                                                                \
+    F(cairo_set_source_rgb)                                                                                            \
+    F(cairo_set_source_rgba)                                                                                           \
+    F(cairo_set_source_surface)                                                                                        \
+    F(cairo_show_page)                                                                                                 \
+    F(cairo_show_text_glyphs)                                                                                          \
+    F(cairo_status)                                                                                                    \
+    F(cairo_stroke)                                                                                                    \
+    F(cairo_surface_destroy)                                                                                           \
+    F(cairo_surface_finish)                                                                                            \
+    F(cairo_surface_flush)                                                                                             \
+    F(cairo_surface_mark_dirty)                                                                                        \
+    F(cairo_surface_status)                                                                                            \
+    F(cairo_transform)                                                                                                 \
+    F(cairo_translate)
+
+struct CairoLibrary
+{
+#define ZORPA_CAIRO_MEMBER(name) decltype(&::name) name = nullptr;
+    ZORPA_CAIRO_FUNCTIONS(ZORPA_CAIRO_MEMBER)
+#undef ZORPA_CAIRO_MEMBER
+    bool loaded = false;
+
+    CairoLibrary()
+    {
+        QLibrary library(QStringLiteral("cairo"), 2);
+        if (!library.load()) {
+            qWarning("TPdfPageDevice: %s", qPrintable(library.errorString()));
+            return;
+        }
+        loaded = true;
+#define ZORPA_CAIRO_RESOLVE(name)                                                                                      \
+    name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                                                \
+    loaded = loaded && name != nullptr;
+        ZORPA_CAIRO_FUNCTIONS(ZORPA_CAIRO_RESOLVE)
+#undef ZORPA_CAIRO_RESOLVE
+    }
+};
+
+// Loaded once, by the first thread that asks; it stays for the program's run.
+const CairoLibrary& Cairo()
+{
+    static const CairoLibrary library;
+    return library;
+}
 
 // --- the font files behind Qt's faces ---
 
@@ -45,7 +146,7 @@ namespace {
 struct FontFace
 {
     explicit FontFace(cairo_font_face_t* made) : face(made) {}
-    ~FontFace() { cairo_font_face_destroy(face); }
+    ~FontFace() { Cairo().cairo_font_face_destroy(face); }
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
     cairo_font_face_t* face;
@@ -84,7 +185,14 @@ std::optional<std::pair<QByteArray, int>> FontFile(const QRawFont& font)
             return std::nullopt;
     }
     FcPattern* pattern = FcPatternCreate();
-    const QByteArray family = font.familyName().toUtf8();
+    // Qt names a family that two foundries install "Family [Foundry]"; fontconfig knows it as "Family".
+    QString familyName = font.familyName();
+    if (familyName.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = familyName.lastIndexOf(QLatin1String(" ["));
+        if (open > 0)
+            familyName.truncate(open);
+    }
+    const QByteArray family = familyName.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_STYLE, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
@@ -123,6 +231,26 @@ std::optional<std::pair<QByteArray, int>> FontFile(const QRawFont& font)
     return found;
 }
 
+// FontFile, remembered for the program's run: a batch finds its faces without opening the font files again. A
+// face is known by its family, style and head table; a file that went since is looked up again.
+std::optional<std::pair<QByteArray, int>> KnownFontFile(const QRawFont& font)
+{
+    static std::mutex guard;
+    static std::map<QByteArray, std::optional<std::pair<QByteArray, int>>> known;
+    const QByteArray key =
+        font.familyName().toUtf8() + '\n' + font.styleName().toUtf8() + '\n' + font.fontTable("head");
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto found = known.find(key);
+        if (found != known.end() && (!found->second || access(found->second->first.constData(), R_OK) == 0))
+            return found->second;
+    }
+    std::optional<std::pair<QByteArray, int>> file = FontFile(font);
+    const std::lock_guard<std::mutex> lock(guard);
+    known[key] = file;
+    return file;
+}
+
 // The key of a face: family, style and weight.
 QString FaceKey(const QRawFont& font)
 {
@@ -151,6 +279,8 @@ struct ShapedText
     double ascent = 0;
     double descent = 0;
     double width = 0;
+    // What the glyphs cover, from the point the text is drawn at.
+    QRectF ink;
     std::vector<ShapedRun> runs;
 };
 
@@ -192,17 +322,17 @@ public:
     std::shared_ptr<const FontFace> Face(const QString& key, const QRawFont& font)
     {
         return FindOrMake(m_faces, key, [&]() -> std::shared_ptr<const FontFace> {
-            const std::optional<std::pair<QByteArray, int>> file = FontFile(font);
+            const std::optional<std::pair<QByteArray, int>> file = KnownFontFile(font);
             if (!file)
                 return nullptr;
             return FindOrMake(m_files, *file, [&]() -> std::shared_ptr<const FontFace> {
                 FcPattern* pattern = FcPatternCreate();
                 FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file->first.constData()));
                 FcPatternAddInteger(pattern, FC_INDEX, file->second);
-                cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+                cairo_font_face_t* face = Cairo().cairo_ft_font_face_create_for_pattern(pattern);
                 FcPatternDestroy(pattern);
-                if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-                    cairo_font_face_destroy(face);
+                if (Cairo().cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+                    Cairo().cairo_font_face_destroy(face);
                     return nullptr;
                 }
                 return std::make_shared<const FontFace>(face);
@@ -291,9 +421,8 @@ private:
 
 cairo_matrix_t ToCairo(const QTransform& t)
 {
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
-    return m;
+    // xx, yx, xy, yy, x0, y0
+    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }
 
 void AppendUtf8(std::string& out, const QString& text)
@@ -376,6 +505,13 @@ void MakeClusters(ShapedRun& run, const QString& text, const std::vector<std::ve
     }
 }
 
+// What a fill leaves where it paints: one colour (`plain`), or what shows through it.
+struct Paint
+{
+    bool plain = false;
+    QRgb colour = 0;
+};
+
 } // namespace
 
 class TPdfPageEngine final : public QPaintEngine
@@ -387,7 +523,7 @@ public:
         const QRectF paint = m_layout.paintRectPoints();
         const double s = 72.0 / m_resolution;
         // Device pixels from the top left of the paint rectangle, as the painter draws them.
-        cairo_matrix_init(&m_base, s, 0, 0, s, paint.left(), paint.top());
+        m_base = {s, 0, 0, s, paint.left(), paint.top()};
     }
 
     ~TPdfPageEngine() override { Close(); }
@@ -402,21 +538,27 @@ public:
             return false;
         }
         m_begun = true;
+        if (!Cairo().loaded) {
+            m_ok = false;
+            return false;
+        }
         m_file = m_shared->TakeBuffer();
         const QRectF full = m_layout.fullRectPoints();
-        m_surface = cairo_pdf_surface_create_for_stream(&TPdfPageEngine::Write, this, full.width(), full.height());
+        m_surface =
+            Cairo().cairo_pdf_surface_create_for_stream(&TPdfPageEngine::Write, this, full.width(), full.height());
         if (!m_title.isEmpty())
-            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_title.toUtf8().constData());
+            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_title.toUtf8().constData());
         if (!m_creator.isEmpty())
-            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, m_creator.toUtf8().constData());
-        m_cr = cairo_create(m_surface);
+            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR,
+                                                   m_creator.toUtf8().constData());
+        m_cr = Cairo().cairo_create(m_surface);
         // The glyphs at the places Qt gave them, their outlines as designed.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_set_font_options(m_cr, options);
-        cairo_font_options_destroy(options);
-        m_ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+        cairo_font_options_t* options = Cairo().cairo_font_options_create();
+        Cairo().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        Cairo().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        Cairo().cairo_set_font_options(m_cr, options);
+        Cairo().cairo_font_options_destroy(options);
+        m_ok = Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
         setActive(true);
         return m_ok;
     }
@@ -424,6 +566,9 @@ public:
     bool end() override
     {
         setActive(false);
+        // Ending the file (its last page, its fonts' subsets, compressed) on a thread of its own beside the painting
+        // of the next file cost a fifth more CPU (cairo's shared fonts and caches, another heap) and gained no time
+        // on a busy machine.
         Close();
         if (m_ok) {
             const auto size = static_cast<qint64>(m_file.size());
@@ -438,7 +583,8 @@ public:
     {
         if (!isActive())
             return false;
-        cairo_show_page(m_cr);
+        Cairo().cairo_show_page(m_cr);
+        m_covers.clear();
         return true;
     }
 
@@ -453,14 +599,14 @@ public:
     {
         m_title = title;
         if (m_surface != nullptr)
-            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
     }
 
     void SetCreator(const QString& creator)
     {
         m_creator = creator;
         if (m_surface != nullptr)
-            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
+            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
     }
 
     void updateState(const QPaintEngineState& changed) override
@@ -491,10 +637,23 @@ public:
     {
         if (m_brush.style() == Qt::NoBrush && m_pen.style() == Qt::NoPen)
             return;
-        SetUserSpace(m_transform);
-        for (int i = 0; i < count; ++i)
-            cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
-        FillAndStroke(true, false);
+        // A plain fill of what the page shows there already (a text's white box on the empty page) changes
+        // nothing: a report has one behind each of its texts.
+        const Paint plain =
+            m_pen.style() == Qt::NoPen ? PlainFill(m_brush, m_opacity, m_clipEnabled, m_transform) : Paint{};
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const QRectF box = m_transform.mapRect(rects[i].normalized());
+            if (plain.plain && Shows(box, plain.colour))
+                continue;
+            if (!any)
+                SetUserSpace(m_transform);
+            any = true;
+            Cairo().cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
+            Cover(Stroked(box), plain);
+        }
+        if (any)
+            FillAndStroke(true, false);
     }
 
     void drawLines(const QLineF* lines, int count) override
@@ -503,8 +662,9 @@ public:
             return;
         SetUserSpace(m_transform);
         for (int i = 0; i < count; ++i) {
-            cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
-            cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
+            Cairo().cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
+            Cairo().cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
+            Cover(Stroked(m_transform.mapRect(QRectF(lines[i].p1(), lines[i].p2()).normalized())));
         }
         FillAndStroke(false, false);
     }
@@ -514,11 +674,16 @@ public:
         if (count < 2)
             return;
         SetUserSpace(m_transform);
-        cairo_move_to(m_cr, points[0].x(), points[0].y());
+        Cairo().cairo_move_to(m_cr, points[0].x(), points[0].y());
         for (int i = 1; i < count; ++i)
-            cairo_line_to(m_cr, points[i].x(), points[i].y());
+            Cairo().cairo_line_to(m_cr, points[i].x(), points[i].y());
         if (mode != PolylineMode)
-            cairo_close_path(m_cr);
+            Cairo().cairo_close_path(m_cr);
+        QPolygonF polygon;
+        polygon.reserve(count);
+        for (int i = 0; i < count; ++i)
+            polygon.append(points[i]);
+        Cover(Stroked(m_transform.map(polygon).boundingRect()));
         FillAndStroke(mode != PolylineMode, mode == OddEvenMode);
     }
 
@@ -528,6 +693,7 @@ public:
             return;
         SetUserSpace(m_transform);
         AddPath(path);
+        Cover(Stroked(m_transform.map(path).boundingRect()));
         FillAndStroke(true, path.fillRule() == Qt::OddEvenFill);
     }
 
@@ -544,15 +710,16 @@ public:
         const QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
         cairo_surface_t* surface = ImageSurface(part);
         SetUserSpace(m_transform);
-        cairo_save(m_cr);
-        cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
-        cairo_clip(m_cr);
-        cairo_translate(m_cr, r.x(), r.y());
-        cairo_scale(m_cr, r.width() / part.width(), r.height() / part.height());
-        cairo_set_source_surface(m_cr, surface, 0, 0);
-        cairo_paint_with_alpha(m_cr, m_opacity);
-        cairo_restore(m_cr);
-        cairo_surface_destroy(surface);
+        Cairo().cairo_save(m_cr);
+        Cairo().cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+        Cairo().cairo_clip(m_cr);
+        Cairo().cairo_translate(m_cr, r.x(), r.y());
+        Cairo().cairo_scale(m_cr, r.width() / part.width(), r.height() / part.height());
+        Cairo().cairo_set_source_surface(m_cr, surface, 0, 0);
+        Cairo().cairo_paint_with_alpha(m_cr, m_opacity);
+        Cairo().cairo_restore(m_cr);
+        Cairo().cairo_surface_destroy(surface);
+        Cover(m_transform.mapRect(r.normalized()));
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override
@@ -567,12 +734,13 @@ public:
         shaped.descent = item.descent();
         shaped.width = item.width();
         ShapedRun simple;
-        if (ShapeSimply(item, text, simple))
+        if (ShapeSimply(item, text, simple, shaped.ink))
             shaped.runs.push_back(std::move(simple));
         else
             ShapeAsLaidOut(item, text, shaped);
         SetSource(m_pen.brush());
         Draw(shaped, p, m_transform);
+        Cover(m_transform.mapRect(shaped.ink.translated(p)));
         if (m_recording) {
             Recording& r = *m_recording;
             ++r.items;
@@ -590,6 +758,8 @@ public:
     // beyond a shift.
     void DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
     {
+        if (m_cr == nullptr)
+            return;
         const QFont& font = painter.font();
         const QTransform transform = painter.combinedTransform();
         const bool plain =
@@ -604,14 +774,21 @@ public:
         if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
             if (painter.backgroundMode() == Qt::OpaqueMode) {
                 // As the painter fills it before the text.
-                SetUserSpace(transform);
-                cairo_rectangle(m_cr, baseline.x(), baseline.y() - shaped->ascent, shaped->width,
-                                shaped->ascent + shaped->descent);
-                SetSource(painter.background());
-                cairo_fill(m_cr);
+                const QRectF box(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
+                                 shaped->ascent + shaped->descent);
+                const QRectF onPage = transform.mapRect(box);
+                const Paint fill = PlainFill(painter.background(), painter.opacity(), painter.hasClipping(), transform);
+                if (!fill.plain || !Shows(onPage, fill.colour)) {
+                    SetUserSpace(transform);
+                    Cairo().cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
+                    SetSource(painter.background());
+                    Cairo().cairo_fill(m_cr);
+                    Cover(onPage, fill);
+                }
             }
             SetSource(painter.pen().brush());
             Draw(*shaped, baseline, transform);
+            Cover(transform.mapRect(shaped->ink.translated(baseline)));
             return;
         }
         m_recording = Recording{};
@@ -647,14 +824,14 @@ private:
     void Close()
     {
         if (m_cr != nullptr) {
-            m_ok = m_ok && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
-            cairo_destroy(m_cr);
+            m_ok = m_ok && Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+            Cairo().cairo_destroy(m_cr);
             m_cr = nullptr;
         }
         if (m_surface != nullptr) {
-            cairo_surface_finish(m_surface);
-            m_ok = m_ok && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
-            cairo_surface_destroy(m_surface);
+            Cairo().cairo_surface_finish(m_surface);
+            m_ok = m_ok && Cairo().cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+            Cairo().cairo_surface_destroy(m_surface);
             m_surface = nullptr;
         }
     }
@@ -665,16 +842,16 @@ private:
     {
         if (m_space && *m_space == transform)
             return;
-        cairo_set_matrix(m_cr, &m_base);
+        Cairo().cairo_set_matrix(m_cr, &m_base);
         const cairo_matrix_t user = ToCairo(transform);
-        cairo_transform(m_cr, &user);
+        Cairo().cairo_transform(m_cr, &user);
         m_space = transform;
     }
 
     // Device space, as for a cosmetic pen or a clip.
     void SetDeviceSpace()
     {
-        cairo_set_matrix(m_cr, &m_base);
+        Cairo().cairo_set_matrix(m_cr, &m_base);
         m_space.reset();
     }
 
@@ -684,16 +861,16 @@ private:
             const QPainterPath::Element& e = path.elementAt(i);
             switch (e.type) {
             case QPainterPath::MoveToElement:
-                cairo_move_to(m_cr, e.x, e.y);
+                Cairo().cairo_move_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::LineToElement:
-                cairo_line_to(m_cr, e.x, e.y);
+                Cairo().cairo_line_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::CurveToElement:
                 if (i + 2 < path.elementCount()) {
                     const QPainterPath::Element& c2 = path.elementAt(i + 1);
                     const QPainterPath::Element& to = path.elementAt(i + 2);
-                    cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, to.x, to.y);
+                    Cairo().cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, to.x, to.y);
                     i += 2;
                 }
                 break;
@@ -701,6 +878,49 @@ private:
                 break;
             }
         }
+    }
+
+    // The colour a fill with `brush` leaves where it paints, when it is one colour, fully opaque, unclipped and in a
+    // space of no rotation; otherwise none.
+    [[nodiscard]] static Paint PlainFill(const QBrush& brush, double opacity, bool clipped, const QTransform& transform)
+    {
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255 || opacity < 1 || clipped ||
+            transform.type() > QTransform::TxScale)
+            return {};
+        return {true, brush.color().rgb()};
+    }
+
+    // Marks what the page's pixels in `box` (device pixels) now show: one colour all over, or unknown.
+    void Cover(const QRectF& box, Paint paint = {}) { m_covers.push_back({box, paint}); }
+
+    // `box` (device pixels) with what the pen draws beyond it.
+    [[nodiscard]] QRectF Stroked(const QRectF& box) const
+    {
+        if (m_pen.style() == Qt::NoPen)
+            return box;
+        double width = std::max(m_pen.widthF(), 1.0);
+        if (!m_pen.isCosmetic())
+            width *= std::max(std::hypot(m_transform.m11(), m_transform.m12()),
+                              std::hypot(m_transform.m21(), m_transform.m22()));
+        // Miter joins reach furthest.
+        const double reach = width * std::max(1.0, m_pen.miterLimit()) + 1;
+        return box.adjusted(-reach, -reach, reach, reach);
+    }
+
+    // Whether the page shows `colour` all over `box` already: nothing drawn there on a white page, or, last drawn
+    // over it, a fill of that colour holding the box (to a device pixel). Glyph boxes are rounded out to whole
+    // pixels of the font's size: the line above reaches into a text's box by less than a device pixel.
+    [[nodiscard]] bool Shows(const QRectF& box, QRgb colour) const
+    {
+        constexpr double overlap = 1;
+        for (auto cover = m_covers.rbegin(); cover != m_covers.rend(); ++cover) {
+            const QRectF& c = cover->box;
+            if (c.right() - box.left() <= overlap || box.right() - c.left() <= overlap ||
+                c.bottom() - box.top() <= overlap || box.bottom() - c.top() <= overlap)
+                continue;
+            return cover->paint.plain && cover->paint.colour == colour && c.adjusted(-1, -1, 1, 1).contains(box);
+        }
+        return colour == qRgb(255, 255, 255);
     }
 
     // The clip as the painter sets it, kept in device space as cairo keeps it.
@@ -720,16 +940,16 @@ private:
 
     void ApplyClip()
     {
-        cairo_reset_clip(m_cr);
+        Cairo().cairo_reset_clip(m_cr);
         if (!m_clipEnabled)
             return;
         SetDeviceSpace();
         for (const QPainterPath& path : m_clips) {
-            cairo_new_path(m_cr);
+            Cairo().cairo_new_path(m_cr);
             AddPath(path);
-            cairo_set_fill_rule(m_cr, path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                         : CAIRO_FILL_RULE_WINDING);
-            cairo_clip(m_cr);
+            Cairo().cairo_set_fill_rule(m_cr, path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                                 : CAIRO_FILL_RULE_WINDING);
+            Cairo().cairo_clip(m_cr);
         }
     }
 
@@ -739,15 +959,15 @@ private:
         const bool filled = fill && m_brush.style() != Qt::NoBrush;
         const bool stroked = m_pen.style() != Qt::NoPen;
         if (filled) {
-            cairo_set_fill_rule(m_cr, oddEven ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            Cairo().cairo_set_fill_rule(m_cr, oddEven ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             SetSource(m_brush);
             if (stroked)
-                cairo_fill_preserve(m_cr);
+                Cairo().cairo_fill_preserve(m_cr);
             else
-                cairo_fill(m_cr);
+                Cairo().cairo_fill(m_cr);
         }
         if (!stroked) {
-            cairo_new_path(m_cr);
+            Cairo().cairo_new_path(m_cr);
             return;
         }
         SetSource(m_pen.brush());
@@ -757,34 +977,35 @@ private:
             SetDeviceSpace();
             width = std::max(width, 1.0);
         }
-        cairo_set_line_width(m_cr, width);
-        cairo_set_line_cap(m_cr, m_pen.capStyle() == Qt::FlatCap    ? CAIRO_LINE_CAP_BUTT
-                                 : m_pen.capStyle() == Qt::RoundCap ? CAIRO_LINE_CAP_ROUND
-                                                                    : CAIRO_LINE_CAP_SQUARE);
-        cairo_set_line_join(m_cr, m_pen.joinStyle() == Qt::RoundJoin   ? CAIRO_LINE_JOIN_ROUND
-                                  : m_pen.joinStyle() == Qt::BevelJoin ? CAIRO_LINE_JOIN_BEVEL
-                                                                       : CAIRO_LINE_JOIN_MITER);
-        cairo_set_miter_limit(m_cr, std::max(1.0, m_pen.miterLimit()));
+        Cairo().cairo_set_line_width(m_cr, width);
+        Cairo().cairo_set_line_cap(m_cr, m_pen.capStyle() == Qt::FlatCap    ? CAIRO_LINE_CAP_BUTT
+                                         : m_pen.capStyle() == Qt::RoundCap ? CAIRO_LINE_CAP_ROUND
+                                                                            : CAIRO_LINE_CAP_SQUARE);
+        Cairo().cairo_set_line_join(m_cr, m_pen.joinStyle() == Qt::RoundJoin   ? CAIRO_LINE_JOIN_ROUND
+                                          : m_pen.joinStyle() == Qt::BevelJoin ? CAIRO_LINE_JOIN_BEVEL
+                                                                               : CAIRO_LINE_JOIN_MITER);
+        Cairo().cairo_set_miter_limit(m_cr, std::max(1.0, m_pen.miterLimit()));
         if (m_pen.style() != Qt::SolidLine) {
             // Dashes in pen widths, as Qt counts them.
             const QList<qreal> pattern = m_pen.dashPattern();
             m_dashes.assign(pattern.begin(), pattern.end());
             for (double& dash : m_dashes)
                 dash *= width;
-            cairo_set_dash(m_cr, m_dashes.data(), static_cast<int>(m_dashes.size()), m_pen.dashOffset() * width);
+            Cairo().cairo_set_dash(m_cr, m_dashes.data(), static_cast<int>(m_dashes.size()),
+                                   m_pen.dashOffset() * width);
         } else {
-            cairo_set_dash(m_cr, nullptr, 0, 0);
+            Cairo().cairo_set_dash(m_cr, nullptr, 0, 0);
         }
-        cairo_stroke(m_cr);
+        Cairo().cairo_stroke(m_cr);
     }
 
     static void SetColour(cairo_t* cr, const QColor& colour, double opacity)
     {
         const QColor rgb = colour.toRgb();
         if (rgb.alpha() == 255 && opacity >= 1)
-            cairo_set_source_rgb(cr, rgb.redF(), rgb.greenF(), rgb.blueF());
+            Cairo().cairo_set_source_rgb(cr, rgb.redF(), rgb.greenF(), rgb.blueF());
         else
-            cairo_set_source_rgba(cr, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() * opacity);
+            Cairo().cairo_set_source_rgba(cr, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() * opacity);
     }
 
     // What a brush paints with, in user space: a colour, a gradient, or its pattern or picture repeated.
@@ -803,22 +1024,23 @@ private:
             const QGradient& gradient = *brush.gradient();
             if (style == Qt::LinearGradientPattern) {
                 const auto& linear = static_cast<const QLinearGradient&>(gradient);
-                pattern = cairo_pattern_create_linear(linear.start().x(), linear.start().y(), linear.finalStop().x(),
-                                                      linear.finalStop().y());
+                pattern = Cairo().cairo_pattern_create_linear(linear.start().x(), linear.start().y(),
+                                                              linear.finalStop().x(), linear.finalStop().y());
             } else {
                 const auto& radial = static_cast<const QRadialGradient&>(gradient);
-                pattern =
-                    cairo_pattern_create_radial(radial.focalPoint().x(), radial.focalPoint().y(), radial.focalRadius(),
-                                                radial.center().x(), radial.center().y(), radial.radius());
+                pattern = Cairo().cairo_pattern_create_radial(radial.focalPoint().x(), radial.focalPoint().y(),
+                                                              radial.focalRadius(), radial.center().x(),
+                                                              radial.center().y(), radial.radius());
             }
             for (const QGradientStop& stop : gradient.stops()) {
                 const QColor c = stop.second.toRgb();
-                cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.redF(), c.greenF(), c.blueF(),
-                                                  c.alphaF() * m_opacity);
+                Cairo().cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.redF(), c.greenF(), c.blueF(),
+                                                          c.alphaF() * m_opacity);
             }
-            cairo_pattern_set_extend(pattern, gradient.spread() == QGradient::RepeatSpread    ? CAIRO_EXTEND_REPEAT
-                                              : gradient.spread() == QGradient::ReflectSpread ? CAIRO_EXTEND_REFLECT
-                                                                                              : CAIRO_EXTEND_PAD);
+            Cairo().cairo_pattern_set_extend(pattern, gradient.spread() == QGradient::RepeatSpread ? CAIRO_EXTEND_REPEAT
+                                                      : gradient.spread() == QGradient::ReflectSpread
+                                                          ? CAIRO_EXTEND_REFLECT
+                                                          : CAIRO_EXTEND_PAD);
         } else {
             // A picture or a hatching, one tile of it repeated.
             QImage tile = brush.textureImage();
@@ -829,17 +1051,17 @@ private:
                 painter.fillRect(tile.rect(), QBrush(brush.color(), style));
             }
             cairo_surface_t* surface = ImageSurface(tile);
-            pattern = cairo_pattern_create_for_surface(surface);
-            cairo_surface_destroy(surface);
-            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            pattern = Cairo().cairo_pattern_create_for_surface(surface);
+            Cairo().cairo_surface_destroy(surface);
+            Cairo().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         }
         if (!brush.transform().isIdentity()) {
             cairo_matrix_t matrix = ToCairo(brush.transform());
-            if (cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
-                cairo_pattern_set_matrix(pattern, &matrix);
+            if (Cairo().cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
+                Cairo().cairo_pattern_set_matrix(pattern, &matrix);
         }
-        cairo_set_source(m_cr, pattern);
-        cairo_pattern_destroy(pattern);
+        Cairo().cairo_set_source(m_cr, pattern);
+        Cairo().cairo_pattern_destroy(pattern);
     }
 
     // A copy of the picture as cairo keeps it until the file is written.
@@ -848,16 +1070,16 @@ private:
         const bool alpha = image.hasAlphaChannel();
         const QImage converted =
             image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                                              converted.width(), converted.height());
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+        cairo_surface_t* surface = Cairo().cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                                      converted.width(), converted.height());
+        Cairo().cairo_surface_flush(surface);
+        unsigned char* data = Cairo().cairo_image_surface_get_data(surface);
+        const int stride = Cairo().cairo_image_surface_get_stride(surface);
         if (data != nullptr)
             for (int y = 0; y < converted.height(); ++y)
                 std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, converted.constScanLine(y),
                             static_cast<std::size_t>(converted.width()) * 4);
-        cairo_surface_mark_dirty(surface);
+        Cairo().cairo_surface_mark_dirty(surface);
         return surface;
     }
 
@@ -885,7 +1107,13 @@ private:
         QFont font;
         QRawFont raw;
         std::shared_ptr<const FontFace> face;
-        std::unordered_map<char16_t, std::pair<quint32, double>> glyphs;
+        struct Glyph
+        {
+            quint32 index = 0;
+            double advance = 0;
+            QRectF ink; // from the glyph's origin
+        };
+        std::unordered_map<char16_t, Glyph> glyphs;
     };
 
     SimpleFont& SimpleFontFor(const QFont& font)
@@ -905,7 +1133,7 @@ private:
     // Text of one glyph per character, each at its own advance: the common case, taken without shaping it again.
     // The painter shaped it already, and its width says whether that shaping moved or replaced any glyph (kerning,
     // ligatures); if so, or for characters beyond Latin, the text is laid out as the painter did.
-    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run)
+    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run, QRectF& ink)
     {
         if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
             return false;
@@ -927,12 +1155,13 @@ private:
                 if (!font.raw.glyphIndexesForChars(&c, 1, &glyph, &count) || count != 1 ||
                     !font.raw.advancesForGlyphIndexes(&glyph, &advance, 1, QRawFont::SeparateAdvances))
                     return false;
-                known = font.glyphs.emplace(u, std::make_pair(glyph, advance.x())).first;
+                known =
+                    font.glyphs.emplace(u, SimpleFont::Glyph{glyph, advance.x(), font.raw.boundingRect(glyph)}).first;
             }
-            if (known->second.first == 0)
+            if (known->second.index == 0)
                 return false;
-            glyphs.push_back({known->second.first, x, 0});
-            x += known->second.second;
+            glyphs.push_back({known->second.index, x, 0});
+            x += known->second.advance;
         }
         if (std::abs(x - item.width()) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
@@ -953,6 +1182,8 @@ private:
         }
         run.face = font.face;
         run.size = font.raw.pixelSize();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            ink = ink.united(font.glyphs[text[i].unicode()].ink.translated(glyphs[static_cast<std::size_t>(i)].x, 0));
         AppendUtf8(run.utf8, text);
         run.clusters.reserve(glyphs.size());
         for (const QChar c : text)
@@ -1016,8 +1247,10 @@ private:
             run.size = font.pixelSize();
             run.origin = QPointF(0, -line.ascent());
             run.glyphs.reserve(static_cast<std::size_t>(glyphs.size()));
-            for (qsizetype g = 0; g < glyphs.size(); ++g)
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
                 run.glyphs.push_back({glyphs[g], positions[g].x(), positions[g].y()});
+                shaped.ink = shaped.ink.united(font.boundingRect(glyphs[g]).translated(positions[g] + run.origin));
+            }
             if (!run.face) {
                 run.outlines = font;
                 continue;
@@ -1042,24 +1275,24 @@ private:
                 for (const cairo_glyph_t& glyph : run.glyphs)
                     AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
                                 .translated(origin.x() + glyph.x, origin.y() + glyph.y));
-                cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
-                cairo_fill(m_cr);
+                Cairo().cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+                Cairo().cairo_fill(m_cr);
                 continue;
             }
             if (run.face->face != m_fontFace || run.size != m_fontSize) {
                 m_fontFace = run.face->face;
                 m_fontSize = run.size;
-                cairo_set_font_face(m_cr, m_fontFace);
-                cairo_set_font_size(m_cr, m_fontSize);
+                Cairo().cairo_set_font_face(m_cr, m_fontFace);
+                Cairo().cairo_set_font_size(m_cr, m_fontSize);
             }
             m_placed.assign(run.glyphs.begin(), run.glyphs.end());
             for (cairo_glyph_t& glyph : m_placed) {
                 glyph.x += origin.x();
                 glyph.y += origin.y();
             }
-            cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
-                                   static_cast<int>(m_placed.size()), run.clusters.data(),
-                                   static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
+            Cairo().cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
+                                           static_cast<int>(m_placed.size()), run.clusters.data(),
+                                           static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
         }
     }
 
@@ -1100,6 +1333,13 @@ private:
     double m_opacity = 1;
     std::vector<QPainterPath> m_clips;
     bool m_clipEnabled = false;
+    // What the page being painted shows where, in the order drawn.
+    struct Covered
+    {
+        QRectF box;
+        Paint paint;
+    };
+    std::vector<Covered> m_covers;
 };
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)

@@ -4,6 +4,7 @@
 #include "tests/printing/OutsideTools.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -13,12 +14,17 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <link.h>
 
 #include <functional>
 #include <future>
@@ -167,6 +173,46 @@ QString TextOf(const QString& file)
     return prtest::RunTool(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
 }
 
+bool CairoLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "libcairo.so") != nullptr)
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// cairo and what it brings are no part of the program's start: they come with the first PDF file. Checked in a
+// process of its own, where no file was written before.
+TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
+{
+    if (qEnvironmentVariableIsEmpty("ZORPA_FRESH_PROCESS")) {
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZORPA_FRESH_PROCESS"), QStringLiteral("1"));
+        fresh.setProcessEnvironment(environment);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PdfPageDevice.CairoIsLoadedWithTheFirstFile")});
+        ASSERT_TRUE(fresh.waitForFinished(60000));
+        EXPECT_EQ(fresh.exitCode(), 0) << fresh.readAllStandardOutput().toStdString();
+        return;
+    }
+    EXPECT_FALSE(CairoLoaded()) << "at the start";
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TPdfPageDevice device(buffer, kA4, 600);
+    QPainter painter(&device);
+    painter.drawLine(0, 0, 100, 100);
+    ASSERT_TRUE(painter.end());
+    EXPECT_TRUE(device.Ok());
+    EXPECT_TRUE(CairoLoaded());
+    EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
+}
+
 TEST(PdfPageDevice, WritesAWholeFileWithItsFontsEmbedded)
 {
     QTemporaryDir dir;
@@ -210,10 +256,20 @@ TEST(PdfPageDevice, EveryFaceReadsBackAsDrawnAndIsEmbedded)
         // Drawn in Droid Sans Fallback by every face, the one face here that has them.
         QStringLiteral("\u4E2D\u6587"),
     };
+    // Each as the print settings' font list names it: with its foundry ("C059 [UKWN]") where two install the
+    // family. A face of Type 1 outlines, without the tables of an OpenType face, is not among them.
+    QStringList listed;
     for (const QString& family : families) {
-        SCOPED_TRACE(family.toStdString());
         ASSERT_TRUE(QFontDatabase::hasFamily(family)) << "install the Debian package fonts-urw-base35, "
                                                          "fonts-droid-fallback, fonts-liberation2, fonts-dejavu-core";
+        for (const QString& name : PrinterFontList())
+            if ((name == family || name.startsWith(family + QStringLiteral(" ["))) &&
+                QRawFont::fromFont(QFont(name)).fontTable("head").size() >= 54)
+                listed.append(name);
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("C059 [UKWN]"))) << listed.join(QLatin1Char(',')).toStdString();
+    for (const QString& family : listed) {
+        SCOPED_TRACE(family.toStdString());
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
@@ -221,10 +277,12 @@ TEST(PdfPageDevice, EveryFaceReadsBackAsDrawnAndIsEmbedded)
             QPainter painter(&device);
             int y = 400;
             for (const bool bold : {false, true}) {
-                QFont font(family);
-                font.setPointSize(12);
-                font.setBold(bold);
-                painter.setFont(font);
+                // As the report makes it: Qt may name the family with its foundry ("C059 [UKWN]").
+                ReportFont report;
+                report.name = family.toStdString();
+                report.size = 12;
+                report.bold = bold;
+                painter.setFont(MakeQFont(report));
                 for (const QString& line : lines) {
                     // As the report draws it: measured and drawn through the device, and by the painter alone.
                     device.DrawText(painter, QPointF(369, y), line);
@@ -336,6 +394,57 @@ TEST(PdfPageDevice, ClipsOpacityAndPatternedBrushesAreWritten)
     EXPECT_GT(grey(3550, 1200), 225);
     // Half the dots of the pattern: a middle grey at this size.
     EXPECT_NEAR(grey(3000, 3000), 128, 64);
+}
+
+// Every report text has an opaque box behind it. Where that box would paint what the page shows already (white
+// where nothing is drawn, the shading of its own field) it is left out of the file; where it covers a rule it is
+// written and erases the rule, as on paper.
+TEST(PdfPageDevice, TextBoxesThatChangeNothingAreLeftOutAndOthersStillErase)
+{
+    const QString qpdf = prtest::Tool("qpdf", "qpdf");
+    const QString pdftoppm = prtest::Tool("pdftoppm", "poppler-utils");
+    if (qpdf.isEmpty() || pdftoppm.isEmpty())
+        return;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        TPdfPageDevice device(buffer, kA4, 600);
+        QPainter painter(&device);
+        painter.setFont(DrawnFont(false, false));
+        painter.setPen(Qt::black);
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        const QString blanks = QStringLiteral("          ");
+        // Twice each: shaped by the painter, then taken from what the device kept.
+        for (const int x : {600, 2400}) {
+            painter.setBackground(Qt::white);
+            device.DrawText(painter, QPoint(x, 600), QStringLiteral("Alleen op de pagina"));
+            // A thick rule through the blanks' box: the box wipes it out there.
+            painter.fillRect(QRect(x - 200, 1180, 1600, 40), Qt::black);
+            device.DrawText(painter, QPoint(x, 1200 + device.Ascent(painter) / 3), blanks);
+            // A shaded field and its text, on the same grey.
+            painter.fillRect(QRect(x, 1800, 1400, 200), QColor(200, 200, 200));
+            painter.setBackground(QColor(200, 200, 200));
+            device.DrawText(painter, QPoint(x, 1800 + device.Ascent(painter)), QStringLiteral("Gearceerd"));
+        }
+        ASSERT_TRUE(painter.end());
+        ASSERT_TRUE(device.Ok());
+    }
+    QTemporaryDir dir;
+    const QString file = Saved(dir, QStringLiteral("vakken.pdf"), buffer.data());
+    const QString content = prtest::RunTool(
+        qpdf, {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), file, QStringLiteral("-")});
+    // Per column: the rule, the blanks' box and the shading.
+    EXPECT_EQ(content.count(QRegularExpression(QStringLiteral("\\bre\\b"))), 6) << content.toStdString();
+    prtest::RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), file,
+                               dir.filePath(QStringLiteral("vakken"))});
+    const QImage page(dir.filePath(QStringLiteral("vakken-1.pgm")));
+    ASSERT_FALSE(page.isNull());
+    const auto grey = [&page](int x, int y) { return qGray(page.pixel(x / 10, y / 10)); };
+    for (const int x : {600, 2400}) {
+        EXPECT_LT(grey(x - 100, 1200), 40) << "the rule before the box";
+        EXPECT_GT(grey(x + 150, 1200), 225) << "the rule under the box";
+        EXPECT_NEAR(grey(x + 1300, 1900), 200, 8) << "the shading";
+    }
 }
 
 // The report's texts drawn as the PDF output draws them (`viaDevice`): measured, placed on the ascent and written
