@@ -200,7 +200,6 @@ void BM_CffFaceElevenSections(benchmark::State& state)
 {
     CaseScope scope;
     QTemporaryDir dir;
-    ProgramPrinting().MakeOutput = nullptr;
     StoredPrintSettings& stored = ProgramPrintSettings();
     if (stored.Settings.HetFont.empty())
         ReadProgramPrintSettings();
