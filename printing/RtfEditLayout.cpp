@@ -19,7 +19,7 @@
 namespace {
 
 // A step between the events lays out paragraphs for this long.
-constexpr int kStepMs = 4;
+constexpr int kStepMs = 6;
 // An edit that changes more paragraphs leaves those past the first ones to the steps.
 constexpr int kLaidInTheEdit = 64;
 constexpr double kFar = INT_MAX;
