@@ -37,8 +37,8 @@ void RtfEditLayout::Install(QTextDocument& document)
 {
     if (qobject_cast<RtfEditLayout*>(document.documentLayout()) != nullptr)
         return;
-    if (!document.rootFrame()->childFrames().isEmpty() ||
-        !document.find(QString(QChar::ObjectReplacementCharacter)).isNull())
+    // Objects come in only with an edit, which hands the document back.
+    if (!document.rootFrame()->childFrames().isEmpty())
         return;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         if (!Supported(block))
