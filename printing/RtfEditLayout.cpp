@@ -296,11 +296,25 @@ int RtfEditLayout::BlockAt(double y) const
     return std::clamp(static_cast<int>(it - m_tops.begin()) - 1, 0, std::max(0, Count() - 1));
 }
 
+void RtfEditLayout::FollowView(std::function<double()> top, std::function<void(double)> moveTo)
+{
+    m_viewTop = std::move(top);
+    m_moveView = std::move(moveTo);
+}
+
 void RtfEditLayout::Step()
 {
     QTextDocument* doc = document();
     if (m_handedBack)
         return;
+    // The paragraph at the top of the view, and how far into it the view starts.
+    int anchor = -1;
+    double into = 0;
+    if (m_viewTop && m_moveView && !m_body.empty()) {
+        const double top = m_viewTop();
+        anchor = BlockAt(top);
+        into = top - m_tops[static_cast<std::size_t>(anchor)];
+    }
     QElapsedTimer clock;
     clock.start();
     int changed = -1;
@@ -328,6 +342,10 @@ void RtfEditLayout::Step()
         Q_EMIT update(QRectF(0, top, kFar, kFar));
     }
     NoteSize();
+    if (anchor >= 0 && changed >= 0 && changed < anchor) {
+        Tops();
+        m_moveView(m_tops[static_cast<std::size_t>(anchor)] + into);
+    }
     if (!Complete())
         m_step.start();
 }

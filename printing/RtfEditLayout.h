@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 class QTextBlock;
@@ -22,6 +23,9 @@ public:
 
     // Gives `document` this layout when its content allows it.
     static void Install(QTextDocument& document);
+    // Where the view shows the document from, and how to move it there: paragraphs laid out in the steps above what
+    // the view shows keep it in place.
+    void FollowView(std::function<double()> top, std::function<void(double)> moveTo);
     // Every paragraph is laid out.
     [[nodiscard]] bool Complete() const { return m_scan >= Count(); }
 
@@ -80,4 +84,6 @@ private:
     mutable bool m_sizeChanged = false;
     bool m_handedBack = false;
     mutable QTimer m_step;
+    std::function<double()> m_viewTop;
+    std::function<void(double)> m_moveView;
 };

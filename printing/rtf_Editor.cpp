@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextBlock>
@@ -645,6 +646,10 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     document.Content.body->setDefaultTextOption(option);
     RtfEditLayout::Install(*document.Content.body);
     editor->setDocument(document.Content.body.get());
+    if (auto* layout = qobject_cast<RtfEditLayout*>(document.Content.body->documentLayout()))
+        layout->FollowView(
+            [editor] { return editor->verticalScrollBar()->value(); },
+            [editor](double y) { editor->verticalScrollBar()->setValue(static_cast<int>(std::lround(y))); });
     // The standard layout (content with tables or lists) lays a long document out in steps after it is shown. An edit
     // before the last step would take the paragraphs
     // not yet reached as laid out, with no lines and no height: the rest of the document would vanish from the screen.
