@@ -20,6 +20,8 @@ namespace {
 
 // A step between the events lays out paragraphs for this long.
 constexpr int kStepMs = 6;
+// The steps wait this long after an edit, so typing goes on without them.
+constexpr int kQuietAfterEditMs = 50;
 // An edit that changes more paragraphs leaves those past the first ones to the steps.
 constexpr int kLaidInTheEdit = 64;
 constexpr double kFar = INT_MAX;
@@ -29,7 +31,6 @@ constexpr double kFar = INT_MAX;
 RtfEditLayout::RtfEditLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document)
 {
     m_step.setSingleShot(true);
-    m_step.setInterval(0);
     connect(&m_step, &QTimer::timeout, this, [this] { Step(); });
 }
 
@@ -79,18 +80,24 @@ double RtfEditLayout::Estimate(const QTextBlock& block) const
 void RtfEditLayout::Invalidate()
 {
     QTextDocument* doc = document();
+    const int count = doc->blockCount();
+    // The same paragraphs in the same width (another option, font or margin) keep their heights until laid out
+    // again, so the view stays on the text it shows.
+    const bool keep = count == Count() && FrameBox() == m_box;
     m_box = FrameBox();
     const QFontMetricsF metrics(doc->defaultFont());
     m_lineHeight = std::max(1.0, std::ceil(metrics.height()));
     m_charWidth = std::max(1.0, metrics.averageCharWidth());
-    const int count = doc->blockCount();
-    m_above.assign(static_cast<std::size_t>(count), 0);
-    m_body.assign(static_cast<std::size_t>(count), 0);
+    if (!keep) {
+        m_above.assign(static_cast<std::size_t>(count), 0);
+        m_body.assign(static_cast<std::size_t>(count), 0);
+    }
     m_laid.assign(static_cast<std::size_t>(count), 0);
     int i = 0;
     for (QTextBlock block = doc->begin(); block.isValid() && i < count; block = block.next(), ++i) {
         block.clearLayout();
-        m_body[static_cast<std::size_t>(i)] = block.isVisible() ? Estimate(block) : 0;
+        if (!keep)
+            m_body[static_cast<std::size_t>(i)] = block.isVisible() ? Estimate(block) : 0;
     }
     m_topsValid = 0;
     m_scan = 0;
@@ -117,11 +124,12 @@ void RtfEditLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     if (whole) {
         Invalidate();
         m_sizeChanged = true;
-        m_step.start();
+        m_step.start(0);
         Q_EMIT update(QRectF(0, 0, kFar, kFar));
         return;
     }
     (void)charsRemoved;
+    m_lastEdit.start();
     // The changed paragraphs take the places of those they came from, not yet laid out.
     const auto at = [first](auto& v) { return v.begin() + first; };
     const int added = newLast - first + 1;
@@ -156,7 +164,7 @@ void RtfEditLayout::documentChanged(int from, int charsRemoved, int charsAdded)
     Tops();
     const double newEnd = m_tops[static_cast<std::size_t>(first + added)];
     if (!Complete())
-        m_step.start();
+        m_step.start(0);
     NoteSize();
     // Paragraphs after the change move only when its height changed.
     Q_EMIT update(QRectF(0, top, kFar, newEnd == oldEnd ? newEnd - top + m_lineHeight : kFar));
@@ -270,7 +278,7 @@ void RtfEditLayout::EnsureLaid(const QTextBlock& block, int index) const
     LayOut(block, index);
     TopsChangedAfter(index);
     m_sizeChanged = true;
-    m_step.start();
+    m_step.start(0);
 }
 
 void RtfEditLayout::Tops() const
@@ -307,6 +315,11 @@ void RtfEditLayout::Step()
     QTextDocument* doc = document();
     if (m_handedBack)
         return;
+    if (m_lastEdit.isValid() && m_lastEdit.elapsed() < kQuietAfterEditMs) {
+        NoteSize();
+        m_step.start(static_cast<int>(kQuietAfterEditMs - m_lastEdit.elapsed()));
+        return;
+    }
     // The paragraph at the top of the view, and how far into it the view starts.
     int anchor = -1;
     double into = 0;
@@ -347,7 +360,7 @@ void RtfEditLayout::Step()
         m_moveView(m_tops[static_cast<std::size_t>(anchor)] + into);
     }
     if (!Complete())
-        m_step.start();
+        m_step.start(0);
 }
 
 void RtfEditLayout::NoteSize()
@@ -420,7 +433,7 @@ void RtfEditLayout::draw(QPainter* painter, const PaintContext& context)
             layout->drawCursor(painter, QPointF(), layout->preeditAreaPosition() - (cursor + 2), cursorWidth);
     }
     if (m_sizeChanged)
-        m_step.start();
+        m_step.start(0);
 }
 
 int RtfEditLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QSizeF>
 #include <QTimer>
 
@@ -84,6 +85,7 @@ private:
     mutable bool m_sizeChanged = false;
     bool m_handedBack = false;
     mutable QTimer m_step;
+    QElapsedTimer m_lastEdit;
     std::function<double()> m_viewTop;
     std::function<void(double)> m_moveView;
 };
