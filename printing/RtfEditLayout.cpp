@@ -25,6 +25,8 @@ constexpr int kQuietAfterEditMs = 50;
 // An edit that changes more paragraphs leaves those past the first ones to the steps.
 constexpr int kLaidInTheEdit = 64;
 constexpr double kFar = INT_MAX;
+// Further than a view shows.
+constexpr double kNearPx = 2000;
 
 } // namespace
 
@@ -505,6 +507,13 @@ QRectF RtfEditLayout::blockBoundingRect(const QTextBlock& block) const
     if (i < 0 || i >= Count())
         return {};
     EnsureLaid(block, i);
+    // The paragraphs above it are laid out too, as far as a view that scrolls to it shows: their heights place it.
+    double above = 0;
+    QTextBlock before = block.previous();
+    for (int k = i - 1; k >= 0 && before.isValid() && above < kNearPx; --k, before = before.previous()) {
+        EnsureLaid(before, k);
+        above += m_above[static_cast<std::size_t>(k)] + m_body[static_cast<std::size_t>(k)];
+    }
     Tops();
     QTextLayout* layout = block.layout();
     const QPointF origin(m_box.left, m_tops[static_cast<std::size_t>(i)] + m_above[static_cast<std::size_t>(i)]);

@@ -1,6 +1,7 @@
 // The RTF reader and writer, and the editor: opening, saving, read-only files, the print timer and page printing.
 #include "base/FileUtils.h"
 #include "platform/TwoPhase.h"
+#include "printing/RtfEditLayout.h"
 #include "printing/RtfReader.h"
 #include "printing/rtf_Editor.h"
 #include "printing/uRtfPrintDlg.h"
@@ -895,6 +896,29 @@ TEST_F(RtfEditorTest, KeysComeBeforeTheLayoutOfALongFileAndEveryParagraphEndsWhe
     EXPECT_NEAR(doc->documentLayout()->documentSize().height(), standard->documentLayout()->documentSize().height(),
                 0.5);
     doc->setModified(false);
+}
+
+// Sent to the end of a long file at once, the view stays on the text it shows while the rest of the file is laid out
+// above it, and the cursor stays in sight.
+TEST_F(RtfEditorTest, TheViewStaysOnItsTextWhileALongFileIsLaidOutAboveIt)
+{
+    std::string body;
+    for (int i = 0; i < 8000; ++i)
+        body += "{\\fs" + std::to_string(i % 3 == 0 ? 40 : 20) + " Regel " + std::to_string(i) + " " +
+                Words(i % 4 * 9) + "}\\par ";
+    editor->show();
+    Open(WriteFile("lang.rtf", body));
+    QTextEdit* edit = editor->CurrentEditor();
+    auto* layout = qobject_cast<RtfEditLayout*>(edit->document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    edit->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(layout->Complete());
+    const int top = edit->cursorForPosition(QPoint(2, 2)).blockNumber();
+    ASSERT_GT(top, 7900);
+    QTRY_VERIFY_WITH_TIMEOUT(layout->Complete(), 20000);
+    EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).blockNumber(), top);
+    EXPECT_TRUE(edit->viewport()->rect().contains(edit->cursorRect()));
 }
 
 } // namespace
