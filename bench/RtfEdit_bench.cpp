@@ -1,13 +1,14 @@
 // The RTF editor on large files, as a user meets it: opening a file ("Openen" up to the first page drawn) and how
 // long the layout then goes on in the background; a key typed at the start, in the middle and at the end of the
 // document once that layout is done, and a cursor move (arrow down) after typing, each with the painting it causes;
-// keys typed at the start at once after opening, the first of which finishes the layout; the page number in the
-// status bar once the typing pauses; resident memory after opening (beside what the reader's document alone takes)
-// and after the typing; the time to refuse a file one paragraph over the limit. Shapes as in bench/RtfRead_bench.cpp: report-shaped paragraphs, paragraph-heavy
-// (up to the paragraph limit at 8 MB) and format-heavy (up to the limit of changes of format at 8 MB), at 1, 4
-// and 8 MB. Goals (Release): a key and a cursor move under 16 ms median at 1 MB and under 50 ms at 8 MB; opening
-// 8 MB under 2 s; a file over a limit refused within 0.5 s; resident after opening under three times the reader's
-// document, and flat over typing.
+// keys typed at the start at once after opening, while the layout still goes on, and how long it then takes; the
+// page number in the status bar once the typing pauses; resident memory after opening (beside what the reader's
+// document alone takes) and after the typing; the time to refuse a file one paragraph over the limit. Shapes as in
+// bench/RtfRead_bench.cpp: report-shaped paragraphs, paragraph-heavy (up to the paragraph limit at 8 MB) and
+// format-heavy (up to the limit of changes of format at 8 MB), at 1, 4 and 8 MB. The load average is printed first.
+// Goals (Release): every key and cursor move under 16 ms at p99 at every size, wherever the cursor is; the first key
+// after opening under 50 ms; opening 8 MB to the first paint under 1 s; a file over a limit refused within 0.5 s;
+// resident after opening under three times the reader's document, and flat over typing.
 //
 //   RtfEdit_bench [shape ...] [1|4|8 ...] [--keys N]    shapes: report, paragraphs, formats, refuse
 
@@ -104,8 +105,9 @@ void Print(const std::string& shape, int mb, const char* what, std::vector<doubl
     if (v.empty())
         return;
     std::sort(v.begin(), v.end());
-    std::printf("%-10s %d MB  %-22s min %9.1f  median %9.1f  max %9.1f %s (n=%zu)\n", shape.c_str(), mb, what,
-                v.front(), v[v.size() / 2], v.back(), unit, v.size());
+    const std::size_t p99 = std::max<std::size_t>(1, (v.size() * 99 + 99) / 100) - 1;
+    std::printf("%-10s %d MB  %-22s min %9.1f  median %9.1f  p99 %9.1f  max %9.1f %s (n=%zu)\n", shape.c_str(), mb,
+                what, v.front(), v[v.size() / 2], v[p99], v.back(), unit, v.size());
     std::fflush(stdout);
 }
 
@@ -263,7 +265,8 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
         early.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
     Print(shape, mb, "first key at once", {early.front()});
     Print(shape, mb, "keys at once (start)", early);
-    // An edit during the layout in steps must not leave the paragraphs it had not reached without their lines.
+    // The layout goes on after the keys and reaches every paragraph: none is left without its lines.
+    Print(shape, mb, "layout after the keys", {WaitForLayout(edit)});
     std::printf("%-10s %d MB  after the keys at once the paragraph before the last %s\n", shape.c_str(), mb,
                 edit->document()->lastBlock().previous().layout()->lineCount() > 0 ? "is laid out"
                                                                                    : "has NO lines (not shown)");
@@ -332,6 +335,8 @@ int main(int argc, char** argv)
         shapes = {"report", "paragraphs", "formats", "refuse"};
     if (sizes.empty())
         sizes = {1, 4, 8};
+    if (double load[3]; getloadavg(load, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     QTemporaryDir dir;
     for (const std::string& shape : shapes) {
         if (shape == "refuse") {

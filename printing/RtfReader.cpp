@@ -26,53 +26,234 @@ constexpr int kMaxWordLength = 32;
 constexpr int kMaxTwips = 63360; // 44 inches: larger measures are clamped
 constexpr int kMaxTabs = 64;
 constexpr std::size_t kMaxCachedFormats = 256; // character states whose format is kept
-// Destinations whose text is not shown.
-constexpr std::array<std::string_view, 46> kSkipped = {"stylesheet",
-                                                       "info",
-                                                       "pict",
-                                                       "object",
-                                                       "footnote",
-                                                       "footer",
-                                                       "footerl",
-                                                       "footerr",
-                                                       "footerf",
-                                                       "headerl",
-                                                       "headerf",
-                                                       "listtable",
-                                                       "listoverridetable",
-                                                       "revtbl",
-                                                       "rsidtbl",
-                                                       "generator",
-                                                       "xmlnstbl",
-                                                       "themedata",
-                                                       "colorschememapping",
-                                                       "latentstyles",
-                                                       "datastore",
-                                                       "filetbl",
-                                                       "annotation",
-                                                       "atnid",
-                                                       "atnauthor",
-                                                       "bkmkstart",
-                                                       "bkmkend",
-                                                       "shp",
-                                                       "shpinst",
-                                                       "nonshppict",
-                                                       "mmathPr",
-                                                       "pgdsctbl",
-                                                       "userprops",
-                                                       "docvar",
-                                                       "template",
-                                                       "private",
-                                                       "xe",
-                                                       "tc",
-                                                       "txe",
-                                                       "objdata",
-                                                       "pn",
-                                                       "pntext",
-                                                       "listtext",
-                                                       "fldtype",
-                                                       "oldcprops",
-                                                       "oldpprops"};
+// The control words the reader acts on. Every word of a file is looked up, so by a hash of its letters.
+enum class Kw : std::uint8_t {
+    Unknown,
+    Skipped, // a destination whose text is not shown
+    FontTbl,
+    ColorTbl,
+    Header,
+    Field,
+    FldInst,
+    FldRslt,
+    F,
+    Red,
+    Green,
+    Blue,
+    Par,
+    Page,
+    Tab,
+    Line,
+    Emdash,
+    Endash,
+    Bullet,
+    Lquote,
+    Rquote,
+    Ldblquote,
+    Rdblquote,
+    U,
+    Uc,
+    Deff,
+    Deftab,
+    Plain,
+    Pard,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Striked,
+    Cf,
+    Highlight,
+    Ql,
+    Qr,
+    Qc,
+    Qj,
+    Tqr,
+    Tqc,
+    Tx,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    PaperW,
+    PaperH,
+    MargL,
+    MargR,
+    MargT,
+    MargB,
+    HeaderY,
+    Landscape,
+};
+
+struct KwName
+{
+    std::string_view name;
+    Kw kw;
+};
+
+constexpr KwName kKeywords[] = {
+    {"stylesheet", Kw::Skipped},
+    {"info", Kw::Skipped},
+    {"pict", Kw::Skipped},
+    {"object", Kw::Skipped},
+    {"footnote", Kw::Skipped},
+    {"footer", Kw::Skipped},
+    {"footerl", Kw::Skipped},
+    {"footerr", Kw::Skipped},
+    {"footerf", Kw::Skipped},
+    {"headerl", Kw::Skipped},
+    {"headerf", Kw::Skipped},
+    {"listtable", Kw::Skipped},
+    {"listoverridetable", Kw::Skipped},
+    {"revtbl", Kw::Skipped},
+    {"rsidtbl", Kw::Skipped},
+    {"generator", Kw::Skipped},
+    {"xmlnstbl", Kw::Skipped},
+    {"themedata", Kw::Skipped},
+    {"colorschememapping", Kw::Skipped},
+    {"latentstyles", Kw::Skipped},
+    {"datastore", Kw::Skipped},
+    {"filetbl", Kw::Skipped},
+    {"annotation", Kw::Skipped},
+    {"atnid", Kw::Skipped},
+    {"atnauthor", Kw::Skipped},
+    {"bkmkstart", Kw::Skipped},
+    {"bkmkend", Kw::Skipped},
+    {"shp", Kw::Skipped},
+    {"shpinst", Kw::Skipped},
+    {"nonshppict", Kw::Skipped},
+    {"mmathPr", Kw::Skipped},
+    {"pgdsctbl", Kw::Skipped},
+    {"userprops", Kw::Skipped},
+    {"docvar", Kw::Skipped},
+    {"template", Kw::Skipped},
+    {"private", Kw::Skipped},
+    {"xe", Kw::Skipped},
+    {"tc", Kw::Skipped},
+    {"txe", Kw::Skipped},
+    {"objdata", Kw::Skipped},
+    {"pn", Kw::Skipped},
+    {"pntext", Kw::Skipped},
+    {"listtext", Kw::Skipped},
+    {"fldtype", Kw::Skipped},
+    {"oldcprops", Kw::Skipped},
+    {"oldpprops", Kw::Skipped},
+    {"fonttbl", Kw::FontTbl},
+    {"colortbl", Kw::ColorTbl},
+    {"header", Kw::Header},
+    {"headerr", Kw::Header},
+    {"field", Kw::Field},
+    {"fldinst", Kw::FldInst},
+    {"fldrslt", Kw::FldRslt},
+    {"f", Kw::F},
+    {"red", Kw::Red},
+    {"green", Kw::Green},
+    {"blue", Kw::Blue},
+    {"par", Kw::Par},
+    {"page", Kw::Page},
+    {"tab", Kw::Tab},
+    {"line", Kw::Line},
+    {"emdash", Kw::Emdash},
+    {"endash", Kw::Endash},
+    {"bullet", Kw::Bullet},
+    {"lquote", Kw::Lquote},
+    {"rquote", Kw::Rquote},
+    {"ldblquote", Kw::Ldblquote},
+    {"rdblquote", Kw::Rdblquote},
+    {"u", Kw::U},
+    {"uc", Kw::Uc},
+    {"deff", Kw::Deff},
+    {"deftab", Kw::Deftab},
+    {"plain", Kw::Plain},
+    {"pard", Kw::Pard},
+    {"fs", Kw::Fs},
+    {"b", Kw::B},
+    {"i", Kw::I},
+    {"ul", Kw::Ul},
+    {"uld", Kw::Ul},
+    {"uldb", Kw::Ul},
+    {"uldash", Kw::Ul},
+    {"uldashd", Kw::Ul},
+    {"uldashdd", Kw::Ul},
+    {"ulth", Kw::Ul},
+    {"ulw", Kw::Ul},
+    {"ulwave", Kw::Ul},
+    {"ulhair", Kw::Ul},
+    {"ulnone", Kw::UlNone},
+    {"strike", Kw::Strike},
+    {"striked", Kw::Striked},
+    {"cf", Kw::Cf},
+    {"highlight", Kw::Highlight},
+    {"cb", Kw::Highlight},
+    {"ql", Kw::Ql},
+    {"qr", Kw::Qr},
+    {"qc", Kw::Qc},
+    {"qj", Kw::Qj},
+    {"tqr", Kw::Tqr},
+    {"tqdec", Kw::Tqr},
+    {"tqc", Kw::Tqc},
+    {"tx", Kw::Tx},
+    {"li", Kw::Li},
+    {"ri", Kw::Ri},
+    {"fi", Kw::Fi},
+    {"sb", Kw::Sb},
+    {"sa", Kw::Sa},
+    {"paperw", Kw::PaperW},
+    {"pgwsxn", Kw::PaperW},
+    {"paperh", Kw::PaperH},
+    {"pghsxn", Kw::PaperH},
+    {"margl", Kw::MargL},
+    {"marglsxn", Kw::MargL},
+    {"margr", Kw::MargR},
+    {"margrsxn", Kw::MargR},
+    {"margt", Kw::MargT},
+    {"margtsxn", Kw::MargT},
+    {"margb", Kw::MargB},
+    {"margbsxn", Kw::MargB},
+    {"headery", Kw::HeaderY},
+    {"landscape", Kw::Landscape},
+    {"lndscpsxn", Kw::Landscape},
+};
+
+constexpr std::size_t kKeywordSlots = 512; // a power of two, well over twice the words: short probes
+
+constexpr std::uint32_t KeywordHash(std::string_view w)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char ch : w)
+        h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    return h;
+}
+
+// Open addressing; slot value 0 is empty, otherwise the index into kKeywords plus one.
+constexpr std::array<std::uint8_t, kKeywordSlots> KeywordTable()
+{
+    static_assert(std::size(kKeywords) < 255);
+    std::array<std::uint8_t, kKeywordSlots> table{};
+    for (std::size_t i = 0; i < std::size(kKeywords); ++i) {
+        std::size_t s = KeywordHash(kKeywords[i].name) & (kKeywordSlots - 1);
+        while (table[s] != 0)
+            s = (s + 1) & (kKeywordSlots - 1);
+        table[s] = static_cast<std::uint8_t>(i + 1);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, kKeywordSlots> kKeywordTable = KeywordTable();
+
+Kw Keyword(std::string_view w)
+{
+    for (std::size_t s = KeywordHash(w) & (kKeywordSlots - 1);; s = (s + 1) & (kKeywordSlots - 1)) {
+        const std::uint8_t slot = kKeywordTable[s];
+        if (slot == 0)
+            return Kw::Unknown;
+        if (kKeywords[slot - 1].name == w)
+            return kKeywords[slot - 1].kw;
+    }
+}
 
 enum class Dest { Body, Header, Skip, FontTable, ColorTable, FieldInst };
 
@@ -114,6 +295,12 @@ struct ParaState
     int first = 0;
     int before = 0;
     int after = 0;
+    // Whether the paragraphs of both states look alike (the kind of the next tab stop is no part of a paragraph).
+    [[nodiscard]] bool SameFormat(const ParaState& o) const
+    {
+        return align == o.align && left == o.left && right == o.right && first == o.first && before == o.before &&
+               after == o.after && tabs == o.tabs;
+    }
 };
 
 struct State
@@ -134,6 +321,7 @@ struct Flow
     QTextDocument* doc = nullptr;
     QTextCursor cursor;
     QString buffer; // text and paragraph separators, all in bufferFormat
+    qsizetype pending = 0; // characters in the buffer; only counted while the reader counts without a document
     // The format of the character before the cursor once the buffer is in: a paragraph separator takes it, as
     // QTextCursor::insertBlock gives a new block's separator the format of the character before it.
     QTextCharFormat bufferFormat;
@@ -156,15 +344,16 @@ struct Flow
     void Flush()
     {
         EndPiece();
-        if (!buffer.isEmpty() && doc != nullptr)
+        if (pending > 0 && doc != nullptr)
             cursor.insertText(buffer, bufferFormat);
         buffer.resize(0); // keeps its capacity for the next piece
+        pending = 0;
     }
     void OpenBlock()
     {
         if (needBlock) {
             EndPiece();
-            buffer += QChar(QChar::ParagraphSeparator);
+            Add(QChar(QChar::ParagraphSeparator));
             ++blocks;
             chars = 0;
             needBlock = false;
@@ -176,24 +365,35 @@ struct Flow
         OpenBlock();
         // Comparing formats is dear; most characters come in the format of the one before.
         if (formatId != bufferFormatId) {
-            if (!buffer.isEmpty() && format != bufferFormat)
+            if (pending > 0 && format != bufferFormat)
                 Flush();
             bufferFormat = format;
             bufferFormatId = formatId;
         }
-        buffer += ch;
+        Add(ch);
         ++chars;
         hasText = true;
         pieceOpen = true;
     }
-    void EndParagraph(const QTextBlockFormat& format)
+    void Add(QChar ch)
+    {
+        if (doc != nullptr)
+            buffer += ch;
+        ++pending;
+    }
+    // `formatId` is the reader's number of `format`, as with character formats.
+    void EndParagraph(const QTextBlockFormat& format, std::uint64_t formatId)
     {
         OpenBlock();
         EndPiece();
-        QTextBlockFormat f = format;
-        if (pageBreak)
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        const bool breakBefore = pageBreak;
         pageBreak = false;
+        needBlock = true;
+        if (blockFormatId == formatId && !breakBefore)
+            return;
+        QTextBlockFormat f = format;
+        if (breakBefore)
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         // A new block takes the format of the one before it: most paragraphs need no format of their own. The
         // blocks waiting in the buffer are made with the format they had; this one then gets its own.
         if (!blockFormatSet || f != blockFormat) {
@@ -203,10 +403,11 @@ struct Flow
             blockFormat = f;
             blockFormatSet = true;
         }
-        needBlock = true;
+        blockFormatId = breakBefore ? 0 : formatId;
     }
     QTextBlockFormat blockFormat; // the format of the block the cursor is in
     bool blockFormatSet = false;
+    std::uint64_t blockFormatId = 0; // the reader's number of blockFormat, 0 when it has none
 };
 
 int Clamp(long long v, int low, int high) { return static_cast<int>(std::clamp<long long>(v, low, high)); }
@@ -313,13 +514,36 @@ private:
             } else if (ch == '\r' || ch == '\n') {
                 ++m_pos;
             } else {
-                ++m_pos;
-                Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch))), ch);
+                PlainText();
             }
             if (OverLimits(error))
                 return false;
         }
         return true; // a file cut short keeps what was read
+    }
+
+    // The bytes up to the next group, control word or line end. In the text of a paragraph they go in at once
+    // in one format.
+    void PlainText()
+    {
+        if (m_skip > 0 || (m_state.dest != Dest::Body && m_state.dest != Dest::Header)) {
+            const char ch = m_in[m_pos++];
+            Text(QChar(cp1252ToUnicode(static_cast<std::uint8_t>(ch))), ch);
+            return;
+        }
+        Flow& flow = CurrentFlow();
+        const QTextCharFormat* format = nullptr;
+        for (; m_pos < m_in.size(); ++m_pos) {
+            const char ch = m_in[m_pos];
+            if (ch == '{' || ch == '}' || ch == '\\' || ch == '\r' || ch == '\n')
+                break;
+            const char32_t u = cp1252ToUnicode(static_cast<std::uint8_t>(ch));
+            if (u < 0x20 && u != '\t')
+                continue; // control characters are no text
+            if (format == nullptr)
+                format = &Format(); // before m_formatId is read: it may renumber
+            flow.Append(QChar(static_cast<char16_t>(u)), *format, m_formatId);
+        }
     }
 
     bool OverLimits(std::string& error) const
@@ -424,148 +648,219 @@ private:
 
     void Word(std::string_view w, bool hasParam, long long param)
     {
+        if (m_state.dest == Dest::Skip)
+            return;
         const bool on = !hasParam || param != 0;
         CharState& c = m_state.c;
         ParaState& p = m_state.p;
-        if (m_state.dest == Dest::Skip)
-            return;
-        if (w == "fonttbl") {
+        const Kw k = Keyword(w);
+        // Destinations first, in any group; then an unknown ignorable destination; the tables take only their own
+        // words.
+        switch (k) {
+        case Kw::FontTbl:
             m_state.dest = Dest::FontTable;
-        } else if (w == "colortbl") {
+            return;
+        case Kw::ColorTbl:
             m_state.dest = Dest::ColorTable;
             m_colorPending = false;
-        } else if (w == "header" || w == "headerr") {
+            return;
+        case Kw::Header:
             m_state.dest = Dest::Header;
             m_sawHeader = true;
-        } else if (w == "field") {
+            return;
+        case Kw::Field:
             m_fields.emplace_back();
             m_state.field = static_cast<int>(m_fields.size()) - 1;
-        } else if (w == "fldinst") {
+            return;
+        case Kw::FldInst:
             m_state.dest = Dest::FieldInst;
-        } else if (w == "fldrslt") {
+            return;
+        case Kw::FldRslt:
             if (m_state.field >= 0)
                 c.pageField = IsPageField(m_fields[static_cast<std::size_t>(m_state.field)]);
-        } else if (std::find(kSkipped.begin(), kSkipped.end(), w) != kSkipped.end()) {
+            return;
+        case Kw::Skipped:
             m_state.dest = Dest::Skip;
-        } else if (m_state.ignorable && m_state.dest != Dest::FontTable) {
+            return;
+        default:
+            break;
+        }
+        if (m_state.ignorable && m_state.dest != Dest::FontTable) {
             m_state.dest = Dest::Skip; // an unknown destination marked ignorable
-        } else if (m_state.dest == Dest::FontTable) {
-            if (w == "f")
+            return;
+        }
+        if (m_state.dest == Dest::FontTable) {
+            if (k == Kw::F)
                 m_fontNumber = Clamp(param, -1, 1 << 20);
-        } else if (m_state.dest == Dest::ColorTable) {
+            return;
+        }
+        if (m_state.dest == Dest::ColorTable) {
             const int v = Clamp(param, 0, 255);
-            if (w == "red")
+            if (k == Kw::Red)
                 m_color.setRed(v), m_colorPending = true;
-            else if (w == "green")
+            else if (k == Kw::Green)
                 m_color.setGreen(v), m_colorPending = true;
-            else if (w == "blue")
+            else if (k == Kw::Blue)
                 m_color.setBlue(v), m_colorPending = true;
-        } else if (w == "par") {
+            return;
+        }
+        switch (k) {
+        case Kw::Par:
             Paragraph();
-        } else if (w == "page") {
+            break;
+        case Kw::Page: {
             Flow& f = CurrentFlow();
             if (f.hasText && !f.needBlock)
                 Paragraph();
             f.pageBreak = true;
-        } else if (w == "tab") {
+            break;
+        }
+        case Kw::Tab:
             Text(QChar::fromLatin1('\t'), '\t');
-        } else if (w == "line") {
+            break;
+        case Kw::Line:
             Text(QChar(QChar::LineSeparator), '\n');
-        } else if (w == "emdash") {
+            break;
+        case Kw::Emdash:
             Text(QChar(0x2014), '\x97');
-        } else if (w == "endash") {
+            break;
+        case Kw::Endash:
             Text(QChar(0x2013), '\x96');
-        } else if (w == "bullet") {
+            break;
+        case Kw::Bullet:
             Text(QChar(0x2022), '\x95');
-        } else if (w == "lquote") {
+            break;
+        case Kw::Lquote:
             Text(QChar(0x2018), '\x91');
-        } else if (w == "rquote") {
+            break;
+        case Kw::Rquote:
             Text(QChar(0x2019), '\x92');
-        } else if (w == "ldblquote") {
+            break;
+        case Kw::Ldblquote:
             Text(QChar(0x201C), '\x93');
-        } else if (w == "rdblquote") {
+            break;
+        case Kw::Rdblquote:
             Text(QChar(0x201D), '\x94');
-        } else if (w == "u") {
+            break;
+        case Kw::U: {
             long long v = param;
             if (v < 0)
                 v += 65536;
             Text(QChar(static_cast<char16_t>(Clamp(v, 0, 65535))), '?');
             m_skip = m_state.uc;
-        } else if (w == "uc") {
+            break;
+        }
+        case Kw::Uc:
             m_state.uc = Clamp(param, 0, 10);
-        } else if (w == "deff") {
+            break;
+        case Kw::Deff:
             m_defFont = Clamp(param, 0, 1 << 20);
             c.font = m_defFont;
-        } else if (w == "deftab") {
+            break;
+        case Kw::Deftab:
             m_defTab = Clamp(param, 15, kMaxTwips);
-        } else if (w == "plain") {
+            break;
+        case Kw::Plain:
             c = CharState{};
             c.font = m_defFont;
-        } else if (w == "pard") {
+            break;
+        case Kw::Pard:
             p = ParaState{};
-        } else if (w == "f") {
+            break;
+        case Kw::F:
             c.font = Clamp(param, 0, 1 << 20);
-        } else if (w == "fs") {
+            break;
+        case Kw::Fs:
             c.halfPoints = hasParam ? Clamp(param, 2, 3276) : 24;
-        } else if (w == "b") {
+            break;
+        case Kw::B:
             c.bold = on;
-        } else if (w == "i") {
+            break;
+        case Kw::I:
             c.italic = on;
-        } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
-                   w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhair") {
+            break;
+        case Kw::Ul:
             c.underline = on;
-        } else if (w == "ulnone") {
+            break;
+        case Kw::UlNone:
             c.underline = false;
-        } else if (w == "strike") {
+            break;
+        case Kw::Strike:
             c.strike = on;
-        } else if (w == "striked") {
+            break;
+        case Kw::Striked:
             c.doubleStrike = on;
-        } else if (w == "cf") {
+            break;
+        case Kw::Cf:
             c.color = Clamp(param, 0, 1 << 16);
-        } else if (w == "highlight" || w == "cb") {
+            break;
+        case Kw::Highlight:
             c.back = Clamp(param, 0, 1 << 16);
-        } else if (w == "ql") {
+            break;
+        case Kw::Ql:
             p.align = Qt::AlignLeft;
-        } else if (w == "qr") {
+            break;
+        case Kw::Qr:
             p.align = Qt::AlignRight;
-        } else if (w == "qc") {
+            break;
+        case Kw::Qc:
             p.align = Qt::AlignHCenter;
-        } else if (w == "qj") {
+            break;
+        case Kw::Qj:
             p.align = Qt::AlignJustify;
-        } else if (w == "tqr" || w == "tqdec") {
+            break;
+        case Kw::Tqr:
             p.nextTab = QTextOption::RightTab;
-        } else if (w == "tqc") {
+            break;
+        case Kw::Tqc:
             p.nextTab = QTextOption::CenterTab;
-        } else if (w == "tx") {
+            break;
+        case Kw::Tx:
             if (p.tabs.size() < kMaxTabs)
                 p.tabs.append(QTextOption::Tab(TwipsToPixels(Clamp(param, 0, kMaxTwips)), p.nextTab));
             p.nextTab = QTextOption::LeftTab;
-        } else if (w == "li") {
+            break;
+        case Kw::Li:
             p.left = Clamp(param, -kMaxTwips, kMaxTwips);
-        } else if (w == "ri") {
+            break;
+        case Kw::Ri:
             p.right = Clamp(param, -kMaxTwips, kMaxTwips);
-        } else if (w == "fi") {
+            break;
+        case Kw::Fi:
             p.first = Clamp(param, -kMaxTwips, kMaxTwips);
-        } else if (w == "sb") {
+            break;
+        case Kw::Sb:
             p.before = Clamp(param, 0, kMaxTwips);
-        } else if (w == "sa") {
+            break;
+        case Kw::Sa:
             p.after = Clamp(param, 0, kMaxTwips);
-        } else if (w == "paperw" || w == "pgwsxn") {
+            break;
+        case Kw::PaperW:
             m_out.page.paperW = Clamp(param, 720, kMaxTwips);
-        } else if (w == "paperh" || w == "pghsxn") {
+            break;
+        case Kw::PaperH:
             m_out.page.paperH = Clamp(param, 720, kMaxTwips);
-        } else if (w == "margl" || w == "marglsxn") {
+            break;
+        case Kw::MargL:
             m_out.page.margL = Clamp(param, 0, kMaxTwips);
-        } else if (w == "margr" || w == "margrsxn") {
+            break;
+        case Kw::MargR:
             m_out.page.margR = Clamp(param, 0, kMaxTwips);
-        } else if (w == "margt" || w == "margtsxn") {
+            break;
+        case Kw::MargT:
             m_out.page.margT = Clamp(param, 0, kMaxTwips);
-        } else if (w == "margb" || w == "margbsxn") {
+            break;
+        case Kw::MargB:
             m_out.page.margB = Clamp(param, 0, kMaxTwips);
-        } else if (w == "headery") {
+            break;
+        case Kw::HeaderY:
             m_out.page.headerY = Clamp(param, 0, kMaxTwips);
-        } else if (w == "landscape" || w == "lndscpsxn") {
+            break;
+        case Kw::Landscape:
             m_out.page.landscape = true;
+            break;
+        default:
+            break;
         }
     }
 
@@ -634,7 +929,8 @@ private:
     {
         if (m_state.dest != Dest::Body && m_state.dest != Dest::Header)
             return;
-        CurrentFlow().EndParagraph(BlockFormat());
+        const QTextBlockFormat& format = BlockFormat(); // before m_blockFormatId is read: it may renumber
+        CurrentFlow().EndParagraph(format, m_blockFormatId);
     }
 
     [[nodiscard]] QString FontName(int number) const
@@ -695,7 +991,19 @@ private:
         return f;
     }
 
-    [[nodiscard]] QTextBlockFormat BlockFormat() const
+    // The format of the paragraph state, numbered as character formats are; most paragraphs look like the one
+    // before.
+    [[nodiscard]] const QTextBlockFormat& BlockFormat()
+    {
+        if (m_blockFormatId == 0 || !m_state.p.SameFormat(m_blockFormatState)) {
+            m_blockFormat = BuildBlockFormat();
+            m_blockFormatState = m_state.p;
+            m_blockFormatId = ++m_lastFormatId;
+        }
+        return m_blockFormat;
+    }
+
+    [[nodiscard]] QTextBlockFormat BuildBlockFormat() const
     {
         const ParaState& p = m_state.p;
         QTextBlockFormat f;
@@ -720,8 +1028,10 @@ private:
 
     void Finish(Flow& flow)
     {
-        if (!flow.needBlock && (flow.hasText || flow.pageBreak))
-            flow.EndParagraph(BlockFormat());
+        if (!flow.needBlock && (flow.hasText || flow.pageBreak)) {
+            const QTextBlockFormat& format = BlockFormat();
+            flow.EndParagraph(format, m_blockFormatId);
+        }
         flow.Flush();
     }
 
@@ -739,6 +1049,9 @@ private:
     QTextCharFormat m_format; // the format of m_formatState, number m_formatId (0: none yet)
     CharState m_formatState;
     std::uint64_t m_formatId = 0;
+    QTextBlockFormat m_blockFormat; // the format of m_blockFormatState, number m_blockFormatId (0: none yet)
+    ParaState m_blockFormatState;
+    std::uint64_t m_blockFormatId = 0;
     State m_state;
     std::vector<State> m_stack;
     RtfContent m_out;

@@ -10,6 +10,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/PrinterService.h"
 #include "platform/QtText.h"
+#include "printing/RtfEditLayout.h"
 #include "printing/rtf_Ruler.h"
 #include "printing/uRtfPrintDlg.h"
 
@@ -30,6 +31,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextBlock>
@@ -642,13 +644,25 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     QTextOption option = document.Content.body->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     document.Content.body->setDefaultTextOption(option);
+    RtfEditLayout::Install(*document.Content.body);
     editor->setDocument(document.Content.body.get());
-    // A long document is laid out in steps after it is shown. An edit before the last step would take the paragraphs
-    // not yet reached as laid out, with no lines and no height: the rest of the document would vanish from the screen.
-    // So an edit first finishes the layout; the layout still counts in the positions before the edit, so a document
-    // that shrank is laid out up to its last paragraph only (further might be past its end).
+    if (auto* layout = qobject_cast<RtfEditLayout*>(document.Content.body->documentLayout())) {
+        const QPointer<QTextEdit> view(editor);
+        layout->FollowView([view] { return view ? view->verticalScrollBar()->value() : 0; },
+                           [view](double y) {
+                               if (view)
+                                   view->verticalScrollBar()->setValue(static_cast<int>(std::lround(y)));
+                           });
+    }
+    // The standard layout (content with tables or lists) lays a long document out in steps after it is shown. An
+    // edit before the last step would take the paragraphs not yet reached as laid out, with no lines and no height:
+    // the rest of the document would vanish from the screen. So an edit first finishes the layout; the layout still
+    // counts in the positions before the edit, so a document that shrank is laid out up to its last paragraph only
+    // (further might be past its end).
     QTextDocument* body = document.Content.body.get();
     connect(body, &QTextDocument::contentsChange, editor, [body](int, int removed, int added) {
+        if (qobject_cast<RtfEditLayout*>(body->documentLayout()) != nullptr)
+            return;
         const QTextBlock last = body->lastBlock();
         if (last.layout()->lineCount() > 0)
             return;

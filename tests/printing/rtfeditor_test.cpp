@@ -1,6 +1,7 @@
 // The RTF reader and writer, and the editor: opening, saving, read-only files, the print timer and page printing.
 #include "base/FileUtils.h"
 #include "platform/TwoPhase.h"
+#include "printing/RtfEditLayout.h"
 #include "printing/RtfReader.h"
 #include "printing/rtf_Editor.h"
 #include "printing/uRtfPrintDlg.h"
@@ -832,6 +833,92 @@ TEST_F(RtfEditorTest, TypingRightAfterOpeningKeepsEveryParagraphOnTheScreen)
         EXPECT_GT(oneButLast.layout()->lineCount(), 0) << name;
         doc->setModified(false);
     }
+}
+
+// Typed into at once in a long file, the editor lets the keys through before the rest of the file is laid out, and
+// the layout goes on afterwards. Every paragraph, of every kind of spacing, indent, alignment, tab and size, then
+// sits where the standard layout of the same text puts it: after keys at the start, in the middle and at the end, a
+// new paragraph, a joined one and an undo.
+TEST_F(RtfEditorTest, KeysComeBeforeTheLayoutOfALongFileAndEveryParagraphEndsWhereItBelongs)
+{
+    std::string body;
+    for (int i = 0; i < 6000; ++i) {
+        body += "\\pard";
+        body += i % 5 == 1 ? "\\sb120\\sa60" : i % 5 == 2 ? "\\li720\\ri360\\fi-360" : i % 5 == 3 ? "\\qc" : "";
+        body += i % 7 == 4 ? "\\qr\\tx2000\\tqr\\tx6000" : i % 11 == 6 ? "\\qj" : "";
+        body += " {\\fs" + std::to_string(16 + 4 * (i % 5)) + " Regel " + std::to_string(i) + "}\\tab " +
+                Words(i % 13 == 0 ? 60 : i % 3) + (i % 997 == 500 ? "{\\highlight1 fel}\\par\\page " : "\\par ");
+    }
+    editor->show();
+    ClickReadOnly();
+    Open(WriteFile("lang.rtf", body));
+    QTextEdit* edit = editor->CurrentEditor();
+    QTextDocument* doc = edit->document();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0) << "the key waited for the whole layout";
+    QTRY_VERIFY_WITH_TIMEOUT(doc->lastBlock().layout()->lineCount() > 0, 20000);
+    auto typeAt = [edit](int block, int offset, const std::function<void()>& keys) {
+        QTextCursor cursor(edit->document()->findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + offset);
+        edit->setTextCursor(cursor);
+        keys();
+    };
+    typeAt(3000, 4, [edit] { QTest::keyClicks(edit, QStringLiteral("midden ")); });
+    typeAt(5990, 2, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+    typeAt(1, 0, [edit] { QTest::keyClick(edit, Qt::Key_Backspace); });
+    typeAt(2, 0,
+           [edit] { QTest::keyClicks(edit, QStringLiteral("een hele lange regel erbij ") + QString(200, u'w')); });
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("einde"));
+    QCoreApplication::processEvents();
+
+    const std::unique_ptr<QTextDocument> standard(doc->clone());
+    standard->setPageSize(doc->pageSize());
+    ASSERT_EQ(standard->blockCount(), doc->blockCount());
+    ASSERT_STRNE(doc->documentLayout()->metaObject()->className(),
+                 standard->documentLayout()->metaObject()->className());
+    QTextBlock shown = doc->begin();
+    for (QTextBlock block = standard->begin(); block.isValid(); block = block.next(), shown = shown.next()) {
+        if (block.blockNumber() % 7 != 0 && block.blockNumber() > 10 && block.next().isValid())
+            continue;
+        const QRectF want = standard->documentLayout()->blockBoundingRect(block);
+        const QRectF got = doc->documentLayout()->blockBoundingRect(shown);
+        ASSERT_NEAR(got.top(), want.top(), 0.5) << "paragraph " << block.blockNumber();
+        ASSERT_NEAR(got.left(), want.left(), 0.5) << "paragraph " << block.blockNumber();
+        ASSERT_NEAR(got.height(), want.height(), 0.5) << "paragraph " << block.blockNumber();
+        ASSERT_EQ(shown.layout()->lineCount(), block.layout()->lineCount()) << "paragraph " << block.blockNumber();
+        for (int n = 0; n < block.layout()->lineCount(); ++n)
+            ASSERT_NEAR(shown.layout()->lineAt(n).x(), block.layout()->lineAt(n).x(), 0.5)
+                << "paragraph " << block.blockNumber() << " line " << n;
+    }
+    EXPECT_NEAR(doc->documentLayout()->documentSize().height(), standard->documentLayout()->documentSize().height(),
+                0.5);
+    doc->setModified(false);
+}
+
+// Sent to the end of a long file at once, the view stays on the text it shows while the rest of the file is laid out
+// above it, and the cursor stays in sight.
+TEST_F(RtfEditorTest, TheViewStaysOnItsTextWhileALongFileIsLaidOutAboveIt)
+{
+    std::string body;
+    for (int i = 0; i < 8000; ++i)
+        body += "{\\fs" + std::to_string(i % 3 == 0 ? 40 : 20) + " Regel " + std::to_string(i) + " " +
+                Words(i % 4 * 9) + "}\\par ";
+    editor->show();
+    Open(WriteFile("lang.rtf", body));
+    QTextEdit* edit = editor->CurrentEditor();
+    auto* layout = qobject_cast<RtfEditLayout*>(edit->document()->documentLayout());
+    ASSERT_NE(layout, nullptr);
+    edit->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(layout->Complete());
+    const int top = edit->cursorForPosition(QPoint(2, 2)).blockNumber();
+    ASSERT_GT(top, 7900);
+    QTRY_VERIFY_WITH_TIMEOUT(layout->Complete(), 20000);
+    EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).blockNumber(), top);
+    EXPECT_TRUE(edit->viewport()->rect().contains(edit->cursorRect()));
 }
 
 } // namespace
