@@ -15,13 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
 class ScenarioColumnsTest : public mainkit::MainWindowKit
 {
 protected:
+    // The columns start at scenario 1, as in a process that starts.
+    ScenarioColumnsTest() { FirstVisibleScenario = 1; }
     static std::string CellText(TKolomGrid* grid, int column, int dataRow)
     {
         return Trim(grid->Cells(column, dataRow + grid->FixedRows()));
@@ -139,12 +143,69 @@ TEST_F(ScenarioColumnsTest, TheArrowsShowWhetherTheyCanMoveAndTheCaptionsStandOn
     EXPECT_TRUE(next->autoRaise());
 }
 
-// A couple for whom nobody chose who dies first: the Scenarios and Testament pages show no figures that depend on
-// it and say what to fill in; once "1" is typed the figures are there. A new empty case shows no age or life
-// expectancy for a parent nobody entered.
+// A couple for whom nobody chose who dies first (the choice emptied by keys on "Start"): the Scenarios pages show no
+// figure that follows from it and say what to fill in, as the Testament page does; once "1" is typed the figures are
+// there. A new empty case shows no age or life expectancy for a parent nobody entered.
 TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFillIn)
 {
     Start();
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ShowPage("Scenarios/Start");
+    QWidget* form = Control<QWidget>("Scenarios");
+    ASSERT_NE(form, nullptr);
+    const auto shown = [form](const char* name) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w != nullptr && w->isVisible();
+    };
+    auto* first = form->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(first, nullptr);
+    ClickCell(first, 0, 0);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+
+    // Per page the line that says what to fill in and a figure that follows from who dies first.
+    struct PageCheck
+    {
+        const char* page;
+        std::function<bool()> figures;
+    };
+    const std::vector<PageCheck> pages = {
+        {"Start", [&] { return shown("clTweedeOverl"); }},
+        {"Voor eerste ovl", [&] { return shown("clOvl1_Erfenis1") && shown("clAantalKinderen1"); }},
+        {"Eerste ovl", [&] { return !CellText(Grid("kgOvl1Resultaten1"), 0, 2).empty() && shown("SpecBtn3"); }},
+        {"Voor tweede ovl", [&] { return shown("clVoorOvl2_TotIntering1"); }},
+        {"Tweede ovl",
+         [&] {
+             return !CellText(Grid("kgOvl2Resultaten1"), 0, 3).empty() &&
+                    !CellText(Grid("kgOvl2ResultaatPerc1"), 0, 0).empty();
+         }},
+        {"Resultaten", [&] { return !CellText(Grid("kgResultaten"), 3, 0).empty() && shown("SpecBtn2"); }},
+    };
+    for (const bool chosen : {false, true}) {
+        if (chosen) {
+            ShowPage("Scenarios/Start");
+            Enter(first, 0, 0, QStringLiteral("1"));
+            ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
+        }
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(std::string(pages[n].page) + (chosen ? ", chosen" : ", not chosen"));
+            ShowPage(std::string("Scenarios/") + pages[n].page);
+            EXPECT_EQ(pages[n].figures(), chosen);
+            if (n == 0)
+                continue;
+            auto* line = Control<QLabel>(("lblKiesWieEerst" + std::to_string(n)).c_str());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->isVisible(), !chosen);
+            EXPECT_TRUE(line->text().startsWith(QStringLiteral("Vul bij Start in wie \"op papier\" als eerste")))
+                << line->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+
     Kar1[kar1::WieEerst] = "";
     ShowPage("Testament/Varianten");
     auto* choose = Control<QWidget>("lblKiesWieEerst");
@@ -164,4 +225,42 @@ TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFi
     ShowPage("Personalia/Personen");
     EXPECT_EQ(Trim(Control<TCalcLabel>("clLeeftijdMan")->Caption()), "");
     EXPECT_EQ(Trim(Control<TCalcLabel>("clLevensVerwMan")->Caption()), "");
+}
+
+// A fictitious first death some years ahead brings the row "Huidig bezit" on "Voor eerste ovl": the rows under it
+// stay where the user saw them, so after a letter typed in scenario 1 the next click lands in the field that was
+// under the pointer.
+TEST_F(ScenarioColumnsTest, TheCurrentAssetsRowMovesNoRowUnderThePointer)
+{
+    Start();
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    boxes.Answer(mrNo);
+    RunMenu("mNieuw");
+    boxes.Clear();
+    Str40[str40::GebDatumOuder1] = "01011950";
+    Str40[str40::GeslachtOuder1] = "v";
+    ShowPage("Scenarios/Voor eerste ovl");
+    auto* assets = Control<QWidget>("lbl_VoorOvl1Huidigbezit");
+    ASSERT_NE(assets, nullptr);
+    ASSERT_FALSE(assets->isVisible());
+    TKolomGrid* target = Grid("kgOvl1Testament2");
+    QWidget* page = target->parentWidget();
+    const QPoint pointer = target->mapTo(page, QPoint(target->width() / 2, target->height() / 2));
+
+    ShowPage("Scenarios/Start");
+    Enter(Control<QWidget>("Scenarios")->findChild<TKolomGrid*>(QStringLiteral("kgDatBerek")), 0, 0,
+          QStringLiteral("01072032"));
+    ShowPage("Scenarios/Voor eerste ovl");
+    ASSERT_TRUE(assets->isVisible());
+    ClickCell(Grid("kgOvl1Testament1"), 0, 0);
+    Type(QStringLiteral("W"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Scenarios[1].TestamentLetter.str(), "w");
+
+    QWidget* under = page->childAt(pointer);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(page, pointer));
+    apptest::settle();
+    EXPECT_EQ(FocusName(), "kgOvl1Testament2");
 }
