@@ -272,16 +272,17 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     rgOptimalisatie->SetArrangement(baHorizontal);
 
     auto* clTweedeOverl = calcLabel(b.Page(), valExt, 3, 6);
-    m_clTweedeOverl = clTweedeOverl;
-    {
-        QSizePolicy policy = clTweedeOverl->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        clTweedeOverl->setSizePolicy(policy);
-    }
     auto* clVordSamengesteld = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clVermijd = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clTussenSch = calcLabel(b.Page(), valInt, 0, 9);
     auto* clVerschSch = calcLabel(b.Page(), valInt, 0, 9);
+    m_orderFigures = {clTweedeOverl, clVordSamengesteld, clVermijd, clTussenSch, clVerschSch};
+    // Hidden until the order of the deaths is chosen, without moving the texts beside them.
+    for (QWidget* figure : m_orderFigures) {
+        QSizePolicy policy = figure->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        figure->setSizePolicy(policy);
+    }
     m_newLabel5 = caption(b.Page(), "samengesteld, ");
 
     int r = 1;
@@ -776,7 +777,8 @@ void TfTestament::UpdateTekst()
         for (QWidget* w : m_variantenFigures)
             w->setVisible(partner && ((forms && order) || std::find(m_variantenTotals.begin(), m_variantenTotals.end(),
                                                                     w) == m_variantenTotals.end()));
-        m_clTweedeOverl->setVisible(order);
+        for (QWidget* figure : m_orderFigures)
+            figure->setVisible(order);
         m_lblZonderPartner->setVisible(!partner);
         m_lblZonderKind->setVisible(partner && !forms);
         m_lblKiesWieEerst->setVisible(partner && forms && !order);

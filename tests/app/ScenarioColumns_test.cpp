@@ -211,11 +211,14 @@ TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFi
     auto* choose = Control<QWidget>("lblKiesWieEerst");
     ASSERT_NE(choose, nullptr);
     EXPECT_TRUE(choose->isVisible());
-    EXPECT_FALSE(Control<QWidget>("pnlTotalen")->isVisible());
+    // The totals, and the rates and gifts over the years to the second death.
+    for (const char* name : {"pnlTotalen", "clVermijd", "clVordSamengesteld", "clTussenSch"})
+        EXPECT_FALSE(Control<QWidget>(name)->isVisible()) << name;
     Enter(Grid("kgWieEerst"), 0, 0, QStringLiteral("1"));
     ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
     EXPECT_FALSE(choose->isVisible());
-    EXPECT_TRUE(Control<QWidget>("pnlTotalen")->isVisible());
+    for (const char* name : {"pnlTotalen", "clVermijd", "clVordSamengesteld", "clTussenSch"})
+        EXPECT_TRUE(Control<QWidget>(name)->isVisible()) << name;
 
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
