@@ -115,7 +115,12 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
 
 TfScenarios::~TfScenarios() = default;
 
-void TfScenarios::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey("Varianten"); }
+// Each page its own topic, so that F1 opens the help at the page's section.
+void TfScenarios::SetPageTopicKey()
+{
+    if (PagNr >= 0 && PagNr < static_cast<int>(kPageNames.size()))
+        WindowData().SetCurrentPageTopicKey(kPageNames[static_cast<std::size_t>(PagNr)]);
+}
 
 void TfScenarios::RegisterTocEntries()
 {
@@ -564,6 +569,8 @@ void TfScenarios::UpdatePageTexts()
     Private& c = *d;
     const std::int32_t a = Uitgangssituatie.JarenTotOvl1.get();
     const std::int32_t b = Uitgangssituatie.JarenTussenOvl.get();
+    // The titles name the years to the second death only when there are years and an order of the deaths.
+    const bool secondDeathYears = b > 0 && OrderOfDeathsKnown(Mvars);
     const auto captions = [](std::array<TNewLabel*, 3>& labels) {
         for (int j = 1; j <= 3; ++j)
             labels[static_cast<std::size_t>(j - 1)]->SetCaption("Scenario " +
@@ -611,12 +618,15 @@ void TfScenarios::UpdatePageTexts()
         }
         break;
     case 3:
-        c.lbTitelVoorOvl2->SetCaption("Na eerste overlijden, voor tweede overlijden (" + std::to_string(b) +
-                                      " jaar na eerste overlijden)");
+        c.lbTitelVoorOvl2->SetCaption(
+            "Na eerste overlijden, voor tweede overlijden" +
+            (secondDeathYears ? " (" + std::to_string(b) + " jaar na eerste overlijden)" : std::string()));
         captions(c.lblVoorOvl2_S);
         break;
     case 4:
-        c.lblTitelOvl2->SetCaption("Tweede overlijden (na " + std::to_string(b) + " jaar na eerste overlijden)");
+        c.lblTitelOvl2->SetCaption(
+            "Tweede overlijden" +
+            (secondDeathYears ? " (na " + std::to_string(b) + " jaar na eerste overlijden)" : std::string()));
         captions(c.lblOvl2Scenario);
         ShowBranchRows(2);
         ShowSumRows(2);

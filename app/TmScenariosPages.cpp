@@ -187,7 +187,9 @@ struct ColumnPage
         layout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
         count = makeCalc(countBox, valInt, 0, 24);
         count->setObjectName(QString::fromLatin1(countName));
-        layout->addWidget(count);
+        // The figure draws its text at the top of its box and the caption in the middle of the arrows' height:
+        // at the bottom of that height the figure stands on the caption's line.
+        layout->addWidget(count, 0, Qt::AlignBottom);
         layout->addStretch();
         auto* previous = makeArrow(countBox, false);
         previous->setObjectName(QString::fromLatin1(previousName));

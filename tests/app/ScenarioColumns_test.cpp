@@ -1,6 +1,7 @@
 // The scenario columns of the Scenarios pages in the real main window: a scenario without a letter shows no figures,
 // a new case starts at scenario 1, the arrows show whether they can move and the three column captions stand on one
-// line; before the order of the deaths is chosen no figure that depends on it is shown.
+// line; before the order of the deaths is chosen no figure that depends on it is shown. F1 opens the help at the
+// page's own section.
 #include "app/TmScenarios.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
@@ -9,14 +10,19 @@
 #include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,4 +272,101 @@ TEST_F(ScenarioColumnsTest, TheCurrentAssetsRowMovesNoRowUnderThePointer)
     QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(page, pointer));
     apptest::settle();
     EXPECT_EQ(FocusName(), "kgOvl1Testament2");
+}
+
+// F1 on a page opens the help of its page form at the page's own section; a page without a topic at the top.
+TEST_F(ScenarioColumnsTest, F1OpensTheHelpAtThePagesOwnSection)
+{
+    Start();
+    const std::vector<std::pair<std::string, std::string>> pages = {
+        {"Scenarios/Start", "topic:Quilvaart__Scenarios#Start"},
+        {"Scenarios/Voor eerste ovl", "topic:Quilvaart__Scenarios#VoorEerste"},
+        {"Scenarios/Eerste ovl", "topic:Quilvaart__Scenarios#Eerste"},
+        {"Scenarios/Voor tweede ovl", "topic:Quilvaart__Scenarios#VoorTweede"},
+        {"Scenarios/Tweede ovl", "topic:Quilvaart__Scenarios#Tweede"},
+        {"Scenarios/Resultaten", "topic:Quilvaart__Scenarios#Resultaten"},
+        {"Testament/Varianten", "topic:Quilvaart__Testament#Varianten"},
+        {"Testament/Wet. verdeling", "topic:Quilvaart__Testament#Uitkomsten"},
+        {"Testament/Ik-opa", "topic:Quilvaart__Testament#IkOpa"},
+        {"Personalia/Personen", "keyword:Quilvaart__Personalia"},
+    };
+    for (const auto& [page, opened] : pages) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        help.Fake().calls.clear();
+        Press(Qt::Key_F1);
+        EXPECT_THAT(help.Fake().calls, ::testing::ElementsAre(opened));
+    }
+}
+
+// The second death's titles name years only when there are years to a second death and an order of the deaths;
+// the number of children stands on the line of its caption.
+TEST_F(ScenarioColumnsTest, TheSecondDeathsTitlesNameYearsOnlyWhenThereAreAny)
+{
+    Start();
+    ShowPage("Scenarios/Start");
+    auto* form = Control<QWidget>("Scenarios");
+    ASSERT_NE(form, nullptr);
+    auto* years = form->findChild<TKolomGrid*>(QStringLiteral("kgTweedeNa"));
+    auto* first = form->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(years, nullptr);
+    ASSERT_NE(first, nullptr);
+    const auto clear = [this](TKolomGrid* grid) {
+        ClickCell(grid, 0, 0);
+        Press(Qt::Key_End);
+        Press(Qt::Key_Backspace);
+        Press(Qt::Key_Backspace);
+        Press(Qt::Key_Return);
+    };
+    const auto titles = [this] {
+        ShowPage("Scenarios/Voor tweede ovl");
+        std::string before = Trim(Control<TNewLabel>("lbTitelVoorOvl2")->Caption());
+        ShowPage("Scenarios/Tweede ovl");
+        return std::make_pair(before, Trim(Control<TNewLabel>("lblTitelOvl2")->Caption()));
+    };
+    Enter(years, 0, 0, QStringLiteral("7"));
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden (7 jaar na eerste "
+                                                   "overlijden)"),
+                                       std::string("Tweede overlijden (na 7 jaar na eerste overlijden)")));
+    ShowPage("Scenarios/Start");
+    clear(first);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden"),
+                                       std::string("Tweede overlijden")));
+    ShowPage("Scenarios/Start");
+    Enter(first, 0, 0, QStringLiteral("1"));
+    clear(years);
+    ASSERT_EQ(Getallen[getal::JarenTussenIngevoerd], 0);
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden"),
+                                       std::string("Tweede overlijden")));
+
+    // "Aantal kinderen =" and its figure stand on one base line on every page that has them.
+    const std::vector<std::pair<std::string, const char*>> counts = {{"Voor eerste ovl", "clAantalKinderen1"},
+                                                                     {"Eerste ovl", "clAantalKinderen2"},
+                                                                     {"Voor tweede ovl", "clAantalKinderen3"},
+                                                                     {"Tweede ovl", "clAantalKinderen4Ovl2"}};
+    for (const auto& [page, name] : counts) {
+        SCOPED_TRACE(page);
+        ShowPage("Scenarios/" + page);
+        auto* count = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(count, nullptr);
+        // The caption stands first in the figure's box; the lowest row of dark ink of each is its base line.
+        QWidget* box = count->parentWidget();
+        QWidget* caption = box->layout()->itemAt(0)->widget();
+        ASSERT_NE(caption, nullptr);
+        const QImage image = box->grab().toImage();
+        const auto baseLine = [&image](const QRect& area) {
+            int lowest = -1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 100)
+                        lowest = y;
+            return lowest;
+        };
+        const int figure = baseLine(count->geometry());
+        const int text = baseLine(caption->geometry());
+        ASSERT_GE(figure, 0);
+        ASSERT_GE(text, 0);
+        EXPECT_LE(std::abs(figure - text), 1) << "figure " << figure << ", caption " << text;
+    }
 }
