@@ -638,12 +638,15 @@ void TfScenarios::buildResultsPage(QWidget* page)
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
     c.clAantKkResultOvl1 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl1->setObjectName(QStringLiteral("clAantKkResultOvl1"));
-    countLayout->addWidget(c.clAantKkResultOvl1);
+    // As high as on the other pages, where the arrows make it so, and the figures, which draw their text at the top
+    // of their boxes, at the bottom of it: on their captions' line.
+    countLayout->addStrut(20);
+    countLayout->addWidget(c.clAantKkResultOvl1, 0, Qt::AlignBottom);
     QWidget* slash = MakeCaption(TCaptionRole::Caption, " / ", countBox);
     countLayout->addWidget(slash);
     c.clAantKkResultOvl2 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl2->setObjectName(QStringLiteral("clAantKkResultOvl2"));
-    countLayout->addWidget(c.clAantKkResultOvl2);
+    countLayout->addWidget(c.clAantKkResultOvl2, 0, Qt::AlignBottom);
     c.resultsSecondDeath = {slash, c.clAantKkResultOvl2};
     countLayout->addStretch();
     b.At("pnlAantalKinderen", countBox, 1, 0, 1, 3);

@@ -344,7 +344,8 @@ TEST_F(ScenarioColumnsTest, TheSecondDeathsTitlesNameYearsOnlyWhenThereAreAny)
     const std::vector<std::pair<std::string, const char*>> counts = {{"Voor eerste ovl", "clAantalKinderen1"},
                                                                      {"Eerste ovl", "clAantalKinderen2"},
                                                                      {"Voor tweede ovl", "clAantalKinderen3"},
-                                                                     {"Tweede ovl", "clAantalKinderen4Ovl2"}};
+                                                                     {"Tweede ovl", "clAantalKinderen4Ovl2"},
+                                                                     {"Resultaten", "clAantKkResultOvl1"}};
     for (const auto& [page, name] : counts) {
         SCOPED_TRACE(page);
         ShowPage("Scenarios/" + page);
