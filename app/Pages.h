@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class QWidget;
+struct TMvarsData;
 class TVynHoofdForm;
 class TVynSubForm;
 
@@ -18,3 +20,9 @@ void ShowWarnings(TVynHoofdForm& main);
 
 // Why a page that only a case with two parents has is not shown (cp1252): `page` is its name as the tab shows it.
 [[nodiscard]] std::string PartnerPageReason(const std::string& page); // TmScenarios.cpp
+
+// A couple's figures that follow from who dies first (the years to the second death, each death's heirs and tax)
+// wait until that is chosen; a case with one parent has nothing to choose. TmTestament.cpp.
+[[nodiscard]] bool OrderOfDeathsKnown(const TMvarsData& data);
+// The line a page shows in place of those figures (cp1252): where the choice is made and what the page then shows.
+[[nodiscard]] std::string ChooseFirstToDieText(std::string_view where, std::string_view shows);

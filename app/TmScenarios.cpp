@@ -64,6 +64,8 @@ char lowerFirst(std::string_view text)
 // The grandchildren who take the place of child 1..8 at that death; 0 when the child is not represented then.
 std::int32_t BranchAt(int death, int c)
 {
+    if (!OrderOfDeathsKnown(Mvars))
+        return 0;
     const bool heir = death == 1 ? IsHeirAtFirstDeath(Mvars, c) : IsHeirAtSecondDeath(Mvars, c);
     return heir ? std::max<std::int32_t>(0, Plaatsvervulling[c]) : 0;
 }
@@ -113,7 +115,12 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
 
 TfScenarios::~TfScenarios() = default;
 
-void TfScenarios::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey("Varianten"); }
+// Each page its own topic, so that F1 opens the help at the page's section.
+void TfScenarios::SetPageTopicKey()
+{
+    if (PagNr >= 0 && PagNr < static_cast<int>(kPageNames.size()))
+        WindowData().SetCurrentPageTopicKey(kPageNames[static_cast<std::size_t>(PagNr)]);
+}
 
 void TfScenarios::RegisterTocEntries()
 {
@@ -348,12 +355,14 @@ void TfScenarios::FillSumRows()
 {
     Private& c = *d;
     const bool partner = HasSecondParent(Mvars);
+    // Before a couple chose who dies first no death has figures.
+    const bool order = OrderOfDeathsKnown(Mvars);
     for (int death = 1; death <= 2; ++death) {
         Private::SumRows& rows = c.sumRows[static_cast<std::size_t>(death - 1)];
         const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+            const DeathTaxRows t = order ? TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death) : DeathTaxRows{};
             for (auto& row : rows.values)
                 row[i] = kNoFigure;
             // One figure every child pays; otherwise each child's own row.
@@ -398,7 +407,7 @@ void TfScenarios::FillSumRows()
         results->SetColumnShownText(4, ShareOfNothing());
         for (int s = 1; s <= 8; ++s)
             for (int column = 1; column <= 4; ++column)
-                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend);
+                results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend || !order);
     }
 }
 
@@ -463,6 +472,7 @@ void TfScenarios::UpdateTekst()
 void TfScenarios::UpdateControlStates()
 {
     Private& c = *d;
+    const bool order = OrderOfDeathsKnown(Mvars);
     switch (PagNr) {
     case 1: {
         const bool years = Uitgangssituatie.JarenTotOvl1.get() >= 1;
@@ -473,12 +483,13 @@ void TfScenarios::UpdateControlStates()
             }
         }
         c.lbl_VoorOvl1Huidigbezit->setVisible(years);
-        for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t i = 0; i < 3; ++i) {
+            c.clVoorOvl1_HuidigBezit[i]->setVisible(years);
             for (QWidget* label :
-                 {static_cast<QWidget*>(c.clVoorOvl1_HuidigBezit[i]),
-                  static_cast<QWidget*>(c.clVoorOvl1_TotSchenkingen[i]),
-                  static_cast<QWidget*>(c.clVoorOvl1_TotSchbel[i]), static_cast<QWidget*>(c.clVoorOvl1_TotIntering[i])})
-                label->setVisible(years);
+                 {c.clVoorOvl1_TotSchenkingen[i], c.clVoorOvl1_TotSchbel[i], c.clVoorOvl1_TotIntering[i]})
+                label->setVisible(years && order);
+            c.clOvl1_Erfenis[i]->setVisible(order);
+        }
         break;
     }
     case 2: {
@@ -507,13 +518,30 @@ void TfScenarios::UpdateControlStates()
         }
         break;
     }
+    case 3:
+        for (std::size_t i = 0; i < 3; ++i)
+            for (QWidget* label :
+                 {c.clVoorOvl2_TotSchenkingen[i], c.clVoorOvl2_TotSchbel[i], c.clVoorOvl2_TotIntering[i]})
+                label->setVisible(order);
+        break;
     default:
         break;
     }
-    // The charts open only through an installed handler.
+    // The charts open only through an installed handler, and draw a couple's figures only once the order of the
+    // deaths is chosen.
     for (TSpecBtn* button : c.specBtn)
-        if (button != nullptr)
+        if (button != nullptr) {
             button->setEnabled(bool(chartHandler()));
+            button->setVisible(order);
+        }
+    // The figures that follow from who dies first, and in their place the line that says what to fill in.
+    for (QWidget* line : c.lblKiesWieEerst)
+        if (line != nullptr)
+            line->setVisible(!order);
+    for (TCalcLabel* count : {c.clAantalKinderen1, c.clAantalKinderen2, c.clAantalKinderen3, c.clAantalKinderen4Ovl2,
+                              c.clAantKkResultOvl1, c.clAantKkResultOvl2})
+        if (count != nullptr)
+            count->setVisible(order);
 }
 
 void TfScenarios::ShowBranchRows(int death)
@@ -541,6 +569,8 @@ void TfScenarios::UpdatePageTexts()
     Private& c = *d;
     const std::int32_t a = Uitgangssituatie.JarenTotOvl1.get();
     const std::int32_t b = Uitgangssituatie.JarenTussenOvl.get();
+    // The titles name the years to the second death only when there are years and an order of the deaths.
+    const bool secondDeathYears = b > 0 && OrderOfDeathsKnown(Mvars);
     const auto captions = [](std::array<TNewLabel*, 3>& labels) {
         for (int j = 1; j <= 3; ++j)
             labels[static_cast<std::size_t>(j - 1)]->SetCaption("Scenario " +
@@ -562,6 +592,8 @@ void TfScenarios::UpdatePageTexts()
         const bool partner = HasSecondParent(Mvars);
         for (QWidget* w : c.secondDeathLine)
             w->setVisible(partner);
+        // The survivor's life expectancy follows from who dies first.
+        c.clTweedeOverl->setVisible(partner && OrderOfDeathsKnown(Mvars));
         break;
     }
     case 1:
@@ -586,12 +618,15 @@ void TfScenarios::UpdatePageTexts()
         }
         break;
     case 3:
-        c.lbTitelVoorOvl2->SetCaption("Na eerste overlijden, voor tweede overlijden (" + std::to_string(b) +
-                                      " jaar na eerste overlijden)");
+        c.lbTitelVoorOvl2->SetCaption(
+            "Na eerste overlijden, voor tweede overlijden" +
+            (secondDeathYears ? " (" + std::to_string(b) + " jaar na eerste overlijden)" : std::string()));
         captions(c.lblVoorOvl2_S);
         break;
     case 4:
-        c.lblTitelOvl2->SetCaption("Tweede overlijden (na " + std::to_string(b) + " jaar na eerste overlijden)");
+        c.lblTitelOvl2->SetCaption(
+            "Tweede overlijden" +
+            (secondDeathYears ? " (na " + std::to_string(b) + " jaar na eerste overlijden)" : std::string()));
         captions(c.lblOvl2Scenario);
         ShowBranchRows(2);
         ShowSumRows(2);
@@ -608,11 +643,11 @@ void TfScenarios::UpdatePageTexts()
         c.kgResultaten->Column(3).SetKopRegel("Suc.bel Totaal");
         c.kgResultaten->WriteHeaders();
         c.kgResultaten->viewport()->update();
-        c.specBtn[1]->setVisible(HasSecondParent(Mvars));
-        c.specBtn[6]->setVisible(HasSecondParent(Mvars));
-        c.specBtn[8]->setVisible(HasSecondParent(Mvars)); // the conclusion adds the second death's tax
+        // The conclusion adds the second death's tax.
+        for (const std::size_t button : {1U, 6U, 8U})
+            c.specBtn[button]->setVisible(HasSecondParent(Mvars) && OrderOfDeathsKnown(Mvars));
         for (QWidget* w : c.resultsSecondDeath)
-            w->setVisible(HasSecondParent(Mvars));
+            w->setVisible(HasSecondParent(Mvars) && OrderOfDeathsKnown(Mvars));
         c.lblGeenErfgenaam[1]->setVisible(!HasSecondParent(Mvars) && AantalKinderen == 0 &&
                                           Uitgangssituatie.AantalVerkrijgers <= 0);
         {
@@ -635,7 +670,7 @@ void TfScenarios::UpdatePageTexts()
 void TfScenarios::UpdateCutLegaciesLine(int death)
 {
     std::string text;
-    for (int j = 1; j <= 3; ++j) {
+    for (int j = 1; j <= 3 && OrderOfDeathsKnown(Mvars); ++j) {
         const int s = FirstVisibleScenario + j - 1;
         const std::string cut = death == 1 ? CutLegaciesText(Mvars, s) : SecondDeathCutLegaciesText(Mvars, s);
         if (!cut.empty())

@@ -1,5 +1,6 @@
 #include "app/TmScenariosPrivate.h"
 
+#include "app/Pages.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/GraphBtn.h"
 #include "controls/KolSGrid32.h"
@@ -11,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -185,7 +187,9 @@ struct ColumnPage
         layout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
         count = makeCalc(countBox, valInt, 0, 24);
         count->setObjectName(QString::fromLatin1(countName));
-        layout->addWidget(count);
+        // The figure draws its text at the top of its box and the caption in the middle of the arrows' height:
+        // at the bottom of that height the figure stands on the caption's line.
+        layout->addWidget(count, 0, Qt::AlignBottom);
         layout->addStretch();
         auto* previous = makeArrow(countBox, false);
         previous->setObjectName(QString::fromLatin1(previousName));
@@ -291,6 +295,20 @@ void buildSumRows(ColumnPage& p, Rows& rows, std::string_view stem)
         }
         ++p.row;
     }
+}
+
+// The line of a page of a couple for whom nobody chose who dies first: where to choose and what the page then
+// shows; hidden until then.
+QWidget* chooseFirstToDieLine(PageBuilder& b, int page, std::string_view shows, int row, int columns)
+{
+    QWidget* line =
+        b.Text("lblKiesWieEerst" + std::to_string(page), ChooseFirstToDieText("bij Start", shows), row, 0, 1, columns);
+    if (auto* text = qobject_cast<QLabel*>(line))
+        text->setWordWrap(true);
+    // Its text leaves the scenario columns' widths alone.
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->hide();
+    return line;
 }
 
 } // namespace
@@ -421,6 +439,8 @@ void TfScenarios::buildBeforeFirstDeathPage(QWidget* page)
         policy.setRetainSizeWhenHidden(true);
         w->setSizePolicy(policy);
     }
+    c.lblKiesWieEerst[1] =
+        chooseFirstToDieLine(p.b, 1, "de schenkingen en de erfenis bij het eerste overlijden", p.row++, 4);
     p.Finish();
 }
 
@@ -518,6 +538,7 @@ void TfScenarios::buildFirstDeathPage(QWidget* page)
         makeChartButton(page, "Staafdiagram", "Totaal te betalen (erf)belasting  bij de scenarios bij 1e overlijden");
     c.specBtn[3]->OnClick = [this] { spbGrafiekClick(3); };
     p.b.At("SpecBtn3", c.specBtn[3], p.row++, scenarioColumn(1), 1, 2, Qt::AlignLeft);
+    c.lblKiesWieEerst[2] = chooseFirstToDieLine(p.b, 2, "de erfbelasting bij het eerste overlijden", p.row++, 4);
     c.lblGeenErfgenaam[0] = p.b.Text("lblGeenErfgenaam2", kScenariosWithoutHeir, p.row++, 0, 1, 4);
     c.lblGeenErfgenaam[0]->hide();
     c.lblLegatenBeperkt = p.b.Text("lblLegatenBeperkt", "", p.row++, 0, 1, 4);
@@ -555,6 +576,7 @@ void TfScenarios::buildBeforeSecondDeathPage(QWidget* page)
         c.clVoorOvl2_TotSchbel[i] = p.Cell(name("clVoorOvl2_TotSchbel", j), makeCalc(page, valInt), j, giftTax);
         c.clVoorOvl2_TotIntering[i] = p.Cell(name("clVoorOvl2_TotIntering", j), makeCalc(page, valInt), j, savings);
     }
+    c.lblKiesWieEerst[3] = chooseFirstToDieLine(p.b, 3, "de schenkingen voor het tweede overlijden", p.row++, 4);
     p.Finish();
 }
 
@@ -595,6 +617,7 @@ void TfScenarios::buildSecondDeathPage(QWidget* page)
                    makeGrid(page, {.type = valPercExt, .decs = 3, .maxKars = 2, .readOnly = true, .displayNul = true}),
                    j, percentage);
     }
+    c.lblKiesWieEerst[4] = chooseFirstToDieLine(p.b, 4, "de erfbelasting bij het tweede overlijden", p.row++, 4);
     c.lblLegatenBeperktOvl2 = p.b.Text("lblLegatenBeperktOvl2", "", p.row++, 0, 1, 4);
     c.lblLegatenBeperktOvl2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     c.lblLegatenBeperktOvl2->hide();
@@ -615,12 +638,15 @@ void TfScenarios::buildResultsPage(QWidget* page)
     countLayout->addWidget(MakeCaption(TCaptionRole::Caption, "Aantal kinderen =", countBox));
     c.clAantKkResultOvl1 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl1->setObjectName(QStringLiteral("clAantKkResultOvl1"));
-    countLayout->addWidget(c.clAantKkResultOvl1);
+    // As high as on the other pages, where the arrows make it so, and the figures, which draw their text at the top
+    // of their boxes, at the bottom of it: on their captions' line.
+    countLayout->addStrut(20);
+    countLayout->addWidget(c.clAantKkResultOvl1, 0, Qt::AlignBottom);
     QWidget* slash = MakeCaption(TCaptionRole::Caption, " / ", countBox);
     countLayout->addWidget(slash);
     c.clAantKkResultOvl2 = makeCalc(countBox, valInt, 0, 24);
     c.clAantKkResultOvl2->setObjectName(QStringLiteral("clAantKkResultOvl2"));
-    countLayout->addWidget(c.clAantKkResultOvl2);
+    countLayout->addWidget(c.clAantKkResultOvl2, 0, Qt::AlignBottom);
     c.resultsSecondDeath = {slash, c.clAantKkResultOvl2};
     countLayout->addStretch();
     b.At("pnlAantalKinderen", countBox, 1, 0, 1, 3);
@@ -664,6 +690,7 @@ void TfScenarios::buildResultsPage(QWidget* page)
     c.lblGeenErfgenaam[1]->hide();
     c.lblNietErfgenaam = b.Text("lblNietErfgenaam5", "", 6, 0, 1, 3);
     c.lblNietErfgenaam->hide();
+    c.lblKiesWieEerst[5] = chooseFirstToDieLine(b, 5, "de erfbelasting van de scenario's", 7, 3);
     b.Layout()->setColumnStretch(2, 1);
     b.AddStretch();
 }

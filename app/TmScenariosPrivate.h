@@ -97,6 +97,9 @@ struct TfScenarios::Private
     std::array<QWidget*, 2> lblGeenErfgenaam{};
     // Page 5: the children who died without children and do not inherit.
     QWidget* lblNietErfgenaam = nullptr;
+    // Pages 1 to 5 of a couple for whom nobody chose who dies first: what to fill in, shown in place of the figures
+    // that follow from it.
+    std::array<QWidget*, 6> lblKiesWieEerst{};
 
     // Pages 2 and 4: per child 1..8 whose grandchildren take its place, three rows (what each grandchild acquires,
     // what each pays, the branch's tax), shown for a branch represented at the page's death.

@@ -34,10 +34,6 @@
 
 namespace {
 
-// What the page shows of a couple in place of its totals until the order of the deaths is chosen.
-constexpr const char* kChooseFirstToDie = "Vul hierboven in wie \"op papier\" als eerste overlijdt (1 of 2): daarna "
-                                          "toont deze pagina de erfbelasting van de testamentvormen.";
-
 // Pages in notebook order: the tab caption ("_": no tab) and the header of the page.
 struct PageDef
 {
@@ -151,6 +147,14 @@ I32& element(int regime, int form, int field) { return VormResultaten[regime][fo
 
 } // namespace
 
+bool OrderOfDeathsKnown(const TMvarsData& data) { return FirstToDie(data) != WhoDiesFirst::NotChosen; }
+
+std::string ChooseFirstToDieText(std::string_view where, std::string_view shows)
+{
+    return "Vul " + std::string(where) +
+           " in wie \"op papier\" als eerste overlijdt (1 of 2): daarna toont deze pagina " + std::string(shows) + ".";
+}
+
 const std::array<TTocRec, 10> TestamentTocRecs = {
     TocEntry("Testament", 1, -1),
     TocEntry("Varianten en totaal", 2, 0),
@@ -217,7 +221,8 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     if (auto* text = qobject_cast<QLabel*>(m_lblZonderKind))
         text->setWordWrap(true);
     m_lblZonderKind->hide();
-    m_lblKiesWieEerst = b.Text("lblKiesWieEerst", kChooseFirstToDie, r, 0, 1, 2);
+    m_lblKiesWieEerst = b.Text("lblKiesWieEerst",
+                               ChooseFirstToDieText("hierboven", "de erfbelasting van de testamentvormen"), r, 0, 1, 2);
     if (auto* text = qobject_cast<QLabel*>(m_lblKiesWieEerst))
         text->setWordWrap(true);
     m_lblKiesWieEerst->hide();
@@ -267,16 +272,17 @@ int TfTestament::buildVariantenInputs(PageBuilder& b)
     rgOptimalisatie->SetArrangement(baHorizontal);
 
     auto* clTweedeOverl = calcLabel(b.Page(), valExt, 3, 6);
-    m_clTweedeOverl = clTweedeOverl;
-    {
-        QSizePolicy policy = clTweedeOverl->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        clTweedeOverl->setSizePolicy(policy);
-    }
     auto* clVordSamengesteld = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clVermijd = calcLabel(b.Page(), valPercExt, 3, 6);
     auto* clTussenSch = calcLabel(b.Page(), valInt, 0, 9);
     auto* clVerschSch = calcLabel(b.Page(), valInt, 0, 9);
+    m_orderFigures = {clTweedeOverl, clVordSamengesteld, clVermijd, clTussenSch, clVerschSch};
+    // Hidden until the order of the deaths is chosen, without moving the texts beside them.
+    for (QWidget* figure : m_orderFigures) {
+        QSizePolicy policy = figure->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        figure->setSizePolicy(policy);
+    }
     m_newLabel5 = caption(b.Page(), "samengesteld, ");
 
     int r = 1;
@@ -767,11 +773,12 @@ void TfTestament::UpdateTekst()
         const bool forms = FormsApply(Mvars);
         // The totals and the years to the second death follow from who dies first: until that is chosen the page
         // says so instead of showing figures of an order nobody chose.
-        const bool order = !Kar1[kar1::WieEerst].empty();
+        const bool order = OrderOfDeathsKnown(Mvars);
         for (QWidget* w : m_variantenFigures)
             w->setVisible(partner && ((forms && order) || std::find(m_variantenTotals.begin(), m_variantenTotals.end(),
                                                                     w) == m_variantenTotals.end()));
-        m_clTweedeOverl->setVisible(order);
+        for (QWidget* figure : m_orderFigures)
+            figure->setVisible(order);
         m_lblZonderPartner->setVisible(!partner);
         m_lblZonderKind->setVisible(partner && !forms);
         m_lblKiesWieEerst->setVisible(partner && forms && !order);

@@ -81,7 +81,9 @@ private:
     std::vector<QWidget*> m_variantenTotals; // page 0: the forms' totals, shown where the forms apply
     QWidget* m_lblZonderKind = nullptr; // page 0: shown in their place for a couple without a child who inherits
     QWidget* m_lblKiesWieEerst = nullptr; // page 0: shown in their place until the order of the deaths is chosen
-    QWidget* m_clTweedeOverl = nullptr; // page 0: the years to the second death, which follow from that order
+    // Page 0: the figures that follow from that order (the years to the second death, the rates over them, the gifts
+    // and gift tax over the years between the deaths).
+    std::vector<QWidget*> m_orderFigures;
     QWidget* m_lblNietErfgenaam = nullptr; // page 0: the children who died without children and do not inherit
     QWidget* m_newLabel5 = nullptr;
     QWidget* m_lbValuta1 = nullptr;

@@ -44,10 +44,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -78,6 +81,29 @@ void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int tur
                     slice();
             });
     });
+}
+
+// The section of the page form's help that a page's topic key opens at; empty: the top of the help.
+std::string_view helpSectionOf(std::string_view topicKey)
+{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSections = {{
+        {"Varianten", "Varianten"},
+        {"Wettelijke verdeling", "Uitkomsten"},
+        {"Ouderlijke boedelverdeling", "Uitkomsten"},
+        {"Vruchtgebruik", "Uitkomsten"},
+        {"Ik-vader testament", "Uitkomsten"},
+        {"Ik-opa testament", "IkOpa"},
+        {"Start", "Start"},
+        {"Voor eerste ovl", "VoorEerste"},
+        {"Eerste ovl", "Eerste"},
+        {"Voor tweede ovl", "VoorTweede"},
+        {"Tweede ovl", "Tweede"},
+        {"Resultaten", "Resultaten"},
+    }};
+    for (const auto& [key, section] : kSections)
+        if (key == topicKey)
+            return section;
+    return {};
 }
 
 bool sameText(std::string_view a, std::string_view b)
@@ -590,14 +616,21 @@ void TfTmMain::mHelpditschermClick()
     if (TVynSubForm* page = CurrentPageForm()) {
         const std::string name = page->DisplayName();
         for (const char* form : {"Personalia", "Bezit", "Testament", "Scenarios"})
-            if (sameText(name, form))
-                SetCurrentHelpKeyword(std::string("Quilvaart__") + form);
+            if (sameText(name, form)) {
+                const std::string_view section = helpSectionOf(CurrentPageTopicKey());
+                SetCurrentHelpKeyword(std::string("Quilvaart__") + form +
+                                      (section.empty() ? std::string() : "#" + std::string(section)));
+            }
     }
     if (HelpFileName().empty()) {
         ShowMessageBox("Geen help beschikbaar", TMsgDlgType::mtInformation, mbOK, 0);
         return;
     }
-    CurrentHelpViewer().ShowKeyword(HelpFileName(), CurrentHelpKeyword());
+    const std::string& keyword = CurrentHelpKeyword();
+    if (const std::size_t hash = keyword.find('#'); hash != std::string::npos)
+        CurrentHelpViewer().ShowTopic(HelpFileName(), keyword.substr(0, hash), keyword.substr(hash + 1));
+    else
+        CurrentHelpViewer().ShowKeyword(HelpFileName(), keyword);
 }
 
 void TfTmMain::ShowHelp()

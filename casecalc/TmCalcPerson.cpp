@@ -100,8 +100,11 @@ void CaseCalc::CalcPersonData()
     data.LevensverwachtingOuder1 = LifeExpectancy(woman1 ? lvVrouw : lvMan, data.Str40[str40::Sterftetafel].view(),
                                                   P(0)[ouderwaarde::Leeftijd].get());
     P(0)[ouderwaarde::Levensverwachting] = truncToI32(data.LevensverwachtingOuder1 + 0.5L);
-    data.LevensverwachtingOuder2 = LifeExpectancy(woman2 ? lvVrouw : lvMan, data.Str40[str40::Sterftetafel].view(),
-                                                  P(1)[ouderwaarde::Leeftijd].get());
+    // A widow's or widower's partner does not exist: no life expectancy.
+    data.LevensverwachtingOuder2 = 0.0L;
+    if (HasSecondParent())
+        data.LevensverwachtingOuder2 = LifeExpectancy(woman2 ? lvVrouw : lvMan, data.Str40[str40::Sterftetafel].view(),
+                                                      P(1)[ouderwaarde::Leeftijd].get());
     P(1)[ouderwaarde::Levensverwachting] = truncToI32(data.LevensverwachtingOuder2 + 0.5L);
 
     data.PensioenMaximeren = data.Kar1[kar1::PensioenMaximeren] != "n" ? 1 : 0;
@@ -214,10 +217,13 @@ void CaseCalc::CalcTestamentFormsStart()
         data.JarenTotTweedeOverlijden = 1.0L;
     }
     const int surv = data.LangstlevendeIndex;
+    // Without a partner there is one death: no survivor's expectancy, no years to a second death.
+    const bool partner = HasSecondParent();
 
     data.Getallen[getal::LevensverwachtingLangstlevende] =
-        std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie]));
-    data.Getallen[getal::JarenTussen] = data.Getallen[getal::JarenTussenIngevoerd] != 0
+        partner ? std::max(0, add32(P(surv)[ouderwaarde::Levensverwachting], P(surv)[ouderwaarde::Correctie])) : 0;
+    data.Getallen[getal::JarenTussen] = !partner ? 0
+                                        : data.Getallen[getal::JarenTussenIngevoerd] != 0
                                             ? data.Getallen[getal::JarenTussenIngevoerd].get()
                                             : data.Getallen[getal::LevensverwachtingLangstlevende].get();
     const std::int32_t n = data.Getallen[getal::JarenTussen];
@@ -250,7 +256,7 @@ void CaseCalc::CalcTestamentFormsStart()
             child.LeeftijdOvl2 = -1;
         } else {
             child.LeeftijdOvl1 = WholeYearsBetween(child.GebDatum.view(), CalculationDate());
-            child.LeeftijdOvl2 = add32(child.LeeftijdOvl1, n);
+            child.LeeftijdOvl2 = partner ? add32(child.LeeftijdOvl1, n) : -1;
         }
     }
 

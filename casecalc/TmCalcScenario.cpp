@@ -349,7 +349,9 @@ void CaseCalc::SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
     const std::int32_t y1 = data.Uitgangssituatie.JarenTotOvl1;
     const std::int32_t y2 = data.Uitgangssituatie.JarenTussenOvl;
     const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
-    std::int32_t h = std::min(std::max(roundToI32(data.JarenTotTweedeOverlijden), years), 40);
+    // Without a partner no survivor's expectancy bounds the timeline: it runs its 40 years.
+    const std::int32_t life = HasSecondParent() ? roundToI32(data.JarenTotTweedeOverlijden) : 40;
+    std::int32_t h = std::min(std::max(life, years), 40);
     for (int s = 1; s <= 8; ++s) {
         if (path == ScenarioPath::Literal) {
             for (int j = 1; j <= h; ++j) {

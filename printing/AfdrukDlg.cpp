@@ -6,6 +6,7 @@
 #include "base/Shell.h"
 #include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
+#include "casecalc/TmCalc.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
@@ -107,6 +108,17 @@ constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2",         "cb
                                        "cbSel8", "cbSel9", "cbSelScenarios", "cbSelScenSamenvatting"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The forms, their summary and the scenarios of a couple follow from who dies first: until that is chosen they
+// cannot be ticked, and the dialog says where to choose it.
+constexpr char kChooseFirstToDie[] =
+    "Vul bij Testament, Varianten of bij Scenarios, Start in wie \"op papier\" als eerste overlijdt (1 of 2): "
+    "daarna zijn de testamentvormen, de samenvatting en de scenario's af te drukken.";
+
+bool OrderOfDeathsMissing(const TMvarsData* data)
+{
+    return data != nullptr && FirstToDie(*data) == WhoDiesFirst::NotChosen;
+}
 
 } // namespace
 
@@ -228,6 +240,11 @@ void TAfdrukDlg::BuildForm()
     scenarioRow->addWidget(m_grid);
     scenarioRow->addStretch();
     boxes->addLayout(scenarioRow);
+    m_reason = new QLabel(Q(kChooseFirstToDie), group);
+    m_reason->setObjectName(QStringLiteral("LKiesWieEerst"));
+    m_reason->setWordWrap(true);
+    m_reason->hide();
+    boxes->addWidget(m_reason);
     layout->addWidget(group, 1, 0, 2, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -322,13 +339,16 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     SavedModified = DocumentModified;
     Printing().Builder().TextsFolder = Context.TextsFolder;
     // A section without figures for the case cannot be ticked.
+    const bool orderMissing = OrderOfDeathsMissing(Context.Case);
     for (int s = 1; s <= 11; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
         const bool applies = SectionApplies(s);
         box->setEnabled(applies);
         if (!applies)
             box->setChecked(false);
+        box->setToolTip(orderMissing && s != aoIkOpa ? Q(kChooseFirstToDie) : QString());
     }
+    m_reason->setVisible(orderMissing);
     m_printImage->clear();
     if (Printing().Builder().ChartInConclusionsFlag) {
         const std::string path = NormalizeDirPath(Context.TextsFolder) + Printing().Builder().ChartExportFileName;
@@ -394,7 +414,8 @@ void TAfdrukDlg::sbOpMaakClick()
 
 bool TAfdrukDlg::SectionApplies(int section) const
 {
-    return Context.Case != nullptr && ::SectionApplies(*Context.Case, section);
+    return Context.Case != nullptr && ::SectionApplies(*Context.Case, section) &&
+           (section == aoIkOpa || !OrderOfDeathsMissing(Context.Case));
 }
 
 bool TAfdrukDlg::AnyBoxTicked() const

@@ -152,6 +152,8 @@ private:
     QCheckBox* m_extEditor = nullptr;
     QToolButton* m_printer = nullptr;
     QLabel* m_printImage = nullptr;
+    // Why the sections that follow from who dies first cannot be ticked; shown only then.
+    QLabel* m_reason = nullptr;
     ShortStr<20> m_scenarioText{};
     bool m_running = false;
 };

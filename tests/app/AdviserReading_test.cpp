@@ -283,6 +283,64 @@ TEST_F(AdviserReadingTest, ASectionThatCannotBeTickedIsDrawnGrey)
     EXPECT_GT(disabledDarkest, 100) << "a section that cannot be ticked reads grey";
 }
 
+// A couple for whom nobody chose who dies first: "Alles selecteren" (Ctrl+P) ticks neither the testament forms,
+// their summary nor the scenarios, all drawn as sections that cannot be ticked, and the dialog says where to choose;
+// once chosen they can be ticked and the line is gone.
+TEST_F(AdviserReadingTest, SectionsThatFollowFromWhoDiesFirstWaitForThatChoice)
+{
+    Start();
+    auto* first = Control<QWidget>("Scenarios")->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(first, nullptr);
+    ShowPage("Scenarios/Start");
+    ClickCell(first, 0, 0);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+    const char* const waiting[] = {"cbSel1", "cbSel2", "cbSel3", "cbSel4",         "cbSel5",
+                                   "cbSel6", "cbSel7", "cbSel8", "cbSelScenarios", "cbSelScenSamenvatting"};
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "chosen" : "not chosen");
+        if (chosen) {
+            Main().activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+            ShowPage("Scenarios/Start");
+            Enter(first, 0, 0, QStringLiteral("1"));
+            ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
+        }
+        std::map<std::string, BoxState> seen;
+        QString reason;
+        bool reasonShown = false;
+        mainkit::DialogWalker walker;
+        walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                seen[box->objectName().toStdString()] = {box->isChecked(), box->isEnabled()};
+            if (auto* line = dialog->findChild<QLabel*>(QStringLiteral("LKiesWieEerst"))) {
+                reason = line->text();
+                reasonShown = line->isVisible();
+            }
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
+        };
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Press(Qt::Key_P, Qt::ControlModifier);
+        WaitForNoDialog();
+        apptest::settle();
+        for (const char* name : waiting) {
+            ASSERT_EQ(seen.count(name), 1u) << name;
+            EXPECT_EQ(seen.at(name).enabled, chosen) << name;
+            EXPECT_EQ(seen.at(name).ticked, chosen) << name;
+        }
+        EXPECT_EQ(reasonShown, !chosen);
+        if (!chosen) {
+            EXPECT_TRUE(
+                reason.startsWith(QStringLiteral("Vul bij Testament, Varianten of bij Scenarios, Start in wie")))
+                << reason.toStdString();
+        }
+    }
+}
+
 // A click on the computed age of a child takes no typing: nothing lands in the cell that had the caret, and the
 // next click on a cell that takes input takes the typing again.
 TEST_F(AdviserReadingTest, TypingAfterAClickOnAComputedAgeOfTheChildrenGoesNowhere)

@@ -176,8 +176,8 @@ TEST_F(MainWindowFocusTest, F1OpensTheHelpOfTheScreenWhereverTheFocusIs)
     const Case cases[] = {
         {"\\Personalia\\Personen", "Personalia/Personen", false, "keyword:Quilvaart__Personalia"},
         {"\\Bezit\\Gezamenlijk vermogen", "Bezit/Gezamenlijk vermogen", false, "keyword:Quilvaart__Bezit"},
-        {"\\Testament\\Varianten en totaal", "Testament/Varianten", false, "keyword:Quilvaart__Testament"},
-        {"\\Scenarios\\Resultaten", "Scenarios/Resultaten", false, "keyword:Quilvaart__Scenarios"},
+        {"\\Testament\\Varianten en totaal", "Testament/Varianten", false, "topic:Quilvaart__Testament#Varianten"},
+        {"\\Scenarios\\Resultaten", "Scenarios/Resultaten", false, "topic:Quilvaart__Scenarios#Resultaten"},
         {"\\Bezit\\Gezamenlijk vermogen", "Bezit/Gezamenlijk vermogen", true, "keyword:Quilvaart__Bezit"},
         {"\\Personalia\\Personen", "Personalia/Personen", true, "keyword:Quilvaart__Personalia"},
     };

@@ -1,6 +1,7 @@
 // The scenario columns of the Scenarios pages in the real main window: a scenario without a letter shows no figures,
 // a new case starts at scenario 1, the arrows show whether they can move and the three column captions stand on one
-// line; before the order of the deaths is chosen no figure that depends on it is shown.
+// line; before the order of the deaths is chosen no figure that depends on it is shown. F1 opens the help at the
+// page's own section.
 #include "app/TmScenarios.h"
 #include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
@@ -9,19 +10,28 @@
 #include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 class ScenarioColumnsTest : public mainkit::MainWindowKit
 {
 protected:
+    // The columns start at scenario 1, as in a process that starts.
+    ScenarioColumnsTest() { FirstVisibleScenario = 1; }
     static std::string CellText(TKolomGrid* grid, int column, int dataRow)
     {
         return Trim(grid->Cells(column, dataRow + grid->FixedRows()));
@@ -139,22 +149,82 @@ TEST_F(ScenarioColumnsTest, TheArrowsShowWhetherTheyCanMoveAndTheCaptionsStandOn
     EXPECT_TRUE(next->autoRaise());
 }
 
-// A couple for whom nobody chose who dies first: the Scenarios and Testament pages show no figures that depend on
-// it and say what to fill in; once "1" is typed the figures are there. A new empty case shows no age or life
-// expectancy for a parent nobody entered.
+// A couple for whom nobody chose who dies first (the choice emptied by keys on "Start"): the Scenarios pages show no
+// figure that follows from it and say what to fill in, as the Testament page does; once "1" is typed the figures are
+// there. A new empty case shows no age or life expectancy for a parent nobody entered.
 TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFillIn)
 {
     Start();
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ShowPage("Scenarios/Start");
+    QWidget* form = Control<QWidget>("Scenarios");
+    ASSERT_NE(form, nullptr);
+    const auto shown = [form](const char* name) {
+        auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w != nullptr && w->isVisible();
+    };
+    auto* first = form->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(first, nullptr);
+    ClickCell(first, 0, 0);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+
+    // Per page the line that says what to fill in and a figure that follows from who dies first.
+    struct PageCheck
+    {
+        const char* page;
+        std::function<bool()> figures;
+    };
+    const std::vector<PageCheck> pages = {
+        {"Start", [&] { return shown("clTweedeOverl"); }},
+        {"Voor eerste ovl", [&] { return shown("clOvl1_Erfenis1") && shown("clAantalKinderen1"); }},
+        {"Eerste ovl", [&] { return !CellText(Grid("kgOvl1Resultaten1"), 0, 2).empty() && shown("SpecBtn3"); }},
+        {"Voor tweede ovl", [&] { return shown("clVoorOvl2_TotIntering1"); }},
+        {"Tweede ovl",
+         [&] {
+             return !CellText(Grid("kgOvl2Resultaten1"), 0, 3).empty() &&
+                    !CellText(Grid("kgOvl2ResultaatPerc1"), 0, 0).empty();
+         }},
+        {"Resultaten", [&] { return !CellText(Grid("kgResultaten"), 3, 0).empty() && shown("SpecBtn2"); }},
+    };
+    for (const bool chosen : {false, true}) {
+        if (chosen) {
+            ShowPage("Scenarios/Start");
+            Enter(first, 0, 0, QStringLiteral("1"));
+            ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
+        }
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(std::string(pages[n].page) + (chosen ? ", chosen" : ", not chosen"));
+            ShowPage(std::string("Scenarios/") + pages[n].page);
+            EXPECT_EQ(pages[n].figures(), chosen);
+            if (n == 0)
+                continue;
+            auto* line = Control<QLabel>(("lblKiesWieEerst" + std::to_string(n)).c_str());
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->isVisible(), !chosen);
+            EXPECT_TRUE(line->text().startsWith(QStringLiteral("Vul bij Start in wie \"op papier\" als eerste")))
+                << line->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+
     Kar1[kar1::WieEerst] = "";
     ShowPage("Testament/Varianten");
     auto* choose = Control<QWidget>("lblKiesWieEerst");
     ASSERT_NE(choose, nullptr);
     EXPECT_TRUE(choose->isVisible());
-    EXPECT_FALSE(Control<QWidget>("pnlTotalen")->isVisible());
+    // The totals, and the rates and gifts over the years to the second death.
+    for (const char* name : {"pnlTotalen", "clVermijd", "clVordSamengesteld", "clTussenSch"})
+        EXPECT_FALSE(Control<QWidget>(name)->isVisible()) << name;
     Enter(Grid("kgWieEerst"), 0, 0, QStringLiteral("1"));
     ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
     EXPECT_FALSE(choose->isVisible());
-    EXPECT_TRUE(Control<QWidget>("pnlTotalen")->isVisible());
+    for (const char* name : {"pnlTotalen", "clVermijd", "clVordSamengesteld", "clTussenSch"})
+        EXPECT_TRUE(Control<QWidget>(name)->isVisible()) << name;
 
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
@@ -164,4 +234,140 @@ TEST_F(ScenarioColumnsTest, BeforeTheOrderOfTheDeathsIsChosenThePagesSayWhatToFi
     ShowPage("Personalia/Personen");
     EXPECT_EQ(Trim(Control<TCalcLabel>("clLeeftijdMan")->Caption()), "");
     EXPECT_EQ(Trim(Control<TCalcLabel>("clLevensVerwMan")->Caption()), "");
+}
+
+// A fictitious first death some years ahead brings the row "Huidig bezit" on "Voor eerste ovl": the rows under it
+// stay where the user saw them, so after a letter typed in scenario 1 the next click lands in the field that was
+// under the pointer.
+TEST_F(ScenarioColumnsTest, TheCurrentAssetsRowMovesNoRowUnderThePointer)
+{
+    Start();
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    boxes.Answer(mrNo);
+    RunMenu("mNieuw");
+    boxes.Clear();
+    Str40[str40::GebDatumOuder1] = "01011950";
+    Str40[str40::GeslachtOuder1] = "v";
+    ShowPage("Scenarios/Voor eerste ovl");
+    auto* assets = Control<QWidget>("lbl_VoorOvl1Huidigbezit");
+    ASSERT_NE(assets, nullptr);
+    ASSERT_FALSE(assets->isVisible());
+    TKolomGrid* target = Grid("kgOvl1Testament2");
+    QWidget* page = target->parentWidget();
+    const QPoint pointer = target->mapTo(page, QPoint(target->width() / 2, target->height() / 2));
+
+    ShowPage("Scenarios/Start");
+    Enter(Control<QWidget>("Scenarios")->findChild<TKolomGrid*>(QStringLiteral("kgDatBerek")), 0, 0,
+          QStringLiteral("01072032"));
+    ShowPage("Scenarios/Voor eerste ovl");
+    ASSERT_TRUE(assets->isVisible());
+    ClickCell(Grid("kgOvl1Testament1"), 0, 0);
+    Type(QStringLiteral("W"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Scenarios[1].TestamentLetter.str(), "w");
+
+    QWidget* under = page->childAt(pointer);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(page, pointer));
+    apptest::settle();
+    EXPECT_EQ(FocusName(), "kgOvl1Testament2");
+}
+
+// F1 on a page opens the help of its page form at the page's own section; a page without a topic at the top.
+TEST_F(ScenarioColumnsTest, F1OpensTheHelpAtThePagesOwnSection)
+{
+    Start();
+    const std::vector<std::pair<std::string, std::string>> pages = {
+        {"Scenarios/Start", "topic:Quilvaart__Scenarios#Start"},
+        {"Scenarios/Voor eerste ovl", "topic:Quilvaart__Scenarios#VoorEerste"},
+        {"Scenarios/Eerste ovl", "topic:Quilvaart__Scenarios#Eerste"},
+        {"Scenarios/Voor tweede ovl", "topic:Quilvaart__Scenarios#VoorTweede"},
+        {"Scenarios/Tweede ovl", "topic:Quilvaart__Scenarios#Tweede"},
+        {"Scenarios/Resultaten", "topic:Quilvaart__Scenarios#Resultaten"},
+        {"Testament/Varianten", "topic:Quilvaart__Testament#Varianten"},
+        {"Testament/Wet. verdeling", "topic:Quilvaart__Testament#Uitkomsten"},
+        {"Testament/Ik-opa", "topic:Quilvaart__Testament#IkOpa"},
+        {"Personalia/Personen", "keyword:Quilvaart__Personalia"},
+    };
+    for (const auto& [page, opened] : pages) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        help.Fake().calls.clear();
+        Press(Qt::Key_F1);
+        EXPECT_THAT(help.Fake().calls, ::testing::ElementsAre(opened));
+    }
+}
+
+// The second death's titles name years only when there are years to a second death and an order of the deaths;
+// the number of children stands on the line of its caption.
+TEST_F(ScenarioColumnsTest, TheSecondDeathsTitlesNameYearsOnlyWhenThereAreAny)
+{
+    Start();
+    ShowPage("Scenarios/Start");
+    auto* form = Control<QWidget>("Scenarios");
+    ASSERT_NE(form, nullptr);
+    auto* years = form->findChild<TKolomGrid*>(QStringLiteral("kgTweedeNa"));
+    auto* first = form->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(years, nullptr);
+    ASSERT_NE(first, nullptr);
+    const auto clear = [this](TKolomGrid* grid) {
+        ClickCell(grid, 0, 0);
+        Press(Qt::Key_End);
+        Press(Qt::Key_Backspace);
+        Press(Qt::Key_Backspace);
+        Press(Qt::Key_Return);
+    };
+    const auto titles = [this] {
+        ShowPage("Scenarios/Voor tweede ovl");
+        std::string before = Trim(Control<TNewLabel>("lbTitelVoorOvl2")->Caption());
+        ShowPage("Scenarios/Tweede ovl");
+        return std::make_pair(before, Trim(Control<TNewLabel>("lblTitelOvl2")->Caption()));
+    };
+    Enter(years, 0, 0, QStringLiteral("7"));
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden (7 jaar na eerste "
+                                                   "overlijden)"),
+                                       std::string("Tweede overlijden (na 7 jaar na eerste overlijden)")));
+    ShowPage("Scenarios/Start");
+    clear(first);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden"),
+                                       std::string("Tweede overlijden")));
+    ShowPage("Scenarios/Start");
+    Enter(first, 0, 0, QStringLiteral("1"));
+    clear(years);
+    ASSERT_EQ(Getallen[getal::JarenTussenIngevoerd], 0);
+    EXPECT_EQ(titles(), std::make_pair(std::string("Na eerste overlijden, voor tweede overlijden"),
+                                       std::string("Tweede overlijden")));
+
+    // "Aantal kinderen =" and its figure stand on one base line on every page that has them.
+    const std::vector<std::pair<std::string, const char*>> counts = {{"Voor eerste ovl", "clAantalKinderen1"},
+                                                                     {"Eerste ovl", "clAantalKinderen2"},
+                                                                     {"Voor tweede ovl", "clAantalKinderen3"},
+                                                                     {"Tweede ovl", "clAantalKinderen4Ovl2"},
+                                                                     {"Resultaten", "clAantKkResultOvl1"}};
+    for (const auto& [page, name] : counts) {
+        SCOPED_TRACE(page);
+        ShowPage("Scenarios/" + page);
+        auto* count = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(count, nullptr);
+        // The caption stands first in the figure's box; the lowest row of dark ink of each is its base line.
+        QWidget* box = count->parentWidget();
+        QWidget* caption = box->layout()->itemAt(0)->widget();
+        ASSERT_NE(caption, nullptr);
+        const QImage image = box->grab().toImage();
+        const auto baseLine = [&image](const QRect& area) {
+            int lowest = -1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 100)
+                        lowest = y;
+            return lowest;
+        };
+        const int figure = baseLine(count->geometry());
+        const int text = baseLine(caption->geometry());
+        ASSERT_GE(figure, 0);
+        ASSERT_GE(text, 0);
+        EXPECT_LE(std::abs(figure - text), 1) << "figure " << figure << ", caption " << text;
+    }
 }

@@ -289,6 +289,25 @@ TEST_F(TestamentFormsStart, NoOrderOfDeathsChosen)
     EXPECT_EQ(data.GemWaardeOntwikkelingPerc, 0.0L);
 }
 
+// A widow's partner does not exist: no life expectancy, no years to a second death and no child's age at it; the
+// widow's own figures stay.
+TEST_F(TestamentFormsStart, WithoutAPartnerNoFigureOfASecondDeath)
+{
+    data.Str40[str40::GebDatumOuder2] = "";
+    data.Getallen[getal::JarenTussenIngevoerd] = 12; // left from when there was a partner
+    addChild(1, 0, "20061990");
+    calc.CalcTestamentFormsStart();
+    EXPECT_EQ(data.LevensverwachtingOuder2, 0.0L);
+    EXPECT_EQ(data.OuderWaarden[ouder::Ouder2][ouderwaarde::Levensverwachting], 0);
+    EXPECT_EQ(data.JarenTotTweedeOverlijden, 0.0L);
+    EXPECT_EQ(data.Getallen[getal::LevensverwachtingLangstlevende], 0);
+    EXPECT_EQ(data.Getallen[getal::JarenTussen], 0);
+    EXPECT_EQ(data.Kinderen[1].LeeftijdOvl2, -1);
+    EXPECT_EQ(data.Kinderen[1].LeeftijdOvl1, 31);
+    EXPECT_GT(data.LevensverwachtingOuder1, 0.0L);
+    EXPECT_EQ(data.LevensverwachtingEersteStervende, data.LevensverwachtingOuder1);
+}
+
 TEST_F(TestamentFormsStart, HelpersOfTheForms)
 {
     std::int32_t marginal, exemption, taxable;
