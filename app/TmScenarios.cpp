@@ -115,12 +115,7 @@ TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
 
 TfScenarios::~TfScenarios() = default;
 
-// Each page its own topic, so that F1 opens the help at the page's section.
-void TfScenarios::SetPageTopicKey()
-{
-    if (PagNr >= 0 && PagNr < static_cast<int>(kPageNames.size()))
-        WindowData().SetCurrentPageTopicKey(kPageNames[static_cast<std::size_t>(PagNr)]);
-}
+void TfScenarios::SetPageTopicKey() { WindowData().SetCurrentPageTopicKey("Varianten"); }
 
 void TfScenarios::RegisterTocEntries()
 {

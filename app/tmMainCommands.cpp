@@ -83,22 +83,25 @@ void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int tur
     });
 }
 
-// The section of the page form's help that a page's topic key opens at; empty: the top of the help.
-std::string_view helpSectionOf(std::string_view topicKey)
+// The section of a page form's help that F1 opens at; empty: the top of the help. The Testament's pages are told
+// apart by their topic key; the Scenarios pages share one key, so they go by their page number.
+std::string_view helpSectionOf(std::string_view form, std::string_view topicKey, int page)
 {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSections = {{
+    if (form == "Scenarios") {
+        static constexpr std::array<std::string_view, 6> kPages = {"Start",      "VoorEerste", "Eerste",
+                                                                   "VoorTweede", "Tweede",     "Resultaten"};
+        return page >= 0 && page < static_cast<int>(kPages.size()) ? kPages[static_cast<std::size_t>(page)]
+                                                                   : std::string_view();
+    }
+    if (form != "Testament")
+        return {};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSections = {{
         {"Varianten", "Varianten"},
         {"Wettelijke verdeling", "Uitkomsten"},
         {"Ouderlijke boedelverdeling", "Uitkomsten"},
         {"Vruchtgebruik", "Uitkomsten"},
         {"Ik-vader testament", "Uitkomsten"},
         {"Ik-opa testament", "IkOpa"},
-        {"Start", "Start"},
-        {"Voor eerste ovl", "VoorEerste"},
-        {"Eerste ovl", "Eerste"},
-        {"Voor tweede ovl", "VoorTweede"},
-        {"Tweede ovl", "Tweede"},
-        {"Resultaten", "Resultaten"},
     }};
     for (const auto& [key, section] : kSections)
         if (key == topicKey)
@@ -617,7 +620,7 @@ void TfTmMain::mHelpditschermClick()
         const std::string name = page->DisplayName();
         for (const char* form : {"Personalia", "Bezit", "Testament", "Scenarios"})
             if (sameText(name, form)) {
-                const std::string_view section = helpSectionOf(CurrentPageTopicKey());
+                const std::string_view section = helpSectionOf(form, CurrentPageTopicKey(), page->PagNr);
                 SetCurrentHelpKeyword(std::string("Quilvaart__") + form +
                                       (section.empty() ? std::string() : "#" + std::string(section)));
             }

@@ -245,13 +245,12 @@ TEST_F(ScenariosPageTest, ContentsTabsAndTopic)
                                                          "Tweede ovl", "Resultaten"}));
     ASSERT_EQ(main->tabs->TabCount(), 6);
     EXPECT_EQ(main->tabs->TabText(1), "Voor eerste ovl");
-    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Start");
+    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Varianten");
 
     // Every page change tells the main window to set its page buttons.
     const int before = main->pageButtons;
     ASSERT_TRUE(Goto("Tweede overlijden"));
     EXPECT_EQ(form->PagNr, 4);
-    EXPECT_EQ(WindowData().CurrentPageTopicKey(), "Tweede ovl");
     EXPECT_EQ(main->tabs->TabIndex(), 4);
     EXPECT_GT(main->pageButtons, before);
     EXPECT_EQ(boxes.Count(), 0);
