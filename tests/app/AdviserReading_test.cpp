@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -54,20 +55,23 @@ protected:
         Press(Qt::Key_Return);
     }
 
-    // Opens the print dialog with Ctrl+P, clicks "Alles selecteren" and, when it cannot be ticked, the Ik-opa box;
-    // the boxes as they are then.
-    std::map<std::string, BoxState> SelectAllInThePrintDialog()
+    // Opens the print dialog with Ctrl+P, clicks "Alles selecteren" and, when it cannot be ticked and `tickIkOpa`
+    // says so, the Ik-opa box; the boxes as they are then. `also` looks at the dialog before it is closed.
+    std::map<std::string, BoxState> SelectAllInThePrintDialog(bool tickIkOpa = true,
+                                                              const std::function<void(QWidget*)>& also = {})
     {
         std::map<std::string, BoxState> seen;
         mainkit::DialogWalker walker;
-        walker.inside["TAfdrukDlg"] = [&seen](QWidget* dialog) {
+        walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
             QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
             auto* ikOpa = dialog->findChild<QCheckBox*>(QStringLiteral("cbSel9"));
-            if (!ikOpa->isEnabled())
+            if (tickIkOpa && !ikOpa->isEnabled())
                 QTest::mouseClick(ikOpa, Qt::LeftButton, {}, QPoint(6, ikOpa->height() / 2));
             for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
                 if (box->objectName().startsWith(QStringLiteral("cbSel")))
                     seen[box->objectName().toStdString()] = {box->isChecked(), box->isEnabled()};
+            if (also)
+                also(dialog);
             QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
         };
         Main().activateWindow();
@@ -308,25 +312,14 @@ TEST_F(AdviserReadingTest, SectionsThatFollowFromWhoDiesFirstWaitForThatChoice)
             Enter(first, 0, 0, QStringLiteral("1"));
             ASSERT_EQ(Kar1[kar1::WieEerst].str(), "1");
         }
-        std::map<std::string, BoxState> seen;
         QString reason;
         bool reasonShown = false;
-        mainkit::DialogWalker walker;
-        walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
-            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
-            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
-                seen[box->objectName().toStdString()] = {box->isChecked(), box->isEnabled()};
+        const std::map<std::string, BoxState> seen = SelectAllInThePrintDialog(false, [&](QWidget* dialog) {
             if (auto* line = dialog->findChild<QLabel*>(QStringLiteral("LKiesWieEerst"))) {
                 reason = line->text();
                 reasonShown = line->isVisible();
             }
-            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
-        };
-        Main().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-        Press(Qt::Key_P, Qt::ControlModifier);
-        WaitForNoDialog();
-        apptest::settle();
+        });
         for (const char* name : waiting) {
             ASSERT_EQ(seen.count(name), 1u) << name;
             EXPECT_EQ(seen.at(name).enabled, chosen) << name;
