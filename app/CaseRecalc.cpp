@@ -107,10 +107,16 @@ void recalcCaseKeyed(bool withinEdit)
 
 void partnerExemptions() { ProgramCase().PartnerExemptionsAfterImputation(); }
 
+// The edit's one copy of the case: a failure anywhere in the edit reaches the edit, which drops this transaction
+// and so puts the case back, so the recalculation's own steps copy nothing until the edit commits.
 class ProgramCaseEdit final : public IEditTransaction
 {
 public:
-    void Commit() override { m_transaction.commit(); }
+    void Commit() override
+    {
+        m_enclosure.reset();
+        m_transaction.commit();
+    }
     [[nodiscard]] bool Covers(const void* address) const override
     {
         const auto* p = static_cast<const unsigned char*>(address);
@@ -120,6 +126,7 @@ public:
 
 private:
     CaseTransaction m_transaction;
+    std::optional<CaseRecordEnclosure> m_enclosure{std::in_place, Mvars};
 };
 
 } // namespace

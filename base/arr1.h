@@ -3,7 +3,6 @@
 #include "base/errors.h"
 
 #include <cstddef>
-#include <string>
 
 // A fixed array indexed Lo .. Lo + N - 1, as the original's Pascal arrays. Indexing is range checked: an index
 // outside the bounds throws RangeError instead of touching memory. Standard layout and trivially copyable when
@@ -45,8 +44,7 @@ struct Arr1
 private:
     static void check(int i)
     {
-        if (!inRange(i))
-            throw RangeError("Range check error: index " + std::to_string(i) + " outside " + std::to_string(Lo) + ".." +
-                             std::to_string(high));
+        if (!inRange(i)) [[unlikely]]
+            ThrowIndexOutside(i, Lo, high);
     }
 };

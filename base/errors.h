@@ -38,6 +38,14 @@ public:
     throw RangeError(std::string("Range check error: ") + what + " " + std::to_string(value));
 }
 
+// RangeError "Range check error: index <i> outside <lo>..<hi>", built out of line so that the checked indexing of
+// the fixed arrays stays a compare and a branch where it is inlined.
+[[noreturn, gnu::cold, gnu::noinline]] inline void ThrowIndexOutside(int i, int lo, int hi)
+{
+    throw RangeError("Range check error: index " + std::to_string(i) + " outside " + std::to_string(lo) + ".." +
+                     std::to_string(hi));
+}
+
 // Throws RangeError "Range check error: <what> <value>" unless lo <= value <= hi. The message is built out of
 // line, so the check stays small enough to inline into the calculation's loops.
 inline void CheckRange(const char* what, long long value, long long lo, long long hi)

@@ -55,8 +55,8 @@ struct ShortStr
     // 1-based character access as in the original; RangeError outside 1 .. capacity.
     [[nodiscard]] char at(int i) const
     {
-        if (i < 1 || i > N)
-            throw RangeError("Range check error: string index " + std::to_string(i));
+        if (i < 1 || i > N) [[unlikely]]
+            ThrowRangeCheck("string index", i);
         return chars[i - 1];
     }
 

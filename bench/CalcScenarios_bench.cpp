@@ -157,8 +157,43 @@ void BM_ScenariosPageUpdate(benchmark::State& state)
     }
 }
 
+// An edit on the Bezit or Scenarios page of a case whose scenarios cannot be calculated (120 years between the
+// deaths, the claim-rate search in all eight scenarios: an interest that does not fit in an amount), beside the same
+// edit of the realistic case (20 years, no search): the case, then the scenarios, whose failure refuses the edit and
+// puts the record back. `changed`: each edit gives a joint asset another value; otherwise the same inputs come again (the refused
+// value typed again, or a page's pass). Counts the edits that failed.
+void BM_EditOfCase(benchmark::State& state, bool failing, bool changed)
+{
+    CaseScope scope;
+    LoadCase("01072032", failing ? 120 : 20, failing);
+    const auto input = std::make_unique<TMvarsData>(Mvars);
+    std::int32_t step = 0;
+    std::int64_t failed = 0;
+    for (auto _ : state) {
+        Mvars = *input;
+        if (changed)
+            Mvars.Bezit[1][1].Waarde = Mvars.Bezit[1][1].Waarde.get() + 1 + step++ % 7;
+        CaseTransaction edit;
+        try {
+            ProgramCase().RecalcCase(ClaimRates::Derive);
+            ProgramCase().CalcScenarios();
+            edit.commit();
+        } catch (const std::exception&) {
+            ++failed;
+        }
+        benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
+    }
+    state.counters["failed"] = static_cast<double>(failed);
+    // The figure the last edit left, to compare builds by.
+    state.counters["total"] = static_cast<double>(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_EditOfCase, normal_same, false, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, failing_same, true, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, normal_changed, false, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, failing_changed, true, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcScenarios_Realistic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, literal, ScenarioPath::Literal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, fast, ScenarioPath::Fast)->Unit(benchmark::kMillisecond);

@@ -2,11 +2,14 @@
 // (DISPLAY set, QT_QPA_PLATFORM unset; offscreen otherwise): the realistic case open, edits on the four pages (a
 // value in the joint assets, the calculation date, the Testament's optimisation, the first scenario's top-up
 // choice), page switches between them, and now and then New and Open of the case, each after a pause of 0-300 ms
-// as a user makes, in an order fixed by the seed. Each interaction's milliseconds run from the key, click or command
-// until the window has painted and nothing is left to do. Prints the load average before and after (the machine's
-// other work counts), the median, 99th percentile and maximum per kind, the share over 16 ms, and how often work
-// done while idle ran inside an interaction. Goal (Release, load about 20): every kind under 16 ms at the 99th
-// percentile, the largest under 50 ms, no idle work inside an interaction.
+// as a user makes, in an order fixed by the seed; spread over the day, 20 previews (Ctrl+P, all sections,
+// "voorbeeld op scherm", Escape once it is up), 20 PDF batches (Ctrl+P, all sections to PDF) and 10 charts (the
+// Testament page's "Grafiek", Escape once it is up), per 2,000 interactions. Each interaction's milliseconds run
+// from the key, click or command until the window has painted and nothing is left to do. Prints the load average
+// before and after (the machine's other work counts), the median, 99th percentile and maximum per kind, the share
+// over 16 ms and the largest of the edits, switches, New and Open (the previews, PDF batches and charts apart), and
+// how often work done while idle ran inside an interaction. Goal (Release, load about 20): every edit, switch, New
+// and Open under 16 ms at the 99th percentile, the largest under 50 ms, no idle work inside an interaction.
 //
 //   DayOfWork_bench [interactions, default 2000] [--seed=N] [--raw]
 
@@ -16,6 +19,8 @@
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
+#include "printing/AfdrukDlg.h"
+#include "tests/doubles/FakePrinterService.h"
 #include "tests/support/ProgramPrintingAccess.h"
 #if __has_include("platform/IdleWork.h")
 #include "platform/IdleWork.h"
@@ -23,9 +28,12 @@
 #endif
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <clocale>
@@ -73,6 +81,35 @@ long s_idleInside = 0;
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// A click on the Testament page's "Grafiek", Escape once the chart is up; false when it never came.
+bool ChartOnce(QMainWindow& window)
+{
+    QWidget* button = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))
+        if (w->isVisible() && w->isEnabled())
+            button = w;
+    if (button == nullptr)
+        return false;
+    return WhenModalUp<QWidget>([button] { QTest::mouseClick(button, Qt::LeftButton); },
+                                [](QWidget& chart) { SendEscapeTo(chart); });
+}
+
+int PdfFilesIn(const QString& folder)
+{
+    return static_cast<int>(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+}
+
+// Where in a day of `steps` interactions the `count` occasions of one kind fall: evenly, from `offset` (a fraction
+// of the gap) on.
+bool Due(int step, int steps, int count, double offset)
+{
+    const double gap = static_cast<double>(steps) / count;
+    for (int n = 0; n < count; ++n)
+        if (step == static_cast<int>((n + offset) * gap))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +136,9 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
     const BenchProgramSession session;
+    QTemporaryDir texts;
+    ScopedFakePrinterService printers;
+    printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
     std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
 #ifdef DAY_OF_WORK_IDLE_WORK
     IdleWork::SetObserver([](const std::string&) {
@@ -106,7 +146,6 @@ int main(int argc, char** argv)
             ++s_idleInside;
     });
 #endif
-    QTemporaryDir texts;
     std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
@@ -119,16 +158,47 @@ int main(int argc, char** argv)
     const std::string caseFile = texts.path().toStdString() + "/Jansen";
     SaveCase(caseFile, "");
     main->OpenCaseFile(caseFile);
+    const QString textsFolder = QString::fromStdString(main->TextsFolder());
     Settle();
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pause(0, 300);
     const std::vector<Kind> kinds = Kinds();
     std::map<std::string, std::vector<double>> ms;
+    std::map<std::string, std::vector<double>> apart; // previews, PDF batches and charts
+    const int occasions = std::max(1, steps / 100);
     int page = -1;
     int failed = 0;
     for (int i = 0; i < steps; ++i) {
         Idle(pause(random));
+        if (Due(i, steps, occasions, 0.25)) {
+            bool shown = false;
+            apart["preview"].push_back(
+                Timed([&] { shown = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); }); }));
+            failed += shown ? 0 : 1;
+            Idle(pause(random));
+        }
+        if (Due(i, steps, occasions, 0.75)) {
+            bool made = false;
+            apart["PDF batch"].push_back(Timed([&] {
+                made = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
+                    d.sbPDFClick();
+                    return PdfFilesIn(textsFolder) == 11;
+                });
+            }));
+            failed += made ? 0 : 1;
+            Idle(pause(random));
+        }
+        if (Due(i, steps, std::max(1, occasions / 2), 0.5)) {
+            // The chart is the Testament page's: the way there is a page switch as any other.
+            ms["page switch"].push_back(Timed([main] { main->StartSubForm("Testament", "Varianten", -1); }));
+            page = -1;
+            Idle(pause(random));
+            bool shown = false;
+            apart["chart"].push_back(Timed([&] { shown = ChartOnce(*window); }));
+            failed += shown ? 0 : 1;
+            Idle(pause(random));
+        }
         const int pick = static_cast<int>(random() % 100);
         if (pick < 1) {
             ms["New"].push_back(Timed([main] { main->mNieuwClick(); }));
@@ -169,6 +239,12 @@ int main(int argc, char** argv)
     std::printf("over 16 ms: %.1f %% of %ld; largest %.1f ms; idle work inside an interaction: %ld; not found %d\n",
                 all > 0 ? 100.0 * static_cast<double>(over) / static_cast<double>(all) : 0.0, all, largest,
                 s_idleInside, failed);
+    std::printf("apart (command to closed):\n");
+    for (auto& [what, v] : apart) {
+        std::sort(v.begin(), v.end());
+        std::printf("%-18s median %6.2f  p99 %6.2f  max %6.2f ms  (n=%zu)\n", what.c_str(), Percentile(v, 0.5),
+                    Percentile(v, 0.99), v.back(), v.size());
+    }
     std::printf("load after %s\n", Load().c_str());
     std::fflush(stdout);
     window.reset();

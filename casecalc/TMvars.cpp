@@ -14,7 +14,22 @@ void zero(T& record)
     std::memset(static_cast<void*>(&record), 0, sizeof record);
 }
 
+// The record the innermost enclosure on this thread covers.
+thread_local const TMvarsData* enclosedRecord = nullptr;
+
 } // namespace
+
+CaseRecordTransaction::CaseRecordTransaction(TMvarsData& data, RecordGuard guard) : m_data(data)
+{
+    if (guard == RecordGuard::Always || !CaseRecordEnclosure::Encloses(data))
+        m_saved = std::make_unique<TMvarsData>(data);
+}
+
+CaseRecordEnclosure::CaseRecordEnclosure(const TMvarsData& data) : m_outer(enclosedRecord) { enclosedRecord = &data; }
+
+CaseRecordEnclosure::~CaseRecordEnclosure() { enclosedRecord = m_outer; }
+
+bool CaseRecordEnclosure::Encloses(const TMvarsData& data) { return enclosedRecord == &data; }
 
 void InitCaseDefaults(TMvarsData& d)
 {

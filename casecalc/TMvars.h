@@ -323,13 +323,17 @@ void InitCaseDefaults(TMvarsData& data);
 // statutory interest 2 %; then InitCaseDefaults.
 void ClearCase(TMvarsData& data);
 
+// Which guard a step of a calculation takes on its record: a copy of its own always, or none while a
+// CaseRecordEnclosure on the record promises that every failure reaches a guard that puts the whole record back.
+enum class RecordGuard : std::uint8_t { Always, UnlessEnclosed };
+
 // A case record as it was when the guard was made; put back when the guard goes unless commit() was called, so a
 // calculation that throws halfway never leaves half-written results. (The program's own case has CaseTransaction,
 // programcase/ProgramCase.h.)
 class CaseRecordTransaction
 {
 public:
-    explicit CaseRecordTransaction(TMvarsData& data) : m_data(data), m_saved(std::make_unique<TMvarsData>(data)) {}
+    explicit CaseRecordTransaction(TMvarsData& data, RecordGuard guard = RecordGuard::Always);
     ~CaseRecordTransaction()
     {
         if (m_saved)
@@ -338,10 +342,29 @@ public:
     CaseRecordTransaction(const CaseRecordTransaction&) = delete;
     CaseRecordTransaction& operator=(const CaseRecordTransaction&) = delete;
     void commit() { m_saved.reset(); }
+    // Puts the record back as it was when the guard was made, and keeps the guard open. Only for a guard that
+    // holds a copy (RecordGuard::Always).
+    void restore() { m_data = *m_saved; }
 
 private:
     TMvarsData& m_data;
     std::unique_ptr<TMvarsData> m_saved;
+};
+
+// For its life on this thread, every failure of a calculation on `data` reaches a guard that puts the whole
+// record back before anything reads it again (an edit's transaction): the steps inside it that take
+// RecordGuard::UnlessEnclosed copy nothing. Enclosures nest.
+class CaseRecordEnclosure
+{
+public:
+    explicit CaseRecordEnclosure(const TMvarsData& data);
+    ~CaseRecordEnclosure();
+    CaseRecordEnclosure(const CaseRecordEnclosure&) = delete;
+    CaseRecordEnclosure& operator=(const CaseRecordEnclosure&) = delete;
+    [[nodiscard]] static bool Encloses(const TMvarsData& data);
+
+private:
+    const TMvarsData* m_outer;
 };
 
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.

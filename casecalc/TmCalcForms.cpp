@@ -333,8 +333,8 @@ void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpS
 
 void CaseCalc::RecalcCase(ClaimRates rates, TopUpSearchPath path)
 {
-    // The record is put back when anything throws.
-    CaseRecordTransaction transaction(data);
+    // The record is put back when anything throws: by this guard, or by the enclosing one of an edit.
+    CaseRecordTransaction transaction(data, RecordGuard::UnlessEnclosed);
     const ScopedCaseTaxYear taxYear(*this);
     CalcTestamentForms(rates, path);
     CalcIkOpa();

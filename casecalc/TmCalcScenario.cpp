@@ -253,42 +253,48 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
     CaseRecordTransaction transaction(data);
     const ScopedCaseTaxYear taxYear(*this);
     const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
+    const ScenarioCounters counters = context.counters;
 
-    ClearScenarioResults();
-    CopyAssetsToScenarios();
+    // What every scenario starts from; a function of the record as it came in.
+    const auto prepare = [this] {
+        ClearScenarioResults();
+        CopyAssetsToScenarios();
 
-    TUitgangssituatie& b = data.Uitgangssituatie;
-    std::int32_t total = 0;
-    if (HasSecondParent()) {
-        for (int g = 1; g <= 5; ++g)
-            total = add32(total, GroupTotal(g));
-    } else {
-        total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
-    }
-    b.HuidigBezit = total;
+        TUitgangssituatie& b = data.Uitgangssituatie;
+        std::int32_t total = 0;
+        if (HasSecondParent()) {
+            for (int g = 1; g <= 5; ++g)
+                total = add32(total, GroupTotal(g));
+        } else {
+            total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
+        }
+        b.HuidigBezit = total;
 
-    // The years and the order of the deaths come from the case before the exemptions are indexed with them,
-    // so an evaluation never uses the years of the one before.
-    SetBaseSituationYears();
-    const WhoDiesFirst first = FirstToDie();
-    b.EersteStervende = static_cast<std::uint8_t>(ParentIndexOf(first));
-    b.Langstlevende = static_cast<std::uint8_t>(1 - ParentIndexOf(first));
-    b.WettelijkeRente = data.WettelijkeRentePerc;
-    IndexExemptions();
+        // The years and the order of the deaths come from the case before the exemptions are indexed with them,
+        // so an evaluation never uses the years of the one before.
+        SetBaseSituationYears();
+        const WhoDiesFirst first = FirstToDie();
+        b.EersteStervende = static_cast<std::uint8_t>(ParentIndexOf(first));
+        b.Langstlevende = static_cast<std::uint8_t>(1 - ParentIndexOf(first));
+        b.WettelijkeRente = data.WettelijkeRentePerc;
+        IndexExemptions();
+        if (total != 0)
+            CountSubstitutions();
+        return total;
+    };
 
-    if (total != 0) {
-        CountSubstitutions();
+    if (prepare() != 0) {
         bool together = path == ScenarioPath::Fast;
         if (together) {
             // Side by side an error may come from another scenario first; then the scenarios run again one by
-            // one from here, and raise what they raise alone.
-            const auto before = std::make_unique<TMvarsData>(data);
-            const ScenarioCounters counters = context.counters;
+            // one from the same start, and raise what they raise alone. The start is made again from the record
+            // the transaction kept rather than from a copy of its own.
             try {
                 CalcScenariosTogether();
             } catch (const std::exception&) {
-                data = *before;
+                transaction.restore();
                 context.counters = counters;
+                prepare();
                 together = false;
             }
         }

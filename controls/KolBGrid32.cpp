@@ -407,11 +407,32 @@ bool TVynCustomGrid::SelectCell(int column, int row)
     return can;
 }
 
-void TVynCustomGrid::CurrentChanged(TGridCoord)
+void TVynCustomGrid::CurrentChanged(TGridCoord old, TGridCoord oldAnchor)
 {
     if (!HasOption(goAlwaysShowEditor))
         HideEditor();
-    viewport()->update();
+    // Only the focus frame and the selection moved: the cells they leave and those they reach are drawn again.
+    RepaintCells(oldAnchor, old);
+    RepaintCells(Anchor(), Current());
+}
+
+void TVynCustomGrid::RepaintCells(TGridCoord a, TGridCoord b)
+{
+    const int left = std::min(a.X, b.X);
+    const int right = std::max(a.X, b.X);
+    const int top = std::min(a.Y, b.Y);
+    const int bottom = std::max(a.Y, b.Y);
+    const std::vector<int> rows = VisibleRows();
+    for (const int c : VisibleColumns()) {
+        if (c < left || c > right)
+            continue;
+        for (const int r : rows) {
+            if (r < top || r > bottom)
+                continue;
+            if (const TGridRectPx cell = CellRect(c, r); !cell.IsEmpty())
+                viewport()->update(cell.Left, cell.Top, cell.Width, cell.Height);
+        }
+    }
 }
 
 void TVynCustomGrid::TopLeftMoved()
@@ -538,6 +559,7 @@ bool TVynCustomGrid::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::Paint) {
         RunGuarded("TVynCustomGrid.Paint", [&] {
+            BeforePaint(static_cast<QPaintEvent*>(e)->region());
             QPainter painter(viewport());
             PaintCells(painter, static_cast<QPaintEvent*>(e)->region());
         });
@@ -601,7 +623,8 @@ void TVynCustomGrid::focusInEvent(QFocusEvent* event)
     QAbstractScrollArea::focusInEvent(event);
     const bool fromEditor = m_editorCell == TGridCoord{-2, -2};
     if (!m_editor || !fromEditor) {
-        viewport()->update();
+        // The focus shows on the current cell alone.
+        RepaintCells(Current(), Current());
         UpdateEdit();
     }
     SetEditedCell(Current());
@@ -613,7 +636,7 @@ void TVynCustomGrid::focusOutEvent(QFocusEvent* event)
 {
     m_holdTyping = false;
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    RepaintCells(Current(), Current());
 }
 
 bool TVynCustomGrid::focusNextPrevChild(bool next)

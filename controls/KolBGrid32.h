@@ -195,7 +195,7 @@ public:
 protected:
     // --- Model hooks ---
     bool SelectCell(int column, int row) override;
-    void CurrentChanged(TGridCoord old) override;
+    void CurrentChanged(TGridCoord old, TGridCoord oldAnchor) override;
     void TopLeftMoved() override;
     void AfterFocusCell() override;
     void GotoFirstCell() override;
@@ -222,6 +222,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
+
+    // Asks for the paint of the visible cells of the rectangle the two corners span (the focus frame or the
+    // selection moved there), and of no other cell.
+    void RepaintCells(TGridCoord a, TGridCoord b);
+    // The paint of `region` is about to start: a last chance to ask for cells whose paint was put off.
+    virtual void BeforePaint(const QRegion& /*region*/) {}
 
     // The client area the grid will have (set before a hidden grid gets its resize event).
     void SetViewportSize(int width, int height);

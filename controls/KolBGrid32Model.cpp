@@ -312,6 +312,7 @@ void TVynGridModel::MoveCurrent(int column, int row, bool moveAnchor, bool show)
     if (!SelectCell(column, row))
         return;
     const TGridCoord old = m_current;
+    const TGridCoord oldAnchor = m_anchor;
     m_current = {column, row};
     if (moveAnchor || !HasOption(goRangeSelect)) {
         m_anchor = m_current;
@@ -322,7 +323,7 @@ void TVynGridModel::MoveCurrent(int column, int row, bool moveAnchor, bool show)
     }
     if (show)
         scrollIntoView(m_current);
-    CurrentChanged(old);
+    CurrentChanged(old, oldAnchor);
 }
 
 void TVynGridModel::MoveAnchor(TGridCoord cell)

@@ -210,8 +210,9 @@ protected:
     virtual void SyncColumns() {}
     virtual void SizeChanged(int /*oldColCount*/, int /*oldRowCount*/) {}
     virtual bool CanGridAcceptKey(TGridKey, TGridShift) { return true; }
-    // The current cell moved (repaint, editor hidden without goAlwaysShowEditor).
-    virtual void CurrentChanged(TGridCoord /*old*/) {}
+    // The current cell moved from `old`, the selection from `old` .. `oldAnchor` (repaint, editor hidden without
+    // goAlwaysShowEditor).
+    virtual void CurrentChanged(TGridCoord /*old*/, TGridCoord /*oldAnchor*/) {}
     virtual void TopLeftMoved() {}
     // After FocusCell moved the cell: place the editor and fire the click event.
     virtual void AfterFocusCell() {}

@@ -244,15 +244,14 @@ std::string TKolomGrid::Cells(int column, int row) const
 
 void TKolomGrid::SetCells(int column, int row, std::string_view text)
 {
-    // A recalculation writes every bound cell back: only a cell whose text changed is painted again, and only
-    // that cell when it is on screen (each cell is drawn clipped to its own rectangle).
+    // A recalculation writes every bound cell back, some twice (a figure, then the page's own text): only a cell
+    // whose text differs from the one on screen once the writing is over is painted again, and only that cell
+    // when it is on screen (each cell is drawn clipped to its own rectangle).
     if (std::string& cell = m_cells[row][column]; cell != text) {
+        if (m_unpainted.try_emplace({column, row}, cell).second && m_unpainted.size() == 1)
+            QMetaObject::invokeMethod(
+                this, [this] { repaintChangedCells({}); }, Qt::QueuedConnection);
         cell = std::string(text);
-        const TGridRectPx r = CellRect(column, row);
-        if (r.IsEmpty())
-            viewport()->update();
-        else
-            viewport()->update(r.Left, r.Top, r.Width, r.Height);
     }
     TVynInplaceEdit* editor = InplaceEditor();
     if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && editor->isVisible()) {
@@ -265,6 +264,27 @@ void TKolomGrid::SetCells(int column, int row, std::string_view text)
                 editor->selectAll();
         }
     }
+}
+
+void TKolomGrid::repaintChangedCells(const QRegion& painting)
+{
+    const std::map<std::pair<int, int>, std::string> unpainted = std::exchange(m_unpainted, {});
+    for (const auto& [coord, shown] : unpainted) {
+        const auto [column, row] = coord;
+        if (Cells(column, row) == shown)
+            continue;
+        const TGridRectPx r = CellRect(column, row);
+        if (r.IsEmpty())
+            viewport()->update();
+        else if (const QRect rect(r.Left, r.Top, r.Width, r.Height); !painting.contains(rect))
+            viewport()->update(rect);
+    }
+}
+
+void TKolomGrid::BeforePaint(const QRegion& region)
+{
+    if (!m_unpainted.empty())
+        repaintChangedCells(region);
 }
 
 void TKolomGrid::SetEditText(int column, int row, const std::string& text)

@@ -202,9 +202,15 @@ private:
     void dropTypingUndo(TGridCoord cell);
     void unbindAlignedControls();
     [[nodiscard]] std::string displayText(const TColObject& column, std::string_view raw) const;
+    // Asks for the paint of the cells written since the last such call whose text is not the one they show,
+    // leaving out those `painting` (a paint about to start) covers.
+    void repaintChangedCells(const QRegion& painting);
+    void BeforePaint(const QRegion& region) override;
 
     std::vector<std::unique_ptr<TColObject>> m_columns;
     std::map<int, std::map<int, std::string>> m_cells; // grid row -> column -> text; absent cells are ''
+    // The cells written since their last paint was asked for, with the text they show.
+    std::map<std::pair<int, int>, std::string> m_unpainted; // column, grid row
     bool m_layoutBusy = false;
     bool m_destroying = false;
     int m_editUpdate = 0;

@@ -1,5 +1,6 @@
 // An edit paints again what it changed on screen, not every control its recalculation writes back to: a grid whose
-// cells keep their texts and a page button that keeps its state get no paint event.
+// cells keep their texts and a page button that keeps its state get no paint event, and the grid edited paints the
+// cells the focus leaves and reaches and those whose text changed, no other.
 #include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"
 #include "tests/app/MainWindowKit.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QToolButton>
 
 #include <map>
@@ -17,7 +20,7 @@
 
 namespace {
 
-// Every widget that receives a paint event while it lives.
+// Every widget that receives a paint event while it lives, and what it was asked to paint.
 class PaintLog final : public QObject
 {
 public:
@@ -26,15 +29,24 @@ public:
     PaintLog(const PaintLog&) = delete;
     PaintLog& operator=(const PaintLog&) = delete;
     std::set<const QObject*> painted;
+    std::map<const QObject*, QRegion> regions;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted.insert(watched);
+            regions[watched] += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
+
+QRegion CellArea(const TKolomGrid& grid, int column, int row)
+{
+    const TGridRectPx r = grid.CellRect(column, row);
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 // The texts of every cell of the page's visible grids.
 std::map<TKolomGrid*, std::vector<std::string>> GridTexts(QWidget* form)
@@ -92,4 +104,44 @@ TEST_F(EditRepaintTest, AnEditPaintsOnlyTheGridsWhoseCellsChangedAndNotThePageBu
     EXPECT_GE(unchanged, 3) << "grids the edit leaves as they were";
     EXPECT_FALSE(previousPage->isEnabled());
     EXPECT_FALSE(log.painted.contains(previousPage)) << "a page button that stays disabled";
+}
+
+TEST_F(EditRepaintTest, TheGridEditedPaintsTheCellsTheFocusLeavesAndReachesAndThoseThatChanged)
+{
+    Start();
+    ShowPage("Bezit/Gezamenlijk vermogen");
+    QWidget* form = Main().CurrentPageForm();
+    ASSERT_NE(form, nullptr);
+    auto* grid = form->findChild<TKolomGrid*>(QStringLiteral("kgWaardeGez"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible());
+    ClickCell(grid, 0, 1);
+    if (QLineEdit* editor = grid->InplaceEditor(); editor != nullptr && editor->isVisible())
+        editor->selectAll();
+    Type(QStringLiteral("123456"));
+    const TGridCoord left = grid->Current();
+    const std::vector<std::string> before = GridTexts(form).at(grid);
+    PaintLog log;
+    Press(Qt::Key_Return);
+
+    ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+    ASSERT_NE(grid->Current(), left) << "Return moved the focus to another cell";
+    const std::vector<std::string> after = GridTexts(form).at(grid);
+    ASSERT_EQ(after.size(), before.size());
+    QRegion allowed = CellArea(*grid, left.X, left.Y) + CellArea(*grid, grid->Current().X, grid->Current().Y);
+    int changed = 0;
+    for (int row = 0; row < grid->RowCount(); ++row)
+        for (int column = 0; column < grid->ColCount(); ++column) {
+            const auto i = static_cast<std::size_t>(row * grid->ColCount() + column);
+            if (after[i] != before[i]) {
+                allowed += CellArea(*grid, column, row);
+                ++changed;
+            }
+        }
+    EXPECT_GE(changed, 1) << "the value entered";
+    const QRegion painted = log.regions[grid->viewport()];
+    EXPECT_FALSE(painted.isEmpty()) << "the cells left and reached are drawn again";
+    EXPECT_TRUE(painted.subtracted(allowed).isEmpty())
+        << "painted " << painted.boundingRect().width() << "x" << painted.boundingRect().height() << " beyond "
+        << allowed.boundingRect().width() << "x" << allowed.boundingRect().height();
 }

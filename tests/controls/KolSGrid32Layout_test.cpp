@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStyle>
 
 using namespace gridtest;
@@ -183,6 +185,54 @@ TEST_F(PaintTest, ReadOnlyColumnsShowNoLineBetweenThemAndTheEditableOneIsBoxed)
     EXPECT_EQ(at(image, c0.Left + 3, c0.Top + c0.Height), readOnly); // below a read-only one
     EXPECT_NE(at(image, c2.Left + 3, midY), readOnly);
     EXPECT_EQ(grid->Current().X, 2); // moved to the editable column
+}
+
+// What the viewport of a grid is asked to paint.
+class PaintedRegion final : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~PaintedRegion() override { m_watched->removeEventFilter(this); }
+    PaintedRegion(const PaintedRegion&) = delete;
+    PaintedRegion& operator=(const PaintedRegion&) = delete;
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+};
+
+TEST_F(PaintTest, AWrittenCellIsPaintedOnlyWhenItEndsWithAnotherText)
+{
+    TKolomGrid* grid = addGrid("Twee", [](TKolomGrid& g) {
+        g.SetKolomCount(3);
+        for (int c = 0; c < 3; ++c)
+            g.Column(c).SetValidatie(valInt);
+    });
+    grid->SetCells(0, 0, "1");
+    grid->SetCells(1, 0, "2");
+    grid->SetCells(2, 0, "3");
+    showHost();
+    settle();
+    PaintedRegion painted(grid->viewport());
+    // A recalculation writes a figure and then the page's own text over it, the one the cell shows (the current
+    // cell, under its editor, is left out).
+    ASSERT_EQ(grid->Current().X, 0);
+    grid->SetCells(1, 0, "-1");
+    grid->SetCells(1, 0, "2");
+    grid->SetCells(2, 0, "4");
+    settle();
+    const TGridRectPx changed = grid->CellRect(2, 0);
+    EXPECT_EQ(painted.region, QRegion(changed.Left, changed.Top, changed.Width, changed.Height));
+    EXPECT_EQ(grid->Cells(1, 0), "2");
+    EXPECT_EQ(grid->Cells(2, 0), "4");
 }
 
 TEST_F(PaintTest, InactiveGridIsReadOnlyColouredWithGreyText)
