@@ -616,24 +616,23 @@ void TfTmMain::sbWaarschuwingenClick()
 void TfTmMain::mHelpditschermClick()
 {
     SetCurrentHelpKeyword("Contents");
+    std::string_view section;
     if (TVynSubForm* page = CurrentPageForm()) {
         const std::string name = page->DisplayName();
         for (const char* form : {"Personalia", "Bezit", "Testament", "Scenarios"})
             if (sameText(name, form)) {
-                const std::string_view section = helpSectionOf(form, CurrentPageTopicKey(), page->PagNr);
-                SetCurrentHelpKeyword(std::string("Quilvaart__") + form +
-                                      (section.empty() ? std::string() : "#" + std::string(section)));
+                SetCurrentHelpKeyword(std::string("Quilvaart__") + form);
+                section = helpSectionOf(form, CurrentPageTopicKey(), page->PagNr);
             }
     }
     if (HelpFileName().empty()) {
         ShowMessageBox("Geen help beschikbaar", TMsgDlgType::mtInformation, mbOK, 0);
         return;
     }
-    const std::string& keyword = CurrentHelpKeyword();
-    if (const std::size_t hash = keyword.find('#'); hash != std::string::npos)
-        CurrentHelpViewer().ShowTopic(HelpFileName(), keyword.substr(0, hash), keyword.substr(hash + 1));
+    if (section.empty())
+        CurrentHelpViewer().ShowKeyword(HelpFileName(), CurrentHelpKeyword());
     else
-        CurrentHelpViewer().ShowKeyword(HelpFileName(), keyword);
+        CurrentHelpViewer().ShowTopic(HelpFileName(), CurrentHelpKeyword(), std::string(section));
 }
 
 void TfTmMain::ShowHelp()

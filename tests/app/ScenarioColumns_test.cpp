@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -296,6 +299,14 @@ TEST_F(ScenarioColumnsTest, F1OpensTheHelpAtThePagesOwnSection)
         help.Fake().calls.clear();
         Press(Qt::Key_F1);
         EXPECT_THAT(help.Fake().calls, ::testing::ElementsAre(opened));
+        // The section is an anchor of the help page it names.
+        if (const std::size_t hash = opened.find('#'); hash != std::string::npos) {
+            const std::string file = std::string(ZORPA_SOURCE_DIR) + "/app/help/" +
+                                     opened.substr(std::strlen("topic:"), hash - std::strlen("topic:")) + ".htm";
+            std::ifstream in(file);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_NE(text.find("<a name=\"" + opened.substr(hash + 1) + "\""), std::string::npos) << file;
+        }
     }
 }
 
