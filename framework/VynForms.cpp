@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLayout>
+#include <QMargins>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -124,28 +125,71 @@ void SaveFormPosition(QWidget* form, IniFile& settings, std::string_view section
     }
 }
 
+namespace {
+
+// Room for the window manager's frame while it is not known yet (a window not shown): a title bar and borders.
+constexpr QMargins kFrameEstimate(8, 32, 8, 8);
+constexpr int kMinFormSize = 30;
+
+QMargins frameMargins(const QWidget* form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect client = form->geometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+    return form->isVisible() && known.top() > 0 ? known : kFrameEstimate;
+}
+
+struct Placement
+{
+    QPoint frameTopLeft;
+    QSize size;
+};
+
+// The client area at `size` and the frame at `wanted` (or centred), all of it, frame included, within the area of
+// the screen windows may use: too large is made smaller, off the area is moved back onto it.
+Placement fitOnScreen(const QWidget* form, QPoint wanted, QSize size, bool centred)
+{
+    const ScreenArea area = AvailableArea(CurrentScreenInfo());
+    const QMargins frame = frameMargins(form);
+    const int width = std::max(std::min(size.width(), area.width - frame.left() - frame.right()), kMinFormSize);
+    const int height = std::max(std::min(size.height(), area.height - frame.top() - frame.bottom()), kMinFormSize);
+    const int outerWidth = width + frame.left() + frame.right();
+    const int outerHeight = height + frame.top() + frame.bottom();
+    if (centred)
+        wanted = {area.left + (area.width - outerWidth) / 2, area.top + (area.height - outerHeight) / 2};
+    const int left = std::max(std::min(wanted.x(), area.left + area.width - outerWidth), area.left);
+    const int top = std::max(std::min(wanted.y(), area.top + area.height - outerHeight), area.top);
+    return {{left, top}, {width, height}};
+}
+
+// Before the window first shows, move() has the window manager put the frame at the point; should the window be
+// resized once it is made, the client area goes there instead, and the room kept for the frame keeps the title
+// bar on the screen.
+void placeOnScreen(QWidget* form, QPoint wanted, QSize size, bool centred)
+{
+    const Placement placement = fitOnScreen(form, wanted, size, centred);
+    form->resize(placement.size);
+    form->move(placement.frameTopLeft);
+}
+
+} // namespace
+
+void CentreFormOnScreen(QWidget* form) { placeOnScreen(form, form->pos(), form->size(), true); }
+
 void RestoreFormPosition(QWidget* form, IniFile& settings, std::string_view section)
 {
     if (form->isMaximized() || form->isMinimized())
         return;
-    const ScreenInfo screen = CurrentScreenInfo();
     const std::string state = settings.ReadString(section, "WindowsState", "Normaal");
-    int width = settings.ReadInteger(section, "Breedte", form->width());
-    int height = settings.ReadInteger(section, "Hoogte", form->height());
-    int left = settings.ReadInteger(section, "PosX", form->x());
-    int top = settings.ReadInteger(section, "PosY", form->y());
-    width = std::max(std::min(width, screen.width), 30);
-    height = std::max(std::min(height, screen.height), 30);
-    left = std::max(std::min(left, screen.width - width), 0);
-    top = std::max(std::min(top, screen.height - height), 0);
-    // The position is the frame's, as SaveFormPosition reads it (x(), y()); setGeometry would place the client
-    // area there and move the window down by its title bar at every start.
-    form->resize(width, height);
-    form->move(left, top);
-    if (state == "Maximaal") {
-        form->resize(screen.width, screen.height);
+    const QSize size(settings.ReadInteger(section, "Breedte", form->width()),
+                     settings.ReadInteger(section, "Hoogte", form->height()));
+    const QPoint frameTopLeft(settings.ReadInteger(section, "PosX", form->x()),
+                              settings.ReadInteger(section, "PosY", form->y()));
+    // The position is the frame's, as SaveFormPosition reads it (x(), y()); the size is the client area's.
+    placeOnScreen(form, frameTopLeft, size, false);
+    if (state == "Maximaal")
         form->setWindowState(form->windowState() | Qt::WindowMaximized);
-    }
 }
 
 int CalcFontSize(int size, const std::string& fontName)

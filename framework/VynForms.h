@@ -23,9 +23,13 @@ bool CheckNewFileName(std::string_view fileName);
 // Keys "WindowsState" ("Normaal"/"Maximaal"), "Breedte", "Hoogte", "PosX", "PosY" in the section. A maximised
 // window writes only its state. A failed write shows "Fout bij schrijven naar <file>" (error box) and goes on.
 void SaveFormPosition(QWidget* form, IniFile& settings, std::string_view section);
-// Only for a window in its normal state: the saved bounds, kept on the screen (width and height at least 30 and
-// at most the screen; the whole window visible); "Maximaal" maximises it.
+// Only for a window in its normal state: the saved bounds, kept within the screen's available area with room for
+// the window's frame (width and height at least 30; the whole window, title bar included, visible); "Maximaal"
+// maximises it.
 void RestoreFormPosition(QWidget* form, IniFile& settings, std::string_view section);
+// The window at its own size, made smaller where it and its frame would not fit, centred in the screen's
+// available area.
+void CentreFormOnScreen(QWidget* form);
 
 // The point size at which "9999999999" in the font is no wider than it was designed at `size` (measured in
 // "Arial", or "Courier New" for that font, at 9 points); at least 1. A failure is shown and gives `size`.

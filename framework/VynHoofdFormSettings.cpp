@@ -295,14 +295,18 @@ void TVynHoofdForm::HaalPersoonlijkeInstellingen(const std::string& section)
     m_rssMode = ini.ReadInteger(section, "RSS Productservice mode", EditionYear - 1 < 2009 ? 1 : 2);
     m_gridBorders = ini.ReadBool(section, "KadersOmInvulVelden", false);
     (void)hintPause; // the tool-tip delay is the platform's
-    if (IsSameScreenSize(QtFromCp1252(storedSize)) && storedPpi == screen.ppi) {
+    const bool sameScreen = IsSameScreenSize(QtFromCp1252(storedSize)) && storedPpi == screen.ppi;
+    // An empty profile has no saved window yet (the start's own screen keys were written before this): centred.
+    if (sameScreen && ini.ValueExists(section, "WindowsState")) {
         RestoreFormPosition(this, ini, section);
     } else {
         setWindowState(Qt::WindowNoState);
-        fontName = ScreenMetrics.FontName;
-        move((screen.width - width()) / 2, (screen.height - height()) / 2);
-        fontSize = ScreenMetrics.FontSize;
+        CentreFormOnScreen(this);
         SaveFormPosition(this, ini, section);
+    }
+    if (!sameScreen) {
+        fontName = ScreenMetrics.FontName;
+        fontSize = ScreenMetrics.FontSize;
     }
     if (!HasHighColour())
         scheme = "G";

@@ -13,7 +13,22 @@ struct ScreenInfo
     int height = 0;
     int ppi = 96;
     int depth = 24;
+    // The part of the screen windows may use (without panels); a width of 0 stands for the whole screen.
+    int availLeft = 0;
+    int availTop = 0;
+    int availWidth = 0;
+    int availHeight = 0;
 };
+
+// The rectangle of `screen` that windows may use, as left, top, width, height.
+struct ScreenArea
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+[[nodiscard]] ScreenArea AvailableArea(const ScreenInfo& screen);
 
 // The fixed screen of a test, else the primary screen (800 x 600 at 96, 24 bits without one).
 [[nodiscard]] ScreenInfo CurrentScreenInfo();

@@ -238,6 +238,39 @@ TEST_F(MainStartTest, FirstStartShowsTheFirstPageWithoutDocumentOrRecovery)
     EXPECT_EQ(ProgramVersionText(), "22.0.3");
 }
 
+TEST_F(MainStartTest, TheWholeWindowFrameIncludedStartsInsideTheFreeAreaOfTheScreen)
+{
+    // A panel takes the bottom 40 pixels; the frame is taken as 8 pixels around and a 32 pixel title bar.
+    ScopedScreenInfo panel({1280, 1024, 96, 24, 0, 0, 1280, 984});
+    const QRect area(0, 0, 1280, 984);
+    const auto frameOf = [](const QWidget& w) { return QRect(w.pos(), w.size()).adjusted(0, 0, 16, 40); };
+    {
+        SCOPED_TRACE("empty profile: centred");
+        DocMain& m = start();
+        const QRect frame = frameOf(m);
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_LE(std::abs(frame.left() - (area.right() - frame.right())), 1);
+        EXPECT_LE(std::abs(frame.top() - (area.bottom() - frame.bottom())), 1);
+        EXPECT_EQ(key("PosY"), std::to_string(m.y()));
+        DestroyTwoPhase(main);
+        main = nullptr;
+    }
+    {
+        SCOPED_TRACE("saved on a larger screen, title bar above this one");
+        for (const auto& [name, value] : {std::pair{"WindowsState", "Normaal"},
+                                          {"PosX", "1500"},
+                                          {"PosY", "-30"},
+                                          {"Breedte", "1600"},
+                                          {"Hoogte", "1200"}})
+            setKey(name, value);
+        DocMain& m = start();
+        const QRect frame = frameOf(m);
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+}
+
 TEST_F(MainStartTest, AStartWritesTheSettingsFileOnceAndAnUnusableOneCostsOneMessage)
 {
     const std::string folder = fs::path(localIni()).parent_path().string();

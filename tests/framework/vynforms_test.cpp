@@ -63,7 +63,7 @@ TEST(VynForms, FormPositionIsKeptOnTheScreen)
     ini.WriteInteger("Venster", "PosX", 900);
     QWidget other;
     RestoreFormPosition(&other, ini, "Venster");
-    EXPECT_EQ(other.width(), 1024);
+    EXPECT_EQ(other.width(), 1024 - 16) << "room for the frame's borders";
     EXPECT_EQ(other.x(), 0);
     EXPECT_EQ(other.height(), 200);
     EXPECT_EQ(other.y(), 20);
@@ -72,7 +72,38 @@ TEST(VynForms, FormPositionIsKeptOnTheScreen)
     ini.WriteInteger("Venster", "PosX", 900);
     QWidget third;
     RestoreFormPosition(&third, ini, "Venster");
-    EXPECT_EQ(third.x(), 524) << "moved so the whole window shows";
+    EXPECT_EQ(third.x(), 1024 - 500 - 16) << "moved so the whole window, frame included, shows";
+}
+
+TEST(VynForms, FormPositionKeepsTheTitleBarInTheFreeArea)
+{
+    testsupport::TempDir dir;
+    IniFile ini((dir.path() / "pos.ini").string());
+    // A panel of 24 pixels at the top; the frame is taken as 8 pixels around and a 32 pixel title bar.
+    ScopedScreenInfo screen({1024, 768, 96, 24, 0, 24, 1024, 744});
+    struct Case
+    {
+        const char* name;
+        int x, y, width, height;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"above the screen", 100, -20, 600, 400, {100, 24, 600, 400}},
+        {"under the panel", 100, 10, 600, 400, {100, 24, 600, 400}},
+        {"saved on a larger screen", 1500, 900, 1600, 1200, {0, 24, 1008, 704}},
+        {"fits: kept", 50, 60, 600, 400, {50, 60, 600, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ini.WriteString("Venster", "WindowsState", "Normaal");
+        ini.WriteInteger("Venster", "PosX", c.x);
+        ini.WriteInteger("Venster", "PosY", c.y);
+        ini.WriteInteger("Venster", "Breedte", c.width);
+        ini.WriteInteger("Venster", "Hoogte", c.height);
+        QWidget form;
+        RestoreFormPosition(&form, ini, "Venster");
+        EXPECT_EQ(QRect(form.pos(), form.size()), c.expected);
+    }
 }
 
 TEST(VynForms, FontSizeAtNinePointsStaysNine)
