@@ -116,3 +116,13 @@ inline bool WithPrintDialog(QMainWindow& window, const std::function<bool(TAfdru
         });
     return shown && done;
 }
+
+// The Testament page's "Grafiek" as the user can click it; null while it is hidden or disabled.
+inline QWidget* ClickableChartButton(QMainWindow& window)
+{
+    QWidget* button = nullptr;
+    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))
+        if (w->isVisible() && w->isEnabled())
+            button = w;
+    return button;
+}

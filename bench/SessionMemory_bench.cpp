@@ -70,10 +70,7 @@ void Settle(int ms = 50)
 // A click on the Testament page's "Grafiek", Escape once the chart is up; false when it never came.
 bool ChartOnce(QMainWindow& window)
 {
-    QWidget* button = nullptr;
-    for (QWidget* w : window.findChildren<QWidget*>(QStringLiteral("spbGrafiek")))
-        if (w->isVisible() && w->isEnabled())
-            button = w;
+    QWidget* button = ClickableChartButton(window);
     if (button == nullptr)
         return false;
     bool shown = false;
