@@ -19,13 +19,10 @@
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
+#include "platform/IdleWork.h"
 #include "printing/AfdrukDlg.h"
 #include "tests/doubles/FakePrinterService.h"
 #include "tests/support/ProgramPrintingAccess.h"
-#if __has_include("platform/IdleWork.h")
-#include "platform/IdleWork.h"
-#define DAY_OF_WORK_IDLE_WORK 1
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -137,12 +134,10 @@ int main(int argc, char** argv)
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
     std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
-#ifdef DAY_OF_WORK_IDLE_WORK
     IdleWork::SetObserver([](const std::string&) {
         if (s_timing)
             ++s_idleInside;
     });
-#endif
     std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
