@@ -253,8 +253,12 @@ struct CaseCalc
     void CalcScenariosOnce(ScenarioPath path);
     // CalcScenario of scenarios 1-8 on the fast path, their claim-rate searches side by side. Each scenario takes
     // the steps it takes alone, on its own records; only the order between the scenarios differs, so an error may
-    // come from another scenario than it would alone.
-    void CalcScenariosTogether();
+    // come from another scenario than it would alone. False, before any search, when a search is bound to fail
+    // (ClaimInterestCannotFit): the scenarios must then run one by one to raise what they raise alone anyway.
+    [[nodiscard]] bool CalcScenariosTogether();
+    // The claim interest of scenario s, as its first death left the claim, does not fit in an amount at the top
+    // rate its search reaches over the years between the deaths. Decides only how the scenarios are run.
+    [[nodiscard]] bool ClaimInterestCannotFit(int s);
     // TmCalcScenarioSecondDeath.cpp
     void ScenarioBetweenDeathsWith(int s, scenario_detail::BetweenDeathsMemo* memo);
     // Runs the growth loops between the deaths of up to eight scenarios side by side, from each one's estate after

@@ -290,12 +290,14 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
             // one from the same start, and raise what they raise alone. The start is made again from the record
             // the transaction kept rather than from a copy of its own.
             try {
-                CalcScenariosTogether();
+                together = CalcScenariosTogether();
             } catch (const std::exception&) {
+                together = false;
+            }
+            if (!together) {
                 transaction.restore();
                 context.counters = counters;
                 prepare();
-                together = false;
             }
         }
         if (!together)

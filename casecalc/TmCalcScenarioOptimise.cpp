@@ -4,6 +4,7 @@
 
 #include "base/ScopeGuard.h"
 #include "base/ScopedOverride.h"
+#include "base/errors.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseFields.h"
@@ -315,7 +316,23 @@ void CaseCalc::OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
     ScenarioFirstDeath(s);
 }
 
-void CaseCalc::CalcScenariosTogether()
+bool CaseCalc::ClaimInterestCannotFit(int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    // Without a claim, or with the statutory interest of "Geen testament", the searched rate bears no interest.
+    if (S.TestamentCode == stGeenTestament || S.VorderingKinderen <= 0)
+        return false;
+    try {
+        (void)InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), YearsBetweenDeaths(), 9.99L);
+    } catch (const CalcLimitError&) {
+        return true;
+    } catch (const CalcError&) {
+        return true;
+    }
+    return false;
+}
+
+bool CaseCalc::CalcScenariosTogether()
 {
     const ScopedOverride<std::int32_t> legatees(context.knownFirstDeathLegatees, LegateesAtFirstDeath());
     RateSearch searches[8];
@@ -327,12 +344,17 @@ void CaseCalc::CalcScenariosTogether()
         OptimiseTopUpLegacy(s);
         // Neither the first death nor a top-up search (which does not run when the claim rate is searched)
         // changes what the years before the first death computed.
-        if (SearchesClaimRate(s))
+        if (SearchesClaimRate(s)) {
+            // Side by side every search would run up to the failing one's overflow, and then all again alone.
+            if (ClaimInterestCannotFit(s))
+                return false;
             searches[count++] = RateSearch(*this, s);
+        }
     }
     SearchTogether(searches, count);
     for (int s = 1; s <= 8; ++s)
         CalcScenarioFromFirstDeath(s);
+    return true;
 }
 
 std::int32_t Gcd(std::int32_t a, std::int32_t b)

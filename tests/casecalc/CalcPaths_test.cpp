@@ -354,6 +354,57 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     EXPECT_FALSE(messages[0].empty());
 }
 
+// A case whose claim interest cannot fit at the top rate of a search (120 years between the deaths): the fast path
+// runs such a case one by one at once instead of side by side first; over edits of an asset, the years and which
+// scenarios search, it raises what the literal path raises, or leaves the same record where the case calculates.
+TEST_F(CalcPaths, AClaimInterestThatCannotFitRaisesAsTheLiteralPath)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t yearsBetween;
+        std::int32_t assetChange; // added to the first joint asset
+        bool firstSearches; // scenario 1 searches its claim rate
+    };
+    const Case kCases[] = {
+        {"120 years", 120, 0, true},
+        {"120 years, an asset a euro more", 120, 1, true},
+        {"120 years, an asset 250.000 more", 120, 250000, true},
+        {"120 years, scenario 1 without a search", 120, 0, false},
+        {"80 years", 80, 0, true},
+    };
+    int failed = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        data = TMvarsData{};
+        LoadRealisticCase(data, "n");
+        data.Str40[str40::Berekeningsdatum] = "01072032";
+        data.Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
+        AddSampleScenarios(data, true);
+        data.Bezit[1][1].Waarde = data.Bezit[1][1].Waarde.get() + c.assetChange;
+        if (!c.firstSearches)
+            data.Scenarios[1].RenteOptimalisatie = "n";
+        calc.RecalcCase(ClaimRates::Derive);
+        const auto input = std::make_unique<TMvarsData>(data);
+        std::string errors[2];
+        std::unique_ptr<TMvarsData> records[2];
+        for (const ScenarioPath path : {ScenarioPath::Literal, ScenarioPath::Fast}) {
+            const int i = path == ScenarioPath::Fast;
+            data = *input;
+            try {
+                calc.CalcScenarios(path);
+            } catch (const std::exception& e) {
+                errors[i] = e.what();
+            }
+            records[i] = std::make_unique<TMvarsData>(data);
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_TRUE(SameRecord(*records[1], *records[0]));
+        failed += errors[0].rfind("Integer overflow: rente over ", 0) == 0;
+    }
+    EXPECT_EQ(failed, 4) << "every 120-year case fails on its claim interest";
+}
+
 // The fast path's tariff in whole numbers against the extended one, over every year's bracket limit, amounts on
 // and around whole hundreds, the limit and the 32-bit ends, and every group.
 TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
