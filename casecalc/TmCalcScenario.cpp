@@ -7,6 +7,7 @@
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/ChildHeirs.h"
+#include "casecalc/ScenarioFieldsTransaction.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
@@ -160,6 +161,58 @@ void CaseCalc::CalcScenario(int s)
     CalcScenarioFromFirstDeath(s);
 }
 
+struct ScenarioFieldsTransaction::Saved
+{
+    TUitgangssituatie base;
+    decltype(TMvarsData::Plaatsvervulling) substitutions;
+    decltype(TMvarsData::Scenarios) scenarios;
+    decltype(TMvarsData::GeindexeerdeBedragen) indexed;
+    struct Results
+    {
+        decltype(TMvarsData::ScenarioResultaten) results;
+        decltype(TMvarsData::IkOpaRegels) ikOpa;
+    };
+    std::unique_ptr<Results> results;
+};
+
+ScenarioFieldsTransaction::ScenarioFieldsTransaction(TMvarsData& data)
+    : m_data(data), m_saved(std::make_unique<Saved>(Saved{data.Uitgangssituatie, data.Plaatsvervulling, data.Scenarios,
+                                                          data.GeindexeerdeBedragen, nullptr}))
+{
+    if (!CaseRecordEnclosure::Encloses(data))
+        m_saved->results = std::make_unique<Saved::Results>(Saved::Results{data.ScenarioResultaten, data.IkOpaRegels});
+}
+
+ScenarioFieldsTransaction::~ScenarioFieldsTransaction()
+{
+    if (m_saved)
+        restore();
+}
+
+void ScenarioFieldsTransaction::commit() { m_saved.reset(); }
+
+void ScenarioFieldsTransaction::restore()
+{
+    m_data.Uitgangssituatie = m_saved->base;
+    m_data.Plaatsvervulling = m_saved->substitutions;
+    m_data.Scenarios = m_saved->scenarios;
+    m_data.GeindexeerdeBedragen = m_saved->indexed;
+    if (m_saved->results) {
+        m_data.ScenarioResultaten = m_saved->results->results;
+        m_data.IkOpaRegels = m_saved->results->ikOpa;
+    }
+}
+
+void ScenarioFieldsTransaction::TakeWritten(TMvarsData& to, const TMvarsData& from)
+{
+    to.Uitgangssituatie = from.Uitgangssituatie;
+    to.Plaatsvervulling = from.Plaatsvervulling;
+    to.Scenarios = from.Scenarios;
+    to.GeindexeerdeBedragen = from.GeindexeerdeBedragen;
+    to.ScenarioResultaten = from.ScenarioResultaten;
+    to.IkOpaRegels = from.IkOpaRegels;
+}
+
 // What an evaluation of the scenarios that failed ran on (the record, today's date and the context's settings), what
 // it raised, and what it added to the counters.
 struct FailedScenarioRun
@@ -187,6 +240,24 @@ bool sameBytes(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// The bytes of `data` from `from` up to `to`, the address just past what precedes them.
+bool sameRange(const TMvarsData& a, const TMvarsData& b, const void* from, const void* to)
+{
+    const auto* base = reinterpret_cast<const unsigned char*>(&a);
+    const std::size_t begin = static_cast<std::size_t>(static_cast<const unsigned char*>(from) - base);
+    const std::size_t end = static_cast<std::size_t>(static_cast<const unsigned char*>(to) - base);
+    return std::memcmp(base + begin, reinterpret_cast<const unsigned char*>(&b) + begin, end - begin) == 0;
+}
+
+// The records are the same as inputs of the evaluation: the results and the Ik-opa lines, which it clears before
+// anything reads them, may differ.
+bool sameInputs(const TMvarsData& a, const TMvarsData& b)
+{
+    static_assert(std::is_trivially_copyable_v<TMvarsData>);
+    return sameRange(a, b, &a, &a.IkOpaRegels) && sameRange(a, b, &a.IkOpaRegels + 1, &a.ScenarioResultaten) &&
+           sameRange(a, b, &a.ScenarioResultaten + 1, &a + 1);
+}
+
 bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcContext& context, ScenarioPath path,
            const LocalDateTime& today)
 {
@@ -195,7 +266,7 @@ bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcConte
            run.sweepRunning == context.sweepRunning && run.knownDiscount == context.knownDiscount &&
            run.knownFirstDeathLegatees == context.knownFirstDeathLegatees &&
            run.scenarioSearchLimit == context.scenarioSearchLimit && run.topUpSearchLimit == context.topUpSearchLimit &&
-           sameBytes(run.kap, context.kap) && sameBytes(run.fiscal, context.fiscal) && sameBytes(run.data, data);
+           sameBytes(run.kap, context.kap) && sameBytes(run.fiscal, context.fiscal) && sameInputs(run.data, data);
 }
 
 ScenarioCounters operator-(const ScenarioCounters& a, const ScenarioCounters& b)
@@ -234,7 +305,8 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        // The record is as it came in.
+        // The record is as it came in but for the results and the Ik-opa lines, when an enclosing guard puts those
+        // back.
         const LocalDateTime today = localNow();
         auto run = std::make_shared<FailedScenarioRun>(
             FailedScenarioRun{data, path, today.year, today.month, today.day, context.fiscal, context.kap,
@@ -249,8 +321,8 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
 
 void CaseCalc::CalcScenariosOnce(ScenarioPath path)
 {
-    // The record is put back when anything throws.
-    CaseRecordTransaction transaction(data);
+    // What the evaluation writes is put back when anything throws.
+    ScenarioFieldsTransaction transaction(data);
     const ScopedCaseTaxYear taxYear(*this);
     const ScopedOverride<ScenarioPath> scopedPath(context.path, path);
     const ScenarioCounters counters = context.counters;
@@ -287,7 +359,7 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
         bool together = path == ScenarioPath::Fast;
         if (together) {
             // Side by side an error may come from another scenario first; then the scenarios run again one by
-            // one from the same start, and raise what they raise alone. The start is made again from the record
+            // one from the same start, and raise what they raise alone. The start is made again from the fields
             // the transaction kept rather than from a copy of its own.
             try {
                 together = CalcScenariosTogether();

@@ -3,12 +3,17 @@
 #include "base/errors.h"
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
+#include "casecalc/CaseFields.h"
+#include "casecalc/ScenarioFieldsTransaction.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "tests/casecalc/TwoCases.h"
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +133,108 @@ TEST_F(CalcContextTest, AFailedEvaluationIsNotRunAgainOnTheSameInputs)
     context.scenarioSearchLimit = kScenarioSearchLimit;
     EXPECT_EQ(failure(), first) << "still remembered after two other failures";
 
+    // Inside a guard that puts the whole record back, a failure leaves the results as they fell: the same inputs are
+    // still the same run.
+    record->Scenarios[2].JaarInkomstenVoorOvl2 = 1999999998;
+    const auto enclosedInput = std::make_unique<TMvarsData>(*record);
+    std::exception_ptr enclosedFirst;
+    {
+        const CaseRecordEnclosure enclosure(*record);
+        enclosedFirst = failure();
+    }
+    ASSERT_TRUE(enclosedFirst);
+    EXPECT_NE(enclosedFirst, first);
+    *record = *enclosedInput;
+    {
+        const CaseRecordEnclosure enclosure(*record);
+        EXPECT_EQ(failure(), enclosedFirst);
+    }
+
     *record = *computed;
     EXPECT_NO_THROW(CalcScenarios(*record, context));
+}
+
+// The scenario evaluation writes no field but those its transaction keeps, over the testament letters, the searches,
+// a case without a partner and two that fail, on both paths. A failure puts the record back whole; inside an
+// enclosing guard, which puts the whole record back itself, all but the results and Ik-opa lines it clears first.
+TEST_F(CalcContextTest, TheScenarioEvaluationWritesOnlyTheFieldsItKeeps)
+{
+    struct Case
+    {
+        const char* name;
+        const char* letters; // scenarios 1..8
+        const char* topUpMode; // the case's: "t", "v" or "n"
+        std::int32_t yearsBetween;
+        bool claimRateSearch;
+        bool partner;
+        std::int32_t incomeBetween; // each scenario's yearly income between the deaths; 0: the sample's
+        bool fails;
+    };
+    const Case kCases[] = {
+        {"claim-rate searches, 40 years", "WOWOGVAI", "n", 40, true, true, 0, false},
+        {"every other letter, top-up searches", "ZTPWGOVI", "t", 20, false, true, 0, false},
+        {"without a partner", "WOWOGVAI", "v", 20, false, false, 0, false},
+        {"a claim interest that cannot fit, 120 years", "WOWOGVAI", "n", 120, true, true, 0, true},
+        {"a yearly income no total can hold", "ZTPWGOVI", "n", 20, false, true, 2000000000, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto input = std::make_unique<TMvarsData>();
+        LoadRealisticCase(*input, c.topUpMode);
+        input->Str40[str40::Berekeningsdatum] = "01072032";
+        input->Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
+        if (!c.partner) {
+            input->Str40[str40::NaamOuder2] = "";
+            input->Str40[str40::GebDatumOuder2] = "";
+            input->Str40[str40::GeslachtOuder2] = "";
+        }
+        AddSampleScenarios(*input, c.claimRateSearch);
+        for (int s = 1; s <= 8; ++s)
+            input->Scenarios[s].TestamentLetter = std::string(1, c.letters[s - 1]);
+        input->Scenarios[6].AfvullegaatOptimalisatie = "t";
+        input->Scenarios[7].AfvullegaatOptimalisatie = "v";
+        if (c.incomeBetween != 0)
+            for (int s = 1; s <= 8; ++s)
+                input->Scenarios[s].JaarInkomstenVoorOvl2 = c.incomeBetween;
+        {
+            CalcContext context;
+            RecalcCase(*input, context, ClaimRates::Derive);
+        }
+        // Fields the evaluation works out afresh, as a record read from a file may hold them.
+        for (int i = 1; i <= 7; ++i)
+            input->GeindexeerdeBedragen[i] = 12345;
+        for (int i = 0; i <= 9; ++i)
+            input->Plaatsvervulling[i] = 3;
+        std::vector<std::string> messages;
+        for (const ScenarioPath path : {ScenarioPath::Literal, ScenarioPath::Fast})
+            for (const bool enclosed : {false, true}) {
+                SCOPED_TRACE(std::string(path == ScenarioPath::Fast ? "fast" : "literal") +
+                             (enclosed ? ", enclosed" : ""));
+                CalcContext context;
+                auto record = std::make_unique<TMvarsData>(*input);
+                std::string message;
+                {
+                    std::optional<CaseRecordEnclosure> enclosure;
+                    if (enclosed)
+                        enclosure.emplace(*record);
+                    try {
+                        CalcScenarios(*record, context, path);
+                    } catch (const std::exception& e) {
+                        message = e.what();
+                    }
+                }
+                EXPECT_EQ(!message.empty(), c.fails) << message;
+                messages.push_back(message);
+                auto expected = std::make_unique<TMvarsData>(*input);
+                if (message.empty()) {
+                    ScenarioFieldsTransaction::TakeWritten(*expected, *record);
+                } else if (enclosed) {
+                    expected->ScenarioResultaten = record->ScenarioResultaten;
+                    expected->IkOpaRegels = record->IkOpaRegels;
+                }
+                EXPECT_TRUE(SameBytes(*record, *expected));
+            }
+        for (const std::string& m : messages)
+            EXPECT_EQ(m, messages.front());
+    }
 }
