@@ -16,39 +16,71 @@
 #include "framework/CaseEdit.h"
 #include "programcase/ProgramCase.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The fields of the record that the case's recalculation neither reads nor writes: the scenarios (this edition's
-// and the previous one's), their results and timelines, which only the scenario evaluation uses. `to` takes them
-// from `from`.
-void takeScenarios(TMvarsData& to, const TMvarsData& from)
+// A run of bytes of the record: [begin, end).
+struct ByteSpan
 {
-    to.VorigeScenarios = from.VorigeScenarios;
-    to.Scenarios = from.Scenarios;
-    to.ScenarioResultaten = from.ScenarioResultaten;
-    to.Tijdlijn = from.Tijdlijn;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// The parts of the record outside the fields that the case's recalculation neither reads nor writes: the scenarios
+// (this edition's and the previous one's), their results and timelines, which only the scenario evaluation uses.
+// Worked out from where those fields lie, in whatever order.
+const std::vector<ByteSpan>& outsideScenarios()
+{
+    static const std::vector<ByteSpan> spans = [] {
+        const auto* base = reinterpret_cast<const unsigned char*>(&Mvars);
+        const auto span = [base](const auto& field) {
+            const auto* p = reinterpret_cast<const unsigned char*>(&field);
+            const auto begin = static_cast<std::size_t>(p - base);
+            return ByteSpan{begin, begin + sizeof field};
+        };
+        ByteSpan scenarios[] = {span(Mvars.VorigeScenarios), span(Mvars.Scenarios), span(Mvars.ScenarioResultaten),
+                                span(Mvars.Tijdlijn)};
+        std::sort(std::begin(scenarios), std::end(scenarios),
+                  [](const ByteSpan& a, const ByteSpan& b) { return a.begin < b.begin; });
+        std::vector<ByteSpan> outside;
+        std::size_t at = 0;
+        for (const ByteSpan& field : scenarios) {
+            if (field.begin > at)
+                outside.push_back({at, field.begin});
+            at = std::max(at, field.end);
+        }
+        if (at < sizeof(TMvarsData))
+            outside.push_back({at, sizeof(TMvarsData)});
+        return outside;
+    }();
+    return spans;
 }
 
-// The two records are equal but for their scenarios; `scratch` is any record, overwritten.
-bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b, TMvarsData& scratch)
+const unsigned char* bytesOf(const TMvarsData& data) { return reinterpret_cast<const unsigned char*>(&data); }
+
+// The two records are equal but for their scenarios. A record of plain values compared whole: bytes that differ in
+// padding only cost a recalculation.
+bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b)
 {
-    scratch = a;
-    takeScenarios(scratch, b);
-    // A record of plain values compared whole, whatever the order of its fields: bytes that differ in padding only
-    // cost a recalculation.
-    return std::memcmp(&scratch, &b, sizeof(TMvarsData)) == 0;
+    for (const ByteSpan& span : outsideScenarios())
+        if (std::memcmp(bytesOf(a) + span.begin, bytesOf(b) + span.begin, span.end - span.begin) != 0)
+            return false;
+    return true;
 }
 
-// The last recalculation of a Testament or Scenarios pass: the record as it went in and as it came out, in which
-// context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds the
-// rest of the record as it went in last time, and takes the results as they came out instead of computing them
-// again: the recalculation is a function of exactly those fields, the context and the date.
+// The last recalculation of a Testament or Scenarios pass: the record as it went in, what the recalculation changed
+// in it (outside the scenarios: mostly nothing, as the record holds the figures of the recalculation before), in
+// which context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds
+// the rest of the record as it went in last time, and takes the changes again instead of computing them: the
+// recalculation is a function of exactly those fields, the context and the date. Neither copies the record.
 struct RecalcMemo
 {
     const CalcContext* context = nullptr;
@@ -58,14 +90,33 @@ struct RecalcMemo
     int month = 0;
     int day = 0;
     std::unique_ptr<TMvarsData> before;
-    std::unique_ptr<TMvarsData> after;
-    std::unique_ptr<TMvarsData> scratch;
+    std::vector<ByteSpan> changed; // where the record came out otherwise than it went in
+    std::vector<unsigned char> changedBytes; // the bytes it came out with there, span after span
 };
 
 RecalcMemo& memo()
 {
     static RecalcMemo m;
     return m;
+}
+
+// Keeps in the memo where `after` differs from the memo's record as it went in, outside the scenarios, in blocks.
+void keepChanges(RecalcMemo& m, const TMvarsData& after)
+{
+    constexpr std::size_t kBlock = 64;
+    m.changed.clear();
+    m.changedBytes.clear();
+    for (const ByteSpan& span : outsideScenarios())
+        for (std::size_t at = span.begin; at < span.end; at += kBlock) {
+            const std::size_t end = std::min(at + kBlock, span.end);
+            if (std::memcmp(bytesOf(*m.before) + at, bytesOf(after) + at, end - at) == 0)
+                continue;
+            if (!m.changed.empty() && m.changed.back().end == at)
+                m.changed.back().end = end;
+            else
+                m.changed.push_back({at, end});
+            m.changedBytes.insert(m.changedBytes.end(), bytesOf(after) + at, bytesOf(after) + end);
+        }
 }
 
 // RecalcCase of the program-wide case, or its result taken from the memo (within an edit only: a visit or a
@@ -77,26 +128,23 @@ void recalcCaseKeyed(bool withinEdit)
     const CalcContext& context = CurrentCalc();
     const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
     const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
-    if (withinEdit && m.before && m.after && sameContext && sameDay) {
-        if (!m.scratch)
-            m.scratch = std::make_unique<TMvarsData>();
-        if (sameOutsideScenarios(*m.before, Mvars, *m.scratch)) {
-            // The results as they came out, with the scenarios as they are now.
-            *m.scratch = *m.after;
-            takeScenarios(*m.scratch, Mvars);
-            Mvars = *m.scratch;
-            KapWaarden().KapFactor = m.kapFactor;
-            return;
+    if (withinEdit && m.before && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
+        // The results as they came out, with the scenarios as they are now.
+        auto* record = reinterpret_cast<unsigned char*>(&Mvars);
+        std::size_t from = 0;
+        for (const ByteSpan& span : m.changed) {
+            std::memcpy(record + span.begin, m.changedBytes.data() + from, span.end - span.begin);
+            from += span.end - span.begin;
         }
+        KapWaarden().KapFactor = m.kapFactor;
+        return;
     }
     if (!m.before)
         m.before = std::make_unique<TMvarsData>();
-    if (!m.after)
-        m.after = std::make_unique<TMvarsData>();
     m.context = nullptr; // no memo until this recalculation has ended
     *m.before = Mvars;
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
-    *m.after = Mvars;
+    keepChanges(m, Mvars);
     m.kapFactor = KapWaarden().KapFactor;
     m.topUpSearchLimit = CurrentCalc().topUpSearchLimit;
     m.context = &CurrentCalc();
@@ -158,10 +206,14 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures, bool with
 {
     std::string failure;
     {
-        // Within an edit the edit's own transaction puts the case back: the record is copied once per edit.
+        // Within an edit the edit's own transaction puts the case back: the record is copied once per edit. A visit
+        // or refresh has one of its own, which its steps need not copy again.
         std::optional<CaseTransaction> transaction;
-        if (!withinEdit)
+        std::optional<CaseRecordEnclosure> enclosure;
+        if (!withinEdit) {
             transaction.emplace();
+            enclosure.emplace(Mvars);
+        }
         try {
             recalcCaseKeyed(withinEdit);
             partnerExemptions();

@@ -434,6 +434,30 @@ TEST_F(ScenariosPageTest, ScenarioEditsKeepEveryFigureOfAFullCalculation)
     EXPECT_EQ(boxes.Count(), 0);
 }
 
+// An edit of scenarios alone after a refused one finds the case as the refused edit's recalculation took it in, and
+// takes over what that recalculation changed: here figures that were not the case's own (as a file may hold them).
+TEST_F(ScenariosPageTest, AScenarioEditAfterARefusedOneTakesOverWhatTheRecalculationChanged)
+{
+    VormResultaten[0][1][1] = 123456789;
+    Afvullegaten[1][2] = 7;
+    Scenarios[1].AfvullegaatOptimalisatie = "t";
+    const auto edit = [](bool refused, const char* mode) {
+        CaseTransaction transaction;
+        const CaseRecordEnclosure enclosure(Mvars);
+        Scenarios[1].AfvullegaatOptimalisatie = mode;
+        RecalcPageWithScenarios({}, true);
+        if (!refused)
+            transaction.commit();
+    };
+    edit(true, "v");
+    EXPECT_EQ(VormResultaten[0][1][1], 123456789) << "the refused edit put the case back";
+    edit(false, "v");
+    const auto full = PageCalculation();
+    EXPECT_TRUE(SameBytes(VormResultaten, full->VormResultaten));
+    EXPECT_TRUE(SameBytes(Afvullegaten, full->Afvullegaten));
+    EXPECT_TRUE(SameBytes(Mvars, *full));
+}
+
 TEST_F(ScenariosPageTest, BindingsGoColumnByColumnThenTheLabelsRowByRow)
 {
     Open("Voor eerste overlijden");
