@@ -157,15 +157,20 @@ void BM_ScenariosPageUpdate(benchmark::State& state)
     }
 }
 
-// An edit on the Bezit or Scenarios page of a case whose scenarios cannot be calculated (120 years between the
-// deaths, the claim-rate search in all eight scenarios: an interest that does not fit in an amount), beside the same
-// edit of the realistic case (20 years, no search): the case, then the scenarios, whose failure refuses the edit and
-// puts the record back. `changed`: each edit gives a joint asset another value; otherwise the same inputs come again (the refused
-// value typed again, or a page's pass). Counts the edits that failed.
-void BM_EditOfCase(benchmark::State& state, bool failing, bool changed)
+// The cases BM_EditOfCase edits: the realistic case (20 years between the deaths, no search); the same with the
+// claim-rate search in all eight scenarios over 80 years, which calculates; and over 120 years, which cannot be
+// calculated (an interest that does not fit in an amount).
+enum class EditedCase { Normal, Searching, Failing };
+
+// An edit on the Bezit or Scenarios page, as the main window makes it (one transaction of the case, enclosing the
+// calculation's steps): the case, then the scenarios, whose failure refuses the edit and puts the record back.
+// `changed`: each edit gives a joint asset another value; otherwise the same inputs come again (the refused value
+// typed again, or a page's pass). Counts the edits that failed.
+void BM_EditOfCase(benchmark::State& state, EditedCase edited, bool changed)
 {
     CaseScope scope;
-    LoadCase("01072032", failing ? 120 : 20, failing);
+    const bool search = edited != EditedCase::Normal;
+    LoadCase("01072032", edited == EditedCase::Failing ? 120 : search ? 80 : 20, search);
     const auto input = std::make_unique<TMvarsData>(Mvars);
     std::int32_t step = 0;
     std::int64_t failed = 0;
@@ -175,6 +180,7 @@ void BM_EditOfCase(benchmark::State& state, bool failing, bool changed)
             Mvars.Bezit[1][1].Waarde = Mvars.Bezit[1][1].Waarde.get() + 1 + step++ % 7;
         CaseTransaction edit;
         try {
+            const CaseRecordEnclosure enclosure(Mvars);
             ProgramCase().RecalcCase(ClaimRates::Derive);
             ProgramCase().CalcScenarios();
             edit.commit();
@@ -190,10 +196,11 @@ void BM_EditOfCase(benchmark::State& state, bool failing, bool changed)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_EditOfCase, normal_same, false, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EditOfCase, failing_same, true, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EditOfCase, normal_changed, false, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_EditOfCase, failing_changed, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, normal_same, EditedCase::Normal, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, failing_same, EditedCase::Failing, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, normal_changed, EditedCase::Normal, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, searching_changed, EditedCase::Searching, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EditOfCase, failing_changed, EditedCase::Failing, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcScenarios_Realistic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, literal, ScenarioPath::Literal)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CalcScenarios_WorstCase, fast, ScenarioPath::Fast)->Unit(benchmark::kMillisecond);
