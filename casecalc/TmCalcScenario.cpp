@@ -240,7 +240,7 @@ bool sameBytes(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// The bytes of `data` from `from` up to `to`, the address just past what precedes them.
+// The two records hold the same bytes from `from` up to `to`, two addresses within `a`.
 bool sameRange(const TMvarsData& a, const TMvarsData& b, const void* from, const void* to)
 {
     const auto* base = reinterpret_cast<const unsigned char*>(&a);
