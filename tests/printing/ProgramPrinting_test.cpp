@@ -73,6 +73,9 @@ TEST_F(ProgramPrintingTest, WhatARunSetsOfTheBuilderComesBackAndAKeptWriterTakes
     ASSERT_TRUE(ProgramPrinting().RunSection(*kept, aoScenarioConclusie));
     EXPECT_EQ(kept->Builder.ScenarioSelection, "3");
     EXPECT_TRUE(ReportBuilder().ConclusionsOnly);
+    // The two runs on writers of their own ended them; the kept writer, given the host anew for its second run, goes
+    // on.
+    EXPECT_EQ(m_engine.Ended().size(), 2u);
 }
 
 // The settings dialog edits the program's settings in place: the next run on a kept writer prints with the edit.
