@@ -69,9 +69,9 @@ bool ConvertCaseFile(const std::string& source, const std::string& target)
     }
     // Converted beside the case in memory: whatever fails, the user's case stays as it was.
     auto converted = std::make_unique<TMvarsData>(Mvars);
-    LoadCase(*converted, source, false);
+    ReadCaseRecord(*converted, source, false);
     try {
-        SaveCase(*converted, target);
+        WriteCaseRecord(*converted, target);
     } catch (const CaseFileError&) {
         ShowMessageBox("Het bestand " + target + "." + kNewExt + " kon niet worden opgeslagen", TMsgDlgType::mtCustom,
                        mbOK, 0);

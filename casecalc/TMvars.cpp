@@ -31,7 +31,7 @@ CaseRecordEnclosure::~CaseRecordEnclosure() { enclosedRecord = m_outer; }
 
 bool CaseRecordEnclosure::Encloses(const TMvarsData& data) { return enclosedRecord == &data; }
 
-void InitCaseDefaults(TMvarsData& d)
+void InitRecordDefaults(TMvarsData& d)
 {
     d.RentePercEnkelvoudig = 0.0L;
     d.RentePercSamengesteldKopie = 0.0L;
@@ -49,7 +49,7 @@ void InitCaseDefaults(TMvarsData& d)
     d.DeelLangstlevendePerc = 1.0L;
 }
 
-void ClearCase(TMvarsData& d)
+void ClearCaseRecord(TMvarsData& d)
 {
     // Nothing of the previous case may reach the next client's file: the scenarios, their results, the base
     // situation, the timelines and the chart data go as well, so the empty case is the one a start makes.
@@ -58,10 +58,10 @@ void ClearCase(TMvarsData& d)
     d.Getallen[getal::VorderingsRente] = 600;
     d.RentePercVordering = 6.0L;
     d.WettelijkeRentePerc = 2.0L;
-    InitCaseDefaults(d);
+    InitRecordDefaults(d);
 }
 
-void ClearFormResults(TMvarsData& d)
+void ClearRecordFormResults(TMvarsData& d)
 {
     zero(d.VormResultaten);
     zero(d.Grafiekdata);

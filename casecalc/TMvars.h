@@ -315,13 +315,13 @@ enum BezitGroep : int {
 
 // Clears the derived extended scalars and sets WettelijkeRentePerc 2.0 and DeelLangstlevendePerc 1.0. RentePercVordering,
 // RentePercSamengesteld, RentePercAndereVorm and OprentingVorderingenPerc keep their values.
-void InitCaseDefaults(TMvarsData& data);
+void InitRecordDefaults(TMvarsData& data);
 
 // Makes the empty case, as the program's start has it: every record and scalar zeroed (the scenarios, their
 // results, the timelines, the top-up legacies, the chart data and the base situation included); the calculation
 // date (Str40[str40::Berekeningsdatum]) becomes today; claim interest 6 % (Getallen[getal::VorderingsRente] = 600),
-// statutory interest 2 %; then InitCaseDefaults.
-void ClearCase(TMvarsData& data);
+// statutory interest 2 %; then InitRecordDefaults.
+void ClearCaseRecord(TMvarsData& data);
 
 // Which guard a step of a calculation takes on its record: a copy of its own always, or none while a
 // CaseRecordEnclosure on the record promises that every failure reaches a guard that puts the whole record back.
@@ -368,7 +368,7 @@ private:
 };
 
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.
-void ClearFormResults(TMvarsData& data);
+void ClearRecordFormResults(TMvarsData& data);
 
 // The stored record layouts are those of the case file.
 static_assert(sizeof(TKindRecord) == 56);

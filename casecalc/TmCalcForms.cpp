@@ -363,7 +363,7 @@ void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
     if (rates == ClaimRates::Derive)
         DeriveClaimRates();
 
-    ClearFormResults(data);
+    ClearRecordFormResults(data);
     data.Getallen[getal::LaagsteBelastingOvl1] = 0;
 
     if (CompoundClaimInterest())

@@ -55,7 +55,7 @@ void CaseCalc::LoadCaseTaxYear()
     if (context.taxYearLoaded)
         return;
     data.Rekenjaar = TaxYear;
-    SetFiscalYear(context.fiscal, TaxYear);
+    LoadFiscalYear(context.fiscal, TaxYear);
 }
 
 void CaseCalc::CountChildren()

@@ -91,10 +91,10 @@ std::int32_t TJaarParameters::value(int number) const
     return this->*kFields[number - 1];
 }
 
-void SetFiscalYear(TFiscalState& state, std::int32_t year)
+void LoadFiscalYear(TFiscalState& state, std::int32_t year)
 {
     if (year < 2010) {
-        SetFiscalYear(state, 2022);
+        LoadFiscalYear(state, 2022);
         return;
     }
     state.currentYear = year;

@@ -68,7 +68,7 @@ inline constexpr TFiscalState kFiscalState2022{
 // row with current year 2022. The flag is accepted and ignored. Loading 2016 or earlier keeps value 12 of the
 // year loaded before.
 // (The program's own fiscal state and the short forms below without parameters are in programcase/ProgramCase.h.)
-void SetFiscalYear(TFiscalState& state, std::int32_t year);
+void LoadFiscalYear(TFiscalState& state, std::int32_t year);
 
 // Tariff groups: 1 partner and children (10 % / 20 %), 2 others (30 % / 40 %), 3 ("1a") grandchildren at
 // 1.8 times group 1.

@@ -271,13 +271,13 @@ std::string CaseFileName(std::string_view baseName, std::string_view extension)
     return FromFsPath(folder / best);
 }
 
-void SaveCase(const TMvarsData& data, std::string_view baseName)
+void WriteCaseRecord(const TMvarsData& data, std::string_view baseName)
 {
     // A case opened as "x.s22v" is saved back into that file, not into a second "x.S22V" beside it.
-    SaveCaseFile(data, CaseFileName(baseName, kCaseExtension));
+    WriteCaseRecordFile(data, CaseFileName(baseName, kCaseExtension));
 }
 
-void SaveCaseFile(const TMvarsData& data, const std::string& fileName)
+void WriteCaseRecordFile(const TMvarsData& data, const std::string& fileName)
 {
     std::string error;
     if (!WriteFileAtomically(fileName, CaseFileBytes(data), &error))
@@ -302,10 +302,10 @@ CaseFileRead ReadCaseFile(std::string_view baseName, bool current)
         throw CaseFileError("Het bestand kon niet worden gelezen: " + error);
     }
 
-    // ClearCase sets every byte, so the record needs no zeroing of its own.
+    // ClearCaseRecord sets every byte, so the record needs no zeroing of its own.
     read.record = std::make_unique_for_overwrite<TMvarsData>();
     TMvarsData& record = *read.record;
-    ClearCase(record);
+    ClearCaseRecord(record);
     ReadCaseFileBytes(bytes, current, record);
     record.RentePercVordering = static_cast<Ext>(record.Getallen[getal::VorderingsRente]) / 100;
     record.OprentingsPerc = static_cast<Ext>(record.Getallen[getal::OprentPercentage]) / 100;
@@ -323,7 +323,7 @@ bool CaseFileUnchanged(const CaseFileRead& read, std::string_view baseName, bool
            FileSignatureOf(read.fileName) == read.signature;
 }
 
-void LoadCase(TMvarsData& data, std::string_view baseName, bool current)
+void ReadCaseRecord(TMvarsData& data, std::string_view baseName, bool current)
 {
     data = *ReadCaseFile(baseName, current).record;
 }

@@ -53,17 +53,18 @@ void ConvertOldScenarioRecords(TMvarsData& data);
 // Writes a case record to baseName + ".S22V", replacing the old file in one step. Throws CaseFileError when the
 // file cannot be written; the old file is then as it was and the record is unchanged. (The program's own case is
 // saved, loaded and checked by the forms of programcase/ProgramCase.h.)
-void SaveCase(const TMvarsData& data, std::string_view baseName);
+void WriteCaseRecord(const TMvarsData& data, std::string_view baseName);
 // The same write into exactly `fileName`, a name decided before (no look-up of other letter cases).
-void SaveCaseFile(const TMvarsData& data, const std::string& fileName);
+void WriteCaseRecordFile(const TMvarsData& data, const std::string& fileName);
 
-// Reads baseName + ".S22V" (current) or ".S21V" into a record: the record is cleared (ClearCase), the file read,
+// Reads baseName + ".S22V" (current) or ".S21V" into a record: the record is cleared (ClearCaseRecord), the file read,
 // the percentages restored from Getallen, and for "S21V" the scenarios converted and the statutory interest set to
 // 2 %. Throws CaseFileError when the file is missing, unreadable, short or corrupt; the record is then exactly as
 // it was.
-void LoadCase(TMvarsData& data, std::string_view baseName, bool current);
+void ReadCaseRecord(TMvarsData& data, std::string_view baseName, bool current);
 
-// A case file read whole and found good: the record LoadCase makes of it, and the file it came from as it was then.
+// A case file read whole and found good: the record ReadCaseRecord makes of it, and the file it came from as it was
+// then.
 struct CaseFileRead
 {
     std::string fileName;
@@ -72,7 +73,7 @@ struct CaseFileRead
     std::unique_ptr<TMvarsData> record;
 };
 
-// Reads the file as LoadCase does and throws as it does, into a record of its own: an open checks the new file
+// Reads the file as ReadCaseRecord does and throws as it does, into a record of its own: an open checks the new file
 // before it closes the case that is open, and takes this record over when the file is still as it was read.
 [[nodiscard]] CaseFileRead ReadCaseFile(std::string_view baseName, bool current);
 // Whether reading baseName now would give read's record: the same file, not changed since.

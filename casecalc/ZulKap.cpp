@@ -87,7 +87,7 @@ std::int32_t CapTemporary(TKapWaarden& k, std::int32_t yearly, std::int32_t age,
     return sum;
 }
 
-void CapCalculate(TKapWaarden& k)
+void CapitaliseValues(TKapWaarden& k)
 {
     k.KapFactor = 0;
     const bool usufruct = k.KapVruchtgebruik == "j";

@@ -37,4 +37,4 @@ std::int32_t CapTemporary(TKapWaarden& k, std::int32_t yearly, std::int32_t age,
                           std::int32_t& column, Ext years);
 
 // The tool's computation over k.
-void CapCalculate(TKapWaarden& k);
+void CapitaliseValues(TKapWaarden& k);

@@ -26,11 +26,8 @@ void TProgramPrinting::EndWriter(std::unique_ptr<TPrintEngine> writer)
 {
     if (!writer)
         return;
-    if (writer->PrintOutputKind == OutputPreview) {
+    if (writer->PrintOutputKind == OutputPreview)
         LastPreviewZoom = {writer->PreviewScale, writer->PreviewScaleInt};
-    }
-    if (WriterEnded)
-        WriterEnded(std::move(writer));
 }
 
 void TProgramPrinting::ReadSettings() { WinPrinterLees(Settings); }

@@ -46,9 +46,6 @@ public:
         int ScaleInt = 100;
     };
     PreviewZoom LastPreviewZoom;
-    // Receives a writer the program made for one run at that run's end, and the preview's writer when the preview
-    // goes; empty: the writer goes. Tests keep the last one to read what the run did.
-    std::function<void(std::unique_ptr<TPrintEngine>)> WriterEnded;
 
     [[nodiscard]] TReportBuilderState& Builder() { return m_builder; }
     // The writer of the PDF runs outside a batch; the Qt host writes through it (QtReportHost).
@@ -57,7 +54,7 @@ public:
     // A page writer for a run (or for the pages of a preview): the builder's state, the host and the zoom of the
     // last preview as they are now. Its settings are given at each run.
     [[nodiscard]] std::unique_ptr<TPrintEngine> NewWriter() const;
-    // The end of a writer: a preview's keeps its zoom for the next preview; then it goes to WriterEnded.
+    // The end of a writer: a preview's keeps its zoom for the next preview; then it goes.
     void EndWriter(std::unique_ptr<TPrintEngine> writer);
 
     // Reads the settings file into Settings (WinPrinterLees).

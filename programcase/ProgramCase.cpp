@@ -23,9 +23,9 @@ const bool s_defaultsSet = [] {
 
 CalcContext& ProgramCalcContext() { return s_program; }
 
-void InitCaseDefaults() { InitCaseDefaults(Mvars); }
-void ClearCase() { ClearCase(Mvars); }
-void ClearFormResults() { ClearFormResults(Mvars); }
+void InitCaseDefaults() { InitRecordDefaults(Mvars); }
+void ClearCase() { ClearCaseRecord(Mvars); }
+void ClearFormResults() { ClearRecordFormResults(Mvars); }
 
 CalcContext& CurrentCalc() { return *s_current; }
 
@@ -37,7 +37,7 @@ ScopedCalcContext::~ScopedCalcContext() { s_current = m_previous; }
 
 // The program-wide state of ZulCalc.h and ZulKap.h: the current context's.
 
-void SetFiscalYear(std::int32_t year, bool /*flag*/) { SetFiscalYear(CurrentCalc().fiscal, year); }
+void SetFiscalYear(std::int32_t year, bool /*flag*/) { LoadFiscalYear(CurrentCalc().fiscal, year); }
 const TJaarParameters& FiscalParameters() { return CurrentCalc().fiscal.params; }
 std::int32_t CurrentFiscalYear() { return CurrentCalc().fiscal.currentYear; }
 ScopedFiscalYear::ScopedFiscalYear(std::int32_t year) : m_state(CurrentCalc().fiscal) { SetFiscalYear(year); }
@@ -50,11 +50,11 @@ std::int32_t VrijstellingPartner() { return FiscalParameters().partnerExemption;
 std::int32_t VrijstellingGehandicaptKind() { return FiscalParameters().disabledChildExemption; }
 std::int32_t VrijstellingOverig() { return FiscalParameters().otherExemption; }
 std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
-void CapCalculate() { CapCalculate(KapWaarden()); }
+void CapCalculate() { CapitaliseValues(KapWaarden()); }
 void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }
 
-void SaveCase(std::string_view baseName, std::string_view /*drive*/) { SaveCase(Mvars, baseName); }
-void SaveCaseFile(const std::string& fileName) { SaveCaseFile(Mvars, fileName); }
+void SaveCase(std::string_view baseName, std::string_view /*drive*/) { WriteCaseRecord(Mvars, baseName); }
+void SaveCaseFile(const std::string& fileName) { WriteCaseRecordFile(Mvars, fileName); }
 
 namespace {
 

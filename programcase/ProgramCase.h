@@ -86,8 +86,8 @@ inline constinit auto& OuderWaarden = Mvars.OuderWaarden;
 inline constinit auto& Kinderen = Mvars.Kinderen;
 inline constinit auto& GeindexeerdeBedragen = Mvars.GeindexeerdeBedragen;
 
-// The program's case with its defaults (InitCaseDefaults), emptied (ClearCase), its form results zeroed
-// (ClearFormResults): those of casecalc/TMvars.h on Mvars.
+// The program's case with its defaults, emptied, its form results zeroed: InitRecordDefaults, ClearCaseRecord and
+// ClearRecordFormResults of casecalc/TMvars.h on Mvars.
 void InitCaseDefaults();
 void ClearCase();
 void ClearFormResults();
@@ -144,7 +144,7 @@ private:
 // The program's context: the one the pages and tools use.
 [[nodiscard]] CalcContext& ProgramCalcContext();
 
-// Loads a year's fiscal parameters (casecalc/ZulCalc.h) into the current context.
+// Loads a year's fiscal parameters into the current context (LoadFiscalYear of casecalc/ZulCalc.h).
 void SetFiscalYear(std::int32_t year, bool flag = false);
 
 // Restores the fiscal state of the current context it found when it goes (for a tool that loads another year, and
@@ -158,13 +158,13 @@ private:
     ScopedOverride<TFiscalState> m_state;
 };
 
-// The capitalisation tool's computation of casecalc/ZulKap.h on the values of the current context (KapWaarden), and
-// every value back to 0 or empty.
+// The capitalisation tool's computation (CapitaliseValues of casecalc/ZulKap.h) on the values of the current context
+// (KapWaarden), and every value back to 0 or empty.
 void CapCalculate();
 void ClearKapWaarden();
 
-// The case file of casecalc/ZulIO.h for the program's case. The drive text is accepted for the callers' sake and
-// ignored: paths here carry no drive letters.
+// The case file of casecalc/ZulIO.h (WriteCaseRecord, ReadCaseFile) for the program's case. The drive text is
+// accepted for the callers' sake and ignored: paths here carry no drive letters.
 void SaveCase(std::string_view baseName, std::string_view drive);
 void SaveCaseFile(const std::string& fileName);
 // A check reads and checks the file whole; the load right after it takes what the check read over instead of

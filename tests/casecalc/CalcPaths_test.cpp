@@ -410,7 +410,7 @@ TEST_F(CalcPaths, AClaimInterestThatCannotFitRaisesAsTheLiteralPath)
 TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
 {
     for (int year = 2010; year <= 2022; ++year) {
-        SetFiscalYear(context.fiscal, year);
+        LoadFiscalYear(context.fiscal, year);
         const std::int32_t limit = calc.Parameters().bracketLimit;
         const std::int32_t amounts[] = {
             INT32_MIN,  -100,          -1,        0,           1,        9,          10,

@@ -45,11 +45,11 @@ TEST_F(CalcDate, AnEmptyDateSurvivesSaveAndReloadAndMeansToday)
     const testsupport::TempDir dir;
     couple("");
     const std::string base = (dir.path() / "leeg").string();
-    SaveCase(data, base);
+    WriteCaseRecord(data, base);
     data = TMvarsData{};
-    InitCaseDefaults(data);
+    InitRecordDefaults(data);
     data.Str40[str40::Berekeningsdatum] = "01011999"; // whatever the case held before
-    LoadCase(data, base, true);
+    ReadCaseRecord(data, base, true);
     EXPECT_TRUE(data.Str40[str40::Berekeningsdatum].empty());
     EXPECT_EQ(calc.CalculationDate(), "12122022");
 

@@ -43,9 +43,9 @@ std::string dumpAfterRoundTrip(CaseCalc& calc, const GoldenCase& c)
     }
     AddSampleScenarios(data, c.interestSearch);
     const std::string base = FromFsPath(dir.path() / "gouden");
-    SaveCase(data, base);
-    ClearCase(data);
-    LoadCase(data, base, true);
+    WriteCaseRecord(data, base);
+    ClearCaseRecord(data);
+    ReadCaseRecord(data, base, true);
     calc.RecalcCase(ClaimRates::Derive);
     calc.CalcScenarios();
     std::ostringstream out;

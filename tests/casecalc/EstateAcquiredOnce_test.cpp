@@ -48,8 +48,8 @@ class EstateAcquiredOnce : public CalcTest
 protected:
     void build(const Family& f)
     {
-        ClearCase(data);
-        InitCaseDefaults(data);
+        ClearCaseRecord(data);
+        InitRecordDefaults(data);
         data.Str40[str40::NaamOuder1] = "Ouder";
         data.Str40[str40::GebDatumOuder1] = "01011946";
         data.Str40[str40::GeslachtOuder1] = "v";
@@ -422,8 +422,8 @@ TEST_F(EstateAcquiredOnce, IkOpaAcquisitionsAddUpToTheEstate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClearCase(data);
-        InitCaseDefaults(data);
+        ClearCaseRecord(data);
+        InitRecordDefaults(data);
         data.Str40[str40::Berekeningsdatum] = "01072022";
         data.Str40[str40::GebDatumKind] = c.childBorn;
         data.Str40[str40::GebDatumPartnerKind] = c.partnerBorn;

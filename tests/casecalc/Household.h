@@ -18,7 +18,7 @@ class Household
 public:
     Household() : m_data(std::make_unique<TMvarsData>()), m_context(std::make_unique<CalcContext>())
     {
-        ClearCase(*m_data);
+        ClearCaseRecord(*m_data);
         TMvarsData& d = *m_data;
         d.Str40[str40::NaamOuder1] = "Ouder";
         d.Str40[str40::GebDatumOuder1] = "01011946";

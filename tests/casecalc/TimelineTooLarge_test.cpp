@@ -174,7 +174,7 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         data = TMvarsData{};
-        InitCaseDefaults(data);
+        InitRecordDefaults(data);
         std::unique_ptr<TMvarsData> own;
         LoadCase(calc, row, own);
         const auto input = std::make_unique<TMvarsData>(data);

@@ -30,7 +30,7 @@ protected:
     void resetCase()
     {
         std::memset(static_cast<void*>(&data), 0, sizeof data);
-        InitCaseDefaults(data);
+        InitRecordDefaults(data);
         data.Str40[str40::Berekeningsdatum] = "01072022";
         data.Str40[str40::Sterftetafel] = "b";
         data.Kar1[kar1::PensioenMaximeren] = "n";
@@ -597,7 +597,7 @@ TEST_F(TestamentForms, LoadsTheTaxYearItself)
     family();
     calc.RecalcCase();
     const Snapshot in2022 = snapshot();
-    SetFiscalYear(context.fiscal, 2015);
+    LoadFiscalYear(context.fiscal, 2015);
     calc.RecalcCase();
     EXPECT_TRUE(same(snapshot(), in2022));
     EXPECT_EQ(data.Rekenjaar, 2022);

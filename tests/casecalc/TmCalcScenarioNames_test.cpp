@@ -83,24 +83,23 @@ TEST_F(CaseTest, BaseSituationDeathOrderAndGroupTotalsForTheCharts)
 // The case's present estate has two figures, each under one name: TotaalBezitNu, what the testament forms divide
 // (the joint group and each parent's group), and the scenarios' HuidigBezit, which adds what is always private.
 // The timeline chart's wide sum over the base situation is TotaalBezitNu's figure.
-TEST_F(CaseTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
+TEST_F(CalcTest, ThePresentEstateOfTheFormsAndOfTheScenarios)
 {
     for (const bool partner : {true, false}) {
         SCOPED_TRACE(partner ? "a couple" : "without a partner");
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadRealisticCase("t");
+        LoadRealisticCase(data, "t");
         if (!partner)
-            Str40[str40::GebDatumOuder2] = "";
-        ProgramCase().RecalcCase(ClaimRates::Derive);
-        ProgramCase().CalcScenarios();
-        const auto group = [](int g) { return Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde.get(); };
+            data.Str40[str40::GebDatumOuder2] = "";
+        calc.RecalcCase(ClaimRates::Derive);
+        calc.CalcScenarios();
+        const TUitgangssituatie& base = data.Uitgangssituatie;
+        const auto group = [&base](int g) { return base.Bezit[g][bezitrij::Totaal].Waarde.get(); };
         ASSERT_NE(group(bgOuder1Prive), 0);
-        EXPECT_EQ(TotaalBezitGroep1tot3(Uitgangssituatie), TotaalBezitNu);
+        EXPECT_EQ(TotaalBezitGroep1tot3(base), data.TotaalBezitNu);
         if (partner) {
-            EXPECT_EQ(Uitgangssituatie.HuidigBezit, TotaalBezitNu + group(bgOuder1Prive) + group(bgOuder2Prive));
+            EXPECT_EQ(base.HuidigBezit, data.TotaalBezitNu + group(bgOuder1Prive) + group(bgOuder2Prive));
         } else {
-            EXPECT_EQ(Uitgangssituatie.HuidigBezit, group(bgOuder1) + group(bgOuder1Prive));
+            EXPECT_EQ(base.HuidigBezit, group(bgOuder1) + group(bgOuder1Prive));
         }
     }
 }

@@ -568,7 +568,7 @@ void LoadGenerated(CaseCalc& calc, const Generated& c)
 {
     TMvarsData& data = calc.data;
     data = TMvarsData{};
-    InitCaseDefaults(data);
+    InitRecordDefaults(data);
     LoadScenarioCase(calc, c.grandchildren ? 2 : 0);
     for (int s = 1; s <= 8; ++s) {
         SetScenario(data, s, c.letter.c_str());

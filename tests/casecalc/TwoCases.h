@@ -1,6 +1,5 @@
 #pragma once
 
-#include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 #include "tests/tools/SampleCase.h"
 
@@ -17,18 +16,13 @@ class TwoCasesTest : public CaseTest
 protected:
     TwoCasesTest()
     {
-        LoadRealisticCase("t");
-        AddSampleScenarios(true);
-        m_first = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
-        LoadLargeEstateCouple(2500000, 4.0L);
-        AddSampleScenarios(false);
-        m_second = std::make_unique<TMvarsData>(Mvars);
-        Mvars = TMvarsData{};
-        InitCaseDefaults();
+        LoadRealisticCase(*m_first, "t");
+        AddSampleScenarios(*m_first, true);
+        InitRecordDefaults(*m_second);
+        LoadLargeEstateCouple(*m_second, 2500000, 4.0L);
+        AddSampleScenarios(*m_second, false);
     }
 
-    std::unique_ptr<TMvarsData> m_first;
-    std::unique_ptr<TMvarsData> m_second;
+    std::unique_ptr<TMvarsData> m_first = std::make_unique<TMvarsData>();
+    std::unique_ptr<TMvarsData> m_second = std::make_unique<TMvarsData>();
 };

@@ -109,7 +109,7 @@ TEST_F(WholeCaseFaults, FirstDeathAccountsForTheEstateOnceUnderEveryLetter)
                                  (charged ? ", legacy charged to the children" : ", legacy borne by the estate") +
                                  ", " + std::to_string(grandchildren) + " grandchildren per child");
                     data = TMvarsData{};
-                    InitCaseDefaults(data);
+                    InitRecordDefaults(data);
                     LoadCase(data, {partner, charged, grandchildren}, letter);
                     calc.RecalcCase(ClaimRates::Derive);
                     calc.CalcScenarios();
@@ -150,7 +150,7 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
     for (const char* letter : letters) {
         SCOPED_TRACE(letter);
         data = TMvarsData{};
-        InitCaseDefaults(data);
+        InitRecordDefaults(data);
         LoadCase(data, {false, false, 0}, letter);
         data.Kar1[kar1::AfvulOptimalisatie] = "t"; // a top-up search would have no survivor to fill
         calc.RecalcCase(ClaimRates::Derive);
@@ -185,7 +185,7 @@ TEST_F(WholeCaseFaults, IkOpaWithoutGrandchildrenEqualsEqualSharesAtTheFirstDeat
     for (const bool partner : {true, false}) {
         SCOPED_TRACE(partner ? "with partner" : "without partner");
         data = TMvarsData{};
-        InitCaseDefaults(data);
+        InitRecordDefaults(data);
         LoadCase(data, {partner, false, 0}, "G");
         data.Scenarios[2].TestamentLetter = "P";
         calc.RecalcCase(ClaimRates::Derive);

@@ -26,7 +26,7 @@ namespace {
 class CaseFileTest : public ::testing::Test
 {
 protected:
-    CaseFileTest() { ClearCase(data); }
+    CaseFileTest() { ClearCaseRecord(data); }
 
     std::string base(const char* name = "dossier") const { return FromFsPath(m_dir.path() / name); }
     std::string image() const { return std::string(reinterpret_cast<const char*>(&data), sizeof data); }
@@ -42,7 +42,7 @@ protected:
 TEST_F(CaseFileTest, EmptyCaseLayout)
 {
     const std::string bytes = CaseFileBytes(data);
-    ClearCase(data);
+    ClearCaseRecord(data);
     data.Str40[str40::Berekeningsdatum].clear();
     EXPECT_EQ(CaseFileBytes(data).size(), kEmptyCaseSize);
     EXPECT_EQ(bytes.size(), kEmptyCaseSize + 9); // the calculation date "12122022" of a new case
@@ -98,12 +98,12 @@ TEST_F(CaseFileTest, NegativePercentagesSurviveSaveAndLoad)
         data.DeelLangstlevendePerc = c.value;
         std::string first;
         for (int round = 0; round < 3; ++round) {
-            SaveCase(data, base());
+            WriteCaseRecord(data, base());
             const std::string bytes = readFile(m_dir.path() / "dossier.S22V");
             if (round == 0)
                 first = bytes;
             EXPECT_EQ(bytes, first) << "round " << round;
-            LoadCase(data, base(), true);
+            ReadCaseRecord(data, base(), true);
         }
         std::int32_t stored[4] = {};
         for (int i = 0; i < 3; ++i)
@@ -126,10 +126,10 @@ TEST_F(CaseFileTest, OldNegativePercentagesReadAsStored)
     putI32(g.bytes, g.getallen + 11 * 4, -599);
     putI32(g.bytes, g.getallen + 10 * 4, -24999);
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
-    LoadCase(data, base(), true);
+    ReadCaseRecord(data, base(), true);
     EXPECT_EQ(data.RentePercVordering, -599.0L / 100);
     EXPECT_EQ(data.DeelLangstlevendePerc, -24999.0L / 1000);
-    SaveCase(data, base("terug"));
+    WriteCaseRecord(data, base("terug"));
     EXPECT_EQ(readFile(m_dir.path() / "terug.S22V"), g.bytes);
 }
 
@@ -139,7 +139,7 @@ TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
     ASSERT_EQ(g.bytes.size(), kEmptyCaseSize + 4 + 9 + 2 + 2 + 2);
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
 
-    LoadCase(data, base(), true);
+    ReadCaseRecord(data, base(), true);
     EXPECT_EQ(data.Str40[str40::NaamOuder1], "Jan");
     EXPECT_EQ(data.Str40[str40::Berekeningsdatum], "15032022");
     EXPECT_EQ(data.Str79[str79::Laatste], "x");
@@ -166,7 +166,7 @@ TEST_F(CaseFileTest, GoldenFileLoadsAndWritesBackTheSameBytes)
     EXPECT_EQ(data.OprentingsPerc, 1.5L);
     EXPECT_EQ(data.WettelijkeRentePerc, 2.0L);
 
-    SaveCase(data, base("kopie"));
+    WriteCaseRecord(data, base("kopie"));
     EXPECT_EQ(readFile(m_dir.path() / "kopie.S22V"), g.bytes);
 }
 
@@ -206,11 +206,11 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     data.OprentingsPerc = 4.0L;
     data.WettelijkeRentePerc = 8.0L;
 
-    SaveCase(data, base());
+    WriteCaseRecord(data, base());
     const std::string first = readFile(m_dir.path() / "dossier.S22V");
     const auto before = std::make_unique<TMvarsData>(data);
-    ClearCase(data);
-    LoadCase(data, base(), true);
+    ClearCaseRecord(data);
+    ReadCaseRecord(data, base(), true);
     EXPECT_EQ(CaseFileBytes(data), first);
     EXPECT_EQ(std::memcmp(&data.Kinderen, &before->Kinderen, sizeof data.Kinderen), 0);
     EXPECT_EQ(std::memcmp(&data.Bezit, &before->Bezit, sizeof data.Bezit), 0);
@@ -240,7 +240,7 @@ TEST_F(CaseFileTest, PreviousEditionIsConvertedWithoutLeftovers)
     putI32(b, g.getallen + 81 * 4, 300);
     writeFile(m_dir.path() / "oud.S21V", b);
 
-    LoadCase(data, base("oud"), false);
+    ReadCaseRecord(data, base("oud"), false);
     EXPECT_EQ(data.WettelijkeRentePerc, 2.0L);
     EXPECT_EQ(data.VormResultaten[0][1][5], 0);
     EXPECT_EQ(data.Scenarios[1].Omschrijving, "Oud");
@@ -299,7 +299,7 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
         SCOPED_TRACE(d.name);
         writeFile(m_dir.path() / "kapot.S22V", d.bytes);
         try {
-            LoadCase(data, base("kapot"), true);
+            ReadCaseRecord(data, base("kapot"), true);
             ADD_FAILURE() << "loaded";
         } catch (const CaseFileError& e) {
             EXPECT_THAT(e.what(), HasSubstr(d.message));
@@ -308,9 +308,9 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     }
     // A current file renamed to the previous edition's extension is too long for that layout.
     writeFile(m_dir.path() / "hernoemd.S21V", g.bytes);
-    EXPECT_THROW(LoadCase(data, base("hernoemd"), false), CaseFileError);
+    EXPECT_THROW(ReadCaseRecord(data, base("hernoemd"), false), CaseFileError);
     EXPECT_EQ(image(), before);
-    EXPECT_THROW(LoadCase(data, base("bestaat-niet"), true), CaseFileError);
+    EXPECT_THROW(ReadCaseRecord(data, base("bestaat-niet"), true), CaseFileError);
     EXPECT_EQ(image(), before);
 }
 
@@ -322,7 +322,7 @@ TEST_F(CaseFileTest, ClampsValuesThatBoundLoopsAndTexts)
     g.bytes[g.kinderen + 56 + 4] = static_cast<char>(200); // name length beyond its 20 characters
     g.bytes[g.scenarios + 114] = 77; // testament code
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
-    LoadCase(data, base(), true);
+    ReadCaseRecord(data, base(), true);
     EXPECT_EQ(data.Getallen[getal::JarenTussenIngevoerd], 120);
     EXPECT_EQ(data.Kinderen[2].Kleinkinderen, 0);
     EXPECT_EQ(data.Kinderen[2].Naam.len, 20);
@@ -364,7 +364,7 @@ TEST_F(CaseFileTest, RandomCorruptionNeverCrashes)
 TEST_F(CaseFileTest, FailedSaveKeepsTheOldFile)
 {
     data.Str40[str40::NaamOuder1] = "Eerste versie";
-    SaveCase(data, base());
+    WriteCaseRecord(data, base());
     const std::string old = readFile(m_dir.path() / "dossier.S22V");
 
     data.Str40[str40::NaamOuder1] = "Tweede versie";
@@ -372,28 +372,28 @@ TEST_F(CaseFileTest, FailedSaveKeepsTheOldFile)
     // A full disk: the process may write no more than 1000 bytes into any file.
     {
         const testsupport::ScopedFileSizeLimit full(1000);
-        EXPECT_THROW(SaveCase(data, base()), CaseFileError);
+        EXPECT_THROW(WriteCaseRecord(data, base()), CaseFileError);
     }
 
     EXPECT_EQ(readFile(m_dir.path() / "dossier.S22V"), old);
     EXPECT_EQ(image(), before);
-    EXPECT_THROW(SaveCase(data, FromFsPath(m_dir.path() / "geen-map" / "dossier")), CaseFileError);
+    EXPECT_THROW(WriteCaseRecord(data, FromFsPath(m_dir.path() / "geen-map" / "dossier")), CaseFileError);
 }
 
 TEST_F(CaseFileTest, ExtensionFoundWithoutRegardToCase)
 {
     writeFile(m_dir.path() / "Klant.s22v", goldenFile().bytes);
     EXPECT_EQ(CaseFileName(base("Klant"), "S22V"), FromFsPath(m_dir.path() / "Klant.s22v"));
-    LoadCase(data, base("Klant"), true);
+    ReadCaseRecord(data, base("Klant"), true);
     EXPECT_EQ(data.Str40[str40::NaamOuder1], "Jan");
     EXPECT_EQ(FileExistsOnDrive("", FromFsPath(m_dir.path() / "Klant.s22v")), 0);
     EXPECT_EQ(FileExistsOnDrive("C", FromFsPath(m_dir.path() / "nee.S22V")), ENOENT);
 
     // Saved back into the file it came from, not beside it.
     data.Str40[str40::NaamOuder1] = "Piet";
-    SaveCase(data, base("Klant"));
+    WriteCaseRecord(data, base("Klant"));
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "Klant.S22V"));
-    LoadCase(data, base("Klant"), true);
+    ReadCaseRecord(data, base("Klant"), true);
     EXPECT_EQ(data.Str40[str40::NaamOuder1], "Piet");
 }
 

@@ -27,8 +27,8 @@ class OwnCase
 public:
     OwnCase()
     {
-        InitCaseDefaults(data);
-        SetFiscalYear(context.fiscal, 2022);
+        InitRecordDefaults(data);
+        LoadFiscalYear(context.fiscal, 2022);
     }
     ~OwnCase()
     {

@@ -158,9 +158,9 @@ TEST_F(LifeTables, CurrentYearComesFromTheFiscalParameters)
     const auto data = std::make_unique<TMvarsData>();
     CalcContext context;
     const CaseCalc calc{*data, context};
-    SetFiscalYear(context.fiscal, 2015);
+    LoadFiscalYear(context.fiscal, 2015);
     EXPECT_EQ(calc.LifeExpectancy(lvMan, "b", 65), 0.0L);
-    SetFiscalYear(context.fiscal, 2022);
+    LoadFiscalYear(context.fiscal, 2022);
     EXPECT_EQ(calc.LifeExpectancy(lvMan, "b", 65), 19.00L);
 }
 

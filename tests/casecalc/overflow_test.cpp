@@ -33,7 +33,7 @@ protected:
     // A couple aged 71 and 67 with nothing else, before every case.
     void freshCase()
     {
-        ClearCase(data);
+        ClearCaseRecord(data);
         data.Uitgangssituatie = TUitgangssituatie{};
         calc.CapValues() = TKapWaarden{};
         data.Str40[str40::GebDatumOuder1] = "15031950";
@@ -66,7 +66,7 @@ TEST_F(Overflow, EveryOverflowRaisesTheRunTimeError)
              calc.CapValues().KapWaarde = 1000;
              calc.CapValues().KapLeeftijd = kMin;
              calc.CapValues().KapAfhankelijk = "2";
-             CapCalculate(calc.CapValues());
+             CapitaliseValues(calc.CapValues());
          }},
         {"growth beyond 2^30 - 1", Kind::Overflow, "exceeds 1073741823", [] { (void)GrowAmount(2000000000, 1, 0); }},
         {"growth beyond 32 bits", Kind::Overflow, "2147483647 + 214748365", [] { (void)GrowAmount(kMax, 1, 10); }},

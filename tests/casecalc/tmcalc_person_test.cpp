@@ -18,7 +18,7 @@ class PersonData : public CalcTest
 protected:
     PersonData()
     {
-        ClearCase(data);
+        ClearCaseRecord(data);
         data.Str40[str40::GebDatumOuder1] = "15031950";
         data.Str40[str40::GeslachtOuder1] = "m";
         data.Str40[str40::GebDatumOuder2] = "01011955";
@@ -77,8 +77,8 @@ TEST_F(PersonData, TaxYearLeftByAnotherCallerDoesNotChangeTheResult)
 {
     calc.CalcPersonData();
     const Ext expected = data.LevensverwachtingOuder1;
-    SetFiscalYear(context.fiscal,
-                  2015); // the tax tool was last used for a death in 2015: no tax office table that year
+    LoadFiscalYear(context.fiscal,
+                   2015); // the tax tool was last used for a death in 2015: no tax office table that year
     calc.CalcPersonData();
     EXPECT_EQ(data.LevensverwachtingOuder1, expected);
     EXPECT_EQ(calc.ParametersYear(), 2022);
@@ -386,7 +386,7 @@ TEST_F(Indexing, ExemptionsIndexedWithTheBaseSituationYears)
 
 TEST_F(Indexing, IndexingUsesTheCaseTaxYear)
 {
-    SetFiscalYear(context.fiscal, 2013);
+    LoadFiscalYear(context.fiscal, 2013);
     calc.IndexExemptions();
     EXPECT_EQ(data.GeindexeerdeBedragen[giPartnerOvl1], 680645);
 }

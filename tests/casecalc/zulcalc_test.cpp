@@ -47,8 +47,8 @@ TEST_F(FiscalYear, EveryYearLoadsItsPublishedRow)
     TFiscalState& fiscal = context.fiscal;
     for (const YearCase& c : kYears) {
         SCOPED_TRACE(c.year);
-        SetFiscalYear(fiscal, 2022); // value 12 of the years without one comes from here
-        SetFiscalYear(fiscal, c.year);
+        LoadFiscalYear(fiscal, 2022); // value 12 of the years without one comes from here
+        LoadFiscalYear(fiscal, c.year);
         EXPECT_EQ(calc.ParametersYear(), c.year);
         for (int i = 1; i <= 15; ++i) {
             SCOPED_TRACE(i);
@@ -60,25 +60,25 @@ TEST_F(FiscalYear, EveryYearLoadsItsPublishedRow)
 
 TEST_F(FiscalYear, StartsWith2022AndMapsYearsOutsideTheTable)
 {
-    // A context's first calculation needs no SetFiscalYear: the 2022 row is there from the start.
+    // A context's first calculation needs no LoadFiscalYear: the 2022 row is there from the start.
     EXPECT_EQ(CalcContext{}.fiscal.params.bracketLimit, 130425);
 
-    SetFiscalYear(context.fiscal, 2030);
+    LoadFiscalYear(context.fiscal, 2030);
     EXPECT_EQ(calc.ParametersYear(), 2030);
     EXPECT_EQ(calc.Parameters().partnerExemption, 680645);
     EXPECT_EQ(calc.Parameters().bracketLimit, 130425);
 
-    SetFiscalYear(context.fiscal, 2005);
+    LoadFiscalYear(context.fiscal, 2005);
     EXPECT_EQ(calc.ParametersYear(), 2022);
     EXPECT_EQ(calc.Parameters().childExemption, 21559);
 }
 
 TEST_F(FiscalYear, OldYearsKeepValue12OfTheYearBefore)
 {
-    SetFiscalYear(context.fiscal, 2018);
-    SetFiscalYear(context.fiscal, 2016);
+    LoadFiscalYear(context.fiscal, 2018);
+    LoadFiscalYear(context.fiscal, 2016);
     EXPECT_EQ(calc.Parameters().twelfth, 47198);
-    SetFiscalYear(context.fiscal, 2010);
+    LoadFiscalYear(context.fiscal, 2010);
     EXPECT_EQ(calc.Parameters().twelfth, 47198);
 }
 
@@ -126,11 +126,11 @@ TEST_F(Tariff, TaxInTheGroupsOf2022)
 
 TEST_F(Tariff, FollowsTheBracketLimitOfTheYearLoaded)
 {
-    SetFiscalYear(context.fiscal, 2012); // 115708: below 2011's limit, as published
+    LoadFiscalYear(context.fiscal, 2012); // 115708: below 2011's limit, as published
     std::int32_t marginal;
     EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11570 + 458);
     EXPECT_EQ(marginal, 20);
-    SetFiscalYear(context.fiscal, 2011);
+    LoadFiscalYear(context.fiscal, 2011);
     EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11800);
     EXPECT_EQ(marginal, 10);
 }

@@ -94,7 +94,7 @@ TEST_F(Capitalisation, ToolComputation)
         k.KapVervaltNa = c.years;
         k.KapAfhankelijk = c.dependency;
         k.KapVruchtgebruik = c.usufruct;
-        CapCalculate(k);
+        CapitaliseValues(k);
         EXPECT_EQ(k.KapJaarwaarde, c.yearly);
         EXPECT_EQ(k.KapKapitalisatie, c.capital);
         EXPECT_EQ(k.KapBlootEigendom, c.bare);

@@ -7,16 +7,15 @@
 #include "tests/support/PrintRunWatch.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace prtest {
 
-// For one test, put back afterwards: the program's print settings, output factory, preview zoom and what receives
-// its ended writers, and a page writer of the program's for the test to print on (its runs of the program's sections,
-// the outputs it tests). The writers the program's runs and previews end with are kept, the last one to read; the
-// run in progress is seen through the output factory.
+// For one test, put back afterwards: the program's print settings, output factory and preview zoom, and a page writer
+// of the program's for the test to print on (its runs of the program's sections, the outputs it tests). The run in
+// progress and the writers that ended are seen through the output factory.
 class EngineGuard
 {
 public:
@@ -39,14 +38,16 @@ public:
     }
     // The writer of the run whose output is open, or null.
     [[nodiscard]] const TPrintEngine* RunInProgress() const { return m_runs.RunInProgress(); }
-    // The writer that ended last: of a run on a writer of its own (the print dialog's files, the program's short
-    // forms) or of a preview that went.
-    TPrintEngine& LastWriter()
+    // What the writer that ended last showed as it ended: of a run on a writer of its own (the print dialog's files,
+    // the program's short forms) or of a preview that went.
+    [[nodiscard]] const EndedWriter& LastWriter() const
     {
-        if (!m_last)
+        if (m_runs.Ended().empty())
             throw std::logic_error("no writer has ended");
-        return *m_last;
+        return m_runs.Ended().back();
     }
+    // The writers that ended, the last to end last.
+    [[nodiscard]] const std::vector<EndedWriter>& Ended() const { return m_runs.Ended(); }
     // The guard of the test now running.
     static EngineGuard& Active()
     {
@@ -56,13 +57,10 @@ public:
     }
 
 private:
-    std::unique_ptr<TPrintEngine> m_last;
     ScopedOverride<StoredPrintSettings> m_settings{ProgramPrintSettings()};
     ScopedOverride<ReportOutputFactory> m_outputs{ProgramPrinting().Host.MakeOutput};
     PrintRunWatch m_runs{ProgramPrinting().Host.MakeOutput};
     ScopedOverride<TProgramPrinting::PreviewZoom> m_zoom{ProgramPrinting().LastPreviewZoom, {}};
-    ScopedOverride<std::function<void(std::unique_ptr<TPrintEngine>)>> m_ended{
-        ProgramPrinting().WriterEnded, [this](std::unique_ptr<TPrintEngine> writer) { m_last = std::move(writer); }};
     std::unique_ptr<TPrintEngine> m_writer;
     RecordingOutput::Log m_log;
     EngineGuard* m_previous = s_active;

@@ -1,5 +1,4 @@
 // What the program keeps of printing between runs, and the page writer each run has of its own.
-#include "base/ScopedOverride.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 #include "tests/printing/ProgramReportFixture.h"
@@ -8,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,10 +25,6 @@ protected:
     }
 
     testsupport::TempDir dir;
-    std::vector<std::unique_ptr<TPrintEngine>> ended;
-    ScopedOverride<std::function<void(std::unique_ptr<TPrintEngine>)>> keep{
-        ProgramPrinting().WriterEnded,
-        [this](std::unique_ptr<TPrintEngine> writer) { ended.push_back(std::move(writer)); }};
 };
 
 TEST_F(ProgramPrintingTest, EveryRunPrintsOnAWriterOfItsOwnWhichEndsWithItsOutputClosed)
@@ -42,19 +36,20 @@ TEST_F(ProgramPrintingTest, EveryRunPrintsOnAWriterOfItsOwnWhichEndsWithItsOutpu
         return std::make_unique<prtest::RecordingOutput>(*m_log);
     };
     ASSERT_TRUE(::RunSection(aoWettelijkeVerdeling));
-    const int pagesOfTheFirst = ended.at(0)->PagesStarted;
+    const int pagesOfTheFirst = m_engine.Ended().at(0).PagesStarted;
     ASSERT_TRUE(::RunSummarySection());
 
+    const std::vector<EndedWriter>& ended = m_engine.Ended();
     ASSERT_EQ(ended.size(), 2u);
-    EXPECT_EQ(printedOn, (std::vector<const TPrintEngine*>{ended[0].get(), ended[1].get()}));
+    EXPECT_EQ(printedOn, (std::vector<const TPrintEngine*>{ended[0].Writer, ended[1].Writer}));
     EXPECT_EQ(m_engine.RunInProgress(), nullptr);
-    for (const auto& writer : ended) {
-        EXPECT_FALSE(writer->Output);
-        EXPECT_FALSE(writer->Outputopen);
-        EXPECT_FALSE(writer->ReportOpen);
-        EXPECT_EQ(writer->PrintOutputKind, OutputPrinter);
+    for (const EndedWriter& writer : ended) {
+        EXPECT_FALSE(writer.Output);
+        EXPECT_FALSE(writer.Outputopen);
+        EXPECT_FALSE(writer.ReportOpen);
+        EXPECT_EQ(writer.PrintOutputKind, OutputPrinter);
     }
-    EXPECT_EQ(ended[0]->PagesStarted, pagesOfTheFirst);
+    EXPECT_EQ(ended[0].PagesStarted, pagesOfTheFirst);
     EXPECT_GE(pagesOfTheFirst, 1);
 }
 
@@ -78,6 +73,9 @@ TEST_F(ProgramPrintingTest, WhatARunSetsOfTheBuilderComesBackAndAKeptWriterTakes
     ASSERT_TRUE(ProgramPrinting().RunSection(*kept, aoScenarioConclusie));
     EXPECT_EQ(kept->Builder.ScenarioSelection, "3");
     EXPECT_TRUE(ReportBuilder().ConclusionsOnly);
+    // The two runs on writers of their own ended them; the kept writer, given the host anew for its second run, goes
+    // on.
+    EXPECT_EQ(m_engine.Ended().size(), 2u);
 }
 
 // The settings dialog edits the program's settings in place: the next run on a kept writer prints with the edit.

@@ -108,7 +108,7 @@ TEST_F(OpenCaseSectionTest, APrintRunLeavesTheLiveCaseAndTheProgramContextAsThey
     program.kap.KapLeeftijd = 41;
     program.kap.KapWaarde = 12000;
     program.kap.KapAfhankelijk = "1";
-    CapCalculate(program.kap);
+    CapitaliseValues(program.kap);
     const TKapWaarden tool = program.kap;
     const auto live = std::make_unique<TMvarsData>(Mvars);
     const auto context = ContextBytes(program);

@@ -25,13 +25,13 @@ class ReportBuilderTest : public ReportPagesTest
 protected:
     ReportBuilderTest()
     {
-        InitCaseDefaults();
-        SetFiscalYear(m_context.fiscal, 2022);
+        InitRecordDefaults();
+        LoadFiscalYear(m_context.fiscal, 2022);
         m_log = &m_engine.Record(60);
     }
 
     // The case's defaults.
-    void InitCaseDefaults() { ::InitCaseDefaults(*m_case); }
+    void InitRecordDefaults() { ::InitRecordDefaults(*m_case); }
     // The calculation of the test's case in its context.
     [[nodiscard]] CaseCalc Calc() { return CaseCalc{*m_case, m_context}; }
     void LoadRealisticCase(const char* topUpMode = "t") { ::LoadRealisticCase(*m_case, topUpMode); }

@@ -893,8 +893,8 @@ TEST_F(PreviewTest, APdfMadeWhileAPreviewIsOpenLeavesThePreviewAlone)
 
     Tick({aoIkOpa});
     ASSERT_TRUE(Dialog().MakeDocuments(true, false, false));
-    const TPrintEngine& pdfRun = m_engine.LastWriter();
-    ASSERT_NE(&pdfRun, &shown);
+    const EndedWriter pdfRun = m_engine.LastWriter();
+    ASSERT_NE(pdfRun.Writer, &shown);
     // A run that would have left its own figures on a shared writer is seen here: the PDF has another page count.
     ASSERT_NE(pdfRun.PageCountOfLastRun, pages);
 

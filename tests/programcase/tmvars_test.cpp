@@ -114,7 +114,7 @@ TEST_F(CaseRecords, NewCaseClearsEveryRecord)
     EXPECT_EQ(LeeftijdOuder1, 0);
     // The empty case is the one a start has.
     auto fresh = std::make_unique<TMvarsData>();
-    InitCaseDefaults(*fresh);
+    InitRecordDefaults(*fresh);
     fresh->Str40[str40::Berekeningsdatum] = "12122022";
     fresh->Getallen[getal::VorderingsRente] = 600;
     fresh->RentePercVordering = 6.0L;

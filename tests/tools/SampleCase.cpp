@@ -26,7 +26,7 @@ void asset(TMvarsData& data, int group, int row, std::int32_t value, Ext growth)
 void LoadRealisticCase(TMvarsData& data, const char* topUpMode)
 {
     std::memset(static_cast<void*>(&data), 0, sizeof data);
-    InitCaseDefaults(data);
+    InitRecordDefaults(data);
     data.Str40[str40::NaamOuder1] = "Jan";
     data.Str40[str40::GebDatumOuder1] = "12041952";
     data.Str40[str40::GeslachtOuder1] = "m";

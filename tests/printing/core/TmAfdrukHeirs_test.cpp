@@ -367,7 +367,7 @@ TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
 {
     const auto load = [this](std::int32_t legacy, const char* borneBy) {
         data = TMvarsData{};
-        InitCaseDefaults();
+        InitRecordDefaults();
         LoadCoupleWithRepresentedChild();
         data.Kinderen[2].Naam = "Bert";
         data.Kinderen[2].ErftVan = 1;
@@ -468,7 +468,7 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
     for (const char* letter : {"W", "G", "O"}) {
         SCOPED_TRACE(letter);
         data = TMvarsData{};
-        InitCaseDefaults();
+        InitRecordDefaults();
         LoadCoupleWithRepresentedChild();
         data.Scenarios[1].TestamentLetter = letter;
         data.Scenarios[1].LegaatKleinkinderenOvl1 = 30000;
@@ -501,7 +501,7 @@ TEST_F(ReportHeirsTest, LegaciesBesideABranchStandOnceAboveTheTotal)
     // Under the two-stage will Bert, a child of parent 1 alone, has his branch's second stage at parent 2's death,
     // but no legacy there: the legacies go to Anna's two grandchildren.
     data = TMvarsData{};
-    InitCaseDefaults();
+    InitRecordDefaults();
     LoadCoupleWithRepresentedChild();
     data.Kinderen[2].ErftVan = 1;
     data.Scenarios[1].TestamentLetter = "T";
@@ -601,7 +601,7 @@ TEST_F(ReportHeirsTest, EveryShapeOfAChildRowIsReadAlikeByTheCalculationAndTheRe
                 SCOPED_TRACE(name + (born ? " born" : " no birth date") + ", grandchildren " +
                              std::to_string(grandchildren));
                 data = TMvarsData{};
-                InitCaseDefaults();
+                InitRecordDefaults();
                 ReportBuilder() = TReportBuilderState{};
                 LoadWidowWithChildlessDeceasedChild();
                 data.Kinderen[2].Naam = name.c_str();

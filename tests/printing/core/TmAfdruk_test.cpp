@@ -585,7 +585,7 @@ TEST_F(ReportSectionTest, AComputedRecordPrintsTheSameWhicheverYearTheProgramHas
         ASSERT_TRUE(RunSection(PrintEngine(), run, section));
         first.push_back(Lines());
     }
-    SetFiscalYear(m_context.fiscal, 2012);
+    LoadFiscalYear(m_context.fiscal, 2012);
     ASSERT_NE(m_context.fiscal.params.childExemption, context->fiscal.params.childExemption);
     for (int section = 1; section <= 11; ++section) {
         SCOPED_TRACE(section);
