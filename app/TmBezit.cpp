@@ -7,6 +7,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
@@ -235,7 +236,6 @@ const std::array<TTocRec, 4> BezitTocRecs = {
 TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Bezit"));
-    SetPageCalc(&calcPage);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     auto* notebook = new TVynNb(this);
@@ -338,11 +338,11 @@ constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% p
 
 } // namespace
 
-void TfBezit::calcPage(TVynBasisForm& form)
+void TfBezit::CalcPagina()
 {
-    auto& page = static_cast<TfBezit&>(form);
+    TfBezit& page = *this;
     const bool reset = growthBeyondLimit();
-    RecalcForInputPages(form.RunningEdit() != nullptr);
+    RecalcForInputPages(CurrentCaseEdit().Running());
     // Said once the edit has landed, not from inside its recalculation; one box for a paste of several rows.
     if (reset && !page.m_growthResetPending) {
         page.m_growthResetPending = true;

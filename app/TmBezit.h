@@ -80,9 +80,11 @@ public:
     [[nodiscard]] std::string PageUnavailableReason(int page) override;
     void AfterPageChange() override;
 
+public:
+    // The page's calculation: the case recalculated, with its scenarios within an edit.
+    void CalcPagina() override;
+
 private:
-    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
-    static void calcPage(TVynBasisForm& form);
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);

@@ -12,6 +12,7 @@
 #include "controls/VynKoppel.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynHoofdForm.h"
@@ -68,7 +69,6 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
 TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Personalia"));
-    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("nbPersonalia"));
     // The notebook fills the form, at whatever size the screen gives it.
@@ -353,7 +353,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::calcPage(TVynBasisForm& form) { RecalcForInputPages(form.RunningEdit() != nullptr); }
+void TfPersonalia::CalcPagina() { RecalcForInputPages(CurrentCaseEdit().Running()); }
 
 void TfPersonalia::AfterUpdateControls()
 {

@@ -40,9 +40,11 @@ public:
     void ReadDocument() override;
     void WriteDocument() override;
 
+public:
+    // The page's calculation: the case recalculated, with its scenarios within an edit.
+    void CalcPagina() override;
+
 private:
-    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
-    static void calcPage(TVynBasisForm& form);
     // One of the two expectation pages: `parent` is the parent whose values it shows (2 on page 1, 1 on page 2).
     struct Verwachtingen
     {

@@ -18,6 +18,7 @@
 #include "controls/VynComps.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/PageBuilder.h"
@@ -96,7 +97,6 @@ ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
 TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent), d(new Private)
 {
     setObjectName(QStringLiteral("Scenarios"));
-    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("NbSfScenarios"));
     auto* formLayout = new QVBoxLayout(this);
@@ -337,13 +337,12 @@ void TfScenarios::BindScenarioLabels()
     }
 }
 
-void TfScenarios::calcPage(TVynBasisForm& form)
+void TfScenarios::CalcPagina()
 {
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
-    RecalcPageWithScenarios({}, form.RunningEdit() != nullptr);
-    if (auto* self = dynamic_cast<TfScenarios*>(&form))
-        self->FillSumRows();
+    RecalcPageWithScenarios({}, CurrentCaseEdit().Running());
+    FillSumRows();
 }
 
 void TfScenarios::FillSumRows()

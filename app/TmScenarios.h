@@ -50,9 +50,11 @@ public:
     // A chart button, by its number: the installed chart handler. An error of the chart's calculation is shown.
     void spbGrafiekClick(int button);
 
+public:
+    // The page's calculation: the case recalculated, with its scenarios within an edit.
+    void CalcPagina() override;
+
 private:
-    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
-    static void calcPage(TVynBasisForm& form);
     // One builder per page, in the order of the tabs.
     void buildStartPage(QWidget* page);
     void buildBeforeFirstDeathPage(QWidget* page);

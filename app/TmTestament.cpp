@@ -16,6 +16,7 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/GridTable.h"
@@ -181,7 +182,6 @@ auto& KindVerkrijgingOvl1 = s_figures.KindVerkrijgingOvl1;
 TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
     setObjectName(QStringLiteral("Testament"));
-    SetPageCalc(&calcPage);
     auto* notebook = new TVynNb(this);
     auto* box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
@@ -738,13 +738,13 @@ void TfTestament::InitVarList()
         m_builders[static_cast<std::size_t>(PagNr)]->RegisterBindings();
 }
 
-void TfTestament::calcPage(TVynBasisForm& form)
+void TfTestament::CalcPagina()
 {
-    auto& page = static_cast<TfTestament&>(form);
+    TfTestament& page = *this;
     ProgramCase().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
-    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); }, form.RunningEdit() != nullptr);
+    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); }, CurrentCaseEdit().Running());
     setText(page.m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
 }
 

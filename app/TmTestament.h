@@ -47,9 +47,11 @@ public:
     // handler is given (none: disabled again).
     void SetGrafiekHandler(std::function<void()> handler);
 
+public:
+    // The page's calculation: the case recalculated, with its scenarios within an edit.
+    void CalcPagina() override;
+
 private:
-    // The page's calculation, registered in the constructor (the form's CalcPagina runs it).
-    static void calcPage(TVynBasisForm& form);
     // The text labels and column groups of one testament-form page.
     struct FormPage
     {

@@ -27,7 +27,9 @@ std::int32_t s_nextGridIndex = 0;
 
 constexpr int kSizingZone = 7;
 
-TGridKey gridKeyOf(int key)
+} // namespace
+
+TGridKey GridKeyOf(int key)
 {
     switch (key) {
     case Qt::Key_Tab:
@@ -61,14 +63,12 @@ TGridKey gridKeyOf(int key)
     }
 }
 
-TGridShift shiftOf(const QKeyEvent& event)
+TGridShift GridShiftOf(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers m = event.modifiers();
     return {(m & Qt::ShiftModifier) != 0 || event.key() == Qt::Key_Backtab, (m & Qt::ControlModifier) != 0,
             (m & Qt::AltModifier) != 0};
 }
-
-} // namespace
 
 // --- Grid ---
 
@@ -646,17 +646,6 @@ bool TVynCustomGrid::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
-void TVynCustomGrid::GridKeyDown(QKeyEvent& event)
-{
-    const TGridShift shift = shiftOf(event);
-    TGridCoord cell;
-    bool downPressed = false;
-    if (!KeyTarget(gridKeyOf(event.key()), shift, cell, downPressed))
-        return;
-    ValidateCell(cell.X, cell.Y);
-    FocusKeyTarget(cell, downPressed, shift);
-}
-
 void TVynCustomGrid::keyPressEvent(QKeyEvent* event)
 {
     RunGuarded("TVynCustomGrid.keyPressEvent", [&] { keyPressEventGuarded(event); });
@@ -668,14 +657,14 @@ void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
         event->accept();
         return;
     }
-    const TGridKey key = gridKeyOf(event->key());
+    const TGridKey key = GridKeyOf(event->key());
     if (key != TGridKey::Other || event->key() == Qt::Key_Escape) {
         // A key that moves picks a cell again.
         if (m_holdTyping && key != TGridKey::Other) {
             m_holdTyping = false;
             m_editorMode = true;
         }
-        GridKeyDown(*event);
+        KeyDown(key, GridShiftOf(*event));
         event->accept();
         return;
     }

@@ -23,6 +23,10 @@ class FocusChangeWatcher;
 // The component index of the grid that took the last mouse press; leaving a grid adds 1.
 extern std::int32_t MouseDownGridIndex;
 
+// A Qt key and its modifiers as the grid's key handling (TVynGridModel::KeyDown) knows them.
+[[nodiscard]] TGridKey GridKeyOf(int key);
+[[nodiscard]] TGridShift GridShiftOf(const QKeyEvent& event);
+
 // The cell editor: a frameless one-line edit laid over the current cell, 2-pixel margins, focus by click only.
 // It keeps the keys that edit and hands the navigation keys to its grid.
 class TVynInplaceEdit final : public QLineEdit
@@ -187,8 +191,6 @@ public:
     // The grid or its editor got the focus: the enter logic runs unless the focus was already inside (it
     // comes back from no widget after a message box).
     void NoteFocusIn();
-    // The editor's key-down path hands keys here (and keys typed in the grid window itself).
-    void GridKeyDown(QKeyEvent& event);
     // Editor text changed.
     void EditorTextChanged(const QString& text);
 

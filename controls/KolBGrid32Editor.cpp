@@ -142,7 +142,7 @@ bool TVynInplaceEdit::keyToGrid(QKeyEvent& event)
             toGrid = true;
             break;
         }
-        m_grid.GridKeyDown(event); // Delete reaches the pending undo
+        m_grid.KeyDown(GridKeyOf(event.key()), GridShiftOf(event)); // Delete reaches the pending undo
         if (!m_grid.CanEditModify()) {
             event.accept();
             return true;
@@ -153,7 +153,7 @@ bool TVynInplaceEdit::keyToGrid(QKeyEvent& event)
     }
     if (!toGrid)
         return false;
-    m_grid.GridKeyDown(event);
+    m_grid.KeyDown(GridKeyOf(event.key()), GridShiftOf(event));
     event.accept();
     return true;
 }

@@ -344,28 +344,19 @@ void TVynGridModel::PlaceDataCell(int column, int dataRow)
 
 void TVynGridModel::KeyDown(TGridKey key, TGridShift shift)
 {
-    TGridCoord cell;
-    bool downPressed = false;
-    if (!KeyTarget(key, shift, cell, downPressed))
-        return;
-    ValidateCell(cell.X, cell.Y);
-    FocusKeyTarget(cell, downPressed, shift);
-}
-
-bool TVynGridModel::KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, bool& downPressed)
-{
     if (!CanGridAcceptKey(key, shift))
-        return false;
-    cell = m_current;
+        return;
+    TGridCoord cell = m_current;
+    bool downPressed = false;
     TGridCoord topLeft = m_topLeft;
     const int pageWidth = std::max(1, LastFullyVisible().X - m_topLeft.X);
     const int direction = shift.Shift ? 2 : 1;
     const bool rowSelect = HasOption(goRowSelect);
     if (key == TGridKey::Tab || key == TGridKey::Enter) {
         if (shift.Alt)
-            return false;
+            return;
         if (!FindTabStop(direction, cell))
-            return false;
+            return;
     } else if (shift.Ctrl) {
         switch (key) {
         case TGridKey::End:
@@ -397,7 +388,7 @@ bool TVynGridModel::KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, 
         }
     } else if (shift.Shift && (key == TGridKey::Up || key == TGridKey::Down)) {
         MultiCellEdit();
-        return false;
+        return;
     } else {
         switch (key) {
         case TGridKey::End:
@@ -440,16 +431,16 @@ bool TVynGridModel::KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, 
     }
     if (cell.X < m_fixedCols || cell.Y < m_fixedRows) {
         if (!FindTabStop(2, cell))
-            return false;
+            return;
     }
     if (cell.X >= m_colCount || cell.Y >= m_rowCount) {
         if (!FindTabStop(1, cell))
-            return false;
+            return;
     }
     if (!TabStop(cell.X)) {
         const bool backward = key == TGridKey::Left || key == TGridKey::Up;
         if (!FindTabStop(backward ? 2 : 1, cell))
-            return false;
+            return;
     }
     const TGridCoord maxTopLeft = MaxTopLeft();
     topLeft = {std::clamp(topLeft.X, m_fixedCols, std::max(m_fixedCols, maxTopLeft.X)),
@@ -457,11 +448,10 @@ bool TVynGridModel::KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, 
     if (!(topLeft == m_topLeft))
         ScrollTo(topLeft);
     cell = {std::clamp(cell.X, m_fixedCols, m_colCount - 1), std::clamp(cell.Y, m_fixedRows, m_rowCount - 1)};
-    return !(cell == m_current);
-}
-
-void TVynGridModel::FocusKeyTarget(TGridCoord cell, bool downPressed, TGridShift shift)
-{
+    if (cell == m_current)
+        return;
+    ValidateCell(cell.X, cell.Y);
+    // The validation may have removed rows.
     if (downPressed && cell.Y > m_rowCount - 1)
         cell.Y = m_rowCount - 1;
     FocusCell(cell.X, cell.Y, !shift.Shift);

@@ -159,14 +159,10 @@ public:
     void MoveAnchor(TGridCoord cell);
     // The UM_GOTOCELL placement: column raised to FixedCols, data row.
     void PlaceDataCell(int column, int dataRow);
-    // The grid's key handling (keys reach it from the editor or directly): the cell the key moves to, validated
-    // and focused. The grid widget runs the three steps itself, so its validation needs no adjustor.
+    // The grid's key handling, for keys from the editor and the grid window alike: picks the cell the key moves
+    // to, validates (and so commits) the cell it leaves, then focuses the new one. A key that moves nothing is
+    // handled here or not at all (scrolling, a multi-cell edit, the pending undo of Delete).
     void KeyDown(TGridKey key, TGridShift shift);
-    // The cell a key moves to; false when the key moves nothing (or was handled here: scrolling, a multi-cell
-    // edit, the pending undo of Delete).
-    bool KeyTarget(TGridKey key, TGridShift shift, TGridCoord& cell, bool& downPressed);
-    // Focuses the key's cell once the cell left was validated.
-    void FocusKeyTarget(TGridCoord cell, bool downPressed, TGridShift shift);
     // Moves a column (row) with its width (height) and tab stop; the current cell and the anchor follow.
     void MoveColumn(int from, int to);
     void MoveRow(int from, int to);

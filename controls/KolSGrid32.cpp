@@ -13,6 +13,7 @@
 #include "controls/KolSGrid32Rules.h"
 #include "controls/VynLabel.h"
 #include "controls/VynLijn.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/wtAlgAllDraw.h"
@@ -511,10 +512,11 @@ int TKolomGrid::ValidateCell(int nextColumn, int nextRow)
             TEditResult edit = TEditResult::Unchanged;
             try {
                 // Queued behind a running recalculation: the typing's entry goes when the edit does not land.
-                edit = Commit({value}, [grid = QPointer<TKolomGrid>(this), typingPushed, typedCell](bool landed) {
-                    if (!landed && typingPushed && grid != nullptr)
-                        grid->dropTypingUndo(typedCell);
-                });
+                edit = CurrentCaseEdit().Apply(
+                    {value}, [grid = QPointer<TKolomGrid>(this), typingPushed, typedCell](bool landed) {
+                        if (!landed && typingPushed && grid != nullptr)
+                            grid->dropTypingUndo(typedCell);
+                    });
             } catch (const std::exception& error) {
                 ErrorMessage(error.what(), TMsgDlgType::mtError, mbOK, false, 0);
             }

@@ -413,7 +413,7 @@ void TCalcLabel::GetWaarde(TWaardeRec& value)
     value.ValType = m_hetType;
 }
 
-void TCalcLabel::SetValue(const TWaardeRec& value)
+void TCalcLabel::SetWaarde(const TWaardeRec& value)
 {
     if (m_itemNr == 29999)
         return;

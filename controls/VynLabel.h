@@ -200,17 +200,16 @@ class TCalcLabel : public TVynCustomLabel, public IBindable
 public:
     explicit TCalcLabel(QWidget* parent = nullptr);
 
-    // IBindable. SetWaarde is SetValue; a label is never read.
+    // IBindable; a label is never read. SetWaarde shows the value; nothing while the item number is 29999. A
+    // record of another storage class than HetType throws EvalFout and leaves the caption.
     [[nodiscard]] TBindKind BindKind() const override { return TBindKind::CalcLabel; }
-    void SetWaarde(const TWaardeRec& value) override { SetValue(value); }
+    void SetWaarde(const TWaardeRec& value) override;
     void GetWaarde(TWaardeRec& value) override;
     void SetItemNr(std::int32_t item) override { m_itemNr = item; }
     [[nodiscard]] std::int32_t ItemNr() const override { return m_itemNr; }
     [[nodiscard]] TvalType HetType() const override { return m_hetType; }
 
-    // Shows the value; nothing while the item number is 29999. A record of another storage class than HetType
-    // throws EvalFout and leaves the caption.
-    void SetValue(const TWaardeRec& value);
+    void SetValue(const TWaardeRec& value) { SetWaarde(value); }
 
     // Non-numeric types size the label to its text, numeric types keep the width.
     void SetHetType(TvalType type);

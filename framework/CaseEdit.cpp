@@ -181,21 +181,22 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     if (written.empty())
         return TEditResult::Unchanged;
     lists = written;
-    const bool wasModified = DocumentModified;
-    SetDocumentModified(true);
     if (AutoRecalc) {
         m_running = true;
         ScopeExit running([this] { m_running = false; });
         try {
+            // Each written form's update pass: its calculation, then its controls.
             for (TVarList* list : lists)
-                if (IBindingOwner* owner = list->Owner())
-                    owner->RecalcInEdit(*this);
+                if (IBindingOwner* owner = list->Owner()) {
+                    owner->RecalcAfterCommit();
+                    if (auto* page = dynamic_cast<TVynSubForm*>(owner))
+                        m_landing.Page = page;
+                }
         } catch (const std::exception&) {
-            // Nothing of the edit stays: the case, a variable outside it, the flag, and what the controls show.
+            // Nothing of the edit stays: the case, a variable outside it, and what the controls show.
             transaction.reset();
             for (auto it = outside.rbegin(); it != outside.rend(); ++it)
                 std::memcpy(it->Address, it->Bytes.data(), it->Bytes.size());
-            SetDocumentModified(wasModified);
             for (auto& [list, undo] : undoBefore)
                 list->UndoList() = std::move(undo);
             for (TVarList* list : lists)
@@ -207,18 +208,21 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     }
     if (transaction)
         transaction->Commit();
+    DocumentModified = true;
     landed();
     return TEditResult::Landed;
 }
-
-void TCaseEdit::NotePage(TVynSubForm& page) { m_landing.Page = &page; }
 
 void TCaseEdit::landed()
 {
     const TEditLanding landing = std::exchange(m_landing, {});
     // The page's warnings and the pages' availability, once for the whole edit.
-    if (TVynSubForm* page = landing.Page.data(); page != nullptr && m_window != nullptr)
+    if (TVynSubForm* page = landing.Page.data(); page != nullptr)
         RunGuarded("TVynSubForm.CaseChanged", [this, page] {
+            if (m_window == nullptr) {
+                static_cast<TVynBasisForm*>(page)->UpdateWarnings();
+                return;
+            }
             m_window->UpdatePageWarnings(*page);
             m_window->SyncPageAvailability();
             m_window->PageWarningIndicator(*page);

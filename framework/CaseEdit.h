@@ -18,25 +18,26 @@ class TVynSubForm;
 // tests/framework/varlist_test.cpp and tests/app/EditTransaction_test.cpp.
 //
 // The path of one key (a Tab or Return after an amount typed in a Bezit cell), file by file:
-//   controls/KolBGrid32Editor.cpp  TVynInplaceEdit::keyToGrid hands the key to its grid
-//   controls/KolBGrid32.cpp        TVynCustomGrid::GridKeyDown takes the cell the key moves to (KeyTarget in
-//                                  controls/KolBGrid32Model.cpp) and validates the cell it leaves
+//   controls/KolBGrid32Editor.cpp  TVynInplaceEdit::keyToGrid hands the key to its grid's KeyDown
+//   controls/KolBGrid32Model.cpp   TVynGridModel::KeyDown picks the cell the key moves to, validates the cell it
+//                                  leaves (ValidateCell) and focuses the new one
 //   controls/KolSGrid32.cpp        TKolomGrid::ValidateCell checks the text (StripString, CheckCellText in
 //                                  controls/KolSGrid32Rules.cpp), reads the value (GetCellValue) of the cell's
-//                                  binding (CellBinding) and calls Commit; a combo box, radio group, check box or
-//                                  memo calls CommitControl instead
-//   framework/CaseEdit.cpp         TCaseEdit::Apply: the case transaction, ControlNaarVar, SetDocumentModified,
-//                                  then each written form's RecalcInEdit
-//   framework/wtAlg32Forms.cpp     RecalcInEdit -> RecalcAfterCommit -> UpdateDispatch -> UpdatePass: the form's
-//                                  CalcPagina, UpdateWarnings (framework/VynSubForm.cpp: left to the landing, NotePage),
-//                                  then VarsNaarControls
-//   app/TmBezit.cpp                TfBezit::calcPage -> RecalcForInputPages in app/CaseRecalc.cpp: RecalcCase, the
+//                                  binding (CellBinding) and hands it to the window's edit object; a combo box,
+//                                  radio group, check box or memo goes through CommitControl
+//   framework/CaseEdit.cpp         TCaseEdit::Apply: the case transaction, ControlNaarVar, then each written
+//                                  form's RecalcAfterCommit
+//   framework/wtAlg32Forms.cpp     RecalcAfterCommit -> UpdateDispatch -> UpdatePass: the form's CalcPagina, its
+//                                  hooks, then VarsNaarControls; the warnings wait for the landing
+//   app/TmBezit.cpp                TfBezit::CalcPagina -> RecalcForInputPages in app/CaseRecalc.cpp: RecalcCase, the
 //                                  partner exemptions and, in an edit, CalcScenarios (the calculation, casecalc/)
 //   framework/wtAlg32VarList.cpp   VarsNaarControls -> VarNaarControl -> each bound cell's writer
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
-// Once every form has passed, Apply commits the transaction, and landed() brings the warnings and the pages'
-// availability of the page that passed in step (once per edit) and emits Landed. The paint is not part of the path:
-// the cells and labels whose text changed ask for it, and the window's next update draws them.
+//                                  (controls/VynLabel.cpp)
+// Once every form has passed, Apply commits the transaction, marks the document modified, and landed() brings the
+// warnings and the pages' availability of the page it recalculated in step (once per edit) and emits Landed. The
+// paint is not part of the path: the cells and labels whose text changed ask for it, and the window's next update
+// draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
 // without Commit.
@@ -73,8 +74,9 @@ public:
     TEditResult Apply(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued = {});
     // The case or the form of the edits still queued is gone: they are dropped.
     void DropQueued() { ++m_generation; }
-    // A page form's pass in this edit: its warnings and availability follow once the edit has landed.
-    void NotePage(TVynSubForm& page);
+    // An edit's recalculation runs: its passes leave the warnings to the landing, and the calculation works
+    // within the edit (a failure refuses it).
+    [[nodiscard]] bool Running() const { return m_running; }
 
 Q_SIGNALS:
     // An edit landed: the case changed and the document is modified.

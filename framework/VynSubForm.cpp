@@ -461,8 +461,6 @@ void TVynSubForm::UpdateWarnings()
 {
     if (TheMainWindow == nullptr)
         CollectWarnings();
-    else if (TCaseEdit* edit = RunningEdit())
-        edit->NotePage(*this); // the warnings once the edit has landed
     else
         TheMainWindow->UpdatePageWarnings(*this);
 }
@@ -470,7 +468,7 @@ void TVynSubForm::UpdateWarnings()
 void TVynSubForm::UpdatePageState()
 {
     // An edit's pass leaves the pages' availability to its landing, and an edit never changes the colour scheme.
-    if (TheMainWindow != nullptr && RunningEdit() == nullptr) {
+    if (TheMainWindow != nullptr && !CurrentCaseEdit().Running()) {
         // An edit may have changed which pages the case has, on any page form.
         TheMainWindow->SyncPageAvailability();
         TheMainWindow->PageWarningIndicator(*this);

@@ -1,6 +1,7 @@
 #include "framework/wtAlg32Forms.h"
 
 #include "base/ScopeGuard.h"
+#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "gui/GridContract.h"
@@ -151,12 +152,6 @@ void TVynBasisForm::Recalculate()
 
 void TVynBasisForm::InitVarList() { m_bindings.Reset(); }
 
-void TVynBasisForm::CalcPagina()
-{
-    if (m_pageCalc != nullptr)
-        m_pageCalc(*this);
-}
-
 void TVynBasisForm::RecalcAfterCommit()
 {
     if (RecalcBusy) {
@@ -166,13 +161,6 @@ void TVynBasisForm::RecalcAfterCommit()
     RecalcBusy = true;
     ScopeExit clear([this] { RecalcBusy = false; });
     UpdateDispatch();
-}
-
-void TVynBasisForm::RecalcInEdit(TCaseEdit& edit)
-{
-    TCaseEdit* outer = std::exchange(m_edit, &edit);
-    ScopeExit back([this, outer] { m_edit = outer; });
-    RecalcAfterCommit();
 }
 
 void TVynBasisForm::SetHelpKeyword() { WindowData().SetCurrentHelpKeyword({}); }
@@ -228,7 +216,9 @@ void TVynBasisForm::UpdatePass(TPassFocus focus)
     CalcPagina();
     SetHelpKeyword();
     SetPageTopicKey();
-    UpdateWarnings();
+    // An edit's pass leaves the warnings to its landing, once for the whole edit.
+    if (!CurrentCaseEdit().Running())
+        UpdateWarnings();
     UpdatePageState();
     ::VarsNaarControls(m_bindings);
     AfterUpdateControls();

@@ -16,7 +16,6 @@ class QKeyEvent;
 class IVynMainWindow;
 class TVynBasisForm;
 class TVynMessage;
-class TCaseEdit;
 
 // The roots of every form that shows case data. A form joins one of these to its Qt class through the template
 // VynForm<QtBase, Logic> (framework/VynForm.h) and is made with CreateTwoPhase (platform/TwoPhase.h), which runs
@@ -133,11 +132,8 @@ public:
     // The bindings set up anew, then the update pass.
     virtual void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
-    // The form's calculation: the one its form registered (SetPageCalc), else nothing. A page form registers it
-    // rather than overriding this, so the update pass reaches it without an adjustor; a dialog may override.
-    virtual void CalcPagina();
-    using TPageCalc = void (*)(TVynBasisForm& form);
-    void SetPageCalc(TPageCalc calc) { m_pageCalc = calc; }
+    // The form's calculation; within an edit CurrentCaseEdit().Running() is true.
+    virtual void CalcPagina() {}
     virtual void UpdateWarnings() {}
     virtual void UpdatePageState() {}
     virtual void UpdateTekst() {}
@@ -179,10 +175,6 @@ public:
     [[nodiscard]] TVarList& Bindings() override { return m_bindings; }
     // A commit on one of the form's controls: the update dispatch, or the request posted again while one runs.
     void RecalcAfterCommit() override;
-    void RecalcInEdit(TCaseEdit& edit) override;
-    // The edit whose recalculation this form's pass runs in; none outside an edit. Such a pass leaves the page's
-    // warnings to the edit's landing and lets a calculation error go to the edit, which refuses it.
-    [[nodiscard]] TCaseEdit* RunningEdit() const { return m_edit; }
     [[nodiscard]] bool Recalculating() const override { return RecalcBusy; }
     // Copies every bound variable of this form into its control.
     void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
@@ -204,8 +196,6 @@ protected:
 private:
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
-    TPageCalc m_pageCalc = nullptr;
-    TCaseEdit* m_edit = nullptr;
     // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina
     // only, as the leave or the command that asked refreshes the page after it.
     bool m_validating = false;

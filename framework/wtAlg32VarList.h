@@ -150,7 +150,6 @@ private:
 
 // --- The list ---
 
-class TCaseEdit;
 class TVarList;
 
 // One binding.
@@ -178,8 +177,6 @@ public:
     // The one recalculation after a commit: the owner's update pass (its calculation, then its controls).
     // A failure thrown here makes the commit roll back.
     virtual void RecalcAfterCommit() = 0;
-    // RecalcAfterCommit as the pass of `edit` (framework/CaseEdit.h): a form's pass then knows the edit it runs in.
-    virtual void RecalcInEdit(TCaseEdit& /*edit*/) { RecalcAfterCommit(); }
     // The owner's recalculation runs now: a commit meanwhile waits until it has ended.
     [[nodiscard]] virtual bool Recalculating() const { return false; }
 };
@@ -302,9 +299,10 @@ enum class TEditResult : std::uint8_t {
 
 // The one door of an edit: the main window's edit object (TCaseEdit in framework/CaseEdit.h, where the path of
 // one key is written down) runs it as one transaction. Commit writes the values (ControlNaarVar); when one changed
-// it marks the document modified, recalculates the owner of every list it wrote (not while AutoRecalc is off) and
+// it recalculates the owner of every list it wrote (not while AutoRecalc is off), marks the document modified and
 // tells the main window once. When the recalculation fails, everything goes back: the whole case (inputs and
-// results, the main window's case transaction), a bound variable outside the case, the modified flag and every control of the lists written; then the user is told once (an overflow:
+// results, the main window's case transaction), a bound variable outside the case and every control of the lists
+// written, and the document's modified flag is left alone; then the user is told once (an overflow:
 // kCalcOverflowMessage; any other failure: its text) and the result is Refused. A commit arriving while an edit
 // or its owner's recalculation runs is Queued. Ignored while the list writes its controls, and for a control
 // that is disabled. The caller puts back what only it knows of (a grid's undo entry, an unbound cell).

@@ -13,7 +13,7 @@
 // While false, a commit writes its values without recalculating (a block edit turns it off and recalculates
 // once).
 extern bool AutoRecalc;
-// The open case differs from its file; an edit marks it through SetDocumentModified.
+// The open case differs from its file; an edit sets it once it has landed.
 extern bool DocumentModified;
 void SetDocumentModified(bool modified);
 
