@@ -734,7 +734,8 @@ public:
         shaped.descent = item.descent();
         shaped.width = item.width();
         ShapedRun simple;
-        if (ShapeSimply(item, text, simple, shaped.ink))
+        if ((item.renderFlags() & QTextItem::RightToLeft) == 0 &&
+            ShapeSimply(item.font(), item.width(), text, simple, shaped.ink))
             shaped.runs.push_back(std::move(simple));
         else
             ShapeAsLaidOut(item, text, shaped);
@@ -800,10 +801,29 @@ public:
         m_recording.reset();
     }
 
+    // A text measured is mostly drawn next: the shaping that measures it gives its glyphs too, kept for DrawText
+    // when they are the painter's (one glyph per character at its advance), so it is not shaped a second time.
     int TextWidth(QPainter& painter, const QString& text)
     {
-        return m_shared->Width(TextKey{FontNumber(painter.font()), painter.layoutDirection(), text},
-                               [&] { return painter.fontMetrics().horizontalAdvance(text); });
+        TextKey key{FontNumber(painter.font()), painter.layoutDirection(), text};
+        return m_shared->Width(key, [&] {
+            const QFont& font = painter.font();
+            const QFontMetricsF metrics(font);
+            const double width = metrics.horizontalAdvance(text);
+            if (key.direction != Qt::RightToLeft && !text.isEmpty() && !font.underline() && !font.overline() &&
+                !font.strikeOut() && !m_shared->Shaped(key)) {
+                ShapedText shaped;
+                ShapedRun simple;
+                if (ShapeSimply(font, width, text, simple, shaped.ink)) {
+                    shaped.ascent = metrics.ascent();
+                    shaped.descent = metrics.descent();
+                    shaped.width = width;
+                    shaped.runs.push_back(std::move(simple));
+                    m_shared->KeepShaped(key, std::move(shaped));
+                }
+            }
+            return qRound(width);
+        });
     }
 
     int Ascent(QPainter& painter)
@@ -1133,11 +1153,9 @@ private:
     // Text of one glyph per character, each at its own advance: the common case, taken without shaping it again.
     // The painter shaped it already, and its width says whether that shaping moved or replaced any glyph (kerning,
     // ligatures); if so, or for characters beyond Latin, the text is laid out as the painter did.
-    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run, QRectF& ink)
+    bool ShapeSimply(const QFont& drawn, double shapedWidth, const QString& text, ShapedRun& run, QRectF& ink)
     {
-        if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
-            return false;
-        SimpleFont& font = SimpleFontFor(item.font());
+        SimpleFont& font = SimpleFontFor(drawn);
         if (!font.face)
             return false;
         std::vector<cairo_glyph_t>& glyphs = run.glyphs;
@@ -1145,7 +1163,7 @@ private:
         double x = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if ((u >= 0x300 && u < 0x2000) || u >= 0x2200)
+            if (u < 0x20 || (u >= 0x300 && u < 0x2000) || u >= 0x2200)
                 return false;
             auto known = font.glyphs.find(u);
             if (known == font.glyphs.end()) {
@@ -1163,7 +1181,7 @@ private:
             glyphs.push_back({known->second.index, x, 0});
             x += known->second.advance;
         }
-        if (std::abs(x - item.width()) > 1.0 / 128) {
+        if (std::abs(x - shapedWidth) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
             m_indexes.resize(glyphs.size());
             m_advances.resize(glyphs.size());
@@ -1177,7 +1195,7 @@ private:
                 glyphs[i].x = x;
                 x += m_advances[i].x();
             }
-            if (std::abs(x - item.width()) > 1.0 / 128)
+            if (std::abs(x - shapedWidth) > 1.0 / 128)
                 return false;
         }
         run.face = font.face;
