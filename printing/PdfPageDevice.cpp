@@ -353,11 +353,12 @@ public:
         return found == m_shaped.end() ? nullptr : found->second;
     }
 
-    void KeepShaped(const TextKey& key, ShapedText shaped)
+    // The text kept for `key`: `shaped`, or what another thread kept first.
+    std::shared_ptr<const ShapedText> KeepShaped(const TextKey& key, ShapedText shaped)
     {
         auto kept = std::make_shared<const ShapedText>(std::move(shaped));
         const std::lock_guard<std::mutex> lock(m_guard);
-        m_shaped.try_emplace(key, std::move(kept));
+        return m_shaped.try_emplace(key, std::move(kept)).first->second;
     }
 
     template <typename Measure>
@@ -754,8 +755,9 @@ public:
     }
 
     // As QPainter::drawText(baseline, text) with the painter's font, pen and background. A text one of the files
-    // written at the same time drew before in that font is written as it was shaped then; a text the painter must
-    // shape is drawn through it and kept. Only plain text is kept: no underline, a solid background, no transform
+    // written at the same time drew or measured before in that font is written as it was shaped then; a text of one
+    // glyph per character is shaped by the font's metrics; another the painter must shape is drawn through it and
+    // kept. Only plain text is kept: no underline, a solid background, no transform
     // beyond a shift.
     void DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
     {
@@ -772,7 +774,12 @@ public:
             return;
         }
         TextKey key{FontNumber(font), painter.layoutDirection(), text};
-        if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
+        std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key);
+        if (!shaped) {
+            const QFontMetricsF metrics(font);
+            shaped = KeepSimplyShaped(font, key, metrics, metrics.horizontalAdvance(text));
+        }
+        if (shaped) {
             if (painter.backgroundMode() == Qt::OpaqueMode) {
                 // As the painter fills it before the text.
                 const QRectF box(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
@@ -801,29 +808,39 @@ public:
         m_recording.reset();
     }
 
-    // A text measured is mostly drawn next: the shaping that measures it gives its glyphs too, kept for DrawText
-    // when they are the painter's (one glyph per character at its advance), so it is not shaped a second time.
+    // A text measured is mostly drawn next: the shaping that measures it gives its glyphs too, so it is not shaped
+    // a second time.
     int TextWidth(QPainter& painter, const QString& text)
     {
-        TextKey key{FontNumber(painter.font()), painter.layoutDirection(), text};
+        const TextKey key{FontNumber(painter.font()), painter.layoutDirection(), text};
         return m_shared->Width(key, [&] {
             const QFont& font = painter.font();
             const QFontMetricsF metrics(font);
             const double width = metrics.horizontalAdvance(text);
-            if (key.direction != Qt::RightToLeft && !text.isEmpty() && !font.underline() && !font.overline() &&
-                !font.strikeOut() && !m_shared->Shaped(key)) {
-                ShapedText shaped;
-                ShapedRun simple;
-                if (ShapeSimply(font, width, text, simple, shaped.ink)) {
-                    shaped.ascent = metrics.ascent();
-                    shaped.descent = metrics.descent();
-                    shaped.width = width;
-                    shaped.runs.push_back(std::move(simple));
-                    m_shared->KeepShaped(key, std::move(shaped));
-                }
-            }
+            if (!m_shared->Shaped(key))
+                KeepSimplyShaped(font, key, metrics, width);
             return qRound(width);
         });
+    }
+
+    // The text of `key` as the painter draws it in `font`, when that is one glyph per character at its advance: the
+    // width the font's metrics shaped (`width`) says so. Kept for the files written at the same time; null when
+    // the text takes the painter's own layout.
+    std::shared_ptr<const ShapedText> KeepSimplyShaped(const QFont& font, const TextKey& key,
+                                                       const QFontMetricsF& metrics, double width)
+    {
+        if (key.direction == Qt::RightToLeft || key.text.isEmpty() || font.underline() || font.overline() ||
+            font.strikeOut())
+            return nullptr;
+        ShapedText shaped;
+        ShapedRun simple;
+        if (!ShapeSimply(font, width, key.text, simple, shaped.ink))
+            return nullptr;
+        shaped.ascent = metrics.ascent();
+        shaped.descent = metrics.descent();
+        shaped.width = width;
+        shaped.runs.push_back(std::move(simple));
+        return m_shared->KeepShaped(key, std::move(shaped));
     }
 
     int Ascent(QPainter& painter)
