@@ -584,6 +584,7 @@ public:
     {
         if (!isActive())
             return false;
+        FlushText();
         Cairo().cairo_show_page(m_cr);
         m_covers.clear();
         return true;
@@ -636,6 +637,7 @@ public:
 
     void drawRects(const QRectF* rects, int count) override
     {
+        FlushText();
         if (m_brush.style() == Qt::NoBrush && m_pen.style() == Qt::NoPen)
             return;
         // A plain fill of what the page shows there already (a text's white box on the empty page) changes
@@ -659,6 +661,7 @@ public:
 
     void drawLines(const QLineF* lines, int count) override
     {
+        FlushText();
         if (m_pen.style() == Qt::NoPen)
             return;
         SetUserSpace(m_transform);
@@ -672,6 +675,7 @@ public:
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
+        FlushText();
         if (count < 2)
             return;
         SetUserSpace(m_transform);
@@ -690,6 +694,7 @@ public:
 
     void drawPath(const QPainterPath& path) override
     {
+        FlushText();
         if (path.isEmpty())
             return;
         SetUserSpace(m_transform);
@@ -705,6 +710,7 @@ public:
 
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags /*flags*/) override
     {
+        FlushText();
         if (image.isNull() || r.isEmpty() || sr.isEmpty())
             return;
         // Only the part drawn goes into the file.
@@ -787,6 +793,7 @@ public:
                 const QRectF onPage = transform.mapRect(box);
                 const Paint fill = PlainFill(painter.background(), painter.opacity(), painter.hasClipping(), transform);
                 if (!fill.plain || !Shows(onPage, fill.colour)) {
+                    FlushText();
                     SetUserSpace(transform);
                     Cairo().cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
                     SetSource(painter.background());
@@ -861,6 +868,7 @@ private:
     void Close()
     {
         if (m_cr != nullptr) {
+            FlushText();
             m_ok = m_ok && Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
             Cairo().cairo_destroy(m_cr);
             m_cr = nullptr;
@@ -879,6 +887,7 @@ private:
     {
         if (m_space && *m_space == transform)
             return;
+        FlushText();
         Cairo().cairo_set_matrix(m_cr, &m_base);
         const cairo_matrix_t user = ToCairo(transform);
         Cairo().cairo_transform(m_cr, &user);
@@ -888,6 +897,7 @@ private:
     // Device space, as for a cosmetic pen or a clip.
     void SetDeviceSpace()
     {
+        FlushText();
         Cairo().cairo_set_matrix(m_cr, &m_base);
         m_space.reset();
     }
@@ -977,6 +987,7 @@ private:
 
     void ApplyClip()
     {
+        FlushText();
         Cairo().cairo_reset_clip(m_cr);
         if (!m_clipEnabled)
             return;
@@ -1053,9 +1064,17 @@ private:
             const QColor colour = style == Qt::ConicalGradientPattern && !brush.gradient()->stops().isEmpty()
                                       ? brush.gradient()->stops().first().second
                                       : brush.color();
-            SetColour(m_cr, colour, m_opacity);
+            const QColor rgb = colour.toRgb();
+            const std::pair<quint64, double> solid(rgb.rgba64(), m_opacity);
+            if (m_solid == solid)
+                return;
+            FlushText();
+            SetColour(m_cr, rgb, m_opacity);
+            m_solid = solid;
             return;
         }
+        FlushText();
+        m_solid.reset();
         cairo_pattern_t* pattern = nullptr;
         if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern) {
             const QGradient& gradient = *brush.gradient();
@@ -1300,13 +1319,15 @@ private:
         }
     }
 
-    // The runs of a text drawn at `p` through `transform`, the source set.
+    // The runs of a text drawn at `p` through `transform`, the source set. Glyphs in the font, space and source of
+    // the text before are added to its glyphs: cairo records, measures and replays each call on its own.
     void Draw(const ShapedText& shaped, const QPointF& p, const QTransform& transform)
     {
         SetUserSpace(transform);
         for (const ShapedRun& run : shaped.runs) {
             const QPointF origin = p + run.origin;
             if (run.outlines) {
+                FlushText();
                 for (const cairo_glyph_t& glyph : run.glyphs)
                     AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
                                 .translated(origin.x() + glyph.x, origin.y() + glyph.y));
@@ -1315,20 +1336,33 @@ private:
                 continue;
             }
             if (run.face->face != m_fontFace || run.size != m_fontSize) {
+                FlushText();
                 m_fontFace = run.face->face;
                 m_fontSize = run.size;
                 Cairo().cairo_set_font_face(m_cr, m_fontFace);
                 Cairo().cairo_set_font_size(m_cr, m_fontSize);
             }
-            m_placed.assign(run.glyphs.begin(), run.glyphs.end());
-            for (cairo_glyph_t& glyph : m_placed) {
+            for (cairo_glyph_t glyph : run.glyphs) {
                 glyph.x += origin.x();
                 glyph.y += origin.y();
+                m_placed.push_back(glyph);
             }
-            Cairo().cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
-                                           static_cast<int>(m_placed.size()), run.clusters.data(),
-                                           static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
+            m_placedText.append(run.utf8);
+            m_placedClusters.insert(m_placedClusters.end(), run.clusters.begin(), run.clusters.end());
         }
+    }
+
+    // Shows the glyphs Draw gathered.
+    void FlushText()
+    {
+        if (m_placed.empty())
+            return;
+        Cairo().cairo_show_text_glyphs(m_cr, m_placedText.data(), static_cast<int>(m_placedText.size()),
+                                       m_placed.data(), static_cast<int>(m_placed.size()), m_placedClusters.data(),
+                                       static_cast<int>(m_placedClusters.size()), cairo_text_cluster_flags_t{});
+        m_placed.clear();
+        m_placedText.clear();
+        m_placedClusters.clear();
     }
 
     QIODevice& m_out;
@@ -1346,7 +1380,12 @@ private:
     cairo_font_face_t* m_fontFace = nullptr;
     double m_fontSize = 0;
     std::optional<QTransform> m_space;
+    // The glyphs drawn and not yet shown, with their text and clusters.
     std::vector<cairo_glyph_t> m_placed;
+    std::string m_placedText;
+    std::vector<cairo_text_cluster_t> m_placedClusters;
+    // The solid colour and opacity the source is, when it is one.
+    std::optional<std::pair<quint64, double>> m_solid;
     std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
     std::vector<std::pair<QFont, int>> m_fontNumbers;
     // The text DrawText has the painter shape, while it does.
