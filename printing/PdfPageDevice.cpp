@@ -763,8 +763,7 @@ public:
     // As QPainter::drawText(baseline, text) with the painter's font, pen and background. A text one of the files
     // written at the same time drew or measured before in that font is written as it was shaped then; a text of one
     // glyph per character is shaped by the font's metrics; another the painter must shape is drawn through it and
-    // kept. Only plain text is kept: no underline, a solid background, no transform
-    // beyond a shift.
+    // kept. Only plain text is kept: no underline, a solid background, no transform beyond a shift.
     void DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
     {
         if (m_cr == nullptr)
