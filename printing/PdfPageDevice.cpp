@@ -353,11 +353,12 @@ public:
         return found == m_shaped.end() ? nullptr : found->second;
     }
 
-    void KeepShaped(const TextKey& key, ShapedText shaped)
+    // The text kept for `key`: `shaped`, or what another thread kept first.
+    std::shared_ptr<const ShapedText> KeepShaped(const TextKey& key, ShapedText shaped)
     {
         auto kept = std::make_shared<const ShapedText>(std::move(shaped));
         const std::lock_guard<std::mutex> lock(m_guard);
-        m_shaped.try_emplace(key, std::move(kept));
+        return m_shaped.try_emplace(key, std::move(kept)).first->second;
     }
 
     template <typename Measure>
@@ -583,6 +584,7 @@ public:
     {
         if (!isActive())
             return false;
+        FlushText();
         Cairo().cairo_show_page(m_cr);
         m_covers.clear();
         return true;
@@ -635,6 +637,7 @@ public:
 
     void drawRects(const QRectF* rects, int count) override
     {
+        FlushText();
         if (m_brush.style() == Qt::NoBrush && m_pen.style() == Qt::NoPen)
             return;
         // A plain fill of what the page shows there already (a text's white box on the empty page) changes
@@ -658,6 +661,7 @@ public:
 
     void drawLines(const QLineF* lines, int count) override
     {
+        FlushText();
         if (m_pen.style() == Qt::NoPen)
             return;
         SetUserSpace(m_transform);
@@ -671,6 +675,7 @@ public:
 
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
+        FlushText();
         if (count < 2)
             return;
         SetUserSpace(m_transform);
@@ -689,6 +694,7 @@ public:
 
     void drawPath(const QPainterPath& path) override
     {
+        FlushText();
         if (path.isEmpty())
             return;
         SetUserSpace(m_transform);
@@ -704,6 +710,7 @@ public:
 
     void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags /*flags*/) override
     {
+        FlushText();
         if (image.isNull() || r.isEmpty() || sr.isEmpty())
             return;
         // Only the part drawn goes into the file.
@@ -734,7 +741,8 @@ public:
         shaped.descent = item.descent();
         shaped.width = item.width();
         ShapedRun simple;
-        if (ShapeSimply(item, text, simple, shaped.ink))
+        if ((item.renderFlags() & QTextItem::RightToLeft) == 0 &&
+            ShapeSimply(item.font(), item.width(), text, simple, shaped.ink))
             shaped.runs.push_back(std::move(simple));
         else
             ShapeAsLaidOut(item, text, shaped);
@@ -753,9 +761,9 @@ public:
     }
 
     // As QPainter::drawText(baseline, text) with the painter's font, pen and background. A text one of the files
-    // written at the same time drew before in that font is written as it was shaped then; a text the painter must
-    // shape is drawn through it and kept. Only plain text is kept: no underline, a solid background, no transform
-    // beyond a shift.
+    // written at the same time drew or measured before in that font is written as it was shaped then; a text of one
+    // glyph per character is shaped by the font's metrics; another the painter must shape is drawn through it and
+    // kept. Only plain text is kept: no underline, a solid background, no transform beyond a shift.
     void DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
     {
         if (m_cr == nullptr)
@@ -771,7 +779,12 @@ public:
             return;
         }
         TextKey key{FontNumber(font), painter.layoutDirection(), text};
-        if (const std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key)) {
+        std::shared_ptr<const ShapedText> shaped = m_shared->Shaped(key);
+        if (!shaped) {
+            const QFontMetricsF metrics(font);
+            shaped = KeepSimplyShaped(font, key, metrics, metrics.horizontalAdvance(text));
+        }
+        if (shaped) {
             if (painter.backgroundMode() == Qt::OpaqueMode) {
                 // As the painter fills it before the text.
                 const QRectF box(baseline.x(), baseline.y() - shaped->ascent, shaped->width,
@@ -779,6 +792,7 @@ public:
                 const QRectF onPage = transform.mapRect(box);
                 const Paint fill = PlainFill(painter.background(), painter.opacity(), painter.hasClipping(), transform);
                 if (!fill.plain || !Shows(onPage, fill.colour)) {
+                    FlushText();
                     SetUserSpace(transform);
                     Cairo().cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
                     SetSource(painter.background());
@@ -800,10 +814,39 @@ public:
         m_recording.reset();
     }
 
+    // A text measured is mostly drawn next: the shaping that measures it gives its glyphs too, so it is not shaped
+    // a second time.
     int TextWidth(QPainter& painter, const QString& text)
     {
-        return m_shared->Width(TextKey{FontNumber(painter.font()), painter.layoutDirection(), text},
-                               [&] { return painter.fontMetrics().horizontalAdvance(text); });
+        const TextKey key{FontNumber(painter.font()), painter.layoutDirection(), text};
+        return m_shared->Width(key, [&] {
+            const QFont& font = painter.font();
+            const QFontMetricsF metrics(font);
+            const double width = metrics.horizontalAdvance(text);
+            if (!m_shared->Shaped(key))
+                KeepSimplyShaped(font, key, metrics, width);
+            return qRound(width);
+        });
+    }
+
+    // The text of `key` as the painter draws it in `font`, when that is one glyph per character at its advance: the
+    // width the font's metrics shaped (`width`) says so. Kept for the files written at the same time; null when
+    // the text takes the painter's own layout.
+    std::shared_ptr<const ShapedText> KeepSimplyShaped(const QFont& font, const TextKey& key,
+                                                       const QFontMetricsF& metrics, double width)
+    {
+        if (key.direction == Qt::RightToLeft || key.text.isEmpty() || font.underline() || font.overline() ||
+            font.strikeOut())
+            return nullptr;
+        ShapedText shaped;
+        ShapedRun simple;
+        if (!ShapeSimply(font, width, key.text, simple, shaped.ink))
+            return nullptr;
+        shaped.ascent = metrics.ascent();
+        shaped.descent = metrics.descent();
+        shaped.width = width;
+        shaped.runs.push_back(std::move(simple));
+        return m_shared->KeepShaped(key, std::move(shaped));
     }
 
     int Ascent(QPainter& painter)
@@ -824,6 +867,7 @@ private:
     void Close()
     {
         if (m_cr != nullptr) {
+            FlushText();
             m_ok = m_ok && Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
             Cairo().cairo_destroy(m_cr);
             m_cr = nullptr;
@@ -842,6 +886,7 @@ private:
     {
         if (m_space && *m_space == transform)
             return;
+        FlushText();
         Cairo().cairo_set_matrix(m_cr, &m_base);
         const cairo_matrix_t user = ToCairo(transform);
         Cairo().cairo_transform(m_cr, &user);
@@ -851,6 +896,7 @@ private:
     // Device space, as for a cosmetic pen or a clip.
     void SetDeviceSpace()
     {
+        FlushText();
         Cairo().cairo_set_matrix(m_cr, &m_base);
         m_space.reset();
     }
@@ -940,6 +986,7 @@ private:
 
     void ApplyClip()
     {
+        FlushText();
         Cairo().cairo_reset_clip(m_cr);
         if (!m_clipEnabled)
             return;
@@ -1016,9 +1063,17 @@ private:
             const QColor colour = style == Qt::ConicalGradientPattern && !brush.gradient()->stops().isEmpty()
                                       ? brush.gradient()->stops().first().second
                                       : brush.color();
-            SetColour(m_cr, colour, m_opacity);
+            const QColor rgb = colour.toRgb();
+            const std::pair<quint64, double> solid(rgb.rgba64(), m_opacity);
+            if (m_solid == solid)
+                return;
+            FlushText();
+            SetColour(m_cr, rgb, m_opacity);
+            m_solid = solid;
             return;
         }
+        FlushText();
+        m_solid.reset();
         cairo_pattern_t* pattern = nullptr;
         if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern) {
             const QGradient& gradient = *brush.gradient();
@@ -1133,11 +1188,9 @@ private:
     // Text of one glyph per character, each at its own advance: the common case, taken without shaping it again.
     // The painter shaped it already, and its width says whether that shaping moved or replaced any glyph (kerning,
     // ligatures); if so, or for characters beyond Latin, the text is laid out as the painter did.
-    bool ShapeSimply(const QTextItem& item, const QString& text, ShapedRun& run, QRectF& ink)
+    bool ShapeSimply(const QFont& drawn, double shapedWidth, const QString& text, ShapedRun& run, QRectF& ink)
     {
-        if ((item.renderFlags() & QTextItem::RightToLeft) != 0)
-            return false;
-        SimpleFont& font = SimpleFontFor(item.font());
+        SimpleFont& font = SimpleFontFor(drawn);
         if (!font.face)
             return false;
         std::vector<cairo_glyph_t>& glyphs = run.glyphs;
@@ -1145,7 +1198,7 @@ private:
         double x = 0;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if ((u >= 0x300 && u < 0x2000) || u >= 0x2200)
+            if (u < 0x20 || (u >= 0x300 && u < 0x2000) || u >= 0x2200)
                 return false;
             auto known = font.glyphs.find(u);
             if (known == font.glyphs.end()) {
@@ -1163,7 +1216,7 @@ private:
             glyphs.push_back({known->second.index, x, 0});
             x += known->second.advance;
         }
-        if (std::abs(x - item.width()) > 1.0 / 128) {
+        if (std::abs(x - shapedWidth) > 1.0 / 128) {
             // Kerned: the pairs of the font's kerning table, when they give the width the painter shaped.
             m_indexes.resize(glyphs.size());
             m_advances.resize(glyphs.size());
@@ -1177,7 +1230,7 @@ private:
                 glyphs[i].x = x;
                 x += m_advances[i].x();
             }
-            if (std::abs(x - item.width()) > 1.0 / 128)
+            if (std::abs(x - shapedWidth) > 1.0 / 128)
                 return false;
         }
         run.face = font.face;
@@ -1265,13 +1318,15 @@ private:
         }
     }
 
-    // The runs of a text drawn at `p` through `transform`, the source set.
+    // The runs of a text drawn at `p` through `transform`, the source set. Glyphs in the font, space and source of
+    // the text before are added to its glyphs: cairo records, measures and replays each call on its own.
     void Draw(const ShapedText& shaped, const QPointF& p, const QTransform& transform)
     {
         SetUserSpace(transform);
         for (const ShapedRun& run : shaped.runs) {
             const QPointF origin = p + run.origin;
             if (run.outlines) {
+                FlushText();
                 for (const cairo_glyph_t& glyph : run.glyphs)
                     AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
                                 .translated(origin.x() + glyph.x, origin.y() + glyph.y));
@@ -1280,20 +1335,33 @@ private:
                 continue;
             }
             if (run.face->face != m_fontFace || run.size != m_fontSize) {
+                FlushText();
                 m_fontFace = run.face->face;
                 m_fontSize = run.size;
                 Cairo().cairo_set_font_face(m_cr, m_fontFace);
                 Cairo().cairo_set_font_size(m_cr, m_fontSize);
             }
-            m_placed.assign(run.glyphs.begin(), run.glyphs.end());
-            for (cairo_glyph_t& glyph : m_placed) {
+            for (cairo_glyph_t glyph : run.glyphs) {
                 glyph.x += origin.x();
                 glyph.y += origin.y();
+                m_placed.push_back(glyph);
             }
-            Cairo().cairo_show_text_glyphs(m_cr, run.utf8.data(), static_cast<int>(run.utf8.size()), m_placed.data(),
-                                           static_cast<int>(m_placed.size()), run.clusters.data(),
-                                           static_cast<int>(run.clusters.size()), cairo_text_cluster_flags_t{});
+            m_placedText.append(run.utf8);
+            m_placedClusters.insert(m_placedClusters.end(), run.clusters.begin(), run.clusters.end());
         }
+    }
+
+    // Shows the glyphs Draw gathered.
+    void FlushText()
+    {
+        if (m_placed.empty())
+            return;
+        Cairo().cairo_show_text_glyphs(m_cr, m_placedText.data(), static_cast<int>(m_placedText.size()),
+                                       m_placed.data(), static_cast<int>(m_placed.size()), m_placedClusters.data(),
+                                       static_cast<int>(m_placedClusters.size()), cairo_text_cluster_flags_t{});
+        m_placed.clear();
+        m_placedText.clear();
+        m_placedClusters.clear();
     }
 
     QIODevice& m_out;
@@ -1311,7 +1379,12 @@ private:
     cairo_font_face_t* m_fontFace = nullptr;
     double m_fontSize = 0;
     std::optional<QTransform> m_space;
+    // The glyphs drawn and not yet shown, with their text and clusters.
     std::vector<cairo_glyph_t> m_placed;
+    std::string m_placedText;
+    std::vector<cairo_text_cluster_t> m_placedClusters;
+    // The solid colour and opacity the source is, when it is one.
+    std::optional<std::pair<quint64, double>> m_solid;
     std::vector<std::unique_ptr<SimpleFont>> m_simpleFonts;
     std::vector<std::pair<QFont, int>> m_fontNumbers;
     // The text DrawText has the painter shape, while it does.

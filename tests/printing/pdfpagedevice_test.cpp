@@ -347,6 +347,62 @@ TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
     }
 }
 
+// Texts drawn one after another are shown together; what comes between two of them keeps its place: a fill over
+// the first hides it, a clip or a shift set after the first leaves it as it was drawn and applies to the second.
+TEST(PdfPageDevice, WhatIsDrawnBetweenTwoTextsKeepsItsPlaceInTheOrder)
+{
+    const QString pdftoppm = prtest::Tool("pdftoppm", "poppler-utils");
+    if (pdftoppm.isEmpty())
+        return;
+    struct Case
+    {
+        const char* between;
+        std::function<void(QPainter&)> draw;
+        QPointF second; // where the second text is drawn, after what comes between
+        bool firstShows;
+        bool secondShows;
+    };
+    const std::vector<Case> cases = {
+        {"a fill over the first", [](QPainter& p) { p.fillRect(QRect(0, 0, 4000, 1200), Qt::white); },
+         QPointF(300, 2400), false, true},
+        {"a clip around the first", [](QPainter& p) { p.setClipRect(QRect(0, 0, 4000, 1200)); }, QPointF(300, 2400),
+         true, false},
+        {"a clip around the second", [](QPainter& p) { p.setClipRect(QRect(0, 1500, 4000, 1200)); }, QPointF(300, 2400),
+         true, true},
+        {"a shift down", [](QPainter& p) { p.translate(0, 1500); }, QPointF(300, 900), true, true},
+    };
+    for (const Case& c : cases) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            QPainter painter(&device);
+            painter.setFont(DrawnFont(true, false, 40));
+            painter.setPen(Qt::black);
+            device.DrawText(painter, QPointF(300, 900), QStringLiteral("XXXXXX"));
+            c.draw(painter);
+            device.DrawText(painter, c.second, QStringLiteral("XXXXXX"));
+            EXPECT_TRUE(painter.end());
+        }
+        QTemporaryDir dir;
+        const QString file = Saved(dir, QStringLiteral("volgorde.pdf"), buffer.data());
+        prtest::RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"),
+                                   QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("volgorde"))});
+        const QImage page(dir.filePath(QStringLiteral("volgorde.pgm")));
+        ASSERT_FALSE(page.isNull()) << c.between;
+        // Dark pixels between two heights of the page (600 dpi units), rendered at 60 dpi.
+        const auto inked = [&page](int top, int bottom) {
+            int dark = 0;
+            for (int y = top / 10; y < bottom / 10 && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+            return dark;
+        };
+        EXPECT_EQ(inked(0, 1200) > 50, c.firstShows) << c.between;
+        EXPECT_EQ(inked(1500, 2700) > 50, c.secondShows) << c.between << ": the second text";
+    }
+}
+
 // What the report outputs do not use yet but a painter may: a clip, opacity, a gradient and a hatched brush, as
 // poppler renders them.
 TEST(PdfPageDevice, ClipsOpacityAndPatternedBrushesAreWritten)
