@@ -979,3 +979,69 @@ TEST_F(RtfEditorTest, TextTypedBelowAReportHasTheSizeTheSizeBoxShows)
         EXPECT_EQ(sizeBox->currentText(), QString::number(size));
     }
 }
+
+// A large file shows its first paragraphs at once while the rest is read. Moves work in what is shown; keys typed
+// meanwhile wait and land where they were typed once the whole document is there, and a click cannot move them.
+// Undo takes back the keys, never the reading; saving waits for the whole document.
+TEST_F(RtfEditorTest, ALargeFileShowsItsFirstParagraphsAtOnceAndKeysWaitForTheRest)
+{
+    std::string body;
+    for (int i = 0; i < 3000; ++i)
+        body += "\\pard" + std::string(i % 4 == 1 ? "\\qc" : "") + " {\\b Regel " + std::to_string(i) + "} en {\\cf3 " +
+                Words(i % 5) + "}\\par\n";
+    const std::string path = WriteFile("groot.rtf", body);
+    RtfContent whole;
+    {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        ASSERT_TRUE(ReadRtf(bytes, whole));
+    }
+    editor->ReadInBackgroundFrom = 0;
+    editor->FirstPartBytes = 2000;
+    editor->show();
+    ClickReadOnly();
+    Open(path);
+    QTextEdit* edit = editor->CurrentEditor();
+    const QTextDocument* first = edit->document();
+    ASSERT_NE(editor->CurrentDocument()->Reading, nullptr);
+    ASSERT_LT(first->blockCount(), 100);
+    EXPECT_EQ(first->findBlockByNumber(1).text(), whole.body->findBlockByNumber(1).text());
+    EXPECT_TRUE(editor->StatusText(3).startsWith(QStringLiteral("Bezig met openen")));
+    const QString shown = first->toPlainText();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClicks(edit, QStringLiteral("xy"));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(first->toPlainText(), shown);
+    EXPECT_FALSE(edit->document()->isModified());
+
+    QTRY_VERIFY_WITH_TIMEOUT(editor->CurrentDocument()->Reading == nullptr, 20000);
+    QTextDocument* doc = edit->document();
+    ASSERT_EQ(doc->blockCount(), whole.body->blockCount() + 1);
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), QStringLiteral("xy"));
+    EXPECT_EQ(doc->findBlockByNumber(2).text(), whole.body->findBlockByNumber(1).text());
+    EXPECT_EQ(edit->textCursor().blockNumber(), 2);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(editor->StatusText(3), QString());
+    while (doc->isUndoAvailable())
+        doc->undo();
+    EXPECT_EQ(doc->toPlainText(), whole.body->toPlainText());
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+
+    // Saving while the rest is read writes the whole document with what was typed.
+    Open(WriteFile("nog-een.rtf", body));
+    QTextEdit* second = editor->CurrentEditor();
+    ASSERT_NE(second, edit);
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("begin "));
+    files.Fake().answers.push_back((dir.path() / "bewaard.rtf").string());
+    ASSERT_TRUE(editor->SaveDocument());
+    EXPECT_EQ(editor->CurrentDocument()->Reading, nullptr);
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile((dir.path() / "bewaard.rtf").string(), saved));
+    RtfContent back;
+    ASSERT_TRUE(ReadRtf(saved, back));
+    EXPECT_EQ(back.body->toPlainText(), QStringLiteral("begin ") + whole.body->toPlainText());
+    edit->document()->setModified(false);
+}
