@@ -135,14 +135,26 @@ double Pause()
     return busy;
 }
 
-// Lets the layout the editor goes on with after the first paint finish, as a user who reads before typing; the time
-// it took.
+// Lets the reading of a large file's rest and the layout the editor goes on with after the first paint finish, as a
+// user who reads before typing; the time it took. The document is asked for anew: the rest takes the place of the
+// first paragraphs.
 double WaitForLayout(const QTextEdit* edit)
 {
     QElapsedTimer wall;
     wall.start();
-    const QTextBlock last = edit->document()->lastBlock();
-    while (last.layout()->lineCount() == 0 && wall.elapsed() < 20000) {
+    while (edit->document()->lastBlock().layout()->lineCount() == 0 && wall.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return Milliseconds(wall);
+}
+
+// Lets a large file's rest be read; the time it took (0 for a file read whole).
+double WaitForRest(const TRTFEdit& editor)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (editor.CurrentDocument()->Reading && wall.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
@@ -199,6 +211,7 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     files.Fake().answers.push_back(path);
     const double open = Timed([&] { editor->OpenDoc1Click(); });
     Print(shape, mb, "open to first paint", {open});
+    Print(shape, mb, "rest read after paint", {WaitForRest(*editor)});
     Print(shape, mb, "layout after the paint", {WaitForLayout(editor->CurrentEditor())});
     Pause();
     const double opened = Settled();
@@ -261,10 +274,18 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     edit = editor->CurrentEditor();
     edit->setFocus();
     std::vector<double> early;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     for (int i = 0; i < keys; ++i)
         early.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
     Print(shape, mb, "first key at once", {early.front()});
     Print(shape, mb, "keys at once (start)", early);
+    // Keys typed while the rest is read show once it is there.
+    WaitForRest(*editor);
+    Print(shape, mb, "keys shown after first", {Milliseconds(sinceFirst)});
+    std::printf("%-10s %d MB  the keys at once %s\n", shape.c_str(), mb,
+                edit->document()->begin().text().startsWith(QString(keys, QLatin1Char('a'))) ? "are at the start"
+                                                                                             : "are NOT at the start");
     // The layout goes on after the keys and reaches every paragraph: none is left without its lines.
     Print(shape, mb, "layout after the keys", {WaitForLayout(edit)});
     std::printf("%-10s %d MB  after the keys at once the paragraph before the last %s\n", shape.c_str(), mb,
