@@ -183,6 +183,11 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
         if (!ReadRtf(rtf, content))
             std::printf("%s %d MB: not read\n", shape.c_str(), mb);
         Print(shape, mb, "read (reader alone)", {Milliseconds(t)});
+        // What the editor waits for before it shows a large file's first paragraphs: the check over the limits.
+        QElapsedTimer check;
+        check.start();
+        (void)RtfReadable(rtf);
+        Print(shape, mb, "check (no document)", {Milliseconds(check)});
         readerMb = Settled() - before;
         // What Qt's layout of it takes on its own: the document in a bare text box as wide as the editor's, laid
         // out to its end.

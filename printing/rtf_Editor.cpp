@@ -479,6 +479,7 @@ public:
         : m_bytes(std::move(bytes)),
           m_thread([this, done = std::move(done), gui = QCoreApplication::instance()->thread()] {
               m_content = BuildReadableRtf(m_bytes);
+              m_lines = SplitLines(m_bytes);
               m_content.body->moveToThread(gui);
               m_content.header->moveToThread(gui);
               m_done.store(true);
@@ -494,11 +495,12 @@ public:
     RtfBackgroundRead& operator=(const RtfBackgroundRead&) = delete;
 
     [[nodiscard]] bool Done() const { return m_done.load(); }
-    // The whole document; waits for it.
-    [[nodiscard]] RtfContent Take()
+    // The whole document and the file's lines; waits for them.
+    [[nodiscard]] RtfContent Take(std::vector<std::string>& lines)
     {
         if (m_thread.joinable())
             m_thread.join();
+        lines = std::move(m_lines);
         return std::move(m_content);
     }
 
@@ -508,6 +510,7 @@ public:
 private:
     std::string m_bytes;
     RtfContent m_content;
+    std::vector<std::string> m_lines;
     std::atomic<bool> m_done{false};
     std::thread m_thread; // last: it starts once the rest is there
 };
@@ -1075,7 +1078,8 @@ void TRTFEdit::OpenDoc1Click()
     doc->Title = ExtractNamePart(path);
     doc->ReadOnly = IsReadOnlyFile(path);
     doc->FilePath = path;
-    doc->Lines = SplitLines(bytes);
+    if (!rest)
+        doc->Lines = SplitLines(bytes);
     doc->RememberedFolder = ExtractDirPart(path);
     doc->Content = std::move(content);
     if (rest)
@@ -1106,7 +1110,7 @@ void TRTFEdit::FinishReading(TRtfFileInfo& document)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ScopeExit normalCursor([] { QApplication::restoreOverrideCursor(); });
-        document.Content = reading->Take();
+        document.Content = reading->Take(document.Lines);
     }
     const QPointer<QTextEdit> editor = document.Editor;
     if (editor) {

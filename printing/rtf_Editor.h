@@ -51,7 +51,7 @@ public:
     // What the editor shows: the body is the editor's document.
     RtfContent Content;
     std::string RememberedFolder;
-    // A large file's rest while a thread of its own reads it: Content then holds its first paragraphs.
+    // A large file's rest while a thread of its own reads it: Content then holds its first paragraphs, Lines nothing.
     std::unique_ptr<RtfBackgroundRead> Reading;
 };
 
