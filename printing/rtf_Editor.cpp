@@ -48,7 +48,9 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -478,10 +480,16 @@ public:
     RtfBackgroundRead(std::string bytes, std::function<void(RtfBackgroundRead*)> done)
         : m_bytes(std::move(bytes)),
           m_thread([this, done = std::move(done), gui = QCoreApplication::instance()->thread()] {
-              m_content = BuildReadableRtf(m_bytes);
-              m_lines = SplitLines(m_bytes);
-              m_content.body->moveToThread(gui);
-              m_content.header->moveToThread(gui);
+              try {
+                  m_content = BuildReadableRtf(m_bytes);
+                  m_lines = SplitLines(m_bytes);
+                  m_content.body->moveToThread(gui);
+                  m_content.header->moveToThread(gui);
+              } catch (const std::exception&) {
+                  // Out of memory: no exception may leave the thread. The editor keeps the first paragraphs.
+                  m_content = RtfContent();
+                  m_lines.clear();
+              }
               m_done.store(true);
               done(this);
           })
@@ -1106,12 +1114,28 @@ void TRTFEdit::FinishReading(TRtfFileInfo& document)
     std::unique_ptr<RtfBackgroundRead> reading = std::move(document.Reading);
     if (!reading)
         return;
-    RtfContent first = std::move(document.Content);
+    RtfContent whole;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ScopeExit normalCursor([] { QApplication::restoreOverrideCursor(); });
-        document.Content = reading->Take(document.Lines);
+        whole = reading->Take(document.Lines);
     }
+    if (!whole.body) {
+        // Only the first paragraphs are there: saved over the file they would lose the rest of it.
+        ShowMessageBox("Fout bij openen van " + document.FilePath +
+                           ": het document kon niet helemaal worden gelezen. Alleen het begin wordt getoond, om te "
+                           "lezen.",
+                       TMsgDlgType::mtError, mbOK, 0);
+        document.ReadOnly = true;
+        document.FilePath.clear();
+        document.Lines.clear();
+        for (std::size_t i = 0; i < Documents.size(); ++i)
+            if (Documents[i].get() == &document)
+                UpdateReadOnlyState(static_cast<int>(i));
+        ShowReadingStatus();
+        return;
+    }
+    RtfContent first = std::exchange(document.Content, std::move(whole));
     const QPointer<QTextEdit> editor = document.Editor;
     if (editor) {
         // The first paragraphs are the whole document's: the cursor and the view stay where they were.
