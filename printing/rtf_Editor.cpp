@@ -1207,6 +1207,8 @@ bool TRTFEdit::eventFilter(QObject* watched, QEvent* event)
         if (keys.empty() && MovesInFirstPart(*press))
             return false;
         keys.emplace_back(press->clone());
+        if (auto* layout = qobject_cast<RtfEditLayout*>(doc->Editor->document()->documentLayout()))
+            layout->Typed();
         return true;
     }
     return VynForm::eventFilter(watched, event);
