@@ -512,8 +512,21 @@ public:
         return std::move(m_content);
     }
 
-    // Keys typed while the rest is read, for the whole document.
-    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    // A key typed while the rest is read, for the whole document: shown at once in the first paragraphs, or waiting.
+    struct Key
+    {
+        std::unique_ptr<QKeyEvent> event;
+        bool shown = false;
+        // Where the cursor was, when a click or a move put it there after the key before.
+        bool moved = false;
+        int anchor = 0;
+        int position = 0;
+    };
+    std::vector<Key> keys;
+    // Where the last key shown left the cursor.
+    int afterAnchor = -1;
+    int afterPosition = -1;
+    [[nodiscard]] bool Waiting() const { return !keys.empty() && !keys.back().shown; }
 
 private:
     std::string m_bytes;
@@ -1137,17 +1150,25 @@ void TRTFEdit::FinishReading(TRtfFileInfo& document)
     }
     RtfContent first = std::exchange(document.Content, std::move(whole));
     const QPointer<QTextEdit> editor = document.Editor;
+    const auto place = [&editor](int anchor, int position) {
+        const int end = editor->document()->characterCount() - 1;
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(std::min(anchor, end));
+        cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    };
+    int wasAnchor = 0;
+    int wasPosition = 0;
+    int x = 0;
+    int y = 0;
     if (editor) {
         // The first paragraphs are the whole document's: the cursor and the view stay where they were.
-        const QTextCursor was = editor->textCursor();
-        const int x = editor->horizontalScrollBar()->value();
-        const int y = editor->verticalScrollBar()->value();
+        wasAnchor = editor->textCursor().anchor();
+        wasPosition = editor->textCursor().position();
+        x = editor->horizontalScrollBar()->value();
+        y = editor->verticalScrollBar()->value();
         AttachBody(editor, document);
-        const int end = document.Content.body->characterCount() - 1;
-        QTextCursor cursor(document.Content.body.get());
-        cursor.setPosition(std::min(was.anchor(), end));
-        cursor.setPosition(std::min(was.position(), end), QTextCursor::KeepAnchor);
-        editor->setTextCursor(cursor);
+        place(wasAnchor, wasPosition);
         editor->horizontalScrollBar()->setValue(x);
         editor->verticalScrollBar()->setValue(y);
         document.Content.body->setModified(false);
@@ -1162,9 +1183,23 @@ void TRTFEdit::FinishReading(TRtfFileInfo& document)
             }
         }
     ShowReadingStatus();
-    for (const auto& key : reading->keys)
-        if (editor)
-            QCoreApplication::sendEvent(editor, key.get());
+    // The keys again, on the whole document: its first paragraphs are those they were typed in, position for
+    // position, so the document and its undo end as if typed on it.
+    bool waited = false;
+    for (const RtfBackgroundRead::Key& key : reading->keys) {
+        if (!editor)
+            return;
+        if (key.moved)
+            place(key.anchor, key.position);
+        waited = waited || !key.shown;
+        QCoreApplication::sendEvent(editor, key.event.get());
+    }
+    if (editor && !waited && !reading->keys.empty()) {
+        // A click after the last key moved the cursor; the view stays as the user left it.
+        place(wasAnchor, wasPosition);
+        editor->horizontalScrollBar()->setValue(x);
+        editor->verticalScrollBar()->setValue(y);
+    }
 }
 
 void TRTFEdit::FinishReading()
@@ -1178,8 +1213,7 @@ void TRTFEdit::ShowReadingStatus()
     if (Printing)
         return;
     const TRtfFileInfo* doc = CurrentDocument();
-    SetStatus(3, doc && doc->Reading ? QStringLiteral("Bezig met openen: de rest van het document wordt gelezen; wat u "
-                                                      "typt, volgt zodra het gelezen is.")
+    SetStatus(3, doc && doc->Reading ? QStringLiteral("Bezig met openen: de rest van het document wordt gelezen.")
                                      : QString());
 }
 
@@ -1194,21 +1228,49 @@ bool TRTFEdit::eventFilter(QObject* watched, QEvent* event)
     for (const auto& doc : Documents) {
         if (!doc->Reading || !doc->Editor)
             continue;
-        std::vector<std::unique_ptr<QKeyEvent>>& keys = doc->Reading->keys;
+        RtfBackgroundRead& reading = *doc->Reading;
         // A click while keys wait would move the cursor before they land: they go where they were typed.
         if (mouse && watched == doc->Editor->viewport())
-            return !keys.empty();
-        if (!key || watched != doc->Editor)
+            return reading.Waiting();
+        if (!key || watched != doc->Editor || m_typingFirstPart)
             continue;
         const auto* press = static_cast<QKeyEvent*>(event);
         // Escape and the function keys are the window's: closing, help and printing wait for the document.
         if (press->key() == Qt::Key_Escape || (press->key() >= Qt::Key_F1 && press->key() <= Qt::Key_F35))
             return false;
-        if (keys.empty() && MovesInFirstPart(*press))
+        if (!reading.Waiting() && MovesInFirstPart(*press))
             return false;
-        keys.emplace_back(press->clone());
-        if (auto* layout = qobject_cast<RtfEditLayout*>(doc->Editor->document()->documentLayout()))
+        QTextEdit* editor = doc->Editor;
+        const QTextCursor cursor = editor->textCursor();
+        RtfBackgroundRead::Key typed;
+        typed.event.reset(press->clone());
+        typed.moved = !reading.Waiting() &&
+                      (cursor.anchor() != reading.afterAnchor || cursor.position() != reading.afterPosition);
+        typed.anchor = cursor.anchor();
+        typed.position = cursor.position();
+        // The last paragraph shown ends where the whole document goes on: a key there, or one reaching the end
+        // (Ctrl+End, select all), could do otherwise in the whole; it waits, as does every key after it.
+        const int lastShown = editor->document()->lastBlock().previous().position();
+        const bool editable = !doc->ReadOnly && !m_readOnly->isChecked();
+        typed.shown = editable && !reading.Waiting() && std::max(typed.anchor, typed.position) < lastShown &&
+                      !press->matches(QKeySequence::SelectAll) && !press->matches(QKeySequence::MoveToEndOfDocument) &&
+                      !press->matches(QKeySequence::SelectEndOfDocument);
+        if (typed.shown) {
+            m_typingFirstPart = true;
+            const ScopeExit done([this] { m_typingFirstPart = false; });
+            editor->setReadOnly(false);
+            QCoreApplication::sendEvent(editor, event);
+            editor->setReadOnly(true);
+            editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            // A key the editor leaves alone is the window's, as it would be in the whole document.
+            if (!event->isAccepted())
+                return false;
+            reading.afterAnchor = editor->textCursor().anchor();
+            reading.afterPosition = editor->textCursor().position();
+        } else if (auto* layout = qobject_cast<RtfEditLayout*>(editor->document()->documentLayout())) {
             layout->Typed();
+        }
+        reading.keys.push_back(std::move(typed));
         return true;
     }
     return VynForm::eventFilter(watched, event);

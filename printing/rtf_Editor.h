@@ -80,7 +80,7 @@ public:
     int CurrentPage = 0;
     std::string DefaultFolder;
     // A file larger than this opens with its first paragraphs, about FirstPartBytes of it, shown at once; the rest is
-    // read on a thread of its own and takes their place when it is done. Keys typed meanwhile wait for it.
+    // read on a thread of its own and takes their place when it is done. Keys typed meanwhile show at once and are typed again on it.
     std::size_t ReadInBackgroundFrom = std::size_t{1} << 20;
     std::size_t FirstPartBytes = std::size_t{128} << 10;
 
@@ -102,7 +102,7 @@ public:
     void ReleaseWhenPrinted();
 
     void CreateDocumentEditor(TRtfFileInfo& document);
-    // Waits for the rest of `document` (of every document) still being read, shows it and types the keys that waited.
+    // Waits for the rest of `document` (of every document) still being read, shows it and types the keys typed meanwhile.
     void FinishReading(TRtfFileInfo& document);
     void FinishReading();
     bool SaveDocument();
@@ -192,4 +192,6 @@ private:
     QTimer* m_pageTimer = nullptr;
     bool m_releaseWhenPrinted = false;
     bool m_switching = false;
+    // A key typed while the rest of a file is read is being shown in its first paragraphs.
+    bool m_typingFirstPart = false;
 };

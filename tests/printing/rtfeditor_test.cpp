@@ -33,6 +33,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -980,9 +982,9 @@ TEST_F(RtfEditorTest, TextTypedBelowAReportHasTheSizeTheSizeBoxShows)
     }
 }
 
-// A large file shows its first paragraphs at once while the rest is read. Moves work in what is shown; keys typed
-// meanwhile wait and land where they were typed once the whole document is there, and a click cannot move them.
-// Undo takes back the keys, never the reading; saving waits for the whole document.
+// A large file shows its first paragraphs at once while the rest is read. Keys typed meanwhile show there at once; one
+// reaching the end of what is shown waits, and a click cannot move it. Once the whole document is there it is as if
+// every key had been typed on it. Undo takes back the keys, never the reading; saving waits for the whole document.
 TEST_F(RtfEditorTest, ALargeFileShowsItsFirstParagraphsAtOnceAndKeysWaitForTheRest)
 {
     std::string body;
@@ -1013,15 +1015,36 @@ TEST_F(RtfEditorTest, ALargeFileShowsItsFirstParagraphsAtOnceAndKeysWaitForTheRe
     QTest::keyClicks(edit, QStringLiteral("xy"));
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(first->toPlainText(), shown);
-    EXPECT_FALSE(edit->document()->isModified());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("q"));
+    ASSERT_EQ(edit->document(), first);
+    EXPECT_TRUE(first->toPlainText().contains(QStringLiteral("xy") + whole.body->findBlockByNumber(1).text()));
+    EXPECT_TRUE(first->toPlainText().contains(QLatin1Char('q')));
+    // Ctrl+End reaches past what is shown: it and the keys after it wait.
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QTest::keyClicks(edit, QStringLiteral("w"));
+    const QString typed = first->toPlainText();
+    EXPECT_FALSE(typed.contains(QLatin1Char('z')));
+    // The paragraphs typed in, with their formats, run by run; the last one shown is where the whole goes on.
+    const auto runs = [](const QTextDocument& document, int blocks) {
+        std::vector<std::tuple<QString, QTextCharFormat, QTextBlockFormat>> found;
+        for (QTextBlock block = document.begin(); block.isValid() && block.blockNumber() < blocks; block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                found.emplace_back(it.fragment().text(), it.fragment().charFormat(), block.blockFormat());
+        return found;
+    };
+    const int typedBlocks = first->blockCount() - 1;
+    const auto typedRuns = runs(*first, typedBlocks);
 
     QTRY_VERIFY_WITH_TIMEOUT(editor->CurrentDocument()->Reading == nullptr, 20000);
     QTextDocument* doc = edit->document();
-    ASSERT_EQ(doc->blockCount(), whole.body->blockCount() + 1);
-    EXPECT_EQ(doc->findBlockByNumber(1).text(), QStringLiteral("xy"));
-    EXPECT_EQ(doc->findBlockByNumber(2).text(), whole.body->findBlockByNumber(1).text());
-    EXPECT_EQ(edit->textCursor().blockNumber(), 2);
+    EXPECT_EQ(doc->toPlainText(), typed + whole.body->toPlainText().mid(shown.size()) + QStringLiteral("zw"));
+    EXPECT_EQ(edit->textCursor().position(), doc->characterCount() - 1);
+    EXPECT_TRUE(runs(*doc, typedBlocks) == typedRuns);
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(editor->StatusText(3), QString());
     while (doc->isUndoAvailable())
