@@ -149,13 +149,18 @@ double WaitForLayout(const QTextEdit* edit)
     return Milliseconds(wall);
 }
 
-// Lets a large file's rest be read; the time it took (0 for a file read whole).
-double WaitForRest(const TRTFEdit& editor)
+// Lets a large file's rest be read; the time it took (0 for a file read whole) and, in `longest`, the longest the
+// window was busy meanwhile: the rest taking the first paragraphs' place, with the keys typed again on it.
+double WaitForRest(const TRTFEdit& editor, double* longest = nullptr)
 {
     QElapsedTimer wall;
     wall.start();
     while (editor.CurrentDocument()->Reading && wall.elapsed() < 20000) {
+        QElapsedTimer step;
+        step.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (longest)
+            *longest = std::max(*longest, Milliseconds(step));
         QThread::msleep(1);
     }
     return Milliseconds(wall);
@@ -281,13 +286,21 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     std::vector<double> early;
     QElapsedTimer sinceFirst;
     sinceFirst.start();
-    for (int i = 0; i < keys; ++i)
+    bool firstShown = false;
+    for (int i = 0; i < keys; ++i) {
         early.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
+        if (i == 0)
+            firstShown = edit->document()->begin().text().startsWith(QLatin1Char('a'));
+    }
     Print(shape, mb, "first key at once", {early.front()});
+    std::printf("%-10s %d MB  the first key at once %s\n", shape.c_str(), mb,
+                firstShown ? "shows with it" : "does NOT show with it");
     Print(shape, mb, "keys at once (start)", early);
-    // Keys typed while the rest is read show once it is there.
-    WaitForRest(*editor);
-    Print(shape, mb, "keys shown after first", {Milliseconds(sinceFirst)});
+    // The keys are in the whole document once it is there.
+    double swap = 0;
+    WaitForRest(*editor, &swap);
+    Print(shape, mb, "whole doc after 1st key", {Milliseconds(sinceFirst)});
+    Print(shape, mb, "longest step to whole", {swap});
     std::printf("%-10s %d MB  the keys at once %s\n", shape.c_str(), mb,
                 edit->document()->begin().text().startsWith(QString(keys, QLatin1Char('a'))) ? "are at the start"
                                                                                              : "are NOT at the start");
