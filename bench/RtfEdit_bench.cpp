@@ -135,15 +135,32 @@ double Pause()
     return busy;
 }
 
-// Lets the layout the editor goes on with after the first paint finish, as a user who reads before typing; the time
-// it took.
+// Lets the reading of a large file's rest and the layout the editor goes on with after the first paint finish, as a
+// user who reads before typing; the time it took. The document is asked for anew: the rest takes the place of the
+// first paragraphs.
 double WaitForLayout(const QTextEdit* edit)
 {
     QElapsedTimer wall;
     wall.start();
-    const QTextBlock last = edit->document()->lastBlock();
-    while (last.layout()->lineCount() == 0 && wall.elapsed() < 20000) {
+    while (edit->document()->lastBlock().layout()->lineCount() == 0 && wall.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return Milliseconds(wall);
+}
+
+// Lets a large file's rest be read; the time it took (0 for a file read whole) and, in `longest`, the longest the
+// window was busy meanwhile: the rest taking the first paragraphs' place, with the keys typed again on it.
+double WaitForRest(const TRTFEdit& editor, double* longest = nullptr)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (editor.CurrentDocument()->Reading && wall.elapsed() < 20000) {
+        QElapsedTimer step;
+        step.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (longest)
+            *longest = std::max(*longest, Milliseconds(step));
         QThread::msleep(1);
     }
     return Milliseconds(wall);
@@ -171,6 +188,11 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
         if (!ReadRtf(rtf, content))
             std::printf("%s %d MB: not read\n", shape.c_str(), mb);
         Print(shape, mb, "read (reader alone)", {Milliseconds(t)});
+        // What the editor waits for before it shows a large file's first paragraphs: the check over the limits.
+        QElapsedTimer check;
+        check.start();
+        (void)RtfReadable(rtf);
+        Print(shape, mb, "check (no document)", {Milliseconds(check)});
         readerMb = Settled() - before;
         // What Qt's layout of it takes on its own: the document in a bare text box as wide as the editor's, laid
         // out to its end.
@@ -199,6 +221,7 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     files.Fake().answers.push_back(path);
     const double open = Timed([&] { editor->OpenDoc1Click(); });
     Print(shape, mb, "open to first paint", {open});
+    Print(shape, mb, "rest read after paint", {WaitForRest(*editor)});
     Print(shape, mb, "layout after the paint", {WaitForLayout(editor->CurrentEditor())});
     Pause();
     const double opened = Settled();
@@ -261,10 +284,26 @@ void EditorCase(const QDir& dir, const std::string& shape, int mb, int keys)
     edit = editor->CurrentEditor();
     edit->setFocus();
     std::vector<double> early;
-    for (int i = 0; i < keys; ++i)
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    bool firstShown = false;
+    for (int i = 0; i < keys; ++i) {
         early.push_back(Timed([&] { QTest::keyClick(edit, Qt::Key_A); }));
+        if (i == 0)
+            firstShown = edit->document()->begin().text().startsWith(QLatin1Char('a'));
+    }
     Print(shape, mb, "first key at once", {early.front()});
+    std::printf("%-10s %d MB  the first key at once %s\n", shape.c_str(), mb,
+                firstShown ? "shows with it" : "does NOT show with it");
     Print(shape, mb, "keys at once (start)", early);
+    // The keys are in the whole document once it is there.
+    double swap = 0;
+    WaitForRest(*editor, &swap);
+    Print(shape, mb, "whole doc after 1st key", {Milliseconds(sinceFirst)});
+    Print(shape, mb, "longest step to whole", {swap});
+    std::printf("%-10s %d MB  the keys at once %s\n", shape.c_str(), mb,
+                edit->document()->begin().text().startsWith(QString(keys, QLatin1Char('a'))) ? "are at the start"
+                                                                                             : "are NOT at the start");
     // The layout goes on after the keys and reaches every paragraph: none is left without its lines.
     Print(shape, mb, "layout after the keys", {WaitForLayout(edit)});
     std::printf("%-10s %d MB  after the keys at once the paragraph before the last %s\n", shape.c_str(), mb,

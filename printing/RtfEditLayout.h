@@ -29,6 +29,9 @@ public:
     void FollowView(std::function<double()> top, std::function<void(double)> moveTo);
     // Every paragraph is laid out.
     [[nodiscard]] bool Complete() const { return m_scan >= Count(); }
+    // Holds the steps back as an edit does: a key typed while the document waits for the rest of its file is typing
+    // too.
+    void Typed() { m_lastEdit.start(); }
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;

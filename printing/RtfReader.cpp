@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -1273,6 +1274,39 @@ bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error, cons
         return false;
     }
     return true;
+}
+
+bool RtfReadable(std::string_view rtf, std::string* error, const RtfLimits& limits)
+{
+    std::string message;
+    if (Reader(rtf, limits).Count(message))
+        return true;
+    if (error)
+        *error = message;
+    return false;
+}
+
+RtfContent BuildReadableRtf(std::string_view rtf, const RtfLimits& limits)
+{
+    RtfContent content;
+    std::string message;
+    const bool ok = Reader(rtf, limits).Run(content, message);
+    Q_ASSERT(ok);
+    (void)ok;
+    return content;
+}
+
+std::size_t RtfParagraphPrefix(std::string_view rtf, std::size_t bytes)
+{
+    for (std::size_t at = rtf.find("\\par", std::min(bytes, rtf.size())); at != std::string_view::npos;
+         at = rtf.find("\\par", at + 4)) {
+        // A backslash before it makes the word text; a letter after it makes it another word (\pard).
+        const std::size_t end = at + 4;
+        if (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])) == 0 &&
+            (at == 0 || rtf[at - 1] != '\\'))
+            return end;
+    }
+    return rtf.size();
 }
 
 std::string WriteRtf(const RtfContent& content) { return Writer(content).Run(); }

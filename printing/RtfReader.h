@@ -66,6 +66,14 @@ struct RtfLimits
 // not RTF or breaks a limit; `content` is then left as it was. Tested in tests/printing/rtfeditor_test.cpp.
 [[nodiscard]] bool ReadRtf(std::string_view rtf, RtfContent& content, std::string* error = nullptr,
                            const RtfLimits& limits = {});
+// ReadRtf in two steps: whether the reader takes `rtf` (reading it without building a document, a fraction of the
+// time), then the document of text it took, which cannot fail. The second step touches no widget and no layout, so
+// it may run on a thread of its own; the documents then belong to that thread.
+[[nodiscard]] bool RtfReadable(std::string_view rtf, std::string* error = nullptr, const RtfLimits& limits = {});
+[[nodiscard]] RtfContent BuildReadableRtf(std::string_view rtf, const RtfLimits& limits = {});
+// Where the first `bytes` or so of `rtf` end at a paragraph: just after a \par word, or the whole text when it holds
+// none past `bytes`. Read alone, that much shows the document's first paragraphs as the whole does.
+[[nodiscard]] std::size_t RtfParagraphPrefix(std::string_view rtf, std::size_t bytes);
 
 // The document as RTF (ASCII; other characters as \'hh or \uN), laid out alike by other word processors:
 // character background as \highlight with the colour numbers of the file it came from.

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,9 +44,13 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -128,6 +133,24 @@ bool IsReadOnlyFile(const std::string& path)
 }
 
 void Beep() { QApplication::beep(); }
+
+// A key that moves the cursor or copies within the first paragraphs of a file still being read, and means the same
+// there as in the whole document (the end of the document is not there yet).
+bool MovesInFirstPart(const QKeyEvent& key)
+{
+    static const QKeySequence::StandardKey moves[] = {
+        QKeySequence::MoveToNextChar,        QKeySequence::MoveToPreviousChar,    QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,    QKeySequence::MoveToNextLine,        QKeySequence::MoveToPreviousLine,
+        QKeySequence::MoveToNextPage,        QKeySequence::MoveToPreviousPage,    QKeySequence::MoveToStartOfLine,
+        QKeySequence::MoveToEndOfLine,       QKeySequence::MoveToStartOfBlock,    QKeySequence::MoveToEndOfBlock,
+        QKeySequence::MoveToStartOfDocument, QKeySequence::SelectNextChar,        QKeySequence::SelectPreviousChar,
+        QKeySequence::SelectNextWord,        QKeySequence::SelectPreviousWord,    QKeySequence::SelectNextLine,
+        QKeySequence::SelectPreviousLine,    QKeySequence::SelectNextPage,        QKeySequence::SelectPreviousPage,
+        QKeySequence::SelectStartOfLine,     QKeySequence::SelectEndOfLine,       QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock,      QKeySequence::SelectStartOfDocument, QKeySequence::Copy};
+    return std::any_of(std::begin(moves), std::end(moves),
+                       [&key](QKeySequence::StandardKey k) { return key.matches(k); });
+}
 
 // The header with its page field showing `page`.
 std::unique_ptr<QTextDocument> HeaderFor(const QTextDocument& header, int page)
@@ -449,6 +472,70 @@ private:
     int m_staleFrom = -1; // the first position of the shown document an edit changed since the copy followed it
 };
 
+// The rest of a large file, read on a thread of its own: the reader builds its documents there without a layout or
+// a widget (the text classes are reentrant) and hands them to the GUI thread.
+class RtfBackgroundRead
+{
+public:
+    RtfBackgroundRead(std::string bytes, std::function<void(RtfBackgroundRead*)> done)
+        : m_bytes(std::move(bytes)),
+          m_thread([this, done = std::move(done), gui = QCoreApplication::instance()->thread()] {
+              try {
+                  m_content = BuildReadableRtf(m_bytes);
+                  m_lines = SplitLines(m_bytes);
+                  m_content.body->moveToThread(gui);
+                  m_content.header->moveToThread(gui);
+              } catch (const std::exception&) {
+                  // Out of memory: no exception may leave the thread. The editor keeps the first paragraphs.
+                  m_content = RtfContent();
+                  m_lines.clear();
+              }
+              m_done.store(true);
+              done(this);
+          })
+    {}
+    ~RtfBackgroundRead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    RtfBackgroundRead(const RtfBackgroundRead&) = delete;
+    RtfBackgroundRead& operator=(const RtfBackgroundRead&) = delete;
+
+    [[nodiscard]] bool Done() const { return m_done.load(); }
+    // The whole document and the file's lines; waits for them.
+    [[nodiscard]] RtfContent Take(std::vector<std::string>& lines)
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        lines = std::move(m_lines);
+        return std::move(m_content);
+    }
+
+    // A key typed while the rest is read, for the whole document: shown at once in the first paragraphs, or waiting.
+    struct Key
+    {
+        std::unique_ptr<QKeyEvent> event;
+        bool shown = false;
+        // Where the cursor was, when a click or a move put it there after the key before.
+        bool moved = false;
+        int anchor = 0;
+        int position = 0;
+    };
+    std::vector<Key> keys;
+    // Where the last key shown left the cursor.
+    int afterAnchor = -1;
+    int afterPosition = -1;
+    [[nodiscard]] bool Waiting() const { return !keys.empty() && !keys.back().shown; }
+
+private:
+    std::string m_bytes;
+    RtfContent m_content;
+    std::vector<std::string> m_lines;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
 TRtfFileInfo::TRtfFileInfo() { Reset(); }
 
 TRtfFileInfo::~TRtfFileInfo()
@@ -635,6 +722,47 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
     if (!document.Content.body)
         document.Content = EmptyRtfContent();
     auto* editor = new QTextEdit(m_stack);
+    AttachBody(editor, document);
+    editor->installEventFilter(this);
+    editor->viewport()->installEventFilter(this);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const RtfPage& p = document.Content.page;
+    editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor->setLineWrapColumnOrWidth(static_cast<int>(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))));
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor, &QTextEdit::customContextMenuRequested, this,
+            [this, editor](const QPoint& at) { m_popup->popup(editor->viewport()->mapToGlobal(at)); });
+    connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] {
+        if (editor == CurrentEditor())
+            RTFXYPosChanged();
+    });
+    // The size box shows the size of what is typed at the cursor: a paragraph without a size of its own (below a
+    // report) types in the document's default size, and the box says so.
+    connect(editor, &QTextEdit::currentCharFormatChanged, this, [this, editor](const QTextCharFormat& format) {
+        if (editor != CurrentEditor())
+            return;
+        auto* sizeBox = findChild<QComboBox*>(QStringLiteral("FontSizeSelection"));
+        if (sizeBox == nullptr)
+            return;
+        const double points =
+            format.fontPointSize() > 0 ? format.fontPointSize() : editor->document()->defaultFont().pointSizeF();
+        const QString text = QString::number(points);
+        const QSignalBlocker block(sizeBox);
+        if (sizeBox->findText(text) < 0)
+            sizeBox->addItem(text);
+        sizeBox->setCurrentText(text);
+    });
+    m_stack->addWidget(editor);
+    document.Editor = editor;
+    m_switching = true;
+    m_tabs->addTab(Q(document.Title));
+    m_switching = false;
+    updateCloseButton(this, m_tabs->count());
+    setPalette(QApplication::palette());
+}
+
+void TRTFEdit::AttachBody(QTextEdit* editor, TRtfFileInfo& document)
+{
     // The editor's offset (printing lays out its own copy); a change of the root frame that undo must not take back.
     document.Content.body->setUndoRedoEnabled(false);
     document.Content.body->setDocumentMargin(20);
@@ -674,40 +802,6 @@ void TRTFEdit::CreateDocumentEditor(TRtfFileInfo& document)
         else
             (void)body->documentLayout()->blockBoundingRect(last);
     });
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const RtfPage& p = document.Content.page;
-    editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    editor->setLineWrapColumnOrWidth(static_cast<int>(TwipsToPixels(std::max(p.paperW - p.margL - p.margR, 720))));
-    editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editor, &QTextEdit::customContextMenuRequested, this,
-            [this, editor](const QPoint& at) { m_popup->popup(editor->viewport()->mapToGlobal(at)); });
-    connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] {
-        if (editor == CurrentEditor())
-            RTFXYPosChanged();
-    });
-    // The size box shows the size of what is typed at the cursor: a paragraph without a size of its own (below a
-    // report) types in the document's default size, and the box says so.
-    connect(editor, &QTextEdit::currentCharFormatChanged, this, [this, editor](const QTextCharFormat& format) {
-        if (editor != CurrentEditor())
-            return;
-        auto* sizeBox = findChild<QComboBox*>(QStringLiteral("FontSizeSelection"));
-        if (sizeBox == nullptr)
-            return;
-        const double points =
-            format.fontPointSize() > 0 ? format.fontPointSize() : editor->document()->defaultFont().pointSizeF();
-        const QString text = QString::number(points);
-        const QSignalBlocker block(sizeBox);
-        if (sizeBox->findText(text) < 0)
-            sizeBox->addItem(text);
-        sizeBox->setCurrentText(text);
-    });
-    m_stack->addWidget(editor);
-    document.Editor = editor;
-    m_switching = true;
-    m_tabs->addTab(Q(document.Title));
-    m_switching = false;
-    updateCloseButton(this, m_tabs->count());
-    setPalette(QApplication::palette());
 }
 
 void TRTFEdit::LoadInto(TRtfFileInfo& document, const std::string& rtf)
@@ -794,6 +888,7 @@ bool TRTFEdit::FormCloseQueryRtf()
         Beep();
         return false;
     }
+    FinishReading();
     for (std::size_t i = 0; i < Documents.size(); ++i) {
         TRtfFileInfo& doc = *Documents[i];
         if (!doc.Editor || !doc.Editor->document()->isModified())
@@ -855,6 +950,7 @@ void TRTFEdit::ShowTab(int index)
     RTFXYPosChanged();
     HiddenCharClick();
     UpdateReadOnlyState(index);
+    ShowReadingStatus();
 }
 
 bool TRTFEdit::TabSet1Change(int newIndex)
@@ -932,13 +1028,13 @@ void TRTFEdit::UpdateReadOnlyState(int tabIndex)
     } else {
         m_readOnly->setEnabled(true);
         if (doc.Editor)
-            doc.Editor->setReadOnly(m_readOnly->isChecked());
+            doc.Editor->setReadOnly(m_readOnly->isChecked() || doc.Reading);
         setWindowTitle(Q("Editor: " + name));
     }
     // Reading, the keys still move the cursor (Ctrl+End, Page Down), so the status bar follows where one reads.
     if (doc.Editor && doc.Editor->isReadOnly())
         doc.Editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_toolBar2->setEnabled(!m_readOnly->isChecked());
+    m_toolBar2->setEnabled(!m_readOnly->isChecked() && !doc.Reading);
 }
 
 void TRTFEdit::PopupMenu1Popup()
@@ -979,10 +1075,21 @@ void TRTFEdit::OpenDoc1Click()
     std::string error;
     RtfContent content;
     bool read = false;
+    bool rest = false;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const ScopeExit normalCursor([] { QApplication::restoreOverrideCursor(); });
-        read = ReadWholeFile(path, bytes, &error, RtfMaxBytes) && ReadRtf(bytes, content, &error);
+        read = ReadWholeFile(path, bytes, &error, RtfMaxBytes);
+        if (read && bytes.size() > ReadInBackgroundFrom) {
+            // Building the document is most of the reading: the first paragraphs show while a thread builds it.
+            read = RtfReadable(bytes, &error);
+            const std::size_t first = read ? RtfParagraphPrefix(bytes, FirstPartBytes) : 0;
+            rest = read && first < bytes.size();
+            if (read)
+                content = BuildReadableRtf(std::string_view(bytes).substr(0, first));
+        } else if (read) {
+            read = ReadRtf(bytes, content, &error);
+        }
     }
     if (!read) {
         ShowMessageBox("Fout bij openen van " + path + ": " + error, TMsgDlgType::mtError, mbOK, 0);
@@ -992,13 +1099,181 @@ void TRTFEdit::OpenDoc1Click()
     doc->Title = ExtractNamePart(path);
     doc->ReadOnly = IsReadOnlyFile(path);
     doc->FilePath = path;
-    doc->Lines = SplitLines(bytes);
+    if (!rest)
+        doc->Lines = SplitLines(bytes);
     doc->RememberedFolder = ExtractDirPart(path);
     doc->Content = std::move(content);
+    if (rest)
+        doc->Reading = std::make_unique<RtfBackgroundRead>(std::move(bytes), [this](RtfBackgroundRead* reading) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, reading] {
+                    for (auto& d : Documents)
+                        if (d->Reading.get() == reading && reading->Done()) {
+                            FinishReading(*d);
+                            return;
+                        }
+                },
+                Qt::QueuedConnection);
+        });
     CreateDocumentEditor(*doc);
     doc->Editor->document()->setModified(false);
     doc->Editor->moveCursor(QTextCursor::Start);
     ShowTab(static_cast<int>(Documents.size()) - 1);
+}
+
+void TRTFEdit::FinishReading(TRtfFileInfo& document)
+{
+    std::unique_ptr<RtfBackgroundRead> reading = std::move(document.Reading);
+    if (!reading)
+        return;
+    RtfContent whole;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ScopeExit normalCursor([] { QApplication::restoreOverrideCursor(); });
+        whole = reading->Take(document.Lines);
+    }
+    if (!whole.body) {
+        // Only the first paragraphs are there: saved over the file they would lose the rest of it.
+        ShowMessageBox("Fout bij openen van " + document.FilePath +
+                           ": het document kon niet helemaal worden gelezen. Alleen het begin wordt getoond, om te "
+                           "lezen.",
+                       TMsgDlgType::mtError, mbOK, 0);
+        document.ReadOnly = true;
+        document.FilePath.clear();
+        document.Lines.clear();
+        for (std::size_t i = 0; i < Documents.size(); ++i)
+            if (Documents[i].get() == &document)
+                UpdateReadOnlyState(static_cast<int>(i));
+        ShowReadingStatus();
+        return;
+    }
+    RtfContent first = std::exchange(document.Content, std::move(whole));
+    const QPointer<QTextEdit> editor = document.Editor;
+    const auto place = [&editor](int anchor, int position) {
+        const int end = editor->document()->characterCount() - 1;
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(std::min(anchor, end));
+        cursor.setPosition(std::min(position, end), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+    };
+    int wasAnchor = 0;
+    int wasPosition = 0;
+    int x = 0;
+    int y = 0;
+    if (editor) {
+        // The first paragraphs are the whole document's: the cursor and the view stay where they were.
+        wasAnchor = editor->textCursor().anchor();
+        wasPosition = editor->textCursor().position();
+        x = editor->horizontalScrollBar()->value();
+        y = editor->verticalScrollBar()->value();
+        AttachBody(editor, document);
+        place(wasAnchor, wasPosition);
+        editor->horizontalScrollBar()->setValue(x);
+        editor->verticalScrollBar()->setValue(y);
+        document.Content.body->setModified(false);
+    }
+    first = RtfContent();
+    for (std::size_t i = 0; i < Documents.size(); ++i)
+        if (Documents[i].get() == &document) {
+            UpdateReadOnlyState(static_cast<int>(i));
+            if (static_cast<int>(i) == CurrentIndex()) {
+                HiddenCharClick();
+                RTFXYPosChanged();
+            }
+        }
+    ShowReadingStatus();
+    // The keys again, on the whole document: its first paragraphs are those they were typed in, position for
+    // position, so the document and its undo end as if typed on it.
+    bool waited = false;
+    for (const RtfBackgroundRead::Key& key : reading->keys) {
+        if (!editor)
+            return;
+        if (key.moved)
+            place(key.anchor, key.position);
+        waited = waited || !key.shown;
+        QCoreApplication::sendEvent(editor, key.event.get());
+    }
+    if (editor && !waited && !reading->keys.empty()) {
+        // A click after the last key moved the cursor; the view stays as the user left it.
+        place(wasAnchor, wasPosition);
+        editor->horizontalScrollBar()->setValue(x);
+        editor->verticalScrollBar()->setValue(y);
+    }
+}
+
+void TRTFEdit::FinishReading()
+{
+    for (std::size_t i = 0; i < Documents.size(); ++i)
+        FinishReading(*Documents[i]);
+}
+
+void TRTFEdit::ShowReadingStatus()
+{
+    if (Printing)
+        return;
+    const TRtfFileInfo* doc = CurrentDocument();
+    SetStatus(3, doc && doc->Reading ? QStringLiteral("Bezig met openen: de rest van het document wordt gelezen.")
+                                     : QString());
+}
+
+bool TRTFEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool key = type == QEvent::KeyPress;
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (!key && !mouse)
+        return VynForm::eventFilter(watched, event);
+    for (const auto& doc : Documents) {
+        if (!doc->Reading || !doc->Editor)
+            continue;
+        RtfBackgroundRead& reading = *doc->Reading;
+        // A click while keys wait would move the cursor before they land: they go where they were typed.
+        if (mouse && watched == doc->Editor->viewport())
+            return reading.Waiting();
+        if (!key || watched != doc->Editor || m_typingFirstPart)
+            continue;
+        const auto* press = static_cast<QKeyEvent*>(event);
+        // Escape and the function keys are the window's: closing, help and printing wait for the document.
+        if (press->key() == Qt::Key_Escape || (press->key() >= Qt::Key_F1 && press->key() <= Qt::Key_F35))
+            return false;
+        if (!reading.Waiting() && MovesInFirstPart(*press))
+            return false;
+        QTextEdit* editor = doc->Editor;
+        const QTextCursor cursor = editor->textCursor();
+        RtfBackgroundRead::Key typed;
+        typed.event.reset(press->clone());
+        typed.moved = !reading.Waiting() &&
+                      (cursor.anchor() != reading.afterAnchor || cursor.position() != reading.afterPosition);
+        typed.anchor = cursor.anchor();
+        typed.position = cursor.position();
+        // The last paragraph shown ends where the whole document goes on: a key there, or one reaching the end
+        // (Ctrl+End, select all), could do otherwise in the whole; it waits, as does every key after it.
+        const int lastShown = editor->document()->lastBlock().previous().position();
+        const bool editable = !doc->ReadOnly && !m_readOnly->isChecked();
+        typed.shown = editable && !reading.Waiting() && std::max(typed.anchor, typed.position) < lastShown &&
+                      !press->matches(QKeySequence::SelectAll) && !press->matches(QKeySequence::MoveToEndOfDocument) &&
+                      !press->matches(QKeySequence::SelectEndOfDocument);
+        if (typed.shown) {
+            m_typingFirstPart = true;
+            const ScopeExit done([this] { m_typingFirstPart = false; });
+            editor->setReadOnly(false);
+            QCoreApplication::sendEvent(editor, event);
+            editor->setReadOnly(true);
+            editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+            // A key the editor leaves alone is the window's, as it would be in the whole document.
+            if (!event->isAccepted())
+                return false;
+            reading.afterAnchor = editor->textCursor().anchor();
+            reading.afterPosition = editor->textCursor().position();
+        } else if (auto* layout = qobject_cast<RtfEditLayout*>(editor->document()->documentLayout())) {
+            layout->Typed();
+        }
+        reading.keys.push_back(std::move(typed));
+        return true;
+    }
+    return VynForm::eventFilter(watched, event);
 }
 
 void TRTFEdit::StoreLines(TRtfFileInfo& document) { document.Lines = SplitLines(WriteRtf(document.Content)); }
@@ -1020,6 +1295,7 @@ bool TRTFEdit::SaveDocument()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc || !doc->Editor)
         return false;
+    FinishReading(*doc);
     // A file the reader would refuse is never written: the user hears so before choosing a name.
     std::vector<std::string> lines = SplitLines(WriteRtf(doc->Content));
     if (std::string limit; !RtfWithinLimits(doc->Content, JoinedSize(lines), &limit)) {
@@ -1081,6 +1357,7 @@ void TRTFEdit::CloseDoc1Click()
     if (index < 0)
         return;
     TRtfFileInfo& doc = *Documents[static_cast<std::size_t>(index)];
+    FinishReading(doc);
     if (doc.Editor && doc.Editor->document()->isModified()) {
         if (ShowMessageBox(Cp1252FromQt(m_tabs->tabText(index)) + " is gewijzigd. Eerst opslaan?",
                            TMsgDlgType::mtConfirmation, mbYes | mbNo, 0) == mrYes &&
@@ -1103,6 +1380,7 @@ void TRTFEdit::Afdrukvoorbeld1Click()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc)
         return;
+    FinishReading(*doc);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("WPPreviewDlg1"));
@@ -1167,6 +1445,7 @@ int TRTFEdit::PrintOneDocument(TRtfFileInfo& document)
         SetStatus(3, QString());
         QApplication::restoreOverrideCursor();
     });
+    FinishReading(document);
     StoreLines(document);
     int delay = 100;
     std::size_t size = 0;
@@ -1241,6 +1520,7 @@ void TRTFEdit::Print1Click()
     TRtfFileInfo* doc = CurrentDocument();
     if (!doc)
         return;
+    FinishReading(*doc);
     ShowCursorPage(-1, 0);
     TwoPhasePtr<TRTFPrintDlg> dialog(CreateTwoPhase<TRTFPrintDlg>(this));
     dialog->ActiveDoc1->setText(QStringLiteral("Huidige document is: ") + m_tabs->tabText(CurrentIndex()));

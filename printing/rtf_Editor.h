@@ -26,6 +26,7 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
+class RtfBackgroundRead;
 class RtfPageTracker;
 class TRtfRuler;
 
@@ -50,6 +51,8 @@ public:
     // What the editor shows: the body is the editor's document.
     RtfContent Content;
     std::string RememberedFolder;
+    // A large file's rest while a thread of its own reads it: Content then holds its first paragraphs, Lines nothing.
+    std::unique_ptr<RtfBackgroundRead> Reading;
 };
 
 // Prints `content` on `printer` at the document's page size: the page header on every page, or from the second
@@ -76,6 +79,10 @@ public:
     bool Printing = false;
     int CurrentPage = 0;
     std::string DefaultFolder;
+    // A file larger than this opens with its first paragraphs, about FirstPartBytes of it, shown at once; the rest is
+    // read on a thread of its own and takes their place when it is done. Keys typed meanwhile show at once and are typed again on it.
+    std::size_t ReadInBackgroundFrom = std::size_t{1} << 20;
+    std::size_t FirstPartBytes = std::size_t{128} << 10;
 
     [[nodiscard]] QTextEdit* CurrentEditor() const;
     [[nodiscard]] TRtfFileInfo* CurrentDocument() const;
@@ -95,6 +102,9 @@ public:
     void ReleaseWhenPrinted();
 
     void CreateDocumentEditor(TRtfFileInfo& document);
+    // Waits for the rest of `document` (of every document) still being read, shows it and types the keys typed meanwhile.
+    void FinishReading(TRtfFileInfo& document);
+    void FinishReading();
     bool SaveDocument();
     void UpdateReadOnlyState(int tabIndex);
     int PrintOneDocument(TRtfFileInfo& document);
@@ -134,6 +144,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void AfterCreate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
@@ -146,6 +157,9 @@ private:
     bool FormCloseQueryRtf();
     void ShowTab(int index);
     void LoadInto(TRtfFileInfo& document, const std::string& rtf);
+    // Shows the document's body in `editor`.
+    void AttachBody(QTextEdit* editor, TRtfFileInfo& document);
+    void ShowReadingStatus();
     void StoreLines(TRtfFileInfo& document);
     bool PrepareSaveTarget(const std::string& path);
     void PrintPages(TRtfFileInfo& document, const std::set<int>& pages);
@@ -178,4 +192,6 @@ private:
     QTimer* m_pageTimer = nullptr;
     bool m_releaseWhenPrinted = false;
     bool m_switching = false;
+    // A key typed while the rest of a file is read is being shown in its first paragraphs.
+    bool m_typingFirstPart = false;
 };

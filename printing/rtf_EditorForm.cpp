@@ -209,6 +209,8 @@ QWidget* TRTFEdit::BuildEditBar(QWidget* top)
     action(m_toolBar3, "Paste", QStringLiteral("Plak"), QStringLiteral("Plak"),
            withEditor([](QTextEdit* e) { e->paste(); }));
     action(m_toolBar3, "Find", QStringLiteral("Zoek"), QStringLiteral("Zoek"), [this] {
+        if (TRtfFileInfo* doc = CurrentDocument())
+            FinishReading(*doc);
         QTextEdit* e = CurrentEditor();
         if (!e)
             return;

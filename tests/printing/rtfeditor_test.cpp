@@ -33,6 +33,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -978,4 +980,91 @@ TEST_F(RtfEditorTest, TextTypedBelowAReportHasTheSizeTheSizeBoxShows)
                                                                    : edit->document()->defaultFont().pointSizeF();
         EXPECT_EQ(sizeBox->currentText(), QString::number(size));
     }
+}
+
+// A large file shows its first paragraphs at once while the rest is read. Keys typed meanwhile show there at once; one
+// reaching the end of what is shown waits, and a click cannot move it. Once the whole document is there it is as if
+// every key had been typed on it. Undo takes back the keys, never the reading; saving waits for the whole document.
+TEST_F(RtfEditorTest, ALargeFileShowsItsFirstParagraphsAtOnceAndKeysWaitForTheRest)
+{
+    std::string body;
+    for (int i = 0; i < 3000; ++i)
+        body += "\\pard" + std::string(i % 4 == 1 ? "\\qc" : "") + " {\\b Regel " + std::to_string(i) + "} en {\\cf3 " +
+                Words(i % 5) + "}\\par\n";
+    const std::string path = WriteFile("groot.rtf", body);
+    RtfContent whole;
+    {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        ASSERT_TRUE(ReadRtf(bytes, whole));
+    }
+    editor->ReadInBackgroundFrom = 0;
+    editor->FirstPartBytes = 2000;
+    editor->show();
+    ClickReadOnly();
+    Open(path);
+    QTextEdit* edit = editor->CurrentEditor();
+    const QTextDocument* first = edit->document();
+    ASSERT_NE(editor->CurrentDocument()->Reading, nullptr);
+    ASSERT_LT(first->blockCount(), 100);
+    EXPECT_EQ(first->findBlockByNumber(1).text(), whole.body->findBlockByNumber(1).text());
+    EXPECT_TRUE(editor->StatusText(3).startsWith(QStringLiteral("Bezig met openen")));
+    const QString shown = first->toPlainText();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down);
+    QTest::keyClicks(edit, QStringLiteral("xy"));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("q"));
+    ASSERT_EQ(edit->document(), first);
+    EXPECT_TRUE(first->toPlainText().contains(QStringLiteral("xy") + whole.body->findBlockByNumber(1).text()));
+    EXPECT_TRUE(first->toPlainText().contains(QLatin1Char('q')));
+    // Ctrl+End reaches past what is shown: it and the keys after it wait.
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    QTest::keyClicks(edit, QStringLiteral("w"));
+    const QString typed = first->toPlainText();
+    EXPECT_FALSE(typed.contains(QLatin1Char('z')));
+    // The paragraphs typed in, with their formats, run by run; the last one shown is where the whole goes on.
+    const auto runs = [](const QTextDocument& document, int blocks) {
+        std::vector<std::tuple<QString, QTextCharFormat, QTextBlockFormat>> found;
+        for (QTextBlock block = document.begin(); block.isValid() && block.blockNumber() < blocks; block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                found.emplace_back(it.fragment().text(), it.fragment().charFormat(), block.blockFormat());
+        return found;
+    };
+    const int typedBlocks = first->blockCount() - 1;
+    const auto typedRuns = runs(*first, typedBlocks);
+
+    QTRY_VERIFY_WITH_TIMEOUT(editor->CurrentDocument()->Reading == nullptr, 20000);
+    QTextDocument* doc = edit->document();
+    EXPECT_EQ(doc->toPlainText(), typed + whole.body->toPlainText().mid(shown.size()) + QStringLiteral("zw"));
+    EXPECT_EQ(edit->textCursor().position(), doc->characterCount() - 1);
+    EXPECT_TRUE(runs(*doc, typedBlocks) == typedRuns);
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(editor->StatusText(3), QString());
+    while (doc->isUndoAvailable())
+        doc->undo();
+    EXPECT_EQ(doc->toPlainText(), whole.body->toPlainText());
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+
+    // Saving while the rest is read writes the whole document with what was typed.
+    Open(WriteFile("nog-een.rtf", body));
+    QTextEdit* second = editor->CurrentEditor();
+    ASSERT_NE(second, edit);
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("begin "));
+    files.Fake().answers.push_back((dir.path() / "bewaard.rtf").string());
+    ASSERT_TRUE(editor->SaveDocument());
+    EXPECT_EQ(editor->CurrentDocument()->Reading, nullptr);
+    std::string saved;
+    ASSERT_TRUE(ReadWholeFile((dir.path() / "bewaard.rtf").string(), saved));
+    RtfContent back;
+    ASSERT_TRUE(ReadRtf(saved, back));
+    EXPECT_EQ(back.body->toPlainText(), QStringLiteral("begin ") + whole.body->toPlainText());
+    edit->document()->setModified(false);
 }
