@@ -355,7 +355,7 @@ void TVynCustomGrid::UpdateEdit()
     const TGridCoord cell = Current();
     // Entering a cell (by key, click or from another control) selects its text, so typing replaces it; while the
     // editor keeps the focus in its cell the selection is the user's.
-    const bool entered = !(cell == m_editorCell) || !m_editor->isVisible() || !m_editor->hasFocus();
+    const bool entered = !(cell == m_editorCell) || !EditorShown() || !m_editor->hasFocus();
     const bool whole = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
     m_editorCell = {-1, -1}; // no text handed over while the contents are set
     const QString text = QtFromCp1252(GetEditText(cell.X, cell.Y));
@@ -381,7 +381,7 @@ void TVynCustomGrid::UpdateEdit()
 
 void TVynCustomGrid::HideEditor()
 {
-    if (!m_editor || !m_editor->isVisible())
+    if (!EditorShown())
         return;
     // The focus goes back to the grid before the editor hides, or Qt would pass it to the next control.
     if (m_editor->hasFocus()) {
@@ -438,7 +438,7 @@ void TVynCustomGrid::RepaintCells(TGridCoord a, TGridCoord b)
 void TVynCustomGrid::TopLeftMoved()
 {
     syncScrollBars();
-    if (m_editorMode && m_editor && m_editor->isVisible()) {
+    if (m_editorMode && EditorShown()) {
         const TGridRectPx r = CellRect(Current().X, Current().Y);
         if (r.IsEmpty())
             m_editor->hide();
@@ -576,7 +576,7 @@ void TVynCustomGrid::resizeEvent(QResizeEvent* event)
     SetClientSize(viewport()->width(), viewport()->height());
     syncScrollBars();
     placeBorder();
-    if (m_editor && m_editor->isVisible()) {
+    if (EditorShown()) {
         const TGridRectPx r = CellRect(Current().X, Current().Y);
         if (!r.IsEmpty())
             m_editor->setGeometry(r.Left, r.Top, r.Width, r.Height);
@@ -672,7 +672,7 @@ void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
     if (HasOption(goEditing) && (ch == 8 || static_cast<unsigned char>(ch) >= 32)) {
         m_editorMode = true;
         UpdateEdit();
-        if (m_editor && m_editor->isVisible()) {
+        if (EditorShown()) {
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
             QCoreApplication::sendEvent(m_editor.data(), &copy);
         }

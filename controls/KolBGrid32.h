@@ -123,6 +123,8 @@ public:
     void UpdateScrollBars();
     [[nodiscard]] TGridBorder* Border() const { return m_border.data(); }
     [[nodiscard]] TVynInplaceEdit* InplaceEditor() const { return m_editor.data(); }
+    // The cell editor stands in its cell: shown whenever the grid is, also while its form is filled out of sight.
+    [[nodiscard]] bool EditorShown() const { return m_editor && m_editor->isVisibleTo(this); }
     [[nodiscard]] bool CanEditModify() const { return m_canEditModify; }
     // The line colour: BorderColor when BorderVisible, else the window text or the form's colour.
     [[nodiscard]] TColor LineColor() const;

@@ -75,7 +75,7 @@ void TVynCustomGrid::PaintCells(QPainter& painter, const QRegion& dirty)
         parentWidget() != nullptr ? FromQColor(parentWidget()->palette().color(QPalette::Window)) : clBtnFace;
     fillRect(painter, 0, 0, viewport()->width(), viewport()->height(), formColour);
     const TColor windowText = clWindowText;
-    const bool editing = HasOption(goEditing) && m_editorMode && m_editor && m_editor->isVisible();
+    const bool editing = HasOption(goEditing) && m_editorMode && EditorShown();
     const bool gridFocused = HasGridFocus();
     const std::vector<int> rows = VisibleRows();
     for (const int c : VisibleColumns()) {

@@ -255,7 +255,7 @@ void TKolomGrid::SetCells(int column, int row, std::string_view text)
         cell = std::string(text);
     }
     TVynInplaceEdit* editor = InplaceEditor();
-    if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && editor->isVisible()) {
+    if (TGridCoord{column, row} == Current() && m_editUpdate == 0 && editor != nullptr && EditorShown()) {
         const QString shown = QtFromCp1252(text);
         if (editor->text() != shown) {
             // A cell whose whole text was selected (just entered) stays so: typing still replaces it.
@@ -733,7 +733,7 @@ bool TKolomGrid::RevertPendingInput()
     if (StripString(Cells(c.X, c.Y), Column(c.X)) == before)
         return false;
     SetCells(c.X, c.Y, before);
-    if (TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && editor->isVisible()) {
+    if (TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && EditorShown()) {
         editor->setText(QtFromCp1252(before));
         editor->selectAll();
     }

@@ -192,7 +192,7 @@ void TKolomGrid::PopupUndo()
     if (DoUndo())
         return;
     TVynInplaceEdit* editor = InplaceEditor();
-    if (editor != nullptr && editor->isVisible() && CanEditModify())
+    if (editor != nullptr && EditorShown() && CanEditModify())
         editor->undo();
 }
 
@@ -284,7 +284,7 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
         if (text.find_first_of("\t\r\n") == std::string::npos) {
             const TGridCoord c = Current();
             const std::string before = Cells(c.X, c.Y);
-            if (const TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && editor->isVisible())
+            if (const TVynInplaceEdit* editor = InplaceEditor(); editor != nullptr && EditorShown())
                 selection = {editor->selectionStart(), static_cast<int>(editor->selectedText().size())};
             if (PasteIntoEditor(text))
                 former.emplace_back(c, before);
@@ -339,7 +339,7 @@ TEditResult TKolomGrid::pasteText(int startColumn, int startRow, const std::stri
             SetCells(it->first.X, it->first.Y, it->second);
         UpdateEdit();
         TVynInplaceEdit* editor = InplaceEditor();
-        if (selection.first >= 0 && editor != nullptr && editor->isVisible()) {
+        if (selection.first >= 0 && editor != nullptr && EditorShown()) {
             const TGridCoord c = Current();
             editor->setText(QtFromCp1252(Cells(c.X, c.Y)));
             editor->setSelection(selection.first, selection.second);
@@ -375,7 +375,7 @@ bool TKolomGrid::PasteIntoEditor(const std::string& text)
         return false;
     const TColObject& col = Column(c.X);
     TVynInplaceEdit* editor = InplaceEditor();
-    const bool useEditor = editor != nullptr && editor->isVisible();
+    const bool useEditor = editor != nullptr && EditorShown();
     const QString before = useEditor ? editor->text() : QtFromCp1252(Cells(c.X, c.Y));
     const int selStart = useEditor && editor->hasSelectedText() ? editor->selectionStart()
                          : useEditor                            ? editor->cursorPosition()

@@ -125,7 +125,7 @@ TPopupState PopupGridState(const TKolomGrid& grid)
     }
     s.CanUndo = grid.UndoRunnable();
     const TVynInplaceEdit* editor = grid.InplaceEditor();
-    s.HasSelection = editor != nullptr && editor->isVisible() && editor->hasSelectedText();
+    s.HasSelection = editor != nullptr && grid.EditorShown() && editor->hasSelectedText();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     s.ClipboardHasText = clipboard != nullptr && !clipboard->text().isEmpty();
     s.RijCount = grid.RijCount();

@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
 std::string blanksForUnderscores(std::string text)
@@ -383,6 +385,8 @@ void TVynSubForm::GotoPage(int page)
         throw;
     }
     FullRefresh();
+    if (std::exchange(m_showAfterFill, false))
+        show();
     SyncTabToPage();
     if (enterAfter)
         ControlEntered();
@@ -608,7 +612,13 @@ void TVynSubForm::Attach(QWidget* host)
 
 void TVynSubForm::StartSubForm(int page)
 {
-    show();
+    // The page is filled before the form shows: a control shown or hidden on a form on screen costs a layout pass
+    // of its parents and a round trip to the display each, and the whole form is painted once it shows anyway.
+    m_showAfterFill = true;
+    ScopeExit shown([this] {
+        m_showAfterFill = false;
+        show();
+    });
     if (DummyButton() != nullptr)
         DummyButton()->setEnabled(true);
     FillTabs();

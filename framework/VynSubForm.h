@@ -188,6 +188,8 @@ private:
     bool revertPendingInput();
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
+    // Set while a start brings a hidden form up to date: the form shows once its page is filled.
+    bool m_showAfterFill = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;
     std::vector<char> m_availablePages; // as the contents last showed them
     // The contents the last walk brought in step, whole: its tree and how many entries it had.
