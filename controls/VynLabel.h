@@ -209,8 +209,6 @@ public:
     [[nodiscard]] std::int32_t ItemNr() const override { return m_itemNr; }
     [[nodiscard]] TvalType HetType() const override { return m_hetType; }
 
-    void SetValue(const TWaardeRec& value) { SetWaarde(value); }
-
     // Non-numeric types size the label to its text, numeric types keep the width.
     void SetHetType(TvalType type);
     // The effective width in characters; writing the type's default stores 0.

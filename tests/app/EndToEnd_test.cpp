@@ -76,7 +76,7 @@ std::string asShownBy(const TCalcLabel* shown, const TWaardeRec& value)
     twin.SetDecimalen(shown->Decimalen());
     twin.SetValutaDisp(shown->ValutaDisp());
     twin.SetValutaStr(shown->ValutaStr());
-    twin.SetValue(value);
+    twin.SetWaarde(value);
     return Trim(twin.Caption());
 }
 

@@ -297,15 +297,15 @@ TEST_F(CalcLabelTest, ValueOfTheRightStorageClassIsShownElseEvalFout)
 {
     TCalcLabel label(&form);
     label.SetHetType(valPosInt);
-    label.SetValue(TWaardeRec::OfInt(valInt, 0));
+    label.SetWaarde(TWaardeRec::OfInt(valInt, 0));
     EXPECT_EQ(TrimSpaces(label.Caption()), "0");
     EXPECT_EQ(label.Caption().back(), '0');
-    label.SetValue(TWaardeRec::OfInt(valInt, 1234567));
+    label.SetWaarde(TWaardeRec::OfInt(valInt, 1234567));
     EXPECT_EQ(TrimSpaces(label.Caption()), "1.234.567");
 
     label.SetHetType(valExt);
     try {
-        label.SetValue(TWaardeRec::OfInt(valInt, 5));
+        label.SetWaarde(TWaardeRec::OfInt(valInt, 5));
         FAIL() << "no EvalFout";
     } catch (const EvalFout& e) {
         EXPECT_STREQ(e.what(), "Type fout bij het brengen van berekende waarden naar scherm.");
@@ -313,7 +313,7 @@ TEST_F(CalcLabelTest, ValueOfTheRightStorageClassIsShownElseEvalFout)
     EXPECT_EQ(TrimSpaces(label.Caption()), "1.234.567");
 
     label.SetItemNr(29999);
-    label.SetValue(TWaardeRec::OfInt(valInt, 5));
+    label.SetWaarde(TWaardeRec::OfInt(valInt, 5));
     EXPECT_EQ(TrimSpaces(label.Caption()), "1.234.567");
 }
 
@@ -322,10 +322,10 @@ TEST_F(CalcLabelTest, TextTypesSizeToTheirText)
     TCalcLabel label(&form);
     label.SetHetType(valTekst);
     EXPECT_TRUE(label.AutoSize());
-    label.SetValue(TWaardeRec::OfText(valTekstMetAcc, "Jansen"));
+    label.SetWaarde(TWaardeRec::OfText(valTekstMetAcc, "Jansen"));
     EXPECT_EQ(TrimSpaces(label.Caption()), "Jansen");
     label.SetHetType(valJN);
-    label.SetValue(TWaardeRec::OfText(val1KarStr, "j"));
+    label.SetWaarde(TWaardeRec::OfText(val1KarStr, "j"));
     EXPECT_EQ(TrimSpaces(label.Caption()), "Ja");
 }
 
@@ -399,7 +399,7 @@ TEST_F(CalcLabelTest, NumberIsDrawnTwoPixelsFromTheRightAndTheCurrencyAtTheLeft)
     label.SetValutaDisp(vdSpeciaal);
     label.SetValutaStr("EUR");
     label.resize(160, 20);
-    label.SetValue(TWaardeRec::OfInt(valInt, 1234));
+    label.SetWaarde(TWaardeRec::OfInt(valInt, 1234));
     const QImage image = label.grab().toImage();
     const std::vector<int> columns = darkColumns(image);
     ASSERT_FALSE(columns.empty());
