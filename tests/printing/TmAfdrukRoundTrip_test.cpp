@@ -19,10 +19,12 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -206,6 +208,40 @@ TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
         }
     }
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+}
+
+// A file of a batch that cannot be put in place (its folder went while the batch ran) is reported under its own
+// name with the system's reason, and the other files of the batch are in place all the same.
+TEST_F(ReportRoundTrip, AFileOfABatchThatCannotBePutInPlaceLeavesTheOthers)
+{
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    fs::create_directories(dir.path() / "twee");
+    const std::vector<fs::path> files{dir.path() / "een.pdf", dir.path() / "twee" / "twee.pdf",
+                                      dir.path() / "drie.pdf"};
+    std::map<std::string, bool> made;
+    {
+        TPdfBatch batch;
+        for (const fs::path& file : files) {
+            e.OutputFileName = file.string();
+            ASSERT_TRUE(RunSection(9)) << file;
+        }
+        fs::rename(dir.path() / "twee", dir.path() / "weg");
+        made = batch.Finish();
+    }
+    ASSERT_EQ(made.size(), files.size());
+    EXPECT_TRUE(made.at(files[0].string()));
+    EXPECT_FALSE(made.at(files[1].string()));
+    EXPECT_TRUE(made.at(files[2].string()));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text,
+              "Bestand niet aangemaakt: \r\n" + files[1].string() + "\r\n" + SysErrorMessage(ENOENT));
+    for (const fs::path& file : {files[0], files[2]}) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(file.string(), bytes)) << file;
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << file;
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "weg" / "twee.pdf"));
 }
 
 // A batch's painting thread, with the fonts Qt keeps per thread, stays until the idle turn after it and then ends.
