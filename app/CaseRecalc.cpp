@@ -116,6 +116,7 @@ void keepChanges(RecalcMemo& m, const TMvarsData& after)
             else
                 m.changed.push_back({at, end});
             m.changedBytes.insert(m.changedBytes.end(), bytesOf(after) + at, bytesOf(after) + end);
+            CountCaseRecordCopy(end - at);
         }
 }
 
@@ -143,6 +144,7 @@ void recalcCaseKeyed(bool withinEdit)
         m.before = std::make_unique<TMvarsData>();
     m.context = nullptr; // no memo until this recalculation has ended
     *m.before = Mvars;
+    CountCaseRecordCopy(sizeof Mvars);
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     keepChanges(m, Mvars);
     m.kapFactor = KapWaarden().KapFactor;
