@@ -67,13 +67,15 @@ const std::vector<ByteSpan>& outsideScenarios()
 const unsigned char* bytesOf(const TMvarsData& data) { return reinterpret_cast<const unsigned char*>(&data); }
 
 // Calls `differs(begin, end)` for each block of 64 bytes outside the scenarios where the two records differ, in
-// order. Runs of equal bytes are passed over a kilobyte at a time: two records mostly differ in a few fields.
+// order. Equal fields are passed over whole, then a kilobyte at a time: two records mostly differ in a few fields.
 template <typename F>
 void forEachDifferentBlock(const TMvarsData& a, const TMvarsData& b, F&& differs)
 {
     constexpr std::size_t kRun = 1024;
     constexpr std::size_t kBlock = 64;
-    for (const ByteSpan& span : outsideScenarios())
+    for (const ByteSpan& span : outsideScenarios()) {
+        if (std::memcmp(bytesOf(a) + span.begin, bytesOf(b) + span.begin, span.end - span.begin) == 0)
+            continue;
         for (std::size_t run = span.begin; run < span.end; run += kRun) {
             const std::size_t runEnd = std::min(run + kRun, span.end);
             if (std::memcmp(bytesOf(a) + run, bytesOf(b) + run, runEnd - run) == 0)
@@ -84,6 +86,7 @@ void forEachDifferentBlock(const TMvarsData& a, const TMvarsData& b, F&& differs
                     differs(at, end);
             }
         }
+    }
 }
 
 // The last recalculation of a Testament or Scenarios pass: the record as it went in, what the recalculation changed
