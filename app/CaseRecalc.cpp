@@ -66,21 +66,36 @@ const std::vector<ByteSpan>& outsideScenarios()
 
 const unsigned char* bytesOf(const TMvarsData& data) { return reinterpret_cast<const unsigned char*>(&data); }
 
-// The two records are equal but for their scenarios. A record of plain values compared whole: bytes that differ in
-// padding only cost a recalculation.
-bool sameOutsideScenarios(const TMvarsData& a, const TMvarsData& b)
+// Calls `differs(begin, end)` for each block of 64 bytes outside the scenarios where the two records differ, in
+// order. Equal fields are passed over whole, then a kilobyte at a time: two records mostly differ in a few fields.
+template <typename F>
+void forEachDifferentBlock(const TMvarsData& a, const TMvarsData& b, F&& differs)
 {
-    for (const ByteSpan& span : outsideScenarios())
-        if (std::memcmp(bytesOf(a) + span.begin, bytesOf(b) + span.begin, span.end - span.begin) != 0)
-            return false;
-    return true;
+    constexpr std::size_t kRun = 1024;
+    constexpr std::size_t kBlock = 64;
+    for (const ByteSpan& span : outsideScenarios()) {
+        if (std::memcmp(bytesOf(a) + span.begin, bytesOf(b) + span.begin, span.end - span.begin) == 0)
+            continue;
+        for (std::size_t run = span.begin; run < span.end; run += kRun) {
+            const std::size_t runEnd = std::min(run + kRun, span.end);
+            if (std::memcmp(bytesOf(a) + run, bytesOf(b) + run, runEnd - run) == 0)
+                continue;
+            for (std::size_t at = run; at < runEnd; at += kBlock) {
+                const std::size_t end = std::min(at + kBlock, runEnd);
+                if (std::memcmp(bytesOf(a) + at, bytesOf(b) + at, end - at) != 0)
+                    differs(at, end);
+            }
+        }
+    }
 }
 
 // The last recalculation of a Testament or Scenarios pass: the record as it went in, what the recalculation changed
 // in it (outside the scenarios: mostly nothing, as the record holds the figures of the recalculation before), in
 // which context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds
 // the rest of the record as it went in last time, and takes the changes again instead of computing them: the
-// recalculation is a function of exactly those fields, the context and the date. Neither copies the record.
+// recalculation is a function of exactly those fields, the context and the date. The record as it went in is
+// brought up to date block by block, so neither a hit nor a miss copies the record: the edit's transaction is its
+// one copy.
 struct RecalcMemo
 {
     const CalcContext* context = nullptr;
@@ -89,7 +104,7 @@ struct RecalcMemo
     int year = 0;
     int month = 0;
     int day = 0;
-    std::unique_ptr<TMvarsData> before;
+    std::unique_ptr<TMvarsData> before; // outside the scenarios; the scenarios' bytes are never read or written
     std::vector<ByteSpan> changed; // where the record came out otherwise than it went in
     std::vector<unsigned char> changedBytes; // the bytes it came out with there, span after span
 };
@@ -100,23 +115,33 @@ RecalcMemo& memo()
     return m;
 }
 
+// Makes the memo's record as it went in equal to `now` outside the scenarios, copying only the blocks that differ;
+// true when any did.
+bool takeInput(RecalcMemo& m, const TMvarsData& now)
+{
+    bool any = false;
+    auto* to = reinterpret_cast<unsigned char*>(m.before.get());
+    forEachDifferentBlock(*m.before, now, [&](std::size_t begin, std::size_t end) {
+        std::memcpy(to + begin, bytesOf(now) + begin, end - begin);
+        CountCaseRecordCopy(end - begin);
+        any = true;
+    });
+    return any;
+}
+
 // Keeps in the memo where `after` differs from the memo's record as it went in, outside the scenarios, in blocks.
 void keepChanges(RecalcMemo& m, const TMvarsData& after)
 {
-    constexpr std::size_t kBlock = 64;
     m.changed.clear();
     m.changedBytes.clear();
-    for (const ByteSpan& span : outsideScenarios())
-        for (std::size_t at = span.begin; at < span.end; at += kBlock) {
-            const std::size_t end = std::min(at + kBlock, span.end);
-            if (std::memcmp(bytesOf(*m.before) + at, bytesOf(after) + at, end - at) == 0)
-                continue;
-            if (!m.changed.empty() && m.changed.back().end == at)
-                m.changed.back().end = end;
-            else
-                m.changed.push_back({at, end});
-            m.changedBytes.insert(m.changedBytes.end(), bytesOf(after) + at, bytesOf(after) + end);
-        }
+    forEachDifferentBlock(*m.before, after, [&](std::size_t begin, std::size_t end) {
+        if (!m.changed.empty() && m.changed.back().end == begin)
+            m.changed.back().end = end;
+        else
+            m.changed.push_back({begin, end});
+        m.changedBytes.insert(m.changedBytes.end(), bytesOf(after) + begin, bytesOf(after) + end);
+        CountCaseRecordCopy(end - begin);
+    });
 }
 
 // RecalcCase of the program-wide case, or its result taken from the memo (within an edit only: a visit or a
@@ -128,7 +153,10 @@ void recalcCaseKeyed(bool withinEdit)
     const CalcContext& context = CurrentCalc();
     const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
     const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
-    if (withinEdit && m.before && sameContext && sameDay && sameOutsideScenarios(*m.before, Mvars)) {
+    if (!m.before)
+        m.before = std::make_unique<TMvarsData>();
+    const bool sameInput = !takeInput(m, Mvars);
+    if (withinEdit && sameContext && sameDay && sameInput) {
         // The results as they came out, with the scenarios as they are now.
         auto* record = reinterpret_cast<unsigned char*>(&Mvars);
         std::size_t from = 0;
@@ -139,10 +167,7 @@ void recalcCaseKeyed(bool withinEdit)
         KapWaarden().KapFactor = m.kapFactor;
         return;
     }
-    if (!m.before)
-        m.before = std::make_unique<TMvarsData>();
     m.context = nullptr; // no memo until this recalculation has ended
-    *m.before = Mvars;
     RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     keepChanges(m, Mvars);
     m.kapFactor = KapWaarden().KapFactor;

@@ -17,12 +17,26 @@ void zero(T& record)
 // The record the innermost enclosure on this thread covers.
 thread_local const TMvarsData* enclosedRecord = nullptr;
 
+thread_local CaseRecordCopyCount copies;
+
 } // namespace
 
 CaseRecordTransaction::CaseRecordTransaction(TMvarsData& data, RecordGuard guard) : m_data(data)
 {
-    if (guard == RecordGuard::Always || !CaseRecordEnclosure::Encloses(data))
+    if (guard == RecordGuard::Always || !CaseRecordEnclosure::Encloses(data)) {
         m_saved = std::make_unique<TMvarsData>(data);
+        CountCaseRecordCopy(sizeof data);
+    }
+}
+
+CaseRecordCopyCount CaseRecordCopies() { return copies; }
+
+void CountCaseRecordCopy(std::size_t bytes)
+{
+    if (bytes == sizeof(TMvarsData))
+        ++copies.records;
+    else
+        copies.partBytes += bytes;
 }
 
 CaseRecordEnclosure::CaseRecordEnclosure(const TMvarsData& data) : m_outer(enclosedRecord) { enclosedRecord = &data; }

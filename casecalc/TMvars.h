@@ -367,6 +367,18 @@ private:
     const TMvarsData* m_outer;
 };
 
+// What this thread has set aside of case records, to put them back or to compare with them later: whole copies (a
+// guard's, a failed scenario evaluation's input) and the bytes of partial ones (a guard of some fields, the
+// recalculation memo of the pages). An edit's tests hold it to one copy of the record.
+struct CaseRecordCopyCount
+{
+    std::uint64_t records = 0;
+    std::uint64_t partBytes = 0;
+};
+[[nodiscard]] CaseRecordCopyCount CaseRecordCopies();
+// Counts a copy of `bytes` of a case record: a whole one when it is the record's size.
+void CountCaseRecordCopy(std::size_t bytes);
+
 // Zeroes VormResultaten and Grafiekdata; the start of every testament-form recalculation.
 void ClearRecordFormResults(TMvarsData& data);
 

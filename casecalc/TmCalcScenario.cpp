@@ -179,8 +179,12 @@ ScenarioFieldsTransaction::ScenarioFieldsTransaction(TMvarsData& data)
     : m_data(data), m_saved(std::make_unique<Saved>(Saved{data.Uitgangssituatie, data.Plaatsvervulling, data.Scenarios,
                                                           data.GeindexeerdeBedragen, nullptr}))
 {
-    if (!CaseRecordEnclosure::Encloses(data))
+    CountCaseRecordCopy(sizeof data.Uitgangssituatie + sizeof data.Plaatsvervulling + sizeof data.Scenarios +
+                        sizeof data.GeindexeerdeBedragen);
+    if (!CaseRecordEnclosure::Encloses(data)) {
         m_saved->results = std::make_unique<Saved::Results>(Saved::Results{data.ScenarioResultaten, data.IkOpaRegels});
+        CountCaseRecordCopy(sizeof data.ScenarioResultaten + sizeof data.IkOpaRegels);
+    }
 }
 
 ScenarioFieldsTransaction::~ScenarioFieldsTransaction()
@@ -313,6 +317,7 @@ void CaseCalc::CalcScenarios(ScenarioPath path)
                               context.taxYearLoaded, context.keepInputs, context.sweepRunning, context.knownDiscount,
                               context.knownFirstDeathLegatees, context.scenarioSearchLimit, context.topUpSearchLimit,
                               context.counters - before, std::current_exception()});
+        CountCaseRecordCopy(sizeof data);
         std::move_backward(std::begin(failed), std::end(failed) - 1, std::end(failed));
         failed[0] = std::move(run);
         throw;

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,24 @@ struct SavedVariable
     void* Address;
     std::vector<unsigned char> Bytes;
 };
+
+// Whether writing the value changes its variable: it is written and put back at once. A value that cannot be written
+// counts as a change, so that the edit meets the failure again inside its transaction.
+bool changesVariable(const TBindingValue& item)
+{
+    const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
+    std::vector<unsigned char> before(storageSize(entry.Variable));
+    if (before.empty())
+        return true;
+    std::memcpy(before.data(), entry.Variable.Address, before.size());
+    bool changes = true;
+    try {
+        changes = ControlNaarVar(entry, item.Value);
+    } catch (const std::exception&) {
+    }
+    std::memcpy(entry.Variable.Address, before.data(), before.size());
+    return changes;
+}
 
 void reportFailure()
 {
@@ -146,6 +166,10 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         queue(live, whenQueued);
         return TEditResult::Queued;
     }
+
+    // Values their variables already hold (a cell left as it was) change nothing: no transaction, no copy of the case.
+    if (std::none_of(live.begin(), live.end(), changesVariable))
+        return TEditResult::Unchanged;
 
     // Everything the edit may change: the case, and every variable the lists bind that the case does not hold (a
     // tool dialog's own inputs and results).

@@ -25,8 +25,8 @@ class TVynSubForm;
 //                                  controls/KolSGrid32Rules.cpp), reads the value (GetCellValue) of the cell's
 //                                  binding (CellBinding) and hands it to the window's edit object; a combo box,
 //                                  radio group, check box or memo goes through CommitControl
-//   framework/CaseEdit.cpp         TCaseEdit::Apply: the case transaction, ControlNaarVar, then each written
-//                                  form's RecalcAfterCommit
+//   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already, else the
+//                                  case transaction, ControlNaarVar, then each written form's RecalcAfterCommit
 //   framework/wtAlg32Forms.cpp     RecalcAfterCommit -> UpdateDispatch -> UpdatePass: the form's CalcPagina, its
 //                                  hooks, then VarsNaarControls; the warnings wait for the landing
 //   app/TmBezit.cpp                TfBezit::CalcPagina -> RecalcForInputPages in app/CaseRecalc.cpp: RecalcCase, the

@@ -7,6 +7,7 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynRBgrp.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -370,4 +372,97 @@ TEST_F(EditTransactionTest, ARefusedEditAfterACancelledSaveQuestionKeepsTheUndoL
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Bezit[1][9].Waarde.get(), 50000);
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 300000);
+}
+
+// An edit sets the case aside once, in its own transaction, whatever page it is made on: the Testament and
+// Scenarios pages' recalculation memo keeps only the parts of the record it finds changed. An edit of scenarios
+// alone takes the recalculation from the memo and sets aside nothing but the fields the scenario evaluation writes;
+// any other edit there computes it, as does a refused one.
+TEST_F(EditTransactionTest, AnEditSetsTheCaseAsideOnce)
+{
+    enum class Memo { None, Hit, Miss };
+    struct Edit
+    {
+        const char* name;
+        const char* page;
+        std::function<void()> edit;
+        bool refused;
+        Memo memo;
+    };
+    // The Testament and Scenarios forms have grids of the same name: the one of the page on screen.
+    const auto enter = [this](const char* grid, const QString& text) {
+        TKolomGrid* g = apptest::FindChild<TKolomGrid>(Main().CurrentPageForm(), grid);
+        ASSERT_NE(g, nullptr);
+        ClickCell(g, 0, 0);
+        if (QLineEdit* editor = g->InplaceEditor(); editor != nullptr && editor->isVisible())
+            editor->selectAll();
+        Type(text);
+        Press(Qt::Key_Tab);
+    };
+    const auto topUp = [this] {
+        auto* group = Control<TVynRadioGroup>("ergOvl1AfvullegaatTv_1");
+        group->Button(group->ItemIndex() == 1 ? 0 : 1)->click();
+        apptest::settle();
+    };
+    const Edit kEdits[] = {
+        {"Testament: years between the deaths", "Testament/Varianten",
+         [enter] { enter("kgTweedeNa", QStringLiteral("12")); }, false, Memo::Miss},
+        {"Testament: again, another value", "Testament/Varianten",
+         [enter] { enter("kgTweedeNa", QStringLiteral("14")); }, false, Memo::Miss},
+        {"Testament: refused", "Testament/Varianten",
+         [enter] {
+             plantOverflow(true);
+             enter("kgTweedeNa", QStringLiteral("16"));
+             plantOverflow(false);
+         },
+         true, Memo::Miss},
+        {"Scenarios: a scenario's top-up", "Scenarios/Eerste ovl", topUp, false, Memo::Hit},
+        {"Scenarios: the top-up back", "Scenarios/Eerste ovl", topUp, false, Memo::Hit},
+        {"Scenarios: years between the deaths", "Scenarios/Start",
+         [enter] { enter("kgTweedeNa", QStringLiteral("20")); }, false, Memo::Miss},
+        {"Bezit: an asset", "Bezit/Gezamenlijk vermogen",
+         [this] {
+             ClickCell(assets(), 0, 3);
+             Type(QStringLiteral("1000"));
+             Press(Qt::Key_Tab);
+         },
+         false, Memo::None},
+    };
+    // What the scenario evaluation sets aside inside an edit.
+    constexpr std::uint64_t kScenarioFields = sizeof Mvars.Uitgangssituatie + sizeof Mvars.Plaatsvervulling +
+                                              sizeof Mvars.Scenarios + sizeof Mvars.GeindexeerdeBedragen;
+
+    Start();
+    LoadLargeEstateCouple(500000, 2.0L);
+    for (int s = 1; s <= 4; ++s) {
+        Scenarios[s] = TScenarioRecord{};
+        Scenarios[s].TestamentLetter = "W";
+        Scenarios[s].RenteSoort = "s";
+    }
+    for (const Edit& e : kEdits) {
+        SCOPED_TRACE(e.name);
+        ShowPage(e.page);
+        boxes.Clear();
+        const auto before = std::make_unique<TMvarsData>(Mvars);
+        const CaseRecordCopyCount start = CaseRecordCopies();
+
+        e.edit();
+
+        const CaseRecordCopyCount end = CaseRecordCopies();
+        const std::uint64_t records = end.records - start.records;
+        const std::uint64_t parts = end.partBytes - start.partBytes;
+        ASSERT_EQ(boxes.Count(), e.refused ? 1 : 0) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_EQ(std::memcmp(&Mvars, before.get(), sizeof(TMvarsData)) == 0, e.refused);
+        EXPECT_EQ(records, 1U) << "parts: " << parts << " bytes";
+        switch (e.memo) {
+        case Memo::None:
+        case Memo::Hit:
+            EXPECT_EQ(parts, kScenarioFields);
+            break;
+        case Memo::Miss:
+            EXPECT_GT(parts, e.refused ? 0 : kScenarioFields);
+            EXPECT_LT(parts, sizeof(TMvarsData) / 2);
+            break;
+        }
+    }
 }
