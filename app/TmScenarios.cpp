@@ -507,8 +507,19 @@ void TfScenarios::UpdateControlStates()
         for (TKolomGrid* grid : c.kgOvl1Resultaten)
             grid->SetRowHeight(1, partner ? grid->DefaultRowHeight() : 0);
         if (auto* layout = qobject_cast<QGridLayout*>(c.totalTaxCaption->parentWidget()->layout())) {
-            layout->removeWidget(c.totalTaxCaption);
-            layout->addWidget(c.totalTaxCaption, c.firstDeathResultsRow + (partner ? 2 : 1), 0);
+            // Moved only when its row changes: placing it again lays the whole page out anew.
+            const int row = c.firstDeathResultsRow + (partner ? 2 : 1);
+            const int index = layout->indexOf(c.totalTaxCaption);
+            int at = -1;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            if (index >= 0)
+                layout->getItemPosition(index, &at, &column, &rows, &columns);
+            if (at != row || column != 0) {
+                layout->removeWidget(c.totalTaxCaption);
+                layout->addWidget(c.totalTaxCaption, row, 0);
+            }
         }
         break;
     }
@@ -578,7 +589,7 @@ void TfScenarios::UpdatePageTexts()
                                          FirstVisibleScenario < 6 &&
                                              testamentCode(FirstVisibleScenario + 2) != stOnbekend};
         for (std::size_t k = 0; k < 2; ++k)
-            if (arrows[k] != nullptr)
+            if (arrows[k] != nullptr && arrows[k]->autoRaise() == can[k])
                 arrows[k]->setAutoRaise(!can[k]);
     }
     switch (PagNr) {

@@ -13,6 +13,7 @@
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPicture>
@@ -20,6 +21,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -106,14 +108,38 @@ std::string TVynCustomLabel::Caption() const { return Cp1252FromQt(text()); }
 
 void TVynCustomLabel::SetCaption(std::string_view caption)
 {
+    const QString shown = QtFromCp1252(caption);
+    // The same text again changes nothing; a layout that places the label would only put back the size it fitted.
+    if (shown == text() && (!m_autoSize || managedByLayout()))
+        return;
     if (m_autoSize) {
-        setText(QtFromCp1252(caption));
+        setText(shown);
         fitToText();
         return;
     }
     // Only the text changes: a table that holds the label need not lay itself out again when it keeps its size.
     const GridTableLayout::OwnChange change(this);
-    setText(QtFromCp1252(caption));
+    setText(shown);
+}
+
+bool TVynCustomLabel::managedByLayout() const
+{
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr || parent->layout() == nullptr)
+        return false;
+    std::vector<const QLayout*> layouts{parent->layout()};
+    while (!layouts.empty()) {
+        const QLayout* layout = layouts.back();
+        layouts.pop_back();
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == this)
+                return true;
+            if (const QLayout* inner = item->layout())
+                layouts.push_back(inner);
+        }
+    }
+    return false;
 }
 
 std::optional<QSize> TVynCustomLabel::plainTextSize() const

@@ -155,6 +155,8 @@ private:
                    minimum == other.minimum;
         }
     };
+    // True when a layout of the parent places the label.
+    [[nodiscard]] bool managedByLayout() const;
     // The size of a plain, non-wrapping text as QLabel gives it; empty for anything else.
     [[nodiscard]] std::optional<QSize> plainTextSize() const;
 

@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -146,6 +148,30 @@ bool TGroupButton::event(QEvent* event)
         }
     }
     return QRadioButton::event(event);
+}
+
+// QAbstractButton paints a pressed or released button at once, each time waiting for the display, and a click's
+// landing then paints again: asked for as updates instead, the button is drawn with the landing in one paint, as
+// soon as the event has been handled.
+void TGroupButton::mousePressEvent(QMouseEvent* event)
+{
+    setUpdatesEnabled(false);
+    QRadioButton::mousePressEvent(event);
+    setUpdatesEnabled(true);
+}
+
+void TGroupButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The click QAbstractButton makes of this release, made once the button is drawable again.
+    const bool click = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
+    {
+        const QSignalBlocker quiet(this);
+        setUpdatesEnabled(false);
+        QRadioButton::mouseReleaseEvent(event);
+        setUpdatesEnabled(true);
+    }
+    if (click)
+        Q_EMIT clicked(isChecked());
 }
 
 void TGroupButton::keyPressEvent(QKeyEvent* event)

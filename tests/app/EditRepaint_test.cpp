@@ -3,6 +3,8 @@
 // cells the focus leaves and reaches and those whose text changed, no other.
 #include "casecalc/CaseFields.h"
 #include "controls/KolSGrid32.h"
+#include "controls/VynLabel.h"
+#include "controls/VynRBgrp.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTest>
 #include <QToolButton>
 
 #include <map>
@@ -40,6 +43,35 @@ protected:
         }
         return false;
     }
+};
+
+// The window's paint passes (each a flush that waits for the display), the captions that change size and the widgets
+// asked to lay themselves out again, while it lives.
+class PassLog final : public QObject
+{
+public:
+    explicit PassLog(const QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PassLog() override { qApp->removeEventFilter(this); }
+    PassLog(const PassLog&) = delete;
+    PassLog& operator=(const PassLog&) = delete;
+    int passes = 0;
+    std::vector<std::string> resizedCaptions;
+    std::vector<std::string> laidOut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == m_window)
+            ++passes;
+        else if (event->type() == QEvent::Resize && qobject_cast<TNewLabel*>(watched) != nullptr)
+            resizedCaptions.push_back(watched->objectName().toStdString());
+        else if (event->type() == QEvent::LayoutRequest)
+            laidOut.push_back(watched->objectName().toStdString());
+        return false;
+    }
+
+private:
+    const QWidget* m_window;
 };
 
 QRegion CellArea(const TKolomGrid& grid, int column, int row)
@@ -144,4 +176,37 @@ TEST_F(EditRepaintTest, TheGridEditedPaintsTheCellsTheFocusLeavesAndReachesAndTh
     EXPECT_TRUE(painted.subtracted(allowed).isEmpty())
         << "painted " << painted.boundingRect().width() << "x" << painted.boundingRect().height() << " beyond "
         << allowed.boundingRect().width() << "x" << allowed.boundingRect().height();
+}
+
+TEST_F(EditRepaintTest, AClickOnAChoiceLandsInOnePaintPassWithoutLayingOutThePage)
+{
+    struct Case
+    {
+        const char* page;
+        const char* group;
+    };
+    const Case kCases[] = {{"Testament/Varianten", "rgOptimalisatie"},
+                           {"Scenarios/Eerste ovl", "ergOvl1AfvullegaatTv_1"}};
+    Start();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.page);
+        ShowPage(c.page);
+        auto* group = Control<TVynRadioGroup>(c.group);
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->isVisible() && group->isEnabled());
+        for (int click = 0; click < 2; ++click) {
+            const int before = group->ItemIndex();
+            QWidget* other = group->Button(before == 1 ? 0 : 1);
+            PassLog log(&Main());
+            QTest::mouseClick(other, Qt::LeftButton);
+            apptest::settle();
+
+            ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+            EXPECT_NE(group->ItemIndex(), before) << "the choice landed";
+            // The button pressed, released and the figures it changed are drawn together.
+            EXPECT_EQ(log.passes, 1);
+            EXPECT_TRUE(log.resizedCaptions.empty()) << ::testing::PrintToString(log.resizedCaptions);
+            EXPECT_TRUE(log.laidOut.empty()) << ::testing::PrintToString(log.laidOut);
+        }
+    }
 }
