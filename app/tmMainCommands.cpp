@@ -23,6 +23,7 @@
 #include "controls/GraphBtn.h"
 #include "controls/InfoBar.h"
 #include "framework/NbTabset.h"
+#include "framework/VynSubForm.h"
 #include "framework/VynTree.h"
 #include "framework/VynTreeView.h"
 #include "framework/VynZoek.h"
@@ -54,9 +55,9 @@
 
 namespace {
 
-// The first preview's font and the first chart's code and fonts load while the user does nothing: once the window
-// is on the screen and the pages it builds after the start are there, or after some seconds without them, in
-// slices that wait for a second without input and give way to input between them.
+// The first preview's font, the first chart's code and fonts and the pages not entered yet load while the user does
+// nothing: once the window is on the screen and the pages it builds after the start are there, or after some
+// seconds without them, in slices that wait for a second without input and give way to input between them.
 void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int turnsLeft)
 {
     QTimer::singleShot(20, window, [window, idle, turnsLeft] {
@@ -80,6 +81,14 @@ void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int tur
                 if (open())
                     slice();
             });
+        // The pages not entered yet, one part a slice: the first visit of a page then shows it at once instead of
+        // making its controls first (a Scenarios page took 15 ms of CPU).
+        for (const auto& [name, form] : window->CreatedPageForms())
+            for (int part = 0; part < form->LatePartsLeft(); ++part)
+                idle->Add("TfTmMain.BuildPages", [open, page = QPointer<TVynSubForm>(form)] {
+                    if (open() && page != nullptr)
+                        page->BuildNextLatePart();
+                });
     });
 }
 

@@ -8,7 +8,8 @@
 // from the key, click or command until the window has painted and nothing is left to do. Prints the load average
 // before and after (the machine's other work counts), the median, 99th percentile and maximum per kind, the share
 // over 16 ms and the largest of the edits, switches, New and Open (the previews, PDF batches and charts apart), and
-// how often work done while idle ran inside an interaction. Goal (Release, load about 20): every edit, switch, New
+// how often work done while idle ran inside an interaction, and per kind the paint passes, widgets painted and
+// layout requests an interaction caused. Goal (Release, load about 20): every edit, switch, New
 // and Open under 16 ms at the 99th percentile, the largest under 50 ms, no idle work inside an interaction.
 //
 //   DayOfWork_bench [interactions, default 2000] [--seed=N] [--raw]
@@ -66,6 +67,40 @@ std::string Load()
 
 bool s_timing = false;
 long s_idleInside = 0;
+
+// What the window did during the interactions timed: a paint pass is one request to repaint a window (each ends
+// in a flush to the display), paints the widgets painted, layouts the layout requests.
+struct Counts
+{
+    long passes = 0;
+    long paints = 0;
+    long layouts = 0;
+};
+Counts s_counts;
+
+class CountingFilter final : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (s_timing) {
+            switch (event->type()) {
+            case QEvent::UpdateRequest:
+                s_counts.passes += watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() ? 1 : 0;
+                break;
+            case QEvent::Paint:
+                ++s_counts.paints;
+                break;
+            case QEvent::LayoutRequest:
+                ++s_counts.layouts;
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+};
 
 [[gnu::noinline]] double Timed(const std::function<void()>& step)
 {
@@ -134,6 +169,8 @@ int main(int argc, char** argv)
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
     std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
+    CountingFilter counting;
+    app.installEventFilter(&counting);
     IdleWork::SetObserver([](const std::string&) {
         if (s_timing)
             ++s_idleInside;
@@ -158,6 +195,18 @@ int main(int argc, char** argv)
     const std::vector<Kind> kinds = Kinds();
     std::map<std::string, std::vector<double>> ms;
     std::map<std::string, std::vector<double>> apart; // previews, PDF batches and charts
+    std::map<std::string, Counts> counted;
+    // Times one interaction of `what` into `into` with what the window did meanwhile.
+    const auto timedAs = [&](std::map<std::string, std::vector<double>>& into, const std::string& what,
+                             const std::function<void()>& step) {
+        const Counts before = s_counts;
+        into[what].push_back(Timed(step));
+        Counts& c = counted[what];
+        c.passes += s_counts.passes - before.passes;
+        c.paints += s_counts.paints - before.paints;
+        c.layouts += s_counts.layouts - before.layouts;
+        return into[what].back();
+    };
     const int occasions = std::max(1, steps / 100);
     int page = -1;
     int failed = 0;
@@ -165,37 +214,37 @@ int main(int argc, char** argv)
         Idle(pause(random));
         if (Due(i, steps, occasions, 0.25)) {
             bool shown = false;
-            apart["preview"].push_back(
-                Timed([&] { shown = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); }); }));
+            timedAs(apart, "preview",
+                    [&] { shown = WithPrintDialog(*window, [](TAfdrukDlg& d) { return PreviewOnce(d); }); });
             failed += shown ? 0 : 1;
             Idle(pause(random));
         }
         if (Due(i, steps, occasions, 0.75)) {
             bool made = false;
-            apart["PDF batch"].push_back(Timed([&] {
+            timedAs(apart, "PDF batch", [&] {
                 made = WithPrintDialog(*window, [&](TAfdrukDlg& d) {
                     d.sbPDFClick();
                     return PdfFilesIn(textsFolder) == 11;
                 });
-            }));
+            });
             failed += made ? 0 : 1;
             Idle(pause(random));
         }
         if (Due(i, steps, std::max(1, occasions / 2), 0.5)) {
             // The chart is the Testament page's: the way there is a page switch as any other.
-            ms["page switch"].push_back(Timed([main] { main->StartSubForm("Testament", "Varianten", -1); }));
+            timedAs(ms, "page switch", [main] { main->StartSubForm("Testament", "Varianten", -1); });
             page = -1;
             Idle(pause(random));
             bool shown = false;
-            apart["chart"].push_back(Timed([&] { shown = ChartOnce(*window); }));
+            timedAs(apart, "chart", [&] { shown = ChartOnce(*window); });
             failed += shown ? 0 : 1;
             Idle(pause(random));
         }
         const int pick = static_cast<int>(random() % 100);
         if (pick < 1) {
-            ms["New"].push_back(Timed([main] { main->mNieuwClick(); }));
+            timedAs(ms, "New", [main] { main->mNieuwClick(); });
             Idle(pause(random));
-            ms["Open"].push_back(Timed([main, &caseFile] { main->OpenCaseFile(caseFile); }));
+            timedAs(ms, "Open", [main, &caseFile] { main->OpenCaseFile(caseFile); });
             page = -1;
             continue;
         }
@@ -203,7 +252,7 @@ int main(int argc, char** argv)
         const int k = page < 0 || pick < 12 ? static_cast<int>(random() % kinds.size()) : page;
         const Kind& kind = kinds[static_cast<std::size_t>(k)];
         if (k != page) {
-            ms["page switch"].push_back(Timed([&] { main->StartSubForm(kind.form, kind.page, -1); }));
+            timedAs(ms, "page switch", [&] { main->StartSubForm(kind.form, kind.page, -1); });
             page = k;
             Idle(pause(random));
         }
@@ -213,8 +262,7 @@ int main(int argc, char** argv)
             page = -1;
             continue;
         }
-        const double t = Timed(commit);
-        ms[kind.name].push_back(t);
+        const double t = timedAs(ms, kind.name, commit);
         if (raw)
             std::printf("raw %s %.3f\n", kind.name, t);
     }
@@ -227,6 +275,12 @@ int main(int argc, char** argv)
         largest = std::max(largest, v.back());
         std::printf("%-18s median %6.2f  p99 %6.2f  max %6.2f ms  (n=%zu)\n", what.c_str(), Percentile(v, 0.5),
                     Percentile(v, 0.99), v.back(), v.size());
+    }
+    for (const auto& [what, c] : counted) {
+        const auto n = static_cast<double>(ms.count(what) != 0 ? ms[what].size() : apart[what].size());
+        std::printf("%-18s per interaction: %.1f paint passes, %.1f widgets painted, %.1f layout requests\n",
+                    what.c_str(), static_cast<double>(c.passes) / n, static_cast<double>(c.paints) / n,
+                    static_cast<double>(c.layouts) / n);
     }
     std::printf("over 16 ms: %.1f %% of %ld; largest %.1f ms; idle work inside an interaction: %ld; not found %d\n",
                 all > 0 ? 100.0 * static_cast<double>(over) / static_cast<double>(all) : 0.0, all, largest,

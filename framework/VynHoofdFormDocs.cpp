@@ -158,6 +158,8 @@ void TVynHoofdForm::ResetAlles()
     }
     try {
         if (OwnsCrashRecord) {
+            // Both in one write of the file: each write waits until the file is on disk.
+            const TKorvadinINI::WriteBatch batch(IniBestand());
             IniBestand().WriteString(Section(), "Huidige_Bestand", "");
             IniBestand().WriteInteger(Section(), "Huidig_DocumentID", 0);
         }

@@ -348,20 +348,36 @@ void TVynSubForm::buildLateParts(bool shownOnly)
             ++i;
             continue;
         }
-        auto [part, build] = std::move(m_lateParts[i]);
-        m_lateParts.erase(m_lateParts.begin() + static_cast<std::ptrdiff_t>(i));
-        build();
-        if (part.isNull())
-            continue;
-        // What Attach did to the rest of the form.
-        if (ScreenClass == 0)
-            ScaleChildrenBy(part, 84, 100);
-        ExpandControlMacros(part);
-        if (TheMainWindow != nullptr)
-            ApplyWindowLook(*part, *TheMainWindow);
-        if (ReadOnly)
-            SetReadOnlyInTree(part, true);
+        buildLatePart(i);
     }
+}
+
+QWidget* TVynSubForm::buildLatePart(std::size_t index)
+{
+    auto [part, build] = std::move(m_lateParts[index]);
+    m_lateParts.erase(m_lateParts.begin() + static_cast<std::ptrdiff_t>(index));
+    build();
+    if (part.isNull())
+        return nullptr;
+    // What Attach did to the rest of the form.
+    if (ScreenClass == 0)
+        ScaleChildrenBy(part, 84, 100);
+    ExpandControlMacros(part);
+    if (TheMainWindow != nullptr)
+        ApplyWindowLook(*part, *TheMainWindow);
+    if (ReadOnly)
+        SetReadOnlyInTree(part, true);
+    return part;
+}
+
+bool TVynSubForm::BuildNextLatePart()
+{
+    if (m_lateParts.empty())
+        return false;
+    // Polished with its children as a first show would.
+    if (QWidget* part = buildLatePart(0))
+        part->ensurePolished();
+    return true;
 }
 
 void TVynSubForm::GotoPage(int page)

@@ -159,10 +159,15 @@ public:
     void FocusForm();
 
     // Parts a form does not show when it is made (a notebook's other pages). A form the main window makes leaves
-    // them until their page is first entered, so pages never visited cost neither time nor memory; they are built
-    // then with what the window gave the rest of the form (font, field borders, overstrike, read-only, macros,
-    // the small screen's scale).
+    // them until their page is first entered or the program is idle, so they cost the start nothing; they are
+    // built then with what the window gave the rest of the form (font, field borders, overstrike, read-only,
+    // macros, the small screen's scale).
     void BuildLateParts();
+    // Builds the first part still left for later, as if its page were entered but without showing it (polished, so
+    // its first show costs no more than any later one); false when none was left. For work done while idle: the
+    // first visit of a page then does not wait for its controls to be made.
+    bool BuildNextLatePart();
+    [[nodiscard]] int LatePartsLeft() const { return static_cast<int>(m_lateParts.size()); }
     // While one lives, the forms made leave their late parts for later.
     struct LeaveLatePartsForLater : ScopedOverride<bool>
     {
@@ -182,6 +187,8 @@ private:
     [[nodiscard]] bool tabbed(int page) const;
     void stepTab(int direction);
     void buildLateParts(bool shownOnly);
+    // Builds part `index` of m_lateParts and takes it from the list.
+    QWidget* buildLatePart(std::size_t index);
     // The key-down actions of PreviewKey, without and with modifiers.
     bool plainKey(int key, IVynMainWindow* main);
     // The focused control puts back typed text not taken yet; false when it had none.

@@ -1,8 +1,9 @@
-// The preparations the program makes while idle (the preview's font, the chart code) never run while the user
-// works: input that keeps coming puts them off, a key whose handling runs an event loop of its own (as a message
-// box does) never has them run inside it, and once the user stops they run a second later.
+// The preparations the program makes while idle (the preview's font, the chart code, the pages not entered yet)
+// never run while the user works: input that keeps coming puts them off, a key whose handling runs an event loop of
+// its own (as a message box does) never has them run inside it, and once the user stops they run a second later.
 
 #include "base/ScopeGuard.h"
+#include "framework/VynSubForm.h"
 #include "platform/IdleWork.h"
 #include "tests/app/MainWindowKit.h"
 
@@ -85,6 +86,31 @@ TEST_F(IdlePreparationsTest, RunOnlyASecondAfterTheLastInputAndNeverInsideAKey)
         EXPECT_GE(r.sinceInput, IdleWork::kQuietMs);
     }
     EXPECT_EQ(ran.front().name, "TfTmMain.PreparePreview");
+}
+
+// The pages not entered yet are made while idle, so their first visit only shows them; entered, they show the
+// case as a page made on entry does.
+TEST_F(IdlePreparationsTest, PagesNotEnteredYetAreMadeWhileIdle)
+{
+    Start();
+    const auto partsLeft = [this] {
+        int left = 0;
+        for (const auto& [name, form] : Main().CreatedPageForms())
+            left += form->LatePartsLeft();
+        return left;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().AllPageFormsCreated() && partsLeft() == 0; }, 20000))
+        << partsLeft() << " parts left";
+    ASSERT_NE(Main().CurrentPageForm(), nullptr);
+    EXPECT_NE(Main().CurrentPageForm()->DisplayName(), "Scenarios");
+    auto* topUp = Main().findChild<QWidget*>(QStringLiteral("ergOvl1AfvullegaatTv_1"));
+    ASSERT_NE(topUp, nullptr) << "the first death's page of the Scenarios was not made";
+    EXPECT_FALSE(topUp->isVisible());
+
+    ASSERT_TRUE(Main().StartSubForm("Scenarios", "Eerste ovl", -1));
+    QTest::qWait(50);
+    EXPECT_TRUE(topUp->isVisible());
+    EXPECT_EQ(Main().findChildren<QWidget*>(QStringLiteral("ergOvl1AfvullegaatTv_1")).size(), 1);
 }
 
 } // namespace
