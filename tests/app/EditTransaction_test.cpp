@@ -74,6 +74,16 @@ protected:
         int undoEntries; // the change of the undo list when the edit lands
     };
 
+    // Scenarios 1 to 4: the will, its claim bearing compound interest.
+    static void FirstFourScenariosWithWill()
+    {
+        for (int s = 1; s <= 4; ++s) {
+            Scenarios[s] = TScenarioRecord{};
+            Scenarios[s].TestamentLetter = "W";
+            Scenarios[s].RenteSoort = "s";
+        }
+    }
+
     TKolomGrid* assets() const { return Grid("kgWaardeGez"); }
     // The value cells of rows 3 to 5 of the joint assets (row 3 is empty, row 4 holds 300.000), without the
     // thousands points that only the cells not being edited show.
@@ -213,11 +223,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     Start();
     LoadLargeEstateCouple(500000, 2.0L);
     Getallen[getal::JarenTussenIngevoerd] = 1;
-    for (int s = 1; s <= 4; ++s) {
-        Scenarios[s] = TScenarioRecord{};
-        Scenarios[s].TestamentLetter = "W";
-        Scenarios[s].RenteSoort = "s";
-    }
+    FirstFourScenariosWithWill();
     Scenarios[1].JaarInkomstenVoorOvl2 = 2000000000;
     {
         CaseTransaction probe; // never committed: the case goes back
@@ -289,11 +295,7 @@ TEST_F(EditTransactionTest, AnEditOnlyTheScenariosCannotCarryIsRefusedOnPersonal
 {
     Start();
     LoadLargeEstateCouple(500000, 2.0L);
-    for (int s = 1; s <= 4; ++s) {
-        Scenarios[s] = TScenarioRecord{};
-        Scenarios[s].TestamentLetter = "W";
-        Scenarios[s].RenteSoort = "s";
-    }
+    FirstFourScenariosWithWill();
     Scenarios[1].JaarInkomstenVoorOvl1 = 60000000;
     {
         CaseTransaction probe; // never committed: the case goes back
@@ -434,11 +436,7 @@ TEST_F(EditTransactionTest, AnEditSetsTheCaseAsideOnce)
 
     Start();
     LoadLargeEstateCouple(500000, 2.0L);
-    for (int s = 1; s <= 4; ++s) {
-        Scenarios[s] = TScenarioRecord{};
-        Scenarios[s].TestamentLetter = "W";
-        Scenarios[s].RenteSoort = "s";
-    }
+    FirstFourScenariosWithWill();
     for (const Edit& e : kEdits) {
         SCOPED_TRACE(e.name);
         ShowPage(e.page);
