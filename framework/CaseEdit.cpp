@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,24 +44,6 @@ struct SavedVariable
     void* Address;
     std::vector<unsigned char> Bytes;
 };
-
-// Whether writing the value changes its variable: it is written and put back at once. A value that cannot be written
-// counts as a change, so that the edit meets the failure again inside its transaction.
-bool changesVariable(const TBindingValue& item)
-{
-    const TTransClass& entry = item.Binding.List->Entry(item.Binding.Index);
-    std::vector<unsigned char> before(storageSize(entry.Variable));
-    if (before.empty())
-        return true;
-    std::memcpy(before.data(), entry.Variable.Address, before.size());
-    bool changes = true;
-    try {
-        changes = ControlNaarVar(entry, item.Value);
-    } catch (const std::exception&) {
-    }
-    std::memcpy(entry.Variable.Address, before.data(), before.size());
-    return changes;
-}
 
 void reportFailure()
 {
@@ -168,7 +149,10 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     }
 
     // Values their variables already hold (a cell left as it was) change nothing: no transaction, no copy of the case.
-    if (std::none_of(live.begin(), live.end(), changesVariable))
+    // A value of a kind its variable cannot take counts as a change: the edit meets the failure in its transaction.
+    if (std::all_of(live.begin(), live.end(), [](const TBindingValue& item) {
+            return VarHoldsValue(item.Binding.List->Entry(item.Binding.Index), item.Value);
+        }))
         return TEditResult::Unchanged;
 
     // Everything the edit may change: the case, and every variable the lists bind that the case does not hold (a

@@ -470,6 +470,39 @@ void VarsNaarControls(TVarList& list, std::uint8_t mode)
         VarNaarControl(list.Entry(i), mode);
 }
 
+namespace {
+
+// The text as the variable would store it: a text longer than the variable keeps its first Capacity characters.
+std::string_view storedText(const TTransClass& entry, const TWaardeRec& value)
+{
+    return value.Tekst.view().substr(
+        0, std::min<std::size_t>(value.Tekst.view().size(), static_cast<std::size_t>(entry.Variable.Capacity)));
+}
+
+} // namespace
+
+bool VarHoldsValue(const TTransClass& entry, const TWaardeRec& value)
+{
+    const TWaardeKind kind = KindOf(value.ValType);
+    if (kind == TWaardeKind::None)
+        return true;
+    if (!storageFits(kind, entry.Variable.Storage))
+        return false;
+    switch (kind) {
+    case TWaardeKind::Tekst:
+        return ReadShortString(entry.Variable) == storedText(entry, value);
+    case TWaardeKind::Int32:
+        return ReadInt32(entry.Variable) == value.IntWaarde;
+    case TWaardeKind::Extended:
+        return std::fabs(ReadExtended(entry.Variable) - value.ExtWaarde) <= 1e-8L;
+    case TWaardeKind::Int64:
+        return ReadInt64(entry.Variable) == value.Int64Waarde;
+    case TWaardeKind::None:
+        break;
+    }
+    return true;
+}
+
 bool ControlNaarVar(const TTransClass& entry, const TWaardeRec& value)
 {
     const TWaardeKind kind = KindOf(value.ValType);
@@ -478,35 +511,25 @@ bool ControlNaarVar(const TTransClass& entry, const TWaardeRec& value)
     if (!storageFits(kind, entry.Variable.Storage))
         throw EVynFouten("Type fout bij het overnemen van " + controlName(entry.Control.data()) +
                          " in zijn variabele.");
+    if (VarHoldsValue(entry, value))
+        return false;
     switch (kind) {
-    case TWaardeKind::Tekst: {
-        // Compared as it would be stored: a text longer than the variable keeps its first Capacity characters.
-        const std::string_view text = value.Tekst.view().substr(
-            0, std::min<std::size_t>(value.Tekst.view().size(), static_cast<std::size_t>(entry.Variable.Capacity)));
-        if (ReadShortString(entry.Variable) == text)
-            return false;
-        WriteShortString(entry.Variable, text);
-        return true;
-    }
+    case TWaardeKind::Tekst:
+        WriteShortString(entry.Variable, storedText(entry, value));
+        break;
     case TWaardeKind::Int32:
-        if (ReadInt32(entry.Variable) == value.IntWaarde)
-            return false;
         WriteInt32(entry.Variable, value.IntWaarde);
-        return true;
+        break;
     case TWaardeKind::Extended:
-        if (std::fabs(ReadExtended(entry.Variable) - value.ExtWaarde) <= 1e-8L)
-            return false;
         WriteExtended(entry.Variable, value.ExtWaarde);
-        return true;
+        break;
     case TWaardeKind::Int64:
-        if (ReadInt64(entry.Variable) == value.Int64Waarde)
-            return false;
         WriteInt64(entry.Variable, value.Int64Waarde);
-        return true;
+        break;
     case TWaardeKind::None:
         break;
     }
-    return false;
+    return true;
 }
 
 // --- Bindings of controls and cells ---

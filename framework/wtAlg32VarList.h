@@ -263,6 +263,8 @@ void VarsNaarControls(TVarList& list, std::uint8_t mode = 0);
 // text is compared as it would be stored). True when the variable was written. EVynFouten when the value's kind
 // does not fit the variable.
 bool ControlNaarVar(const TTransClass& entry, const TWaardeRec& value);
+// True when ControlNaarVar would leave the variable as it is; false for a value whose kind does not fit it.
+[[nodiscard]] bool VarHoldsValue(const TTransClass& entry, const TWaardeRec& value);
 
 // --- The commit of an edit ---
 
