@@ -75,6 +75,13 @@ std::int32_t BranchAt(int death, int c)
 // the evaluation leaves the codes alone (a case without assets).
 TScenarioTestament testamentCode(int s) { return TestamentCodeOf(Scenarios[s].TestamentLetter.view()); }
 
+// Child c in a row caption: the name, or "kind c" for a child entered without one, so its rows stay apart.
+std::string ChildCaption(int c)
+{
+    const std::string name = Trim(Kinderen[c].Naam.str());
+    return name.empty() ? "kind " + std::to_string(c) : name;
+}
+
 } // namespace
 
 const std::array<TTocRec, 7> ScenarioTocRecs = {
@@ -426,7 +433,7 @@ void TfScenarios::ShowSumRows(int death)
     for (std::size_t r = 0; r < rows.captions.size(); ++r) {
         std::string caption;
         if (r < Private::srChildren)
-            caption = "Erfbelasting " + Trim(Kinderen[static_cast<int>(r) + 1].Naam.str());
+            caption = "Erfbelasting " + ChildCaption(static_cast<int>(r) + 1);
         else if (r == Private::srChildren)
             caption = "Erfbelasting totaal kinderen" + count;
         else if (r == Private::srGrandchildren)
@@ -557,7 +564,7 @@ void TfScenarios::ShowBranchRows(int death)
         if (rows.captions[0] == nullptr)
             return;
         const std::int32_t g = BranchAt(death, k);
-        const std::string of = " van " + Trim(Kinderen[k].Naam.str()) + " (" + std::to_string(g) + ")";
+        const std::string of = " van " + ChildCaption(k) + " (" + std::to_string(g) + ")";
         const std::array<std::string, 3> captions = {
             "Verkrijging per kleinkind" + of, "Erfbelasting per kleinkind" + of, "Erfbelasting kleinkinderen" + of};
         for (std::size_t r = 0; r < 3; ++r) {

@@ -244,3 +244,30 @@ TEST_F(PageSumsTest, EveryRowAddsUpToTheTotalOfItsDeath)
         }
     }
 }
+
+// A child entered without a name keeps rows of its own: "kind 2" stands where the name would.
+TEST_F(PageSumsTest, AChildWithoutANameIsCaptionedByItsNumber)
+{
+    Start();
+    ClearCase();
+    Parent(1, "Wilma", "01011946", "v");
+    Parent(2, "Gert", "01011948", "m");
+    Str40[str40::Berekeningsdatum] = "01072022";
+    Str40[str40::Sterftetafel] = "b";
+    Kar1[kar1::Huwelijksregime] = "g";
+    Kar1[kar1::WieEerst] = "1";
+    Kar1[kar1::RenteSoort] = "e";
+    Child(1, "Anna", "01011975", 1);
+    Child(2, "", "01011977", 3);
+    Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
+    for (int s = 1; s <= 8; ++s) {
+        Scenarios[s].TestamentLetter = std::string(1, kLetters[s - 1]);
+        Scenarios[s].LegaatKleinkinderenOvl1 = 25000;
+        Scenarios[s].LegaatTlvOvl1 = "k";
+    }
+    SaveAndOpen("Zonder naam");
+    ShowPage("Scenarios/Eerste ovl");
+    ASSERT_TRUE(Visible("lbl" + Sum(1, 0)));
+    EXPECT_EQ(CaptionOf("lbl" + Sum(1, 0)), "Erfbelasting Anna");
+    EXPECT_EQ(CaptionOf("lbl" + Sum(1, 1)), "Erfbelasting kind 2");
+}
