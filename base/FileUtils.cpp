@@ -858,6 +858,9 @@ bool FileReplacement::Open(std::string_view target, std::string* error)
             *error = SysErrorMessage(code);
         return false;
     }
+    const std::string::size_type slash = m_temp.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : m_temp.substr(0, slash + 1);
+    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return true;
 }
 
@@ -881,13 +884,13 @@ bool FileReplacement::Commit(std::string* error)
     if (failure == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
         failure = errno;
     if (failure != 0) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
+        removeTemp();
         if (error)
             *error = SysErrorMessage(failure);
         return false;
     }
     m_temp.clear();
+    removeTemp();
     return true;
 }
 
@@ -896,9 +899,23 @@ void FileReplacement::Cancel()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_temp.empty())
-        ::unlink(m_temp.c_str());
+    removeTemp();
+}
+
+void FileReplacement::removeTemp()
+{
+    if (!m_temp.empty()) {
+        const std::string::size_type slash = m_temp.rfind('/');
+        const std::string name = slash == std::string::npos ? m_temp : m_temp.substr(slash + 1);
+        if (m_folderFd >= 0)
+            ::unlinkat(m_folderFd, name.c_str(), 0);
+        else
+            ::unlink(m_temp.c_str());
+    }
     m_temp.clear();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 void RemoveLeftTempFiles(std::string_view fileName)

@@ -202,9 +202,13 @@ public:
     void Cancel();
 
 private:
+    void removeTemp();
+
     std::string m_target; // system bytes
     std::string m_temp;
     int m_fd = -1;
+    // The temporary's folder, held open so the temporary is removed where it is even if the folder is moved.
+    int m_folderFd = -1;
 };
 // Removes the program's own temporary files of saves of `fileName` (where a link leads), whatever their age: what a
 // save killed with this copy left. Only for the copy that holds the single-instance lock, after an unclean end.

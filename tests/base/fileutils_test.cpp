@@ -692,3 +692,30 @@ TEST(Files, FailuresTheHelpersCannotHandBackGoToTheInstalledReporter)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_THAT(reports[0], HasSubstr("PlaatsBestandsKenmerken(/zorpa-bestaat-niet/x.txt)"));
 }
+
+// A folder moved away while its file is written: the file is not put in place, and its temporary is removed where
+// the folder went, not looked for where it was.
+TEST(Files, AReplacementWhoseFolderMovedLeavesNoTemporaryBehind)
+{
+    testsupport::TempDir tmp;
+    const fs::path folder = tmp.path() / "Dossiers";
+    fs::create_directory(folder);
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "cancel");
+        FileReplacement file;
+        ASSERT_TRUE(file.Open((folder / "Jansen.pdf").string()));
+        ASSERT_TRUE(::write(file.Descriptor(), "%PDF-", 5) == 5);
+        const fs::path moved = tmp.path() / "Verplaatst";
+        fs::rename(folder, moved);
+        if (commit) {
+            std::string error;
+            EXPECT_FALSE(file.Commit(&error));
+            EXPECT_FALSE(error.empty());
+        } else {
+            file.Cancel();
+        }
+        EXPECT_EQ(listing(moved), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(folder));
+        fs::rename(moved, folder);
+    }
+}
