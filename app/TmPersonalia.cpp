@@ -60,7 +60,9 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const std::string sample = type == valPosExt ? std::string(static_cast<std::size_t>(maxLength), '9') + ",999"
                                                  : "-" + std::string(static_cast<std::size_t>(maxLength), '9');
-    label->setFixedWidth(QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(sample)) + 8);
+    // Fixed in both directions, a new value does not lay out the page again.
+    label->setFixedSize(QFontMetrics(label->font()).horizontalAdvance(QString::fromLatin1(sample)) + 8,
+                        label->sizeHint().height());
     return label;
 }
 

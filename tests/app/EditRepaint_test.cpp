@@ -57,6 +57,7 @@ public:
     int passes = 0;
     std::vector<std::string> resizedCaptions;
     std::vector<std::string> laidOut;
+    std::vector<const QObject*> laidOutObjects;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -65,8 +66,10 @@ protected:
             ++passes;
         else if (event->type() == QEvent::Resize && qobject_cast<TNewLabel*>(watched) != nullptr)
             resizedCaptions.push_back(watched->objectName().toStdString());
-        else if (event->type() == QEvent::LayoutRequest)
+        else if (event->type() == QEvent::LayoutRequest) {
             laidOut.push_back(watched->objectName().toStdString());
+            laidOutObjects.push_back(watched);
+        }
         return false;
     }
 
@@ -208,5 +211,37 @@ TEST_F(EditRepaintTest, AClickOnAChoiceLandsInOnePaintPassWithoutLayingOutThePag
             EXPECT_TRUE(log.resizedCaptions.empty()) << ::testing::PrintToString(log.resizedCaptions);
             EXPECT_TRUE(log.laidOut.empty()) << ::testing::PrintToString(log.laidOut);
         }
+    }
+}
+
+// A birth date whose age and life expectancy change: the figures are drawn again, the page around them is not laid
+// out again (the focus reaching the next cell may lay out that grid's own editor).
+TEST_F(EditRepaintTest, ANewBirthDateChangesTheAgeWithoutLayingOutThePage)
+{
+    Start();
+    ASSERT_EQ(Shown(), "Personalia/Personen");
+    auto* date = Control<TKolomGrid>("kgGebDatMan");
+    auto* age = Control<TCalcLabel>("clLeeftijdMan");
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(age, nullptr);
+    std::set<const QObject*> around;
+    for (const QWidget* w = age->parentWidget(); w != nullptr; w = w->parentWidget())
+        around.insert(w);
+    // Ages of three, two and one digits.
+    for (const char* born : {"12041925", "12041952", "12042015", "12041952"}) {
+        SCOPED_TRACE(born);
+        ClickCell(date, 0, 0);
+        if (QLineEdit* editor = date->InplaceEditor(); editor != nullptr && editor->isVisible())
+            editor->selectAll();
+        Type(QString::fromLatin1(born));
+        const QString ageBefore = age->text();
+        PassLog log(&Main());
+        Press(Qt::Key_Tab);
+        apptest::settle();
+
+        ASSERT_EQ(boxes.Count(), 0) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_NE(age->text(), ageBefore) << "the age changed";
+        for (const QObject* laidOut : log.laidOutObjects)
+            EXPECT_FALSE(around.contains(laidOut)) << laidOut->objectName().toStdString();
     }
 }
