@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -158,7 +162,22 @@ bool FirstSettingsFileProblem(const std::string& fileName)
     return noted.insert(fileName).second;
 }
 
+// A file whose writes go to disk from the writer thread: the changes not on disk yet, in order. Guarded by the
+// writer's mutex.
+struct IniFile::WrittenBehind
+{
+    std::string fileName;
+    std::vector<std::function<bool(Content&)>> changes;
+    bool requested = false; // changes wait for the writer
+    bool writing = false;
+    std::string failure;
+    const IniFile* owner = nullptr; // whose failureKnown is called
+    std::function<void()> failureKnown;
+};
+
 namespace {
+
+using Change = std::function<bool(IniFile::Content&)>;
 
 // Reads and parses the file. A missing file is an empty one; not Ok when it exists but cannot be read.
 ReadFileResult loadContent(const std::string& fileName, IniFile::Content& content, std::string* error)
@@ -174,6 +193,207 @@ ReadFileResult loadContent(const std::string& fileName, IniFile::Content& conten
     if (result == ReadFileResult::Ok)
         content.parse(bytes);
     return result;
+}
+
+// Re-reads the file, applies the changes and replaces the file when anything changed. False and why when the file
+// could not be read or written.
+bool writeChanges(const std::string& fileName, const std::vector<Change>& changes, FlushToDisk flush,
+                  IniFile::Content* written, std::string& failure)
+{
+    std::string error;
+    IniFile::Content fresh;
+    if (loadContent(fileName, fresh, &error) != ReadFileResult::Ok) {
+        failure = "Kan instellingenbestand niet lezen: " + fileName + ": " + error;
+        return false;
+    }
+    bool changed = false;
+    for (const Change& change : changes)
+        changed = change(fresh) || changed;
+    if (!changed)
+        return true;
+    if (!WriteFileAtomically(fileName, fresh.serialise(), &error, flush)) {
+        failure = "Kan niet schrijven naar " + fileName + ": " + error;
+        return false;
+    }
+    if (written != nullptr) {
+        fresh.signature = FileSignatureOf(fileName);
+        *written = std::move(fresh);
+    }
+    return true;
+}
+
+// The one thread that writes the settings files written behind, and what waits for it. It never takes the lock of
+// the settings files, so whoever holds that lock may wait for it.
+class SettingsWriter
+{
+public:
+    SettingsWriter() = default;
+    SettingsWriter(const SettingsWriter&) = delete;
+    SettingsWriter& operator=(const SettingsWriter&) = delete;
+
+    // The program's end: what is on its way is written first.
+    ~SettingsWriter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    IniFile::WrittenBehind& Enlist(const std::string& fileName)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        std::unique_ptr<IniFile::WrittenBehind>& file = m_files[key(fileName)];
+        if (file == nullptr) {
+            file = std::make_unique<IniFile::WrittenBehind>();
+            file->fileName = fileName;
+        }
+        return *file;
+    }
+
+    void SetFailureKnown(IniFile::WrittenBehind& file, const IniFile* owner, std::function<void()> failureKnown)
+    {
+        const std::lock_guard lock(m_mutex);
+        file.owner = owner;
+        file.failureKnown = std::move(failureKnown);
+    }
+
+    void Forget(IniFile::WrittenBehind& file, const IniFile* owner)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (file.owner == owner) {
+            file.owner = nullptr;
+            file.failureKnown = nullptr;
+        }
+    }
+
+    // A change for the file; it leaves with everything else that waits.
+    void Add(IniFile::WrittenBehind& file, Change change)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            file.changes.push_back(std::move(change));
+            file.requested = true;
+        }
+        m_wake.notify_all();
+    }
+
+    [[nodiscard]] std::vector<Change> Pending(const IniFile::WrittenBehind& file)
+    {
+        const std::lock_guard lock(m_mutex);
+        return file.changes;
+    }
+
+    void WaitIdle(IniFile::WrittenBehind& file)
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return !file.requested && !file.writing; });
+    }
+
+    // Waits for the writes on their way to that file, when it is written behind.
+    void WaitIdle(const std::string& fileName)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_files.empty())
+            return;
+        const auto it = m_files.find(key(fileName));
+        if (it == m_files.end())
+            return;
+        IniFile::WrittenBehind& file = *it->second;
+        m_idle.wait(lock, [&] { return !file.requested && !file.writing; });
+    }
+
+    // Writes what waits on this thread now; throws IniFileError when that fails (the changes then stay).
+    void WriteNow(IniFile::WrittenBehind& file, FlushToDisk flush, IniFile::Content& written)
+    {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return !file.requested && !file.writing; });
+        std::string failure;
+        const bool ok = writeTaken(file, lock, flush, &written, failure);
+        file.writing = false;
+        m_idle.notify_all();
+        if (!ok)
+            throw IniFileError(failure);
+    }
+
+    [[nodiscard]] std::string TakeFailure(IniFile::WrittenBehind& file)
+    {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(file.failure, {});
+    }
+
+private:
+    // One file, however its name is spelled.
+    static std::string key(const std::string& fileName)
+    {
+        return std::filesystem::path(fileName).lexically_normal().string();
+    }
+
+    // Writes the file's waiting changes with the lock released; true when they are on disk. The file counts as
+    // being written until the caller says otherwise.
+    static bool writeTaken(IniFile::WrittenBehind& file, std::unique_lock<std::mutex>& lock, FlushToDisk flush,
+                           IniFile::Content* written, std::string& failure)
+    {
+        file.requested = false;
+        file.writing = true;
+        const std::vector<Change> changes = file.changes;
+        lock.unlock();
+        const bool ok = writeChanges(file.fileName, changes, flush, written, failure);
+        lock.lock();
+        if (ok)
+            file.changes.erase(file.changes.begin(),
+                               file.changes.begin() + static_cast<std::ptrdiff_t>(changes.size()));
+        return ok;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            IniFile::WrittenBehind* next = nullptr;
+            m_wake.wait(lock, [&] {
+                for (auto& [name, file] : m_files)
+                    if (file->requested) {
+                        next = file.get();
+                        return true;
+                    }
+                return m_stopping;
+            });
+            if (next == nullptr)
+                return;
+            std::string failure;
+            if (!writeTaken(*next, lock, FlushToDisk::BeforeReturn, nullptr, failure)) {
+                next->failure = failure;
+                // Said outside the lock, and before the write counts as done: whoever waits for it may go on to
+                // take away what hears of it.
+                const std::function<void()> failureKnown = next->failureKnown;
+                lock.unlock();
+                if (failureKnown)
+                    failureKnown();
+                lock.lock();
+            }
+            next->writing = false;
+            m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::map<std::string, std::unique_ptr<IniFile::WrittenBehind>> m_files;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+SettingsWriter& settingsWriter()
+{
+    static SettingsWriter writer;
+    return writer;
 }
 
 void checkName(std::string_view what, std::string_view name, std::string_view forbidden)
@@ -192,22 +412,27 @@ IniFile::IniFile(std::string fileName)
 
 IniFile::~IniFile()
 {
-    if (m_holdDepth == 0)
-        return;
-    m_holdDepth = 1;
-    try {
-        EndHold();
-    } catch (const std::exception&) {
-        // Whoever held the writes had the chance to hear of a failure at EndHold.
+    if (m_holdDepth > 0) {
+        m_holdDepth = 1;
+        try {
+            EndHold();
+        } catch (const std::exception&) {
+            // Whoever held the writes had the chance to hear of a failure at EndHold.
+        }
+    }
+    if (m_behind != nullptr) {
+        FinishWrites();
+        settingsWriter().Forget(*m_behind, this);
     }
 }
 
 namespace {
 
-// The cached content, refreshed when the file changed on disk, with the held writes replayed on a fresh read; an
-// unreadable file reads as empty.
+// The cached content, refreshed when the file changed on disk, with the writes on their way to it and the held
+// writes replayed on a fresh read; an unreadable file reads as empty.
 const IniFile::Content& current(const std::string& fileName, IniFile::Content& cache,
-                                const IniFile::HeldChanges* held = nullptr)
+                                const IniFile::HeldChanges* held = nullptr,
+                                const IniFile::WrittenBehind* behind = nullptr)
 {
     const FileSignature now = FileSignatureOf(fileName);
     if (!(now == cache.signature) || !now.exists) {
@@ -215,13 +440,17 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
         {
             IniFile::Content& cache;
             const IniFile::HeldChanges* held;
+            const IniFile::WrittenBehind* behind;
             ~Replay()
             {
+                if (behind != nullptr)
+                    for (const Change& change : settingsWriter().Pending(*behind))
+                        change(cache);
                 if (held != nullptr)
                     for (const auto& change : held->changes)
                         change(cache);
             }
-        } replay{cache, held};
+        } replay{cache, held, behind};
         std::string error;
         const ReadFileResult result = loadContent(fileName, cache, &error);
         if (result == ReadFileResult::Ok)
@@ -245,27 +474,29 @@ const IniFile::Content& current(const std::string& fileName, IniFile::Content& c
 }
 
 // Re-reads the file, lets `change` edit it, and replaces the file when anything changed. While writes are held,
-// `change` edits the cached content and is kept for the write at the end of the hold.
-template <class Change>
-void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldChanges* held, Change change,
-            FlushToDisk flush = FlushToDisk::BeforeReturn)
+// `change` edits the cached content and is kept for the write at the end of the hold. A file written behind gets
+// the change in the cached content at once and on disk from the writer thread.
+void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldChanges* held,
+            IniFile::WrittenBehind* behind, Change change, FlushToDisk flush = FlushToDisk::BeforeReturn)
 {
     if (held != nullptr) {
-        (void)current(fileName, cache, held);
+        (void)current(fileName, cache, held, behind);
         if (change(cache))
             held->changes.emplace_back(std::move(change));
         return;
     }
-    std::string error;
-    IniFile::Content fresh;
-    if (loadContent(fileName, fresh, &error) != ReadFileResult::Ok)
-        throw IniFileError("Kan instellingenbestand niet lezen: " + fileName + ": " + error);
-    if (!change(fresh))
+    if (behind != nullptr) {
+        (void)current(fileName, cache, nullptr, behind);
+        if (change(cache))
+            settingsWriter().Add(*behind, std::move(change));
         return;
-    if (!WriteFileAtomically(fileName, fresh.serialise(), &error, flush))
-        throw IniFileError("Kan niet schrijven naar " + fileName + ": " + error);
-    fresh.signature = FileSignatureOf(fileName);
-    cache = std::move(fresh);
+    }
+    std::string failure;
+    IniFile::Content written;
+    if (!writeChanges(fileName, {std::move(change)}, flush, &written, failure))
+        throw IniFileError(failure);
+    if (written.signature.exists)
+        cache = std::move(written);
 }
 
 } // namespace
@@ -273,7 +504,8 @@ void modify(const std::string& fileName, IniFile::Content& cache, IniFile::HeldC
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue)
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
+    waitForWritesBehind();
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind);
     const std::size_t s = c.findSection(trimmed(section));
     if (s == std::string::npos)
         return std::string(defaultValue);
@@ -295,7 +527,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     const std::string sec(trimmed(section));
     const std::string k(trimmed(key));
     std::lock_guard lock(s_iniMutex);
-    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec, k, text](Content& c) {
+    waitForWritesBehind();
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind, [sec, k, text](Content& c) {
         Content::Line line;
         line.kind = Content::Kind::Key;
         line.value = std::string(trimmed(text));
@@ -338,7 +571,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 std::vector<std::string> IniFile::ReadSection(std::string_view section)
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
+    waitForWritesBehind();
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind);
     std::vector<std::string> keys;
     const std::size_t s = c.findSection(trimmed(section));
     if (s == std::string::npos)
@@ -354,7 +588,8 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section)
 std::vector<std::string> IniFile::ReadSections()
 {
     std::lock_guard lock(s_iniMutex);
-    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr);
+    waitForWritesBehind();
+    const Content& c = current(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind);
     std::vector<std::string> sections;
     for (const Content::Line& line : c.lines) {
         if (line.kind != Content::Kind::Section)
@@ -452,9 +687,10 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
     const std::string sec(trimmed(section));
     const std::string k(trimmed(key));
     std::lock_guard lock(s_iniMutex);
-    if (m_holdDepth == 0 && !FileExists(m_fileName))
+    waitForWritesBehind();
+    if (m_holdDepth == 0 && m_behind == nullptr && !FileExists(m_fileName))
         return;
-    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec, k](Content& c) {
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind, [sec, k](Content& c) {
         const std::size_t s = c.findSection(sec);
         if (s == std::string::npos)
             return false;
@@ -470,9 +706,10 @@ void IniFile::EraseSection(std::string_view section)
 {
     const std::string sec(trimmed(section));
     std::lock_guard lock(s_iniMutex);
-    if (m_holdDepth == 0 && !FileExists(m_fileName))
+    waitForWritesBehind();
+    if (m_holdDepth == 0 && m_behind == nullptr && !FileExists(m_fileName))
         return;
-    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, [sec](Content& c) {
+    modify(m_fileName, *m_cache, m_holdDepth > 0 ? m_held.get() : nullptr, m_behind, [sec](Content& c) {
         bool changed = false;
         for (std::size_t s = c.findSection(sec); s != std::string::npos; s = c.findSection(sec)) {
             c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(s),
@@ -506,17 +743,46 @@ void IniFile::WriteHeld(FlushToDisk flush)
 
 void IniFile::writeHeldChanges(FlushToDisk flush)
 {
-    std::vector<std::function<bool(Content&)>> changes = std::move(m_held->changes);
+    std::vector<Change> changes = std::move(m_held->changes);
     m_held->changes.clear();
     if (changes.empty())
         return;
-    modify(
-        m_fileName, *m_cache, nullptr,
-        [&changes](Content& c) {
-            bool changed = false;
-            for (const auto& change : changes)
-                changed = change(c) || changed;
-            return changed;
-        },
-        flush);
+    Change all = [changes = std::move(changes)](Content& c) {
+        bool changed = false;
+        for (const auto& change : changes)
+            changed = change(c) || changed;
+        return changed;
+    };
+    if (m_behind == nullptr) {
+        modify(m_fileName, *m_cache, nullptr, nullptr, std::move(all), flush);
+        return;
+    }
+    // The cached content holds these already.
+    settingsWriter().Add(*m_behind, std::move(all));
+    if (flush == FlushToDisk::InBackground)
+        settingsWriter().WriteNow(*m_behind, flush, *m_cache);
+}
+
+void IniFile::WriteBehind(std::function<void()> failureKnown)
+{
+    std::lock_guard lock(s_iniMutex);
+    m_behind = &settingsWriter().Enlist(m_fileName);
+    settingsWriter().SetFailureKnown(*m_behind, this, std::move(failureKnown));
+}
+
+void IniFile::FinishWrites()
+{
+    if (m_behind != nullptr)
+        settingsWriter().WaitIdle(*m_behind);
+}
+
+std::string IniFile::TakeWriteFailure()
+{
+    return m_behind != nullptr ? settingsWriter().TakeFailure(*m_behind) : std::string();
+}
+
+void IniFile::waitForWritesBehind() const
+{
+    if (m_behind == nullptr)
+        settingsWriter().WaitIdle(m_fileName);
 }

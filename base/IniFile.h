@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -80,16 +81,32 @@ public:
     void WriteHeld(FlushToDisk flush = FlushToDisk::BeforeReturn);
     [[nodiscard]] bool Holding() const { return m_holdDepth > 0; }
 
+    // From now on the writes of this object reach the file from one writer thread of the process, in order, each
+    // written whole as above; writes that come while one is on its way go in the next one. The reads of this
+    // object see its writes at once. A write that fails stays in memory and goes along with the next write;
+    // `failureKnown` is then called on the writer thread (it must not touch settings; TakeWriteFailure says why).
+    // WriteHeld with FlushToDisk::InBackground still writes the file before it returns. Other objects of the
+    // process that read or write the file wait for the writes on their way, and so does the end of this object.
+    void WriteBehind(std::function<void()> failureKnown);
+    // Waits until the writes handed to the writer thread are done (written, or failed).
+    void FinishWrites();
+    // Why the last write behind failed, once; "" when none failed since the last call.
+    [[nodiscard]] std::string TakeWriteFailure();
+
     struct Content;
     struct HeldChanges;
+    struct WrittenBehind;
 
 private:
     void writeHeldChanges(FlushToDisk flush = FlushToDisk::BeforeReturn);
+    // For an object that does not write behind: waits for the writes on their way to this file.
+    void waitForWritesBehind() const;
 
     std::string m_fileName;
     std::unique_ptr<Content> m_cache;
     std::unique_ptr<HeldChanges> m_held;
     int m_holdDepth = 0;
+    WrittenBehind* m_behind = nullptr;
 };
 
 // Notes a problem met with a settings file: true the first time in this process for that file. Whoever reports

@@ -364,6 +364,20 @@ void TKorvadinINI::WriteBatchNow()
     }
 }
 
+void TKorvadinINI::ReportWriteFailure()
+{
+    const std::string failure = TakeWriteFailure();
+    if (!failure.empty())
+        reportWriteFailure("Kon de instellingen niet schrijven naar instellingenbestand:\r\n" + FileName() + "\r\n" +
+                           failure);
+}
+
+void TKorvadinINI::WaitForWrites()
+{
+    FinishWrites();
+    ReportWriteFailure();
+}
+
 std::vector<std::string> TKorvadinINI::ReadSection(std::string_view section)
 {
     try {

@@ -116,6 +116,11 @@ public:
     // a background thread, so a start does not wait for the disk before its window shows.
     void WriteBatchNow();
 
+    // On the window's thread: tells of a write behind (IniFile::WriteBehind) that failed, as of every write failure.
+    void ReportWriteFailure();
+    // Waits for the writes on their way to the file and tells of a failure among them.
+    void WaitForWrites();
+
     // One batch for a scope.
     class WriteBatch
     {

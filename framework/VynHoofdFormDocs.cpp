@@ -158,7 +158,7 @@ void TVynHoofdForm::ResetAlles()
     }
     try {
         if (OwnsCrashRecord) {
-            // Both in one write of the file: each write waits until the file is on disk.
+            // Both in one write of the file.
             const TKorvadinINI::WriteBatch batch(IniBestand());
             IniBestand().WriteString(Section(), "Huidige_Bestand", "");
             IniBestand().WriteInteger(Section(), "Huidig_DocumentID", 0);
@@ -554,20 +554,24 @@ void TVynHoofdForm::AtClose()
     m_autosaveTimer->stop();
     if (m_ini == nullptr)
         return;
-    const TKorvadinINI::WriteBatch batch(*m_ini);
-    // Closed before its first paint: what the start held goes in the close's one write.
-    writeStartSettings();
-    SaveFormPosition(this, *m_ini, m_ini->Toepassing);
-    try {
-        if (OwnsCrashRecord && !m_changesLostAtEnd) {
-            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);
-            if (m_ini->ValueExists(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen"))
-                m_ini->DeleteKey(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen");
+    {
+        const TKorvadinINI::WriteBatch batch(*m_ini);
+        // Closed before its first paint: what the start held goes in the close's one write.
+        writeStartSettings();
+        SaveFormPosition(this, *m_ini, m_ini->Toepassing);
+        try {
+            if (OwnsCrashRecord && !m_changesLostAtEnd) {
+                m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", true);
+                if (m_ini->ValueExists(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen"))
+                    m_ini->DeleteKey(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen");
+            }
+            closeCopyRecord(m_changesLostAtEnd);
+        } catch (const std::exception& e) {
+            ShowErrorMessage(e.what(), true);
         }
-        closeCopyRecord(m_changesLostAtEnd);
-    } catch (const std::exception& e) {
-        ShowErrorMessage(e.what(), true);
     }
+    // The end is on disk before the program goes.
+    m_ini->WaitForWrites();
     PreviousRunEndedNormally = true;
 }
 
@@ -605,9 +609,12 @@ void TVynHoofdForm::EndSession()
     // box the system may kill us in): until the end is recorded as normal, the next start names the lost changes.
     if (m_ini != nullptr && OwnsCrashRecord) {
         RunGuarded("TVynHoofdForm.EndSession", [this] {
-            const TKorvadinINI::WriteBatch batch(*m_ini);
-            m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
-            m_ini->WriteBool(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen", true);
+            {
+                const TKorvadinINI::WriteBatch batch(*m_ini);
+                m_ini->WriteBool(m_ini->Toepassing, "Correct_afgesloten", false);
+                m_ini->WriteBool(m_ini->Toepassing, "Wijzigingen_niet_opgeslagen", true);
+            }
+            m_ini->WaitForWrites();
         });
     }
     RunGuarded("TVynHoofdForm.EndSession", [this] {

@@ -19,12 +19,14 @@
 #include "gui/ControlWalk.h"
 #include "gui/ProgramState.h"
 #include "gui/wtAlgAllForms.h"
+#include "platform/EventGuard.h"
 #include "platform/HelpViewer.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
 #include "platform/VynMessages.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QPalette>
 #include <QTimer>
 
@@ -80,6 +82,19 @@ void TVynHoofdForm::CreateIniBestanden()
     StartupTrace("TVynHoofdForm.CreateIniBestanden");
     SetNetworkIniFile(GetKorvadinNetwerkIniNaam());
     m_ini = std::make_unique<TKorvadinINI>();
+    // A New or Open writes the record of the open case: the window does not wait for the disk for it. A write that
+    // failed is told here on the window's thread; the end waits for what is on its way.
+    m_ini->WriteBehind([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                RunGuarded("TVynHoofdForm.ReportWriteFailure", [this] {
+                    if (m_ini != nullptr)
+                        m_ini->ReportWriteFailure();
+                });
+            },
+            Qt::QueuedConnection);
+    });
     DirDlgSettings = m_ini.get();
     InitIniConst();
     if (ProgramName.empty())
