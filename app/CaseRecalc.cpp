@@ -14,9 +14,11 @@
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/ZulKap.h"
 #include "framework/CaseEdit.h"
+#include "framework/VynSubForm.h"
 #include "programcase/ProgramCase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -212,12 +214,43 @@ void RecalcForPages()
     partnerExemptions();
 }
 
-void RecalcForInputPages(bool withinEdit)
+namespace {
+
+constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% per jaar (of minder dan -25%) rekent "
+                                     "het programma niet voor bezittingen; het percentage is op 0 gezet.";
+
+// What the case's recalculation puts right in the case as it is: a growth of rows 4 to 10 of any group beyond 25 %
+// either way is reset to 0.
+std::string notice()
 {
-    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+    for (int g = 1; g <= 5; ++g)
+        for (int r = 4; r <= 10; ++r)
+            if (std::fabs(Mvars.Bezit[g][r].Groei.get()) > 25)
+                return kGrowthReset;
+    return {};
+}
+
+} // namespace
+
+std::string RecalcForPagesWithNotice()
+{
+    std::string said = notice();
+    RecalcForPages();
+    return said;
+}
+
+void RecalcCaseForEdit(TEditLanding& landing)
+{
+    landing.Notice = notice();
+    // Edits of scenario choices are made on the pages with figures of their own (Testament, Scenarios): there the
+    // memo pays; elsewhere its comparison of the record costs more than it saves.
+    const TVynSubForm* page = landing.Page.data();
+    if (page != nullptr && page->CaseFigures)
+        recalcCaseKeyed(true);
+    else
+        RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     partnerExemptions();
-    if (withinEdit)
-        CalcScenarios(Mvars, CurrentCalc());
+    CalcScenarios(Mvars, CurrentCalc());
 }
 
 namespace {

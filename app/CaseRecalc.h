@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class IEditTransaction;
+struct TEditLanding;
 
 // The case transaction of an edit on the program's case (the main window's edits run in it).
 [[nodiscard]] std::unique_ptr<IEditTransaction> BeginCaseEditTransaction();
@@ -23,9 +25,15 @@ void RecalcForPages();
 // failure is shown, so the page shows the figures of the case it holds. `withinEdit`: the pass runs in an edit.
 void RecalcPageWithScenarios(const std::function<void()>& pageFigures, bool withinEdit);
 
-// The recalculation of the Personalia and Bezit pages: RecalcForPages, and within an edit the scenarios as well,
-// in the edit's transaction. An edit there changes what the scenarios run over (the calculation date, a birth
-// date, the life table, the assets), so figures they cannot carry refuse the edit as any other, and the case
-// never holds form results of one input beside scenario results of another. A pass without an edit (a visit, a
-// refresh) calculates the pages only.
-void RecalcForInputPages(bool withinEdit);
+// RecalcForPages, and what it put right in the case (a growth beyond its limit reset to 0): the text to say once
+// the pass has ended, "" when nothing.
+[[nodiscard]] std::string RecalcForPagesWithNotice();
+
+// The one recalculation of an edit on any page, in the edit's transaction (the main window gives it to its edits):
+// RecalcForPages, then the scenarios, as an edit changes what they run over (the calculation date, a birth date, the
+// life table, the assets, the scenarios themselves), so figures they cannot carry refuse the edit as any other and
+// the case never holds form results of one input beside scenario results of another. An edit on a page with
+// figures of its own (CaseFigures) takes the case's recalculation over from the last one when its input is the
+// same. Sets the landing's Notice to what the recalculation put right. Raises what RecalcCase and CalcScenarios
+// raise.
+void RecalcCaseForEdit(TEditLanding& landing);

@@ -7,7 +7,6 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioNames.h"
-#include "framework/CaseEdit.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynTreeView.h"
@@ -17,11 +16,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -321,37 +318,7 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-namespace {
-
-// Whether a growth the recalculation resets to 0 is entered: rows 4 to 10 of any group beyond 25 % either way.
-bool growthBeyondLimit()
-{
-    for (int g = 1; g <= 5; ++g)
-        for (int r = 4; r <= 10; ++r)
-            if (std::fabs(Bezit[g][r].Groei.get()) > 25)
-                return true;
-    return false;
-}
-
-constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% per jaar (of minder dan -25%) rekent "
-                                     "het programma niet voor bezittingen; het percentage is op 0 gezet.";
-
-} // namespace
-
-void TfBezit::CalcPagina()
-{
-    TfBezit& page = *this;
-    const bool reset = growthBeyondLimit();
-    RecalcForInputPages(CurrentCaseEdit().Running());
-    // Said once the edit has landed, not from inside its recalculation; one box for a paste of several rows.
-    if (reset && !page.m_growthResetPending) {
-        page.m_growthResetPending = true;
-        QTimer::singleShot(0, &page, [p = &page] {
-            p->m_growthResetPending = false;
-            ShowMessageBox(kGrowthReset, TMsgDlgType::mtInformation, mbOK, 0);
-        });
-    }
-}
+void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice()); }
 
 void TfBezit::UpdateTekst()
 {

@@ -90,5 +90,4 @@ private:
     void buildParentPage(QWidget* page, int parent);
 
     std::array<std::unique_ptr<Page>, 3> m_pages;
-    bool m_growthResetPending = false;
 };

@@ -12,7 +12,6 @@
 #include "controls/VynKoppel.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
-#include "framework/CaseEdit.h"
 #include "framework/VynForms.h"
 #include "framework/VynFrameworkErrors.h"
 #include "framework/VynHoofdForm.h"
@@ -355,7 +354,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::CalcPagina() { RecalcForInputPages(CurrentCaseEdit().Running()); }
+void TfPersonalia::CalcPagina() { RecalcForPages(); }
 
 void TfPersonalia::AfterUpdateControls()
 {

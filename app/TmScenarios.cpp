@@ -18,7 +18,6 @@
 #include "controls/VynComps.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
-#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/PageBuilder.h"
@@ -103,6 +102,7 @@ ScenarioChartHandler SetScenarioChartHandler(ScenarioChartHandler handler)
 
 TfScenarios::TfScenarios(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent), d(new Private)
 {
+    CaseFigures = [this] { FillSumRows(); };
     setObjectName(QStringLiteral("Scenarios"));
     auto* notebook = new TVynNb(this);
     notebook->setObjectName(QStringLiteral("NbSfScenarios"));
@@ -348,7 +348,7 @@ void TfScenarios::CalcPagina()
 {
     // The case and its scenarios change together or not at all: the page never shows testament figures of one
     // input beside scenario figures of another.
-    RecalcPageWithScenarios({}, CurrentCaseEdit().Running());
+    RecalcPageWithScenarios({}, false);
     FillSumRows();
 }
 
@@ -460,7 +460,8 @@ void TfScenarios::AfterPageChange()
 {
     if (ITmMain* main = TmMain())
         main->UpdatePageButtons();
-    // CalcPagina of this same pass evaluated the scenarios of this very case; a second run gives the same bytes.
+    // The recalculation of this same pass or edit evaluated the scenarios of this very case; a second run gives the
+    // same bytes.
 }
 
 void TfScenarios::UpdateTekst()

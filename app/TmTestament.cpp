@@ -16,7 +16,6 @@
 #include "controls/KolSGrid32.h"
 #include "controls/VynLabel.h"
 #include "controls/VynRBgrp.h"
-#include "framework/CaseEdit.h"
 #include "framework/VynMainLink.h"
 #include "framework/wtAlg32VarList.h"
 #include "platform/GridTable.h"
@@ -181,6 +180,7 @@ auto& KindVerkrijgingOvl1 = s_figures.KindVerkrijgingOvl1;
 
 TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
 {
+    CaseFigures = [] { s_figures = TestamentFiguresOf(Mvars); };
     setObjectName(QStringLiteral("Testament"));
     auto* notebook = new TVynNb(this);
     auto* box = new QHBoxLayout(this);
@@ -740,12 +740,10 @@ void TfTestament::InitVarList()
 
 void TfTestament::CalcPagina()
 {
-    TfTestament& page = *this;
     ProgramCase().DefaultFirstToDie();
     // The claim rates are derived inside, from the survivor's life expectancy of this very recalculation. The
     // forms' figures and the scenarios change together or not at all.
-    RecalcPageWithScenarios([] { s_figures = TestamentFiguresOf(Mvars); }, CurrentCaseEdit().Running());
-    setText(page.m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
+    RecalcPageWithScenarios(CaseFigures, false);
 }
 
 void TfTestament::formTexts(int k)
@@ -765,6 +763,7 @@ void TfTestament::formTexts(int k)
 void TfTestament::UpdateTekst()
 {
     TVynSubForm::UpdateTekst();
+    setText(m_newLabel5, LowerCaseAscii(Kar1[kar1::RenteSoort].view()) == "s" ? "enkelvoudig" : "samengesteld");
     const bool huwV = HuwVoorwaardenKolom != 0;
     const bool gifts = Getallen[getal::TotaalSchenkingen].get() != 0;
     if (PagNr == 0) {

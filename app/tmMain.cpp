@@ -460,7 +460,7 @@ private:
 };
 
 TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
-    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction, &printing), m_printing(printing)
+    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction, &printing, &RecalcCaseForEdit), m_printing(printing)
 {
     setObjectName(QStringLiteral("fTmMain"));
     ProgramFolder() = ProgramDir();

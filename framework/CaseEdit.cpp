@@ -74,8 +74,8 @@ struct TCaseEdit::Queued
     TWaardeRec Value;
 };
 
-TCaseEdit::TCaseEdit(IVynMainWindow* window, TBeginEditTransaction beginTransaction)
-    : m_window(window), m_beginTransaction(std::move(beginTransaction))
+TCaseEdit::TCaseEdit(IVynMainWindow* window, TBeginEditTransaction beginTransaction, TEditRecalc recalc)
+    : m_window(window), m_beginTransaction(std::move(beginTransaction)), m_recalc(std::move(recalc))
 {}
 
 TCaseEdit::~TCaseEdit() = default;
@@ -193,11 +193,16 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         m_running = true;
         ScopeExit running([this] { m_running = false; });
         try {
-            // Each written form's update pass: its calculation, then its controls.
+            // A page form's recalculation is the case's, then its bound controls; a dialog (or a page without the
+            // main window's recalculation) runs its own update pass.
             for (TVarList* list : lists)
                 if (IBindingOwner* owner = list->Owner()) {
-                    owner->RecalcAfterCommit();
-                    if (auto* page = dynamic_cast<TVynSubForm*>(owner))
+                    auto* page = dynamic_cast<TVynSubForm*>(owner);
+                    if (page != nullptr && m_recalc)
+                        recalcPage(*page, *list);
+                    else
+                        owner->RecalcAfterCommit();
+                    if (page != nullptr)
                         m_landing.Page = page;
                 }
         } catch (const std::exception&) {
@@ -221,12 +226,39 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     return TEditResult::Landed;
 }
 
+void TCaseEdit::recalcPage(TVynSubForm& page, TVarList& list)
+{
+    const TVynBasisForm::TRecalcStep step = page.RecalcStep();
+    // Nothing while a pass runs (a page change: it shows the edit), nor a pass on a page that closes.
+    if (step == TVynBasisForm::TRecalcStep::Nothing || (step == TVynBasisForm::TRecalcStep::Pass && page.Closing))
+        return;
+    page.RecalcBusy = true;
+    ScopeExit idle([&page] { page.RecalcBusy = false; });
+    m_landing.Page = &page;
+    if (step == TVynBasisForm::TRecalcStep::Pass) {
+        page.m_updating = true;
+        ScopeExit updated([&page] { page.m_updating = false; });
+        m_recalc(m_landing);
+        if (page.CaseFigures)
+            page.CaseFigures();
+        VarsNaarControls(list);
+        m_landing.Refreshed = true;
+        return;
+    }
+    m_recalc(m_landing);
+    if (page.CaseFigures)
+        page.CaseFigures();
+    if (step == TVynBasisForm::TRecalcStep::TakenInput)
+        page.RefreshTakenInput();
+}
+
 void TCaseEdit::landed()
 {
     const TEditLanding landing = std::exchange(m_landing, {});
     // The page's warnings and the pages' availability, once for the whole edit.
     if (TVynSubForm* page = landing.Page.data(); page != nullptr)
-        RunGuarded("TVynSubForm.CaseChanged", [this, page] {
+        RunGuarded("TVynSubForm.CaseChanged", [this, page, &landing] {
+            page->EditLanded(landing);
             if (m_window == nullptr) {
                 static_cast<TVynBasisForm*>(page)->UpdateWarnings();
                 return;

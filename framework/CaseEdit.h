@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class IVynMainWindow;
@@ -26,18 +27,20 @@ class TVynSubForm;
 //                                  binding (CellBinding) and hands it to the window's edit object; a combo box,
 //                                  radio group, check box or memo goes through CommitControl
 //   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already, else the
-//                                  case transaction, ControlNaarVar, then each written form's RecalcAfterCommit
-//   framework/wtAlg32Forms.cpp     RecalcAfterCommit -> UpdateDispatch -> UpdatePass: the form's CalcPagina, its
-//                                  hooks, then VarsNaarControls; the warnings wait for the landing
-//   app/TmBezit.cpp                TfBezit::CalcPagina -> RecalcForInputPages in app/CaseRecalc.cpp: RecalcCase, the
-//                                  partner exemptions and, in an edit, CalcScenarios (the calculation, casecalc/)
+//                                  case transaction, ControlNaarVar, then recalcPage for each written page form: as
+//                                  its RecalcStep allows (the decision its UpdateDispatch takes too), the
+//                                  recalculation the main window gave (below), the page's CaseFigures, and its
+//                                  bindings refreshed; a dialog runs its own update pass (RecalcAfterCommit)
+//   app/CaseRecalc.cpp             RecalcCaseForEdit: RecalcCase (on Testament and Scenarios taken over from the
+//                                  last run when its input is the same), the partner exemptions and CalcScenarios
+//                                  (casecalc/), and what it put right (a growth beyond its limit) as the Notice
 //   framework/wtAlg32VarList.cpp   VarsNaarControls -> VarNaarControl -> each bound cell's writer
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
 //                                  (controls/VynLabel.cpp)
-// Once every form has passed, Apply commits the transaction, marks the document modified, and landed() brings the
-// warnings and the pages' availability of the page it recalculated in step (once per edit) and emits Landed. The
-// paint is not part of the path: the cells and labels whose text changed ask for it, and the window's next update
-// draws them.
+// Once every form has passed, Apply commits the transaction, marks the document modified, and landed() has the page
+// follow (EditLanded: its texts and state as its pass would set them after its bindings, and the Notice said), brings
+// the warnings and the pages' availability in step (once per edit) and emits Landed. The paint is not part of the
+// path: the cells and labels whose text changed ask for it, and the window's next update draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
 // without Commit.
@@ -53,30 +56,36 @@ public:
 using TBeginEditTransaction = std::function<std::unique_ptr<IEditTransaction>()>;
 
 // What an edit changed: the page form whose pass ran in it (none for a dialog, or when no pass ran) and the
-// bindings whose variables it wrote.
+// bindings whose variables it wrote; `Notice`: what the recalculation reports it put right (a value beyond its
+// limits), said once the edit has landed; `Refreshed`: the page's bound controls show the edit.
 struct TEditLanding
 {
     QPointer<TVynSubForm> Page;
     std::vector<TBinding> Changed;
+    std::string Notice;
+    bool Refreshed = false;
 };
+
+// The recalculation of the case after an edit on a page form, the same for every page; it may set the landing's
+// Notice. A failure thrown here refuses the edit.
+using TEditRecalc = std::function<void(TEditLanding& landing)>;
 
 // The edits of one main window. `window` hears, once an edit has landed, the warnings and the pages' availability
 // of the page it recalculated; `beginTransaction` gives the case transaction of each edit (none: only the bound
-// variables are put back when an edit fails).
+// variables are put back when an edit fails); `recalc` recalculates the case after an edit on a page form (none: the
+// page's own update pass does, as a dialog's does).
 class TCaseEdit final : public QObject
 {
     Q_OBJECT
 public:
-    explicit TCaseEdit(IVynMainWindow* window = nullptr, TBeginEditTransaction beginTransaction = {});
+    explicit TCaseEdit(IVynMainWindow* window = nullptr, TBeginEditTransaction beginTransaction = {},
+                       TEditRecalc recalc = {});
     ~TCaseEdit() override;
 
     // Commit (wtAlg32VarList.h) for this window's forms.
     TEditResult Apply(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued = {});
     // The case or the form of the edits still queued is gone: they are dropped.
     void DropQueued() { ++m_generation; }
-    // An edit's recalculation runs: its passes leave the warnings to the landing, and the calculation works
-    // within the edit (a failure refuses it).
-    [[nodiscard]] bool Running() const { return m_running; }
 
 Q_SIGNALS:
     // An edit landed: the case changed and the document is modified.
@@ -86,10 +95,13 @@ private:
     struct Queued;
     void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
     void runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued);
+    // The page's part of the edit: the recalculation its state allows, then its bound controls.
+    void recalcPage(TVynSubForm& page, TVarList& list);
     void landed();
 
     IVynMainWindow* m_window;
     TBeginEditTransaction m_beginTransaction;
+    TEditRecalc m_recalc;
     // Apply recalculates: a commit meanwhile is queued.
     bool m_running = false;
     // Counts the cases and forms queued edits can belong to; DropQueued starts a new one.

@@ -164,9 +164,9 @@ private:
 };
 
 TVynHoofdForm::TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent, TBeginEditTransaction beginTransaction,
-                             IMainPrintSettings* printSettings)
-    : TVynHoofdFormBase(key, parent), m_dialogs(this), m_caseEdit(this, std::move(beginTransaction)),
-      m_printSettings(printSettings)
+                             IMainPrintSettings* printSettings, TEditRecalc editRecalc)
+    : TVynHoofdFormBase(key, parent), m_dialogs(this),
+      m_caseEdit(this, std::move(beginTransaction), std::move(editRecalc)), m_printSettings(printSettings)
 {
     m_trace.push_back("TVynHoofdForm.create");
     // The controls made next inherit the font the settings give by default, so each is measured once.

@@ -142,7 +142,8 @@ public:
     // `beginTransaction` gives each edit's case transaction (none: an edit puts back only its bound variables);
     // `printSettings` the program's print settings, which outlive the window (none: the window has no settings).
     explicit TVynHoofdForm(const TwoPhaseKey& key, QWidget* parent = nullptr,
-                           TBeginEditTransaction beginTransaction = {}, IMainPrintSettings* printSettings = nullptr);
+                           TBeginEditTransaction beginTransaction = {}, IMainPrintSettings* printSettings = nullptr,
+                           TEditRecalc editRecalc = {});
     ~TVynHoofdForm() override;
 
     // --- IVynMainWindow ---

@@ -1,5 +1,6 @@
 #include "framework/VynSubForm.h"
 
+#include "base/MessageBox.h"
 #include "base/ScopeGuard.h"
 #include "base/wtAlg32.h"
 #include "framework/CaseEdit.h"
@@ -24,8 +25,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -451,11 +454,35 @@ bool TVynSubForm::VerlaatPagOk()
     return false;
 }
 
-bool TVynSubForm::RefreshTakenInput()
+void TVynSubForm::RefreshTakenInput()
 {
     if (PageAvailable(PagNr))
         FullUpdate(TPassFocus::Active);
-    return true;
+}
+
+void TVynSubForm::EditLanded(const TEditLanding& landing)
+{
+    if (landing.Refreshed) {
+        WindowData().SetCurrentPageTopicKey({});
+        SetHelpKeyword();
+        SetPageTopicKey();
+        AfterPageChange();
+        AfterUpdateControls();
+        UpdateTekst();
+        PostVynMessage(this, UM_AFTERUPDATE);
+    }
+    SayAfterwards(landing.Notice);
+}
+
+void TVynSubForm::SayAfterwards(const std::string& text)
+{
+    if (text.empty() || std::find(m_toSay.begin(), m_toSay.end(), text) != m_toSay.end())
+        return;
+    m_toSay.push_back(text);
+    QTimer::singleShot(0, this, [this, text] {
+        m_toSay.erase(std::find(m_toSay.begin(), m_toSay.end(), text));
+        ShowMessageBox(text, TMsgDlgType::mtInformation, mbOK, 0);
+    });
 }
 
 void TVynSubForm::InitVarList() { Bindings().Reset(); }
@@ -487,8 +514,7 @@ void TVynSubForm::UpdateWarnings()
 
 void TVynSubForm::UpdatePageState()
 {
-    // An edit's pass leaves the pages' availability to its landing, and an edit never changes the colour scheme.
-    if (TheMainWindow != nullptr && !CurrentCaseEdit().Running()) {
+    if (TheMainWindow != nullptr) {
         // An edit may have changed which pages the case has, on any page form.
         TheMainWindow->SyncPageAvailability();
         TheMainWindow->PageWarningIndicator(*this);

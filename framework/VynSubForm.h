@@ -17,6 +17,7 @@
 #include <vector>
 
 class IAppearance;
+struct TEditLanding;
 class ITabStrip;
 
 // The page forms: borderless child windows on a panel of the main window, each with a notebook of pages, one
@@ -84,6 +85,9 @@ public:
     bool ReadOnly = false;
     int DefaultPage = 0;
     int SubKey = 0;
+    // The figures the page's labels are bound to that follow from the case's recalculation (none on most pages):
+    // run after it in the page's passes and edits alike, before the bindings are written.
+    std::function<void()> CaseFigures;
 
     // Hooks (framework behaviour in the comments).
     virtual void FillPageNames(); // the notebook's page names, or the form's name
@@ -135,7 +139,14 @@ public:
     [[nodiscard]] QWidget* ContentParent() override;
     void UpdateWarnings() override;
     void UpdatePageState() override;
-    bool RefreshTakenInput() override;
+    [[nodiscard]] bool RefreshesTakenInput() const override { return true; }
+    void RefreshTakenInput() override;
+    // An edit on the page landed: the page's display follows what its pass would show after its bindings (when
+    // the edit refreshed them), and what the recalculation put right is said.
+    virtual void EditLanded(const TEditLanding& landing);
+    // Says `text` (none when empty) once the work running now has ended, not from inside it; one box for repeated
+    // requests before it shows (a paste of several rows).
+    void SayAfterwards(const std::string& text);
     void EscapeKey() override; // Esc: up the contents
 
     // May the current page be left? Every navigation asks first.
@@ -195,6 +206,8 @@ private:
     bool revertPendingInput();
     bool modifiedKey(Qt::KeyboardModifiers mods, int key, IVynMainWindow* main);
     bool m_keyHeld = false;
+    // Texts SayAfterwards will show.
+    std::vector<std::string> m_toSay;
     // Set while a start brings a hidden form up to date: the form shows once its page is filled.
     bool m_showAfterFill = false;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> m_lateParts;

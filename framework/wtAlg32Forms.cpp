@@ -185,16 +185,30 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
     UpdatePass(focus);
 }
 
+TVynBasisForm::TRecalcStep TVynBasisForm::RecalcStep() const
+{
+    if (InputTaken && RefreshesTakenInput())
+        return TRecalcStep::TakenInput;
+    if (!Updated || m_updating)
+        return TRecalcStep::Nothing;
+    return m_validating ? TRecalcStep::Calculation : TRecalcStep::Pass;
+}
+
 void TVynBasisForm::UpdateDispatch()
 {
-    if (InputTaken && RefreshTakenInput())
-        return;
-    if (!Updated || m_updating)
-        return;
-    if (m_validating)
+    switch (RecalcStep()) {
+    case TRecalcStep::Nothing:
+        break;
+    case TRecalcStep::Calculation:
         CalcPagina();
-    else
+        break;
+    case TRecalcStep::TakenInput:
+        RefreshTakenInput();
+        break;
+    case TRecalcStep::Pass:
         UpdatePass(TPassFocus::Stay);
+        break;
+    }
 }
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
@@ -216,9 +230,7 @@ void TVynBasisForm::UpdatePass(TPassFocus focus)
     CalcPagina();
     SetHelpKeyword();
     SetPageTopicKey();
-    // An edit's pass leaves the warnings to its landing, once for the whole edit.
-    if (!CurrentCaseEdit().Running())
-        UpdateWarnings();
+    UpdateWarnings();
     UpdatePageState();
     ::VarsNaarControls(m_bindings);
     AfterUpdateControls();

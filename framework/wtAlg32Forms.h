@@ -132,7 +132,7 @@ public:
     // The bindings set up anew, then the update pass.
     virtual void FullUpdate(TPassFocus focus);
     virtual void InitVarList(); // the form's list reset
-    // The form's calculation; within an edit CurrentCaseEdit().Running() is true.
+    // The form's calculation in its passes (an edit on a page form recalculates through the main window's).
     virtual void CalcPagina() {}
     virtual void UpdateWarnings() {}
     virtual void UpdatePageState() {}
@@ -144,12 +144,20 @@ public:
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
     virtual bool CommitActiveEditor();
-    // The recalculation request: the page's calculation only while the focused input is committed, the update
-    // pass otherwise; nothing before the first pass or during one.
+    // What a recalculation request (a command's, a posted one's or an edit's) does now.
+    enum class TRecalcStep {
+        Nothing, // before the first pass or during one
+        Calculation, // the calculation alone: the focused input is committed, and the leave refreshes after it
+        TakenInput, // the input was taken: a page form refreshes whole, keeping the focus (RefreshTakenInput)
+        Pass, // the update pass
+    };
+    [[nodiscard]] TRecalcStep RecalcStep() const;
+    // The recalculation request, as RecalcStep decides.
     virtual void UpdateDispatch();
-    // A request once the input was taken and before a pass: true when the form handled it (a page form refreshes
-    // whole, keeping the focus, while its page is available).
-    virtual bool RefreshTakenInput() { return false; }
+    // True when a request once the input was taken refreshes the form whole (a page form).
+    [[nodiscard]] virtual bool RefreshesTakenInput() const { return false; }
+    // That refresh: a page form's, while its page is available, keeping the focus.
+    virtual void RefreshTakenInput() {}
     virtual void FlushPage() {}
     virtual void ShowHelp();
     virtual void ShiftF5Key();
@@ -194,6 +202,9 @@ protected:
     bool m_updating = false;
 
 private:
+    // An edit runs its page's recalculation and control refresh as the page's pass would.
+    friend class TCaseEdit;
+
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
     // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina

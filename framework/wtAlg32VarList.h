@@ -174,8 +174,8 @@ class IBindingOwner
 public:
     virtual ~IBindingOwner() = default;
     [[nodiscard]] virtual TVarList& Bindings() = 0;
-    // The one recalculation after a commit: the owner's update pass (its calculation, then its controls).
-    // A failure thrown here makes the commit roll back.
+    // The owner's own update pass after a commit (a dialog's; a page form's edit recalculates through the main
+    // window's recalculation when it gives one). A failure thrown here makes the commit roll back.
     virtual void RecalcAfterCommit() = 0;
     // The owner's recalculation runs now: a commit meanwhile waits until it has ended.
     [[nodiscard]] virtual bool Recalculating() const { return false; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CaseRecalc.h"
 #include "app/TmMainLink.h"
 #include "base/FileUtils.h"
 #include "base/clock.h"
@@ -168,7 +169,9 @@ inline std::string ShownPage(TVynHoofdForm& window)
 class PageWindow : public TVynHoofdForm
 {
 public:
-    PageWindow(const TwoPhaseKey& key, PageWindowOptions options) : TVynHoofdForm(key), m_options(std::move(options))
+    // The edits recalculate as the program's do.
+    PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
+        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_options(std::move(options))
     {
         const PageWindowLayout& l = m_options.layout;
         auto* central = new QWidget(this);
@@ -233,7 +236,8 @@ public:
         return {std::move(name), [](QWidget* parent) -> TVynSubForm* { return CreateTwoPhase<Form>(parent); }};
     }
 
-    ProgramTestWindow(const TwoPhaseKey& key, PageEntry page) : TVynHoofdForm(key), m_page(std::move(page))
+    ProgramTestWindow(const TwoPhaseKey& key, PageEntry page)
+        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_page(std::move(page))
     {
         auto* central = new QWidget(this);
         setCentralWidget(central);
