@@ -71,10 +71,13 @@ double ProcessSystemMs()
     return Ms(usage.ru_stime);
 }
 
-// What the idle program does after a batch: its event loop for a while, the painting threads ended and memory
-// given back.
+// What the idle program does after a batch: its event loop for a while, memory given back, and once its idle
+// preparation of the painting threads (which the program makes a second after its start).
 void IdleTurn()
 {
+    const std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
+    ProgramPrinting().ApplySettings(*writer);
+    PreparePdfPainting(*writer);
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
@@ -147,8 +150,10 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             s_first.wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
         }
-        // Between two batches the program is idle and gives memory back; that is outside the figure, and the next
-        // batch starts as cold as a user's does.
+        // Between two batches the program is idle and gives memory back; that is outside the figure. The first
+        // batch (first_batch_*) is painted as one before the program's idle preparation: on one cold thread. The
+        // idle turn after it prepares the painting threads, and they stay, as they do in the program for some
+        // minutes: the later batches are painted on warm threads.
         state.PauseTiming();
         const double idleStart = ProcessCpuMs();
         IdleTurn();
