@@ -1100,7 +1100,12 @@ void GiveBackFreeMemoryWhenIdle()
     pending->start(0);
 }
 
-void KeepPdfPaintingThreadsFor(int ms) { s_paintingKeptMs = ms; }
+void KeepPdfPaintingThreadsFor(int ms)
+{
+    s_paintingKeptMs = ms;
+    if (!s_paintingEnd.isNull() && s_paintingEnd->isActive())
+        s_paintingEnd->start(ms);
+}
 
 void PreparePdfPainting(const TPrintEngine& engine)
 {

@@ -97,7 +97,8 @@ void GiveBackFreeMemoryWhenIdle();
 // The threads are kept between batches and end, with their fonts and heaps, after some minutes without a batch.
 // Nothing when they were prepared already.
 void PreparePdfPainting(const TPrintEngine& engine);
-// How long the painting threads stay without a batch: kPdfPaintingKeptMs, shorter in tests.
+// How long the painting threads stay without a batch: kPdfPaintingKeptMs, shorter in tests; from now on, for threads
+// waiting to end too.
 inline constexpr int kPdfPaintingKeptMs = 5 * 60 * 1000;
 void KeepPdfPaintingThreadsFor(int ms);
 
