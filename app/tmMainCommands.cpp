@@ -34,6 +34,7 @@
 #include "platform/QtText.h"
 #include "printing/ProgramPrinting.h"
 #include "printing/SchermAf.h"
+#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 
@@ -49,29 +50,39 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace {
 
-// The first preview's font, the first chart's code and fonts and the pages not entered yet load while the user does
-// nothing: once the window is on the screen and the pages it builds after the start are there, or after some
-// seconds without them, in slices that wait for a second without input and give way to input between them.
-void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, int turnsLeft)
+// The first preview's font, the PDF painting threads with the report's fonts, the first chart's code and fonts and
+// the pages not entered yet load while the user does nothing: once the window is on the screen and the pages it
+// builds after the start are there, or after some seconds without them, in slices that wait for a second without
+// input and give way to input between them.
+void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, TProgramPrinting* printing, int turnsLeft)
 {
-    QTimer::singleShot(20, window, [window, idle, turnsLeft] {
+    QTimer::singleShot(20, window, [window, idle, printing, turnsLeft] {
         if (window == nullptr || idle == nullptr || window->MainClosing)
             return;
         const bool shown = window->windowHandle() != nullptr && window->windowHandle()->isExposed();
         if ((!shown || !window->AllPageFormsCreated()) && turnsLeft > 0) {
-            PrepareWhenIdle(window, idle, turnsLeft - 1);
+            PrepareWhenIdle(window, idle, printing, turnsLeft - 1);
             return;
         }
         const auto open = [window] { return window != nullptr && !window->MainClosing; };
         idle->Add("TfTmMain.PreparePreview", [open] {
             if (open())
                 PreparePreview();
+        });
+        // The threads load the fonts beside the program; this slice only starts them.
+        idle->Add("TfTmMain.PreparePdfPainting", [open, printing] {
+            if (!open())
+                return;
+            const std::unique_ptr<TPrintEngine> writer = printing->NewWriter();
+            printing->ApplySettings(*writer);
+            PreparePdfPainting(*writer);
         });
         // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given back, the
         // first chart faulted them in anew and took two to three times a later chart; the chart window gives them
@@ -286,7 +297,7 @@ void TfTmMain::StartHetProgramma()
     // The start counts as input: nothing prepares within a second of it.
     auto* idle = new IdleWork(this);
     idle->setObjectName(QStringLiteral("IdleWork"));
-    PrepareWhenIdle(this, idle, 250);
+    PrepareWhenIdle(this, idle, &m_printing, 250);
 }
 
 std::string TfTmMain::GetProductKeywords() const

@@ -871,13 +871,10 @@ bool FileReplacement::Commit(std::string* error)
             *error = SysErrorMessage(EBADF);
         return false;
     }
-    struct stat st
-    {};
-    const mode_t mode =
-        ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : mode_t{0644};
-    int failure = 0;
-    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
-        failure = errno;
+    if (m_flushed < 0)
+        Flush();
+    int failure = m_flushed;
+    m_flushed = -1;
     if (::close(m_fd) != 0 && failure == 0)
         failure = errno;
     m_fd = -1;
@@ -894,8 +891,20 @@ bool FileReplacement::Commit(std::string* error)
     return true;
 }
 
+void FileReplacement::Flush()
+{
+    if (m_fd < 0 || m_flushed >= 0)
+        return;
+    struct stat st
+    {};
+    const mode_t mode =
+        ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : mode_t{0644};
+    m_flushed = ::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0 ? errno : 0;
+}
+
 void FileReplacement::Cancel()
 {
+    m_flushed = -1;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;

@@ -198,6 +198,9 @@ public:
     bool Open(std::string_view target, std::string* error = nullptr);
     // The temporary's descriptor while open; -1 otherwise.
     [[nodiscard]] int Descriptor() const { return m_fd; }
+    // Flushes what was written so far, from any thread, so Commit need not wait for the disk; its failure is
+    // Commit's. Nothing may be written after it.
+    void Flush();
     bool Commit(std::string* error = nullptr);
     void Cancel();
 
@@ -207,6 +210,7 @@ private:
     std::string m_target; // system bytes
     std::string m_temp;
     int m_fd = -1;
+    int m_flushed = -1; // after Flush: 0, or the error it met
     // The temporary's folder, held open so the temporary is removed where it is even if the folder is moved.
     int m_folderFd = -1;
 };

@@ -1,7 +1,8 @@
 // The time of the report builder: the eleven sections of the realistic case, each as a PDF file, and the same
 // sections on an output that keeps nothing (the composition alone). Goals: all eleven to PDF in under 100 ms wall
 // and 150 ms CPU of all threads; the first batch of the process (first_batch_*) under 250 ms wall; resident memory
-// once the program is idle after a batch within 3 MB of what it was before the first one (rss_*).
+// once the program is idle after a batch within 3 MB of what it was before the first one (rss_*; the kept painting
+// threads hold some MB until they end, rss_after_threads_end_MB).
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 // The same eleven files in a face of CFF outlines (BM_CffFaceElevenSections): goal within twice the time and CPU of
 // the default face.
@@ -71,10 +72,13 @@ double ProcessSystemMs()
     return Ms(usage.ru_stime);
 }
 
-// What the idle program does after a batch: its event loop for a while, the painting threads ended and memory
-// given back.
+// What the idle program does after a batch: its event loop for a while, memory given back, and once its idle
+// preparation of the painting threads (which the program makes a second after its start).
 void IdleTurn()
 {
+    const std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
+    ProgramPrinting().ApplySettings(*writer);
+    PreparePdfPainting(*writer);
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
@@ -147,8 +151,10 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
             s_first.wallMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
         }
-        // Between two batches the program is idle and gives memory back; that is outside the figure, and the next
-        // batch starts as cold as a user's does.
+        // Between two batches the program is idle and gives memory back; that is outside the figure. The first
+        // batch (first_batch_*) is painted as one before the program's idle preparation: on one cold thread. The
+        // idle turn after it prepares the painting threads, and they stay, as they do in the program for some
+        // minutes: the later batches are painted on warm threads.
         state.PauseTiming();
         const double idleStart = ProcessCpuMs();
         IdleTurn();
@@ -167,6 +173,11 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
     state.counters["rss_before_MB"] = s_first.residentBefore;
     state.counters["rss_after_first_MB"] = s_first.residentAfter;
     state.counters["rss_after_last_MB"] = ResidentMegabytes();
+    // Once no batch came for some minutes the painting threads end, and their memory goes back.
+    KeepPdfPaintingThreadsFor(0);
+    IdleTurn();
+    KeepPdfPaintingThreadsFor(kPdfPaintingKeptMs);
+    state.counters["rss_after_threads_end_MB"] = ResidentMegabytes();
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));
         for (int section = 1; section <= 11; ++section) {

@@ -14,6 +14,7 @@
 #include "printing/core/WinRtf.h"
 #include "printing/vynPdfWriter.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QFile>
 #include <QFont>
@@ -21,7 +22,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMarginsF>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -31,10 +34,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <malloc.h>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -809,6 +816,9 @@ struct TPdfBatch::Job
     TPrintEngine engine;
     std::vector<Step> steps;
     bool painted = false;
+    // Synced on the painting thread, beside the painting of the other files, rather than one after another as the
+    // batch ends; not when one thread paints them all, where it would hold up the next file.
+    bool syncWhenPainted = false;
     // The painting reached its end: the file's own end says whether it was written, and why not.
     bool ended = false;
     std::future<void> done;
@@ -834,6 +844,8 @@ struct TPdfBatch::Job
             }
             ended = true;
             painted = out.Close();
+            if (painted && syncWhenPainted)
+                writer.FlushPainted();
         } catch (const std::exception&) {
             painted = false;
         }
@@ -988,15 +1000,93 @@ void ReleaseLargeBlocks()
     s_largeBlocksHeld = false;
 }
 
-// The painting threads of batches that ended, until the idle turn.
-std::vector<QPointer<QThreadPool>> s_retiringThreads;
+// The painting threads, kept between batches. Qt keeps fonts per thread (its font caches and FreeType faces, the
+// shaping plans), so a thread made for a batch loaded the report's fonts and its heap anew for every batch; kept,
+// and warmed while the program is idle (PreparePdfPainting), a batch's files are painted at once. Three warm threads
+// paint the files of a batch side by side, sharing the shaping of their texts; before they are warmed, one thread
+// paints them (three cold threads loaded the fonts three times for twice the CPU). They end after some minutes
+// without a batch, and with them their fonts and heaps.
+constexpr int kPaintingThreads = 3;
+int s_paintingKeptMs = kPdfPaintingKeptMs;
 
-// The files of a batch are painted by a thread of the batch's own, taking each file as it is composed. Qt keeps
-// fonts per thread (its font caches and FreeType faces, with the font files mapped), so every painting thread loads
-// the report's fonts, and the files share the shaping of their texts, so most texts are shaped once for the batch:
-// a second thread spent a sixth more CPU (its fonts, its heap, texts shaped twice) and on a busy machine gained no
-// time. The thread ends after the batch, and with it its fonts and heap.
-int PaintingThreadCount() { return 1; }
+QPointer<QThreadPool> s_painting;
+QPointer<QTimer> s_paintingEnd;
+bool s_paintingWarm = false;
+
+// The kept threads; null without an application object, which ends them.
+QThreadPool* KeptPaintingThreads()
+{
+    if (s_painting.isNull() && QCoreApplication::instance() != nullptr) {
+        s_painting = new QThreadPool(QCoreApplication::instance());
+        s_painting->setMaxThreadCount(kPaintingThreads);
+        s_painting->setExpiryTimeout(-1);
+    }
+    return s_painting.data();
+}
+
+void EndKeptPaintingThreads()
+{
+    if (s_painting.isNull())
+        return;
+    const ScopedDefaultHeapThresholds trimming;
+    delete s_painting.data();
+    s_paintingWarm = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// After a batch, or after the preparation: the threads end once no batch came for a while.
+void KeepPaintingThreadsForAWhile()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    if (s_paintingEnd.isNull()) {
+        s_paintingEnd = new QTimer(QCoreApplication::instance());
+        s_paintingEnd->setSingleShot(true);
+        QObject::connect(s_paintingEnd, &QTimer::timeout, s_paintingEnd, [] {
+            if (s_batch == nullptr)
+                EndKeptPaintingThreads();
+        });
+    }
+    s_paintingEnd->start(s_paintingKeptMs);
+}
+
+// Runs `work` once on each of the kept threads: each waits until all have begun, so no two run on one thread. With
+// `waitMs`, waits that long at most for all to have done it.
+void RunOnEachPaintingThread(QThreadPool& threads, const std::function<void()>& work, int waitMs = 0)
+{
+    struct Meeting
+    {
+        std::mutex guard;
+        std::condition_variable all;
+        int arrived = 0;
+        int done = 0;
+    };
+    auto meeting = std::make_shared<Meeting>();
+    for (int i = 0; i < threads.maxThreadCount(); ++i)
+        threads.start([meeting, work, count = threads.maxThreadCount()] {
+            static thread_local TrimHeapAtThreadEnd trim;
+            (void)trim;
+            {
+                std::unique_lock<std::mutex> lock(meeting->guard);
+                ++meeting->arrived;
+                meeting->all.notify_all();
+                // A thread that is not there in time (a batch holds it) is no reason to wait on: the work is
+                // only a preparation.
+                meeting->all.wait_for(lock, std::chrono::seconds(2), [&] { return meeting->arrived >= count; });
+            }
+            work();
+            const std::lock_guard<std::mutex> lock(meeting->guard);
+            ++meeting->done;
+            meeting->all.notify_all();
+        });
+    if (waitMs <= 0)
+        return;
+    std::unique_lock<std::mutex> lock(meeting->guard);
+    meeting->all.wait_for(lock, std::chrono::milliseconds(waitMs),
+                          [&] { return meeting->done >= threads.maxThreadCount(); });
+}
 
 } // namespace
 
@@ -1013,14 +1103,56 @@ void GiveBackFreeMemoryWhenIdle()
         if (s_batch != nullptr)
             return; // the batch gives it back when it ends
         const ScopedDefaultHeapThresholds trimming;
-        for (const QPointer<QThreadPool>& threads : s_retiringThreads)
-            delete threads.data();
-        s_retiringThreads.clear();
+        // The kept painting threads' heaps too, whose tops malloc_trim leaves: each thread trims its own.
+        if (!s_painting.isNull())
+            RunOnEachPaintingThread(*s_painting, TrimThisThreadsHeap, 1000);
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
     });
     pending->start(0);
+}
+
+void KeepPdfPaintingThreadsFor(int ms)
+{
+    s_paintingKeptMs = ms;
+    if (!s_paintingEnd.isNull() && s_paintingEnd->isActive())
+        s_paintingEnd->start(ms);
+}
+
+void PreparePdfPainting(const TPrintEngine& engine)
+{
+    if (s_batch != nullptr || s_paintingWarm)
+        return;
+    QThreadPool* threads = KeptPaintingThreads();
+    if (threads == nullptr)
+        return;
+    s_paintingWarm = true;
+    threads->setMaxThreadCount(kPaintingThreads);
+    const std::vector<ReportFont> fonts = {engine.StandardFont,   engine.Heading1Font,       engine.Heading2Font,
+                                           engine.SubHeadingFont, engine.BoldSubHeadingFont, engine.PageHeadingFont};
+    // Each font as a PDF run sets it, measured and drawn on a page that goes nowhere: the thread's font engines
+    // and their shaping are loaded, and cairo's writing of a file has run once.
+    RunOnEachPaintingThread(*threads, [fonts] {
+        QBuffer nowhere;
+        nowhere.open(QIODevice::WriteOnly);
+        TPdfPageDevice device(nowhere,
+                              QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)), 600);
+        QPainter painter(&device);
+        const QString sample = QStringLiteral("Erfbelasting \u20AC 1.234.567,89");
+        qreal y = 0;
+        for (const ReportFont& used : fonts)
+            for (const bool bold : {false, true}) {
+                QFont font = MakeQFont(used);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                font.setBold(bold || used.bold);
+                painter.setFont(font);
+                (void)QFontMetricsF(font, &device).horizontalAdvance(sample);
+                device.DrawText(painter, QPointF(100, y += 100), sample);
+            }
+        painter.end();
+    });
+    KeepPaintingThreadsForAWhile();
 }
 
 TPdfBatch::TPdfBatch() : m_previous(s_batch)
@@ -1049,15 +1181,11 @@ void TPdfBatch::EndPainting()
 {
     if (m_previous == nullptr)
         ReleaseLargeBlocks();
-    if (!m_threads)
+    if (m_threads == nullptr)
         return;
-    // The threads end at the idle turn after the batch, with their fonts and heaps, so the files are in place
-    // without waiting for that; the application object ends them if it goes first.
-    if (QCoreApplication::instance() != nullptr) {
-        m_threads->setParent(QCoreApplication::instance());
-        s_retiringThreads.emplace_back(m_threads.release());
-    }
-    m_threads.reset();
+    m_threads = nullptr;
+    m_ownThreads.reset();
+    KeepPaintingThreadsForAWhile();
 }
 
 void TPdfBatch::Start(std::unique_ptr<Job> job)
@@ -1066,11 +1194,15 @@ void TPdfBatch::Start(std::unique_ptr<Job> job)
     auto finished = std::make_shared<std::promise<void>>();
     started.done = finished->get_future();
     m_jobs.push_back(std::move(job));
-    if (!m_threads) {
-        m_threads = std::make_unique<QThreadPool>();
-        m_threads->setMaxThreadCount(PaintingThreadCount());
-        m_threads->setExpiryTimeout(-1);
+    if (m_threads == nullptr) {
+        m_threads = KeptPaintingThreads();
+        if (m_threads == nullptr) {
+            m_ownThreads = std::make_unique<QThreadPool>();
+            m_threads = m_ownThreads.get();
+        }
+        m_threads->setMaxThreadCount(s_paintingWarm ? kPaintingThreads : 1);
     }
+    started.syncWhenPainted = m_threads->maxThreadCount() > 1;
     m_threads->start([&started, finished] {
         static thread_local TrimHeapAtThreadEnd trim;
         (void)trim;

@@ -87,15 +87,24 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 // a batch is written through `pdf`. The report core reaches it through the report host (printing/ReportHostQt.h).
 [[nodiscard]] std::unique_ptr<ReportOutput> MakeStandardOutput(TPrintEngine& engine, TVynPdfWriter& pdf);
 
-// Once the event loop is idle again (GUI thread), the painting threads of the batches that ended stop and the free
-// memory of every heap goes back to the system: after a PDF batch, and when a dialog that ran reports closes, so the
-// next run does not land beside what it left. Many calls before that idle turn give one trim.
+// Once the event loop is idle again (GUI thread), the free memory of every heap goes back to the system: after a PDF
+// batch, and when a dialog that ran reports closes, so the next run does not land beside what it left. Many calls
+// before that idle turn give one trim.
 void GiveBackFreeMemoryWhenIdle();
 
+// While the program is idle (GUI thread): the threads that paint the files of PDF batches are made, and each loads
+// the fonts of `engine`'s reports and writes a page that goes nowhere, so the first batch is painted on warm threads.
+// The threads are kept between batches and end, with their fonts and heaps, after some minutes without a batch.
+// Nothing when they were prepared already.
+void PreparePdfPainting(const TPrintEngine& engine);
+// How long the painting threads stay without a batch: kPdfPaintingKeptMs, shorter in tests; from now on, for threads
+// waiting to end too.
+inline constexpr int kPdfPaintingKeptMs = 5 * 60 * 1000;
+void KeepPdfPaintingThreadsFor(int ms);
+
 // While one lives (GUI thread), each PDF run composes its lines and asks its questions as always, and its file is
-// then painted by one of the batch's painting threads, so the files are written side by side and beside the
-// composing. A run's success means
-// only that it was composed; Finish waits for every file and puts it in place.
+// then painted by one of the painting threads (PreparePdfPainting), so the files are written side by side and beside
+// the composing. A run's success means only that it was composed; Finish waits for every file and puts it in place.
 class TPdfBatch
 {
 public:
@@ -117,5 +126,6 @@ private:
 
     TPdfBatch* m_previous;
     std::vector<std::unique_ptr<Job>> m_jobs;
-    std::unique_ptr<QThreadPool> m_threads;
+    QThreadPool* m_threads = nullptr;
+    std::unique_ptr<QThreadPool> m_ownThreads; // without an application object
 };

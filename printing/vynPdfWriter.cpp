@@ -109,6 +109,12 @@ bool TVynPdfWriter::FinishPdfPrinter()
     return created;
 }
 
+void TVynPdfWriter::FlushPainted()
+{
+    if (m_active && m_writer->Ok() && m_file->Failure().empty())
+        m_replacement->Flush();
+}
+
 void TVynPdfWriter::Cancel()
 {
     m_active = false;

@@ -28,6 +28,9 @@ public:
     bool FinishPdfPrinter();
     // Drops the run: the temporary file goes, an existing file stays.
     void Cancel();
+    // Once the painting ended, on the thread that painted: the written file goes to the disk, so FinishPdfPrinter
+    // only puts it in place. A failure is FinishPdfPrinter's to tell.
+    void FlushPainted();
 
     [[nodiscard]] bool Active() const { return m_active; }
     [[nodiscard]] const std::string& OutputFile() const { return m_outputFile; }

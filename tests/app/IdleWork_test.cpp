@@ -1,6 +1,7 @@
-// The preparations the program makes while idle (the preview's font, the chart code, the pages not entered yet)
-// never run while the user works: input that keeps coming puts them off, a key whose handling runs an event loop of
-// its own (as a message box does) never has them run inside it, and once the user stops they run a second later.
+// The preparations the program makes while idle (the preview's font, the PDF painting threads, the chart code, the
+// pages not entered yet) never run while the user works: input that keeps coming puts them off, a key whose handling
+// runs an event loop of its own (as a message box does) never has them run inside it, and once the user stops they
+// run a second later.
 
 #include "base/ScopeGuard.h"
 #include "framework/VynSubForm.h"
@@ -86,6 +87,7 @@ TEST_F(IdlePreparationsTest, RunOnlyASecondAfterTheLastInputAndNeverInsideAKey)
         EXPECT_GE(r.sinceInput, IdleWork::kQuietMs);
     }
     EXPECT_EQ(ran.front().name, "TfTmMain.PreparePreview");
+    EXPECT_EQ(ran[1].name, "TfTmMain.PreparePdfPainting");
 }
 
 // The pages not entered yet are made while idle, so their first visit only shows them; entered, they show the

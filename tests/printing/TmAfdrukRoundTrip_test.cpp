@@ -1,6 +1,7 @@
 // A scenario section of the realistic case through the outside readers: as RTF converted by LibreOffice and as
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
 #include "base/FileUtils.h"
+#include "base/ScopeGuard.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
@@ -19,7 +20,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -168,8 +171,53 @@ TEST_F(ReportRoundTrip, ElevenSectionsPaintedSideBySideReadAsWhenMadeOneByOne)
     EXPECT_FALSE(fs::exists(dir.path() / "weg.pdf"));
 }
 
-// A batch paints its files one after another on a thread of its own: a batch of many files still gives every file
-// as when made one by one, and a batch right after it (before the idle turn that follows a batch) too.
+// The painting threads prepared while the program is idle (the report's fonts loaded, a page written to nowhere)
+// write a batch's files byte for byte as the files made one by one, the moment of writing aside.
+TEST_F(ReportRoundTrip, ABatchOnThreadsPreparedWhileIdleWritesTheSameBytes)
+{
+    const auto file = [this](const char* kind, int section) {
+        return dir.path() / (std::string(kind) + std::to_string(section) + ".pdf");
+    };
+    const auto bytes = [](const fs::path& pdf) {
+        std::string read;
+        EXPECT_TRUE(ReadWholeFile(pdf.string(), read));
+        for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
+            for (std::size_t at = read.find(key); at != std::string::npos; at = read.find(key, at + 1))
+                for (std::size_t digit = at + std::strlen(key); digit < read.size() && read[digit] != ')'; ++digit)
+                    if (read[digit] >= '0' && read[digit] <= '9')
+                        read[digit] = '0';
+        return read;
+    };
+    constexpr std::array kSections = {1, 4, 9};
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    for (const int section : kSections) {
+        e.OutputFileName = file("los", section).string();
+        ASSERT_TRUE(RunSection(section)) << section;
+    }
+    PreparePdfPainting(e);
+    std::map<std::string, bool> made;
+    {
+        TPdfBatch batch;
+        for (const int section : kSections) {
+            e.OutputFileName = file("samen", section).string();
+            ASSERT_TRUE(RunSection(section)) << section;
+        }
+        made = batch.Finish();
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    for (const int section : kSections) {
+        SCOPED_TRACE(section);
+        EXPECT_TRUE(made[file("samen", section).string()]);
+        const std::string one = bytes(file("los", section));
+        EXPECT_GT(one.size(), 1000u);
+        EXPECT_TRUE(bytes(file("samen", section)) == one);
+    }
+}
+
+// A batch's files are painted on the kept painting threads, taking each file as it is composed: a batch of more files
+// than threads still gives every file as when made one by one, and a batch right after it (before the idle turn that
+// follows a batch) too.
 TEST_F(ReportRoundTrip, MoreFilesInABatchThanPaintingThreadsAllArrive)
 {
     const QString pdftotext = Tool("pdftotext", "poppler-utils");
@@ -244,8 +292,9 @@ TEST_F(ReportRoundTrip, AFileOfABatchThatCannotBePutInPlaceLeavesTheOthers)
     EXPECT_FALSE(fs::exists(dir.path() / "weg" / "twee.pdf"));
 }
 
-// A batch's painting thread, with the fonts Qt keeps per thread, stays until the idle turn after it and then ends.
-TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
+// A batch's painting threads, with the fonts Qt keeps per thread, stay through the idle turns after it for the next
+// batch, and end once no batch came for a while.
+TEST_F(ReportRoundTrip, APdfBatchsThreadsStayForTheNextBatchAndEndWhenNoneCame)
 {
     const auto threads = [] {
         return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
@@ -255,6 +304,8 @@ TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
         QTimer::singleShot(50, &loop, &QEventLoop::quit);
         loop.exec();
     };
+    KeepPdfPaintingThreadsFor(1000);
+    const ScopeExit keptAsInTheProgram([] { KeepPdfPaintingThreadsFor(kPdfPaintingKeptMs); });
     TPrintEngine& e = m_engine.Engine();
     e.PrintOutputKind = OutputPdf;
     const auto batchOf = [&](int files, const std::string& name) {
@@ -266,14 +317,17 @@ TEST_F(ReportRoundTrip, APdfBatchsThreadsEndAtTheIdleTurnAfterIt)
         for (const auto& [file, made] : batch.Finish())
             EXPECT_TRUE(made) << file;
     };
-    // What the first run starts once (Qt's own helper threads) stays.
+    // What the first run starts once (Qt's own helper threads) stays; its painting thread ends.
     batchOf(1, "eerst");
-    idleTurn();
+    for (int turn = 0; turn < 30; ++turn)
+        idleTurn();
     const auto before = threads();
     batchOf(6, "samen");
-    EXPECT_GT(threads(), before) << "the painting thread is there until the idle turn";
+    for (int turn = 0; turn < 3; ++turn)
+        idleTurn();
+    EXPECT_GT(threads(), before) << "the painting threads are there after the idle turns";
     // An ended thread leaves the system's list a moment after it has been waited for.
-    for (int turn = 0; turn < 40 && threads() != before; ++turn)
+    for (int turn = 0; turn < 80 && threads() != before; ++turn)
         idleTurn();
     EXPECT_EQ(threads(), before);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
