@@ -34,12 +34,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -349,6 +351,13 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
         box->setToolTip(orderMissing && s != aoIkOpa ? Q(kChooseFirstToDie) : QString());
     }
     m_reason->setVisible(orderMissing);
+    // The PDF painting threads end some minutes after their last batch: while the sections are chosen they are
+    // made and warmed again, or kept longer.
+    QTimer::singleShot(0, this, [this] {
+        const std::unique_ptr<TPrintEngine> writer = Printing().NewWriter();
+        Printing().ApplySettings(*writer);
+        PreparePdfPainting(*writer);
+    });
     m_printImage->clear();
     if (Printing().Builder().ChartInConclusionsFlag) {
         const std::string path = NormalizeDirPath(Context.TextsFolder) + Printing().Builder().ChartExportFileName;

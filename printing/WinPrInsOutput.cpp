@@ -1105,7 +1105,7 @@ void GiveBackFreeMemoryWhenIdle()
         const ScopedDefaultHeapThresholds trimming;
         // The kept painting threads' heaps too, whose tops malloc_trim leaves: each thread trims its own.
         if (!s_painting.isNull())
-            RunOnEachPaintingThread(*s_painting, TrimThisThreadsHeap, 1000);
+            RunOnEachPaintingThread(*s_painting, TrimThisThreadsHeap);
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
@@ -1120,10 +1120,16 @@ void KeepPdfPaintingThreadsFor(int ms)
         s_paintingEnd->start(ms);
 }
 
+bool PdfPaintingPrepared() { return s_paintingWarm && !s_painting.isNull(); }
+
 void PreparePdfPainting(const TPrintEngine& engine)
 {
-    if (s_batch != nullptr || s_paintingWarm)
+    if (s_batch != nullptr)
         return;
+    if (s_paintingWarm) {
+        KeepPaintingThreadsForAWhile();
+        return;
+    }
     QThreadPool* threads = KeptPaintingThreads();
     if (threads == nullptr)
         return;

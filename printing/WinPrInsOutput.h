@@ -95,8 +95,10 @@ void GiveBackFreeMemoryWhenIdle();
 // While the program is idle (GUI thread): the threads that paint the files of PDF batches are made, and each loads
 // the fonts of `engine`'s reports and writes a page that goes nowhere, so the first batch is painted on warm threads.
 // The threads are kept between batches and end, with their fonts and heaps, after some minutes without a batch.
-// Nothing when they were prepared already.
+// When they were prepared already, they are kept for those minutes from now.
 void PreparePdfPainting(const TPrintEngine& engine);
+// Whether the painting threads are there and prepared.
+[[nodiscard]] bool PdfPaintingPrepared();
 // How long the painting threads stay without a batch: kPdfPaintingKeptMs, shorter in tests; from now on, for threads
 // waiting to end too.
 inline constexpr int kPdfPaintingKeptMs = 5 * 60 * 1000;

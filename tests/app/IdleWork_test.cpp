@@ -6,6 +6,7 @@
 #include "base/ScopeGuard.h"
 #include "framework/VynSubForm.h"
 #include "platform/IdleWork.h"
+#include "printing/WinPrInsOutput.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QEventLoop>
@@ -116,3 +117,36 @@ TEST_F(IdlePreparationsTest, PagesNotEnteredYetAreMadeWhileIdle)
 }
 
 } // namespace
+
+// The PDF painting threads end some minutes after their last batch; opening the print dialog makes them again while
+// the sections are chosen.
+TEST_F(IdlePreparationsTest, ThePrintDialogPreparesThePdfPaintingThreadsAgain)
+{
+    const auto turns = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    };
+    Start();
+    // Ended, as some minutes after a batch.
+    KeepPdfPaintingThreadsFor(0);
+    turns(2);
+    KeepPdfPaintingThreadsFor(kPdfPaintingKeptMs);
+    ASSERT_FALSE(PdfPaintingPrepared());
+    bool inDialog = false;
+    mainkit::DialogWalker walker;
+    walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
+        turns(2);
+        inDialog = PdfPaintingPrepared();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    Press(Qt::Key_P, Qt::ControlModifier);
+    for (int i = 0; i < 250 && mainkit::AnyDialogShown(); ++i)
+        QTest::qWait(20);
+    ASSERT_EQ(walker.seen, std::vector<std::string>{"TAfdrukDlg"});
+    EXPECT_TRUE(inDialog);
+}
