@@ -164,6 +164,19 @@ protected:
         Str40[which == 1 ? str40::GebDatumOuder1 : str40::GebDatumOuder2] = born;
         Str40[which == 1 ? str40::GeslachtOuder1 : str40::GeslachtOuder2] = sex;
     }
+    // Wilma, with Gert as her partner or alone, Wilma the first to die.
+    static void NewCase(bool partner)
+    {
+        ClearCase();
+        Parent(1, "Wilma", "01011946", "v");
+        if (partner)
+            Parent(2, "Gert", "01011948", "m");
+        Str40[str40::Berekeningsdatum] = "01072022";
+        Str40[str40::Sterftetafel] = "b";
+        Kar1[kar1::Huwelijksregime] = "g";
+        Kar1[kar1::WieEerst] = "1";
+        Kar1[kar1::RenteSoort] = "e";
+    }
 };
 
 void Child(int i, const char* name, const char* born, std::int32_t grandchildren, int of = 0)
@@ -218,15 +231,7 @@ TEST_F(PageSumsTest, EveryRowAddsUpToTheTotalOfItsDeath)
     for (const Family& family : kFamilies) {
         for (const Legacy& legacy : kLegacies) {
             SCOPED_TRACE(std::string(family.name) + ", " + legacy.name);
-            ClearCase();
-            Parent(1, "Wilma", "01011946", "v");
-            if (family.partner)
-                Parent(2, "Gert", "01011948", "m");
-            Str40[str40::Berekeningsdatum] = "01072022";
-            Str40[str40::Sterftetafel] = "b";
-            Kar1[kar1::Huwelijksregime] = "g";
-            Kar1[kar1::WieEerst] = "1";
-            Kar1[kar1::RenteSoort] = "e";
+            NewCase(family.partner);
             family.children();
             Bezit[family.partner ? bgGezamenlijk : bgOuder1][bezitrij::LiquideMiddelen].Waarde = 2000000;
             for (int s = 1; s <= 8; ++s) {
@@ -249,14 +254,7 @@ TEST_F(PageSumsTest, EveryRowAddsUpToTheTotalOfItsDeath)
 TEST_F(PageSumsTest, AChildWithoutANameIsCaptionedByItsNumber)
 {
     Start();
-    ClearCase();
-    Parent(1, "Wilma", "01011946", "v");
-    Parent(2, "Gert", "01011948", "m");
-    Str40[str40::Berekeningsdatum] = "01072022";
-    Str40[str40::Sterftetafel] = "b";
-    Kar1[kar1::Huwelijksregime] = "g";
-    Kar1[kar1::WieEerst] = "1";
-    Kar1[kar1::RenteSoort] = "e";
+    NewCase(true);
     Child(1, "Anna", "01011975", 1);
     Child(2, "", "01011977", 3);
     Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
