@@ -34,7 +34,6 @@
 #include "platform/QtText.h"
 #include "printing/ProgramPrinting.h"
 #include "printing/SchermAf.h"
-#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
 
@@ -50,7 +49,6 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -78,11 +76,8 @@ void PrepareWhenIdle(QPointer<TfTmMain> window, QPointer<IdleWork> idle, TProgra
         });
         // The threads load the fonts beside the program; this slice only starts them.
         idle->Add("TfTmMain.PreparePdfPainting", [open, printing] {
-            if (!open())
-                return;
-            const std::unique_ptr<TPrintEngine> writer = printing->NewWriter();
-            printing->ApplySettings(*writer);
-            PreparePdfPainting(*writer);
+            if (open())
+                printing->PreparePdfPaintingThreads();
         });
         // What the drawing freed stays in the heap: the first chart's window lands in those pages. Given back, the
         // first chart faulted them in anew and took two to three times a later chart; the chart window gives them

@@ -353,11 +353,7 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     m_reason->setVisible(orderMissing);
     // The PDF painting threads end some minutes after their last batch: while the sections are chosen they are
     // made and warmed again, or kept longer.
-    QTimer::singleShot(0, this, [this] {
-        const std::unique_ptr<TPrintEngine> writer = Printing().NewWriter();
-        Printing().ApplySettings(*writer);
-        PreparePdfPainting(*writer);
-    });
+    QTimer::singleShot(0, this, [this] { Printing().PreparePdfPaintingThreads(); });
     m_printImage->clear();
     if (Printing().Builder().ChartInConclusionsFlag) {
         const std::string path = NormalizeDirPath(Context.TextsFolder) + Printing().Builder().ChartExportFileName;

@@ -2,10 +2,12 @@
 
 #include "base/ScopeGuard.h"
 #include "printing/WinPrInsDlg.h"
+#include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 TProgramPrinting::TProgramPrinting(ReportCaseSource printed) : m_printed(std::move(printed)) {}
@@ -46,6 +48,13 @@ void TProgramPrinting::ApplySettings(TPrintEngine& e)
     e.Settings = Settings.Settings;
     KeepPrinterPage(e);
     WinPrinterCalc(e);
+}
+
+void TProgramPrinting::PreparePdfPaintingThreads()
+{
+    const std::unique_ptr<TPrintEngine> writer = NewWriter();
+    ApplySettings(*writer);
+    PreparePdfPainting(*writer);
 }
 
 void TProgramPrinting::KeepPrinterPage(TPrintEngine& e)

@@ -61,6 +61,8 @@ public:
     void ReadSettings();
     // The settings (read first when they were not yet) given to a writer and applied to it.
     void ApplySettings(TPrintEngine& e);
+    // The PDF painting threads made and warmed for the report fonts of these settings (PreparePdfPainting).
+    void PreparePdfPaintingThreads();
     // The page of the printer a run prints on (with Wysiwyg): the page of the next preview and editor output, kept
     // in the settings file for the next session.
     void RememberPrinterPage(const PrinterPage& page);

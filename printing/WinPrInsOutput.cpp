@@ -1052,16 +1052,14 @@ void KeepPaintingThreadsForAWhile()
     s_paintingEnd->start(s_paintingKeptMs);
 }
 
-// Runs `work` once on each of the kept threads: each waits until all have begun, so no two run on one thread. With
-// `waitMs`, waits that long at most for all to have done it.
-void RunOnEachPaintingThread(QThreadPool& threads, const std::function<void()>& work, int waitMs = 0)
+// Runs `work` once on each of the kept threads: each waits until all have begun, so no two run on one thread.
+void RunOnEachPaintingThread(QThreadPool& threads, const std::function<void()>& work)
 {
     struct Meeting
     {
         std::mutex guard;
         std::condition_variable all;
         int arrived = 0;
-        int done = 0;
     };
     auto meeting = std::make_shared<Meeting>();
     for (int i = 0; i < threads.maxThreadCount(); ++i)
@@ -1077,15 +1075,7 @@ void RunOnEachPaintingThread(QThreadPool& threads, const std::function<void()>& 
                 meeting->all.wait_for(lock, std::chrono::seconds(2), [&] { return meeting->arrived >= count; });
             }
             work();
-            const std::lock_guard<std::mutex> lock(meeting->guard);
-            ++meeting->done;
-            meeting->all.notify_all();
         });
-    if (waitMs <= 0)
-        return;
-    std::unique_lock<std::mutex> lock(meeting->guard);
-    meeting->all.wait_for(lock, std::chrono::milliseconds(waitMs),
-                          [&] { return meeting->done >= threads.maxThreadCount(); });
 }
 
 } // namespace
