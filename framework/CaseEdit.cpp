@@ -180,6 +180,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         undoBefore.emplace_back(list, list->UndoList());
     std::vector<TVarList*> written;
     m_landing = {};
+    m_recalculated.clear();
     for (const TBindingValue& item : live)
         if (ControlNaarVar(item.Binding.List->Entry(item.Binding.Index), item.Value)) {
             m_landing.Changed.push_back(item.Binding);
@@ -193,18 +194,9 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
         m_running = true;
         ScopeExit running([this] { m_running = false; });
         try {
-            // A page form's recalculation is the case's, then its bound controls; a dialog (or a page without the
-            // main window's recalculation) runs its own update pass.
             for (TVarList* list : lists)
-                if (IBindingOwner* owner = list->Owner()) {
-                    auto* page = dynamic_cast<TVynSubForm*>(owner);
-                    if (page != nullptr && m_recalc)
-                        recalcPage(*page, *list);
-                    else
-                        owner->RecalcAfterCommit();
-                    if (page != nullptr)
-                        m_landing.Page = page;
-                }
+                if (IBindingOwner* owner = list->Owner())
+                    recalcOwner(*owner, *list);
         } catch (const std::exception&) {
             // Nothing of the edit stays: the case, a variable outside it, and what the controls show.
             transaction.reset();
@@ -215,6 +207,7 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
             for (TVarList* list : lists)
                 VarsNaarControls(*list);
             m_landing = {};
+            m_recalculated.clear();
             reportFailure();
             return TEditResult::Refused;
         }
@@ -226,48 +219,88 @@ TEditResult TCaseEdit::Apply(const std::vector<TBindingValue>& values, const TQu
     return TEditResult::Landed;
 }
 
-void TCaseEdit::recalcPage(TVynSubForm& page, TVarList& list)
+void TCaseEdit::recalcOwner(IBindingOwner& owner, TVarList& list)
 {
-    const TVynBasisForm::TRecalcStep step = page.RecalcStep();
+    auto* page = dynamic_cast<TVynSubForm*>(&owner);
+    if (page != nullptr)
+        m_landing.Page = page;
+    const TRecalcStep step = owner.RecalcStep();
     // Nothing while a pass runs (a page change: it shows the edit), nor a pass on a page that closes.
-    if (step == TVynBasisForm::TRecalcStep::Nothing || (step == TVynBasisForm::TRecalcStep::Pass && page.Closing))
+    if (step == TRecalcStep::Nothing || (step == TRecalcStep::Pass && page != nullptr && page->Closing))
         return;
-    page.RecalcBusy = true;
-    ScopeExit idle([&page] { page.RecalcBusy = false; });
-    m_landing.Page = &page;
-    if (step == TVynBasisForm::TRecalcStep::Pass) {
-        page.m_updating = true;
-        ScopeExit updated([&page] { page.m_updating = false; });
+    auto* form = dynamic_cast<TVynForm*>(&owner);
+    if (form != nullptr)
+        form->RecalcBusy = true;
+    ScopeExit idle([form] {
+        if (form != nullptr)
+            form->RecalcBusy = false;
+    });
+    // A page form's calculation is the case's, as the main window gave it, then the page's figures; any other
+    // owner's (a dialog, a page form of a window that gave none) is its own.
+    if (page != nullptr && m_recalc) {
         m_recalc(m_landing);
-        if (page.CaseFigures)
-            page.CaseFigures();
-        VarsNaarControls(list);
-        m_landing.Refreshed = true;
-        return;
+        if (page->CaseFigures)
+            page->CaseFigures();
+    } else {
+        owner.CalcAfterEdit();
     }
-    m_recalc(m_landing);
-    if (page.CaseFigures)
-        page.CaseFigures();
-    if (step == TVynBasisForm::TRecalcStep::TakenInput)
-        page.RefreshTakenInput();
+    if (step == TRecalcStep::Pass)
+        VarsNaarControls(list);
+    else if (step == TRecalcStep::TakenInput)
+        owner.RefreshTakenInput();
+    m_recalculated.push_back({&owner, step == TRecalcStep::Pass});
+}
+
+void TCaseEdit::follow(TEditLanding& landing)
+{
+    ScopeExit told([this] { m_recalculated.clear(); });
+    RunGuarded("TCaseEdit.Landed", [this, &landing] {
+        // Each owner's display after its bindings, then the page's warnings and the pages' availability, once for
+        // the whole edit.
+        for (const auto& [owner, refreshed] : m_recalculated) {
+            landing.Refreshed = refreshed;
+            owner->EditLanded(landing);
+        }
+        TVynSubForm* page = landing.Page.data();
+        if (page == nullptr)
+            return;
+        if (m_window == nullptr) {
+            static_cast<TVynBasisForm*>(page)->UpdateWarnings();
+            return;
+        }
+        m_window->UpdatePageWarnings(*page);
+        m_window->SyncPageAvailability();
+        m_window->PageWarningIndicator(*page);
+    });
 }
 
 void TCaseEdit::landed()
 {
-    const TEditLanding landing = std::exchange(m_landing, {});
-    // The page's warnings and the pages' availability, once for the whole edit.
-    if (TVynSubForm* page = landing.Page.data(); page != nullptr)
-        RunGuarded("TVynSubForm.CaseChanged", [this, page, &landing] {
-            page->EditLanded(landing);
-            if (m_window == nullptr) {
-                static_cast<TVynBasisForm*>(page)->UpdateWarnings();
-                return;
-            }
-            m_window->UpdatePageWarnings(*page);
-            m_window->SyncPageAvailability();
-            m_window->PageWarningIndicator(*page);
-        });
+    TEditLanding landing = std::exchange(m_landing, {});
+    follow(landing);
     Q_EMIT Landed(landing);
+}
+
+void TCaseEdit::Recalculate(TVarList& list)
+{
+    IBindingOwner* owner = list.Owner();
+    if (owner == nullptr || m_running || owner->Recalculating())
+        return;
+    {
+        m_running = true;
+        ScopeExit running([this] { m_running = false; });
+        m_landing = {};
+        m_recalculated.clear();
+        try {
+            recalcOwner(*owner, list);
+        } catch (...) {
+            m_landing = {};
+            m_recalculated.clear();
+            throw;
+        }
+    }
+    TEditLanding landing = std::exchange(m_landing, {});
+    follow(landing);
 }
 
 TCaseEdit& CurrentCaseEdit()
@@ -299,8 +332,4 @@ TEditResult CommitControl(QWidget* control)
     return Commit(binding, value);
 }
 
-void RecalcBindings(TVarList& list)
-{
-    if (IBindingOwner* owner = list.Owner())
-        owner->RecalcAfterCommit();
-}
+void RecalcBindings(TVarList& list) { CurrentCaseEdit().Recalculate(list); }

@@ -9,14 +9,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class IVynMainWindow;
 class TVynSubForm;
 
 // One edit, from the key to the labels: the edit object applies its values in one case transaction, recalculates
-// the forms it wrote to, refreshes what changed and announces one landing. Tested in tests/controls/Commit_test.cpp,
-// tests/framework/varlist_test.cpp and tests/app/EditTransaction_test.cpp.
+// the owners of the lists it wrote, refreshes what changed and announces one landing. Tested in
+// tests/controls/Commit_test.cpp, tests/framework/varlist_test.cpp and tests/app/EditTransaction_test.cpp.
 //
 // The path of one key (a Tab or Return after an amount typed in a Bezit cell), file by file:
 //   controls/KolBGrid32Editor.cpp  TVynInplaceEdit::keyToGrid hands the key to its grid's KeyDown
@@ -26,21 +27,24 @@ class TVynSubForm;
 //                                  controls/KolSGrid32Rules.cpp), reads the value (GetCellValue) of the cell's
 //                                  binding (CellBinding) and hands it to the window's edit object; a combo box,
 //                                  radio group, check box or memo goes through CommitControl
-//   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already, else the
-//                                  case transaction, ControlNaarVar, then recalcPage for each written page form: as
-//                                  its RecalcStep allows (the decision its UpdateDispatch takes too), the
-//                                  recalculation the main window gave (below), the page's CaseFigures, and its
-//                                  bindings refreshed; a dialog runs its own update pass (RecalcAfterCommit)
-//   app/CaseRecalc.cpp             RecalcCaseForEdit: RecalcCase (on Testament and Scenarios taken over from the
-//                                  last run when its input is the same), the partner exemptions and CalcScenarios
-//                                  (casecalc/), and what it put right (a growth beyond its limit) as the Notice
+//   framework/CaseEdit.cpp         TCaseEdit::Apply: nothing when every variable holds its value already
+//                                  (VarHoldsValue), else the case transaction, ControlNaarVar, then recalcOwner for
+//                                  the owner of each list written: what its RecalcStep allows (the form's decision:
+//                                  framework/wtAlg32Forms.cpp), its calculation (a page form's: the recalculation
+//                                  the main window gave, below, then the page's CaseFigures; a dialog's: its own
+//                                  CalcAfterEdit), and its bindings refreshed
+//   app/CaseRecalc.cpp             RecalcCaseForEdit: what the recalculation puts right (notice, a growth beyond
+//                                  its limit) as the Notice, RecalcCase (on Testament and Scenarios taken over from
+//                                  the last run when its input is the same), the partner exemptions
+//                                  (partnerExemptions) and CalcScenarios (casecalc/)
 //   framework/wtAlg32VarList.cpp   VarsNaarControls -> VarNaarControl -> each bound cell's writer
 //                                  (TKolomGrid::writeCell -> SetCellValue) and each label's SetWaarde
 //                                  (controls/VynLabel.cpp)
-// Once every form has passed, Apply commits the transaction, marks the document modified, and landed() has the page
-// follow (EditLanded: its texts and state as its pass would set them after its bindings, and the Notice said), brings
-// the warnings and the pages' availability in step (once per edit) and emits Landed. The paint is not part of the
-// path: the cells and labels whose text changed ask for it, and the window's next update draws them.
+// Once every owner has passed, Apply commits the transaction, marks the document modified, and landed() has each
+// owner it recalculated follow (EditLanded: its texts and state as its pass would set them after its bindings, and
+// the Notice said), brings the page's warnings and the pages' availability in step (once per edit) and emits
+// Landed. The paint is not part of the path: the cells and labels whose text changed ask for it, and the window's
+// next update draws them.
 
 // The case transaction of one edit, begun before its first value is written: it puts the case back when it goes
 // without Commit.
@@ -72,8 +76,8 @@ using TEditRecalc = std::function<void(TEditLanding& landing)>;
 
 // The edits of one main window. `window` hears, once an edit has landed, the warnings and the pages' availability
 // of the page it recalculated; `beginTransaction` gives the case transaction of each edit (none: only the bound
-// variables are put back when an edit fails); `recalc` recalculates the case after an edit on a page form (none: the
-// page's own update pass does, as a dialog's does).
+// variables are put back when an edit fails); `recalc` recalculates the case after an edit on a page form (none:
+// the page's own calculation, CalcAfterEdit, as a dialog's).
 class TCaseEdit final : public QObject
 {
     Q_OBJECT
@@ -86,6 +90,8 @@ public:
     TEditResult Apply(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued = {});
     // The case or the form of the edits still queued is gone: they are dropped.
     void DropQueued() { ++m_generation; }
+    // RecalcBindings (wtAlg32VarList.h) for this window's forms.
+    void Recalculate(TVarList& list);
 
 Q_SIGNALS:
     // An edit landed: the case changed and the document is modified.
@@ -95,8 +101,11 @@ private:
     struct Queued;
     void queue(const std::vector<TBindingValue>& values, const TQueuedOutcome& whenQueued);
     void runQueued(const std::vector<Queued>& queued, std::uint64_t generation, const TQueuedOutcome& whenQueued);
-    // The page's part of the edit: the recalculation its state allows, then its bound controls.
-    void recalcPage(TVynSubForm& page, TVarList& list);
+    // The owner's part of the edit: the calculation its state allows (RecalcStep), then its bound controls.
+    void recalcOwner(IBindingOwner& owner, TVarList& list);
+    // The owners recalculated and the main window follow the edit, each owner told whether the edit wrote its
+    // bindings.
+    void follow(TEditLanding& landing);
     void landed();
 
     IVynMainWindow* m_window;
@@ -107,6 +116,8 @@ private:
     // Counts the cases and forms queued edits can belong to; DropQueued starts a new one.
     std::uint64_t m_generation = 0;
     TEditLanding m_landing;
+    // The owners the running edit recalculated, and whether it wrote their bindings.
+    std::vector<std::pair<IBindingOwner*, bool>> m_recalculated;
 };
 
 // The edit object of the main window; without one (start-up, bare forms in tests) one of its own.

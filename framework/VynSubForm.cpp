@@ -430,9 +430,9 @@ bool TVynSubForm::TabChangeAllowed() { return tabStrip() != nullptr && VerlaatPa
 bool TVynSubForm::VerlaatPagOk()
 {
     FocusPending = false;
-    // Before the page's first pass, once its input was taken, and from inside a validation or a pass it is left
-    // unasked.
-    if (!Updated || InputTaken || ValidatingInput() || Updating())
+    // Before the page's first pass, once its input was taken, and from inside a validation, a pass or a
+    // recalculation (an edit's) it is left unasked.
+    if (!Updated || InputTaken || ValidatingInput() || Updating() || RecalcBusy)
         return true;
     const bool inputTaken = ValidateActiveInput();
     if (inputTaken && PageMayBeLeft()) {

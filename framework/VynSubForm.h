@@ -143,7 +143,7 @@ public:
     void RefreshTakenInput() override;
     // An edit on the page landed: the page's display follows what its pass would show after its bindings (when
     // the edit refreshed them), and what the recalculation put right is said.
-    virtual void EditLanded(const TEditLanding& landing);
+    void EditLanded(const TEditLanding& landing) override;
     // Says `text` (none when empty) once the work running now has ended, not from inside it; one box for repeated
     // requests before it shows (a paste of several rows).
     void SayAfterwards(const std::string& text);

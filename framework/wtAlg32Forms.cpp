@@ -185,7 +185,7 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
     UpdatePass(focus);
 }
 
-TVynBasisForm::TRecalcStep TVynBasisForm::RecalcStep() const
+TRecalcStep TVynBasisForm::RecalcStep() const
 {
     if (InputTaken && RefreshesTakenInput())
         return TRecalcStep::TakenInput;
@@ -209,6 +209,20 @@ void TVynBasisForm::UpdateDispatch()
         UpdatePass(TPassFocus::Stay);
         break;
     }
+}
+
+void TVynBasisForm::EditLanded(const TEditLanding& landing)
+{
+    if (!landing.Refreshed)
+        return;
+    WindowData().SetCurrentPageTopicKey({});
+    SetHelpKeyword();
+    SetPageTopicKey();
+    UpdateWarnings();
+    UpdatePageState();
+    AfterUpdateControls();
+    UpdateTekst();
+    PostVynMessage(FormWidget(), UM_AFTERUPDATE);
 }
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)

@@ -57,7 +57,8 @@ public:
     void AfterConstruction();
     void BeforeDestruction();
 
-    // Set while a recalculation runs; a request arriving meanwhile is posted again.
+    // Set while a recalculation of the form runs (its own, or an edit's of its bindings); a request arriving
+    // meanwhile is posted again, and a commit waits.
     bool RecalcBusy = false;
     // The first show ran Initialiseer.
     bool Initialised = false;
@@ -144,20 +145,20 @@ public:
     virtual void ResetPage() {}
     // True when the focused input was accepted (or there was none).
     virtual bool CommitActiveEditor();
-    // What a recalculation request (a command's, a posted one's or an edit's) does now.
-    enum class TRecalcStep {
-        Nothing, // before the first pass or during one
-        Calculation, // the calculation alone: the focused input is committed, and the leave refreshes after it
-        TakenInput, // the input was taken: a page form refreshes whole, keeping the focus (RefreshTakenInput)
-        Pass, // the update pass
-    };
-    [[nodiscard]] TRecalcStep RecalcStep() const;
+    // What a recalculation request (a command's, a posted one's or an edit's) does now: nothing before the first
+    // pass or during one, the calculation alone while the focused input is validated, RefreshTakenInput once it
+    // was taken (a page form), else the update pass.
+    [[nodiscard]] TRecalcStep RecalcStep() const override;
     // The recalculation request, as RecalcStep decides.
     virtual void UpdateDispatch();
     // True when a request once the input was taken refreshes the form whole (a page form).
     [[nodiscard]] virtual bool RefreshesTakenInput() const { return false; }
     // That refresh: a page form's, while its page is available, keeping the focus.
-    virtual void RefreshTakenInput() {}
+    void RefreshTakenInput() override {}
+    // An edit's calculation: the form's own (CalcPagina).
+    void CalcAfterEdit() override { CalcPagina(); }
+    // An edit that wrote the bindings landed: the steps of the update pass after its bindings.
+    void EditLanded(const TEditLanding& landing) override;
     virtual void FlushPage() {}
     virtual void ShowHelp();
     virtual void ShiftF5Key();
@@ -181,8 +182,9 @@ public:
 
     // The form's bindings; the binding calls of its controls fill them in InitVarList.
     [[nodiscard]] TVarList& Bindings() override { return m_bindings; }
-    // A commit on one of the form's controls: the update dispatch, or the request posted again while one runs.
-    void RecalcAfterCommit() override;
+    // The form's recalculation request (UM_RECALC): the update dispatch, or the request posted again while one
+    // runs.
+    void RecalcAfterCommit();
     [[nodiscard]] bool Recalculating() const override { return RecalcBusy; }
     // Copies every bound variable of this form into its control.
     void VarsNaarControls(std::uint8_t mode = 0) { ::VarsNaarControls(m_bindings, mode); }
@@ -202,9 +204,6 @@ protected:
     bool m_updating = false;
 
 private:
-    // An edit runs its page's recalculation and control refresh as the page's pass would.
-    friend class TCaseEdit;
-
     QPointer<TDummyButton> m_dummyButton;
     TVarList m_bindings{this};
     // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina

@@ -167,16 +167,33 @@ struct TTransClass
     IKolomGrid::TCellWriter WriteCell = nullptr;
 };
 
+struct TEditLanding;
+
+// What a recalculation request (a command's, a posted one's or an edit's) does now, as the owner's state decides.
+enum class TRecalcStep : std::uint8_t {
+    Nothing, // before the first pass or during one
+    Calculation, // the calculation alone: the focused input is committed, and the leave refreshes after it
+    TakenInput, // the input was taken: a page form refreshes whole, keeping the focus (RefreshTakenInput)
+    Pass, // the calculation and every binding written to its control
+};
+
 // The form that owns a binding list: the page form or dialog whose controls the list binds. A bound control
-// reaches its list through the nearest owner among itself and its parents.
+// reaches its list through the nearest owner among itself and its parents. An edit of its variables runs its
+// part through these (TCaseEdit, framework/CaseEdit.h).
 class IBindingOwner
 {
 public:
     virtual ~IBindingOwner() = default;
     [[nodiscard]] virtual TVarList& Bindings() = 0;
-    // The owner's own update pass after a commit (a dialog's; a page form's edit recalculates through the main
-    // window's recalculation when it gives one). A failure thrown here makes the commit roll back.
-    virtual void RecalcAfterCommit() = 0;
+    // What an edit (or a request) runs now; an owner without passes: its calculation alone.
+    [[nodiscard]] virtual TRecalcStep RecalcStep() const { return TRecalcStep::Calculation; }
+    // The owner's own calculation after an edit (a dialog's; a page form's edit runs the case's recalculation in
+    // its place when the main window gives one). A failure thrown here refuses the edit.
+    virtual void CalcAfterEdit() = 0;
+    // The refresh of TRecalcStep::TakenInput.
+    virtual void RefreshTakenInput() {}
+    // An edit that recalculated the owner landed: its display follows (`landing.Refreshed`: after its bindings).
+    virtual void EditLanded(const TEditLanding& /*landing*/) {}
     // The owner's recalculation runs now: a commit meanwhile waits until it has ended.
     [[nodiscard]] virtual bool Recalculating() const { return false; }
 };
@@ -318,7 +335,8 @@ TEditResult Commit(const std::vector<TBindingValue>& values, const TQueuedOutcom
 void DropQueuedEdits();
 // A single control's value, read once from the control, through Commit.
 TEditResult CommitControl(QWidget* control);
-// The recalculation a commit runs, on its own (a paste with no changed value still recalculates once).
+// The owner's part of an edit on its own, as an edit runs it (a paste with no changed value still recalculates
+// once): no transaction and no landing, as the case did not change.
 void RecalcBindings(TVarList& list);
 // A grid rejected a cell: when the cell is bound to this grid, the focus back to the grid and UM_GOTOCELL
 // posted to it.

@@ -42,10 +42,10 @@ public:
         if (bindings)
             bindings();
     }
-    void RecalcAfterCommit() override
+    void CalcAfterEdit() override
     {
         ++recalcs;
-        TVynBasisForm::RecalcAfterCommit();
+        TVynBasisForm::CalcAfterEdit();
     }
 };
 

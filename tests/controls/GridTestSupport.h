@@ -59,7 +59,7 @@ public:
     ~HostForm() override = default;
 
     TVarList& Bindings() override { return bindings; }
-    void RecalcAfterCommit() override
+    void CalcAfterEdit() override
     {
         if (recorder != nullptr)
             recorder->Recalc();

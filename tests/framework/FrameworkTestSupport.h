@@ -59,7 +59,7 @@ class BindingHost : public QWidget, public IBindingOwner
 public:
     explicit BindingHost(QWidget* parent = nullptr) : QWidget(parent) {}
     TVarList& Bindings() override { return bindings; }
-    void RecalcAfterCommit() override
+    void CalcAfterEdit() override
     {
         ++recalcs;
         if (onRecalc)

@@ -56,7 +56,11 @@ public:
     void UpdateWarnings() override { log.push_back("UpdateWarnings"); }
     void UpdatePageState() override { log.push_back("UpdatePageState"); }
     void AfterUpdateControls() override { log.push_back("AfterUpdateControls"); }
-    void UpdateTekst() override { log.push_back("UpdateTekst"); }
+    void UpdateTekst() override
+    {
+        log.push_back("UpdateTekst");
+        modifiedAtTekst = DocumentModified;
+    }
     void AfterUpdate() override { log.push_back("AfterUpdate"); }
 
     std::vector<std::string> log;
@@ -64,6 +68,7 @@ public:
     int nestedRequests = 0;
     bool dispatchInCalc = false;
     bool dispatchInCommit = false;
+    bool modifiedAtTekst = false;
 };
 
 int count(const std::vector<std::string>& log, const std::string& what)
@@ -224,6 +229,31 @@ TEST_F(FormsTest, RecalcBusyIsClearAfterAnExceptionAndTheStatusIdle)
     form->log.clear();
     form->RecalcAfterCommit();
     EXPECT_EQ(count(form->log, "UpdateTekst"), 1) << "the next request runs its pass";
+    DestroyTwoPhase(form);
+}
+
+// A dialog's edit goes the way of every edit: its own calculation, its bindings written by the edit, and its texts
+// once the edit has landed.
+TEST_F(FormsTest, AnEditOfTheFormsBindingCalculatesWritesAndThenFollowsTheLanding)
+{
+    RecForm* form = CreateTwoPhase<RecForm>();
+    ProcessPosted();
+    std::int32_t chosen = 0;
+    auto* box = new TestBindable(form, TBindKind::CheckBox, valInt);
+    KoppelCheckBoxInt(box, chosen);
+    form->log.clear();
+    MessageCounter messages(form);
+    box->value = TWaardeRec::OfInt(valInt, 1);
+    ASSERT_EQ(CommitControl(box), TEditResult::Landed);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(form->log, (std::vector<std::string>{"CalcPagina", "SetHelpKeyword", "SetPageTopicKey", "UpdateWarnings",
+                                                   "UpdatePageState", "AfterUpdateControls", "UpdateTekst"}));
+    EXPECT_EQ(box->sets, 1) << "the edit wrote the form's bindings once";
+    EXPECT_TRUE(form->modifiedAtTekst) << "its texts follow the landed edit";
+    EXPECT_FALSE(form->RecalcBusy);
+    ProcessPosted();
+    EXPECT_EQ(messages.Count(UM_AFTERUPDATE), 1);
+    EXPECT_EQ(messages.Count(UM_REFOCUS), 0);
     DestroyTwoPhase(form);
 }
 
