@@ -213,6 +213,7 @@ void TVynBasisForm::UpdateDispatch()
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
 {
+    ++m_passCount;
     InputTaken = false;
     m_updating = true;
     ScopeExit idle([this] {
