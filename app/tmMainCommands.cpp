@@ -391,8 +391,10 @@ void TfTmMain::OpenCaseFile(const std::string& file)
     SetActieveDialoog(nullptr);
     DocumentModified = false;
     m_printing.Builder().ChartInConclusionsFlag = false;
-    OpenByName(file);
-    gotoFirstPageOfDocument();
+    ShowingPageAfter([this, &file] {
+        OpenByName(file);
+        gotoFirstPageOfDocument();
+    });
     updateSaveItem();
 }
 
@@ -495,11 +497,13 @@ bool TfTmMain::ValidateAndAskSave()
 
 void TfTmMain::mNieuwClick()
 {
-    if (NewDocument()) {
-        // A new case starts at its first scenarios, not where the previous case left the columns.
-        FirstVisibleScenario = 1;
-        gotoFirstPageOfDocument();
-    }
+    ShowingPageAfter([this] {
+        if (NewDocument()) {
+            // A new case starts at its first scenarios, not where the previous case left the columns.
+            FirstVisibleScenario = 1;
+            gotoFirstPageOfDocument();
+        }
+    });
     updateSaveItem();
 }
 
@@ -536,14 +540,16 @@ void TfTmMain::mAfsluitenClick() { close(); }
 void TfTmMain::mBestand1Click(int tag)
 {
     m_printing.Builder().ChartInConclusionsFlag = false;
-    const std::vector<std::string>& files = RecentFiles();
-    if (tag >= 0 && tag < static_cast<int>(files.size())) {
-        const std::string file = files[static_cast<std::size_t>(tag)];
-        if (!OpenByName(file))
-            forgetMissingRecentFile(file);
-    }
-    // Also after a cancelled save question.
-    gotoFirstPageOfDocument();
+    ShowingPageAfter([this, tag] {
+        const std::vector<std::string>& files = RecentFiles();
+        if (tag >= 0 && tag < static_cast<int>(files.size())) {
+            const std::string file = files[static_cast<std::size_t>(tag)];
+            if (!OpenByName(file))
+                forgetMissingRecentFile(file);
+        }
+        // Also after a cancelled save question.
+        gotoFirstPageOfDocument();
+    });
     updateSaveItem();
 }
 

@@ -382,6 +382,11 @@ public:
     [[nodiscard]] virtual std::string DocumentExtension() const;
     [[nodiscard]] std::string StripDocumentExtension(const std::string& path) const;
     virtual bool AskSaveChanges();
+    // Runs a document command (New, Open) that shows a page at its end: the refreshes of the page on screen that
+    // its save question, New or Open would make meanwhile are left to that page's entry, which refreshes the page
+    // it shows. The page on screen keeps its input marked as taken until then (a page entered or left is then
+    // refreshed); one still on screen at the end that no pass refreshed since is refreshed then.
+    void ShowingPageAfter(const std::function<void()>& command);
     virtual bool NewDocument();
     virtual bool OpenWithDialog();
     virtual bool OpenByName(const std::string& file);
@@ -611,6 +616,16 @@ private:
     bool m_readOnlyDocument = false;
     bool m_openKeptDocument = false; // the last Leesgegevens failed before it closed the open document
     int m_documentOperations = 0;
+    // ShowingPageAfter runs: the page refreshes its command would make are put off.
+    bool m_pageShownAfter = false;
+    // The page whose refresh was put off, and its pass count then.
+    QPointer<TVynSubForm> m_refreshPutOff;
+    std::uint64_t m_putOffPassCount = 0;
+    // The refresh of the page on screen after the save question or a change of the case: put off while
+    // ShowingPageAfter runs, else now.
+    void refreshOrPutOff();
+    // Runs the refresh put off, when its page is still on screen and no pass refreshed it since.
+    void refreshPutOffPage();
     // The system's end left changes no save reached: the close does not record a normal end.
     bool m_changesLostAtEnd = false;
     // This copy's own record when it runs beside the one holding the lock (locked, open for the run), and its name.

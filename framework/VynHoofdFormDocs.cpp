@@ -124,10 +124,51 @@ bool TVynHoofdForm::AskSaveChanges()
         DocumentReleased(CurrentDocument());
     // The page stays: its input no longer counts as taken, as after a pass, so the next edit's pass does not set
     // its bindings (and undo list) up anew as for a page entered.
-    if (!result)
+    if (!result) {
+        refreshPutOffPage();
         if (TVynSubForm* current = CurrentPageForm(); current != nullptr)
             current->InputTaken = false;
+    }
     return result;
+}
+
+void TVynHoofdForm::ShowingPageAfter(const std::function<void()>& command)
+{
+    m_pageShownAfter = true;
+    m_refreshPutOff = nullptr;
+    try {
+        command();
+    } catch (...) {
+        m_pageShownAfter = false;
+        refreshPutOffPage();
+        throw;
+    }
+    m_pageShownAfter = false;
+    refreshPutOffPage();
+}
+
+void TVynHoofdForm::refreshOrPutOff()
+{
+    TVynSubForm* page = CurrentPageForm();
+    if (page == nullptr)
+        return;
+    if (!m_pageShownAfter) {
+        page->UpdateDispatch();
+        return;
+    }
+    // Marked as not up to date: its next recalculation request, entry or leave refreshes it whole.
+    page->InputTaken = true;
+    if (m_refreshPutOff != page) {
+        m_refreshPutOff = page;
+        m_putOffPassCount = page->PassCount();
+    }
+}
+
+void TVynHoofdForm::refreshPutOffPage()
+{
+    TVynSubForm* page = std::exchange(m_refreshPutOff, nullptr);
+    if (page != nullptr && page == CurrentPageForm() && page->PassCount() == m_putOffPassCount)
+        page->UpdateDispatch();
 }
 
 bool TVynHoofdForm::NewDocument()
@@ -136,8 +177,7 @@ bool TVynHoofdForm::NewDocument()
     if (!AskSaveChanges())
         return false;
     ResetAlles();
-    if (CurrentPageForm() != nullptr)
-        CurrentPageForm()->UpdateDispatch();
+    refreshOrPutOff();
     UpdateRecentFiles();
     return true;
 }
@@ -341,8 +381,7 @@ bool TVynHoofdForm::OpenByName(const std::string& file)
     // No to the save question, then a file that cannot be read: the edits are still there, still unsaved.
     if (!result && m_openKeptDocument && wasModified)
         DocumentModified = true;
-    if (CurrentPageForm() != nullptr)
-        CurrentPageForm()->UpdateDispatch();
+    refreshOrPutOff();
     return result;
 }
 
@@ -351,10 +390,7 @@ bool TVynHoofdForm::Save()
     TVynSubForm* page = CurrentPageForm();
     if (page != nullptr && !page->ValidateActiveInput())
         return false;
-    ScopeExit refresh([this] {
-        if (CurrentPageForm() != nullptr)
-            CurrentPageForm()->UpdateDispatch();
-    });
+    ScopeExit refresh([this] { refreshOrPutOff(); });
     if (CurrentDocument().empty())
         return SaveAs();
     if (m_readOnlyDocument && page != nullptr && page->GetReadOnly()) {

@@ -227,6 +227,7 @@ void TVynBasisForm::EditLanded(const TEditLanding& landing)
 
 void TVynBasisForm::UpdatePass(TPassFocus focus)
 {
+    ++m_passCount;
     InputTaken = false;
     m_updating = true;
     ScopeExit idle([this] {

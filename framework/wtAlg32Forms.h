@@ -175,6 +175,8 @@ public:
     [[nodiscard]] bool Updating() const { return m_updating; }
     // True while ValidateActiveInput commits the focused input.
     [[nodiscard]] bool ValidatingInput() const { return m_validating; }
+    // How many update passes the form has run: a pass since a moment shows as a different count.
+    [[nodiscard]] std::uint64_t PassCount() const { return m_passCount; }
     // UM_REFOCUS: place the pending focus.
     void PlaceFocus();
     // WM_HELP: the help context of the active control or its first parent that has one.
@@ -209,6 +211,7 @@ private:
     // ValidateActiveInput is committing the focused input: a recalculation request meanwhile runs CalcPagina
     // only, as the leave or the command that asked refreshes the page after it.
     bool m_validating = false;
+    std::uint64_t m_passCount = 0;
 };
 
 // Hands the message (WParam 0, LParam 0) to every control of the form in child order, depth first, without
