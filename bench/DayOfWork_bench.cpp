@@ -16,7 +16,6 @@
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -34,7 +33,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -157,20 +155,13 @@ int main(int argc, char** argv)
     }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "DayOfWork_bench";
-    char* qtArgv[] = {name, nullptr};
-    const BenchProgramHome home;
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program("DayOfWork_bench");
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
     std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
     CountingFilter counting;
-    app.installEventFilter(&counting);
+    QApplication::instance()->installEventFilter(&counting);
     IdleWork::SetObserver([](const std::string&) {
         if (s_timing)
             ++s_idleInside;

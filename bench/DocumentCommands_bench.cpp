@@ -13,7 +13,6 @@
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -26,7 +25,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -74,14 +72,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "DocumentCommands_bench";
-    char* qtArgv[] = {name, nullptr};
-    const BenchProgramHome home;
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program("DocumentCommands_bench");
     QTemporaryDir texts;
     std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());

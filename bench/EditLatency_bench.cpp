@@ -17,7 +17,6 @@
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -33,7 +32,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -127,14 +125,7 @@ int main(int argc, char** argv)
         else if (arg.rfind("--only=", 0) == 0)
             only = arg.substr(7);
     }
-    int qtArgc = 1;
-    char name[] = "EditLatency_bench";
-    char* qtArgv[] = {name, nullptr};
-    const BenchProgramHome home;
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program("EditLatency_bench");
     QTemporaryDir texts;
     std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());

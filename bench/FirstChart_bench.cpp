@@ -9,7 +9,6 @@
 #include "app/AppStart.h"
 #include "app/tmMain.h"
 #include "bench/FirstAndLater.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/ZulIO.h"
@@ -27,7 +26,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -108,14 +106,7 @@ protected:
 // One process: the first chart and `later` more, one figure a line.
 int OneSession(int later)
 {
-    int qtArgc = 1;
-    char name[] = "FirstChart_bench";
-    char* qtArgv[] = {name, nullptr};
-    const BenchProgramHome home;
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program("FirstChart_bench");
     QTemporaryDir texts;
     std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
     auto* main = dynamic_cast<TfTmMain*>(window.get());

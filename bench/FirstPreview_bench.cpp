@@ -11,7 +11,6 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/FirstAndLater.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/TmCalcForms.h"
@@ -38,7 +37,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,14 +105,7 @@ double PreviewOnce(QMainWindow& window)
 // One process: the first preview and `later` more, one figure a line.
 int OneSession(int later)
 {
-    int qtArgc = 1;
-    char name[] = "FirstPreview_bench";
-    char* qtArgv[] = {name, nullptr};
-    const BenchProgramHome home;
-    QApplication app(qtArgc, qtArgv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program("FirstPreview_bench");
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";

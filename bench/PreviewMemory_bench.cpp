@@ -12,7 +12,6 @@
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "base/wtAlg32Settings.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/TmCalcForms.h"
@@ -45,7 +44,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <fstream>
 #include <functional>
 #include <malloc.h>
@@ -213,12 +211,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     // The main window takes the process's arguments for a document: leave it only the program name.
-    int qtArgc = 1;
-    const BenchProgramHome home;
-    QApplication app(qtArgc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program(argv[0]);
     LoadComputedSampleCase();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 #include "app/AppStart.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
+#include "bench/ProgramHome.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -22,8 +23,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <clocale>
 #include <functional>
 #include <optional>
+#include <string>
 
 // What the real main window needs around it in a benchmark, made after the QApplication: the program's services and
 // report host, no feed check over the network, no box that waits for an answer, and a fixed screen and moment.
@@ -43,6 +47,29 @@ public:
 private:
     std::optional<ScopedScreenInfo> m_screen;
     std::optional<ScopedClock> m_clock;
+};
+
+// A benchmark's program: its own home (made before the QApplication), the application under the program's name with
+// C number formatting, and the session around the real main window.
+class BenchProgram
+{
+public:
+    explicit BenchProgram(const char* name) : m_name(name), m_argv{m_name.data(), nullptr}, m_app(m_argc, m_argv.data())
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
+        m_session.emplace();
+    }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
+
+private:
+    BenchProgramHome m_home;
+    std::string m_name;
+    std::array<char*, 2> m_argv;
+    int m_argc = 1;
+    QApplication m_app;
+    std::optional<BenchProgramSession> m_session;
 };
 
 // The realistic sample case with its scenarios, computed, as the program-wide case.

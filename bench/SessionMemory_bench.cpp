@@ -12,7 +12,6 @@
 #include "app/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
-#include "bench/ProgramHome.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
 #include "casecalc/TmCalcForms.h"
@@ -43,7 +42,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
-#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -247,12 +245,7 @@ int main(int argc, char** argv)
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The main window takes the process's arguments for a document: leave it only the program name.
-    int qtArgc = 1;
-    const BenchProgramHome home;
-    QApplication app(qtArgc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Zorpa2022"));
-    const BenchProgramSession session;
+    const BenchProgram program(argv[0]);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
