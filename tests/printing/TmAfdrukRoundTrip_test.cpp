@@ -2,6 +2,7 @@
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
 #include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
@@ -378,6 +379,47 @@ TEST_F(ReportRoundTrip, AMissingFontIsAskedAboutForEveryFileOfABatch)
     EXPECT_TRUE(made.at(kFiles[0].string()));
     EXPECT_TRUE(made.at(kFiles[2].string()));
     EXPECT_FALSE(fs::exists(kFiles[1]));
+}
+
+// The shaping a batch keeps for the next while its threads stay never serves a text in a font it was not shaped in:
+// batches one after another in other sizes and faces give each file byte for byte as made alone.
+TEST_F(ReportRoundTrip, TheShapingKeptForTheNextBatchGivesEachFileAsMadeAlone)
+{
+    struct Font
+    {
+        const char* face;
+        int size;
+    };
+    const std::array kFonts = {Font{"Liberation Sans", 10}, Font{"Liberation Sans", 14}, Font{"DejaVu Sans", 10},
+                               Font{"DejaVu Serif", 12}, Font{"Liberation Sans", 10}};
+    const auto file = [this](const char* kind, std::size_t n) {
+        return dir.path() / (std::string(kind) + std::to_string(n) + ".pdf");
+    };
+    const auto use = [](const Font& font) {
+        ProgramPrintSettings().Settings.HetFont = font.face;
+        ProgramPrintSettings().Settings.StandaardGr = font.size;
+    };
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    LetPdfSharedWorkGo();
+    for (std::size_t n = 0; n < kFonts.size(); ++n) {
+        use(kFonts[n]);
+        e.OutputFileName = file("los", n).string();
+        ASSERT_TRUE(RunSection(9)) << n;
+    }
+    PreparePdfPainting(e);
+    for (std::size_t n = 0; n < kFonts.size(); ++n) {
+        SCOPED_TRACE(n);
+        use(kFonts[n]);
+        TPdfBatch batch;
+        e.OutputFileName = file("samen", n).string();
+        ASSERT_TRUE(RunSection(9));
+        EXPECT_TRUE(batch.Finish().at(e.OutputFileName));
+        EXPECT_TRUE(UndatedBytes(file("samen", n)) == UndatedBytes(file("los", n)));
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_FALSE(UndatedBytes(file("los", 0)) == UndatedBytes(file("los", 1))) << "the size makes no difference";
+    EXPECT_FALSE(UndatedBytes(file("los", 0)) == UndatedBytes(file("los", 2))) << "the face makes no difference";
 }
 
 // A batch's painting threads, with the fonts Qt keeps per thread, stay through the idle turns after it for the next
