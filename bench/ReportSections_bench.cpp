@@ -14,6 +14,7 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/ReportHostQt.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
@@ -113,7 +114,9 @@ private:
     ScopedClock m_clock;
 };
 
-void BM_ElevenSectionsToPdf(benchmark::State& state)
+// `shapingKept`: as the program does, the shaping of a batch is kept for the next while the painting threads are;
+// without it every batch shapes its texts afresh, as the first after the threads were prepared does.
+void ElevenSectionsToPdf(benchmark::State& state, bool shapingKept)
 {
     CaseScope scope;
     QTemporaryDir dir;
@@ -158,6 +161,8 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
         state.PauseTiming();
         const double idleStart = ProcessCpuMs();
         IdleTurn();
+        if (!shapingKept)
+            LetPdfSharedWorkGo();
         idleCpuMs += ProcessCpuMs() - idleStart;
         if (first)
             s_first.residentAfter = ResidentMegabytes();
@@ -188,7 +193,11 @@ void BM_ElevenSectionsToPdf(benchmark::State& state)
         }
     }
 }
+void BM_ElevenSectionsToPdf(benchmark::State& state) { ElevenSectionsToPdf(state, true); }
 BENCHMARK(BM_ElevenSectionsToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ElevenSectionsToPdfShapedAfresh(benchmark::State& state) { ElevenSectionsToPdf(state, false); }
+BENCHMARK(BM_ElevenSectionsToPdfShapedAfresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The eleven files in the face the print settings name, as one batch; false when one was not made.
 bool ElevenPdfs(const QString& folder)

@@ -300,8 +300,10 @@ struct TextKeyHash
 
 // What the files written at the same time share, read-only once made: the faces found, the text as shaped and
 // measured, and the buffer a file is written into before it goes out. The files of a batch are prepared before any
-// is finished, so this lives from the first to the last of them, and is let go with it: an idle program keeps none
-// of it. Each part is made once under the lock or, when two threads make one at once, the first kept.
+// is finished, so this lives from the first to the last of them, and is let go with it unless KeepPdfSharedWork
+// keeps it for the next. Each part is made once under the lock or, when two threads make one at once, the first
+// kept. A text is found by everything its shaping depends on: the font's whole description and resolution (the
+// substitute face is the font's family), the direction and the text.
 class SharedWork
 {
 public:
@@ -356,15 +358,34 @@ public:
     // The text kept for `key`: `shaped`, or what another thread kept first.
     std::shared_ptr<const ShapedText> KeepShaped(const TextKey& key, ShapedText shaped)
     {
+        std::size_t bytes = sizeof(ShapedText) + sizeof(TextKey) + static_cast<std::size_t>(key.text.size()) * 2;
+        for (const ShapedRun& run : shaped.runs)
+            bytes += sizeof(ShapedRun) + run.glyphs.size() * sizeof(cairo_glyph_t) + run.utf8.size() +
+                     run.clusters.size() * sizeof(cairo_text_cluster_t);
         auto kept = std::make_shared<const ShapedText>(std::move(shaped));
         const std::lock_guard<std::mutex> lock(m_guard);
-        return m_shaped.try_emplace(key, std::move(kept)).first->second;
+        const auto [place, made] = m_shaped.try_emplace(key, std::move(kept));
+        if (made)
+            m_textBytes += bytes;
+        return place->second;
     }
 
     template <typename Measure>
     int Width(const TextKey& key, Measure measure)
     {
-        return FindOrMake(m_widths, key, measure);
+        return FindOrMake(m_widths, key, [&] {
+            const int width = measure();
+            const std::lock_guard<std::mutex> lock(m_guard);
+            m_textBytes += sizeof(TextKey) + static_cast<std::size_t>(key.text.size()) * 2 + sizeof(int);
+            return width;
+        });
+    }
+
+    // About what the texts shaped and measured take.
+    [[nodiscard]] std::size_t TextBytes()
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return m_textBytes;
     }
 
     template <typename Measure>
@@ -403,6 +424,7 @@ private:
     std::unordered_map<TextKey, int, TextKeyHash> m_widths;
     std::map<int, int> m_ascents;
     std::vector<std::string> m_buffers;
+    std::size_t m_textBytes = 0;
 
     // What `table` holds for `key`, or what `make` gives, made outside the lock; when two threads make it at once,
     // the first is kept.
@@ -419,6 +441,14 @@ private:
         return table.try_emplace(std::forward<Key>(key), std::move(made)).first->second;
     }
 };
+
+// The work kept after the files written at the same time end, for the next files (GUI thread). Not destroyed at
+// the program's end, when cairo and fontconfig may be gone.
+std::shared_ptr<SharedWork>& KeptWork()
+{
+    static auto* kept = new std::shared_ptr<SharedWork>();
+    return *kept;
+}
 
 cairo_matrix_t ToCairo(const QTransform& t)
 {
@@ -1414,6 +1444,18 @@ private:
     };
     std::vector<Covered> m_covers;
 };
+
+void KeepPdfSharedWork()
+{
+    std::shared_ptr<SharedWork>& kept = KeptWork();
+    // A day of batches in ever other texts starts afresh rather than growing.
+    constexpr std::size_t kKeptTextBytes = 8 * 1024 * 1024;
+    if (kept && kept->TextBytes() > kKeptTextBytes)
+        kept.reset();
+    kept = SharedWork::Current();
+}
+
+void LetPdfSharedWorkGo() { KeptWork().reset(); }
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)
     : m_layout(layout), m_resolution(resolution), m_engine(std::make_unique<TPdfPageEngine>(out, layout, resolution))

@@ -11,6 +11,12 @@ class QPainter;
 class QPointF;
 class TPdfPageEngine;
 
+// The faces, shaping, measuring and file buffers that the files written at the same time share stay after the last
+// of them, for the files written next, until LetPdfSharedWorkGo; a kept work grown past a bound is let go instead
+// (GUI thread).
+void KeepPdfSharedWork();
+void LetPdfSharedWorkGo();
+
 // A paint device that writes its pages as a PDF file through cairo's PDF surface. Text goes in as the glyphs Qt
 // shaped, at the places Qt gave them, in the font files Qt drew with (found through fontconfig): cairo embeds each
 // file once as a subset of its glyphs, TrueType or CFF, with a map back to the characters drawn, so the text stays

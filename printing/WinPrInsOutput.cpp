@@ -971,8 +971,7 @@ private:
 
 // malloc_trim gives back the free pages inside a thread's heap but not its top, where the large blocks of a batch
 // ended: glibc trims that only when the thread itself frees 64 KB or more and the top is above the trim threshold.
-// Run by a painting thread as it ends, which it does at the idle turn under glibc's defaults
-// (GiveBackFreeMemoryWhenIdle).
+// Run by a painting thread as it ends, under glibc's defaults (EndKeptPaintingThreads).
 void TrimThisThreadsHeap()
 {
 #if defined(__GLIBC__)
@@ -1029,6 +1028,7 @@ void EndKeptPaintingThreads()
     if (s_painting.isNull())
         return;
     const ScopedDefaultHeapThresholds trimming;
+    LetPdfSharedWorkGo();
     delete s_painting.data();
     s_paintingWarm = false;
 #if defined(__GLIBC__)
@@ -1093,9 +1093,8 @@ void GiveBackFreeMemoryWhenIdle()
         if (s_batch != nullptr)
             return; // the batch gives it back when it ends
         const ScopedDefaultHeapThresholds trimming;
-        // The kept painting threads' heaps too, whose tops malloc_trim leaves: each thread trims its own.
-        if (!s_painting.isNull())
-            RunOnEachPaintingThread(*s_painting, TrimThisThreadsHeap);
+        // Not the tops of the kept painting threads' heaps, which malloc_trim leaves: the next batch would fault
+        // them in again. Each thread trims its own as it ends.
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
@@ -1195,6 +1194,9 @@ void TPdfBatch::Start(std::unique_ptr<Job> job)
         if (m_threads == nullptr) {
             m_ownThreads = std::make_unique<QThreadPool>();
             m_threads = m_ownThreads.get();
+        } else {
+            // Kept with the threads: the same texts in the same fonts are printed again after an edit.
+            KeepPdfSharedWork();
         }
         m_threads->setMaxThreadCount(s_paintingWarm ? kPaintingThreads : 1);
     }

@@ -89,7 +89,8 @@ int ApplyPreviewFontSize(TPrintEngine& engine, int size);
 
 // Once the event loop is idle again (GUI thread), the free memory of every heap goes back to the system: after a PDF
 // batch, and when a dialog that ran reports closes, so the next run does not land beside what it left. Many calls
-// before that idle turn give one trim.
+// before that idle turn give one trim. The tops of the kept painting threads' heaps stay for the next batch; they go
+// back as the threads end.
 void GiveBackFreeMemoryWhenIdle();
 
 // While the program is idle (GUI thread): the threads that paint the files of PDF batches are made, and each loads

@@ -2,6 +2,7 @@
 // PDF output, read back with poppler. Each column of amounts keeps its right edge within 0.5 pt.
 #include "base/FileUtils.h"
 #include "base/ScopeGuard.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "programcase/ProgramCase.h"
@@ -67,6 +68,19 @@ void ExpectAmountColumns(const QString& pdftotext, const fs::path& pdf, const fs
         start = end;
     }
     EXPECT_GE(columns, 3);
+}
+
+// A PDF's bytes with the moments of writing zeroed.
+std::string UndatedBytes(const fs::path& pdf)
+{
+    std::string read;
+    EXPECT_TRUE(ReadWholeFile(pdf.string(), read));
+    for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
+        for (std::size_t at = read.find(key); at != std::string::npos; at = read.find(key, at + 1))
+            for (std::size_t digit = at + std::strlen(key); digit < read.size() && read[digit] != ')'; ++digit)
+                if (read[digit] >= '0' && read[digit] <= '9')
+                    read[digit] = '0';
+    return read;
 }
 
 } // namespace
@@ -178,16 +192,7 @@ TEST_F(ReportRoundTrip, ABatchOnThreadsPreparedWhileIdleWritesTheSameBytes)
     const auto file = [this](const char* kind, int section) {
         return dir.path() / (std::string(kind) + std::to_string(section) + ".pdf");
     };
-    const auto bytes = [](const fs::path& pdf) {
-        std::string read;
-        EXPECT_TRUE(ReadWholeFile(pdf.string(), read));
-        for (const char* key : {"/CreationDate (D:", "/ModDate (D:"})
-            for (std::size_t at = read.find(key); at != std::string::npos; at = read.find(key, at + 1))
-                for (std::size_t digit = at + std::strlen(key); digit < read.size() && read[digit] != ')'; ++digit)
-                    if (read[digit] >= '0' && read[digit] <= '9')
-                        read[digit] = '0';
-        return read;
-    };
+    const auto bytes = UndatedBytes;
     constexpr std::array kSections = {1, 4, 9};
     TPrintEngine& e = m_engine.Engine();
     e.PrintOutputKind = OutputPdf;
@@ -290,6 +295,131 @@ TEST_F(ReportRoundTrip, AFileOfABatchThatCannotBePutInPlaceLeavesTheOthers)
         EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << file;
     }
     EXPECT_FALSE(fs::exists(dir.path() / "weg" / "twee.pdf"));
+}
+
+// The files of a batch are checked and laid out as each run on its own: a folder that went after a file of the batch
+// was begun there is made again for the next file, and a file whose standard font differs from the one before it is
+// laid out by its own, byte for byte the file made alone.
+TEST_F(ReportRoundTrip, TheFilesOfABatchAreCheckedAndLaidOutAsEachOnItsOwn)
+{
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    const fs::path folder = dir.path() / "map";
+    const fs::path first = folder / "een.pdf";
+    const fs::path second = folder / "twee.pdf";
+    std::map<std::string, bool> made;
+    {
+        TPdfBatch batch;
+        e.OutputFileName = first.string();
+        ASSERT_TRUE(RunSection(9));
+        fs::rename(folder, dir.path() / "weg");
+        e.OutputFileName = second.string();
+        ASSERT_TRUE(RunSection(9));
+        made = batch.Finish();
+    }
+    EXPECT_FALSE(made.at(first.string()));
+    EXPECT_TRUE(made.at(second.string()));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bestand niet aangemaakt: \r\n" + first.string() + "\r\n" + SysErrorMessage(ENOENT));
+    EXPECT_EQ(UndatedBytes(second).substr(0, 5), "%PDF-");
+    boxes.Clear();
+
+    const std::array kSizes = {10, 14, 10};
+    const auto file = [this](const char* kind, std::size_t n) {
+        return dir.path() / (std::string(kind) + std::to_string(n) + ".pdf");
+    };
+    for (std::size_t n = 0; n < kSizes.size(); ++n) {
+        ProgramPrintSettings().Settings.StandaardGr = kSizes[n];
+        e.OutputFileName = file("los", n).string();
+        ASSERT_TRUE(RunSection(9)) << n;
+    }
+    {
+        TPdfBatch batch;
+        for (std::size_t n = 0; n < kSizes.size(); ++n) {
+            ProgramPrintSettings().Settings.StandaardGr = kSizes[n];
+            e.OutputFileName = file("samen", n).string();
+            ASSERT_TRUE(RunSection(9)) << n;
+        }
+        made = batch.Finish();
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    for (std::size_t n = 0; n < kSizes.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(made.at(file("samen", n).string()));
+        EXPECT_TRUE(UndatedBytes(file("samen", n)) == UndatedBytes(file("los", n)));
+    }
+    EXPECT_FALSE(UndatedBytes(file("los", 0)) == UndatedBytes(file("los", 1))) << "the size makes no difference";
+}
+
+// A standard font that is not there is asked about for every file of a batch, as for a run on its own: a file whose
+// question is cancelled is not made, the others are, in a font that is there.
+TEST_F(ReportRoundTrip, AMissingFontIsAskedAboutForEveryFileOfABatch)
+{
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    ProgramPrintSettings().Settings.HetFont = "Geen Zulk Lettertype";
+    const std::array kFiles = {dir.path() / "een.pdf", dir.path() / "twee.pdf", dir.path() / "drie.pdf"};
+    boxes.Answer(mrOk);
+    boxes.Answer(mrCancel);
+    boxes.Answer(mrOk);
+    std::map<std::string, bool> made;
+    {
+        TPdfBatch batch;
+        for (std::size_t n = 0; n < kFiles.size(); ++n) {
+            e.OutputFileName = kFiles[n].string();
+            EXPECT_EQ(RunSection(9), n != 1) << n;
+        }
+        made = batch.Finish();
+    }
+    const std::vector<std::string> texts = boxes.Texts();
+    ASSERT_EQ(texts.size(), kFiles.size());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.rfind("Het gekozen lettertype Geen Zulk Lettertype is niet beschikbaar. ", 0), 0u) << text;
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_TRUE(made.at(kFiles[0].string()));
+    EXPECT_TRUE(made.at(kFiles[2].string()));
+    EXPECT_FALSE(fs::exists(kFiles[1]));
+}
+
+// The shaping a batch keeps for the next while its threads stay never serves a text in a font it was not shaped in:
+// batches one after another in other sizes and faces give each file byte for byte as made alone.
+TEST_F(ReportRoundTrip, TheShapingKeptForTheNextBatchGivesEachFileAsMadeAlone)
+{
+    struct Font
+    {
+        const char* face;
+        int size;
+    };
+    const std::array kFonts = {Font{"Liberation Sans", 10}, Font{"Liberation Sans", 14}, Font{"DejaVu Sans", 10},
+                               Font{"DejaVu Serif", 12}, Font{"Liberation Sans", 10}};
+    const auto file = [this](const char* kind, std::size_t n) {
+        return dir.path() / (std::string(kind) + std::to_string(n) + ".pdf");
+    };
+    const auto use = [](const Font& font) {
+        ProgramPrintSettings().Settings.HetFont = font.face;
+        ProgramPrintSettings().Settings.StandaardGr = font.size;
+    };
+    TPrintEngine& e = m_engine.Engine();
+    e.PrintOutputKind = OutputPdf;
+    LetPdfSharedWorkGo();
+    for (std::size_t n = 0; n < kFonts.size(); ++n) {
+        use(kFonts[n]);
+        e.OutputFileName = file("los", n).string();
+        ASSERT_TRUE(RunSection(9)) << n;
+    }
+    PreparePdfPainting(e);
+    for (std::size_t n = 0; n < kFonts.size(); ++n) {
+        SCOPED_TRACE(n);
+        use(kFonts[n]);
+        TPdfBatch batch;
+        e.OutputFileName = file("samen", n).string();
+        ASSERT_TRUE(RunSection(9));
+        EXPECT_TRUE(batch.Finish().at(e.OutputFileName));
+        EXPECT_TRUE(UndatedBytes(file("samen", n)) == UndatedBytes(file("los", n)));
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_FALSE(UndatedBytes(file("los", 0)) == UndatedBytes(file("los", 1))) << "the size makes no difference";
+    EXPECT_FALSE(UndatedBytes(file("los", 0)) == UndatedBytes(file("los", 2))) << "the face makes no difference";
 }
 
 // A batch's painting threads, with the fonts Qt keeps per thread, stay through the idle turns after it for the next
