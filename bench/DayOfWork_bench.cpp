@@ -166,13 +166,10 @@ int main(int argc, char** argv)
         if (s_timing)
             ++s_idleInside;
     });
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = ShownMainWindow();
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;
-    window->resize(1000, 720);
-    window->show();
-    window->activateWindow();
     Idle(1500);
     LoadComputedSampleCase();
     const std::string caseFile = texts.path().toStdString() + "/Jansen";

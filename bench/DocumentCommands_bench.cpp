@@ -74,13 +74,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchProgram program("DocumentCommands_bench");
     QTemporaryDir texts;
-    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    std::unique_ptr<QMainWindow> window = ShownMainWindow();
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;
-    window->resize(1000, 720);
-    window->show();
-    window->activateWindow();
     // The work done while idle (the pages not entered yet, the preview's and charts' preparations) is all done
     // before the first command, also under a profiler, where it runs many times slower.
     static QElapsedTimer sinceSlice;

@@ -26,6 +26,7 @@
 #include <array>
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,16 @@ private:
     QApplication m_app;
     std::optional<BenchProgramSession> m_session;
 };
+
+// The real main window as the program makes it, shown and active at the size of an adviser's window.
+inline std::unique_ptr<QMainWindow> ShownMainWindow()
+{
+    std::unique_ptr<QMainWindow> window = CreateMainWindow(ProgramPrinting());
+    window->resize(1000, 720);
+    window->show();
+    window->activateWindow();
+    return window;
+}
 
 // The realistic sample case with its scenarios, computed, as the program-wide case.
 inline void LoadComputedSampleCase()
