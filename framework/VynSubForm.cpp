@@ -462,15 +462,7 @@ void TVynSubForm::RefreshTakenInput()
 
 void TVynSubForm::EditLanded(const TEditLanding& landing)
 {
-    if (landing.Refreshed) {
-        WindowData().SetCurrentPageTopicKey({});
-        SetHelpKeyword();
-        SetPageTopicKey();
-        AfterPageChange();
-        AfterUpdateControls();
-        UpdateTekst();
-        PostVynMessage(this, UM_AFTERUPDATE);
-    }
+    TVynBasisForm::EditLanded(landing);
     SayAfterwards(landing.Notice);
 }
 

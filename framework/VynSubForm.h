@@ -144,6 +144,7 @@ public:
     // An edit on the page landed: the page's display follows what its pass would show after its bindings (when
     // the edit refreshed them), and what the recalculation put right is said.
     void EditLanded(const TEditLanding& landing) override;
+    void LandedState() override { AfterPageChange(); }
     // Says `text` (none when empty) once the work running now has ended, not from inside it; one box for repeated
     // requests before it shows (a paste of several rows).
     void SayAfterwards(const std::string& text);

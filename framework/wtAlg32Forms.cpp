@@ -218,8 +218,7 @@ void TVynBasisForm::EditLanded(const TEditLanding& landing)
     WindowData().SetCurrentPageTopicKey({});
     SetHelpKeyword();
     SetPageTopicKey();
-    UpdateWarnings();
-    UpdatePageState();
+    LandedState();
     AfterUpdateControls();
     UpdateTekst();
     PostVynMessage(FormWidget(), UM_AFTERUPDATE);

@@ -159,6 +159,13 @@ public:
     void CalcAfterEdit() override { CalcPagina(); }
     // An edit that wrote the bindings landed: the steps of the update pass after its bindings.
     void EditLanded(const TEditLanding& landing) override;
+    // The landed edit's steps between the form's keys and its controls' follow-up: its warnings and state (a page
+    // form's come from the main window, once per edit).
+    virtual void LandedState()
+    {
+        UpdateWarnings();
+        UpdatePageState();
+    }
     virtual void FlushPage() {}
     virtual void ShowHelp();
     virtual void ShiftF5Key();
