@@ -6,7 +6,9 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 // The borderless window beside the control that shows the cut-off tail of the hot row's caption.
 class TVynTreeView::Overflow final : public QWidget
@@ -93,7 +95,13 @@ void TVynTreeViewTree::Clear()
         View->TreeCleared();
 }
 
-bool TVynTreeViewTree::DeleteNode(TVynTreeNode* node) { return TVynTree::DeleteNode(node); }
+bool TVynTreeViewTree::DeleteNode(TVynTreeNode* node)
+{
+    const bool ok = TVynTree::DeleteNode(node);
+    if (View != nullptr)
+        View->PaintAll();
+    return ok;
+}
 
 bool TVynTreeViewTree::LoadFromStream(std::istream& stream)
 {
@@ -285,6 +293,61 @@ void TVynTreeView::PaintAll()
     update();
 }
 
+void TVynTreeView::RowsChanged()
+{
+    if (m_rowChanges == 0) {
+        PaintAll();
+        return;
+    }
+    ComputeButtonStates();
+    UpdateOverflow();
+}
+
+std::vector<TVynTreeView::RowLook> TVynTreeView::RowLooks()
+{
+    std::vector<RowLook> rows;
+    ForEachRow([&](TVynTreeNode* n, const QRect& row) {
+        const TVynTreeViewNodeData* d = DataOf(n);
+        rows.push_back({n, row, ImageFor(n), n->Caption, n == m_hotNode && MouseOver, d->IsSelected, d->Expanded});
+        return true;
+    });
+    return rows;
+}
+
+void TVynTreeView::RepaintChangedRows(const std::vector<RowLook>& before, int topState, int bottomState)
+{
+    if (m_paintedInChange) {
+        // What is on screen may be a state between the two: no difference tells what to draw.
+        m_paintedInChange = false;
+        update();
+        return;
+    }
+    const std::vector<RowLook> after = RowLooks();
+    // Both lists run down the control. A row with no twin of the same look and place in the other list is drawn
+    // again: a new row where it stands now, an old one where it leaves the strip below the rows or another row.
+    QRegion changed;
+    const auto addUnmatched = [&changed](const std::vector<RowLook>& rows, const std::vector<RowLook>& others) {
+        auto other = others.begin();
+        for (const RowLook& row : rows) {
+            while (other != others.end() && other->Rect.top() < row.Rect.top())
+                ++other;
+            if (other == others.end() || !(*other == row))
+                changed += row.Rect;
+        }
+    };
+    addUnmatched(after, before);
+    addUnmatched(before, after);
+    changed &= m_vScrollBar ? RowArea() : rect();
+    if (m_vScrollBar) {
+        if (m_topState != topState)
+            changed += TopButtonRect();
+        if (m_bottomState != bottomState)
+            changed += BottomButtonRect();
+    }
+    if (!changed.isEmpty())
+        update(changed);
+}
+
 void TVynTreeView::RedrawNode(TVynTreeNode* node)
 {
     QRect row;
@@ -292,21 +355,23 @@ void TVynTreeView::RedrawNode(TVynTreeNode* node)
         update(row);
 }
 
+void TVynTreeView::ApplyViewColours(TVynTreeViewNodeData& d) const
+{
+    d.BackgroundColor = BackgroundColor;
+    d.ExpandedItemColor = ExpandedItemColor;
+    d.SelectedBackgroundColor = SelectedBackgroundColor;
+    d.MouseOverItemColor = MouseOverItemColor;
+    d.MouseOverItemFontColor = MouseOverItemFontColor;
+    d.FontColor = isEnabled() ? FontColor : GrayTextColor;
+    d.SelectedFontColor = isEnabled() ? SelectedFontColor : GrayTextColor;
+}
+
+// The painter comes clipped to the row area and sets no font or pen that the next row relies on.
 void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row)
 {
     TVynTreeViewNodeData* d = DataOf(node);
-    if (CanChangeColors) {
-        d->BackgroundColor = BackgroundColor;
-        d->ExpandedItemColor = ExpandedItemColor;
-        d->SelectedBackgroundColor = SelectedBackgroundColor;
-        d->MouseOverItemColor = MouseOverItemColor;
-        d->MouseOverItemFontColor = MouseOverItemFontColor;
-        d->FontColor = isEnabled() ? FontColor : GrayTextColor;
-        d->SelectedFontColor = isEnabled() ? SelectedFontColor : GrayTextColor;
-    }
-    p.save();
-    if (m_vScrollBar)
-        p.setClipRect(QRect(0, RowAreaTop(), width(), RowAreaBottom() - RowAreaTop()));
+    if (CanChangeColors)
+        ApplyViewColours(*d);
     const QColor own = ToQColor(Color);
     const int bandTop = row.top() + d->ItemTopMargin;
     const bool hot = node == m_hotNode && MouseOver;
@@ -341,7 +406,6 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
     }
     p.setPen(ToQColor(textColour));
     p.drawText(textX, baseline, caption);
-    p.restore();
 }
 
 QString TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int available) const
@@ -359,9 +423,11 @@ QString TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int av
     return metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0));
 }
 
-void TVynTreeView::DrawScrollButtons(QPainter& p)
+void TVynTreeView::DrawScrollButtons(QPainter& p, const QRegion& region)
 {
     const auto button = [&](const QRect& r, int state, const QPixmap& picture) {
+        if (!region.intersects(r))
+            return;
         p.fillRect(r, ToQColor(m_vsbColors[static_cast<std::size_t>(state)]));
         if (state == kDown) {
             p.setPen(Qt::white);
@@ -374,26 +440,40 @@ void TVynTreeView::DrawScrollButtons(QPainter& p)
             p.drawPixmap(r.left() + (r.width() - picture.width()) / 2, r.top() + (r.height() - picture.height()) / 2,
                          picture);
     };
-    button(QRect(0, 0, width(), m_topVSBHeight), m_topState, m_vsbImages[static_cast<std::size_t>(m_topState)]);
-    button(QRect(0, height() - m_bottomVSBHeight, width(), m_bottomVSBHeight), m_bottomState,
-           m_vsbImages[static_cast<std::size_t>(4 + m_bottomState)]);
+    button(TopButtonRect(), m_topState, m_vsbImages[static_cast<std::size_t>(m_topState)]);
+    button(BottomButtonRect(), m_bottomState, m_vsbImages[static_cast<std::size_t>(4 + m_bottomState)]);
 }
 
-void TVynTreeView::paintEvent(QPaintEvent*)
+void TVynTreeView::paintEvent(QPaintEvent* event)
 {
+    if (m_rowChanges > 0)
+        m_paintedInChange = true;
+    const int topState = m_topState;
+    const int bottomState = m_bottomState;
     ComputeButtonStates();
+    const QRegion& region = event->region();
     QPainter p(this);
-    p.setClipRect(rect());
+    p.setClipRect(m_vScrollBar ? RowArea() : rect());
     int y = RowAreaTop();
     ForEachRow([&](TVynTreeNode* n, const QRect& row) {
-        DrawNodeRow(p, n, row);
+        if (region.intersects(row))
+            DrawNodeRow(p, n, row);
+        else if (CanChangeColors)
+            ApplyViewColours(*DataOf(n));
         y = row.top() + row.height();
         return true;
     });
     if (y < RowAreaBottom())
         p.fillRect(QRect(0, y, width(), RowAreaBottom() - y), ToQColor(Color));
-    if (m_vScrollBar)
-        DrawScrollButtons(p);
+    if (m_vScrollBar) {
+        p.setClipRect(rect());
+        DrawScrollButtons(p, region);
+        // States that changed only now are drawn by a pass of their own when their button lay outside this one.
+        if (m_topState != topState)
+            update(TopButtonRect());
+        if (m_bottomState != bottomState)
+            update(BottomButtonRect());
+    }
 }
 
 void TVynTreeView::HideOverflow()
@@ -525,17 +605,19 @@ void TVynTreeView::release(const QPoint& at)
     TVynTreeNode* node = NodeAt(at.x(), at.y());
     if (node == nullptr)
         return;
-    if (OnNodeClick) {
-        bool cancel = false;
-        OnNodeClick(node, cancel);
-        if (cancel)
-            return;
-    }
-    if (node->FirstChild != nullptr && at.x() > DataOf(node)->NodeIndent)
-        ToggleNode(node);
-    if (node != m_selected)
-        Select(node);
-    PaintAll();
+    ChangeRows([&] {
+        if (OnNodeClick) {
+            bool cancel = false;
+            OnNodeClick(node, cancel);
+            if (cancel)
+                return;
+        }
+        if (node->FirstChild != nullptr && at.x() > DataOf(node)->NodeIndent)
+            ToggleNode(node);
+        if (node != m_selected)
+            Select(node);
+        RowsChanged();
+    });
 }
 
 void TVynTreeView::hover(const QPoint& at, bool leftHeld)

@@ -204,6 +204,7 @@ public:
     void TreeCleared();
 
 protected:
+    // Draws only the rows, the strip below them and the scroll buttons that meet the event's region.
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -216,12 +217,35 @@ protected:
 
 private:
     class Overflow;
+    // What a row shows and where: a row whose look stays in the same place need not be drawn again. The colours
+    // and fonts are not part of it: what changes those repaints the whole control.
+    struct RowLook
+    {
+        TVynTreeNode* Node = nullptr;
+        QRect Rect;
+        const QPixmap* Image = nullptr;
+        std::string Caption;
+        bool Hot = false;
+        bool Selected = false;
+        bool Expanded = false;
+        bool operator==(const RowLook&) const = default;
+    };
     using RowCallback = std::function<bool(TVynTreeNode* node, const QRect& row)>;
     void ForEachRow(const RowCallback& callback);
+    [[nodiscard]] std::vector<RowLook> RowLooks();
+    // Runs a change of the rows (selection, accordion, scrolling) and then asks for a repaint of only the rows
+    // whose look or place changed, and of the scroll buttons whose state changed; the outermost change does it.
+    template <typename F>
+    void ChangeRows(F&& change);
+    void RepaintChangedRows(const std::vector<RowLook>& before, int topState, int bottomState);
+    // The rows moved or changed their look: the button states and the overflow window follow; outside a
+    // ChangeRows the whole control is drawn again.
+    void RowsChanged();
+    void ApplyViewColours(TVynTreeViewNodeData& d) const;
     void ShowNodePath(TVynTreeNode* node, bool expandSelf);
     void ComputeButtonStates();
     void DrawNodeRow(QPainter& painter, TVynTreeNode* node, const QRect& row);
-    void DrawScrollButtons(QPainter& painter);
+    void DrawScrollButtons(QPainter& painter, const QRegion& region);
     // The caption as drawn in `available` pixels: whole when it fits (or on the hot row, whose overflow window
     // shows the rest), else shortened in the middle.
     [[nodiscard]] QString ShownCaption(TVynTreeNode* node, const QFont& font, int available) const;
@@ -229,6 +253,12 @@ private:
     void HideOverflow();
     [[nodiscard]] int RowAreaTop() const { return m_vScrollBar ? m_topVSBHeight : 0; }
     [[nodiscard]] int RowAreaBottom() const { return m_vScrollBar ? height() - m_bottomVSBHeight : height(); }
+    [[nodiscard]] QRect RowArea() const { return {0, RowAreaTop(), width(), RowAreaBottom() - RowAreaTop()}; }
+    [[nodiscard]] QRect TopButtonRect() const { return {0, 0, width(), m_topVSBHeight}; }
+    [[nodiscard]] QRect BottomButtonRect() const
+    {
+        return {0, height() - m_bottomVSBHeight, width(), m_bottomVSBHeight};
+    }
     [[nodiscard]] const QPixmap* ImageFor(TVynTreeNode* node) const;
     [[nodiscard]] bool ImageHit(TVynTreeNode* node, int x) const;
     void StartTimer(int timer, int interval);
@@ -254,6 +284,31 @@ private:
     int m_mouseInside = 0;
     bool m_pressed = false;
     bool m_created = false;
+    int m_rowChanges = 0; // nesting of ChangeRows
+    bool m_paintedInChange = false; // a paint came between a ChangeRows' start and its end
     std::array<QTimer*, 5> m_timers{}; // 1..4
     QPointer<Overflow> m_overflow;
 };
+
+template <typename F>
+void TVynTreeView::ChangeRows(F&& change)
+{
+    if (m_rowChanges > 0) {
+        change();
+        return;
+    }
+    const std::vector<RowLook> before = RowLooks();
+    const int topState = m_topState;
+    const int bottomState = m_bottomState;
+    m_paintedInChange = false;
+    ++m_rowChanges;
+    try {
+        change();
+    } catch (...) {
+        --m_rowChanges;
+        update();
+        throw;
+    }
+    --m_rowChanges;
+    RepaintChangedRows(before, topState, bottomState);
+}

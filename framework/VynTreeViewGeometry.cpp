@@ -168,17 +168,19 @@ void TVynTreeView::SetNodeExpanded(TVynTreeNode* node, bool expand)
     TVynTreeViewNodeData* d = DataOf(node);
     if (d == nullptr)
         return;
-    if (expand) {
-        ShowNodePath(node, true);
-        d->Expanded = true;
-    } else {
-        if (Style == TTreeStyle::tsCollapse)
-            ShowNodePath(node, false);
-        d->Expanded = false;
-        if (ScrollToSelection)
-            ScrollToNode(node);
-    }
-    PaintAll();
+    ChangeRows([&] {
+        if (expand) {
+            ShowNodePath(node, true);
+            d->Expanded = true;
+        } else {
+            if (Style == TTreeStyle::tsCollapse)
+                ShowNodePath(node, false);
+            d->Expanded = false;
+            if (ScrollToSelection)
+                ScrollToNode(node);
+        }
+        RowsChanged();
+    });
 }
 
 void TVynTreeView::ToggleNode(TVynTreeNode* node)
@@ -189,35 +191,33 @@ void TVynTreeView::ToggleNode(TVynTreeNode* node)
 
 void TVynTreeView::Select(TVynTreeNode* node)
 {
-    if (OnNodeSelect) {
-        bool cancel = false;
-        OnNodeSelect(node, cancel);
-        if (cancel)
+    ChangeRows([&] {
+        if (OnNodeSelect) {
+            bool cancel = false;
+            OnNodeSelect(node, cancel);
+            if (cancel)
+                return;
+        }
+        TVynTreeNode* previous = m_selected;
+        if (node != nullptr)
+            DataOf(node)->IsSelected = true;
+        if (!MultiSelect && previous != nullptr && previous != node)
+            DataOf(previous)->IsSelected = false;
+        m_selected = node;
+        if (node == nullptr)
             return;
-    }
-    TVynTreeNode* previous = m_selected;
-    if (node != nullptr)
-        DataOf(node)->IsSelected = true;
-    if (!MultiSelect && previous != nullptr && previous != node)
-        DataOf(previous)->IsSelected = false;
-    m_selected = node;
-    if (node == nullptr) {
-        update();
-        return;
-    }
-    if (Style == TTreeStyle::tsCollapse) {
-        ShowNodePath(node, DataOf(node)->Expanded);
-        QRect last;
-        if (GetRowRect(m_items->LastSibling(node), last) && last.top() + last.height() > height() - m_bottomVSBHeight)
-            m_topItem = TVynTree::RootAncestor(node);
-        PaintAll();
-    } else {
-        RedrawNode(previous);
-        RedrawNode(node);
-    }
-    QRect row;
-    if (ScrollToSelection && !GetRowRect(node, row))
-        ScrollToNode(node);
+        if (Style == TTreeStyle::tsCollapse) {
+            ShowNodePath(node, DataOf(node)->Expanded);
+            QRect last;
+            if (GetRowRect(m_items->LastSibling(node), last) &&
+                last.top() + last.height() > height() - m_bottomVSBHeight)
+                m_topItem = TVynTree::RootAncestor(node);
+            RowsChanged();
+        }
+        QRect row;
+        if (ScrollToSelection && !GetRowRect(node, row))
+            ScrollToNode(node);
+    });
 }
 
 void TVynTreeView::SelectTreeNodeByPath(const std::string& path)
@@ -230,32 +230,38 @@ void TVynTreeView::SelectTreeNodeByPath(const std::string& path)
 
 void TVynTreeView::ScrollUp()
 {
-    m_topItem = PrevShownNode(EffectiveTopItem());
-    PaintAll();
+    ChangeRows([&] {
+        m_topItem = PrevShownNode(EffectiveTopItem());
+        RowsChanged();
+    });
 }
 
 void TVynTreeView::ScrollDown()
 {
     if (m_atEnd)
         return;
-    if (TVynTreeNode* next = NextShownNode(EffectiveTopItem()))
-        m_topItem = next;
-    PaintAll();
+    ChangeRows([&] {
+        if (TVynTreeNode* next = NextShownNode(EffectiveTopItem()))
+            m_topItem = next;
+        RowsChanged();
+    });
 }
 
 void TVynTreeView::ScrollToNode(TVynTreeNode* node)
 {
     if (node == nullptr)
         return;
-    int room = height() - m_topVSBHeight - m_bottomVSBHeight;
-    m_topItem = node;
-    for (TVynTreeNode* n = node; n != nullptr; n = PrevShownNode(n)) {
-        room -= DataOf(n)->RowHeight();
-        if (room < 0)
-            break;
-        m_topItem = n;
-    }
-    PaintAll();
+    ChangeRows([&] {
+        int room = height() - m_topVSBHeight - m_bottomVSBHeight;
+        m_topItem = node;
+        for (TVynTreeNode* n = node; n != nullptr; n = PrevShownNode(n)) {
+            room -= DataOf(n)->RowHeight();
+            if (room < 0)
+                break;
+            m_topItem = n;
+        }
+        RowsChanged();
+    });
 }
 
 // --- hit testing of the expand image ---

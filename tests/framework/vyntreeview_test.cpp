@@ -1,13 +1,21 @@
 #include "framework/VynTreeView.h"
 
 #include "gui/wtAlgAllColours.h"
+#include "tests/support/WidgetOnScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -340,4 +348,115 @@ TEST(VynTreeView, LongCaptionsAreShortenedInTheMiddleSoTheirEndsStayApart)
     f.moveTo(QPoint(30, rowOne.center().y()));
     ASSERT_NE(f.view->OverflowWindow(), nullptr);
     EXPECT_TRUE(f.view->OverflowWindow()->isVisible());
+}
+
+namespace {
+
+// What the view is asked to paint while it lives.
+class PaintedRegion final : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget* view) : m_view(view) { view->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+};
+
+// The region as its rectangles, "x,y wxh" each.
+std::string Rects(const QRegion& region)
+{
+    std::string out;
+    for (const QRect& r : region)
+        out += (out.empty() ? "" : " ") + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    return out;
+}
+
+} // namespace
+
+TEST(VynTreeView, ASelectionRepaintsOnlyTheRowsWhoseLookOrPlaceChanged)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* rowsAfter;
+        std::vector<const char*> repainted; // the rows (after the change) asked for
+        int stripRows; // and the top of the strip below the rows, where rows stood before
+    };
+    const Case cases[] = {
+        // No row moves: the two rows whose band changes.
+        {"\\A\\a1", "\\A\\a2", "A a1 a2 a3 B C", {"a1", "a2"}, 0},
+        {"\\A\\a2", "\\A", "A a1 a2 a3 B C", {"A", "a2"}, 0},
+        // One branch closes and the next opens with as many rows: the rows above and the strip stay.
+        {"\\B\\b1", "\\C\\c2", "A B C c1 c2 c3", {"B", "C", "c1", "c2", "c3"}, 0},
+        // A branch closes: the rows below it move up and the strip takes the place of the last three.
+        {"\\B\\b1", "\\C", "A B C", {"B", "C"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        TreeForm f;
+        f.addHeadings();
+        f.view->Select(f.view->Items().FindByPath(c.from));
+        QCoreApplication::processEvents();
+        PaintedRegion painted(f.view);
+        f.view->Select(f.view->Items().FindByPath(c.to));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.rows(), c.rowsAfter);
+        QRegion expected;
+        int rowsEnd = 14;
+        for (TVynTreeNode* n = f.view->TopItem() != nullptr ? f.view->TopItem() : f.view->Items().Root; n != nullptr;
+             n = f.view->NextShownNode(n)) {
+            QRect row;
+            if (!f.view->GetRowRect(n, row))
+                break;
+            rowsEnd = row.bottom() + 1;
+            for (const char* name : c.repainted)
+                if (n->Caption == name)
+                    expected += row;
+        }
+        expected += QRect(0, rowsEnd, f.view->width(), 20 * c.stripRows);
+        EXPECT_EQ(Rects(painted.region), Rects(expected));
+    }
+}
+
+TEST(VynTreeView, ScrollingAndSelectingInAShortTreeLeaveItOnScreenAsDrawnWhole)
+{
+    TreeForm f(14 + 14 + 70); // three rows and half of a fourth
+    f.view->SetVSBColor(TVynTreeView::kDisabled, 0x404040); // a disabled button looks like one
+    f.addHeadings();
+    const auto node = [&](const char* path) { return f.view->Items().FindByPath(path); };
+    const QPoint bottomButton(50, f.view->height() - 5);
+    const QPoint topButton(50, 5);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"open A", [&] { f.clickRow(node("\\A")); }},
+        {"a3", [&] { f.view->Select(node("\\A\\a3")); }},
+        {"down", [&] { QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, bottomButton); }},
+        {"down again", [&] { QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, bottomButton); }},
+        {"c2", [&] { f.view->Select(node("\\C\\c2")); }},
+        {"up", [&] { QTest::mouseClick(f.view, Qt::LeftButton, Qt::NoModifier, topButton); }},
+        {"close C", [&] { f.view->SetNodeExpanded(node("\\C"), false); }},
+        {"b1", [&] { f.view->Select(node("\\B\\b1")); }},
+        {"to the end", [&] { f.view->ScrollToNode(node("\\C")); }},
+        {"none", [&] { f.view->Select(nullptr); }},
+        {"hot row", [&] { f.moveTo(QPoint(30, 14 + 30)); }},
+        {"a1", [&] { f.view->Select(node("\\A\\a1")); }},
+    };
+    for (const auto& [step, action] : steps) {
+        action();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(step + ": " + f.rows());
+        const QImage shown = widgetscreen::OnScreen(f.view);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(widgetscreen::FirstDifference(shown, widgetscreen::DrawnWhole(f.view)), "");
+    }
 }
