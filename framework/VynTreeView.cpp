@@ -211,6 +211,7 @@ void TVynTreeView::InitNodeData(TVynTreeViewNode& node)
 
 void TVynTreeView::NodeFreed(const TVynTreeNode* node)
 {
+    m_shownCaptions.erase(node);
     if (m_selected == node)
         m_selected = nullptr;
     if (m_topItem == node)
@@ -410,17 +411,22 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
 
 QString TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int available) const
 {
-    const QString caption = QtFromCp1252(node->Caption);
     // The hot row with tool tips keeps its whole caption: the window beside the control shows the rest.
     if (ToolTips && node == m_hotNode)
-        return caption;
+        return QtFromCp1252(node->Caption);
+    const int room = available - DataOf(node)->TextMargin;
+    const auto memo = m_shownCaptions.find(node);
+    if (memo != m_shownCaptions.end() && memo->second.Room == room && memo->second.Source == node->Caption &&
+        memo->second.Font == font)
+        return memo->second.Shown;
+    const QString caption = QtFromCp1252(node->Caption);
     const QFontMetrics metrics(font);
-    const TVynTreeViewNodeData* d = DataOf(node);
-    const int room = available - d->TextMargin;
-    if (metrics.horizontalAdvance(caption) <= room)
-        return caption;
     // Cut in the middle: captions that differ only at the end ("... ouder 1", "... ouder 2") stay apart.
-    return metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0));
+    QString shown = metrics.horizontalAdvance(caption) <= room
+                        ? caption
+                        : metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0));
+    m_shownCaptions.insert_or_assign(node, ShownCaptionMemo{node->Caption, font, room, shown});
+    return shown;
 }
 
 void TVynTreeView::DrawScrollButtons(QPainter& p, const QRegion& region)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The owner-drawn navigation tree at the left of the main window: coloured row bands, expand images, a hot row
@@ -288,6 +289,15 @@ private:
     bool m_paintedInChange = false; // a paint came between a ChangeRows' start and its end
     std::array<QTimer*, 5> m_timers{}; // 1..4
     QPointer<Overflow> m_overflow;
+    // Per node, the caption as last drawn and what it was worked out for: measuring and shortening shape the text.
+    struct ShownCaptionMemo
+    {
+        std::string Source;
+        QFont Font;
+        int Room = 0;
+        QString Shown;
+    };
+    mutable std::unordered_map<const TVynTreeNode*, ShownCaptionMemo> m_shownCaptions;
 };
 
 template <typename F>

@@ -460,3 +460,40 @@ TEST(VynTreeView, ScrollingAndSelectingInAShortTreeLeaveItOnScreenAsDrawnWhole)
         EXPECT_EQ(widgetscreen::FirstDifference(shown, widgetscreen::DrawnWhole(f.view)), "");
     }
 }
+
+TEST(VynTreeView, ARowDrawnAgainFollowsItsCaptionFontAndWidth)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(TreeForm&, TVynTreeNode*)> apply;
+    };
+    const auto bigger = [](TreeForm& f) {
+        QFont font = f.view->TreeFont;
+        font.setPixelSize(15);
+        return font;
+    };
+    const Change changes[] = {
+        {"caption", [](TreeForm&, TVynTreeNode* n) { n->Caption = "Verwachtingen ouder 2 en verder"; }},
+        {"width", [](TreeForm& f, TVynTreeNode*) { f.view->resize(70, f.view->height()); }},
+        {"font", [&](TreeForm& f, TVynTreeNode* n) { TVynTreeView::DataOf(n)->Font = bigger(f); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        // A row drawn, then changed and drawn again, against the changed row drawn at once.
+        TreeForm changed(228, 110);
+        TVynTreeNode* row = changed.add(nullptr, "Verwachtingen ouder 1");
+        QCoreApplication::processEvents();
+        changed.view->grab();
+        change.apply(changed, row);
+        changed.view->PaintAll();
+        QCoreApplication::processEvents();
+        TreeForm fresh(228, 110);
+        change.apply(fresh, fresh.add(nullptr, "Verwachtingen ouder 1"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(changed.view->size(), fresh.view->size());
+        EXPECT_EQ(
+            widgetscreen::FirstDifference(widgetscreen::OnScreen(changed.view), widgetscreen::DrawnWhole(fresh.view)),
+            "");
+    }
+}
