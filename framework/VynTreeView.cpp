@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QStaticText>
 
 // The borderless window beside the control that shows the cut-off tail of the hot row's caption.
 class TVynTreeView::Overflow final : public QWidget
@@ -399,34 +400,44 @@ void TVynTreeView::DrawNodeRow(QPainter& p, TVynTreeNode* node, const QRect& row
     const TColor textColour = hot ? d->MouseOverItemFontColor : d->IsSelected ? d->SelectedFontColor : d->FontColor;
     const int textY = bandTop + (d->ItemHeight - QFontMetrics(TreeFont).height()) / 2;
     p.setFont(f);
-    const QString caption = ShownCaption(node, f, width() - textX);
     const int baseline = textY + QFontMetrics(f).ascent();
+    const QStaticText* laidOut = ShownCaption(node, f, width() - textX);
+    const QString whole = laidOut == nullptr ? QtFromCp1252(node->Caption) : QString();
+    // A laid-out caption is placed by its top, the font's ascent above the baseline.
+    const QPointF top(textX, baseline - QFontMetricsF(f).ascent());
+    const auto drawCaption = [&](int dx, int dy) {
+        if (laidOut != nullptr)
+            p.drawStaticText(top + QPointF(dx, dy), *laidOut);
+        else
+            p.drawText(textX + dx, baseline + dy, whole);
+    };
     if (d->Font3D) {
         p.setPen(Qt::black);
-        p.drawText(textX + 1, baseline + 1, caption);
+        drawCaption(1, 1);
     }
     p.setPen(ToQColor(textColour));
-    p.drawText(textX, baseline, caption);
+    drawCaption(0, 0);
 }
 
-QString TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int available) const
+const QStaticText* TVynTreeView::ShownCaption(TVynTreeNode* node, const QFont& font, int available) const
 {
     // The hot row with tool tips keeps its whole caption: the window beside the control shows the rest.
     if (ToolTips && node == m_hotNode)
-        return QtFromCp1252(node->Caption);
+        return nullptr;
     const int room = available - DataOf(node)->TextMargin;
     const auto memo = m_shownCaptions.find(node);
     if (memo != m_shownCaptions.end() && memo->second.Room == room && memo->second.Source == node->Caption &&
         memo->second.Font == font)
-        return memo->second.Shown;
+        return &memo->second.Text;
     const QString caption = QtFromCp1252(node->Caption);
     const QFontMetrics metrics(font);
     // Cut in the middle: captions that differ only at the end ("... ouder 1", "... ouder 2") stay apart.
-    QString shown = metrics.horizontalAdvance(caption) <= room
-                        ? caption
-                        : metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0));
-    m_shownCaptions.insert_or_assign(node, ShownCaptionMemo{node->Caption, font, room, shown});
-    return shown;
+    QStaticText text(metrics.horizontalAdvance(caption) <= room
+                         ? caption
+                         : metrics.elidedText(caption, Qt::ElideMiddle, std::max(room, 0)));
+    text.setTextFormat(Qt::PlainText);
+    const auto kept = m_shownCaptions.insert_or_assign(node, ShownCaptionMemo{node->Caption, font, room, text});
+    return &kept.first->second.Text;
 }
 
 void TVynTreeView::DrawScrollButtons(QPainter& p, const QRegion& region)

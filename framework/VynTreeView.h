@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
+#include <QStaticText>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -247,9 +248,10 @@ private:
     void ComputeButtonStates();
     void DrawNodeRow(QPainter& painter, TVynTreeNode* node, const QRect& row);
     void DrawScrollButtons(QPainter& painter, const QRegion& region);
-    // The caption as drawn in `available` pixels: whole when it fits (or on the hot row, whose overflow window
-    // shows the rest), else shortened in the middle.
-    [[nodiscard]] QString ShownCaption(TVynTreeNode* node, const QFont& font, int available) const;
+    // The caption as drawn in `available` pixels, laid out once while its text, font and room stay: whole when it
+    // fits, else shortened in the middle. Null on the hot row with tool tips, drawn whole (its overflow window shows
+    // the rest).
+    [[nodiscard]] const QStaticText* ShownCaption(TVynTreeNode* node, const QFont& font, int available) const;
     void UpdateOverflow();
     void HideOverflow();
     [[nodiscard]] int RowAreaTop() const { return m_vScrollBar ? m_topVSBHeight : 0; }
@@ -289,13 +291,14 @@ private:
     bool m_paintedInChange = false; // a paint came between a ChangeRows' start and its end
     std::array<QTimer*, 5> m_timers{}; // 1..4
     QPointer<Overflow> m_overflow;
-    // Per node, the caption as last drawn and what it was worked out for: measuring and shortening shape the text.
+    // Per node, the caption as last drawn and what it was laid out for: measuring, shortening and laying out shape
+    // the text.
     struct ShownCaptionMemo
     {
         std::string Source;
         QFont Font;
         int Room = 0;
-        QString Shown;
+        QStaticText Text;
     };
     mutable std::unordered_map<const TVynTreeNode*, ShownCaptionMemo> m_shownCaptions;
 };
