@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QStaticText>
 
+#include <typeinfo>
+
 // The borderless window beside the control that shows the cut-off tail of the hot row's caption.
 class TVynTreeView::Overflow final : public QWidget
 {
@@ -150,8 +152,10 @@ QWidget* TVynTreeView::OverflowWindow() const { return m_overflow.data(); }
 
 TVynTreeViewNodeData* TVynTreeView::DataOf(const TVynTreeNode* node)
 {
-    const auto* viewNode = dynamic_cast<const TVynTreeViewNode*>(node);
-    return viewNode != nullptr ? viewNode->Data.get() : nullptr;
+    // The node class is final: comparing the type is the whole check, with no walk through the class tree.
+    if (node == nullptr || typeid(*node) != typeid(TVynTreeViewNode))
+        return nullptr;
+    return static_cast<const TVynTreeViewNode*>(node)->Data.get();
 }
 
 void TVynTreeView::InitNodeData(TVynTreeViewNode& node)
@@ -308,6 +312,7 @@ void TVynTreeView::RowsChanged()
 std::vector<TVynTreeView::RowLook> TVynTreeView::RowLooks()
 {
     std::vector<RowLook> rows;
+    rows.reserve(32);
     ForEachRow([&](TVynTreeNode* n, const QRect& row) {
         const TVynTreeViewNodeData* d = DataOf(n);
         rows.push_back({n, row, ImageFor(n), n->Caption, n == m_hotNode && MouseOver, d->IsSelected, d->Expanded});
