@@ -12,6 +12,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "platform/ShapedText.h"
 
 #include <QLayout>
 #include <QMouseEvent>
@@ -103,6 +104,8 @@ TVynCustomLabel::TVynCustomLabel(QWidget* parent) : QLabel(parent)
     setIndent(0);
     SetFontColour(clBlack);
 }
+
+TVynCustomLabel::~TVynCustomLabel() = default;
 
 std::string TVynCustomLabel::Caption() const { return Cp1252FromQt(text()); }
 
@@ -257,6 +260,18 @@ void TVynCustomLabel::paintEvent(QPaintEvent* event)
     }
     const int flags = align | Qt::TextExpandTabs | (wordWrap() ? Qt::TextWordWrap : 0) |
                       (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (isEnabled() && !shown.isEmpty()) {
+        // As the style draws an enabled item's text, in the text's layout from the paint before when nothing it
+        // depends on changed (a page switch repaints every label of the page).
+        if (!m_shaped)
+            m_shaped = std::make_unique<ShapedText>();
+        const QPen saved = painter.pen();
+        painter.setPen(QPen(option.palette.brush(foregroundRole()), saved.widthF()));
+        const bool drawn = m_shaped->DrawInRect(painter, area, flags, shown);
+        painter.setPen(saved);
+        if (drawn)
+            return;
+    }
     style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 
@@ -424,6 +439,8 @@ void InstallLabelCaptions()
 
 // --- TCalcLabel ---
 
+TCalcLabel::~TCalcLabel() = default;
+
 TCalcLabel::TCalcLabel(QWidget* parent) : TVynCustomLabel(parent)
 {
     SetAutoSize(false);
@@ -548,5 +565,7 @@ void TCalcLabel::paintEvent(QPaintEvent* event)
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font());
     painter.setPen(ToQColor(FontColour()));
-    DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2);
+    if (!m_valueText)
+        m_valueText = std::make_unique<TypedValueCache>();
+    DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2, m_valueText.get());
 }
