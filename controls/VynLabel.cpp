@@ -237,10 +237,9 @@ void TVynCustomLabel::paintEvent(QPaintEvent* event)
     }
     // As QLabel draws plain text, in the label's font colour whether it is enabled or not.
     QPainter painter(this);
-    drawFrame(&painter);
-    QStyleOption option;
-    option.initFrom(this);
-    option.palette.setColor(QPalette::WindowText, ToQColor(m_fontColour));
+    // A label without a frame (nearly all) has none to draw.
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
     const QString shown = text();
     const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int align = static_cast<int>(QStyle::visualAlignment(direction, alignment()));
@@ -260,18 +259,21 @@ void TVynCustomLabel::paintEvent(QPaintEvent* event)
     }
     const int flags = align | Qt::TextExpandTabs | (wordWrap() ? Qt::TextWordWrap : 0) |
                       (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    if (isEnabled() && !shown.isEmpty()) {
-        // As the style draws an enabled item's text, in the text's layout from the paint before when nothing it
-        // depends on changed (a page switch repaints every label of the page).
+    if (isEnabled() && !shown.isEmpty() && foregroundRole() == QPalette::WindowText) {
+        // As the style draws an enabled item's text (in the font colour, the brush of that role), in the text's
+        // layout from the paint before when nothing it depends on changed: a page switch repaints every label.
         if (!m_shaped)
             m_shaped = std::make_unique<ShapedText>();
         const QPen saved = painter.pen();
-        painter.setPen(QPen(option.palette.brush(foregroundRole()), saved.widthF()));
+        painter.setPen(QPen(QBrush(ToQColor(m_fontColour)), saved.widthF()));
         const bool drawn = m_shaped->DrawInRect(painter, area, flags, shown);
         painter.setPen(saved);
         if (drawn)
             return;
     }
+    QStyleOption option;
+    option.initFrom(this);
+    option.palette.setColor(QPalette::WindowText, ToQColor(m_fontColour));
     style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 

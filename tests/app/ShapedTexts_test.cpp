@@ -142,7 +142,7 @@ TEST_F(ShapedTextsTest, EveryPageOfARealisticCaseIsDrawnAsQtDrawsItsTexts)
 }
 
 // Each kind of label text, changed after it was drawn and kept: a tab, word wrap, an empty text, every alignment,
-// another font, another colour, a text from the right.
+// another font, another colour, a text from the right, another place with a frame.
 TEST_F(ShapedTextsTest, EveryKindOfLabelTextChangedAfterItWasKeptIsDrawnAsQtDrawsIt)
 {
     Start();
@@ -176,6 +176,7 @@ TEST_F(ShapedTextsTest, EveryKindOfLabelTextChangedAfterItWasKeptIsDrawnAsQtDraw
     labels[6]->SetFontStyles(fsItalic);
     labels[7]->setText(QStringLiteral("\u05e9\u05dc\u05d5\u05dd 12"));
     labels[8]->move(labels[8]->pos() + QPoint(3, 1));
+    labels[8]->setFrameStyle(QFrame::Box | QFrame::Plain);
     apptest::settle();
 
     ExpectAsQtDraws("changed labels");
