@@ -108,19 +108,18 @@ void ShapedText::layOutInRect(const QRect& rect, int flags)
         flags |= Qt::AlignLeft; // as Qt reads no alignment
     const QFontMetricsF metrics(m_font);
     const bool expandTabs = (flags & Qt::TextExpandTabs) != 0 && (flags & Qt::AlignLeft) != 0;
+    // Read through a const string: the layout shares the kept text unless a character is replaced.
     QString shown = m_text;
     int tabStops = 0;
-    for (QChar& c : shown) {
-        if (c == u'\r') {
-            c = u' ';
-        } else if (c == u'\n') {
-            c = QChar::LineSeparator;
-        } else if (c == u'\t') {
-            if (!expandTabs)
-                c = u' ';
-            else if (tabStops == 0)
-                tabStops = qRound(metrics.horizontalAdvance(u'x') * 8);
-        }
+    const QString& read = m_text;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QChar c = read[i];
+        if (c == u'\r' || (c == u'\t' && !expandTabs))
+            shown[i] = u' ';
+        else if (c == u'\n')
+            shown[i] = QChar::LineSeparator;
+        else if (c == u'\t' && tabStops == 0)
+            tabStops = qRound(metrics.horizontalAdvance(u'x') * 8);
     }
     ++s_layoutsMade;
     m_layout = std::make_unique<QTextLayout>(shown, m_font);
