@@ -848,5 +848,20 @@ void TKolomGrid::DrawCell(int column, int row, const QRect& rect, TGridDrawState
         return;
     const TColObject& col = Column(column);
     const TValutaDisp display = row < FixedRows() ? vdGeen : col.ValutaDisp();
-    DrawTypedValue(Cells(column, row), rect, painter, col.ValutaStr(), display, col.Validatie(), 2, m_textMarge);
+    DrawTypedValue(Cells(column, row), rect, painter, col.ValutaStr(), display, col.Validatie(), 2, m_textMarge,
+                   &cellText(column, row));
+}
+
+TypedValueCache& TKolomGrid::cellText(int column, int row)
+{
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32U) | static_cast<std::uint32_t>(column);
+    if (const auto kept = m_cellTexts.find(key); kept != m_cellTexts.end())
+        return kept->second;
+    // A new cell when as many are kept as the grid has: some are of rows or columns that went, all are forgotten.
+    const auto cells =
+        static_cast<std::size_t>(std::max(ColCount(), 0)) * static_cast<std::size_t>(std::max(RowCount(), 0));
+    if (m_cellTexts.size() >= cells)
+        m_cellTexts.clear();
+    return m_cellTexts[key];
 }

@@ -7,6 +7,7 @@
 #include "controls/KolBGrid32.h"
 #include "controls/KolSGrid32Column.h"
 #include "gui/GridContract.h"
+#include "gui/wtAlgAllDraw.h"
 
 #include <QPointer>
 #include <QSize>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -206,6 +208,8 @@ private:
     // leaving out those `painting` (a paint about to start) covers.
     void repaintChangedCells(const QRegion& painting);
     void BeforePaint(const QRegion& region) override;
+    // The kept drawing of a cell's text.
+    [[nodiscard]] TypedValueCache& cellText(int column, int row);
 
     std::vector<std::unique_ptr<TColObject>> m_columns;
     std::map<int, std::map<int, std::string>> m_cells; // grid row -> column -> text; absent cells are ''
@@ -222,6 +226,8 @@ private:
     std::set<int> m_emptyColumns;
     std::set<std::pair<int, int>> m_emptyCells; // column, data row
     std::map<int, std::string> m_columnTexts;
+    // Each painted cell's text as last drawn, by grid row and column (see cellText).
+    std::unordered_map<std::uint64_t, TypedValueCache> m_cellTexts;
     bool m_formReadOnly = false;
     bool m_negeerAlleenLezen = false;
     int m_textMarge = 2;

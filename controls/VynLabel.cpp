@@ -12,6 +12,7 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
+#include "platform/ShapedText.h"
 
 #include <QLayout>
 #include <QMouseEvent>
@@ -103,6 +104,8 @@ TVynCustomLabel::TVynCustomLabel(QWidget* parent) : QLabel(parent)
     setIndent(0);
     SetFontColour(clBlack);
 }
+
+TVynCustomLabel::~TVynCustomLabel() = default;
 
 std::string TVynCustomLabel::Caption() const { return Cp1252FromQt(text()); }
 
@@ -234,10 +237,9 @@ void TVynCustomLabel::paintEvent(QPaintEvent* event)
     }
     // As QLabel draws plain text, in the label's font colour whether it is enabled or not.
     QPainter painter(this);
-    drawFrame(&painter);
-    QStyleOption option;
-    option.initFrom(this);
-    option.palette.setColor(QPalette::WindowText, ToQColor(m_fontColour));
+    // A label without a frame (nearly all) has none to draw.
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
     const QString shown = text();
     const Qt::LayoutDirection direction = shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     const int align = static_cast<int>(QStyle::visualAlignment(direction, alignment()));
@@ -257,6 +259,21 @@ void TVynCustomLabel::paintEvent(QPaintEvent* event)
     }
     const int flags = align | Qt::TextExpandTabs | (wordWrap() ? Qt::TextWordWrap : 0) |
                       (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    if (isEnabled() && !shown.isEmpty() && foregroundRole() == QPalette::WindowText) {
+        // As the style draws an enabled item's text (in the font colour, the brush of that role), in the text's
+        // layout from the paint before when nothing it depends on changed: a page switch repaints every label.
+        if (!m_shaped)
+            m_shaped = std::make_unique<ShapedText>();
+        const QPen saved = painter.pen();
+        painter.setPen(QPen(QBrush(ToQColor(m_fontColour)), saved.widthF()));
+        const bool drawn = m_shaped->DrawInRect(painter, area, flags, shown);
+        painter.setPen(saved);
+        if (drawn)
+            return;
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    option.palette.setColor(QPalette::WindowText, ToQColor(m_fontColour));
     style()->drawItemText(&painter, area, flags, option.palette, isEnabled(), shown, foregroundRole());
 }
 
@@ -424,6 +441,8 @@ void InstallLabelCaptions()
 
 // --- TCalcLabel ---
 
+TCalcLabel::~TCalcLabel() = default;
+
 TCalcLabel::TCalcLabel(QWidget* parent) : TVynCustomLabel(parent)
 {
     SetAutoSize(false);
@@ -548,5 +567,7 @@ void TCalcLabel::paintEvent(QPaintEvent* event)
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font());
     painter.setPen(ToQColor(FontColour()));
-    DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2);
+    if (!m_valueText)
+        m_valueText = std::make_unique<TypedValueCache>();
+    DrawTypedValue(Caption(), rect(), painter, ValutaStr(), m_valutaDisp, m_hetType, 0, 2, m_valueText.get());
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,12 +71,16 @@ public:
     using EVynFouten::EVynFouten;
 };
 
+class ShapedText;
+struct TypedValueCache;
+
 class TVynCustomLabel : public QLabel, public IFontColourStyled, public IFontColoured
 {
     Q_OBJECT
 
 public:
     explicit TVynCustomLabel(QWidget* parent = nullptr);
+    ~TVynCustomLabel() override;
 
     // Caption in cp1252.
     [[nodiscard]] std::string Caption() const;
@@ -161,6 +166,8 @@ private:
     [[nodiscard]] std::optional<QSize> plainTextSize() const;
 
     mutable std::optional<MeasuredText> m_measured;
+    // The plain text as last drawn; made at the first paint.
+    std::unique_ptr<ShapedText> m_shaped;
     bool m_canChangeColors = true;
     bool m_autoSize = true;
     bool m_pressed = false;
@@ -201,6 +208,7 @@ class TCalcLabel : public TVynCustomLabel, public IBindable
 
 public:
     explicit TCalcLabel(QWidget* parent = nullptr);
+    ~TCalcLabel() override;
 
     // IBindable; a label is never read. SetWaarde shows the value; nothing while the item number is 29999. A
     // record of another storage class than HetType throws EvalFout and leaves the caption.
@@ -249,4 +257,6 @@ private:
     std::string m_valutaStr;
     QPointer<QWidget> m_kolomGrid;
     std::int32_t m_kolomNr = -1;
+    // The number as last drawn; made at the first paint.
+    std::unique_ptr<TypedValueCache> m_valueText;
 };

@@ -66,16 +66,50 @@ TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rec
 }
 
 void DrawTypedValue(std::string_view displayText, const QRect& rect, QPainter& painter, std::string_view ownCurrency,
-                    TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset)
+                    TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset, TypedValueCache* cache)
 {
-    const QFontMetrics metrics = painter.fontMetrics();
-    const TypedValueLayout layout =
-        LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
+    if (cache == nullptr) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        const TypedValueLayout layout =
+            LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.drawText(layout.textPos + QPoint(0, metrics.ascent()), layout.text);
+        if (!layout.currency.isEmpty())
+            painter.drawText(layout.currencyPos + QPoint(0, metrics.ascent()), layout.currency);
+        painter.restore();
+        return;
+    }
+    const QPaintDevice* device = painter.device();
+    const int dpi = device != nullptr ? device->logicalDpiY() : 0;
+    TypedValueCache& c = *cache;
+    if (!c.laidOut || c.displayText != displayText || c.rect != rect || c.ownCurrency != ownCurrency ||
+        c.currencyDisplay != currencyDisplay || c.type != type || c.vOffset != vOffset || c.hOffset != hOffset ||
+        c.dpi != dpi || c.font != painter.font()) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        c.layout = LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
+        c.ascent = metrics.ascent();
+        c.displayText = displayText;
+        c.rect = rect;
+        c.ownCurrency = ownCurrency;
+        c.currencyDisplay = currencyDisplay;
+        c.type = type;
+        c.vOffset = vOffset;
+        c.hOffset = hOffset;
+        c.dpi = dpi;
+        c.font = painter.font();
+        c.laidOut = true;
+    }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(layout.textPos + QPoint(0, metrics.ascent()), layout.text);
-    if (!layout.currency.isEmpty())
-        painter.drawText(layout.currencyPos + QPoint(0, metrics.ascent()), layout.currency);
+    const QPoint textBaseline = c.layout.textPos + QPoint(0, c.ascent);
+    if (!c.text.DrawOnBaseline(painter, textBaseline, c.layout.text))
+        painter.drawText(textBaseline, c.layout.text);
+    if (!c.layout.currency.isEmpty()) {
+        const QPoint currencyBaseline = c.layout.currencyPos + QPoint(0, c.ascent);
+        if (!c.currency.DrawOnBaseline(painter, currencyBaseline, c.layout.currency))
+            painter.drawText(currencyBaseline, c.layout.currency);
+    }
     painter.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/ValType.h"
 #include "base/wtAlgAll.h"
+#include "platform/ShapedText.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -34,9 +35,31 @@ struct TypedValueLayout
 [[nodiscard]] TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rect,
                                                 const QFontMetrics& metrics, std::string_view ownCurrency,
                                                 TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset);
-// Draws the value with the painter's font and pen, clipped to the rectangle.
+// What DrawTypedValue laid out and shaped at a value's last paint, with everything that depends on: the same
+// value in the same place, font and resolution is drawn again without measuring or shaping it. One per place a
+// value is drawn (a label, a grid's cell).
+struct TypedValueCache
+{
+    std::string displayText;
+    QRect rect;
+    std::string ownCurrency;
+    TValutaDisp currencyDisplay = vdGeen;
+    TvalType type = valTekst;
+    int vOffset = 0;
+    int hOffset = 0;
+    QFont font;
+    int dpi = 0;
+    bool laidOut = false;
+    TypedValueLayout layout;
+    int ascent = 0;
+    ShapedText text;
+    ShapedText currency;
+};
+// Draws the value with the painter's font and pen, clipped to the rectangle; with a cache, from what it kept when
+// nothing changed (the pixels are the same).
 void DrawTypedValue(std::string_view displayText, const QRect& rect, QPainter& painter, std::string_view ownCurrency,
-                    TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset);
+                    TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset,
+                    TypedValueCache* cache = nullptr);
 
 void DrawLine(QPainter& painter, QPoint from, QPoint to);
 
