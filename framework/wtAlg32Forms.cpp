@@ -174,7 +174,10 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
         m_updating = true;
         ScopeExit done([this] { m_updating = false; });
         try {
-            InitVarList();
+            {
+                const TBindingSession session;
+                InitVarList();
+            }
             m_bindings.SetBoundTabOrder();
             FlushPage();
         } catch (...) {

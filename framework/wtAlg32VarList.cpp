@@ -103,7 +103,7 @@ void koppelGridCel(std::int32_t column, std::int32_t row, QWidget* grid, TVarAdd
     checkFits(type, variable, grid);
     if (column == 0 && row == 0)
         kolomGrid.SetItemOffset(varList.UsedCount());
-    varList.KoppelVar(type, variable, row, column, kolomGrid.CellItemNr(column, row), grid);
+    varList.KoppelKnown(type, variable, row, column, kolomGrid.CellItemNr(column, row), grid, &kolomGrid, false);
 }
 
 void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress variable)
@@ -112,7 +112,8 @@ void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress v
     TVarList& varList = listOf(control);
     checkFits(type, variable, control);
     const int index = varList.UsedCount();
-    varList.KoppelVar(type, variable, 0, 0, index, control);
+    // A bindable control is no grid.
+    varList.KoppelKnown(type, variable, 0, 0, index, control, nullptr, kind == TBindKind::CalcLabel);
     bindable.SetItemNr(index);
 }
 
@@ -245,6 +246,14 @@ void TVarList::Reset()
 void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column,
                          std::int32_t itemNr, QWidget* control)
 {
+    const IBindable* bindable = bindableOf(control);
+    KoppelKnown(type, variable, row, column, itemNr, control, dynamic_cast<IKolomGrid*>(control),
+                bindable != nullptr && bindable->BindKind() == TBindKind::CalcLabel);
+}
+
+void TVarList::KoppelKnown(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column,
+                           std::int32_t itemNr, QWidget* control, IKolomGrid* grid, bool label)
+{
     if (m_usedCount == Count())
         m_entries.emplace_back();
     TTransClass& entry = m_entries[static_cast<std::size_t>(m_usedCount)];
@@ -256,7 +265,8 @@ void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, 
     entry.Row = row;
     entry.Active = variable.Address != nullptr;
     entry.WriteCell = nullptr;
-    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
+    entry.Label = label;
+    if (grid != nullptr) {
         entry.WriteCell = grid->CellWriter();
         if (entry.WriteCell == nullptr)
             entry.WriteCell = &writeThroughGridContract;
@@ -311,10 +321,9 @@ void TVarList::SetBoundTabOrder() const
     // A control bound more than once takes the place of its last binding.
     std::map<QWidget*, int> lastIndex;
     for (int i = 1; i < m_usedCount; ++i) {
-        QWidget* control = m_entries[static_cast<std::size_t>(i)].Control.data();
-        if (control == nullptr)
-            continue;
-        if (const IBindable* bindable = bindableOf(control); bindable && bindable->BindKind() == TBindKind::CalcLabel)
+        const TTransClass& entry = m_entries[static_cast<std::size_t>(i)];
+        QWidget* control = entry.Control.data();
+        if (control == nullptr || entry.Label)
             continue;
         lastIndex[control] = i;
     }
@@ -340,12 +349,59 @@ const TTransClass& TVarList::Entry(int index) const
     return m_entries[static_cast<std::size_t>(index)];
 }
 
+namespace {
+
+TVarList* ownListOf(const QWidget* w)
+{
+    auto* owner = dynamic_cast<IBindingOwner*>(const_cast<QWidget*>(w));
+    return owner != nullptr ? &owner->Bindings() : nullptr;
+}
+
+// The open binding sessions, and the parent and list BindingListOf found last within them.
+struct BindingSessionState
+{
+    int open = 0;
+    const QWidget* parent = nullptr;
+    TVarList* list = nullptr;
+};
+
+BindingSessionState& bindingSession()
+{
+    static BindingSessionState state;
+    return state;
+}
+
+} // namespace
+
+TBindingSession::TBindingSession() { ++bindingSession().open; }
+
+TBindingSession::~TBindingSession()
+{
+    BindingSessionState& state = bindingSession();
+    if (--state.open == 0) {
+        state.parent = nullptr;
+        state.list = nullptr;
+    }
+}
+
 TVarList* BindingListOf(const QWidget* control)
 {
-    for (const QWidget* w = control; w != nullptr; w = w->parentWidget())
-        if (auto* owner = dynamic_cast<IBindingOwner*>(const_cast<QWidget*>(w)))
-            return &owner->Bindings();
-    return nullptr;
+    if (control == nullptr)
+        return nullptr;
+    if (TVarList* own = ownListOf(control))
+        return own;
+    const QWidget* parent = control->parentWidget();
+    BindingSessionState& session = bindingSession();
+    if (session.open > 0 && parent != nullptr && parent == session.parent)
+        return session.list;
+    TVarList* list = nullptr;
+    for (const QWidget* w = parent; w != nullptr && list == nullptr; w = w->parentWidget())
+        list = ownListOf(w);
+    if (session.open > 0) {
+        session.parent = parent;
+        session.list = list;
+    }
+    return list;
 }
 
 // --- Binding calls ---

@@ -165,6 +165,7 @@ struct TTransClass
     // The cell writer of a grid control (KoppelVar takes it from the grid): the update pass writes the cell
     // through it. None for other controls.
     IKolomGrid::TCellWriter WriteCell = nullptr;
+    bool Label = false; // a computed-value label: it takes no place in the tab order
 };
 
 struct TEditLanding;
@@ -211,6 +212,9 @@ public:
     // Fills the entry at UsedCount (appending one when all are in use) and counts it.
     void KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column, std::int32_t itemNr,
                    QWidget* control);
+    // KoppelVar of a control whose grid contract (null: it is no grid) and kind the caller has already found.
+    void KoppelKnown(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column, std::int32_t itemNr,
+                     QWidget* control, IKolomGrid* grid, bool label);
     // The index of the binding with that item number, or -1: the entry at the item number's own index first,
     // else the first match of entries 1 .. UsedCount - 1.
     [[nodiscard]] int FindBinding(std::int32_t itemNr) const;
@@ -243,6 +247,18 @@ private:
 // The list of the form that owns the control (the nearest owner among the control and its parents); null when
 // the control is on no such form.
 [[nodiscard]] TVarList* BindingListOf(const QWidget* control);
+
+// While one lasts, BindingListOf remembers the list it found through the last control's parent and gives it again
+// for a control under the same parent: a form binding its controls (InitVarList) binds many under one parent, and
+// moves none of them meanwhile.
+class TBindingSession
+{
+public:
+    TBindingSession();
+    ~TBindingSession();
+    TBindingSession(const TBindingSession&) = delete;
+    TBindingSession& operator=(const TBindingSession&) = delete;
+};
 
 // Item numbers from here on are never bound (labels use 29999 while they ignore values).
 inline constexpr std::int32_t kFirstUnboundItem = 25000;
