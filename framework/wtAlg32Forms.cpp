@@ -174,10 +174,7 @@ void TVynBasisForm::FullUpdate(TPassFocus focus)
         m_updating = true;
         ScopeExit done([this] { m_updating = false; });
         try {
-            {
-                const TBindingSession session;
-                InitVarList();
-            }
+            InitVarList();
             m_bindings.SetBoundTabOrder();
             FlushPage();
         } catch (...) {

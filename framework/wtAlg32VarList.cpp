@@ -349,59 +349,12 @@ const TTransClass& TVarList::Entry(int index) const
     return m_entries[static_cast<std::size_t>(index)];
 }
 
-namespace {
-
-TVarList* ownListOf(const QWidget* w)
-{
-    auto* owner = dynamic_cast<IBindingOwner*>(const_cast<QWidget*>(w));
-    return owner != nullptr ? &owner->Bindings() : nullptr;
-}
-
-// The open binding sessions, and the parent and list BindingListOf found last within them.
-struct BindingSessionState
-{
-    int open = 0;
-    const QWidget* parent = nullptr;
-    TVarList* list = nullptr;
-};
-
-BindingSessionState& bindingSession()
-{
-    static BindingSessionState state;
-    return state;
-}
-
-} // namespace
-
-TBindingSession::TBindingSession() { ++bindingSession().open; }
-
-TBindingSession::~TBindingSession()
-{
-    BindingSessionState& state = bindingSession();
-    if (--state.open == 0) {
-        state.parent = nullptr;
-        state.list = nullptr;
-    }
-}
-
 TVarList* BindingListOf(const QWidget* control)
 {
-    if (control == nullptr)
-        return nullptr;
-    if (TVarList* own = ownListOf(control))
-        return own;
-    const QWidget* parent = control->parentWidget();
-    BindingSessionState& session = bindingSession();
-    if (session.open > 0 && parent != nullptr && parent == session.parent)
-        return session.list;
-    TVarList* list = nullptr;
-    for (const QWidget* w = parent; w != nullptr && list == nullptr; w = w->parentWidget())
-        list = ownListOf(w);
-    if (session.open > 0) {
-        session.parent = parent;
-        session.list = list;
-    }
-    return list;
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget())
+        if (auto* owner = dynamic_cast<IBindingOwner*>(const_cast<QWidget*>(w)))
+            return &owner->Bindings();
+    return nullptr;
 }
 
 // --- Binding calls ---

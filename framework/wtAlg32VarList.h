@@ -248,18 +248,6 @@ private:
 // the control is on no such form.
 [[nodiscard]] TVarList* BindingListOf(const QWidget* control);
 
-// While one lasts, BindingListOf remembers the list it found through the last control's parent and gives it again
-// for a control under the same parent: a form binding its controls (InitVarList) binds many under one parent, and
-// moves none of them meanwhile.
-class TBindingSession
-{
-public:
-    TBindingSession();
-    ~TBindingSession();
-    TBindingSession(const TBindingSession&) = delete;
-    TBindingSession& operator=(const TBindingSession&) = delete;
-};
-
 // Item numbers from here on are never bound (labels use 29999 while they ignore values).
 inline constexpr std::int32_t kFirstUnboundItem = 25000;
 

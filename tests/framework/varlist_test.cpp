@@ -285,9 +285,8 @@ TEST_F(VarListTest, TabGoesToTheNextBoundInputOverLabels)
     }
 }
 
-// While a form binds, the list found through a control's parent is given again for the next control under it:
-// controls of two forms and of a form within a form, bound in turn, each still reach their own form's list, and
-// after the binding a control under a moved parent reaches its new form's.
+// Controls of two forms and of a form within a form, looked up in turn, each reach their own form's list, and a
+// control under a moved parent reaches its new form's.
 TEST_F(VarListTest, EachControlReachesItsNearestFormWhileFormsBindInTurn)
 {
     BindingHost other;
@@ -308,11 +307,8 @@ TEST_F(VarListTest, EachControlReachesItsNearestFormWhileFormsBindInTurn)
         {&onOther, &other.bindings}, {&onForm, &form.bindings},       {&innerPanel, &inner.bindings},
         {&inner, &inner.bindings},   {&besideOnForm, &form.bindings},
     };
-    {
-        const TBindingSession session;
-        for (const Lookup& l : kLookups)
-            EXPECT_EQ(BindingListOf(l.control), l.list) << l.control->metaObject()->className();
-    }
+    for (const Lookup& l : kLookups)
+        EXPECT_EQ(BindingListOf(l.control), l.list) << l.control->metaObject()->className();
     panel.setParent(&other);
     EXPECT_EQ(BindingListOf(&onForm), &other.bindings);
     EXPECT_EQ(BindingListOf(&besideOnForm), &other.bindings);
