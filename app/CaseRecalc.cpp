@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -91,18 +92,82 @@ void forEachDifferentBlock(const TMvarsData& a, const TMvarsData& b, F&& differs
     }
 }
 
-// The last recalculation of a Testament or Scenarios pass: the record as it went in, what the recalculation changed
-// in it (outside the scenarios: mostly nothing, as the record holds the figures of the recalculation before), in
-// which context and on which day. An edit there that changed only scenarios (a scenario's choice or amount) finds
-// the rest of the record as it went in last time, and takes the changes again instead of computing them: the
-// recalculation is a function of exactly those fields, the context and the date. The record as it went in is
-// brought up to date block by block, so neither a hit nor a miss copies the record: the edit's transaction is its
+template <typename T>
+void copyBytes(T& to, const T& from)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(&to, &from, sizeof(T));
+}
+
+template <typename T>
+bool sameBytes(const T& a, const T& b)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// What of the context a recalculation of the case reads besides the record, as it went in, apart from the life
+// tables: the fiscal state (loading a year before 2017 keeps a value of the year loaded before) and the
+// capitalisation values (it leaves the last factor there), the limits and what a run in progress has set.
+struct ContextInput
+{
+    TFiscalState fiscal;
+    TKapWaarden kap;
+    int topUpSearchLimit = 0;
+    int scenarioSearchLimit = 0;
+    ScenarioPath path = ScenarioPath::Fast;
+    bool taxYearLoaded = false;
+    bool keepInputs = false;
+    std::uint8_t sweepRunning = 0;
+    const Ext* knownDiscount = nullptr;
+    std::int32_t knownFirstDeathLegatees = -1;
+    const TMvarsData* heirsOf = nullptr;
+    std::uint16_t heirs = 0; // read only while heirsOf is set
+    LifeTableFolder* lifeTables = nullptr;
+};
+
+void takeContext(ContextInput& to, const CalcContext& c)
+{
+    copyBytes(to.fiscal, c.fiscal);
+    copyBytes(to.kap, c.kap);
+    to.topUpSearchLimit = c.topUpSearchLimit;
+    to.scenarioSearchLimit = c.scenarioSearchLimit;
+    to.path = c.path;
+    to.taxYearLoaded = c.taxYearLoaded;
+    to.keepInputs = c.keepInputs;
+    to.sweepRunning = c.sweepRunning;
+    to.knownDiscount = c.knownDiscount;
+    to.knownFirstDeathLegatees = c.knownFirstDeathLegatees;
+    to.heirsOf = c.heirsOf;
+    to.heirs = c.heirs;
+    to.lifeTables = c.lifeTables.Folder();
+}
+
+bool sameContext(const ContextInput& a, const CalcContext& c)
+{
+    return a.topUpSearchLimit == c.topUpSearchLimit && a.scenarioSearchLimit == c.scenarioSearchLimit &&
+           a.path == c.path && a.taxYearLoaded == c.taxYearLoaded && a.keepInputs == c.keepInputs &&
+           a.sweepRunning == c.sweepRunning && a.knownDiscount == c.knownDiscount &&
+           a.knownFirstDeathLegatees == c.knownFirstDeathLegatees && a.heirsOf == c.heirsOf &&
+           (c.heirsOf == nullptr || a.heirs == c.heirs) && a.lifeTables == c.lifeTables.Folder() &&
+           sameBytes(a.fiscal, c.fiscal) && sameBytes(a.kap, c.kap);
+}
+
+// The last recalculation of the case: the record as it went in, what the recalculation changed in it (outside the
+// scenarios: mostly nothing, as the record holds the figures of the recalculation before), in which context (all it
+// reads there, the files of the life-table folder it looked up among them, and what it left there) and on which
+// day. A visit, a refresh or an edit that changed only scenarios (a scenario's choice or amount) finds the rest of
+// the record and the context as they went in last time, and takes the changes again instead of computing them:
+// the recalculation is a function of exactly those fields, the context and the date. The record as it went in is
+// brought up to date block by block, so neither a hit nor a miss copies the record: an edit's transaction is its
 // one copy.
 struct RecalcMemo
 {
-    const CalcContext* context = nullptr;
-    int topUpSearchLimit = 0;
-    std::int32_t kapFactor = 0; // the capitalisation factor the recalculation leaves in the context
+    const CalcContext* context = nullptr; // null: no memo
+    ContextInput in;
+    TFiscalState fiscalOut;
+    TKapWaarden kapOut;
+    LifeTableOverrides::Lookups lifeTables; // the files of the override folder as the recalculation used them
     int year = 0;
     int month = 0;
     int day = 0;
@@ -146,19 +211,19 @@ void keepChanges(RecalcMemo& m, const TMvarsData& after)
     });
 }
 
-// RecalcCase of the program-wide case, or its result taken from the memo (within an edit only: a visit or a
-// refresh always computes).
-void recalcCaseKeyed(bool withinEdit)
+// RecalcCase of the program-wide case, or its result taken from the memo when the record outside the scenarios,
+// the context and the day are as the last recalculation found them.
+void recalcCaseKeyed()
 {
     RecalcMemo& m = memo();
     const LocalDateTime today = localNow();
-    const CalcContext& context = CurrentCalc();
-    const bool sameContext = m.context == &context && m.topUpSearchLimit == context.topUpSearchLimit;
+    CalcContext& context = CurrentCalc();
     const bool sameDay = m.year == today.year && m.month == today.month && m.day == today.day;
     if (!m.before)
         m.before = std::make_unique<TMvarsData>();
     const bool sameInput = !takeInput(m, Mvars);
-    if (withinEdit && sameContext && sameDay && sameInput) {
+    if (m.context == &context && sameDay && sameInput && sameContext(m.in, context) &&
+        LifeTableOverrides::Unchanged(m.lifeTables)) {
         // The results as they came out, with the scenarios as they are now.
         auto* record = reinterpret_cast<unsigned char*>(&Mvars);
         std::size_t from = 0;
@@ -166,18 +231,21 @@ void recalcCaseKeyed(bool withinEdit)
             std::memcpy(record + span.begin, m.changedBytes.data() + from, span.end - span.begin);
             from += span.end - span.begin;
         }
-        KapWaarden().KapFactor = m.kapFactor;
+        copyBytes(context.fiscal, m.fiscalOut);
+        copyBytes(context.kap, m.kapOut);
         return;
     }
     m.context = nullptr; // no memo until this recalculation has ended
-    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+    takeContext(m.in, context);
+    RecalcCase(Mvars, context, ClaimRates::Derive);
     keepChanges(m, Mvars);
-    m.kapFactor = KapWaarden().KapFactor;
-    m.topUpSearchLimit = CurrentCalc().topUpSearchLimit;
-    m.context = &CurrentCalc();
+    copyBytes(m.fiscalOut, context.fiscal);
+    copyBytes(m.kapOut, context.kap);
+    m.lifeTables = context.lifeTables.LookedUp();
     m.year = today.year;
     m.month = today.month;
     m.day = today.day;
+    m.context = &context;
 }
 
 void partnerExemptions() { ProgramCase().PartnerExemptionsAfterImputation(); }
@@ -210,7 +278,7 @@ std::unique_ptr<IEditTransaction> BeginCaseEditTransaction() { return std::make_
 
 void RecalcForPages()
 {
-    RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+    recalcCaseKeyed();
     partnerExemptions();
 }
 
@@ -246,7 +314,7 @@ void RecalcCaseForEdit(TEditLanding& landing)
     // memo pays; elsewhere its comparison of the record costs more than it saves.
     const TVynSubForm* page = landing.Page.data();
     if (page != nullptr && page->CaseFigures)
-        recalcCaseKeyed(true);
+        recalcCaseKeyed();
     else
         RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
     partnerExemptions();
@@ -273,7 +341,7 @@ void RecalcPageWithScenarios(const std::function<void()>& pageFigures, bool with
             enclosure.emplace(Mvars);
         }
         try {
-            recalcCaseKeyed(withinEdit);
+            recalcCaseKeyed();
             partnerExemptions();
             if (pageFigures)
                 pageFigures();

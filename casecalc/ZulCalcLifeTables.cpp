@@ -5,8 +5,11 @@
 #include "casecalc/ZulCalc.h"
 #include "casecalc/ZulCalcLifeTableData.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -239,6 +242,7 @@ struct LifeTableFolder
     };
     std::filesystem::path dir;
     std::map<std::string, File> files; // by path
+    std::map<std::string, FileSignature> looked; // every path looked up, with the state of the file used
 };
 
 namespace {
@@ -267,13 +271,17 @@ std::shared_ptr<const Table> overrideTable(LifeTableFolder* folder, const std::s
     const std::filesystem::path path = folder->dir / fileName;
     std::error_code ec;
     // Only a name that is not there means "no table of the user's": anything else under it is read or reported.
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
-        return nullptr;
     const std::string key = path.string();
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        folder->looked.insert_or_assign(key, FileSignature{});
+        return nullptr;
+    }
     if (const auto it = folder->files.find(key); it != folder->files.end() && it->second.rows == rows &&
                                                  it->second.signature.exists &&
-                                                 it->second.signature == FileSignatureOf(key))
+                                                 it->second.signature == FileSignatureOf(key)) {
+        folder->looked.insert_or_assign(key, it->second.signature);
         return it->second.table;
+    }
     // One bounded read of one descriptor, whose own signature says which state of the file was read.
     std::string text;
     std::string error;
@@ -290,6 +298,7 @@ std::shared_ptr<const Table> overrideTable(LifeTableFolder* folder, const std::s
     }
     auto table = std::make_shared<const Table>(parseTable(text, rows, key));
     folder->files[key] = LifeTableFolder::File{signature, rows, table};
+    folder->looked.insert_or_assign(key, signature);
     return table;
 }
 
@@ -332,10 +341,35 @@ Resolved resolve(LifeTableFolder* folder, std::string_view letter, std::int32_t 
 } // namespace
 
 LifeTableOverrides::LifeTableOverrides(const std::filesystem::path& dir)
-    : m_folder(std::make_shared<LifeTableFolder>(LifeTableFolder{dir, {}}))
+    : m_folder(std::make_shared<LifeTableFolder>(LifeTableFolder{dir, {}, {}}))
 {}
 
 std::filesystem::path LifeTableOverrides::Dir() const { return m_folder ? m_folder->dir : std::filesystem::path(); }
+
+LifeTableOverrides::Lookups LifeTableOverrides::LookedUp() const
+{
+    if (!m_folder)
+        return {};
+    const std::lock_guard lock(s_mutex);
+    return {m_folder->looked.begin(), m_folder->looked.end()};
+}
+
+bool LifeTableOverrides::Unchanged(const Lookups& lookups)
+{
+    for (const auto& [name, signature] : lookups) {
+        if (!signature.exists) {
+            // As the lookup tells "none" (symlink_status's not_found, without building a path): any entry under
+            // the name, even one that cannot be read, is a change.
+            struct stat entry
+            {};
+            if (::lstat(name.c_str(), &entry) == 0 || (errno != ENOENT && errno != ENOTDIR))
+                return false;
+        } else if (FileSignatureOf(name) != signature) {
+            return false;
+        }
+    }
+    return true;
+}
 
 Ext LifeExpectancyForYear(const LifeTableOverrides& overrides, int sex, std::string_view letter, std::int32_t year,
                           Ext age)

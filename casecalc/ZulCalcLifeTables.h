@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileUtils.h"
 #include "base/numeric.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Remaining life expectancy from published Dutch life tables, by sex, table letter, year and age.
@@ -38,6 +40,14 @@ public:
     [[nodiscard]] std::vector<std::string> Check() const;
     // The folder and its tables read so far, for the routines below; null without a folder.
     [[nodiscard]] LifeTableFolder* Folder() const { return m_folder.get(); }
+
+    // Every file name looked up in the folder so far, with the state of the file the lookup used (exists false:
+    // there was none, so the built-in table served). A calculation run before gives the same figures again while
+    // Unchanged holds for what this gave after it. Empty without a folder.
+    using Lookups = std::vector<std::pair<std::string, FileSignature>>;
+    [[nodiscard]] Lookups LookedUp() const;
+    // Whether every file of `lookups` is there as it was, and every name that had none still has none.
+    [[nodiscard]] static bool Unchanged(const Lookups& lookups);
 
 private:
     std::shared_ptr<LifeTableFolder> m_folder;

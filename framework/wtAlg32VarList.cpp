@@ -103,7 +103,7 @@ void koppelGridCel(std::int32_t column, std::int32_t row, QWidget* grid, TVarAdd
     checkFits(type, variable, grid);
     if (column == 0 && row == 0)
         kolomGrid.SetItemOffset(varList.UsedCount());
-    varList.KoppelVar(type, variable, row, column, kolomGrid.CellItemNr(column, row), grid);
+    varList.KoppelKnown(type, variable, row, column, kolomGrid.CellItemNr(column, row), grid, &kolomGrid, false);
 }
 
 void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress variable)
@@ -112,7 +112,8 @@ void koppelSingle(QWidget* control, TBindKind kind, TvalType type, TVarAddress v
     TVarList& varList = listOf(control);
     checkFits(type, variable, control);
     const int index = varList.UsedCount();
-    varList.KoppelVar(type, variable, 0, 0, index, control);
+    // A bindable control is no grid.
+    varList.KoppelKnown(type, variable, 0, 0, index, control, nullptr, kind == TBindKind::CalcLabel);
     bindable.SetItemNr(index);
 }
 
@@ -245,6 +246,14 @@ void TVarList::Reset()
 void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column,
                          std::int32_t itemNr, QWidget* control)
 {
+    const IBindable* bindable = bindableOf(control);
+    KoppelKnown(type, variable, row, column, itemNr, control, dynamic_cast<IKolomGrid*>(control),
+                bindable != nullptr && bindable->BindKind() == TBindKind::CalcLabel);
+}
+
+void TVarList::KoppelKnown(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column,
+                           std::int32_t itemNr, QWidget* control, IKolomGrid* grid, bool label)
+{
     if (m_usedCount == Count())
         m_entries.emplace_back();
     TTransClass& entry = m_entries[static_cast<std::size_t>(m_usedCount)];
@@ -256,7 +265,8 @@ void TVarList::KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, 
     entry.Row = row;
     entry.Active = variable.Address != nullptr;
     entry.WriteCell = nullptr;
-    if (auto* grid = dynamic_cast<IKolomGrid*>(control)) {
+    entry.Label = label;
+    if (grid != nullptr) {
         entry.WriteCell = grid->CellWriter();
         if (entry.WriteCell == nullptr)
             entry.WriteCell = &writeThroughGridContract;
@@ -311,10 +321,9 @@ void TVarList::SetBoundTabOrder() const
     // A control bound more than once takes the place of its last binding.
     std::map<QWidget*, int> lastIndex;
     for (int i = 1; i < m_usedCount; ++i) {
-        QWidget* control = m_entries[static_cast<std::size_t>(i)].Control.data();
-        if (control == nullptr)
-            continue;
-        if (const IBindable* bindable = bindableOf(control); bindable && bindable->BindKind() == TBindKind::CalcLabel)
+        const TTransClass& entry = m_entries[static_cast<std::size_t>(i)];
+        QWidget* control = entry.Control.data();
+        if (control == nullptr || entry.Label)
             continue;
         lastIndex[control] = i;
     }

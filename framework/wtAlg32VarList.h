@@ -165,6 +165,7 @@ struct TTransClass
     // The cell writer of a grid control (KoppelVar takes it from the grid): the update pass writes the cell
     // through it. None for other controls.
     IKolomGrid::TCellWriter WriteCell = nullptr;
+    bool Label = false; // a computed-value label: it takes no place in the tab order
 };
 
 struct TEditLanding;
@@ -211,6 +212,9 @@ public:
     // Fills the entry at UsedCount (appending one when all are in use) and counts it.
     void KoppelVar(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column, std::int32_t itemNr,
                    QWidget* control);
+    // KoppelVar of a control whose grid contract (null: it is no grid) and kind the caller has already found.
+    void KoppelKnown(TvalType type, TVarAddress variable, std::int32_t row, std::int32_t column, std::int32_t itemNr,
+                     QWidget* control, IKolomGrid* grid, bool label);
     // The index of the binding with that item number, or -1: the entry at the item number's own index first,
     // else the first match of entries 1 .. UsedCount - 1.
     [[nodiscard]] int FindBinding(std::int32_t itemNr) const;

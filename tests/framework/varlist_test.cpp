@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace fwtest;
 
@@ -232,6 +234,85 @@ TEST_F(VarListTest, AnEntryReusedAfterAResetWritesOnlyTheControlBoundNow)
     EXPECT_EQ(label.value.IntWaarde, 8);
     EXPECT_EQ(label.sets, 1);
     EXPECT_TRUE(grid.cells.empty()) << "the grid is bound no more";
+}
+
+// Tab goes from a bound input to the next one bound: over a computed-value label bound between them (Qt links no
+// widget without focus, so a label in the order would leave the two unlinked), also in an entry an input held before,
+// and from an input in an entry a label held before.
+TEST_F(VarListTest, TabGoesToTheNextBoundInputOverLabels)
+{
+    std::int32_t v[3] = {};
+    TestGrid grid(&form, {valInt});
+    TestBindable label(&form, TBindKind::CalcLabel, valInt);
+    TestBindable second(&form, TBindKind::CheckBox, valInt);
+    TestBindable first(&form, TBindKind::CheckBox, valInt);
+    const auto nextInput = [&](QWidget* from) {
+        for (QWidget* w = from->nextInFocusChain(); w != nullptr && w != from; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) != 0)
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_EQ(nextInput(&second), &first) << "as made";
+    ASSERT_EQ(nextInput(&first), &grid) << "as made";
+    struct Round
+    {
+        const char* what;
+        std::vector<std::function<void()>> binds;
+        std::vector<std::pair<QWidget*, QWidget*>> tabs; // from, to
+    };
+    const Round kRounds[] = {
+        {"a label between two inputs",
+         {[&] { KoppelCheckBoxInt(&first, v[0]); }, [&] { KoppelCalcLabelInt(&label, v[1]); },
+          [&] { KoppelCheckBoxInt(&second, v[2]); }},
+         {{&first, &second}}},
+        {"an input where the label was",
+         {[&] { KoppelGridCelInt(0, 0, &grid, v[0]); }, [&] { KoppelCheckBoxInt(&first, v[1]); },
+          [&] { KoppelCheckBoxInt(&second, v[2]); }},
+         {{&grid, &first}, {&first, &second}}},
+        {"the label where an input was",
+         {[&] { KoppelCheckBoxInt(&second, v[0]); }, [&] { KoppelCalcLabelInt(&label, v[1]); },
+          [&] { KoppelCheckBoxInt(&first, v[2]); }},
+         {{&second, &first}}},
+    };
+    for (const Round& round : kRounds) {
+        SCOPED_TRACE(round.what);
+        form.bindings.Reset();
+        for (const auto& bind : round.binds)
+            bind();
+        form.bindings.SetBoundTabOrder();
+        for (const auto& [from, to] : round.tabs)
+            EXPECT_EQ(nextInput(from), to) << (from == &first ? "first" : from == &second ? "second" : "grid");
+    }
+}
+
+// Controls of two forms and of a form within a form, looked up in turn, each reach their own form's list, and a
+// control under a moved parent reaches its new form's.
+TEST_F(VarListTest, EachControlReachesItsNearestFormWhileFormsBindInTurn)
+{
+    BindingHost other;
+    BindingHost inner(&form);
+    QWidget panel(&form);
+    QWidget innerPanel(&inner);
+    TestBindable onForm(&panel, TBindKind::CheckBox);
+    TestBindable onInner(&innerPanel, TBindKind::CheckBox);
+    TestBindable onOther(&other, TBindKind::CheckBox);
+    TestBindable besideOnForm(&panel, TBindKind::CheckBox);
+    struct Lookup
+    {
+        QWidget* control;
+        TVarList* list;
+    };
+    const Lookup kLookups[] = {
+        {&onForm, &form.bindings},   {&onInner, &inner.bindings},     {&besideOnForm, &form.bindings},
+        {&onOther, &other.bindings}, {&onForm, &form.bindings},       {&innerPanel, &inner.bindings},
+        {&inner, &inner.bindings},   {&besideOnForm, &form.bindings},
+    };
+    for (const Lookup& l : kLookups)
+        EXPECT_EQ(BindingListOf(l.control), l.list) << l.control->metaObject()->className();
+    panel.setParent(&other);
+    EXPECT_EQ(BindingListOf(&onForm), &other.bindings);
+    EXPECT_EQ(BindingListOf(&besideOnForm), &other.bindings);
+    panel.setParent(&form);
 }
 
 TEST_F(VarListTest, VariablesReachTheirControlsAndADisabledGridStaysDisabled)
