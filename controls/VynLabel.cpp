@@ -4,6 +4,7 @@
 #include "base/wtAlgAllFormat.h"
 #include "framework/VynMainLink.h"
 #include "framework/VynPalette.h"
+#include "gui/ShapedText.h"
 #include "gui/wtAlgAllColours.h"
 #include "gui/wtAlgAllDraw.h"
 #include "platform/EventGuard.h"
@@ -12,7 +13,6 @@
 #include "platform/PageBuilder.h"
 #include "platform/QtText.h"
 #include "platform/ScreenInfo.h"
-#include "platform/ShapedText.h"
 
 #include <QLayout>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "base/ValType.h"
 #include "base/wtAlgAll.h"
-#include "platform/ShapedText.h"
+#include "gui/ShapedText.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -6,7 +6,7 @@
 #include "controls/VynLabel.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynTreeView.h"
-#include "platform/ShapedText.h"
+#include "gui/ShapedText.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
 

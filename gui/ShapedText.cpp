@@ -1,4 +1,4 @@
-#include "platform/ShapedText.h"
+#include "gui/ShapedText.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
