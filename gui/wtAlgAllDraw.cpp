@@ -68,48 +68,48 @@ TypedValueLayout LayoutTypedValue(std::string_view displayText, const QRect& rec
 void DrawTypedValue(std::string_view displayText, const QRect& rect, QPainter& painter, std::string_view ownCurrency,
                     TValutaDisp currencyDisplay, TvalType type, int vOffset, int hOffset, TypedValueCache* cache)
 {
+    TypedValueLayout fresh;
+    const TypedValueLayout* layout = &fresh;
+    int ascent = 0;
     if (cache == nullptr) {
         const QFontMetrics metrics = painter.fontMetrics();
-        const TypedValueLayout layout =
-            LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
-        painter.save();
-        painter.setClipRect(rect, Qt::IntersectClip);
-        painter.drawText(layout.textPos + QPoint(0, metrics.ascent()), layout.text);
-        if (!layout.currency.isEmpty())
-            painter.drawText(layout.currencyPos + QPoint(0, metrics.ascent()), layout.currency);
-        painter.restore();
-        return;
+        fresh = LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
+        ascent = metrics.ascent();
+    } else {
+        const QPaintDevice* device = painter.device();
+        const int dpi = device != nullptr ? device->logicalDpiY() : 0;
+        TypedValueCache& c = *cache;
+        if (!c.laidOut || c.displayText != displayText || c.rect != rect || c.ownCurrency != ownCurrency ||
+            c.currencyDisplay != currencyDisplay || c.type != type || c.vOffset != vOffset || c.hOffset != hOffset ||
+            c.dpi != dpi || c.font != painter.font()) {
+            const QFontMetrics metrics = painter.fontMetrics();
+            c.layout =
+                LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
+            c.ascent = metrics.ascent();
+            c.displayText = displayText;
+            c.rect = rect;
+            c.ownCurrency = ownCurrency;
+            c.currencyDisplay = currencyDisplay;
+            c.type = type;
+            c.vOffset = vOffset;
+            c.hOffset = hOffset;
+            c.dpi = dpi;
+            c.font = painter.font();
+            c.laidOut = true;
+        }
+        layout = &c.layout;
+        ascent = c.ascent;
     }
-    const QPaintDevice* device = painter.device();
-    const int dpi = device != nullptr ? device->logicalDpiY() : 0;
-    TypedValueCache& c = *cache;
-    if (!c.laidOut || c.displayText != displayText || c.rect != rect || c.ownCurrency != ownCurrency ||
-        c.currencyDisplay != currencyDisplay || c.type != type || c.vOffset != vOffset || c.hOffset != hOffset ||
-        c.dpi != dpi || c.font != painter.font()) {
-        const QFontMetrics metrics = painter.fontMetrics();
-        c.layout = LayoutTypedValue(displayText, rect, metrics, ownCurrency, currencyDisplay, type, vOffset, hOffset);
-        c.ascent = metrics.ascent();
-        c.displayText = displayText;
-        c.rect = rect;
-        c.ownCurrency = ownCurrency;
-        c.currencyDisplay = currencyDisplay;
-        c.type = type;
-        c.vOffset = vOffset;
-        c.hOffset = hOffset;
-        c.dpi = dpi;
-        c.font = painter.font();
-        c.laidOut = true;
-    }
+    // From the kept shaping where there is one and it can draw the text, else as the painter draws it.
+    const auto draw = [&painter](ShapedText* kept, QPoint baseline, const QString& text) {
+        if (kept == nullptr || !kept->DrawOnBaseline(painter, baseline, text))
+            painter.drawText(baseline, text);
+    };
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    const QPoint textBaseline = c.layout.textPos + QPoint(0, c.ascent);
-    if (!c.text.DrawOnBaseline(painter, textBaseline, c.layout.text))
-        painter.drawText(textBaseline, c.layout.text);
-    if (!c.layout.currency.isEmpty()) {
-        const QPoint currencyBaseline = c.layout.currencyPos + QPoint(0, c.ascent);
-        if (!c.currency.DrawOnBaseline(painter, currencyBaseline, c.layout.currency))
-            painter.drawText(currencyBaseline, c.layout.currency);
-    }
+    draw(cache != nullptr ? &cache->text : nullptr, layout->textPos + QPoint(0, ascent), layout->text);
+    if (!layout->currency.isEmpty())
+        draw(cache != nullptr ? &cache->currency : nullptr, layout->currencyPos + QPoint(0, ascent), layout->currency);
     painter.restore();
 }
 
