@@ -13,6 +13,8 @@
 // and Open under 16 ms at the 99th percentile, the largest under 50 ms, no idle work inside an interaction.
 //
 //   DayOfWork_bench [interactions, default 2000] [--seed=N] [--raw]
+//
+// With --raw each edit's and switch's milliseconds are printed as they come.
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
@@ -240,7 +242,11 @@ int main(int argc, char** argv)
         const int k = page < 0 || pick < 12 ? static_cast<int>(random() % kinds.size()) : page;
         const Kind& kind = kinds[static_cast<std::size_t>(k)];
         if (k != page) {
-            timedAs(ms, "page switch", [&] { main->StartSubForm(kind.form, kind.page, -1); });
+            const double t = timedAs(ms, "page switch", [&] { main->StartSubForm(kind.form, kind.page, -1); });
+            if (raw)
+                std::printf("raw page switch from %s to %s %.3f\n",
+                            page < 0 ? "New, Open or chart" : kinds[static_cast<std::size_t>(page)].form.c_str(),
+                            kind.form.c_str(), t);
             page = k;
             Idle(pause(random));
         }
