@@ -117,7 +117,7 @@ protected:
             if (cell.fixed)
                 painter.fillRect(cell.rect, palette().button());
             painter.setPen(palette().mid().color());
-            painter.drawRect(cell.rect.adjusted(0, 0, 0, 0));
+            painter.drawRect(cell.rect);
             painter.setPen(palette().text().color());
             painter.drawText(cell.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignRight, cell.text);
         }
