@@ -6,8 +6,9 @@
 // its cells' texts, any other drawing as a copy of its pixels), on a stacked widget over a picture of the rest of
 // the window. Switches between the pages, after pauses of 0-300 ms as a user makes, alternate in blocks between the
 // program (StartSubForm, as the day's work) and the copy (setCurrentIndex), one window shown at a time. Prints the
-// load before and after and, per window, the wall and CPU milliseconds of a switch (median, 99th percentile, max),
-// each from the call until the window has painted and nothing is left to do.
+// load before and after and, per window, the wall and CPU milliseconds of a switch (median, 99th percentile, max)
+// and its mean CPU in the kernel, each from the call until the window has painted and nothing is left to do. Run
+// it under bench/with_load.sh for the figures at a load.
 //
 //   PageSwitchFloor_bench [switches per window, default 200] [--seed=N] [--pictures=FOLDER]
 //
