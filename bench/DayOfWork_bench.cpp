@@ -18,6 +18,7 @@
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
+#include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -48,22 +49,6 @@
 using namespace benchedits;
 
 namespace {
-
-double Percentile(const std::vector<double>& sorted, double p)
-{
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-std::string Load()
-{
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        return "?";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
 
 bool s_timing = false;
 long s_idleInside = 0;
@@ -161,7 +146,8 @@ int main(int argc, char** argv)
     QTemporaryDir texts;
     ScopedFakePrinterService printers;
     printers.Fake().pdfPath = texts.path().toStdString() + "/printer.pdf";
-    std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
+    std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(),
+                LoadAverage().c_str());
     CountingFilter counting;
     QApplication::instance()->installEventFilter(&counting);
     IdleWork::SetObserver([](const std::string&) {
@@ -173,10 +159,7 @@ int main(int argc, char** argv)
     if (main == nullptr)
         return 1;
     Idle(1500);
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    const std::string caseFile = OpenSampleCaseFile(*main, texts);
     const QString textsFolder = QString::fromStdString(main->TextsFolder());
     Settle();
 
@@ -285,7 +268,7 @@ int main(int argc, char** argv)
         std::printf("%-18s median %6.2f  p99 %6.2f  max %6.2f ms  (n=%zu)\n", what.c_str(), Percentile(v, 0.5),
                     Percentile(v, 0.99), v.back(), v.size());
     }
-    std::printf("load after %s\n", Load().c_str());
+    std::printf("load after %s\n", LoadAverage().c_str());
     std::fflush(stdout);
     window.reset();
     return 0;

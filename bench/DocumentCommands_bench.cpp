@@ -86,10 +86,7 @@ int main(int argc, char** argv)
     while (sinceSlice.elapsed() < 5000)
         Idle(100);
     IdleWork::SetObserver({});
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    const std::string caseFile = OpenSampleCaseFile(*main, texts);
     Settle();
 
     const std::vector<Kind> kinds = Kinds();

@@ -17,6 +17,7 @@
 
 #include "app/AppStart.h"
 #include "app/tmMain.h"
+#include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -94,12 +95,6 @@ protected:
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-double Percentile(const std::vector<double>& sorted, double p)
-{
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,10 +130,7 @@ int main(int argc, char** argv)
     window->activateWindow();
     // The page forms that come after the first paint.
     Idle(1500);
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    OpenSampleCaseFile(*main, texts);
     Settle();
 
     PaintCounter painted;

@@ -117,10 +117,7 @@ int OneSession(int later)
     window->activateWindow();
     for (int round = 0; round < 2000 && !main->AllPageFormsCreated(); ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    OpenSampleCaseFile(*main, texts);
     // A user reads the case a moment before asking for the preview.
     Idle(1500);
     std::printf("resident %.2f\n", ResidentMegabytes());

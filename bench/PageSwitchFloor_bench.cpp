@@ -15,6 +15,7 @@
 // With --pictures, each page of the program and of its copy is saved there as a PNG, to see that they match.
 
 #include "app/tmMain.h"
+#include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
 #include "casecalc/ZulIO.h"
@@ -59,22 +60,6 @@
 using namespace benchedits;
 
 namespace {
-
-double Percentile(const std::vector<double>& sorted, double p)
-{
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
-
-std::string Load()
-{
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3)
-        return "?";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
-}
 
 double ProcessCpuMs()
 {
@@ -327,16 +312,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const BenchProgram program("PageSwitchFloor_bench");
     QTemporaryDir texts;
-    std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(), Load().c_str());
+    std::printf("platform %s, load before %s\n", QApplication::platformName().toStdString().c_str(),
+                LoadAverage().c_str());
     std::unique_ptr<QMainWindow> window = ShownMainWindow();
     auto* main = dynamic_cast<TfTmMain*>(window.get());
     if (main == nullptr)
         return 1;
     Idle(1500);
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    OpenSampleCaseFile(*main, texts);
     Settle();
 
     // The copy: the window as it looks on the first page, with the pages stacked where the page forms lie.
@@ -407,7 +390,7 @@ int main(int argc, char** argv)
     }
     Print("program's switch", programSwitches);
     Print("stock Qt copy's switch", copySwitches);
-    std::printf("load after %s\n", Load().c_str());
+    std::printf("load after %s\n", LoadAverage().c_str());
     std::fflush(stdout);
     window.reset();
     return 0;

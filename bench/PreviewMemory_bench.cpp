@@ -143,10 +143,7 @@ void BM_MainWindowLoops(benchmark::State& state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         FlushDeletes();
     }
-    LoadComputedSampleCase();
-    const std::string caseFile = texts.path().toStdString() + "/Jansen";
-    SaveCase(caseFile, "");
-    main->OpenCaseFile(caseFile);
+    OpenSampleCaseFile(*main, texts);
     const QString textsFolder = QString::fromStdString(main->TextsFolder());
     FlushDeletes();
     const double start = ResidentMegabytes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppStart.h"
+#include "app/tmMain.h"
 #include "base/MessageBox.h"
 #include "base/clock.h"
 #include "bench/ProgramHome.h"
@@ -8,6 +9,7 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
+#include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "printing/AfdrukDlg.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +96,16 @@ inline void LoadComputedSampleCase()
     AddSampleScenarios(false);
     ProgramCase().RecalcCase(ClaimRates::Derive);
     ProgramCase().CalcScenarios();
+}
+
+// The realistic sample case saved as "Jansen" in `folder` and opened in the window as a user opens a file; its name.
+inline std::string OpenSampleCaseFile(TfTmMain& main, const QTemporaryDir& folder)
+{
+    LoadComputedSampleCase();
+    const std::string caseFile = folder.path().toStdString() + "/Jansen";
+    SaveCase(caseFile, "");
+    main.OpenCaseFile(caseFile);
+    return caseFile;
 }
 
 // Runs `open` and, once a modal widget of type T is up inside its loop, `inside`; false when none came.
