@@ -119,7 +119,8 @@ private:
     std::vector<Cell> m_cells;
 };
 
-// Drawing this copy does not know: its pixels as they were.
+// Drawing this copy does not know: its pixels as they were, blitted, the least a widget can do (a QLabel with the
+// pixmap would add the style's pass).
 class Picture final : public QWidget
 {
 public:
