@@ -21,7 +21,6 @@
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
-#include "casecalc/ZulIO.h"
 #include "platform/IdleWork.h"
 #include "printing/AfdrukDlg.h"
 #include "tests/doubles/FakePrinterService.h"
@@ -36,7 +35,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

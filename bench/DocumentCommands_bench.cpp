@@ -15,7 +15,6 @@
 #include "app/tmMain.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
-#include "casecalc/ZulIO.h"
 #include "platform/IdleWork.h"
 #include "tests/support/ProgramPrintingAccess.h"
 

@@ -20,7 +20,6 @@
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
-#include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynRBgrp.h"
 #include "tests/support/ProgramPrintingAccess.h"
@@ -33,7 +32,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>

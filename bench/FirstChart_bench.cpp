@@ -11,7 +11,6 @@
 #include "bench/FirstAndLater.h"
 #include "bench/ProgramSession.h"
 #include "bench/Resident.h"
-#include "casecalc/ZulIO.h"
 #include "tests/support/ProgramPrintingAccess.h"
 
 #include <QApplication>

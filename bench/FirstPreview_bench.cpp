@@ -16,7 +16,6 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
-#include "casecalc/ZulIO.h"
 #include "platform/ScreenInfo.h"
 #include "printing/AfdrukDlg.h"
 #include "printing/ReportHostQt.h"

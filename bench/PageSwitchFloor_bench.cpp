@@ -18,12 +18,10 @@
 #include "bench/Figures.h"
 #include "bench/ProgramSession.h"
 #include "bench/WindowEdits.h"
-#include "casecalc/ZulIO.h"
 #include "controls/KolSGrid32.h"
 #include "framework/NbTabset.h"
 #include "platform/QtText.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +44,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

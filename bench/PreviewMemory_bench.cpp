@@ -17,7 +17,6 @@
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/ZulCalc.h"
-#include "casecalc/ZulIO.h"
 #include "framework/VynHoofdForm.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
