@@ -152,13 +152,9 @@ void PrepareCharts()
 std::vector<std::function<void()>> ChartPreparationSlices()
 {
     return {
+        [] { StartChartModuleCheck(); },
         [] {
-            std::string error;
-            (void)ChartModule(error);
-        },
-        [] {
-            std::string error;
-            chartapi::IFactory* charts = ChartModule(error);
+            chartapi::IFactory* charts = ChartModuleIfChecked();
             if (charts == nullptr)
                 return;
             // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
@@ -167,13 +163,11 @@ std::vector<std::function<void()>> ChartPreparationSlices()
             charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
         },
         [] {
-            std::string error;
-            if (ChartModule(error) != nullptr)
+            if (ChartModuleIfChecked() != nullptr)
                 prepareWindowFont();
         },
         [] {
-            std::string error;
-            if (ChartModule(error) != nullptr)
+            if (ChartModuleIfChecked() != nullptr)
                 prepareCursors();
         },
     };

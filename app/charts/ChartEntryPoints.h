@@ -33,10 +33,12 @@ void ShowInterestChart(TVynDlgForm& owner);
 
 // Loads the chart code and has it draw a chart off the screen once, so that the first chart a user asks for is as
 // quick as the next, and has the window system load the cursors of a chart window. Says nothing when the code cannot
-// be loaded: the first chart does.
+// be loaded: the first chart does. The code is checked on a thread of its own first, and loaded only once that
+// check has ended: the window never waits for it here.
 void PrepareCharts();
-// PrepareCharts in slices, run in turn, which the program runs while idle (platform/IdleWork.h): loading the code,
-// the chart drawn off the screen, the window's font, the cursors. Each says nothing when the code cannot be loaded.
+// PrepareCharts in slices, run in turn, which the program runs while idle (platform/IdleWork.h): starting the
+// module's check, loading the code with the chart drawn off the screen, the window's font, the cursors. Each says
+// nothing when the code cannot be loaded, and the last three do nothing while the check runs.
 [[nodiscard]] std::vector<std::function<void()>> ChartPreparationSlices();
 
 // The cursors a chart window's own widgets show (its size grip's, its fields'), which PrepareCharts has loaded.

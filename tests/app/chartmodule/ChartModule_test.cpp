@@ -15,6 +15,7 @@
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "framework/VynHoofdForm.h"
+#include "platform/CheckedPlugin.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenInfo.h"
 #include "platform/TwoPhase.h"
@@ -52,29 +53,34 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
 
-bool libraryLoaded(std::string_view name)
+// The names of the libraries loaded that contain `part`.
+std::vector<std::string> loadedNames(std::string_view part)
 {
     struct Search
     {
-        std::string_view name;
-        bool found = false;
-    } search{name};
+        std::string_view part;
+        std::vector<std::string> names;
+    } search{part, {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
             auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name != nullptr && std::string_view(info->dlpi_name).find(s->name) != std::string_view::npos)
-                s->found = true;
+            if (info->dlpi_name != nullptr && std::string_view(info->dlpi_name).find(s->part) != std::string_view::npos)
+                s->names.emplace_back(info->dlpi_name);
             return 0;
         },
         &search);
-    return search.found;
+    return search.names;
 }
+
+bool libraryLoaded(std::string_view name) { return !loadedNames(name).empty(); }
 
 std::string fileBytes(const QString& path)
 {
@@ -116,6 +122,19 @@ std::string zeroedModule()
 {
     std::string bytes = fileBytes(builtModule());
     std::fill(bytes.begin() + 4096, bytes.end(), '\0');
+    return bytes;
+}
+
+// The module as another build of the program makes it: loadable, and other bytes (here the compiler's note in it).
+std::string otherBuildsModule()
+{
+    std::string bytes = fileBytes(builtModule());
+    std::size_t at = bytes.find("GCC: (");
+    if (at == std::string::npos)
+        at = bytes.find("clang version");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
     return bytes;
 }
 
@@ -210,18 +229,65 @@ TEST_F(ChartModuleTest, AModuleZeroedInPlaceLeavesTheStartAloneAndTheChartButton
     const auto mainWindow = std::unique_ptr<BareMain, void (*)(BareMain*)>(CreateTwoPhase<BareMain>(),
                                                                            [](BareMain* m) { DestroyTwoPhase(m); });
 
+    // Read and hashed once for the start and every click after, on a thread of its own.
+    std::mutex mutex;
+    std::vector<std::thread::id> checks;
+    SetCheckedPluginHooks({[&](const QString&) {
+                               const std::lock_guard lock(mutex);
+                               checks.push_back(std::this_thread::get_id());
+                           },
+                           nullptr});
+    const ScopeExit noHooks([] { SetCheckedPluginHooks({}); });
+
     PrepareCharts();
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.Count(), 0) << "the start says nothing";
     EXPECT_FALSE(libraryLoaded(planted(folder, kChartModuleFile).toStdString()));
     EXPECT_FALSE(libraryLoaded("libQt6Charts"));
 
+    for (int click = 1; click <= 2; ++click) {
+        ShowTestamentChart(*mainWindow);
+        ASSERT_EQ(boxes.Count(), click);
+        const std::string text = boxes.Texts().back();
+        EXPECT_NE(text.find("De grafiek kan niet worden getoond"), std::string::npos) << text;
+        EXPECT_NE(text.find("onvolledig of beschadigd"), std::string::npos) << text;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+    }
+    PrepareCharts();
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(checks.size(), 1U);
+    EXPECT_NE(checks.front(), std::this_thread::get_id());
+}
+
+// Another build's module, with the digest that build wrote next to it, is not the module this program was built with:
+// the chart button says so in Dutch and nothing of it is loaded.
+TEST_F(ChartModuleTest, AnotherBuildsModuleWithItsOwnDigestIsRefusedAtTheChartButton)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string other = otherBuildsModule();
+    ASSERT_NE(other, fileBytes(builtModule()));
+    plant(folder, other, digestOf(other));
+    std::string error;
+    ASSERT_EQ(LoadChartModule(folder.path(), error), nullptr) << "loaded another build's module";
+    EXPECT_NE(error.find("het hoort bij een andere build van het programma"), std::string::npos) << error;
+
+    const ScopedChartModuleFolder from(folder.path());
+    const auto mainWindow = std::unique_ptr<BareMain, void (*)(BareMain*)>(CreateTwoPhase<BareMain>(),
+                                                                           [](BareMain* m) { DestroyTwoPhase(m); });
     ShowTestamentChart(*mainWindow);
     ASSERT_EQ(boxes.Count(), 1);
     const std::string text = boxes.Texts().front();
-    EXPECT_NE(text.find("De grafiek kan niet worden getoond"), std::string::npos) << text;
-    EXPECT_NE(text.find("onvolledig of beschadigd"), std::string::npos) << text;
+    EXPECT_NE(text.find("De grafiek kan niet worden getoond: het onderdeel Zorpa2022Charts.so naast het programma"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("het hoort bij een andere build van het programma: het verschilt van het onderdeel dat met "
+                        "dit programma is gemaakt."),
+              std::string::npos)
+        << text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(libraryLoaded(planted(folder, kChartModuleFile).toStdString()));
     EXPECT_FALSE(libraryLoaded("libQt6Charts"));
 }
 
@@ -254,8 +320,8 @@ TEST_F(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedMod
         return bytes;
     };
     const std::string silent = fileBytes(QString::fromUtf8(ZORPA_SILENT_MODULE));
-    // A module cut short, zeroed, of another kind or processor: refused by its digest before anything of it is
-    // read by Qt or the system's loader. One with a digest of its own goes on to Qt's checks and the interface's.
+    // A module cut short, zeroed, of another kind or processor, of another build or version: refused by its digest
+    // before anything of it is loaded, whatever digest is next to it.
     const struct
     {
         const char* name;
@@ -271,10 +337,11 @@ TEST_F(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedMod
         {"another processor, with a digest of its own", otherMachine(), digestOf(otherMachine()),
          "het is gemaakt voor een ander soort processor"},
         {"another interface version", otherInterface(), digestOf(otherInterface()),
-         "het is een andere versie van het grafiekenonderdeel"},
-        {"no digest next to it", built, "", "de controlesom Zorpa2022Charts.so.sha256 ernaast ontbreekt"},
-        {"a damaged digest", built, "niet-hex", "de controlesom Zorpa2022Charts.so.sha256 ernaast is beschadigd"},
-        {"a plugin object that is no chart factory", silent, digestOf(silent), "het onderdeel meldde zich niet aan"},
+         "het hoort bij een andere build van het programma"},
+        {"another build, no digest next to it", otherBuildsModule(), "", "het bestand is onvolledig of beschadigd"},
+        {"another build, a damaged digest", otherBuildsModule(), "niet-hex", "het bestand is onvolledig of beschadigd"},
+        {"a plugin object that is no chart factory", silent, digestOf(silent),
+         "het hoort bij een andere build van het programma"},
     };
     std::string error;
     for (const auto& d : damaged) {
@@ -325,11 +392,38 @@ TEST_F(ChartModuleTest, QtChartsIsLoadedWithTheModuleOnlyAndAMissingOrDamagedMod
                                                 [&] { refused(folder, SysErrorMessage(EACCES)); }));
     }
 
-    // The next click tries again, and a sound module is loaded.
+    // Past its digest, a plugin object that is no chart factory is refused and unloaded again.
+    {
+        SCOPED_TRACE("a plugin object that is no chart factory, past its digest");
+        QTemporaryDir folder;
+        plant(folder, silent, "");
+        const std::size_t before = loadedNames("/proc/self/fd/").size();
+        error.clear();
+        EXPECT_EQ(LoadCheckedPlugin(planted(folder, kChartModuleFile), digestOf(silent).substr(0, 64),
+                                    kChartFactoryInterface, error),
+                  nullptr);
+        EXPECT_EQ(error, "het onderdeel meldde zich niet aan.");
+        EXPECT_EQ(loadedNames("/proc/self/fd/").size(), before) << "unloaded again";
+        EXPECT_FALSE(libraryLoaded("libQt6Charts"));
+    }
+
+    // The next click tries again, and a sound module is loaded: the bytes checked, whatever lies next to them (no
+    // digest, another plugin where Qt's loader would look first) or takes their place after the check.
+    QTemporaryDir sound;
+    plant(sound, built, "");
+    std::ofstream(QFile::encodeName(planted(sound, kChartModuleFile) + QStringLiteral(".avx2")).toStdString(),
+                  std::ios::binary)
+        << silent;
+    SetCheckedPluginHooks({nullptr, [&silent](const QString& path) {
+                               std::ofstream(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc)
+                                   << silent;
+                           }});
+    const ScopeExit noHooks([] { SetCheckedPluginHooks({}); });
     error.clear();
-    chartapi::IFactory* module = LoadChartModule(QString::fromUtf8(ZORPA_CHART_MODULE_DIR), error);
+    chartapi::IFactory* module = LoadChartModule(sound.path(), error);
     ASSERT_NE(module, nullptr) << error;
     EXPECT_TRUE(libraryLoaded("libQt6Charts"));
+    EXPECT_FALSE(libraryLoaded(sound.path().toStdString())) << "nothing is loaded by a name in the module's folder";
     QTemporaryDir empty;
     EXPECT_EQ(LoadChartModule(empty.path(), error), module) << "loaded once, kept for the run";
 }
