@@ -92,8 +92,8 @@ struct FileState
 
 FileState stateOf(const struct stat& st)
 {
-    return {st.st_dev,          st.st_ino,          st.st_mode,         st.st_size,
-            st.st_mtim.tv_sec,  st.st_mtim.tv_nsec, st.st_ctim.tv_sec,  st.st_ctim.tv_nsec};
+    return {st.st_dev,         st.st_ino,          st.st_mode,        st.st_size,
+            st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
 }
 
 // One check of one state of a file. The checking thread writes the outcome and then sets `done`; the GUI thread
@@ -105,8 +105,8 @@ struct Check
     FileState state;
     std::atomic<bool> done{false};
     std::string fault; // Dutch; "" when the bytes are the ones carried
-    int sealed = -1;   // the memory file holding the checked bytes, while they may still be loaded
-    QByteArray head;   // the first bytes, to say what kind of file a refused one is
+    int sealed = -1; // the memory file holding the checked bytes, while they may still be loaded
+    QByteArray head; // the first bytes, to say what kind of file a refused one is
     // On the GUI thread, once the check is done.
     bool loadTried = false;
     std::string loadFault;
@@ -135,9 +135,9 @@ struct Check
 struct Registry
 {
     std::mutex mutex;
-    std::map<std::string, std::string> carried;        // digest by module file name
+    std::map<std::string, std::string> carried; // digest by module file name
     std::map<QString, std::shared_ptr<Check>> latest; // the last check of each path
-    std::map<QString, QObject*> loaded;               // the plugin object of each module loaded, for the run
+    std::map<QString, QObject*> loaded; // the plugin object of each module loaded, for the run
     CheckedPluginHooks hooks;
 };
 
@@ -232,9 +232,9 @@ std::string hashSealed(Check& check, const std::stop_token& stop, std::string& d
             break;
         hash.addData(QByteArrayView(buffer.data(), static_cast<qsizetype>(n)));
         if (check.head.size() < static_cast<qsizetype>(sizeof(Elf64_Ehdr)))
-            check.head.append(buffer.data(), std::min<qsizetype>(static_cast<qsizetype>(n),
-                                                                 static_cast<qsizetype>(sizeof(Elf64_Ehdr)) -
-                                                                     check.head.size()));
+            check.head.append(buffer.data(),
+                              std::min<qsizetype>(static_cast<qsizetype>(n),
+                                                  static_cast<qsizetype>(sizeof(Elf64_Ehdr)) - check.head.size()));
         at += n;
     }
     digest = hash.result().toHex().toStdString();
@@ -246,9 +246,10 @@ std::string foreignKind(const QByteArray& head)
 {
     if (head.size() < SELFMAG || std::memcmp(head.constData(), ELFMAG, SELFMAG) != 0)
         return "het is geen programmaonderdeel (geen ELF-bestand).";
+    if (head.size() < static_cast<qsizetype>(sizeof(Elf64_Ehdr)))
+        return {}; // cut short: damaged
     std::uint16_t machine = 0;
-    if (head.size() >= static_cast<qsizetype>(offsetof(Elf64_Ehdr, e_machine) + sizeof machine))
-        std::memcpy(&machine, head.constData() + offsetof(Elf64_Ehdr, e_machine), sizeof machine);
+    std::memcpy(&machine, head.constData() + offsetof(Elf64_Ehdr, e_machine), sizeof machine);
     if (head[EI_CLASS] != ELFCLASS64 || head[EI_DATA] != ELFDATA2LSB || machine != kOwnMachine)
         return "het is gemaakt voor een ander soort processor.";
     return {};

@@ -38,7 +38,7 @@ public:
 void StartPluginCheck(const QString& path, std::string_view sha256Hex);
 
 // True when LoadCheckedPlugin(path, sha256Hex, ...) would not wait for a check: the module has been loaded, or the
-// file as it is now has been checked.
+// file as it is now has been checked. Starts the check, as StartPluginCheck, when there is none. Returns at once.
 [[nodiscard]] bool PluginCheckDone(const QString& path, std::string_view sha256Hex);
 
 // The plugin object of the module at `path` (an absolute path), whose bytes must have the SHA-256 `sha256Hex`, whose

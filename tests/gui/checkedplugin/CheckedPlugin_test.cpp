@@ -134,9 +134,12 @@ TEST_F(CheckedPluginTest, OnlyTheModuleBuiltWithTheProgramIsLoaded)
         {"another build with the digest of this one", buildB(), sha256Hex(buildA()) + "  checked_plugin_a.so\n",
          Carried(), "het bestand is onvolledig of beschadigd"},
         {"another build alone", buildB(), "", Carried(), "het bestand is onvolledig of beschadigd"},
-        {"cut short", buildA().substr(0, buildA().size() / 2), "", Carried(), "het bestand is onvolledig of beschadigd"},
+        {"cut short", buildA().substr(0, buildA().size() / 2), "", Carried(),
+         "het bestand is onvolledig of beschadigd"},
+        {"cut within its header", buildA().substr(0, 6), "", Carried(), "het bestand is onvolledig of beschadigd"},
         {"not a library", "#!/bin/sh\n", "", Carried(), "het is geen programmaonderdeel (geen ELF-bestand)"},
-        {"a program that carries no digest", buildA(), "", "", "dit programma kent de controlesom van het onderdeel niet"},
+        {"a program that carries no digest", buildA(), "", "",
+         "dit programma kent de controlesom van het onderdeel niet"},
         {"a digest that is none", buildA(), "", "0123", "dit programma kent de controlesom van het onderdeel niet"},
     };
     for (const auto& r : refused) {
