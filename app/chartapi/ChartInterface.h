@@ -17,7 +17,8 @@ class QWidget;
 // plain data; the module draws it with Qt Charts in a widget under the program's window. Nothing else crosses, so
 // the module needs Qt and this header only, and Qt Charts is loaded with the first chart instead of at the start.
 // Any change to what is declared here (a type, a member, a function) raises the version in
-// kChartFactoryInterface: a module made with another version is refused before its code is loaded.
+// kChartFactoryInterface. The program loads only the module built with it (platform/CheckedPlugin.h), and refuses a
+// module whose plugin names another version as well.
 namespace chartapi {
 
 enum class Marker : quint8 { Rectangle, Circle, Triangle, Cross, DiagonalCross, Star, Diamond, DownTriangle };
