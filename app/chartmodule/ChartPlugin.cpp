@@ -18,8 +18,8 @@ QFont PrepareFont(const QString& family, int points, bool bold)
 
 } // namespace
 
-// The module's plugin object, made by Qt's plugin loader (or, linked in as a static plugin, at the tests' first
-// chart). Outside any namespace: Q_IMPORT_PLUGIN names it as it is.
+// The module's plugin object, made through the plugin's entry point once the program has loaded the module (or,
+// linked in as a static plugin, at the tests' first chart). Outside any namespace: Q_IMPORT_PLUGIN names it as it is.
 class ZorpaChartPlugin final : public QObject, public chartapi::IFactory
 {
     Q_OBJECT

@@ -10,9 +10,9 @@ class IFactory;
 }
 
 // The charts are drawn by a Qt plugin of their own beside the program (Qt Charts and the OpenGL libraries under it
-// are loaded only with the first chart), loaded by Qt's plugin loader through its one interface
-// (app/chartapi/ChartInterface.h), or are linked in as a static plugin, as in the tests and benchmarks. Tested in
-// tests/app/chartmodule/ChartModule_test.cpp.
+// are loaded only with the first chart), loaded as the module built with the program (platform/CheckedPlugin.h) and
+// called through its one interface (app/chartapi/ChartInterface.h), or are linked in as a static plugin, as in the
+// tests and benchmarks. Tested in tests/app/chartmodule/ChartModule_test.cpp.
 
 // The family the charts draw their texts in: the pages' "Arial", by the installed family that draws it.
 [[nodiscard]] QString ChartFamily();
