@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -591,16 +592,19 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     const TKeyFilterResult r = FilterCellKey(ch, Column(cell.X), text);
     if (r.Beep)
         MessageBeep();
-    if (!r.Message.empty()) {
-        std::string message = r.Message;
+    if (r.Full) {
         // Ctrl+A selects the text of a one-cell grid only; elsewhere it opens the block dialog.
-        if (r.Full)
-            message += RijCount() > 1 || KolomCount() > 1
-                           ? "\r\nSelecteer de tekst (Shift+Home) of wis tekens (Backspace) om hem te vervangen."
-                           : "\r\nSelecteer de tekst (Ctrl+A) om hem te vervangen.";
-        ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
+        showFullHint(r.Message + (RijCount() > 1 || KolomCount() > 1
+                                      ? "\nSelecteer de tekst (Shift+Home) of wis tekens (Backspace) om hem te "
+                                        "vervangen."
+                                      : "\nSelecteer de tekst (Ctrl+A) om hem te vervangen."));
         return false;
     }
+    if (!r.Message.empty()) {
+        ShowMessageBox(r.Message, TMsgDlgType::mtWarning, mbOK, 0);
+        return false;
+    }
+    hideFullHint();
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
         editor->del();
     if (r.ReplaceCell) {
@@ -613,6 +617,46 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     if (ch != 0 && ch != 9 && ch != 13 && ch != 27)
         PushPendingUndo();
     return ch != 0;
+}
+
+void TKolomGrid::DoExit() { hideFullHint(); }
+
+void TKolomGrid::showFullHint(const std::string& text)
+{
+    if (m_fullHint == nullptr) {
+        // A tip window of its own: it takes neither the focus nor the keys, and leaves with the grid.
+        m_fullHint = new QLabel(this, Qt::ToolTip);
+        m_fullHint->setObjectName(QStringLiteral("VolMelding"));
+        m_fullHint->setTextFormat(Qt::PlainText);
+        m_fullHint->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_fullHint->setPalette(QToolTip::palette());
+        m_fullHint->setFont(QToolTip::font());
+        m_fullHint->setAutoFillBackground(true);
+        m_fullHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_fullHint->setMargin(3);
+        m_fullHintTimer = new QTimer(this);
+        m_fullHintTimer->setSingleShot(true);
+        m_fullHintTimer->setInterval(6000);
+        connect(m_fullHintTimer, &QTimer::timeout, this, [this] { hideFullHint(); });
+    }
+    m_fullHint->setText(QtFromCp1252(text));
+    m_fullHint->adjustSize();
+    // Under the cell being typed in.
+    const QWidget* anchor = InplaceEditor() != nullptr && InplaceEditor()->isVisible()
+                                ? static_cast<const QWidget*>(InplaceEditor())
+                                : static_cast<const QWidget*>(this);
+    m_fullHint->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
+    m_fullHint->show();
+    m_fullHint->raise();
+    m_fullHintTimer->start();
+}
+
+void TKolomGrid::hideFullHint()
+{
+    if (m_fullHint != nullptr)
+        m_fullHint->hide();
+    if (m_fullHintTimer != nullptr)
+        m_fullHintTimer->stop();
 }
 
 bool TKolomGrid::OpenCalculator(char key, const std::string& text)
