@@ -100,7 +100,7 @@ TEST_F(ScenarioColumnsTest, AColumnWithoutALetterShowsNoFigureOnAnyPage)
     QWidget* form = Control<QWidget>("Scenarios");
     ASSERT_NE(form, nullptr);
     // Whether column j of a row shows a figure: the label on screen with a text.
-    const auto figure = [form](const std::string& stem, int j) {
+    const auto figure = [&form](const std::string& stem, int j) {
         auto* label = form->findChild<TCalcLabel*>(QString::fromStdString(stem + std::to_string(j)));
         EXPECT_NE(label, nullptr) << stem << j;
         return label != nullptr && label->isVisible() && !Trim(label->Caption()).empty();
