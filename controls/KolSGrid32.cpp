@@ -26,6 +26,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
@@ -604,7 +605,6 @@ bool TKolomGrid::EditorKeyPress(char& ch)
         ShowMessageBox(r.Message, TMsgDlgType::mtWarning, mbOK, 0);
         return false;
     }
-    hideFullHint();
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
         editor->del();
     if (r.ReplaceCell) {
@@ -645,7 +645,13 @@ void TKolomGrid::showFullHint(const std::string& text)
     const QWidget* anchor = InplaceEditor() != nullptr && InplaceEditor()->isVisible()
                                 ? static_cast<const QWidget*>(InplaceEditor())
                                 : static_cast<const QWidget*>(this);
-    m_fullHint->move(anchor->mapToGlobal(QPoint(0, anchor->height() + 2)));
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 2));
+    // Whole on the screen, however near its right edge the cell stands.
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - m_fullHint->width())));
+    }
+    m_fullHint->move(at);
     m_fullHint->show();
     m_fullHint->raise();
     m_fullHintTimer->start();
@@ -761,6 +767,8 @@ void TKolomGrid::dropTypingUndo(TGridCoord cell)
 
 void TKolomGrid::BeforeEditorKey()
 {
+    // Every key ends what a full cell said; one the cell cannot take says it again.
+    hideFullHint();
     const TGridCoord c = Current();
     if (c.X < 0 || c.X >= static_cast<int>(m_columns.size()) || (m_beforeTyping && m_beforeTyping->first == c))
         return;
@@ -769,6 +777,7 @@ void TKolomGrid::BeforeEditorKey()
 
 bool TKolomGrid::RevertPendingInput()
 {
+    hideFullHint();
     const TGridCoord c = Current();
     if (!m_beforeTyping || !(m_beforeTyping->first == c) || c.X >= static_cast<int>(m_columns.size()))
         return false;

@@ -210,6 +210,12 @@ TEST_F(MainWindowEntryTest, TypingPastAFullDescriptionLosesNoKeyAfterIt)
     Type(QStringLiteral("31"));
     EXPECT_EQ(EditorText(description), QStringLiteral("Schenken 231"));
     EXPECT_EQ(FullCellHint(description), QString()) << "a key the cell takes ends the hint";
+    Type(QStringLiteral("x"));
+    EXPECT_NE(FullCellHint(description), QString());
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(FullCellHint(description), QString()) << "Escape ends the hint";
+    EXPECT_EQ(EditorText(description), QString()) << "and puts back the empty cell";
+    Type(QStringLiteral("Schenken 231"));
     Press(Qt::Key_Tab);
     EXPECT_EQ(Scenarios[2].Omschrijving.str(), "Schenken 231");
     EXPECT_NE(FocusName(), "kgVoorOvl1_Oms2");
