@@ -396,6 +396,14 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     }
     for (const auto& [why, line] : lines)
         line->setVisible(any(why));
+    // The wrapped lines need their height at the dialog's width: it grows to hold them rather than overlap them.
+    if (QLayout* whole = layout()) {
+        whole->activate();
+        const int needed =
+            whole->hasHeightForWidth() ? whole->totalHeightForWidth(width()) : whole->totalMinimumSize().height();
+        if (height() < needed)
+            resize(width(), needed);
+    }
     // The PDF painting threads end some minutes after their last batch: while the sections are chosen they are
     // made and warmed again, or kept longer.
     QTimer::singleShot(0, this, [this] { Printing().PreparePdfPaintingThreads(); });
