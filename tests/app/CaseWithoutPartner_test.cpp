@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -247,9 +248,15 @@ TEST_F(WithoutPartnerTest, ThePrintDialogSaysWhyTheFormsCannotBeTicked)
             for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
                 if (box->objectName().startsWith(QStringLiteral("cbSel")))
                     boxesSeen[box->objectName().toStdString()] = {box->isEnabled(), box->toolTip()};
+            // Each line shown has the height of its wrapped text, and none lies over another or the scenario cell.
+            QRect above = dialog->findChild<QWidget*>(QStringLiteral("kgNrsScenarios"))->geometry();
             for (const char* name : {"LGeenTestamentvormen", "LKiesWieEerst", "LGeenIkOpa"})
-                if (auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(name)); line && line->isVisible())
+                if (auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(name)); line && line->isVisible()) {
                     lines[name] = line->text();
+                    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << name;
+                    EXPECT_GE(line->geometry().top(), above.bottom()) << name;
+                    above = line->geometry();
+                }
             QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
         };
         Main().activateWindow();
