@@ -475,6 +475,9 @@ void TfScenarios::UpdateControlStates()
 {
     Private& c = *d;
     const bool order = OrderOfDeathsKnown(Mvars);
+    const auto hasLetter = [](std::size_t column) {
+        return testamentCode(FirstVisibleScenario + static_cast<int>(column)) != stOnbekend;
+    };
     switch (PagNr) {
     case 1: {
         const bool years = Uitgangssituatie.JarenTotOvl1.get() >= 1;
@@ -486,11 +489,13 @@ void TfScenarios::UpdateControlStates()
         }
         c.lbl_VoorOvl1Huidigbezit->setVisible(years);
         for (std::size_t i = 0; i < 3; ++i) {
-            c.clVoorOvl1_HuidigBezit[i]->setVisible(years);
+            // A column without a letter is no scenario: it shows no figure.
+            const bool letter = hasLetter(i);
+            c.clVoorOvl1_HuidigBezit[i]->setVisible(years && letter);
             for (QWidget* label :
                  {c.clVoorOvl1_TotSchenkingen[i], c.clVoorOvl1_TotSchbel[i], c.clVoorOvl1_TotIntering[i]})
-                label->setVisible(years && order);
-            c.clOvl1_Erfenis[i]->setVisible(order);
+                label->setVisible(years && order && letter);
+            c.clOvl1_Erfenis[i]->setVisible(order && letter);
         }
         break;
     }
@@ -535,7 +540,7 @@ void TfScenarios::UpdateControlStates()
         for (std::size_t i = 0; i < 3; ++i)
             for (QWidget* label :
                  {c.clVoorOvl2_TotSchenkingen[i], c.clVoorOvl2_TotSchbel[i], c.clVoorOvl2_TotIntering[i]})
-                label->setVisible(order);
+                label->setVisible(order && hasLetter(i));
         break;
     default:
         break;
@@ -571,8 +576,10 @@ void TfScenarios::ShowBranchRows(int death)
         for (std::size_t r = 0; r < 3; ++r) {
             rows.captions[r]->SetCaption(captions[r]);
             rows.captions[r]->setVisible(g > 0);
-            for (TCalcLabel* cell : rows.cells[r])
-                cell->setVisible(g > 0);
+            // A column without a letter shows no figure.
+            for (std::size_t i = 0; i < rows.cells[r].size(); ++i)
+                rows.cells[r][i]->setVisible(g > 0 &&
+                                             testamentCode(FirstVisibleScenario + static_cast<int>(i)) != stOnbekend);
         }
     }
 }

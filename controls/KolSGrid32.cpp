@@ -26,8 +26,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -591,14 +593,16 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     const TKeyFilterResult r = FilterCellKey(ch, Column(cell.X), text);
     if (r.Beep)
         MessageBeep();
-    if (!r.Message.empty()) {
-        std::string message = r.Message;
+    if (r.Full) {
         // Ctrl+A selects the text of a one-cell grid only; elsewhere it opens the block dialog.
-        if (r.Full)
-            message += RijCount() > 1 || KolomCount() > 1
-                           ? "\r\nSelecteer de tekst (Shift+Home) of wis tekens (Backspace) om hem te vervangen."
-                           : "\r\nSelecteer de tekst (Ctrl+A) om hem te vervangen.";
-        ShowMessageBox(message, TMsgDlgType::mtWarning, mbOK, 0);
+        showFullHint(r.Message + (RijCount() > 1 || KolomCount() > 1
+                                      ? "\nSelecteer de tekst (Shift+Home) of wis tekens (Backspace) om hem te "
+                                        "vervangen."
+                                      : "\nSelecteer de tekst (Ctrl+A) om hem te vervangen."));
+        return false;
+    }
+    if (!r.Message.empty()) {
+        ShowMessageBox(r.Message, TMsgDlgType::mtWarning, mbOK, 0);
         return false;
     }
     if (r.Key != 0 && editor != nullptr && editor->hasSelectedText())
@@ -613,6 +617,52 @@ bool TKolomGrid::EditorKeyPress(char& ch)
     if (ch != 0 && ch != 9 && ch != 13 && ch != 27)
         PushPendingUndo();
     return ch != 0;
+}
+
+void TKolomGrid::DoExit() { hideFullHint(); }
+
+void TKolomGrid::showFullHint(const std::string& text)
+{
+    if (m_fullHint == nullptr) {
+        // A tip window of its own: it takes neither the focus nor the keys, and leaves with the grid.
+        m_fullHint = new QLabel(this, Qt::ToolTip);
+        m_fullHint->setObjectName(QStringLiteral("VolMelding"));
+        m_fullHint->setTextFormat(Qt::PlainText);
+        m_fullHint->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_fullHint->setPalette(QToolTip::palette());
+        m_fullHint->setFont(QToolTip::font());
+        m_fullHint->setAutoFillBackground(true);
+        m_fullHint->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_fullHint->setMargin(3);
+        m_fullHintTimer = new QTimer(this);
+        m_fullHintTimer->setSingleShot(true);
+        m_fullHintTimer->setInterval(6000);
+        connect(m_fullHintTimer, &QTimer::timeout, this, [this] { hideFullHint(); });
+    }
+    m_fullHint->setText(QtFromCp1252(text));
+    m_fullHint->adjustSize();
+    // Under the cell being typed in.
+    const QWidget* anchor = InplaceEditor() != nullptr && InplaceEditor()->isVisible()
+                                ? static_cast<const QWidget*>(InplaceEditor())
+                                : static_cast<const QWidget*>(this);
+    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 2));
+    // Whole on the screen, however near its right edge the cell stands.
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - m_fullHint->width())));
+    }
+    m_fullHint->move(at);
+    m_fullHint->show();
+    m_fullHint->raise();
+    m_fullHintTimer->start();
+}
+
+void TKolomGrid::hideFullHint()
+{
+    if (m_fullHint != nullptr)
+        m_fullHint->hide();
+    if (m_fullHintTimer != nullptr)
+        m_fullHintTimer->stop();
 }
 
 bool TKolomGrid::OpenCalculator(char key, const std::string& text)
@@ -717,6 +767,8 @@ void TKolomGrid::dropTypingUndo(TGridCoord cell)
 
 void TKolomGrid::BeforeEditorKey()
 {
+    // Every key ends what a full cell said; one the cell cannot take says it again.
+    hideFullHint();
     const TGridCoord c = Current();
     if (c.X < 0 || c.X >= static_cast<int>(m_columns.size()) || (m_beforeTyping && m_beforeTyping->first == c))
         return;
@@ -725,6 +777,7 @@ void TKolomGrid::BeforeEditorKey()
 
 bool TKolomGrid::RevertPendingInput()
 {
+    hideFullHint();
     const TGridCoord c = Current();
     if (!m_beforeTyping || !(m_beforeTyping->first == c) || c.X >= static_cast<int>(m_columns.size()))
         return false;

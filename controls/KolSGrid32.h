@@ -9,8 +9,10 @@
 #include "gui/GridContract.h"
 #include "gui/wtAlgAllDraw.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -170,6 +172,7 @@ public:
     bool EditorKeyPress(char& ch) override;
     bool OpenCalculator(char key, const std::string& text) override;
     void DoEnter() override;
+    void DoExit() override;
     bool HandleGridMessage(int message, qintptr wParam, qintptr lParam) override;
     bool GridCommandKey(const QKeyEvent& event, bool run) override;
     virtual bool HasExtraColumnWidth(int /*column*/, int /*row*/) const { return false; }
@@ -241,6 +244,11 @@ private:
     // The current cell's text before the user typed in it; cleared when the cell is taken or left.
     std::optional<std::pair<TGridCoord, std::string>> m_beforeTyping;
     TKolomPopUp* m_popup = nullptr;
+    // Says beside the cell what a full cell cannot take, without a box that would take the keys typed after it.
+    void showFullHint(const std::string& text);
+    void hideFullHint();
+    QPointer<QLabel> m_fullHint;
+    QPointer<QTimer> m_fullHintTimer;
 };
 
 // The clipboard text of a block: TAB between cells, CR LF after every row. Split gives the rows' pieces; CR LF,

@@ -6,7 +6,9 @@
 #include "base/Shell.h"
 #include "base/StrTypesText.h"
 #include "base/wtAlg32.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcScenarioNames.h"
 #include "controls/KolSGrid32.h"
 #include "framework/VynHoofdForm.h"
 #include "framework/VynMainLink.h"
@@ -116,10 +118,28 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr char kChooseFirstToDie[] =
     "Vul bij Testament, Varianten of bij Scenarios, Start in wie \"op papier\" als eerste overlijdt (1 of 2): "
     "daarna zijn de testamentvormen, de samenvatting en de scenario's af te drukken.";
+constexpr char kChooseFirstToDieForScenarios[] =
+    "Vul bij Testament, Varianten of bij Scenarios, Start in wie \"op papier\" als eerste overlijdt (1 of 2): "
+    "daarna zijn de scenario's af te drukken.";
+// The Ik-opa testament works out the estate of a grandparent, whatever the order of the parents' deaths.
+constexpr char kNoGrandparentEstate[] = "Vul bij Testament, Ik-opa de waarde van het bezit van de grootouder in: "
+                                        "daarna is het Ik-opa-testament af te drukken.";
 
 bool OrderOfDeathsMissing(const TMvarsData* data)
 {
     return data != nullptr && FirstToDie(*data) == WhoDiesFirst::NotChosen;
+}
+
+// Why a section cannot be ticked for the case. Each reason has its own line in the dialog.
+enum class Blocked : std::uint8_t { None, NoForms, NoOrder, NoGrandparentEstate };
+
+Blocked blockedBy(const TMvarsData& data, int section)
+{
+    if (section == aoIkOpa)
+        return SectionApplies(data, section) ? Blocked::None : Blocked::NoGrandparentEstate;
+    if (!SectionApplies(data, section))
+        return Blocked::NoForms;
+    return OrderOfDeathsMissing(&data) ? Blocked::NoOrder : Blocked::None;
 }
 
 } // namespace
@@ -242,11 +262,17 @@ void TAfdrukDlg::BuildForm()
     scenarioRow->addWidget(m_grid);
     scenarioRow->addStretch();
     boxes->addLayout(scenarioRow);
-    m_reason = new QLabel(Q(kChooseFirstToDie), group);
-    m_reason->setObjectName(QStringLiteral("LKiesWieEerst"));
-    m_reason->setWordWrap(true);
-    m_reason->hide();
-    boxes->addWidget(m_reason);
+    const auto reasonLine = [&](const char* name) {
+        auto* line = new QLabel(group);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setWordWrap(true);
+        line->hide();
+        boxes->addWidget(line);
+        return line;
+    };
+    m_formsReason = reasonLine("LGeenTestamentvormen");
+    m_reason = reasonLine("LKiesWieEerst");
+    m_ikOpaReason = reasonLine("LGeenIkOpa");
     layout->addWidget(group, 1, 0, 2, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -340,17 +366,44 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     TVynDlgForm::showEvent(event);
     SavedModified = DocumentModified;
     Printing().Builder().TextsFolder = Context.TextsFolder;
-    // A section without figures for the case cannot be ticked.
-    const bool orderMissing = OrderOfDeathsMissing(Context.Case);
+    // A section without figures for the case cannot be ticked, and a line says why (its box's tip says it too).
+    std::array<Blocked, 12> blocked{};
+    if (Context.Case != nullptr)
+        for (int s = 1; s <= 11; ++s)
+            blocked[static_cast<std::size_t>(s)] = blockedBy(*Context.Case, s);
+    const auto any = [&blocked](Blocked why) {
+        return std::find(blocked.begin(), blocked.end(), why) != blocked.end();
+    };
+    const bool partner = Context.Case != nullptr && HasSecondParent(*Context.Case);
+    m_formsReason->setText(Q(partner ? kFormsWithoutChildren : kFormsWithoutPartner));
+    // Where the forms have no figures anyway, the order of the deaths holds back only the scenarios.
+    m_reason->setText(Q(any(Blocked::NoForms) ? kChooseFirstToDieForScenarios : kChooseFirstToDie));
+    m_ikOpaReason->setText(Q(kNoGrandparentEstate));
+    const std::array<std::pair<Blocked, QLabel*>, 3> lines = {{{Blocked::NoForms, m_formsReason},
+                                                               {Blocked::NoOrder, m_reason},
+                                                               {Blocked::NoGrandparentEstate, m_ikOpaReason}}};
     for (int s = 1; s <= 11; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
         const bool applies = SectionApplies(s);
         box->setEnabled(applies);
         if (!applies)
             box->setChecked(false);
-        box->setToolTip(orderMissing && s != aoIkOpa ? Q(kChooseFirstToDie) : QString());
+        QString tip;
+        for (const auto& [why, line] : lines)
+            if (blocked[static_cast<std::size_t>(s)] == why)
+                tip = line->text();
+        box->setToolTip(tip);
     }
-    m_reason->setVisible(orderMissing);
+    for (const auto& [why, line] : lines)
+        line->setVisible(any(why));
+    // The wrapped lines need their height at the dialog's width: it grows to hold them rather than overlap them.
+    if (QLayout* whole = layout()) {
+        whole->activate();
+        const int needed =
+            whole->hasHeightForWidth() ? whole->totalHeightForWidth(width()) : whole->totalMinimumSize().height();
+        if (height() < needed)
+            resize(width(), needed);
+    }
     // The PDF painting threads end some minutes after their last batch: while the sections are chosen they are
     // made and warmed again, or kept longer.
     QTimer::singleShot(0, this, [this] { Printing().PreparePdfPaintingThreads(); });
@@ -419,8 +472,7 @@ void TAfdrukDlg::sbOpMaakClick()
 
 bool TAfdrukDlg::SectionApplies(int section) const
 {
-    return Context.Case != nullptr && ::SectionApplies(*Context.Case, section) &&
-           (section == aoIkOpa || !OrderOfDeathsMissing(Context.Case));
+    return Context.Case != nullptr && blockedBy(*Context.Case, section) == Blocked::None;
 }
 
 bool TAfdrukDlg::AnyBoxTicked() const
@@ -729,6 +781,7 @@ bool TAfdrukDlg::SaveForExternalEditor(const std::string& folder)
     for (const auto& [s, target] : m_sectionTargets)
         decided.emplace(sectionFile(folder, Context.CaseName, " " + SectionRtfTitle(s) + ".rtf"), target);
     bool allMade = true;
+    std::vector<std::string> notOpened;
     for (const auto& doc : Editor->Documents) {
         const auto found = decided.find(doc->FilePath);
         const WriteTarget target = found != decided.end() ? found->second : ResolveWriteTarget(doc->FilePath);
@@ -760,7 +813,20 @@ bool TAfdrukDlg::SaveForExternalEditor(const std::string& folder)
             allMade = false;
             continue;
         }
-        (void)CurrentShell().OpenDocument(doc->FilePath);
+        if (CurrentShell().OpenDocument(doc->FilePath) != 0)
+            notOpened.push_back(doc->FilePath);
+    }
+    // Without a program for the files the user would find nothing opened and no word why: one message for the run.
+    if (!notOpened.empty()) {
+        std::string names;
+        for (const std::string& name : notOpened)
+            names += name + "\r\n";
+        ShowMessageBox(notOpened.size() == 1
+                           ? "Het bestand is opgeslagen als:\r\n" + names +
+                                 "Er is geen programma gevonden dat het opent: open het zelf in een tekstverwerker."
+                           : "De bestanden zijn opgeslagen als:\r\n" + names +
+                                 "Er is geen programma gevonden dat ze opent: open ze zelf in een tekstverwerker.",
+                       TMsgDlgType::mtWarning, mbOK, 0);
     }
     return allMade;
 }

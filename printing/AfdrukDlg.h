@@ -152,8 +152,11 @@ private:
     QCheckBox* m_extEditor = nullptr;
     QToolButton* m_printer = nullptr;
     QLabel* m_printImage = nullptr;
-    // Why the sections that follow from who dies first cannot be ticked; shown only then.
+    // Why sections cannot be ticked, a line for each reason, shown only when it holds: the forms have nothing to
+    // divide, the order of the deaths is not chosen, the Ik-opa page has no grandparent's estate.
+    QLabel* m_formsReason = nullptr;
     QLabel* m_reason = nullptr;
+    QLabel* m_ikOpaReason = nullptr;
     ShortStr<20> m_scenarioText{};
     bool m_running = false;
 };

@@ -18,9 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -330,6 +333,123 @@ TEST_F(AdviserReadingTest, SectionsThatFollowFromWhoDiesFirstWaitForThatChoice)
             EXPECT_TRUE(
                 reason.startsWith(QStringLiteral("Vul bij Testament, Varianten of bij Scenarios, Start in wie")))
                 << reason.toStdString();
+        }
+    }
+}
+
+// A couple for whom nobody chose who dies first, with an empty Ik-opa page: Ik-opa-testament does not wait for the
+// order of the deaths. Its box says its own reason on a line of its own, the boxes that wait for the order say
+// theirs, and a grandparent's estate makes Ik-opa-testament printable while the order is still open.
+TEST_F(AdviserReadingTest, EachSectionThatCannotBeTickedSaysItsOwnReason)
+{
+    Start();
+    ShowPage("Scenarios/Start");
+    auto* first = Control<QWidget>("Scenarios")->findChild<TKolomGrid*>(QStringLiteral("kgWieEerst"));
+    ASSERT_NE(first, nullptr);
+    ClickCell(first, 0, 0);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Kar1[kar1::WieEerst].str(), "");
+    ASSERT_EQ(Getallen[getal::IkOpaBezitGrootouder].get(), 0);
+
+    struct Seen
+    {
+        std::map<std::string, QString> tips; // the boxes that cannot be ticked
+        std::map<std::string, QString> lines; // the reason lines shown
+    };
+    const auto look = [this] {
+        Seen seen;
+        SelectAllInThePrintDialog(false, [&seen](QWidget* dialog) {
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->objectName().startsWith(QStringLiteral("cbSel")) && !box->isEnabled())
+                    seen.tips[box->objectName().toStdString()] = box->toolTip();
+            for (const char* name : {"LGeenTestamentvormen", "LKiesWieEerst", "LGeenIkOpa"})
+                if (auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(name)); line && line->isVisible())
+                    seen.lines[name] = line->text();
+        });
+        return seen;
+    };
+    Seen seen = look();
+    ASSERT_EQ(seen.lines.count("LKiesWieEerst"), 1u);
+    ASSERT_EQ(seen.lines.count("LGeenIkOpa"), 1u);
+    EXPECT_EQ(seen.lines.count("LGeenTestamentvormen"), 0u);
+    EXPECT_EQ(seen.lines["LGeenIkOpa"].toStdString(),
+              "Vul bij Testament, Ik-opa de waarde van het bezit van de grootouder in: daarna is het "
+              "Ik-opa-testament af te drukken.");
+    EXPECT_EQ(seen.tips.size(), 11u);
+    for (const auto& [box, tip] : seen.tips)
+        EXPECT_EQ(tip, seen.lines[box == "cbSel9" ? "LGeenIkOpa" : "LKiesWieEerst"]) << box;
+
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ShowPage("Testament/Ik-opa");
+    Enter(Grid("kgBezitGrootouder"), 0, 0, QStringLiteral("600000"));
+    seen = look();
+    EXPECT_EQ(seen.tips.count("cbSel9"), 0u) << "Ik-opa-testament can be ticked";
+    EXPECT_EQ(seen.lines.count("LGeenIkOpa"), 0u);
+    EXPECT_EQ(seen.tips.size(), 10u);
+    EXPECT_EQ(seen.lines.count("LKiesWieEerst"), 1u);
+}
+
+// "via externe editor" writes the file of each ticked section and has the desktop open it; where no program opens
+// them the user is told, once for the run, which files were written and that none opened them.
+TEST_F(AdviserReadingTest, TheExternalEditorSaysWhichFilesNoProgramOpened)
+{
+    Start();
+    struct Run
+    {
+        int opening; // what the desktop answers to the opening of a file
+        std::vector<const char*> ticked;
+        const char* says; // how the message starts; none when the files opened
+    };
+    const std::vector<Run> runs = {
+        {0, {"cbSelScenarios"}, nullptr},
+        {EIO, {"cbSelScenarios"}, "Het bestand is opgeslagen als:\r\n"},
+        {EIO, {"cbSel1", "cbSelScenarios"}, "De bestanden zijn opgeslagen als:\r\n"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.ticked.size());
+        SCOPED_TRACE(run.opening);
+        boxes.Clear();
+        shell.Fake().result = run.opening;
+        shell.Fake().opened.clear();
+        mainkit::DialogWalker walker;
+        walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
+            const auto tick = [dialog](const char* name) {
+                auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+                ASSERT_NE(box, nullptr) << name;
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                EXPECT_TRUE(box->isChecked()) << name;
+            };
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbVerwijderVinkjes")), Qt::LeftButton);
+            for (const char* name : run.ticked)
+                tick(name);
+            tick("UseExtEditor1");
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbBestand")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
+        };
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Press(Qt::Key_P, Qt::ControlModifier);
+        WaitForNoDialog();
+        apptest::settle();
+
+        const std::vector<std::string> opened = shell.Fake().opened;
+        ASSERT_EQ(opened.size(), run.ticked.size());
+        if (run.says == nullptr) {
+            EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+        } else {
+            ASSERT_EQ(boxes.Count(), 1) << ::testing::PrintToString(boxes.Texts());
+            const std::string said = boxes.Texts().front();
+            EXPECT_EQ(said.rfind(run.says, 0), 0u) << said;
+            for (const std::string& file : opened)
+                EXPECT_NE(said.find(file + "\r\n"), std::string::npos) << file << " in " << said;
+            EXPECT_NE(said.find("Er is geen programma gevonden"), std::string::npos) << said;
+        }
+        for (const std::string& file : opened) {
+            EXPECT_TRUE(std::filesystem::exists(file)) << file;
+            std::filesystem::remove(file);
         }
     }
 }

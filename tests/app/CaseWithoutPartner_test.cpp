@@ -14,6 +14,7 @@
 #include "tests/app/MainWindowKit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -21,14 +22,17 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +228,83 @@ TEST_F(WithoutPartnerTest, TestamentPageSaysTheFormsDoNotApplyInsteadOfFigures)
         EXPECT_TRUE(Visible(name)) << name;
     for (const char* name : {"kgSuc1", "spbGrafiek"})
         EXPECT_FALSE(Visible(name)) << name;
+}
+
+// The print dialog of a widower (Ctrl+P): the testament forms and their summary cannot be ticked and a line says why,
+// in the words of the Testament page; Ik-opa-testament waits for a grandparent's estate and says so on a line of its
+// own; nothing speaks of an order of deaths there is not. Each box that cannot be ticked gives its reason as its tip.
+TEST_F(WithoutPartnerTest, ThePrintDialogSaysWhyTheFormsCannotBeTicked)
+{
+    Start();
+    OpenWidower(true);
+    struct Box
+    {
+        bool enabled = false;
+        QString tip;
+    };
+    const auto look = [this](std::map<std::string, Box>& boxesSeen, std::map<std::string, QString>& lines) {
+        mainkit::DialogWalker walker;
+        walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->objectName().startsWith(QStringLiteral("cbSel")))
+                    boxesSeen[box->objectName().toStdString()] = {box->isEnabled(), box->toolTip()};
+            // Each line shown has the height of its wrapped text, and none lies over another or the scenario cell.
+            QRect above = dialog->findChild<QWidget*>(QStringLiteral("kgNrsScenarios"))->geometry();
+            for (const char* name : {"LGeenTestamentvormen", "LKiesWieEerst", "LGeenIkOpa"})
+                if (auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(name)); line && line->isVisible()) {
+                    lines[name] = line->text();
+                    EXPECT_GE(line->height(), line->heightForWidth(line->width())) << name;
+                    EXPECT_GE(line->geometry().top(), above.bottom()) << name;
+                    above = line->geometry();
+                }
+            QTest::mouseClick(dialog->findChild<QToolButton*>(QStringLiteral("sbSluiten")), Qt::LeftButton);
+        };
+        Main().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+        Press(Qt::Key_P, Qt::ControlModifier);
+        for (int i = 0; i < 250 && mainkit::AnyDialogShown(); ++i)
+            QTest::qWait(20);
+        apptest::settle();
+    };
+    std::map<std::string, Box> seen;
+    std::map<std::string, QString> lines;
+    look(seen, lines);
+    ASSERT_EQ(seen.size(), 11u);
+    const QString forms = QtFromCp1252(kFormsWithoutPartner);
+    EXPECT_EQ(lines["LGeenTestamentvormen"], forms);
+    EXPECT_EQ(lines.count("LKiesWieEerst"), 0u);
+    ASSERT_EQ(lines.count("LGeenIkOpa"), 1u);
+    for (const char* name : {"cbSel1", "cbSel2", "cbSel3", "cbSel4", "cbSel5", "cbSel6", "cbSel7", "cbSel8"}) {
+        EXPECT_FALSE(seen[name].enabled) << name;
+        EXPECT_EQ(seen[name].tip, forms) << name;
+    }
+    EXPECT_FALSE(seen["cbSel9"].enabled);
+    EXPECT_EQ(seen["cbSel9"].tip, lines["LGeenIkOpa"]);
+    for (const char* name : {"cbSelScenarios", "cbSelScenSamenvatting"}) {
+        EXPECT_TRUE(seen[name].enabled) << name;
+        EXPECT_EQ(seen[name].tip, QString()) << name;
+    }
+
+    // A grandparent's estate typed on the Ik-opa page: that section can be ticked, the forms still cannot.
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ShowPage("Testament/Ik-opa");
+    TKolomGrid* estate = Grid("kgBezitGrootouder");
+    ClickCell(estate, 0, 0);
+    Type(QStringLiteral("400000"));
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Getallen[getal::IkOpaBezitGrootouder].get(), 400000);
+    seen.clear();
+    lines.clear();
+    boxes.Answer(mrNo); // the print command's question about saving the changed case
+    look(seen, lines);
+    EXPECT_TRUE(seen["cbSel9"].enabled);
+    EXPECT_EQ(seen["cbSel9"].tip, QString());
+    EXPECT_EQ(lines.count("LGeenIkOpa"), 0u);
+    EXPECT_EQ(lines["LGeenTestamentvormen"], forms);
+    EXPECT_FALSE(seen["cbSel1"].enabled);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Texts().front().find("Wilt u het bestand opslaan?"), std::string::npos) << boxes.Texts().front();
 }
 
 TEST_F(WithoutPartnerTest, ScenariosWithoutAnyHeirSayWhyTheyShowNoTax)

@@ -139,15 +139,16 @@ TEST_F(MainWindowEntryTest, EveryWayOutRefusesATooLargeNumberAlike)
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 40000);
     EXPECT_EQ(boxes.Count(), 1);
 
-    // Typed beyond the field's length: said, and the digits that fit stay.
+    // Typed beyond the field's length: said beside the cell, not in a box, and the digits that fit stay.
     boxes.Clear();
     ClickCell(assets, 0, 8);
     ClickCell(assets, 0, 4);
     Type(QStringLiteral("99999999999"));
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_NE(boxes.Texts().front().find("Dit veld is vol"), std::string::npos);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    EXPECT_TRUE(FullCellHint(assets).startsWith(QStringLiteral("Dit veld is vol")))
+        << FullCellHint(assets).toStdString();
     Press(Qt::Key_Return);
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(Bezit[1][5].Waarde.get(), 40000);
 }
 
@@ -164,7 +165,7 @@ TEST_F(MainWindowEntryTest, AMinusWherePositiveNumbersGoIsSaid)
     EXPECT_EQ(EditorText(gift), QStringLiteral("5000"));
 }
 
-// A description one character too long: the message, the twelve that fit are kept and taken, and the next
+// A description one character too long: said beside the cell, the twelve that fit are kept and taken, and the next
 // clicks reach their cells.
 TEST_F(MainWindowEntryTest, AFullDescriptionKeepsItsTextAndTheNextClicksWork)
 {
@@ -174,17 +175,51 @@ TEST_F(MainWindowEntryTest, AFullDescriptionKeepsItsTextAndTheNextClicksWork)
     ASSERT_NE(description, nullptr);
     ClickCell(description, 0, 0);
     Type(QStringLiteral("Abcdefghijklm"));
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_NE(boxes.Texts().front().find("Dit veld is vol"), std::string::npos);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    EXPECT_TRUE(FullCellHint(description).startsWith(QStringLiteral("Dit veld is vol: er passen 12 tekens in.")))
+        << FullCellHint(description).toStdString();
     EXPECT_EQ(EditorText(description), QStringLiteral("Abcdefghijkl"));
     TKolomGrid* gift = Grid("kgSchBedragOpPapier1");
     ClickCell(gift, 0, 0);
     EXPECT_EQ(FocusName(), "kgSchBedragOpPapier1");
     EXPECT_EQ(Scenarios[1].Omschrijving.str(), "Abcdefghijkl");
+    EXPECT_EQ(FullCellHint(description), QString()) << "the hint leaves with the cell";
     ClickCell(description, 0, 0);
     EXPECT_EQ(FocusName(), "kgVoorOvl1_Oms1");
     EXPECT_EQ(EditorText(description), QStringLiteral("Abcdefghijkl"));
-    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// Typing on past the limit of "Korte omschrijving" as a user types without looking: no box comes between the keys,
+// so none is lost; what does not fit is left out and every key after it (Backspace, letters, Tab) does its work.
+TEST_F(MainWindowEntryTest, TypingPastAFullDescriptionLosesNoKeyAfterIt)
+{
+    Start();
+    ShowPage("Scenarios/Voor eerste ovl");
+    TKolomGrid* description = Grid("kgVoorOvl1_Oms2");
+    ASSERT_NE(description, nullptr);
+    // The message boxes take the focus while they are shown, as a real one does.
+    mainkit::FocusTakingBoxes realBoxes;
+    ClickCell(description, 0, 0);
+    Type(QStringLiteral("Schenken 2030 ruim"));
+    EXPECT_TRUE(realBoxes.texts.empty()) << realBoxes.texts.front();
+    EXPECT_EQ(EditorText(description), QStringLiteral("Schenken 203"));
+    EXPECT_NE(FullCellHint(description), QString());
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    Type(QStringLiteral("31"));
+    EXPECT_EQ(EditorText(description), QStringLiteral("Schenken 231"));
+    EXPECT_EQ(FullCellHint(description), QString()) << "a key the cell takes ends the hint";
+    Type(QStringLiteral("x"));
+    EXPECT_NE(FullCellHint(description), QString());
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(FullCellHint(description), QString()) << "Escape ends the hint";
+    EXPECT_EQ(EditorText(description), QString()) << "and puts back the empty cell";
+    Type(QStringLiteral("Schenken 231"));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Scenarios[2].Omschrijving.str(), "Schenken 231");
+    EXPECT_NE(FocusName(), "kgVoorOvl1_Oms2");
+    EXPECT_TRUE(realBoxes.texts.empty());
 }
 
 // A growth beyond 25 % on an asset row is reset to 0, and the user is told once; 25 itself and a debt's growth stay.

@@ -189,8 +189,8 @@ TEST_F(MainWindowKeysTest, TypingReplacesTheEnteredCellAndAFullCellSaysSo)
     TKolomGrid* children = Grid("kgGegevensKinderen");
     ClickCell(children, 1, 0);
     Type(QString(60, QLatin1Char('a')));
-    ASSERT_GE(boxes.Count(), 1);
-    const std::string full = boxes.Texts().front();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().front();
+    const std::string full = FullCellHint(children).toStdString();
     EXPECT_NE(full.find("Dit veld is vol"), std::string::npos) << full;
     EXPECT_EQ(full.find("Ctrl+A"), std::string::npos) << full;
     EXPECT_NE(full.find("Shift+Home"), std::string::npos) << full;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -158,6 +159,12 @@ QString MainWindowKit::EditorText(TKolomGrid* grid)
 {
     const QLineEdit* editor = grid->InplaceEditor();
     return editor != nullptr ? editor->text() : QString();
+}
+
+QString MainWindowKit::FullCellHint(TKolomGrid* grid)
+{
+    const auto* hint = grid->findChild<QLabel*>(QStringLiteral("VolMelding"));
+    return hint != nullptr && hint->isVisible() ? hint->text() : QString();
 }
 
 void MainWindowKit::Press(Qt::Key key, Qt::KeyboardModifiers modifiers)

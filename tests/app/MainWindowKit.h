@@ -91,6 +91,8 @@ protected:
     [[nodiscard]] TKolomGrid* Grid(const char* name) const;
     // The text the cell editor of a grid shows (empty when it has none).
     [[nodiscard]] static QString EditorText(TKolomGrid* grid);
+    // What the grid says beside a full cell it was typed into (empty while it says nothing).
+    [[nodiscard]] static QString FullCellHint(TKolomGrid* grid);
 
     // --- what the user does ---
     // A key to the focus widget (the window when there is none), then the queued work runs out.

@@ -92,6 +92,71 @@ TEST_F(ScenarioColumnsTest, AScenarioWithoutALetterShowsNoFigures)
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
 
+// A column without a letter shows no figure on any page, a new case's included: not "Erfenis bij Ovl1", not the
+// totals of the years before either death, not the current assets, not the rows of a branch of grandchildren.
+TEST_F(ScenarioColumnsTest, AColumnWithoutALetterShowsNoFigureOnAnyPage)
+{
+    Start();
+    QWidget* form = Control<QWidget>("Scenarios");
+    ASSERT_NE(form, nullptr);
+    // Whether column j of a row shows a figure: the label on screen with a text.
+    const auto figure = [&form](const std::string& stem, int j) {
+        auto* label = form->findChild<TCalcLabel*>(QString::fromStdString(stem + std::to_string(j)));
+        EXPECT_NE(label, nullptr) << stem << j;
+        return label != nullptr && label->isVisible() && !Trim(label->Caption()).empty();
+    };
+    const auto onlyFirstColumn = [&](const std::vector<std::string>& stems) {
+        for (const std::string& stem : stems) {
+            EXPECT_TRUE(figure(stem, 1)) << stem << 1;
+            for (int j = 2; j <= 3; ++j)
+                EXPECT_FALSE(figure(stem, j)) << stem << j;
+        }
+    };
+
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    boxes.Answer(mrNo);
+    RunMenu("mNieuw");
+    boxes.Clear();
+    Str40[str40::GebDatumOuder1] = "01011950";
+    Str40[str40::GeslachtOuder1] = "v";
+    ShowPage("Scenarios/Voor eerste ovl");
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_FALSE(figure("clOvl1_Erfenis", j)) << j;
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ASSERT_EQ(Scenarios[1].TestamentLetter.str(), "w");
+    onlyFirstColumn({"clOvl1_Erfenis"});
+
+    // A couple with years before the first death and a child who died before them, leaving two grandchildren.
+    Start();
+    form = Control<QWidget>("Scenarios");
+    TKolomGrid* children = Grid("kgGegevensKinderen");
+    Enter(children, 1, 0, QStringLiteral("Anna (+)"));
+    Enter(children, 3, 0, QStringLiteral("2"));
+    ASSERT_EQ(Kinderen[1].Naam.str(), "Anna (+)");
+    ASSERT_EQ(Kinderen[1].Kleinkinderen.get(), 2);
+    ShowPage("Scenarios/Start");
+    Enter(form->findChild<TKolomGrid*>(QStringLiteral("kgDatBerek")), 0, 0, QStringLiteral("01072032"));
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament1"), 0, 0, QStringLiteral("W"));
+    ASSERT_GE(Uitgangssituatie.JarenTotOvl1.get(), 1);
+    ASSERT_EQ(Scenarios[2].TestamentLetter.str(), "");
+    onlyFirstColumn({"clVoorOvl1_HuidigBezit", "clVoorOvl1_TotSchenkingen", "clVoorOvl1_TotSchbel",
+                     "clVoorOvl1_TotIntering", "clOvl1_Erfenis"});
+    ShowPage("Scenarios/Eerste ovl");
+    onlyFirstColumn({"clOvl1Tak1_0_", "clOvl1Tak1_1_", "clOvl1Tak1_2_"});
+    ShowPage("Scenarios/Voor tweede ovl");
+    onlyFirstColumn({"clVoorOvl2_TotSchenkingen", "clVoorOvl2_TotSchbel", "clVoorOvl2_TotIntering"});
+
+    // A letter in the second column brings its figures.
+    ShowPage("Scenarios/Voor eerste ovl");
+    Enter(Grid("kgOvl1Testament2"), 0, 0, QStringLiteral("O"));
+    EXPECT_TRUE(figure("clOvl1_Erfenis", 2));
+    EXPECT_TRUE(figure("clVoorOvl1_TotIntering", 2));
+    EXPECT_FALSE(figure("clOvl1_Erfenis", 3));
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
 // After the columns were moved to scenarios 6 to 8, Ctrl+N shows scenarios 1 to 3 again: the first letter typed for
 // the new case goes into scenario 1.
 TEST_F(ScenarioColumnsTest, ANewCaseStartsAtTheFirstScenarios)
