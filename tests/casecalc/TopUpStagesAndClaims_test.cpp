@@ -142,6 +142,23 @@ TEST_F(TopUpStagesAndClaims, TopUpTheChildrenBearStaysWithinWhatTheirSharesHoldB
                 EXPECT_EQ(a % n1, 0);
                 EXPECT_EQ(n1 * (std::int64_t{h0.AandeelPerKind} - h1.AandeelPerKind), a);
             }
+            if (*f.search == '\0')
+                continue;
+            // What a search finds, entered by hand, is kept as it is and gives the same figures.
+            Household entered;
+            WithKids(entered.partner().joint(f.joint).yearsBetween(5), f.kids).letters(letters);
+            ChildrenBear(entered, f.legacy, 0);
+            for (int s = 1; s <= 8; ++s)
+                entered.data().Scenarios[s].AfvullegaatBedrag = h.data().Scenarios[s].AfvulGebruikt;
+            entered.calc();
+            for (int s = 1; s <= 8; ++s) {
+                if (!Scenario(h, s) || h.letter(s) == "Z" || h.letter(s) == "T")
+                    continue;
+                SCOPED_TRACE(testing::Message() << h.letter(s) << " entered by hand");
+                EXPECT_EQ(entered.data().Scenarios[s].AfvulGebruikt, h.data().Scenarios[s].AfvulGebruikt);
+                EXPECT_EQ(entered.first(s).Erfbelasting, h.first(s).Erfbelasting);
+                EXPECT_EQ(entered.total(s), h.total(s));
+            }
         }
 }
 
