@@ -213,7 +213,13 @@ struct CaseCalc
     Ext SurvivorFraction(const TScenarioRecord& S, std::int32_t n1);
     std::int32_t DistributableEstate(const TScenarioRecord& S, std::int32_t topUp);
     std::int32_t FullOwnershipWith(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t topUp);
-    std::int32_t TopUpThatFits(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t amount);
+    std::int32_t TopUpThatFits(int s, int code, std::int32_t n1, std::int32_t amount);
+    // The amount a top-up of scenario s is a multiple of: the number of children who bear it, each an equal part in
+    // whole euros, or 1.
+    std::int32_t TopUpUnit(int s);
+    // The children who bear top-up a of scenario s hold their parts of it beside the legacies their grandchildren
+    // receive out of their shares. A trial distribution; the records are left as they were.
+    bool ChildrenBearTopUp(int s, std::int32_t a);
     void IkOpaLines(int s);
     void IkOpaLegacies(std::int32_t share, std::int32_t grandchildren, std::int32_t factor, std::int32_t& legacy,
                        std::int32_t& acquired);

@@ -65,12 +65,9 @@ SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarP
         f.expectedTax =
             sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) * static_cast<Ext>(sumTax)) : 0;
         f.shareTax = childTax(second.VerkrijgingPerKind);
+        // A joint child's; the total stays the calculation's, where the first to die's children pay the first
+        // stage's part and the survivor's children the tax on their own shares.
         f.taxPerChild = static_cast<std::int32_t>(f.shareTax + f.expectedTax);
-        // A represented child's grandchildren pay their own tax, beside the children's.
-        i64 living = childrenSecond;
-        for (int i = 1; i <= 8; ++i)
-            living -= data.Plaatsvervulling[i] > 0 && IsHeirAtSecondDeath(data, i) ? 1 : 0;
-        f.taxChildren = static_cast<std::int32_t>(living * (f.shareTax + f.expectedTax));
     } else {
         f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(LeftAtFirstDeath(S)) / childrenFirst) : 0;
         f.expectedTax = childTax(f.expected);

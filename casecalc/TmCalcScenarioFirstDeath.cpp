@@ -152,15 +152,24 @@ std::int32_t CaseCalc::FullOwnershipWith(const TScenarioRecord& S, int code, std
 
 // The entered top-up legacy, or the largest amount below it that fits in the inheritance beside the full-ownership
 // part that amount itself leaves: a top-up lowers the estate the part is a percentage of, so an amount a search
-// finds fits as well when it is entered. Limiting twice changes nothing; when not even nothing fits, nothing.
-std::int32_t CaseCalc::TopUpThatFits(const TScenarioRecord& S, int code, std::int32_t n1, std::int32_t amount)
+// finds fits as well when it is entered. Children who bear it bear it in equal whole euros, each no more than its
+// share holds beside its grandchildren's legacies. Limiting twice changes nothing; when not even nothing fits,
+// nothing.
+std::int32_t CaseCalc::TopUpThatFits(int s, int code, std::int32_t n1, std::int32_t amount)
 {
-    const auto fits = [&](std::int32_t a) { return a <= TopUpRoom(S, FullOwnershipWith(S, code, n1, a)); };
+    const TScenarioRecord& S = data.Scenarios[s];
+    const bool borne = LegacyChargedToChildren(S) && HasSecondParent() && n1 >= 1;
+    const auto fits = [&](std::int32_t a) {
+        return a <= TopUpRoom(S, FullOwnershipWith(S, code, n1, a)) && (!borne || a <= 0 || ChildrenBearTopUp(s, a));
+    };
+    const std::int32_t unit = TopUpUnit(s);
+    const auto whole = [unit](std::int32_t a) { return a > 0 ? a - a % unit : a; };
     if (fits(amount))
-        return amount;
+        return whole(amount);
     if (!fits(0))
         return 0;
-    // The part shrinks by at most what the top-up grows, so what fits is all up to a limit.
+    // The part shrinks by at most what the top-up grows, and the children's shares with it, so what fits is all up
+    // to a limit.
     std::int32_t lo = 0, hi = amount;
     while (hi - lo > 1) {
         const std::int32_t mid = lo + (hi - lo) / 2;
@@ -169,7 +178,41 @@ std::int32_t CaseCalc::TopUpThatFits(const TScenarioRecord& S, int code, std::in
         else
             hi = mid;
     }
-    return lo;
+    return whole(lo);
+}
+
+std::int32_t CaseCalc::TopUpUnit(int s)
+{
+    const std::int32_t n1 = ChildrenFirstDeath();
+    return LegacyChargedToChildren(data.Scenarios[s]) && HasSecondParent() && n1 >= 1 ? n1 : 1;
+}
+
+bool CaseCalc::ChildrenBearTopUp(int s, std::int32_t a)
+{
+    TScenarioRecord& S = data.Scenarios[s];
+    TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
+    const TScenarioRecord keptRecord = S;
+    const TScenarioHelft keptHalf = H;
+    const auto keptLines = data.IkOpaRegels[s];
+    S.AfvulGebruikt = a;
+    DistributeFirstDeath(s);
+    // The legacies come first: the share of a child with the most grandchildren holds all of theirs.
+    std::int64_t legacies = 0;
+    if (H.LegaatTlvKinderen) {
+        const std::int64_t legacy = std::max(0, S.LegaatKleinkinderenOvl1.get());
+        for (int i = 1; i <= 8; ++i)
+            if (IsHeirAtFirstDeath(i) && BranchGrandchildren(1, i) == 0)
+                legacies = std::max(legacies, legacy * std::max(0, GrandchildCount(i)));
+    }
+    // A division truncates a part of less than nothing to nothing: what the survivor and the children acquire
+    // together shows it.
+    const std::int64_t acquired =
+        std::int64_t{H.VerkrijgingLL} + std::int64_t{ChildrenFirstDeath()} * H.VerkrijgingPerKind;
+    const bool holds = H.AandeelPerKind >= 0 && H.VerkrijgingPerKind >= legacies && acquired <= LeftAtFirstDeath(S);
+    S = keptRecord;
+    H = keptHalf;
+    data.IkOpaRegels[s] = keptLines;
+    return holds;
 }
 
 namespace {
@@ -307,7 +350,8 @@ void CaseCalc::ChargeTopUpToChildren(int s)
     const TScenarioRecord& S = data.Scenarios[s];
     const std::int32_t a = S.AfvulGebruikt;
     const std::int32_t n1 = ChildrenFirstDeath();
-    // Each child bears its part of the top-up, rounded up: together they never bear less than the survivor takes.
+    // Each child bears an equal part of the top-up (a multiple of the children, TopUpUnit); were it not, each part
+    // would be rounded up, so that together they never bear less than the survivor takes.
     if (LegacyChargedToChildren(S) && a > 0 && n1 >= 1)
         data.ScenarioResultaten[s].Ovl1.AandeelPerKind -= add32(a / n1, a % n1 != 0 ? 1 : 0);
 }
@@ -325,6 +369,7 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
     const std::int32_t legacy =
         std::max(0, death == 1 ? S.LegaatKleinkinderenOvl1.get() : S.LegaatKleinkinderenOvl2.get());
     bool paid = false;
+    bool shown = false;
     for (int i = 1; i <= 8; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
@@ -339,9 +384,14 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         H.ErfenisPerKind[i] = sub32(H.VerkrijgingPerKind, mul32(given, g));
         std::int32_t exemption, marginal, taxable;
         H.BelastingKind[i] = ChildTax(death, H.ErfenisPerKind[i], exemption, marginal, taxable);
-        H.VrijstellingKind = exemption;
-        H.TariefKind = marginal;
-        H.BelastbaarKind = taxable;
+        // The child shown is the one who acquires least, whatever the order of the children: the top-up search
+        // stops where that child's rate no longer exceeds the survivor's.
+        if (!shown || marginal < H.TariefKind || (marginal == H.TariefKind && taxable < H.BelastbaarKind)) {
+            H.VrijstellingKind = exemption;
+            H.TariefKind = marginal;
+            H.BelastbaarKind = taxable;
+            shown = true;
+        }
         H.BelastingKinderen += H.BelastingKind[i];
         if (g <= 0)
             continue;
@@ -774,6 +824,8 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
 
     if (code == stIkOpa) {
         std::int32_t sum = 0;
+        bool shown = false;
+        std::int32_t leastTaxable = 0;
         // Every child who inherits pays tax on what the grandchildren leave it; without grandchildren that is
         // its whole share.
         for (int i = 1; i <= 8; ++i) {
@@ -783,8 +835,13 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
                 continue;
             std::int32_t exemption, marginal, taxable;
             H.IkOpaBelastingKind[i] = ChildTax(1, H.IkOpaDeelKind[i], exemption, marginal, taxable);
-            H.VrijstellingKind = exemption;
-            H.TariefKind = marginal;
+            // The rate shown is of the child who acquires least, whatever the order of the children.
+            if (!shown || marginal < H.TariefKind || (marginal == H.TariefKind && taxable < leastTaxable)) {
+                H.VrijstellingKind = exemption;
+                H.TariefKind = marginal;
+                leastTaxable = taxable;
+                shown = true;
+            }
             H.IkOpaBelastbaar[i] = taxable;
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
@@ -944,7 +1001,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     if (code == stGeenTestament || !HasSecondParent()) {
         S.AfvulGebruikt = 0; // no top-up legacy without a survivor to receive it
     } else if (S.AfvullegaatBedrag > 0) {
-        const std::int32_t limited = TopUpThatFits(S, code, n1, S.AfvullegaatBedrag);
+        const std::int32_t limited = TopUpThatFits(s, code, n1, S.AfvullegaatBedrag);
         if (!context.keepInputs)
             S.AfvullegaatBedrag = limited;
         S.AfvulGebruikt = limited;

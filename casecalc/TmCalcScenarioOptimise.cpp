@@ -53,15 +53,16 @@ std::int32_t NextStep(std::int32_t step) { return truncToI32(step / 10.0L + 1e-5
 // full-ownership part and the legacies the estate bears, and never below nothing.
 std::int32_t CaseCalc::TopUpTried(int s, std::int32_t before, std::int32_t step)
 {
-    const TScenarioRecord& S = data.Scenarios[s];
     const std::int32_t wanted = std::max(0, add32(before, step));
-    return TopUpThatFits(S, S.TestamentCode, ChildrenFirstDeath(), wanted);
+    return TopUpThatFits(s, data.Scenarios[s].TestamentCode, ChildrenFirstDeath(), wanted);
 }
 
 void CaseCalc::TariffSearch(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
-    std::int32_t step = 100000;
+    // Children who bear the top-up bear it in equal parts: the search steps a part at a time.
+    const std::int32_t unit = TopUpUnit(s);
+    std::int32_t step = mul32(100000, unit);
     int steps = 0;
     bool on = true;
     while (on) {
@@ -72,7 +73,7 @@ void CaseCalc::TariffSearch(int s)
         ScenarioFirstDeath(s);
         const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
         if (H.TariefLL >= H.TariefKind) {
-            if (step > 1) {
+            if (step > unit) {
                 S.AfvulGebruikt = before;
                 step = NextStep(step);
                 continue;
@@ -89,7 +90,7 @@ void CaseCalc::ExemptionSearch(int s)
 {
     TScenarioRecord& S = data.Scenarios[s];
     const TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
-    std::int32_t step = 100000;
+    std::int32_t step = mul32(100000, TopUpUnit(s));
     bool retry = false;
     S.AfvulGebruikt = 0;
     const int survivor = data.Uitgangssituatie.Langstlevende;

@@ -131,15 +131,20 @@ void CaseCalc::ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
         }
     }
 
-    S.BezitLLLopend -= S.VorderingKinderen;
-    S.RenteVordering = 0;
+    // The claims and their interest are paid out of what the survivor leaves, nothing beyond it: the interest
+    // kept in RenteVordering is the interest paid.
+    const std::int32_t left = std::max(0, S.BezitLLLopend.get());
+    const std::int32_t claimPaid = std::min(S.VorderingKinderen.get(), left);
+    S.BezitLLLopend -= claimPaid;
+    std::int32_t interest = 0;
     if (S.TestamentCode != stGeenTestament)
-        S.RenteVordering =
+        interest =
             context.path == ScenarioPath::Fast
                 ? InterestAmountFast(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen)
                 : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen);
     else if (data.OprentingVorderingenPerc > 0)
-        S.RenteVordering = InterestAmount(S.VorderingKinderen, "e", years, data.OprentingVorderingenPerc);
+        interest = InterestAmount(S.VorderingKinderen, "e", years, data.OprentingVorderingenPerc);
+    S.RenteVordering = std::min(interest, std::max(0, sub32(left, claimPaid)));
     S.BezitLLLopend -= S.RenteVordering;
 }
 
@@ -262,19 +267,18 @@ std::int32_t CaseCalc::FirstStageAtSecondDeath(int s)
     return std::clamp(nominal, 0, std::max(0, S.BezitLLLopend.get()));
 }
 
+// The part of the claim interest paid (RenteVordering, as the years between the deaths left it) above 6 %
+// compound: what the survivor could not pay is acquired by nobody, and what it paid is the 6 % part first.
 std::int32_t CaseCalc::ExcessClaimInterest(int s)
 {
-    TScenarioRecord& S = data.Scenarios[s];
+    const TScenarioRecord& S = data.Scenarios[s];
     const Ext rate = S.RentePercVorderingKinderen;
     if ((S.TestamentCode != stWettelijk && S.TestamentCode != stOBV) || rate <= 6)
         return 0;
     const std::int32_t years = YearsBetweenDeaths();
-    const bool fast = context.path == ScenarioPath::Fast;
-    const auto interest = [&](std::int32_t amount, std::string_view type, std::int32_t n, Ext percentage) {
-        return fast ? InterestAmountFast(amount, type, n, percentage) : InterestAmount(amount, type, n, percentage);
-    };
-    S.RenteVordering = interest(S.VorderingKinderen, S.RenteSoort.view(), years, rate);
-    const std::int32_t e = interest(S.VorderingKinderen, "s", years, 6.0L);
+    const std::int32_t e = context.path == ScenarioPath::Fast
+                               ? InterestAmountFast(S.VorderingKinderen, "s", years, 6.0L)
+                               : InterestAmount(S.VorderingKinderen, "s", years, 6.0L);
     return e < S.RenteVordering ? sub32(S.RenteVordering, e) : 0;
 }
 
@@ -526,14 +530,16 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::
         std::int32_t w = ChildTax(2, whole, exemption, marginal, taxable);
         // The part of the tax that falls on the first stage; nothing when nothing passed.
         w = whole <= 0 || v <= 0 ? 0 : TruncAmount(static_cast<Ext>(v) / whole * w);
+        // The first stage is acquired by the first to die's children, each own share by the survivor's: in a
+        // blended family these are not the same children.
         if (childLegacies) {
-            H.BelastingKinderen = add32(H.BelastingKinderen, mul32(sub32(n2, represented2), w));
+            H.BelastingKinderen = add32(H.BelastingKinderen, mul32(sub32(n1, represented1), w));
             return 0;
         }
         const std::int32_t own = ChildTax(2, H.VerkrijgingPerKind, exemption, marginal, taxable);
         H.VrijstellingKind = exemption;
         H.ErfbelastingPerKind = add32(own, w);
-        H.BelastingKinderen = mul32(sub32(n2, represented2), H.ErfbelastingPerKind);
+        H.BelastingKinderen = add32(mul32(sub32(n1, represented1), w), mul32(sub32(n2, represented2), own));
     }
     std::int32_t total = 0;
     for (int i = 1; i <= 8; ++i) {

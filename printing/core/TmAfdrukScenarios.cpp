@@ -118,11 +118,14 @@ int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
 
 // Child 1..8 pays its own tax at death 1 or 2: it inherits then and lives (a represented child is counted through its
 // grandchildren, one who died without children not at all).
-// At the second death of scenario s (1..8) also a child who acquires only its claim's interest above 6 %.
+// At the second death of scenario s (1..8) also a child who acquires only its claim's interest above 6 %, and under
+// "Tweetraps" a child of the first to die, who acquires the second stage.
 bool TaxedChild(TPrintEngine& e, int death, int child, int s = 0)
 {
+    const bool secondStage =
+        s > 0 && Case(e).Scenarios[s].TestamentCode == stTweetraps && IsHeirAtFirstDeath(Case(e), child);
     const bool acquires = death == 1 ? IsHeirAtFirstDeath(Case(e), child)
-                          : s > 0    ? AcquiresAtSecondDeath(Case(e), s, child)
+                          : s > 0    ? AcquiresAtSecondDeath(Case(e), s, child) || secondStage
                                      : IsHeirAtSecondDeath(Case(e), child);
     return acquires && !IsDeceasedChild(Case(e), child);
 }

@@ -86,8 +86,9 @@ TEST_F(SurvivorSharesTest, EnteredTopUpFitsBesideItsOwnFullOwnershipPart)
         // The top-up leaves 50.000 of the 1.000.000, of which 12.500 in full ownership: 950.000 fits.
         {"950.000 fits", 950000, "", 950000},
         {"more than the inheritance", 1200000, "", 1000000},
-        // When the children bear the legacies the part is of the whole inheritance: 250.000.
-        {"the children bear the legacies", 950000, "k", 750000},
+        // When the children bear the legacies the part is of the whole inheritance: 250.000; the survivor's share
+        // takes 250.000 of the rest, and the top-up comes out of the children's claims of 500.000.
+        {"the children bear the legacies", 950000, "k", 500000},
     };
     for (const Entered& e : entered) {
         SCOPED_TRACE(e.name);

@@ -54,7 +54,10 @@ TEST_F(ReportFigures, SecondDeathChildTaxOfTheTwoStageTestament)
     EXPECT_EQ(fraction.expectedTax, u);
     EXPECT_EQ(fraction.shareTax, own);
     EXPECT_EQ(fraction.taxPerChild, own + u);
-    EXPECT_EQ(fraction.taxChildren, n2 * (own + u));
+    // The sample's third child is the first to die's alone: it acquires the first stage and no own share.
+    ASSERT_EQ(n1, n2 + 1);
+    EXPECT_EQ(fraction.taxChildren, n1 * u + n2 * own);
+    EXPECT_EQ(fraction.taxChildren, second.BelastingKinderen);
     EXPECT_EQ(fraction.childExemption, data.GeindexeerdeBedragen[giKindOvl2]);
 
     // Without it: the expected part of the first death's estate beside the stored per-child figures.

@@ -410,7 +410,9 @@ TEST_F(ScenarioTest, EnteredTopUpIsLimitedIntoTheInputOnlyByTheNormalRun)
     data.Scenarios[3].AfvullegaatBedrag = 50000000;
     calc.CalcScenarios();
     const std::int32_t limited = data.Scenarios[3].AfvullegaatBedrag;
-    EXPECT_EQ(limited, data.Scenarios[3].ErfenisOvl1);
+    // "Gelijke erfdelen" with the legacies borne by the children: each of the three children's quarter holds its
+    // two legacies of 10.000 and its part of the top-up.
+    EXPECT_EQ(limited, 3 * (TruncAmount(data.Scenarios[3].ErfenisOvl1 / 4.0L) - 2 * 10000));
     EXPECT_EQ(data.Scenarios[3].AfvulGebruikt, limited);
 
     data.Scenarios[3].AfvullegaatBedrag = 50000000;

@@ -528,9 +528,17 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     const std::string child = LineWith(lines, "Verkrijging en erfbelasting kind (");
     EXPECT_NE(child.find(amount(std::int64_t{share} + g)), std::string::npos) << child;
     EXPECT_NE(child.find(amount(std::int64_t{tax} + u)), std::string::npos) << child;
+    // The sample's third child is the first to die's alone: it acquires the second stage and no own share, so
+    // three children are taxed.
     const std::int32_t n2 = data.Uitgangssituatie.KinderenOvl2;
-    const std::string total = LineWith(lines, "Erfbelasting totaal kinderen (" + std::to_string(n2) + ")");
-    EXPECT_NE(total.find(amount(std::int64_t{n2} * (tax + u))), std::string::npos) << total;
+    ASSERT_EQ(n1, n2 + 1);
+    const auto second = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Verkrijging en erfbelasting bij tweede overlijden") != std::string::npos;
+    });
+    ASSERT_NE(second, lines.end());
+    const std::string total =
+        LineWith({second, lines.end()}, "Erfbelasting totaal kinderen (" + std::to_string(n1) + ")");
+    EXPECT_NE(total.find(amount(std::int64_t{n1} * u + std::int64_t{n2} * tax)), std::string::npos) << total;
 }
 
 TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
