@@ -100,11 +100,32 @@ bool nameUnnamed(int fd, const std::string& name)
     return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-// Puts the unnamed file open at `fd` in the place of `target` in one step: a name beginning with `stem` and six
-// letters or digits, noted while it lives, then renamed over the target. False with errno set on failure; the name
-// is gone then.
-bool putUnnamedInPlace(int fd, const std::string& stem, const std::string& target)
+// The folder of `path` (system bytes) as the system knows it, device and inode; false when it is not there.
+bool folderOf(const std::string& path, dev_t& dev, ino_t& ino)
 {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    struct stat st
+    {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+// Puts the unnamed file open at `fd` in the place of `target` in one step: a name beginning with `stem` and six
+// letters or digits, noted while it lives, then renamed over the target. Only into the folder it was made in (device
+// and inode): a folder moved away meanwhile takes it nowhere, as it would take a named temporary, and one made anew
+// under its name does not get it. False with errno set on failure; the name is gone then.
+bool putUnnamedInPlace(int fd, const std::string& stem, const std::string& target, dev_t folderDev, ino_t folderIno)
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (!folderOf(target, dev, ino) || dev != folderDev || ino != folderIno) {
+        errno = ENOENT;
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = stem + randomTail();
         const TempFileNote note(temp, true);
@@ -351,7 +372,9 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
                                       : target.parent_path() / tempStem(target.filename().string()))
             .string();
     // Unnamed while it is written; where the file system makes no unnamed file, a named one noted while it lives.
-    int fd = openUnnamed(target.parent_path().string());
+    dev_t folderDev = 0;
+    ino_t folderIno = 0;
+    int fd = folderOf(targetUtf8, folderDev, folderIno) ? openUnnamed(target.parent_path().string()) : -1;
     const bool unnamed = fd >= 0;
     std::string named;
     std::optional<TempFileNote> note;
@@ -378,7 +401,7 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
         flushFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (failure == 0 && flushFd < 0 && ::fsync(fd) != 0)
         failure = errno;
-    if (failure == 0 && unnamed && !putUnnamedInPlace(fd, stem, targetUtf8))
+    if (failure == 0 && unnamed && !putUnnamedInPlace(fd, stem, targetUtf8, folderDev, folderIno))
         failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
@@ -932,6 +955,7 @@ bool FileReplacement::Open(std::string_view target, std::string* error)
     m_target = utf8(target);
     const std::string::size_type slash = m_target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
+    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // Unnamed while it is written; where the file system makes no unnamed file, a named one noted while it lives.
     m_fd = openUnnamed(folder);
     m_unnamed = m_fd >= 0;
@@ -945,12 +969,11 @@ bool FileReplacement::Open(std::string_view target, std::string* error)
     }
     if (m_fd < 0) {
         m_temp.clear();
-        m_note.reset();
+        removeTemp();
         if (error)
             *error = SysErrorMessage(code);
         return false;
     }
-    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return true;
 }
 
@@ -965,8 +988,15 @@ bool FileReplacement::Commit(std::string* error)
         Flush();
     int failure = m_flushed;
     m_flushed = -1;
-    if (failure == 0 && m_unnamed && !putUnnamedInPlace(m_fd, m_target + ".", m_target))
-        failure = errno;
+    if (failure == 0 && m_unnamed) {
+        // Into the folder it was made in: the one held open.
+        struct stat folder
+        {};
+        if (m_folderFd < 0 || ::fstat(m_folderFd, &folder) != 0)
+            failure = ENOENT;
+        else if (!putUnnamedInPlace(m_fd, m_target + ".", m_target, folder.st_dev, folder.st_ino))
+            failure = errno;
+    }
     if (::close(m_fd) != 0 && failure == 0)
         failure = errno;
     m_fd = -1;
