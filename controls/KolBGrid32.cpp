@@ -677,7 +677,10 @@ void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
             const QEvent* outer = m_keyToEditor;
             m_keyToEditor = &copy;
-            const ScopeExit handed([this, outer] { m_keyToEditor = outer; });
+            const ScopeExit handed([self = QPointer<TVynCustomGrid>(this), outer] {
+                if (self)
+                    self->m_keyToEditor = outer;
+            });
             QCoreApplication::sendEvent(m_editor.data(), &copy);
         }
         event->accept();
