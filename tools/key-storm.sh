@@ -4,7 +4,8 @@
 # keys and clicks (default 5000), Ctrl and Alt combinations included, from a fixed SEED (default 1): typed text,
 # navigation and function keys, Ctrl, Alt and Ctrl+Shift with every letter, left, right and double clicks anywhere in
 # the active window. A program that ends by a key (a close through its menu) is started again. At the end it is sent
-# SIGTERM, as the desktop does at logging out, and must be gone within 30 s.
+# SIGTERM, as the desktop does at logging out, and must be gone within 30 s. Whenever the keyboard is not with a
+# window of the program, its newest visible window gets it back first.
 # Fails on a crash (a signal, or a report of the sanitizers when the program is built with them), an exit code other
 # than 0, or a program that does not end.
 # Needs xdotool; the program runs with settings, documents and home of its own. Example, on display :93:
@@ -20,6 +21,13 @@ command -v xdotool >/dev/null || { echo "key-storm.sh: xdotool is missing (apt-g
 work=$(mktemp -d)
 trap 'kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/run" "$work/home"
+# Random clicks reach the file dialogs and may save anywhere they can: run by root, the program runs as nobody.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R 65534:65534 "$work"
+    chmod 0755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
 export ZORPA_ROOT="$work/root" XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
 export ASAN_OPTIONS="log_path=$work/sanitizer:detect_leaks=0:abort_on_error=0" UBSAN_OPTIONS="log_path=$work/sanitizer:print_stacktrace=1:halt_on_error=1"
 RANDOM=$seed
@@ -34,7 +42,7 @@ fail() {
 }
 
 start() {
-    "$program" >"$work/out.$starts" 2>&1 &
+    "${as_user[@]}" "$program" >"$work/out.$starts" 2>&1 &
     pid=$!
     starts=$((starts + 1))
     local tries=0
@@ -64,10 +72,26 @@ words=(Piet 1000 01011960 12,5 -3 999999999 abc 0 31022020 x)
 
 key() { xdotool key --clearmodifiers "$1" 2>/dev/null || true; }
 
+# Every event goes to a window of the program: when the keyboard went elsewhere (a menu of the window manager, no
+# window at all), the program's newest visible window (a dialog before the main window) gets it back.
+refocused=0
+focus_program() {
+    local focused owner window
+    focused=$(xdotool getwindowfocus 2>/dev/null || true)
+    owner=$(xdotool getwindowpid "$focused" 2>/dev/null || true)
+    [ "$owner" = "$pid" ] && return
+    xdotool key Escape 2>/dev/null || true
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort -n | tail -1)
+    [ -n "$window" ] || return
+    xdotool windowactivate "$window" 2>/dev/null || xdotool windowfocus "$window" 2>/dev/null || true
+    refocused=$((refocused + 1))
+}
+
 sent=0
 start
 while [ "$sent" -lt "$events" ]; do
     kill -0 "$pid" 2>/dev/null || ended
+    focus_program
     r=$((RANDOM % 100))
     if [ "$r" -lt 25 ]; then
         key "${letters[RANDOM % 26]}"
@@ -84,8 +108,8 @@ while [ "$sent" -lt "$events" ]; do
     elif [ "$r" -lt 72 ]; then
         xdotool type --delay 5 "${words[RANDOM % ${#words[@]}]}" 2>/dev/null || true
     else
-        # A click somewhere in the active window (a dialog when one is open).
-        geometry=$(xdotool getactivewindow getwindowgeometry --shell 2>/dev/null || true)
+        # A click somewhere in the window that has the keyboard (a dialog when one is open).
+        geometry=$(xdotool getwindowfocus getwindowgeometry --shell 2>/dev/null || true)
         if [ -n "$geometry" ]; then
             eval "$geometry"
             x=$((X + RANDOM % (WIDTH > 0 ? WIDTH : 1)))
@@ -102,7 +126,7 @@ while [ "$sent" -lt "$events" ]; do
     fi
     sent=$((sent + 1))
     if [ $((sent % 500)) -eq 0 ]; then
-        echo "key-storm.sh: $sent events, start $starts"
+        echo "key-storm.sh: $sent events, start $starts, keyboard given back $refocused times"
         ls "$work"/sanitizer.* >/dev/null 2>&1 && fail "the sanitizers reported"
     fi
     sleep 0.02
@@ -121,4 +145,4 @@ code=0
 wait "$pid" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with $code after SIGTERM"
 ls "$work"/sanitizer.* >/dev/null 2>&1 && fail "the sanitizers reported"
-echo "key-storm.sh: seed $seed, $events events, $starts start(s): no crash, no hang"
+echo "key-storm.sh: seed $seed, $events events, $starts start(s), keyboard given back $refocused times: no crash, no hang"
