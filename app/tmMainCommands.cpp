@@ -205,6 +205,9 @@ void TfTmMain::VerwerkIniBestand()
     // What saves and reports killed half-way left in the program's folders goes now, not at the next save there; a
     // report's temporaries whatever their age when no other copy can be writing one.
     const bool alone = OwnsCrashRecord && !OtherCopyRuns;
+    // Temporaries with a name, in any folder, are noted while they live; those of a copy that was killed go now.
+    SetWritesInProgressFolder(ExtractDirPart(GetLokaalIniName()) + "Lopende schrijfacties");
+    RemoveLeftNotedTempFiles();
     for (const std::string& folder : {ExtractDirPart(GetLokaalIniName()), DocumentFolder, m_textsFolder}) {
         if (alone)
             RemoveLeftReportTempFiles(folder);

@@ -5,17 +5,21 @@
 #include "base/StrTypesText.h"
 #include "base/cp1252.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -59,6 +63,88 @@ std::uint32_t randomNumber()
     return std::uniform_int_distribution<std::uint32_t>(0, 2147483646u)(generator);
 }
 
+// Six random letters or digits, the tail of a temporary's name.
+std::string randomTail()
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string tail;
+    for (int i = 0; i < 6; ++i)
+        tail += kChars[randomNumber() % (sizeof kChars - 1)];
+    return tail;
+}
+
+// --- Writes in progress ---
+// A temporary with a name is noted while it has one: a link in the folder of writes in progress, named after the
+// process, that leads to it. What a killed write left is found there by the next start, in whatever folder it is.
+
+std::mutex s_notesMutex;
+std::string s_notesFolder; // system bytes, ending in "/"; empty: nothing is noted
+
+// An unnamed new file in `folder` (system bytes), to be written and then given its name (nameUnnamed): killed
+// before, it leaves nothing anywhere. -1 where the file system makes none.
+int openUnnamed(const std::string& folder)
+{
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+// Gives the unnamed file open at `fd` the name `name`, never through what is there (a name taken fails with
+// EEXIST). False with errno set on failure.
+bool nameUnnamed(int fd, const std::string& name)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    // Without /proc: by the descriptor itself, where the system lets us.
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// The folder of `path` (system bytes) as the system knows it, device and inode; false when it is not there.
+bool folderOf(const std::string& path, dev_t& dev, ino_t& ino)
+{
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    struct stat st
+    {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    return true;
+}
+
+// Puts the unnamed file open at `fd` in the place of `target` in one step: a name beginning with `stem` and six
+// letters or digits, noted while it lives, then renamed over the target. Only into the folder it was made in (device
+// and inode): a folder moved away meanwhile takes it nowhere, as it would take a named temporary, and one made anew
+// under its name does not get it. False with errno set on failure; the name is gone then.
+bool putUnnamedInPlace(int fd, const std::string& stem, const std::string& target, dev_t folderDev, ino_t folderIno)
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (!folderOf(target, dev, ino) || dev != folderDev || ino != folderIno) {
+        errno = ENOENT;
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temp = stem + randomTail();
+        const TempFileNote note(temp, true);
+        if (!nameUnnamed(fd, temp)) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(temp.c_str(), target.c_str()) == 0)
+            return true;
+        const int code = errno;
+        (void)::unlink(temp.c_str());
+        errno = code;
+        return false;
+    }
+    errno = EEXIST;
+    return false;
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -89,6 +175,15 @@ bool isOwnTempName(std::string_view name)
     return std::all_of(name.end() - 6, name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     });
+}
+
+// A writer's temporary beside its target (FileReplacement where no unnamed file can be made): "<name>." and six
+// letters or digits.
+bool isWriterTempName(std::string_view name)
+{
+    return name.size() > 7 && name[name.size() - 7] == '.' && std::all_of(name.end() - 6, name.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
 }
 
 // The start of the name of a temporary file for `name` (system bytes): ".<name>" + kTempMarker, with the name cut
@@ -272,11 +367,24 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
 {
     const fs::path target(targetUtf8);
     removeStaleTempFiles(target);
-    const std::string tempName = tempStem(target.filename().string()) + "XXXXXX";
-    std::string pattern = (target.parent_path() / tempName).string();
-    if (target.parent_path().empty())
-        pattern = tempName;
-    const int fd = ::mkstemp(pattern.data());
+    const std::string stem =
+        (target.parent_path().empty() ? fs::path(tempStem(target.filename().string()))
+                                      : target.parent_path() / tempStem(target.filename().string()))
+            .string();
+    // Unnamed while it is written; where the file system makes no unnamed file, a named one noted while it lives.
+    dev_t folderDev = 0;
+    ino_t folderIno = 0;
+    int fd = folderOf(targetUtf8, folderDev, folderIno) ? openUnnamed(target.parent_path().string()) : -1;
+    const bool unnamed = fd >= 0;
+    std::string named;
+    std::optional<TempFileNote> note;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        named = stem + randomTail();
+        note.emplace(named, true);
+        fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         if (error)
             *error = SysErrorMessage(errno);
@@ -293,14 +401,17 @@ bool replaceFile(const std::string& targetUtf8, mode_t mode, Fill fill, std::str
         flushFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (failure == 0 && flushFd < 0 && ::fsync(fd) != 0)
         failure = errno;
+    if (failure == 0 && unnamed && !putUnnamedInPlace(fd, stem, targetUtf8, folderDev, folderIno))
+        failure = errno;
     if (::close(fd) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(pattern.c_str(), targetUtf8.c_str()) != 0)
+    if (failure == 0 && !unnamed && ::rename(named.c_str(), targetUtf8.c_str()) != 0)
         failure = errno;
     if (failure != 0) {
         if (flushFd >= 0)
             ::close(flushFd);
-        ::unlink(pattern.c_str());
+        if (!unnamed)
+            ::unlink(named.c_str());
         if (error)
             *error = SysErrorMessage(failure);
         return false;
@@ -840,27 +951,29 @@ DecidedWriteTarget::~DecidedWriteTarget() { t_decided.pop_back(); }
 
 bool FileReplacement::Open(std::string_view target, std::string* error)
 {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     Cancel();
     m_target = utf8(target);
+    const std::string::size_type slash = m_target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : m_target.substr(0, slash + 1);
+    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Unnamed while it is written; where the file system makes no unnamed file, a named one noted while it lives.
+    m_fd = openUnnamed(folder);
+    m_unnamed = m_fd >= 0;
     int code = EEXIST;
     for (int attempt = 0; attempt < 100 && m_fd < 0 && code == EEXIST; ++attempt) {
-        m_temp = m_target + ".";
-        for (int i = 0; i < 6; ++i)
-            m_temp += kChars[randomNumber() % (sizeof kChars - 1)];
+        m_temp = m_target + "." + randomTail();
+        m_note = std::make_unique<TempFileNote>(m_temp, true);
         // Exclusive and without following: a name someone put there first is never written through.
         m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         code = errno;
     }
     if (m_fd < 0) {
         m_temp.clear();
+        removeTemp();
         if (error)
             *error = SysErrorMessage(code);
         return false;
     }
-    const std::string::size_type slash = m_temp.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : m_temp.substr(0, slash + 1);
-    m_folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return true;
 }
 
@@ -875,10 +988,19 @@ bool FileReplacement::Commit(std::string* error)
         Flush();
     int failure = m_flushed;
     m_flushed = -1;
+    if (failure == 0 && m_unnamed) {
+        // Into the folder it was made in: the one held open.
+        struct stat folder
+        {};
+        if (m_folderFd < 0 || ::fstat(m_folderFd, &folder) != 0)
+            failure = ENOENT;
+        else if (!putUnnamedInPlace(m_fd, m_target + ".", m_target, folder.st_dev, folder.st_ino))
+            failure = errno;
+    }
     if (::close(m_fd) != 0 && failure == 0)
         failure = errno;
     m_fd = -1;
-    if (failure == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    if (failure == 0 && !m_unnamed && ::rename(m_temp.c_str(), m_target.c_str()) != 0)
         failure = errno;
     if (failure != 0) {
         removeTemp();
@@ -922,9 +1044,89 @@ void FileReplacement::removeTemp()
             ::unlink(m_temp.c_str());
     }
     m_temp.clear();
+    m_note.reset();
+    m_unnamed = false;
     if (m_folderFd >= 0)
         ::close(m_folderFd);
     m_folderFd = -1;
+}
+
+TempFileNote::TempFileNote(std::string_view temp, bool systemBytes)
+{
+    std::string folder;
+    {
+        const std::lock_guard lock(s_notesMutex);
+        folder = s_notesFolder;
+    }
+    if (folder.empty() || temp.empty())
+        return;
+    static std::atomic<unsigned> counter{0};
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(systemBytes ? std::string(temp) : utf8(temp)), ec);
+    if (ec)
+        return;
+    const std::string entry =
+        folder + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" + randomTail();
+    if (::symlink(absolute.c_str(), entry.c_str()) == 0)
+        m_entry = entry;
+}
+
+TempFileNote::~TempFileNote()
+{
+    if (!m_entry.empty())
+        (void)::unlink(m_entry.c_str());
+}
+
+void SetWritesInProgressFolder(std::string_view folder)
+{
+    std::string path = folder.empty() ? std::string() : IncludeTrailingSlash(utf8(folder));
+    struct stat st
+    {};
+    if (!path.empty() && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        path.clear();
+    else if (!path.empty() && (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+        path.clear();
+    const std::lock_guard lock(s_notesMutex);
+    s_notesFolder = std::move(path);
+}
+
+void RemoveLeftNotedTempFiles()
+{
+    std::string folder;
+    {
+        const std::lock_guard lock(s_notesMutex);
+        folder = s_notesFolder;
+    }
+    if (folder.empty())
+        return;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(folder), ec);
+    if (ec)
+        return;
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        // "<process>-<count>-<six>": a note of a process that still runs is its own write in progress.
+        const std::string::size_type dash = name.find('-');
+        if (dash == std::string::npos || dash == 0 ||
+            !std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const long pid = std::strtol(name.substr(0, dash).c_str(), nullptr, 10);
+        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        struct stat st
+        {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            continue;
+        std::error_code readError;
+        const fs::path temp = fs::read_symlink(entry.path(), readError);
+        // Only a temporary of the program's own, a regular file of this user: a note never removes anything else.
+        const std::string tempName = temp.filename().string();
+        const bool ownName = isOwnTempName(tempName) || isWriterTempName(tempName);
+        if (!readError && ownName && ::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            (void)::unlink(temp.c_str());
+        (void)::unlink(entry.path().c_str());
+    }
 }
 
 void RemoveLeftTempFiles(std::string_view fileName)

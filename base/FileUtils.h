@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -137,8 +138,9 @@ struct FileSignature
 // reader and after a crash of the program).
 enum class FlushToDisk { BeforeReturn, InBackground };
 
-// Replaces the file's contents in one step: a temporary file in the same folder is written, flushed to disk and
-// renamed over the file. On failure the old file is untouched, false and the reason. An existing file keeps its
+// Replaces the file's contents in one step: a file without a name in the same folder is written, flushed to disk,
+// given a temporary name and at once renamed over the file; so a write killed half-way leaves nothing. Where the file
+// system makes no unnamed file, a temporary with that name is written instead, noted while it lives (TempFileNote). On failure the old file is untouched, false and the reason. An existing file keeps its
 // permissions; a name that is a symbolic link is written as ResolveWriteTarget decides, and the link stays.
 [[nodiscard]] bool WriteFileAtomically(std::string_view fileName, std::string_view bytes, std::string* error = nullptr,
                                        FlushToDisk flush = FlushToDisk::BeforeReturn);
@@ -182,9 +184,30 @@ public:
     DecidedWriteTarget(const DecidedWriteTarget&) = delete;
     DecidedWriteTarget& operator=(const DecidedWriteTarget&) = delete;
 };
-// A file written piece by piece and put in place in one step: the bytes go to a new temporary file beside the
-// target ("<name>." and six letters or digits, made exclusively and never through a link at its name); Commit
-// flushes it and renames it over the name itself, so whatever is there by then, a link included, is replaced and
+// Notes a temporary file with a name (a save's, a report's) while it lives, in the folder of writes in progress, so
+// that a start after the program was killed removes it wherever it was (RemoveLeftNotedTempFiles). Without that
+// folder it notes nothing. `systemBytes`: the path is in the system's bytes, not cp1252.
+class TempFileNote
+{
+public:
+    explicit TempFileNote(std::string_view temp, bool systemBytes = false);
+    ~TempFileNote();
+    TempFileNote(const TempFileNote&) = delete;
+    TempFileNote& operator=(const TempFileNote&) = delete;
+
+private:
+    std::string m_entry;
+};
+// The folder (made when missing) where the temporaries with a name of this program's writes are noted while they
+// live; empty: none are noted. A write that can make its file unnamed until it is whole needs no note.
+void SetWritesInProgressFolder(std::string_view folder);
+// Removes the temporaries that the notes of processes no longer running name (the program's own temporary names,
+// regular files of this user only), and those notes.
+void RemoveLeftNotedTempFiles();
+// A file written piece by piece and put in place in one step: the bytes go to a new file without a name in the
+// target's folder, or where the file system makes none, to a temporary beside the target ("<name>." and six letters
+// or digits, made exclusively and never through a link at its name, noted while it lives); Commit flushes it, names
+// it so (never through what is there) and renames it over the name itself, so whatever is there by then, a link included, is replaced and
 // never followed. A target that is a regular file keeps its permissions. Not committed, the temporary goes.
 class FileReplacement
 {
@@ -208,7 +231,9 @@ private:
     void removeTemp();
 
     std::string m_target; // system bytes
-    std::string m_temp;
+    std::string m_temp; // the named temporary, where the file system makes no unnamed one
+    std::unique_ptr<TempFileNote> m_note;
+    bool m_unnamed = false;
     int m_fd = -1;
     int m_flushed = -1; // after Flush: 0, or the error it met
     // The temporary's folder, held open so the temporary is removed where it is even if the folder is moved.

@@ -409,7 +409,7 @@ struct CaseCalc
 
 // Loads the case's tax year into the calculation's context once for the lifetime of the guard: LoadCaseTaxYear does
 // nothing more while it lasts. The outermost guard of a recalculation loads it, and notes which children inherit
-// (ChildInherits), which no calculation changes.
+// (ChildInherits), which no calculation changes. Left by an exception, it puts Rekenjaar back as it came in.
 class ScopedCaseTaxYear
 {
 public:
@@ -420,6 +420,9 @@ public:
 
 private:
     CalcContext& m_context;
+    TMvarsData& m_data;
+    std::int32_t m_year; // Rekenjaar as it came in
+    int m_exceptions;
     bool m_outer;
     bool m_heirs;
 };

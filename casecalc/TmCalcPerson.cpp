@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace {
@@ -54,8 +55,8 @@ void CaseCalc::LoadCaseTaxYear()
 {
     if (context.taxYearLoaded)
         return;
-    data.Rekenjaar = TaxYear;
     LoadFiscalYear(context.fiscal, TaxYear);
+    data.Rekenjaar = TaxYear; // only once the year is there: a failed load leaves the case as it was
 }
 
 void CaseCalc::CountChildren()
@@ -440,7 +441,8 @@ bool CaseCalc::ClampOprentRate()
 }
 
 ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc)
-    : m_context(calc.context), m_outer(!calc.context.taxYearLoaded), m_heirs(calc.context.heirsOf == nullptr)
+    : m_context(calc.context), m_data(calc.data), m_year(calc.data.Rekenjaar), m_exceptions(std::uncaught_exceptions()),
+      m_outer(!calc.context.taxYearLoaded), m_heirs(calc.context.heirsOf == nullptr)
 {
     if (m_heirs) {
         std::uint16_t heirs = 0;
@@ -464,8 +466,12 @@ ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc)
 
 ScopedCaseTaxYear::~ScopedCaseTaxYear()
 {
-    if (m_outer)
+    if (m_outer) {
         m_context.taxYearLoaded = false;
+        // A calculation that fails leaves every byte of the case as it came in, the year it loaded too.
+        if (std::uncaught_exceptions() > m_exceptions)
+            m_data.Rekenjaar = m_year;
+    }
     if (m_heirs)
         m_context.heirsOf = nullptr;
 }

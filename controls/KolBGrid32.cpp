@@ -1,5 +1,6 @@
 #include "controls/KolBGrid32.h"
 
+#include "base/ScopeGuard.h"
 #include "framework/VynForms.h"
 #include "gui/wtAlgAllColours.h"
 #include "platform/EventGuard.h"
@@ -674,6 +675,12 @@ void TVynCustomGrid::keyPressEventGuarded(QKeyEvent* event)
         UpdateEdit();
         if (EditorShown()) {
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+            const QEvent* outer = m_keyToEditor;
+            m_keyToEditor = &copy;
+            const ScopeExit handed([self = QPointer<TVynCustomGrid>(this), outer] {
+                if (self)
+                    self->m_keyToEditor = outer;
+            });
             QCoreApplication::sendEvent(m_editor.data(), &copy);
         }
         event->accept();

@@ -125,6 +125,8 @@ public:
     [[nodiscard]] TVynInplaceEdit* InplaceEditor() const { return m_editor.data(); }
     // The cell editor stands in its cell: shown whenever the grid is, also while its form is filled out of sight.
     [[nodiscard]] bool EditorShown() const { return m_editor && m_editor->isVisibleTo(this); }
+    // Whether the key is the copy the grid is handing its cell editor right now.
+    [[nodiscard]] bool IsKeyForEditor(const QEvent* event) const { return event != nullptr && event == m_keyToEditor; }
     [[nodiscard]] bool CanEditModify() const { return m_canEditModify; }
     // The line colour: BorderColor when BorderVisible, else the window text or the form's colour.
     [[nodiscard]] TColor LineColor() const;
@@ -271,6 +273,7 @@ private:
     bool m_focusInside = false;
     bool m_focusAway = false; // the focus went from the grid to another window
     QPointer<TVynInplaceEdit> m_editor;
+    const QEvent* m_keyToEditor = nullptr; // the key being handed to the editor
     TGridCoord m_editorCell{-1, -1};
     QPointer<TGridBorder> m_border;
     FocusChangeWatcher* m_focusWatcher = nullptr;

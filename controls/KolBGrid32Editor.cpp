@@ -84,6 +84,12 @@ bool TVynInplaceEdit::event(QEvent* e)
             keyPressEvent(key); // the grid's navigation, not the focus chain
             return true;
         }
+        if (m_grid.IsKeyForEditor(key)) {
+            // A key the grid handed on ends here, used or not: back at the grid it would be handed on again.
+            QLineEdit::event(e);
+            e->accept();
+            return true;
+        }
     }
     return QLineEdit::event(e);
 }
@@ -170,6 +176,13 @@ void TVynInplaceEdit::keyPressEvent(QKeyEvent* event)
         if (keyToGrid(*event))
             return;
         char ch = TypedChar(*event);
+        if (ch == 8 && event->key() != Qt::Key_Backspace) {
+            // Ctrl+H is the backspace character: it does what Backspace does.
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            keyPressEvent(&backspace);
+            event->accept();
+            return;
+        }
         if (ch == 0 || event->key() == Qt::Key_Delete) {
             QLineEdit::keyPressEvent(event);
             return;

@@ -1,6 +1,8 @@
 #include "gui/MessageBoxQt.h"
 
+#include "base/wtAlg32.h"
 #include "platform/QtText.h"
+#include "platform/Termination.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -168,6 +170,12 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr)
         return DefaultModalResult(request.buttons);
+    if (TerminationRequested()) {
+        // The system is ending the program: a box would hold the end until the logout kills it. What it says is
+        // kept in the error log.
+        (void)AppendToErrorLog(request.text);
+        return DefaultModalResult(request.buttons);
+    }
     if (QThread::currentThread() == app->thread())
         return showOnGuiThread(request);
     int result = DefaultModalResult(request.buttons);

@@ -18,7 +18,8 @@ MessageBoxHandler InstallQtMessageBoxes();
 // Shows the box and returns the modal result of the button pressed; closing the box counts as its escape
 // button (Cancel, else No, else OK, else the only button). Without a QApplication nobody can answer: the result
 // is DefaultModalResult. From a thread other than the GUI thread the call blocks until the box is answered; the
-// GUI thread must not itself be waiting for that thread.
+// GUI thread must not itself be waiting for that thread. Once the system asks the program to end
+// (TerminationRequested) no box is shown: the text goes to the error log and the result is DefaultModalResult.
 int ShowQtMessageBox(const MessageBoxRequest& request);
 
 // The caption of a button and of a box type.

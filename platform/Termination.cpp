@@ -14,6 +14,7 @@ namespace {
 int s_pipe[2] = {-1, -1};
 QPointer<QSocketNotifier> s_notifier;
 std::function<void()> s_end;
+bool s_requested = false;
 
 extern "C" void onTerminationSignal(int)
 {
@@ -46,6 +47,7 @@ void InstallTerminationHandler(std::function<void()> end)
         char drained[16];
         while (::read(s_pipe[0], drained, sizeof drained) > 0) {
         }
+        s_requested = true;
         // Once: a second signal while the end runs is the same request.
         if (std::function<void()> run = std::exchange(s_end, nullptr))
             run();
@@ -58,9 +60,12 @@ void RemoveTerminationHandler()
     setHandler(SIG_DFL);
     delete s_notifier.data();
     s_end = nullptr;
+    s_requested = false;
     for (int& fd : s_pipe) {
         if (fd >= 0)
             ::close(fd);
         fd = -1;
     }
 }
+
+bool TerminationRequested() { return s_requested; }

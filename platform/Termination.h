@@ -8,3 +8,6 @@
 void InstallTerminationHandler(std::function<void()> end);
 // Puts the signals' default actions back and forgets `end`.
 void RemoveTerminationHandler();
+// Whether the system has asked the program to end (the signal reached the loop): from then on nothing may wait for
+// the user, who is logging out.
+[[nodiscard]] bool TerminationRequested();

@@ -698,10 +698,11 @@ bool TAfdrukDlg::MakePdfSection(int s, const std::string& folder, std::vector<Pe
     // The old file stays until the new one is complete; a report that is the user's own link is replaced where it
     // leads.
     const std::string side = TempFileBeside(written.path);
+    auto note = std::make_shared<TempFileNote>(side);
     const bool composed = Printing().RunSection(SectionWriter(OutputPdf, side, target), s);
     QCoreApplication::processEvents();
     if (composed)
-        pending.push_back({target, side, written.path});
+        pending.push_back({target, side, written.path, std::move(note)});
     else
         RemoveFile(side);
     return composed;

@@ -130,6 +130,8 @@ private:
         std::string side;
         // The file that is replaced (where the user's own link leads), decided once before the question.
         std::string written;
+        // The side file noted until it is renamed or removed.
+        std::shared_ptr<TempFileNote> note;
     };
     // The ticked sections whose PDF (or RTF for the external editor) exists and is to be kept: one question for
     // all of them, before any is made, naming the files that are really replaced. Decides where each section's

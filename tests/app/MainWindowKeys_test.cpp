@@ -303,3 +303,66 @@ TEST_F(MainWindowKeysTest, APasteThatCannotBeTakenIsRefusedAndSaid)
     EXPECT_NE(boxes.Texts().front().find(std::string(CheckMessages[1])), std::string::npos);
     EXPECT_EQ(Str40[str40::GebDatumOuder1].str(), "01011955");
 }
+
+// Ctrl with every letter, on the grid and in its cell editor, in every grid of every page: a key the editor leaves
+// alone goes back up to the grid, which must not hand it to the editor again (Ctrl+H did, until the stack ran out).
+// Ctrl+H itself is the backspace character and deletes as Backspace does.
+TEST_F(MainWindowKeysTest, CtrlWithEveryLetterInEveryGridEndsAndCtrlHIsBackspace)
+{
+    Start();
+    // Ctrl+P and Ctrl+O open their dialogs: they are closed as they come.
+    mainkit::DialogWalker walker;
+    walker.inside["QDialog"] = [](QWidget*) {};
+    std::vector<mainkit::FocusTarget> grids;
+    for (const mainkit::FocusTarget& target : FocusTargets())
+        if (target.name.find(" kg") != std::string::npos && dynamic_cast<TKolomGrid*>(target.widget()) != nullptr)
+            grids.push_back(target);
+    ASSERT_GT(grids.size(), 10u);
+    int edited = 0;
+    for (const mainkit::FocusTarget& target : grids) {
+        SCOPED_TRACE(target.name);
+        for (const bool inEditor : {false, true}) {
+            for (int letter = Qt::Key_A; letter <= Qt::Key_Z; ++letter) {
+                for (const Qt::KeyboardModifiers modifiers :
+                     {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+                    if (Shown() != target.page) {
+                        // Ctrl+N and Ctrl+O leave the page: the case is opened afresh.
+                        Main().OpenCaseFile(CaseFile());
+                        apptest::settle();
+                        ShowPage(target.page);
+                        ASSERT_EQ(Shown(), target.page) << FocusName();
+                    }
+                    auto* grid = dynamic_cast<TKolomGrid*>(target.widget());
+                    ASSERT_NE(grid, nullptr);
+                    FocusOn(grid);
+                    if (inEditor && grid->RowCount() > grid->FixedRows() && grid->ColCount() > grid->FixedCols()) {
+                        ClickCell(grid, grid->FixedCols(), 0);
+                        edited += Focus() == grid->InplaceEditor() ? 1 : 0;
+                    }
+                    Press(static_cast<Qt::Key>(letter), modifiers);
+                    ASSERT_TRUE(Main().isVisible());
+                }
+            }
+        }
+    }
+    EXPECT_GT(edited, 100);
+
+    Main().OpenCaseFile(CaseFile());
+    apptest::settle();
+    ShowPage("Personalia/Personen");
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    TKolomGrid* grid = Grid("kgGegevensKinderen");
+    ASSERT_NE(grid, nullptr);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        ClickCell(grid, 1, 0);
+        ASSERT_EQ(Focus(), grid->InplaceEditor());
+        Type(QStringLiteral("Piet"));
+        const QString typed = EditorText(grid);
+        ASSERT_TRUE(typed.endsWith(QStringLiteral("Piet"))) << typed.toStdString();
+        Press(Qt::Key_H, modifiers);
+        EXPECT_EQ(EditorText(grid), typed.chopped(1));
+        Press(Qt::Key_Escape);
+    }
+}

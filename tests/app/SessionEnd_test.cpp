@@ -10,12 +10,16 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/ZulIO.h"
 #include "framework/VynMainLink.h"
+#include "gui/MessageBoxQt.h"
 #include "platform/QtText.h"
 #include "platform/Termination.h"
 #include "tests/app/MainWindowKit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,32 @@ TEST_F(SessionEndTest, TheLostChangesMarkIsOnDiskBeforeAnyBox)
     EXPECT_FALSE(EndedNormally());
     IniFile ini(iniFile);
     EXPECT_TRUE(ini.ReadBool(section, "Wijzigingen_niet_opgeslagen", false));
+}
+
+// The system's end waits for no one: a value the field refuses, typed and not left, with a menu open (Alt+I), and the
+// program's real boxes. Any box that comes up is closed after a moment and counted.
+TEST_F(SessionEndTest, NoBoxHoldsTheSystemsEnd)
+{
+    Start();
+    Main().SetAutomatischeOpslag(true);
+    ClickCell(Grid("kgGebDatMan"), 0, 0);
+    Type(QStringLiteral("31022020"));
+    Press(Qt::Key_I, Qt::AltModifier);
+    const ScopedOverride<MessageBoxHandler> real(SetMessageBoxHandler, &ShowQtMessageBox);
+    std::vector<std::string> shown;
+    QTimer closer;
+    closer.setInterval(300);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown.push_back(Cp1252FromQt(box->text()));
+            box->reject();
+        }
+    });
+    closer.start();
+    SendSignal(SIGTERM);
+    EXPECT_FALSE(Main().isVisible());
+    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(TerminationRequested());
 }
 
 // After the system ended a session with an unnamed new case, the next start still offers the recent files.

@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 #include "base/MessageBox.h"
+#include "base/ScopeGuard.h"
 #include "base/ScopedOverride.h"
 #include "base/Shell.h"
 #include "base/VynSHFolder.h"
@@ -13,16 +14,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 using ::testing::HasSubstr;
 
@@ -718,4 +723,111 @@ TEST(Files, AReplacementWhoseFolderMovedLeavesNoTemporaryBehind)
         EXPECT_FALSE(fs::exists(folder));
         fs::rename(moved, folder);
     }
+}
+
+namespace {
+
+// A child process that starts a write into `folder` and is killed while the write waits half-way: `start` runs in
+// the child and ends blocked. Returns once the child is gone, after it held a file open in the folder.
+void KillHalfWay(const fs::path& folder, const std::function<void()>& start, const std::function<void()>& feed = {})
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        start();
+        ::_exit(0);
+    }
+    if (feed)
+        feed();
+    // The write is under way once the child holds a file of the folder open (with or without a name).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool writing = false;
+    while (!writing && std::chrono::steady_clock::now() < deadline) {
+        std::error_code ec;
+        for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec)) {
+            std::error_code linkError;
+            const std::string to = fs::read_symlink(fd.path(), linkError).string();
+            writing = writing ||
+                      (!linkError && to.starts_with(folder.string() + "/") && to.find("pijp") == std::string::npos);
+        }
+        if (!writing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(writing) << "the child never began its write";
+}
+
+} // namespace
+
+// A save killed half-way, in a folder the program knows nothing of, leaves the old file and nothing else: the new
+// bytes are in a file without a name until they are whole.
+TEST(Files, AWriteKilledHalfWayLeavesNoTemporaryInAnyFolder)
+{
+    testsupport::TempDir tmp;
+    const fs::path folder = tmp.path() / "Elders";
+    fs::create_directory(folder);
+    const fs::path target = folder / "x.rtf";
+    writeFile(target, "oud");
+    const fs::path pipe = folder / "pijp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int writer = -1;
+    // A copy from a FIFO waits for its next bytes in the middle of the write.
+    KillHalfWay(
+        folder, [&] { (void)CopyFileKeepDate(pipe.string(), target.string(), false); },
+        [&] {
+            writer = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            ASSERT_EQ(::write(writer, "{\\rtf1 half", 11), 11);
+        });
+    ::close(writer);
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"x.rtf", "pijp"}));
+    EXPECT_EQ(readFile(target), "oud");
+
+    // A report written piece by piece, killed before its commit.
+    KillHalfWay(folder, [&] {
+        FileReplacement file;
+        if (!file.Open(target.string()) || ::write(file.Descriptor(), "{\\rtf1", 6) != 6)
+            return;
+        ::pause();
+    });
+    EXPECT_EQ(listing(folder), (std::set<std::string>{"x.rtf", "pijp"}));
+    EXPECT_EQ(readFile(target), "oud");
+}
+
+// A temporary that must have a name while it is written (a report's side file) is noted while it lives; what a
+// killed copy noted goes at the next start, wherever it is. Notes of a copy still running, and files that are no
+// temporaries of the program's own, are left alone.
+TEST(Files, NotedTemporariesOfAKilledCopyGoAtTheNextStart)
+{
+    testsupport::TempDir tmp;
+    const fs::path notes = tmp.path() / "Lopend";
+    const fs::path folder = tmp.path() / "Elders";
+    fs::create_directory(folder);
+    const fs::path side = folder / ".x.pdf.~zorpa-Ab12Cd";
+    const fs::path own = folder / "x.pdf";
+    writeFile(own, "van de gebruiker");
+    SetWritesInProgressFolder(notes.string());
+    const ScopeExit forget([] { SetWritesInProgressFolder(""); });
+    KillHalfWay(folder, [&] {
+        const TempFileNote note(side.string());
+        const TempFileNote notOurs(own.string()); // a note can only ever remove a temporary of the program's own
+        const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, "%PDF-", 5) != 5)
+            return;
+        ::pause();
+    });
+    ASSERT_TRUE(fs::exists(side));
+    const fs::path mine = folder / ".y.pdf.~zorpa-Ef34Gh";
+    writeFile(mine, "%PDF-");
+    {
+        const TempFileNote running(mine.string()); // this copy's own, still being written
+        EXPECT_EQ(listing(notes).size(), 3u);
+        RemoveLeftNotedTempFiles();
+        EXPECT_EQ(listing(folder), (std::set<std::string>{"x.pdf", ".y.pdf.~zorpa-Ef34Gh"}));
+        EXPECT_EQ(listing(notes).size(), 1u);
+    }
+    EXPECT_EQ(listing(notes).size(), 0u);
+    EXPECT_EQ(readFile(own), "van de gebruiker");
 }

@@ -9,6 +9,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcScenarioInternal.h"
+#include "casecalc/ZulIO.h"
 #include "programcase/ProgramCase.h"
 #include "tests/casecalc/casefixture.h"
 
@@ -489,6 +490,21 @@ TEST_F(ScenarioTest, OverflowHalfwayPublishesNothing)
     const auto beforeInputs = std::make_unique<TMvarsData>(data);
     EXPECT_THROW(calc.CalcScenarios(), IntOverflowError);
     EXPECT_TRUE(SameScenarioRecords(data, *beforeInputs));
+}
+
+// Found by the calculation's fuzz harness (its reproducer is in the corpus): an estate past what a whole euro amount
+// holds fails the testament forms and the scenarios. A failed evaluation, on either path, leaves every byte of the
+// record as it came in, the tax year it loaded included.
+TEST_F(ScenarioTest, AFailedEvaluationLeavesEveryByteOfTheCase)
+{
+    const CaseFileRead read = ReadCaseFile(ZORPA_FUZZ_CORPUS_DIR "/calc/failed_scenarios_keep_the_year", true);
+    data = *read.record;
+    EXPECT_THROW(calc.RecalcCase(ClaimRates::Derive), IntOverflowError);
+    for (const ScenarioPath path : {ScenarioPath::Fast, ScenarioPath::Literal}) {
+        const auto before = std::make_unique<TMvarsData>(data);
+        EXPECT_THROW(calc.CalcScenarios(path), IntOverflowError);
+        EXPECT_TRUE(SameBytes("the case", data, *before));
+    }
 }
 
 // --- Sweeps ---
