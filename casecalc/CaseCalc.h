@@ -174,7 +174,7 @@ struct CaseCalc
     // Without a partner, parent 1 dies first on paper: Kar1[kar1::WieEerst] becomes "1"; with one it stays as entered.
     void DefaultFirstToDie();
     // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
-    // the indexed partner exemption at the first death less the parent's imputation.
+    // PartnerExemptionAfterImputation of each parent.
     void PartnerExemptionsAfterImputation();
     WhoDiesFirst FirstToDie();
     bool AnyScenarioIkOpa();

@@ -364,8 +364,14 @@ void CaseCalc::DefaultFirstToDie()
 void CaseCalc::PartnerExemptionsAfterImputation()
 {
     for (int p = 1; p <= 2; ++p)
-        data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] =
-            sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[p][ouderwaarde::Imputatie]);
+        data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] = ::PartnerExemptionAfterImputation(data, p);
+}
+
+std::int32_t PartnerExemptionAfterImputation(const TMvarsData& data, int parent)
+{
+    return PartnerExemptionAfterImputation(data.GeindexeerdeBedragen[giPartnerOvl1],
+                                           data.GeindexeerdeBedragen[giPartnerMinOvl1],
+                                           data.OuderWaarden[parent][ouderwaarde::Imputatie]);
 }
 
 TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)

@@ -885,9 +885,7 @@ void AddPensionBlock(TPrintEngine& e)
         AddLabelAmount(e, "Vrijstelling echtgenoot", ac1, Case(e).GeindexeerdeBedragen[giPartnerOvl1]);
         AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
         AddMinusRule(e, ac1);
-        AddLabelAmount(e, "Vrijstelling na imputatie", ac1,
-                       i64{Case(e).GeindexeerdeBedragen[giPartnerOvl1]} -
-                           Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddLabelAmount(e, "Vrijstelling na imputatie", ac1, PartnerExemptionAfterImputation(Case(e), p));
     }
     if (Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
         Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
