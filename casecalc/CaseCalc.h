@@ -176,6 +176,8 @@ struct CaseCalc
     // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
     // PartnerExemptionAfterImputation of each parent.
     void PartnerExemptionsAfterImputation();
+    // The yearly growth of the estate that passes to the survivor (GemWaardeOntwikkelingPerc).
+    Ext EstateGrowthPercent();
     WhoDiesFirst FirstToDie();
     bool AnyScenarioIkOpa();
     // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes

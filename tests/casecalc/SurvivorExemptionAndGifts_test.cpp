@@ -80,3 +80,128 @@ TEST_F(SurvivorExemption, ARemainderAboveTheMinimumIsTheExemptionLessTheImputati
 }
 
 } // namespace
+
+namespace {
+
+class SurvivorGrowth : public CaseTest
+{};
+
+void Debt(Household& h, int group, std::int32_t value, Ext growth)
+{
+    h.data().Bezit[group][bezitrij::OverigeSchulden].Waarde = value;
+    h.data().Bezit[group][bezitrij::OverigeSchulden].Groei = growth;
+}
+
+void Cash(Household& h, int group, std::int32_t value, Ext growth)
+{
+    h.asset(group, bezitrij::LiquideMiddelen, value);
+    h.data().Bezit[group][bezitrij::LiquideMiddelen].Groei = growth;
+}
+
+// Prenuptial, ten years between the deaths, one child: parent 1 dies first owning only a debt of 200 000 that grows
+// 5 % a year; parent 2 owns 100 000 and 150 000 always private, neither growing.
+Household& DebtOfTheFirstToDie(Household& h, Ext debtGrowth)
+{
+    h.partner().regime("h").yearsBetween(10).child("Anna");
+    Debt(h, bgOuder1, 200000, debtGrowth);
+    Cash(h, bgOuder2, 100000, 0);
+    Cash(h, bgOuder2Prive, 150000, 0);
+    return h;
+}
+
+// The debt is settled out of the first to die's estate: whatever it grows, nothing the survivor owns grows, and the
+// survivor leaves at the second death what it has now.
+TEST_F(SurvivorGrowth, ADebtThatLeavesWithTheFirstToDieGrowsNothingTheSurvivorOwns)
+{
+    Household growing;
+    DebtOfTheFirstToDie(growing, 5).calc();
+    Household level;
+    DebtOfTheFirstToDie(level, 0).calc();
+    EXPECT_EQ(growing.data().GemWaardeOntwikkelingPerc, 0.0L);
+    for (int s = 1; s <= 8; ++s) {
+        SCOPED_TRACE(growing.letter(s));
+        EXPECT_EQ(growing.data().Scenarios[s].BezitOvl2, 250000);
+        EXPECT_EQ(growing.second(s).Erfbelasting, 32645);
+        EXPECT_EQ(growing.total(s), level.total(s));
+        EXPECT_EQ(growing.second(s).Groei, 0);
+    }
+}
+
+// The rate is that of the rows the scenarios count, the private groups included; an estate of nothing or less has
+// none, so a growing debt is never read as growth; the survivor's own debts do count.
+TEST_F(SurvivorGrowth, TheRateIsOfTheRowsTheScenariosCount)
+{
+    struct Case
+    {
+        const char* name;
+        void (*build)(Household&);
+        Ext rate;
+    };
+    const Case cases[] = {
+        {"joint assets 100 000 at 5 % below a joint debt of 300 000",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 100000, 5);
+             Debt(h, bgGezamenlijk, 300000, 0);
+         },
+         0.0L},
+        {"a debt of 300 000 growing 5 % above joint assets of 100 000",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 100000, 0);
+             Debt(h, bgGezamenlijk, 300000, 5);
+         },
+         0.0L},
+        {"the survivor's private 100 000 at 4 % beside 100 000 joint at 0 %",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 100000, 0);
+             Cash(h, bgOuder2Prive, 100000, 4);
+         },
+         2.0L},
+        {"the first to die's private 100 000 at 4 % beside 100 000 joint at 0 %",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 100000, 0);
+             Cash(h, bgOuder1Prive, 100000, 4);
+         },
+         2.0L},
+        {"the first to die's private debt of 50 000 at 10 % beside 200 000 joint at 3 %",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 200000, 3);
+             Debt(h, bgOuder1Prive, 50000, 10);
+         },
+         3.0L},
+        {"the survivor's private debt of 100 000 at 0 % beside 300 000 joint at 2 %",
+         [](Household& h) {
+             Cash(h, bgGezamenlijk, 300000, 2);
+             Debt(h, bgOuder2Prive, 100000, 0);
+         },
+         3.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Household h;
+        h.partner().yearsBetween(10).child("Anna");
+        c.build(h);
+        h.calc();
+        EXPECT_EQ(h.data().GemWaardeOntwikkelingPerc, c.rate);
+        // Without a rate nothing grows between the deaths, whatever the survivor holds.
+        for (int s = 1; s <= 8 && c.rate == 0; ++s)
+            EXPECT_EQ(h.second(s).Groei, 0) << h.letter(s);
+    }
+
+    // A survivor's asset grows alike in its own group under a prenuptial agreement and in its private group.
+    Household own;
+    own.partner().regime("h").yearsBetween(10).child("Anna");
+    Cash(own, bgOuder2, 100000, 4);
+    Cash(own, bgOuder1, 100000, 0);
+    own.calc();
+    Household always;
+    always.partner().regime("h").yearsBetween(10).child("Anna");
+    Cash(always, bgOuder2Prive, 100000, 4);
+    Cash(always, bgOuder1, 100000, 0);
+    always.calc();
+    EXPECT_EQ(own.data().GemWaardeOntwikkelingPerc, 2.0L);
+    EXPECT_EQ(always.data().GemWaardeOntwikkelingPerc, own.data().GemWaardeOntwikkelingPerc);
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_EQ(always.total(s), own.total(s)) << own.letter(s);
+}
+
+} // namespace
