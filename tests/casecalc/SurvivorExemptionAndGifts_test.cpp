@@ -205,3 +205,79 @@ TEST_F(SurvivorGrowth, TheRateIsOfTheRowsTheScenariosCount)
 }
 
 } // namespace
+
+namespace {
+
+class IkOpaLegacies : public CaseTest
+{};
+
+// Kees with 2 grandchildren, Lies with none and Mark with 3 under the Ik-opa testament, with a legacy of 25 000 to
+// each grandchild borne by the estate.
+Household& IkOpaFamily(Household& h, std::int32_t legacy)
+{
+    h.letters("P").child("Kees", "01011975", 2).child("Lies", "01011977", 0).child("Mark", "01011979", 3);
+    h.data().Scenarios[1].LegaatKleinkinderenOvl1 = legacy;
+    h.data().Scenarios[1].LegaatTlvOvl1 = "n";
+    return h;
+}
+
+// A grandchild's Ik-opa part and its legacy come from one estate: one acquisition, one exemption, in its line. At
+// the death the children, the grandchildren and the legacies together take what is left.
+TEST_F(IkOpaLegacies, AGrandchildsPartAndLegacyAreOneAcquisitionWithOneExemption)
+{
+    struct Case
+    {
+        const char* name;
+        bool partner;
+        // By hand for the widow: Kees's two take 68 750 + 25 000 each, (93 750 - 21 559) x 10 % x 1.8 = 12 994;
+        // Mark's three 45 833 + 25 000, (70 833 - 21 559) x 10 % = 4 927, x 1.8 = 8 868; 2 x 12 994 + 3 x 8 868.
+        std::int32_t grandchildrenTax; // -1: not checked by figure
+    };
+    for (const Case& c :
+         {Case{"a widow with 2 000 000", false, 52592}, Case{"a couple with 4 000 000 joint", true, -1}}) {
+        SCOPED_TRACE(c.name);
+        Household h;
+        if (c.partner)
+            h.partner();
+        IkOpaFamily(h, 25000).joint(c.partner ? 4000000 : 0);
+        if (!c.partner)
+            h.asset(bgOuder1, bezitrij::LiquideMiddelen, 2000000);
+        h.calc();
+        const TScenarioHelft& H = h.first(1);
+        const auto& lines = h.data().IkOpaRegels[1];
+        const std::int32_t exemption = h.data().GeindexeerdeBedragen[giKindOvl1];
+        std::int64_t handedOut = 0, linesTax = 0;
+        std::int32_t grandchildren = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const std::int32_t g = h.data().Kinderen[i].Kleinkinderen;
+            grandchildren += g;
+            handedOut += H.IkOpaDeelKind[i];
+            if (g == 0) {
+                EXPECT_EQ(H.IkOpaDeelKind[i], H.VerkrijgingPerKind);
+                continue;
+            }
+            // Each grandchild's part is what its parent's share gives up for it.
+            const std::int32_t part = (H.VerkrijgingPerKind - H.IkOpaDeelKind[i]) / g;
+            EXPECT_EQ(static_cast<std::int64_t>(part) * g, H.VerkrijgingPerKind - H.IkOpaDeelKind[i]);
+            EXPECT_EQ(lines[i][ikopa::Verkrijging], part + 25000) << i;
+            EXPECT_EQ(lines[i][ikopa::Vrijstelling], exemption) << i;
+            EXPECT_EQ(lines[i][ikopa::Belastbaar], std::max(0, lines[i][ikopa::Verkrijging] - exemption)) << i;
+            EXPECT_EQ(lines[i][ikopa::Totaal], g * lines[i][ikopa::Belasting]) << i;
+            handedOut += static_cast<std::int64_t>(part) * g;
+            linesTax += lines[i][ikopa::Totaal];
+        }
+        // Nothing is taxed beside the lines: the legacies are in them.
+        EXPECT_EQ(lines[0][ikopa::Totaal], linesTax);
+        EXPECT_EQ(H.BelastingKleinkinderen, linesTax);
+        if (c.grandchildrenTax >= 0) {
+            EXPECT_EQ(H.BelastingKleinkinderen, c.grandchildrenTax);
+        }
+        // The children and grandchildren take the shares, the legacies come out of the estate beside them.
+        EXPECT_EQ(handedOut, 3LL * H.VerkrijgingPerKind);
+        const std::int64_t estate = c.partner ? 2000000 - H.VerkrijgingLL : 2000000;
+        EXPECT_LE(handedOut + 25000LL * grandchildren, estate);
+        EXPECT_GE(handedOut + 25000LL * grandchildren, estate - 3);
+    }
+}
+
+} // namespace
