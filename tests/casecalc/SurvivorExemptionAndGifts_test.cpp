@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -278,6 +279,79 @@ TEST_F(IkOpaLegacies, AGrandchildsPartAndLegacyAreOneAcquisitionWithOneExemption
         EXPECT_LE(handedOut + 25000LL * grandchildren, estate);
         EXPECT_GE(handedOut + 25000LL * grandchildren, estate - 3);
     }
+}
+
+} // namespace
+
+namespace {
+
+class OneTimeGift : public CaseTest
+{};
+
+struct GiftCase
+{
+    const char* name;
+    std::vector<const char*> born; // the children, all joint
+    const char* kind; // "e" raised, "w" own home
+    std::int32_t once;
+    std::int32_t yearly = 0; // before the first death, a year on
+    std::int32_t tax = 0; // gift tax before the first death
+};
+
+std::int32_t GiftTax(const GiftCase& c)
+{
+    Household h;
+    h.partner().joint(1000000).letters("W");
+    for (const char* born : c.born)
+        h.child("Kind", born);
+    TScenarioRecord& S = h.data().Scenarios[1];
+    S.EenmaligeSchenking = c.once;
+    S.EenmaligeSchenkingVrijstelling = c.kind;
+    S.JaarSchenkingVoorOvl1 = c.yearly;
+    // A yearly gift needs a year before the first death: the calculation date a year on.
+    if (c.yearly > 0)
+        h.data().Str40[str40::Berekeningsdatum] = "01012023";
+    h.calc();
+    // The ages the cases name, at the calculation date.
+    for (int i = 1; i <= static_cast<int>(c.born.size()); ++i)
+        EXPECT_EQ(h.data().Kinderen[i].LeeftijdOvl1,
+                  (c.yearly > 0 ? 2022 : 2021) - std::stoi(std::string(c.born[i - 1]).substr(4)));
+    EXPECT_EQ(h.first(1).TotaalEenmalig, c.once * static_cast<std::int32_t>(c.born.size()));
+    return h.first(1).Schenkbelasting;
+}
+
+// The raised exemption is for a child of 18 to 40 at the gift (the year's bounds), in place of that year's yearly
+// exemption; another child has the yearly exemption for both gifts of the year. The year's amounts: yearly 5 677,
+// raised 27 231, own home 106 671.
+TEST_F(OneTimeGift, TheRaisedExemptionIsForAChildWithinTheAgeBoundsInPlaceOfTheYearly)
+{
+    const GiftCase cases[] = {
+        // (27 231 - 5 677) x 10 % = 2 155 for each of the two.
+        {"children of 47 and 45", {"01061974", "01061976"}, "e", 27231, 0, 4310},
+        // The yearly gift of 5 677 and the one-time 27 231 in one year, one exemption of 27 231: 5 677 x 10 %.
+        {"a child of 30 with the yearly gift in the same year", {"01061992"}, "e", 27231, 5677, 567},
+        {"a child of 30", {"01061991"}, "e", 27231, 0, 0},
+        {"a child of 18", {"01062003"}, "e", 27231, 0, 0},
+        {"a child of 39", {"01061982"}, "e", 27231, 0, 0},
+        {"a child of 40", {"01061981"}, "e", 27231, 0, 2155},
+        {"a child of 17", {"01062004"}, "e", 27231, 0, 2155},
+        // 32 908 less the yearly exemption: (32 908 - 5 677) x 10 % = 2 723.
+        {"a child of 45 with the yearly gift in the same year", {"01061976"}, "e", 27231, 5677, 2723},
+        {"the own home to a child of 30", {"01061991"}, "w", 106671, 0, 0},
+        // (106 671 - 5 677) x 10 % = 10 099.
+        {"the own home to a child of 45", {"01061976"}, "w", 106671, 0, 10099},
+        {"children of 30 and 45", {"01061991", "01061976"}, "e", 27231, 0, 2155},
+    };
+    for (const GiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GiftTax(c), c.tax);
+    }
+    // A family's gift tax is that of each child alone.
+    const GiftCase both{"", {"01061991", "01061976"}, "e", 27231, 5677};
+    std::int32_t apart = 0;
+    for (const char* born : both.born)
+        apart += GiftTax({"", {born}, "e", 27231, 5677});
+    EXPECT_EQ(GiftTax(both), apart);
 }
 
 } // namespace
