@@ -1,5 +1,6 @@
 // The partner exemption after a pension's imputation keeps its minimum wherever it is read; a debt that grows never
-// passes for growth of what the survivor owns.
+// passes for growth of what the survivor owns; a grandchild's Ik-opa part and its legacy are one acquisition; the
+// raised one-time gift exemption is for a child within the age bounds, in place of the yearly one.
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
