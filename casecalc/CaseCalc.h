@@ -174,8 +174,10 @@ struct CaseCalc
     // Without a partner, parent 1 dies first on paper: Kar1[kar1::WieEerst] becomes "1"; with one it stays as entered.
     void DefaultFirstToDie();
     // The partner exemption after the imputation of each parent's pension (ouderwaarde::VrijstellingNaImputatie):
-    // the indexed partner exemption at the first death less the parent's imputation.
+    // PartnerExemptionAfterImputation of each parent.
     void PartnerExemptionsAfterImputation();
+    // The yearly growth of the estate that passes to the survivor (GemWaardeOntwikkelingPerc).
+    Ext EstateGrowthPercent();
     WhoDiesFirst FirstToDie();
     bool AnyScenarioIkOpa();
     // Each returns whether it changed the value: a share outside 0..100 becomes 0; a claim rate above 100 becomes
@@ -357,6 +359,10 @@ struct CaseCalc
     // Gift tax of a one-time gift to each of `children`: kind "e" raised one-time exemption, "w" own home,
     // anything else the yearly child exemption.
     std::int32_t GiftTaxByKind(std::int32_t children, std::int32_t amount, std::string_view kind);
+    // The tax of a scenario's one-time gift to each child of the first to die, less what that year's yearly gift
+    // was taxed apart; years: before the first death.
+    std::int32_t OnceGiftTax(const TScenarioRecord& S, std::int32_t years);
+    bool OnceGiftRaisedFor(std::string_view kind, std::int32_t age);
     // Gift tax of yearly gifts of `gift` to each of `children` by the one who dies at `death` (1 before the first
     // death, 2 between the deaths): a child represented at that death is given through its grandchildren, who
     // share its gift, each taxed on its own part.

@@ -34,6 +34,10 @@ public:
 // The case has a partner: the birth date of parent 2 is not empty.
 [[nodiscard]] bool HasSecondParent(const TMvarsData& data);
 
+// The indexed partner exemption at the first death less parent's (1 or 2) imputation, never below the indexed
+// minimum: what that parent as the survivor is exempt for.
+[[nodiscard]] std::int32_t PartnerExemptionAfterImputation(const TMvarsData& data, int parent);
+
 // Which parent dies first "on paper". The case keeps it as the choice Kar1[kar1::WieEerst] ("1" or "2", empty until
 // chosen) and as a parent index (EersteStervendeIndex, Uitgangssituatie.EersteStervende: 0 parent 1, 1 parent 2), as
 // its file stores them; the functions below convert where the case is read and written.

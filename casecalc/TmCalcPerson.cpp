@@ -195,6 +195,35 @@ void CaseCalc::CalcAssetGroup(std::int32_t g)
     }
 }
 
+// The yearly growth of the estate the scenarios count, private groups included, as a percentage cut to cents. The
+// debts of the first to die's own estate (its private group, and under a prenuptial agreement its own group) are
+// settled at its death and never pass to the survivor, so their growth is left out. An estate of nothing or less
+// has no rate: the ratio of two negative totals would read a growing debt as growth.
+Ext CaseCalc::EstateGrowthPercent()
+{
+    const bool partner = HasSecondParent();
+    const int first = data.EersteStervendeIndex == 1 ? 1 : 0;
+    const bool prenuptial = data.Kar1[kar1::Huwelijksregime] == "h";
+    Ext now = 0, later = 0;
+    for (int g = 1; g <= 5; ++g) {
+        const bool counted = partner || g == bgOuder1 || g == bgOuder1Prive;
+        if (!counted)
+            continue;
+        const bool firstOwn = partner && (g == BezitGroepPrive(first + 1) || (prenuptial && g == bgOuder1 + first));
+        for (int r = bezitrij::GeconserveerdeWaardeOV; r <= bezitrij::OverigeBezittingen; ++r) {
+            now += data.Bezit[g][r].Waarde;
+            later += data.Bezit[g][r].WaardeNaGroei;
+        }
+        if (firstOwn)
+            continue;
+        for (int r = bezitrij::HypothecaireSchulden; r <= bezitrij::OverigeSchulden; ++r) {
+            now -= data.Bezit[g][r].Waarde;
+            later -= data.Bezit[g][r].WaardeNaGroei;
+        }
+    }
+    return now > 0 ? cutToCents((later / now - 1) * 100) : Ext{0};
+}
+
 void CaseCalc::CalcTestamentFormsStart()
 {
     CalcPersonData();
@@ -241,11 +270,10 @@ void CaseCalc::CalcTestamentFormsStart()
         add32(add32(data.Getallen[getal::DerdeTotaalGezamenlijk], P(0)[ouderwaarde::DerdeTotaalGroep]),
               P(1)[ouderwaarde::DerdeTotaalGroep]);
 
-    data.GemWaardeOntwikkelingPerc = 0.0L;
+    data.GemWaardeOntwikkelingPerc = EstateGrowthPercent();
     data.PercentageDerdeTotaal = 0.0L;
     if (data.TotaalBezitNu != 0) {
         const Ext now = data.TotaalBezitNu;
-        data.GemWaardeOntwikkelingPerc = cutToCents((data.TotaalBezitLater / now - 1) * 100);
         data.PercentageDerdeTotaal = cutToCents(data.TotaalBezitDerde / now * 100);
     }
     data.HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
@@ -365,8 +393,14 @@ void CaseCalc::DefaultFirstToDie()
 void CaseCalc::PartnerExemptionsAfterImputation()
 {
     for (int p = 1; p <= 2; ++p)
-        data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] =
-            sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[p][ouderwaarde::Imputatie]);
+        data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] = ::PartnerExemptionAfterImputation(data, p);
+}
+
+std::int32_t PartnerExemptionAfterImputation(const TMvarsData& data, int parent)
+{
+    return PartnerExemptionAfterImputation(data.GeindexeerdeBedragen[giPartnerOvl1],
+                                           data.GeindexeerdeBedragen[giPartnerMinOvl1],
+                                           data.OuderWaarden[parent][ouderwaarde::Imputatie]);
 }
 
 TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)

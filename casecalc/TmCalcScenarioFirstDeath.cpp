@@ -265,7 +265,9 @@ void CaseCalc::IkOpaLines(int s)
             std::int32_t legacy, acquired;
             IkOpaLegacies(share, g, factor, legacy, acquired);
             line[ikopa::Vordering] = legacy;
-            line[ikopa::Verkrijging] = acquired;
+            // A legacy the estate leaves each grandchild comes from the same grandparent as its part: one
+            // acquisition with one exemption.
+            line[ikopa::Verkrijging] = add32(acquired, EstateLegacyPerGrandchild(data.Scenarios[s]));
             H.IkOpaDeelKind[i] = sub32(share, mul32(acquired, g));
         }
         std::int32_t exemption, marginal, taxable;
@@ -846,9 +848,12 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
             sum = add32(sum, H.IkOpaBelastingKind[i]);
         }
         H.BelastingKinderen = sum;
-        // A represented grandchild's legacy is in its branch's line.
-        const std::int32_t apart =
-            EstateLegacyPerGrandchild(S) > 0 ? mul32(H.BelastingKleinkind, RepresentedGrandchildren(1)) : 0;
+        // A grandchild's legacy is in its line, a represented branch's and a living child's alike.
+        std::int32_t inLines = RepresentedGrandchildren(1);
+        for (int i = 1; i <= 8; ++i)
+            if (IsHeirAtFirstDeath(i) && data.Plaatsvervulling[i] <= 0)
+                inLines = add32(inLines, std::max(0, GrandchildCount(i)));
+        const std::int32_t apart = EstateLegacyPerGrandchild(S) > 0 ? mul32(H.BelastingKleinkind, inLines) : 0;
         H.BelastingKleinkinderen =
             add32(data.IkOpaRegels[s][0][ikopa::Totaal], std::max(0, sub32(estateLegacyTax, apart)));
     } else if (H.LegaatTlvKinderen) {

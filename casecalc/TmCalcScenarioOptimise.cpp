@@ -94,8 +94,7 @@ void CaseCalc::ExemptionSearch(int s)
     bool retry = false;
     S.AfvulGebruikt = 0;
     const int survivor = data.Uitgangssituatie.Langstlevende;
-    const std::int32_t t =
-        sub32(data.GeindexeerdeBedragen[giPartnerOvl1], data.OuderWaarden[OuderNr(survivor)][ouderwaarde::Imputatie]);
+    const std::int32_t t = PartnerExemptionAfterImputation(data, OuderNr(survivor));
     const std::int32_t childExemption = Parameters().childExemption;
     ScenarioFirstDeath(s);
     int steps = 0;

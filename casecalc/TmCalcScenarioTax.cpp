@@ -157,6 +157,47 @@ std::int32_t CaseCalc::GiftTaxByKind(std::int32_t children, std::int32_t amount,
     return mul32(TaxInBracketsTotal(std::max(0, sub32(amount, exemption)), tgGroep1, marginal), children);
 }
 
+// The raised exemption of a one-time gift, for a recipient of an age within the year's bounds: 18 to 40 from 2017,
+// 18 to 35 before; the own-home exemption of 2013 and 2014 had no bounds (Successiewet 1956, art. 33).
+bool CaseCalc::OnceGiftRaisedFor(std::string_view kind, std::int32_t age)
+{
+    const std::int32_t year = context.fiscal.year;
+    if (kind == "w" && (year == 2013 || year == 2014))
+        return true;
+    return age >= 18 && age < (year >= 2017 ? 40 : 35);
+}
+
+// The one-time gift to each child of the first to die, made in the year of the first yearly gift. A child within
+// the age bounds has the raised exemption of its kind in place of that year's yearly exemption; another child has
+// the yearly exemption, for that year's yearly gift and the one-time gift together. A child represented by its
+// grandchildren receives no yearly gift of its own.
+std::int32_t CaseCalc::OnceGiftTax(const TScenarioRecord& S, std::int32_t years)
+{
+    const TJaarParameters& p = Parameters();
+    const std::string_view kind = S.EenmaligeSchenkingVrijstelling.view();
+    const std::int32_t raised = kind == "e" ? p.giftChildOnce : kind == "w" ? p.giftHomeOnce : 0;
+    const std::int32_t yearly = years >= 1 ? std::max(0, S.JaarSchenkingVoorOvl1.get()) : 0;
+    std::int32_t marginal;
+    const auto tax = [&](std::int32_t amount, std::int32_t exemption) {
+        return TaxInBracketsTotal(std::max(0, sub32(amount, exemption)), tgGroep1, marginal);
+    };
+    // What YearlyGiftTax already counts for that year of a child of its own.
+    const std::int32_t yearlyTax = tax(yearly, p.giftChildYearly);
+    std::int32_t total = 0;
+    for (int i = 1; i <= 8; ++i) {
+        if (!IsHeirAtFirstDeath(i))
+            continue;
+        const std::int32_t exemption =
+            raised > p.giftChildYearly && OnceGiftRaisedFor(kind, data.Kinderen[i].LeeftijdOvl1) ? raised
+                                                                                                 : p.giftChildYearly;
+        if (BranchGrandchildren(1, i) > 0)
+            total = add32(total, tax(S.EenmaligeSchenking, exemption));
+        else
+            total = add32(total, sub32(tax(add32(S.EenmaligeSchenking, yearly), exemption), yearlyTax));
+    }
+    return total;
+}
+
 std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, std::int32_t gift, int death)
 {
     if (years <= 0)
@@ -306,7 +347,7 @@ void CaseCalc::FinishBeforeFirstDeath(int s, const BeforeFirstDeathState& st)
     if (S.EenmaligeSchenking > 0) {
         H.TotaalEenmalig = mul32(S.EenmaligeSchenking, n1);
         bearer = sub32(bearer, H.TotaalEenmalig);
-        H.Schenkbelasting += GiftTaxByKind(n1, S.EenmaligeSchenking, S.EenmaligeSchenkingVrijstelling.view());
+        H.Schenkbelasting += OnceGiftTax(S, st.years);
     }
     if (HasSecondParent()) {
         S.BezitOvl1 = add32(add32(joint, own), st.survivor);

@@ -163,6 +163,11 @@ std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std:
     // A pension of nothing or less imputes nothing: it never raises the exemption.
     reduction = std::max(0, truncToI32(toExt(h) * 0.3L + 0.99999L));
     imputed = std::max(0, sub32(half, reduction));
+    return PartnerExemptionAfterImputation(exemption, minimum, imputed);
+}
+
+std::int32_t PartnerExemptionAfterImputation(std::int32_t exemption, std::int32_t minimum, std::int32_t imputed)
+{
     return std::max(sub32(exemption, imputed), minimum);
 }
 

@@ -99,6 +99,10 @@ std::int32_t ExemptionByRelation(const TJaarParameters& p, std::string_view code
 // imputed) and the minimum. The one computation of the imputation: CaseCalc::PensionImputation is its imputed.
 std::int32_t PartnerExemption(std::int32_t pension, std::int32_t exemption, std::int32_t minimum, std::int32_t& half,
                               std::int32_t& reduction, std::int32_t& imputed, bool maximise);
+// The partner exemption less an imputation, never below the minimum: the remainder PartnerExemption returns, and
+// the one every page, search and report shows.
+[[nodiscard]] std::int32_t PartnerExemptionAfterImputation(std::int32_t exemption, std::int32_t minimum,
+                                                           std::int32_t imputed);
 
 // Tax of an amount in tariff group 1 or 2 (another group gives 0); lowerPart + upperPart. A negative amount
 // counts as 0. The upper rate is marginal from the bracket limit itself.

@@ -120,10 +120,18 @@ void sanitizeRawBlocks(TMvarsData& d)
             requireFiniteStored(row.DerdePerc, "Bezit");
         }
     }
-    for (TKindRecord& kind : d.Kinderen) {
+    for (int i = 1; i <= 8; ++i) {
+        TKindRecord& kind = d.Kinderen[i];
         clampText(kind.Naam);
         clampText(kind.GebDatum);
         clampI32(kind.Kleinkinderen, 0, 9999);
+        // A child is joint (0) or of parent 1 or 2 alone; no other code has a reading, so the file cannot be
+        // trusted. An empty row holds no child and keeps no code.
+        if (kind.GebDatum.empty())
+            kind.ErftVan = 0;
+        else if (kind.ErftVan < 0 || kind.ErftVan > 2)
+            Reader::corrupt("kind " + std::to_string(i) + " erft van een onbekende ouder (code " +
+                            std::to_string(kind.ErftVan.get()) + ")");
     }
     TUitgangssituatie& u = d.Uitgangssituatie;
     clampText(u.Berekeningsdatum);

@@ -471,9 +471,13 @@ void ScenarioPage::FirstDeathTaxes()
                 }
                 AddSpacingLine(e);
                 AddLabelAmount(e, "Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
-                if (Case(e).Plaatsvervulling[c] > 0 && line[ikopa::Verkrijging] > line[ikopa::Vordering])
-                    AddReportLine(e, "_(w.o. legaat \x80 " +
-                                         Thousands10(i64{line[ikopa::Verkrijging]} - line[ikopa::Vordering]) + ")");
+                // The legacy the estate leaves each grandchild is one acquisition with its part.
+                const i64 legacy =
+                    Case(e).Plaatsvervulling[c] > 0 ? i64{line[ikopa::Verkrijging]} - line[ikopa::Vordering]
+                    : input.LegaatTlvOvl1 == "k"    ? 0
+                                                    : std::max<i64>(0, FirstDeathLegacyPerGrandchild(Case(e), input));
+                if (legacy > 0)
+                    AddReportLine(e, "_(w.o. legaat \x80 " + Thousands10(legacy) + ")");
                 AddLabelAmount(e, "Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
                 AddMinusRule(e, ac2);
                 AddLabelAmount(e, "Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
@@ -888,9 +892,7 @@ void AddPensionBlock(TPrintEngine& e)
         AddLabelAmount(e, "Vrijstelling echtgenoot", ac1, Case(e).GeindexeerdeBedragen[giPartnerOvl1]);
         AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
         AddMinusRule(e, ac1);
-        AddLabelAmount(e, "Vrijstelling na imputatie", ac1,
-                       i64{Case(e).GeindexeerdeBedragen[giPartnerOvl1]} -
-                           Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddLabelAmount(e, "Vrijstelling na imputatie", ac1, PartnerExemptionAfterImputation(Case(e), p));
     }
     if (Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
         Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {

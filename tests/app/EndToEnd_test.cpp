@@ -325,8 +325,9 @@ TEST_F(EndToEndTest, TypedCaseShowsFreshFiguresSurvivesSaveNewAndReopen)
     EXPECT_EQ(typed.shown.at("clTotGez"), "250.000");
     EXPECT_EQ(typed.shown.at("clPriveV"), "40.000");
     EXPECT_EQ(typed.shown.at("clLeeftijdMan"), "66");
-    // Growth: (300.000 x 1,02 + 50.000 - 100.000 x 1,30 + 84.000 + 10.000) / 340.000 - 1.
-    EXPECT_EQ(typed.shown.at("clWaardeOntwV"), "-5,88%");
+    // Growth, the always-private groups counted: (300.000 x 1,02 + 50.000 - 100.000 x 1,30 + 84.000 + 20.000 x 1,015
+    // + 10.000 + 40.000 x 1,03) / 400.000 - 1.
+    EXPECT_EQ(typed.shown.at("clWaardeOntwV"), "-4,62%");
     EXPECT_EQ(typed.shown.size(), 14u);
 
     // Ctrl+S saves through the save dialog.

@@ -396,10 +396,11 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
         for (const char* label : labels)
             shown.push_back(textOf(find(label)));
     }
-    // Joint: 300.000 + 50.000 - 100.000; after a year 306.000 + 50.000 - 100.000. With 80.000 growing to 84.000
-    // and 10.000: (350.000 / 340.000 - 1) * 100 = 2,94 %. The always-private groups count apart.
+    // Joint: 300.000 + 50.000 - 100.000; after a year 306.000 + 50.000 - 100.000. With 80.000 growing to 84.000,
+    // 10.000 and the always-private 20.000 and -4.000, which the scenarios count too: (366.000 / 356.000 - 1) * 100
+    // = 2,80 %.
     EXPECT_EQ(shown,
-              (std::vector<std::string>{"250.000", "2,94%", "80.000", "20.000", "2,94%", "10.000", "-4.000", "2,94%"}));
+              (std::vector<std::string>{"250.000", "2,80%", "80.000", "20.000", "2,80%", "10.000", "-4.000", "2,80%"}));
 
     RecalcForPages();
     EXPECT_EQ(Getallen[getal::WaardeGezamenlijk].get(), 250000);
@@ -407,7 +408,7 @@ TEST_F(BezitTest, TotalsAndAverageGrowthEqualAFreshRecalculation)
     EXPECT_EQ(OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive].get(), 20000);
     EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep].get(), 10000);
     EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive].get(), -4000);
-    EXPECT_EQ(GemWaardeOntwikkelingPerc, 2.94L);
+    EXPECT_EQ(GemWaardeOntwikkelingPerc, 2.8L);
 }
 
 // With ZORPA_SCREENSHOT_DIR set, the three pages with some figures are saved there as bezit_<page>.png.

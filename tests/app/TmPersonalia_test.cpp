@@ -325,20 +325,22 @@ TEST_F(PersonaliaTest, MaximiseLatencyIsOneAnswerOnBothExpectationPages)
     EXPECT_EQ(cell("kgMaximPensVrouw"), "Nee");
 }
 
-TEST_F(PersonaliaTest, ImputationAboveThePartnerExemptionLeavesANegativeRemainder)
+TEST_F(PersonaliaTest, ImputationAboveThePartnerExemptionLeavesTheMinimum)
 {
     typeParents(true);
     ASSERT_TRUE(main->GotoTocPath("\\Personalia\\Verwachtingen ouder 2"));
     type("kgPensioenLijfrV", QStringLiteral("250000"));
     ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
     EXPECT_GT(OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie].get(), VrijstellingEchtgenoot());
+    // The remainder is never below the partner minimum: the exemption the survivor's tax is computed with.
     EXPECT_EQ(OuderWaarden[ouder::Ouder2][ouderwaarde::VrijstellingNaImputatie].get(),
-              VrijstellingEchtgenoot() - OuderWaarden[ouder::Ouder2][ouderwaarde::Imputatie].get());
-    EXPECT_LT(OuderWaarden[ouder::Ouder2][ouderwaarde::VrijstellingNaImputatie].get(), 0);
+              GeindexeerdeBedragen[giPartnerMinOvl1]);
+    EXPECT_GT(GeindexeerdeBedragen[giPartnerMinOvl1], 0);
     // The heading names parent 1.
     EXPECT_EQ(Cp1252FromQt(find<QLabel>("lblVooroverlijdenOuder1")->text()), "Bij vooroverlijden Jan");
-    const std::string remainder = label("clVrijNaImpOuder2");
-    EXPECT_EQ(remainder.front(), '-') << remainder;
+    std::string shown = label("clVrijNaImpOuder2");
+    std::erase(shown, '.');
+    EXPECT_EQ(shown, std::to_string(GeindexeerdeBedragen[giPartnerMinOvl1]));
 }
 
 TEST_F(PersonaliaTest, Page0MayNotBeLeftWithoutSexAndBirthDateOfParent1)

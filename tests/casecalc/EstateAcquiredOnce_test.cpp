@@ -180,11 +180,11 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
                             EXPECT_EQ(h.IkOpaDeelKind[i], 0) << i;
                             continue;
                         }
-                        // The child and its grandchildren together acquire the child's share.
+                        // The child and its grandchildren together acquire the child's share; a grandchild's
+                        // acquisition holds the legacy the estate leaves it beside its part.
                         const auto& line = data.IkOpaRegels[s][i];
-                        EXPECT_EQ(h.IkOpaDeelKind[i] + std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Verkrijging],
-                                  h.VerkrijgingPerKind)
-                            << i;
+                        const std::int64_t part = line[ikopa::Verkrijging] - calc.EstateLegacyPerGrandchild(S);
+                        EXPECT_EQ(h.IkOpaDeelKind[i] + calc.GrandchildCount(i) * part, h.VerkrijgingPerKind) << i;
                         EXPECT_LE(std::int64_t{calc.GrandchildCount(i)} * line[ikopa::Vordering], h.VerkrijgingPerKind);
                     }
                 // Nobody is taxed on nothing.
@@ -292,9 +292,11 @@ TEST_F(EstateAcquiredOnce, GrandchildrensLegaciesAtTheFirstDeath)
         }
         EXPECT_EQ(h1(s).BelastingKleinkind, legacyTax / 2);
     }
-    // Under P the legacies' tax comes beside that of the Ik-opa legacies.
+    // Under P each grandchild's legacy and its Ik-opa part are one acquisition, taxed in its line alone.
     const std::int32_t ikOpaTax = data.IkOpaRegels[4][0][ikopa::Totaal];
-    EXPECT_EQ(h1(4).BelastingKleinkinderen, ikOpaTax + legacyTax);
+    EXPECT_EQ(h1(4).BelastingKleinkinderen, ikOpaTax);
+    EXPECT_EQ(data.IkOpaRegels[4][1][ikopa::Totaal],
+              2 * calc.GrandchildTax(1, data.IkOpaRegels[4][1][ikopa::Verkrijging]));
 
     // A represented child: its grandchildren take its share, the legacies of the others' grandchildren stay taxed.
     build(

@@ -266,7 +266,7 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     {
         std::string name;
         std::string bytes;
-        const char* message;
+        std::string message;
     };
     std::vector<Damage> damages;
     // Ends of the text blocks: Str40 at 63, Str79 at 85, Kar1 at g.bezit.
@@ -291,6 +291,13 @@ TEST_F(CaseFileTest, DamagedFilesChangeNothing)
     damages.push_back({"NaN growth", patched(g.bezit + 12, nan), "geen eindig getal"});
     damages.push_back({"NaN statutory interest", patched(g.uitgang + 4927, nan), "geen eindig getal"});
     damages.push_back({"NaN scenario rate", patched(g.scenarios + 217, nan), "geen eindig getal"});
+    // A child's parent code other than joint (0), parent 1 (1) or parent 2 (2) has no reading.
+    for (const std::int32_t code : {3, -1, 1000}) {
+        std::string b = g.bytes;
+        putI32(b, g.kinderen + 56, code);
+        damages.push_back({"parent code " + std::to_string(code), b,
+                           "kind 2 erft van een onbekende ouder (code " + std::to_string(code) + ")"});
+    }
 
     data.Str40[str40::NaamOuder1] = "Huidige klant";
     data.VormResultaten[1][2][3] = 42;
@@ -321,12 +328,14 @@ TEST_F(CaseFileTest, ClampsValuesThatBoundLoopsAndTexts)
     putI32(g.bytes, g.kinderen + 56 + 52, -5); // grandchildren
     g.bytes[g.kinderen + 56 + 4] = static_cast<char>(200); // name length beyond its 20 characters
     g.bytes[g.scenarios + 114] = 77; // testament code
+    putI32(g.bytes, g.kinderen + 2 * 56, 9); // the parent code of an empty row
     writeFile(m_dir.path() / "dossier.S22V", g.bytes);
     ReadCaseRecord(data, base(), true);
     EXPECT_EQ(data.Getallen[getal::JarenTussenIngevoerd], 120);
     EXPECT_EQ(data.Kinderen[2].Kleinkinderen, 0);
     EXPECT_EQ(data.Kinderen[2].Naam.len, 20);
     EXPECT_EQ(data.Scenarios[1].TestamentCode, 9);
+    EXPECT_EQ(data.Kinderen[3].ErftVan, 0);
 }
 
 TEST_F(CaseFileTest, RandomCorruptionNeverCrashes)

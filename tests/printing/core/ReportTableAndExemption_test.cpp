@@ -95,6 +95,33 @@ TEST_F(ReportTableAndExemption, AFormsExemptionWithoutImputationHasNoImputationL
     EXPECT_THAT(RunText(1), HasSubstr("Vrijstelling langstlevende (na imputatie)"));
 }
 
+// A pension that imputes more than the whole partner exemption leaves the minimum, the exemption the survivor's
+// tax is computed with, never a negative remainder.
+TEST_F(ReportTableAndExemption, TheExemptionAfterImputationKeepsTheMinimum)
+{
+    LoadRealisticCase("n");
+    data.OuderWaarden[ouder::Ouder1][ouderwaarde::PensioenLijfrente] = 250000;
+    data.OuderWaarden[ouder::Ouder2][ouderwaarde::PensioenLijfrente] = 250000;
+    AddSampleScenarios(false);
+    Calc().RecalcCase(ClaimRates::Derive);
+    Calc().CalcScenarios();
+    const std::int32_t minimum = data.GeindexeerdeBedragen[giPartnerMinOvl1];
+    ASSERT_GT(minimum, 0);
+    for (int p = ouder::Ouder1; p <= ouder::Ouder2; ++p)
+        ASSERT_GT(data.OuderWaarden[p][ouderwaarde::Imputatie], data.GeindexeerdeBedragen[giPartnerOvl1]);
+    std::string line;
+    for (const std::string& l : Run(10))
+        if (l.find("Vrijstelling na imputatie") != std::string::npos)
+            line = l;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.find('-'), std::string::npos) << line;
+    std::string digits;
+    for (const char c : line)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    EXPECT_EQ(digits, std::to_string(minimum)) << line;
+}
+
 } // namespace
 
 namespace {
