@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QIODevice;
 class QPainter;
@@ -16,6 +17,10 @@ class TPdfPageEngine;
 // (GUI thread).
 void KeepPdfSharedWork();
 void LetPdfSharedWorkGo();
+
+// What keeps PDF files from being written, in Dutch, naming the library or part that is missing; empty when they
+// can be. Loads what the files are written with.
+[[nodiscard]] std::string PdfOutputMissing();
 
 // A paint device that writes its pages as a PDF file through cairo's PDF surface. Text goes in as the glyphs Qt
 // shaped, at the places Qt gave them, in the font files Qt drew with (found through fontconfig): cairo embeds each

@@ -310,6 +310,92 @@ TEST(PdfPageDevice, EveryFaceReadsBackAsDrawnAndIsEmbedded)
     }
 }
 
+// Every kind of face the print settings offer (TrueType, CFF, Type 1, and a face of one style that bold is made of
+// by emboldening) with texts that hold what a text map easily loses: each face is embedded, every text reads back
+// as drawn, and bold shows more ink than regular.
+TEST(PdfPageDevice, EveryKindOfFaceKeepsEveryText)
+{
+    const QString pdftoppm = prtest::Tool("pdftoppm", "poppler-utils");
+    if (pdftoppm.isEmpty())
+        return;
+    struct Face
+    {
+        const char* kind;
+        QString family; // as the font list names it
+        QString embedded; // the start of the font's name in the file
+    };
+    const std::vector<Face> faces = {
+        {"TrueType", QStringLiteral("Liberation Sans"), QStringLiteral("LiberationSans")},
+        {"CFF", QStringLiteral("C059 [UKWN]"), QStringLiteral("C059")},
+        {"Type 1", QStringLiteral("Nimbus Sans [urw]"), QStringLiteral("NimbusSans")},
+        {"one style, bold made", QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003")},
+    };
+    const std::vector<QString> texts = {
+        QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e \u00EB\u00EF\u00F6\u00FC\u00DF \u00C9\u00E9n"),
+        QStringLiteral("Vrijstelling \u20AC 1.234.567,89"),
+        QStringLiteral("Anna\u00ADMaria Smit"),
+        QStringLiteral("Erf\u200Bbelasting vrij\u200Bstelling"),
+        QStringLiteral("links \u202Erechts"),
+        QStringLiteral("teken \u0378 onbekend"),
+        QStringLiteral("som \U0001D400 A"),
+    };
+    for (const Face& face : faces) {
+        SCOPED_TRACE(face.kind);
+        ASSERT_TRUE(PrinterFontList().contains(face.family)) << face.family.toStdString();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        constexpr int kLine = 300;
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            QPainter painter(&device);
+            int y = 400;
+            for (const bool bold : {false, true}) {
+                ReportFont report;
+                report.name = face.family.toStdString();
+                report.size = 12;
+                report.bold = bold;
+                painter.setFont(MakeQFont(report));
+                for (const QString& text : texts) {
+                    device.DrawText(painter, QPointF(369, y), text);
+                    y += kLine;
+                }
+            }
+            ASSERT_TRUE(painter.end());
+            ASSERT_TRUE(device.Ok());
+        }
+        QTemporaryDir dir;
+        const QString file = Saved(dir, QStringLiteral("soorten.pdf"), buffer.data());
+        const QStringList fonts = ExpectWholeWithEmbeddedFonts(file);
+        EXPECT_FALSE(fonts.filter(face.embedded).isEmpty()) << fonts.join(QLatin1Char('\n')).toStdString();
+        // The reader frames what it reads from right to left with embedding controls of its own, and puts an
+        // override where it finds it in its reading order: compared without them, and the override counted.
+        const auto withoutControls = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+        };
+        const QString read = TextOf(file);
+        for (const QString& text : texts)
+            EXPECT_EQ(withoutControls(read).count(withoutControls(text)), 2) << text.toStdString() << " in\n"
+                                                                             << read.toStdString();
+        EXPECT_EQ(read.count(QChar(0x202E)), 2) << read.toStdString();
+        prtest::RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                   QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("soorten"))});
+        const QImage page(dir.filePath(QStringLiteral("soorten.pgm")));
+        ASSERT_FALSE(page.isNull());
+        // The ink of the lines of one weight, between two heights of the page in 600 dpi units.
+        const auto ink = [&page](int top, int bottom) {
+            long dark = 0;
+            for (int y = top / 6; y < bottom / 6 && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += 255 - qGray(page.pixel(x, y));
+            return dark;
+        };
+        const int half = static_cast<int>(texts.size()) * kLine;
+        const long regular = ink(0, 400 + half - kLine / 2);
+        const long bold = ink(400 + half - kLine / 2, 400 + 2 * half);
+        EXPECT_GT(bold, regular * 11 / 10) << "regular " << regular << ", bold " << bold;
+    }
+}
+
 // Rendered by poppler, the pages look as Qt's own writer made them: the glyphs in the same places (their outlines
 // differ only by Qt's rebuilding them, a pixel's edge here and there), the rules, fields and the picture.
 TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
