@@ -396,6 +396,82 @@ TEST(PdfPageDevice, EveryKindOfFaceKeepsEveryText)
     }
 }
 
+// A font file of the system's under a family name of its own ("Zorpa Proef", PostScript "ZorpaProef"): its
+// names rewritten in place, of the same length.
+QByteArray RenamedFont(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const auto utf16 = [](const char* text) {
+        QByteArray wide;
+        for (const char* c = text; *c != '\0'; ++c)
+            wide.append('\0').append(*c);
+        return wide;
+    };
+    for (const auto& [from, to] : {std::pair("DejaVu Sans", "Zorpa Proef"), std::pair("DejaVuSans", "ZorpaProef")}) {
+        bytes.replace(QByteArray(from), QByteArray(to));
+        bytes.replace(utf16(from), utf16(to));
+    }
+    return bytes;
+}
+
+// A font file changed in place between two batches (its inode the same, its content another face): the second
+// batch does not draw with the face kept from the first (the file that was), but with the file as it is now.
+TEST(PdfPageDevice, AFontFileChangedBetweenBatchesIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("proef.ttf"));
+    const QByteArray bold = RenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    const QByteArray book = RenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(bold.isEmpty() || book.isEmpty()) << "install the Debian package fonts-dejavu-core";
+    // The second is the larger: Qt keeps the file it read mapped, and reads it no further than it was.
+    ASSERT_GT(book.size(), bold.size());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bold);
+    }
+    const int id = QFontDatabase::addApplicationFont(path);
+    ASSERT_GE(id, 0);
+    const auto batch = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            // As a batch keeps what its files share for the next.
+            KeepPdfSharedWork();
+            QPainter painter(&device);
+            QFont font(QStringLiteral("Zorpa Proef"));
+            font.setPointSize(12);
+            font.setBold(true);
+            painter.setFont(font);
+            device.DrawText(painter, QPointF(600, 600), QStringLiteral("Proef van een lettertype"));
+            EXPECT_TRUE(painter.end());
+            EXPECT_TRUE(device.Ok());
+        }
+        return buffer.data();
+    };
+    QTemporaryDir out;
+    const QStringList first = ExpectWholeWithEmbeddedFonts(Saved(out, QStringLiteral("eerste.pdf"), batch()));
+    EXPECT_EQ(first.filter(QStringLiteral("ZorpaProef-Bold")).size(), 1) << first.join(QLatin1Char('\n')).toStdString();
+    {
+        // In place: the same inode, written over.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(book), book.size());
+    }
+    const QString second = Saved(out, QStringLiteral("tweede.pdf"), batch());
+    const QStringList fonts = ExpectWholeWithEmbeddedFonts(second);
+    EXPECT_EQ(fonts.filter(QStringLiteral("ZorpaProef")).size(), 1) << fonts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fonts.filter(QStringLiteral("ZorpaProef-Bold")).isEmpty())
+        << fonts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(TextOf(second).contains(QStringLiteral("Proef van een lettertype"))) << TextOf(second).toStdString();
+    LetPdfSharedWorkGo();
+    QFontDatabase::removeApplicationFont(id);
+}
+
 // Rendered by poppler, the pages look as Qt's own writer made them: the glyphs in the same places (their outlines
 // differ only by Qt's rebuilding them, a pixel's edge here and there), the rules, fields and the picture.
 TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
