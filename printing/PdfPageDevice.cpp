@@ -1,34 +1,133 @@
 #include "printing/PdfPageDevice.h"
 
-#include "printing/PdfCairo.h"
-#include "printing/PdfPaintEngine.h"
+#include "platform/CheckedPlugin.h"
+#include "platform/QtText.h"
+#include "printing/pdfapi/PdfEngineApi.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QThread>
+
+#include <atomic>
 #include <climits>
 
-std::string PdfOutputMissing() { return Cairo().missing; }
+namespace {
+
+std::atomic<IPdfEngineFactory*> g_module{nullptr};
+std::string g_missing; // why the module is not loaded (GUI thread)
+
+QString& ModuleFolder()
+{
+    static QString folder; // empty: the program's folder
+    return folder;
+}
+
+QString ModulePath()
+{
+    const QString folder = ModuleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : ModuleFolder();
+    return QDir(folder).absoluteFilePath(QString::fromLatin1(kPdfModuleFile));
+}
+
+// The module, loaded on the GUI thread by the first that asks; null when it cannot be, the reason in g_missing.
+IPdfEngineFactory* Module()
+{
+    if (IPdfEngineFactory* module = g_module.load())
+        return module;
+    if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    // By its full path in the program's own folder: no search path decides which code is loaded.
+    const QString path = ModulePath();
+    std::string error;
+    QObject* plugin = LoadCheckedPlugin(path, CarriedModuleDigest(kPdfModuleFile), ZORPA_PDF_ENGINE_IID, error);
+    auto* module = qobject_cast<IPdfEngineFactory*>(plugin);
+    if (module == nullptr) {
+        g_missing = "het PDF-onderdeel " + Cp1252PathFromQt(path) + ": " + error;
+        return nullptr;
+    }
+    g_missing.clear();
+    g_module.store(module);
+    return module;
+}
+
+} // namespace
+
+ScopedPdfEngineFactory::ScopedPdfEngineFactory(IPdfEngineFactory& factory) : m_before(g_module.exchange(&factory)) {}
+
+ScopedPdfEngineFactory::~ScopedPdfEngineFactory() { g_module.store(m_before); }
+
+PdfModuleFolder::PdfModuleFolder(const char* folder) { ModuleFolder() = QString::fromUtf8(folder); }
+
+std::string PdfOutputMissing()
+{
+    if (Module() != nullptr)
+        return {};
+    return g_missing.empty() ? std::string("het PDF-onderdeel is niet geladen.") : g_missing;
+}
+
+bool PdfOutputReady()
+{
+    if (g_module.load() != nullptr)
+        return true;
+    const QString path = ModulePath();
+    const std::string digest = CarriedModuleDigest(kPdfModuleFile);
+    if (PluginCheckDone(path, digest))
+        return true;
+    StartPluginCheck(path, digest);
+    return false;
+}
+
+void KeepPdfSharedWork()
+{
+    if (IPdfEngineFactory* module = Module())
+        module->KeepSharedWork();
+}
+
+void LetPdfSharedWorkGo()
+{
+    if (IPdfEngineFactory* module = g_module.load())
+        module->LetSharedWorkGo();
+}
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)
-    : m_layout(layout), m_resolution(resolution), m_engine(TPdfPageEngine::Make(out, layout, resolution))
+    : m_layout(layout), m_resolution(resolution),
+      m_engine(Module() != nullptr ? Module()->MakeEngine(out, layout, resolution) : nullptr)
 {}
 
 TPdfPageDevice::~TPdfPageDevice() = default;
 
-void TPdfPageDevice::SetTitle(const QString& title) { m_engine->SetTitle(title); }
+void TPdfPageDevice::SetTitle(const QString& title)
+{
+    if (m_engine)
+        m_engine->SetTitle(title);
+}
 
-void TPdfPageDevice::SetCreator(const QString& creator) { m_engine->SetCreator(creator); }
+void TPdfPageDevice::SetCreator(const QString& creator)
+{
+    if (m_engine)
+        m_engine->SetCreator(creator);
+}
 
-bool TPdfPageDevice::NewPage() { return m_engine->NewPage(); }
+bool TPdfPageDevice::NewPage() { return m_engine && m_engine->NewPage(); }
 
-bool TPdfPageDevice::Ok() const { return m_engine->Ok(); }
+bool TPdfPageDevice::Ok() const { return m_engine && m_engine->Ok(); }
 
 void TPdfPageDevice::DrawText(QPainter& painter, const QPointF& baseline, const QString& text)
 {
-    m_engine->DrawText(painter, baseline, text);
+    if (m_engine)
+        m_engine->DrawText(painter, baseline, text);
 }
 
-int TPdfPageDevice::TextWidth(QPainter& painter, const QString& text) { return m_engine->TextWidth(painter, text); }
+int TPdfPageDevice::TextWidth(QPainter& painter, const QString& text)
+{
+    return m_engine ? m_engine->TextWidth(painter, text) : painter.fontMetrics().horizontalAdvance(text);
+}
 
-int TPdfPageDevice::Ascent(QPainter& painter) { return m_engine->Ascent(painter); }
+int TPdfPageDevice::Ascent(QPainter& painter)
+{
+    return m_engine ? m_engine->Ascent(painter) : painter.fontMetrics().ascent();
+}
 
 QPaintEngine* TPdfPageDevice::paintEngine() const { return m_engine.get(); }
 

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -23,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <link.h>
 
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -186,8 +189,8 @@ bool CairoLoaded()
     return found;
 }
 
-// cairo and what it brings are no part of the program's start: they come with the first PDF file. Checked in a
-// process of its own, where no file was written before.
+// cairo and what it brings (the PDF module) are no part of the program's start: they come with the first PDF file.
+// Checked in a process of its own, where no file was written before.
 TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
 {
     if (qEnvironmentVariableIsEmpty("ZORPA_FRESH_PROCESS")) {
@@ -211,6 +214,61 @@ TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
     EXPECT_TRUE(device.Ok());
     EXPECT_TRUE(CairoLoaded());
     EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
+}
+
+// Without a library the PDF module links (cairo here), or with the module damaged, no file is written and the
+// reason names what is missing. Each in a process of its own, where the module was not loaded before.
+TEST(PdfPageDevice, WithoutItsModuleOrItsLibrariesTheReasonNamesWhatIsMissing)
+{
+    const QByteArray mode = qgetenv("ZORPA_PDF_MODULE_CASE");
+    if (!mode.isEmpty()) {
+        std::optional<PdfModuleFolder> folder;
+        if (mode == "damaged")
+            folder.emplace(qgetenv("ZORPA_PDF_MODULE_FOLDER").constData());
+        const std::string missing = PdfOutputMissing();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        TPdfPageDevice device(buffer, kA4, 600);
+        QPainter painter;
+        EXPECT_FALSE(painter.begin(&device));
+        EXPECT_FALSE(device.Ok());
+        EXPECT_TRUE(buffer.data().isEmpty());
+        std::printf("reason: %s\n", missing.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    // The module cut short, as a copy broken off halfway.
+    QFile built(QDir(QStringLiteral(ZORPA_PDF_MODULE_DIR)).filePath(QStringLiteral("Zorpa2022Pdf.so")));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    Saved(dir, QStringLiteral("Zorpa2022Pdf.so"), built.read(built.size() / 2));
+    // A library of cairo's name that is none.
+    Saved(dir, QStringLiteral("libcairo.so.2"), QByteArray("geen bibliotheek"));
+    struct Case
+    {
+        const char* mode;
+        const char* variable;
+        QString value;
+        QString named; // in the reason
+    };
+    const std::vector<Case> cases = {
+        {"damaged", "ZORPA_PDF_MODULE_FOLDER", dir.path(), QStringLiteral("Zorpa2022Pdf.so")},
+        {"without cairo", "LD_LIBRARY_PATH", dir.path(), QStringLiteral("libcairo.so.2")},
+    };
+    for (const Case& c : cases) {
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZORPA_PDF_MODULE_CASE"), QString::fromLatin1(c.mode));
+        environment.insert(QString::fromLatin1(c.variable), c.value);
+        fresh.setProcessEnvironment(environment);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PdfPageDevice.") +
+                     QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())});
+        ASSERT_TRUE(fresh.waitForFinished(60000)) << c.mode;
+        const QString output = QString::fromLocal8Bit(fresh.readAllStandardOutput());
+        EXPECT_EQ(fresh.exitCode(), 0) << c.mode << ": " << output.toStdString();
+        const QString reason = output.section(QStringLiteral("reason: "), 1).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(reason.contains(c.named)) << c.mode << ": " << reason.toStdString();
+    }
 }
 
 TEST(PdfPageDevice, WritesAWholeFileWithItsFontsEmbedded)

@@ -1,10 +1,10 @@
-#include "printing/PdfFaces.h"
-
-#include "printing/PdfCairo.h"
+#include "printing/pdfmodule/PdfFaces.h"
 
 #include <QFont>
 #include <QRawFont>
 #include <QString>
+
+#include <cairo-ft.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -233,8 +233,6 @@ std::optional<FontFileFace> FindFontFile(const QRawFont& font)
 
 std::shared_ptr<const PdfFace> PdfFace::Open(const FontFileFace& file)
 {
-    if (!Cairo().loaded)
-        return nullptr;
     const FT_Face embedded = OpenFace(file.file, file.index);
     if (embedded == nullptr)
         return nullptr;
@@ -246,21 +244,21 @@ std::shared_ptr<const PdfFace> PdfFace::Open(const FontFileFace& file)
     std::shared_ptr<PdfFace> face(new PdfFace);
     face->m_file = file;
     // The outlines as designed: the glyphs go where they are placed.
-    face->m_cairo = Cairo().cairo_ft_font_face_create_for_ft_face(embedded, FT_LOAD_NO_HINTING);
-    if (Cairo().cairo_font_face_set_user_data(face->m_cairo, &kFreeTypeFace, embedded, CloseFace) != CAIRO_STATUS_SUCCESS) {
+    face->m_cairo = cairo_ft_font_face_create_for_ft_face(embedded, FT_LOAD_NO_HINTING);
+    if (cairo_font_face_set_user_data(face->m_cairo, &kFreeTypeFace, embedded, CloseFace) != CAIRO_STATUS_SUCCESS) {
         CloseFace(embedded);
         CloseFace(shaped);
         return nullptr;
     }
     if (file.embolden)
-        Cairo().cairo_ft_font_face_set_synthesize(face->m_cairo, CAIRO_FT_SYNTHESIZE_BOLD);
+        cairo_ft_font_face_set_synthesize(face->m_cairo, CAIRO_FT_SYNTHESIZE_BOLD);
     // HarfBuzz measures at one pixel a unit, unhinted.
     face->m_unitsPerEm = shaped->units_per_EM > 0 ? shaped->units_per_EM : 1000;
     const auto units = static_cast<FT_F26Dot6>(face->m_unitsPerEm * 64);
     FT_Set_Char_Size(shaped, units, units, 72, 72);
     face->m_shaper = hb_ft_font_create(shaped, CloseFace);
     hb_ft_font_set_load_flags(face->m_shaper, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-    if (Cairo().cairo_font_face_status(face->m_cairo) != CAIRO_STATUS_SUCCESS)
+    if (cairo_font_face_status(face->m_cairo) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return face;
 }
@@ -268,7 +266,7 @@ std::shared_ptr<const PdfFace> PdfFace::Open(const FontFileFace& file)
 PdfFace::~PdfFace()
 {
     if (m_cairo != nullptr)
-        Cairo().cairo_font_face_destroy(m_cairo);
+        cairo_font_face_destroy(m_cairo);
     if (m_shaper != nullptr)
         hb_font_destroy(m_shaper);
 }

@@ -1,8 +1,7 @@
-#include "printing/PdfPaintEngine.h"
+#include "printing/pdfapi/PdfEngineApi.h"
 
-#include "printing/PdfCairo.h"
-#include "printing/PdfFaces.h"
-#include "printing/PdfShaping.h"
+#include "printing/pdfmodule/PdfFaces.h"
+#include "printing/pdfmodule/PdfShaping.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -17,6 +16,9 @@
 #include <QRadialGradient>
 #include <QRawFont>
 #include <QTransform>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,8 @@ struct TextKey
     int font = 0;
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
     QString text;
+    // A text item of the painter's (one direction, one script), not a whole text.
+    bool item = false;
     bool operator==(const TextKey&) const = default;
 };
 
@@ -213,13 +217,11 @@ cairo_matrix_t ToCairo(const QTransform& t)
     return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }
 
-
 struct Paint
 {
     bool plain = false;
     QRgb colour = 0;
 };
-
 
 class PdfPaintEngine final : public TPdfPageEngine
 {
@@ -245,27 +247,21 @@ public:
             return false;
         }
         m_begun = true;
-        if (!Cairo().loaded) {
-            m_ok = false;
-            return false;
-        }
         m_file = m_shared->TakeBuffer();
         const QRectF full = m_layout.fullRectPoints();
-        m_surface =
-            Cairo().cairo_pdf_surface_create_for_stream(&PdfPaintEngine::Write, this, full.width(), full.height());
+        m_surface = cairo_pdf_surface_create_for_stream(&PdfPaintEngine::Write, this, full.width(), full.height());
         if (!m_title.isEmpty())
-            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_title.toUtf8().constData());
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, m_title.toUtf8().constData());
         if (!m_creator.isEmpty())
-            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR,
-                                                   m_creator.toUtf8().constData());
-        m_cr = Cairo().cairo_create(m_surface);
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, m_creator.toUtf8().constData());
+        m_cr = cairo_create(m_surface);
         // The glyphs at the places Qt gave them, their outlines as designed.
-        cairo_font_options_t* options = Cairo().cairo_font_options_create();
-        Cairo().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        Cairo().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        Cairo().cairo_set_font_options(m_cr, options);
-        Cairo().cairo_font_options_destroy(options);
-        m_ok = Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_set_font_options(m_cr, options);
+        cairo_font_options_destroy(options);
+        m_ok = cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
         setActive(true);
         return m_ok;
     }
@@ -291,7 +287,7 @@ public:
         if (!isActive())
             return false;
         FlushText();
-        Cairo().cairo_show_page(m_cr);
+        cairo_show_page(m_cr);
         m_covers.clear();
         return true;
     }
@@ -307,14 +303,14 @@ public:
     {
         m_title = title;
         if (m_surface != nullptr)
-            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.toUtf8().constData());
     }
 
     void SetCreator(const QString& creator) override
     {
         m_creator = creator;
         if (m_surface != nullptr)
-            Cairo().cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
+            cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.toUtf8().constData());
     }
 
     void updateState(const QPaintEngineState& changed) override
@@ -358,7 +354,7 @@ public:
             if (!any)
                 SetUserSpace(m_transform);
             any = true;
-            Cairo().cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
+            cairo_rectangle(m_cr, rects[i].x(), rects[i].y(), rects[i].width(), rects[i].height());
             Cover(Stroked(box), plain);
         }
         if (any)
@@ -372,8 +368,8 @@ public:
             return;
         SetUserSpace(m_transform);
         for (int i = 0; i < count; ++i) {
-            Cairo().cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
-            Cairo().cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
+            cairo_move_to(m_cr, lines[i].x1(), lines[i].y1());
+            cairo_line_to(m_cr, lines[i].x2(), lines[i].y2());
             Cover(Stroked(m_transform.mapRect(QRectF(lines[i].p1(), lines[i].p2()).normalized())));
         }
         FillAndStroke(false, false);
@@ -385,11 +381,11 @@ public:
         if (count < 2)
             return;
         SetUserSpace(m_transform);
-        Cairo().cairo_move_to(m_cr, points[0].x(), points[0].y());
+        cairo_move_to(m_cr, points[0].x(), points[0].y());
         for (int i = 1; i < count; ++i)
-            Cairo().cairo_line_to(m_cr, points[i].x(), points[i].y());
+            cairo_line_to(m_cr, points[i].x(), points[i].y());
         if (mode != PolylineMode)
-            Cairo().cairo_close_path(m_cr);
+            cairo_close_path(m_cr);
         QPolygonF polygon;
         polygon.reserve(count);
         for (int i = 0; i < count; ++i)
@@ -423,15 +419,15 @@ public:
         const QImage part = sr.toRect() == image.rect() ? image : image.copy(sr.toRect());
         cairo_surface_t* surface = ImageSurface(part);
         SetUserSpace(m_transform);
-        Cairo().cairo_save(m_cr);
-        Cairo().cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
-        Cairo().cairo_clip(m_cr);
-        Cairo().cairo_translate(m_cr, r.x(), r.y());
-        Cairo().cairo_scale(m_cr, r.width() / part.width(), r.height() / part.height());
-        Cairo().cairo_set_source_surface(m_cr, surface, 0, 0);
-        Cairo().cairo_paint_with_alpha(m_cr, m_opacity);
-        Cairo().cairo_restore(m_cr);
-        Cairo().cairo_surface_destroy(surface);
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+        cairo_clip(m_cr);
+        cairo_translate(m_cr, r.x(), r.y());
+        cairo_scale(m_cr, r.width() / part.width(), r.height() / part.height());
+        cairo_set_source_surface(m_cr, surface, 0, 0);
+        cairo_paint_with_alpha(m_cr, m_opacity);
+        cairo_restore(m_cr);
+        cairo_surface_destroy(surface);
         Cover(m_transform.mapRect(r.normalized()));
     }
 
@@ -442,22 +438,33 @@ public:
         const QString text = item.text();
         if (text.isEmpty())
             return;
-        PdfShapedText shaped;
-        shaped.ascent = item.ascent();
-        shaped.descent = item.descent();
-        shaped.width = item.width();
-        ShapeText(text, item.font(), (item.renderFlags() & QTextItem::RightToLeft) != 0, true, m_faceOf, shaped);
+        // The files written at the same time draw the same items again: each shaped once. Outlines are drawn
+        // from the thread's own faces, and not kept.
+        const bool rightToLeft = (item.renderFlags() & QTextItem::RightToLeft) != 0;
+        const TextKey key{FontNumber(item.font()), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, text, true};
+        std::shared_ptr<const PdfShapedText> shaped = m_shared->Shaped(key);
+        if (!shaped) {
+            PdfShapedText made;
+            made.ascent = item.ascent();
+            made.descent = item.descent();
+            made.width = item.width();
+            ShapeText(text, item.font(), rightToLeft, true, m_faceOf, made);
+            const bool outlines = std::any_of(made.runs.begin(), made.runs.end(),
+                                              [](const PdfShapedRun& run) { return run.outlines.has_value(); });
+            shaped = outlines ? std::make_shared<const PdfShapedText>(std::move(made))
+                              : m_shared->KeepShaped(key, std::move(made));
+        }
         SetSource(m_pen.brush());
-        Draw(shaped, p, m_transform);
-        Cover(m_transform.mapRect(shaped.ink.translated(p)));
+        Draw(*shaped, p, m_transform);
+        Cover(m_transform.mapRect(shaped->ink.translated(p)));
         if (m_recording) {
             Recording& r = *m_recording;
             ++r.items;
             r.whole = r.items == 1 && p == r.at && text == r.text &&
-                      std::none_of(shaped.runs.begin(), shaped.runs.end(),
+                      std::none_of(shaped->runs.begin(), shaped->runs.end(),
                                    [](const PdfShapedRun& run) { return run.outlines.has_value(); });
             if (r.whole)
-                r.shaped = std::move(shaped);
+                r.shaped = *shaped;
         }
     }
 
@@ -495,9 +502,9 @@ public:
                 if (!fill.plain || !Shows(onPage, fill.colour)) {
                     FlushText();
                     SetUserSpace(transform);
-                    Cairo().cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
+                    cairo_rectangle(m_cr, box.x(), box.y(), box.width(), box.height());
                     SetSource(painter.background());
-                    Cairo().cairo_fill(m_cr);
+                    cairo_fill(m_cr);
                     Cover(onPage, fill);
                 }
             }
@@ -535,7 +542,7 @@ public:
     // `width` is the width the font's metrics measure. Kept for the files written at the same time; null when the
     // text takes the painter's own layout.
     std::shared_ptr<const PdfShapedText> KeepShapedDirectly(const QFont& font, const TextKey& key,
-                                                         const QFontMetricsF& metrics, double width)
+                                                            const QFontMetricsF& metrics, double width)
     {
         if (key.direction == Qt::RightToLeft || key.text.isEmpty() || font.underline() || font.overline() ||
             font.strikeOut())
@@ -587,14 +594,14 @@ private:
     {
         if (m_cr != nullptr) {
             FlushText();
-            m_ok = m_ok && Cairo().cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
-            Cairo().cairo_destroy(m_cr);
+            m_ok = m_ok && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+            cairo_destroy(m_cr);
             m_cr = nullptr;
         }
         if (m_surface != nullptr) {
-            Cairo().cairo_surface_finish(m_surface);
-            m_ok = m_ok && Cairo().cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
-            Cairo().cairo_surface_destroy(m_surface);
+            cairo_surface_finish(m_surface);
+            m_ok = m_ok && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+            cairo_surface_destroy(m_surface);
             m_surface = nullptr;
         }
     }
@@ -606,9 +613,9 @@ private:
         if (m_space && *m_space == transform)
             return;
         FlushText();
-        Cairo().cairo_set_matrix(m_cr, &m_base);
+        cairo_set_matrix(m_cr, &m_base);
         const cairo_matrix_t user = ToCairo(transform);
-        Cairo().cairo_transform(m_cr, &user);
+        cairo_transform(m_cr, &user);
         m_space = transform;
     }
 
@@ -616,7 +623,7 @@ private:
     void SetDeviceSpace()
     {
         FlushText();
-        Cairo().cairo_set_matrix(m_cr, &m_base);
+        cairo_set_matrix(m_cr, &m_base);
         m_space.reset();
     }
 
@@ -626,16 +633,16 @@ private:
             const QPainterPath::Element& e = path.elementAt(i);
             switch (e.type) {
             case QPainterPath::MoveToElement:
-                Cairo().cairo_move_to(m_cr, e.x, e.y);
+                cairo_move_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::LineToElement:
-                Cairo().cairo_line_to(m_cr, e.x, e.y);
+                cairo_line_to(m_cr, e.x, e.y);
                 break;
             case QPainterPath::CurveToElement:
                 if (i + 2 < path.elementCount()) {
                     const QPainterPath::Element& c2 = path.elementAt(i + 1);
                     const QPainterPath::Element& to = path.elementAt(i + 2);
-                    Cairo().cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, to.x, to.y);
+                    cairo_curve_to(m_cr, e.x, e.y, c2.x, c2.y, to.x, to.y);
                     i += 2;
                 }
                 break;
@@ -706,16 +713,16 @@ private:
     void ApplyClip()
     {
         FlushText();
-        Cairo().cairo_reset_clip(m_cr);
+        cairo_reset_clip(m_cr);
         if (!m_clipEnabled)
             return;
         SetDeviceSpace();
         for (const QPainterPath& path : m_clips) {
-            Cairo().cairo_new_path(m_cr);
+            cairo_new_path(m_cr);
             AddPath(path);
-            Cairo().cairo_set_fill_rule(m_cr, path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                                 : CAIRO_FILL_RULE_WINDING);
-            Cairo().cairo_clip(m_cr);
+            cairo_set_fill_rule(m_cr, path.fillRule() == Qt::OddEvenFill ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                         : CAIRO_FILL_RULE_WINDING);
+            cairo_clip(m_cr);
         }
     }
 
@@ -725,15 +732,15 @@ private:
         const bool filled = fill && m_brush.style() != Qt::NoBrush;
         const bool stroked = m_pen.style() != Qt::NoPen;
         if (filled) {
-            Cairo().cairo_set_fill_rule(m_cr, oddEven ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_set_fill_rule(m_cr, oddEven ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             SetSource(m_brush);
             if (stroked)
-                Cairo().cairo_fill_preserve(m_cr);
+                cairo_fill_preserve(m_cr);
             else
-                Cairo().cairo_fill(m_cr);
+                cairo_fill(m_cr);
         }
         if (!stroked) {
-            Cairo().cairo_new_path(m_cr);
+            cairo_new_path(m_cr);
             return;
         }
         SetSource(m_pen.brush());
@@ -743,35 +750,34 @@ private:
             SetDeviceSpace();
             width = std::max(width, 1.0);
         }
-        Cairo().cairo_set_line_width(m_cr, width);
-        Cairo().cairo_set_line_cap(m_cr, m_pen.capStyle() == Qt::FlatCap    ? CAIRO_LINE_CAP_BUTT
-                                         : m_pen.capStyle() == Qt::RoundCap ? CAIRO_LINE_CAP_ROUND
-                                                                            : CAIRO_LINE_CAP_SQUARE);
-        Cairo().cairo_set_line_join(m_cr, m_pen.joinStyle() == Qt::RoundJoin   ? CAIRO_LINE_JOIN_ROUND
-                                          : m_pen.joinStyle() == Qt::BevelJoin ? CAIRO_LINE_JOIN_BEVEL
-                                                                               : CAIRO_LINE_JOIN_MITER);
-        Cairo().cairo_set_miter_limit(m_cr, std::max(1.0, m_pen.miterLimit()));
+        cairo_set_line_width(m_cr, width);
+        cairo_set_line_cap(m_cr, m_pen.capStyle() == Qt::FlatCap    ? CAIRO_LINE_CAP_BUTT
+                                 : m_pen.capStyle() == Qt::RoundCap ? CAIRO_LINE_CAP_ROUND
+                                                                    : CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(m_cr, m_pen.joinStyle() == Qt::RoundJoin   ? CAIRO_LINE_JOIN_ROUND
+                                  : m_pen.joinStyle() == Qt::BevelJoin ? CAIRO_LINE_JOIN_BEVEL
+                                                                       : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(m_cr, std::max(1.0, m_pen.miterLimit()));
         if (m_pen.style() != Qt::SolidLine) {
             // Dashes in pen widths, as Qt counts them.
             const QList<qreal> pattern = m_pen.dashPattern();
             m_dashes.assign(pattern.begin(), pattern.end());
             for (double& dash : m_dashes)
                 dash *= width;
-            Cairo().cairo_set_dash(m_cr, m_dashes.data(), static_cast<int>(m_dashes.size()),
-                                   m_pen.dashOffset() * width);
+            cairo_set_dash(m_cr, m_dashes.data(), static_cast<int>(m_dashes.size()), m_pen.dashOffset() * width);
         } else {
-            Cairo().cairo_set_dash(m_cr, nullptr, 0, 0);
+            cairo_set_dash(m_cr, nullptr, 0, 0);
         }
-        Cairo().cairo_stroke(m_cr);
+        cairo_stroke(m_cr);
     }
 
     static void SetColour(cairo_t* cr, const QColor& colour, double opacity)
     {
         const QColor rgb = colour.toRgb();
         if (rgb.alpha() == 255 && opacity >= 1)
-            Cairo().cairo_set_source_rgb(cr, rgb.redF(), rgb.greenF(), rgb.blueF());
+            cairo_set_source_rgb(cr, rgb.redF(), rgb.greenF(), rgb.blueF());
         else
-            Cairo().cairo_set_source_rgba(cr, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() * opacity);
+            cairo_set_source_rgba(cr, rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF() * opacity);
     }
 
     // What a brush paints with, in user space: a colour, a gradient, or its pattern or picture repeated.
@@ -798,23 +804,22 @@ private:
             const QGradient& gradient = *brush.gradient();
             if (style == Qt::LinearGradientPattern) {
                 const auto& linear = static_cast<const QLinearGradient&>(gradient);
-                pattern = Cairo().cairo_pattern_create_linear(linear.start().x(), linear.start().y(),
-                                                              linear.finalStop().x(), linear.finalStop().y());
+                pattern = cairo_pattern_create_linear(linear.start().x(), linear.start().y(), linear.finalStop().x(),
+                                                      linear.finalStop().y());
             } else {
                 const auto& radial = static_cast<const QRadialGradient&>(gradient);
-                pattern = Cairo().cairo_pattern_create_radial(radial.focalPoint().x(), radial.focalPoint().y(),
-                                                              radial.focalRadius(), radial.center().x(),
-                                                              radial.center().y(), radial.radius());
+                pattern =
+                    cairo_pattern_create_radial(radial.focalPoint().x(), radial.focalPoint().y(), radial.focalRadius(),
+                                                radial.center().x(), radial.center().y(), radial.radius());
             }
             for (const QGradientStop& stop : gradient.stops()) {
                 const QColor c = stop.second.toRgb();
-                Cairo().cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.redF(), c.greenF(), c.blueF(),
-                                                          c.alphaF() * m_opacity);
+                cairo_pattern_add_color_stop_rgba(pattern, stop.first, c.redF(), c.greenF(), c.blueF(),
+                                                  c.alphaF() * m_opacity);
             }
-            Cairo().cairo_pattern_set_extend(pattern, gradient.spread() == QGradient::RepeatSpread ? CAIRO_EXTEND_REPEAT
-                                                      : gradient.spread() == QGradient::ReflectSpread
-                                                          ? CAIRO_EXTEND_REFLECT
-                                                          : CAIRO_EXTEND_PAD);
+            cairo_pattern_set_extend(pattern, gradient.spread() == QGradient::RepeatSpread    ? CAIRO_EXTEND_REPEAT
+                                              : gradient.spread() == QGradient::ReflectSpread ? CAIRO_EXTEND_REFLECT
+                                                                                              : CAIRO_EXTEND_PAD);
         } else {
             // A picture or a hatching, one tile of it repeated.
             QImage tile = brush.textureImage();
@@ -825,17 +830,17 @@ private:
                 painter.fillRect(tile.rect(), QBrush(brush.color(), style));
             }
             cairo_surface_t* surface = ImageSurface(tile);
-            pattern = Cairo().cairo_pattern_create_for_surface(surface);
-            Cairo().cairo_surface_destroy(surface);
-            Cairo().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            pattern = cairo_pattern_create_for_surface(surface);
+            cairo_surface_destroy(surface);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         }
         if (!brush.transform().isIdentity()) {
             cairo_matrix_t matrix = ToCairo(brush.transform());
-            if (Cairo().cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
-                Cairo().cairo_pattern_set_matrix(pattern, &matrix);
+            if (cairo_matrix_invert(&matrix) == CAIRO_STATUS_SUCCESS)
+                cairo_pattern_set_matrix(pattern, &matrix);
         }
-        Cairo().cairo_set_source(m_cr, pattern);
-        Cairo().cairo_pattern_destroy(pattern);
+        cairo_set_source(m_cr, pattern);
+        cairo_pattern_destroy(pattern);
     }
 
     // A copy of the picture as cairo keeps it until the file is written.
@@ -844,16 +849,16 @@ private:
         const bool alpha = image.hasAlphaChannel();
         const QImage converted =
             image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        cairo_surface_t* surface = Cairo().cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                                                      converted.width(), converted.height());
-        Cairo().cairo_surface_flush(surface);
-        unsigned char* data = Cairo().cairo_image_surface_get_data(surface);
-        const int stride = Cairo().cairo_image_surface_get_stride(surface);
+        cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                                              converted.width(), converted.height());
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
         if (data != nullptr)
             for (int y = 0; y < converted.height(); ++y)
                 std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, converted.constScanLine(y),
                             static_cast<std::size_t>(converted.width()) * 4);
-        Cairo().cairo_surface_mark_dirty(surface);
+        cairo_surface_mark_dirty(surface);
         return surface;
     }
 
@@ -885,8 +890,8 @@ private:
                 for (const cairo_glyph_t& glyph : run.glyphs)
                     AddPath(run.outlines->pathForGlyph(static_cast<quint32>(glyph.index))
                                 .translated(origin.x() + glyph.x, origin.y() + glyph.y));
-                Cairo().cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
-                Cairo().cairo_fill(m_cr);
+                cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+                cairo_fill(m_cr);
                 continue;
             }
             const double slant = run.face->File().slant;
@@ -895,10 +900,10 @@ private:
                 m_fontFace = run.face->CairoFace();
                 m_fontSize = run.size;
                 m_fontSlant = slant;
-                Cairo().cairo_set_font_face(m_cr, m_fontFace);
+                cairo_set_font_face(m_cr, m_fontFace);
                 // A slant Qt makes by shearing the outlines, cairo's glyph space having y downwards.
                 const cairo_matrix_t size{m_fontSize, 0, -slant * m_fontSize, m_fontSize, 0, 0};
-                Cairo().cairo_set_font_matrix(m_cr, &size);
+                cairo_set_font_matrix(m_cr, &size);
             }
             for (cairo_glyph_t glyph : run.glyphs) {
                 glyph.x += origin.x();
@@ -915,9 +920,9 @@ private:
     {
         if (m_placed.empty())
             return;
-        Cairo().cairo_show_text_glyphs(m_cr, m_placedText.data(), static_cast<int>(m_placedText.size()),
-                                       m_placed.data(), static_cast<int>(m_placed.size()), m_placedClusters.data(),
-                                       static_cast<int>(m_placedClusters.size()), cairo_text_cluster_flags_t{});
+        cairo_show_text_glyphs(m_cr, m_placedText.data(), static_cast<int>(m_placedText.size()), m_placed.data(),
+                               static_cast<int>(m_placed.size()), m_placedClusters.data(),
+                               static_cast<int>(m_placedClusters.size()), cairo_text_cluster_flags_t{});
         m_placed.clear();
         m_placedText.clear();
         m_placedClusters.clear();
@@ -982,20 +987,30 @@ private:
 
 } // namespace
 
-std::unique_ptr<TPdfPageEngine> TPdfPageEngine::Make(QIODevice& out, const QPageLayout& layout, int resolution)
+// The module's object: the engines it makes and what they keep.
+class PdfEngineFactory final : public QObject, public IPdfEngineFactory
 {
-    return std::make_unique<PdfPaintEngine>(out, layout, resolution);
-}
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID ZORPA_PDF_ENGINE_IID)
+    Q_INTERFACES(IPdfEngineFactory)
 
-void KeepPdfSharedWork()
-{
-    std::shared_ptr<SharedWork>& kept = KeptWork();
-    // A day of batches in ever other texts starts afresh rather than growing.
-    constexpr std::size_t kKeptTextBytes = 8 * 1024 * 1024;
-    if (kept && kept->TextBytes() > kKeptTextBytes)
-        kept.reset();
-    kept = SharedWork::Current();
-}
+public:
+    std::unique_ptr<TPdfPageEngine> MakeEngine(QIODevice& out, const QPageLayout& layout, int resolution) override
+    {
+        return std::make_unique<PdfPaintEngine>(out, layout, resolution);
+    }
 
-void LetPdfSharedWorkGo() { KeptWork().reset(); }
+    void KeepSharedWork() override
+    {
+        std::shared_ptr<SharedWork>& kept = KeptWork();
+        // A day of batches in ever other texts starts afresh rather than growing.
+        constexpr std::size_t kKeptTextBytes = 8 * 1024 * 1024;
+        if (kept && kept->TextBytes() > kKeptTextBytes)
+            kept.reset();
+        kept = SharedWork::Current();
+    }
 
+    void LetSharedWorkGo() override { KeptWork().reset(); }
+};
+
+#include "PdfPaintEngine.moc"

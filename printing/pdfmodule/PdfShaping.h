@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PdfFaces.h"
+#include "printing/pdfmodule/PdfFaces.h"
 
 #include <QRawFont>
 #include <QRectF>

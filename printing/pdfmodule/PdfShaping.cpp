@@ -1,4 +1,4 @@
-#include "printing/PdfShaping.h"
+#include "printing/pdfmodule/PdfShaping.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -75,6 +75,8 @@ void ShapeStretch(const QString& text, const Stretch& stretch, bool rightToLeft,
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
     const double scale = run.size / (run.face->UnitsPerEm() * 64);
     const double slant = run.face->File().slant;
+    // Emboldening widens each glyph by about a 24th of the size.
+    const double bolder = run.face->File().embolden ? run.size / 24 : 0;
     run.glyphs.reserve(run.glyphs.size() + count);
     for (unsigned g = 0; g < count; ++g) {
         const double gx = x + positions[g].x_offset * scale;
@@ -88,7 +90,8 @@ void ShapeStretch(const QString& text, const Stretch& stretch, bool rightToLeft,
             const double width = extents.width * scale;
             const double height = -extents.height * scale;
             const double lean = std::abs(slant) * std::max(std::abs(top), std::abs(top + height));
-            ink = ink.united(QRectF(gx + left - lean, gy + top, width + 2 * lean, height));
+            ink = ink.united(
+                QRectF(gx + left - lean - bolder, gy + top - bolder, width + 2 * (lean + bolder), height + 2 * bolder));
         }
         x += positions[g].x_advance * scale;
     }
