@@ -6,6 +6,8 @@
 // With ZORPA_KEEP_PDF_DIR set, the files of the last run are copied there, to compare their text between builds.
 // The same eleven files in a face of CFF outlines (BM_CffFaceElevenSections): goal within twice the time and CPU of
 // the default face.
+// The PDF device beside Qt's own PDF writer (BM_OwnDeviceBesideQtsWriter): what the eleven sections draw, recorded
+// once, painted by each in turn, alternating in one run: goal the device's CPU at most half of Qt's writer's.
 
 #include "base/ScopedOverride.h"
 #include "base/clock.h"
@@ -19,16 +21,25 @@
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/TmAfdruk.h"
 #include "printing/core/WinPrIns.h"
+#include "printing/pdfapi/PdfEngineApi.h"
 #include "programcase/ProgramCase.h"
 #include "tests/support/ProgramPrintingAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,10 +48,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -251,6 +265,242 @@ void BM_CffFaceElevenSections(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CffFaceElevenSections)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a PDF file's painter draws, page by page, as pictures: the engine of a PDF device that records instead of
+// writing. The painter shapes the text it draws; the report's own measuring goes through the painter's font.
+class RecordingEngine final : public TPdfPageEngine
+{
+public:
+    explicit RecordingEngine(std::vector<QPicture>& pages) : m_pages(pages) {}
+
+    bool begin(QPaintDevice* /*device*/) override
+    {
+        Start();
+        return true;
+    }
+    bool end() override { return m_painter.end(); }
+    void updateState(const QPaintEngineState& changed) override
+    {
+        const DirtyFlags dirty = changed.state();
+        if ((dirty & DirtyPen) != 0)
+            m_pen = changed.pen();
+        if ((dirty & DirtyBrush) != 0)
+            m_brush = changed.brush();
+        if ((dirty & DirtyFont) != 0)
+            m_font = changed.font();
+        if ((dirty & DirtyTransform) != 0)
+            m_transform = changed.transform();
+        if ((dirty & DirtyOpacity) != 0)
+            m_opacity = changed.opacity();
+        if ((dirty & DirtyClipPath) != 0) {
+            m_clip = changed.clipOperation() == Qt::NoClip ? QPainterPath() : changed.clipPath();
+            m_clipped = changed.clipOperation() != Qt::NoClip;
+        } else if ((dirty & DirtyClipRegion) != 0) {
+            m_clip = QPainterPath();
+            m_clip.addRegion(changed.clipRegion());
+            m_clipped = changed.clipOperation() != Qt::NoClip;
+        }
+        if ((dirty & DirtyClipEnabled) != 0)
+            m_clipped = changed.isClipEnabled();
+        Apply();
+    }
+    void drawRects(const QRectF* rects, int count) override { m_painter.drawRects(rects, count); }
+    void drawLines(const QLineF* lines, int count) override { m_painter.drawLines(lines, count); }
+    void drawPath(const QPainterPath& path) override { m_painter.drawPath(path); }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (mode == PolylineMode)
+            m_painter.drawPolyline(points, count);
+        else
+            m_painter.drawPolygon(points, count, mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill);
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& sr) override
+    {
+        m_painter.drawPixmap(r, pixmap, sr);
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags flags) override
+    {
+        m_painter.drawImage(r, image, sr, flags);
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        m_painter.setFont(item.font());
+        m_painter.drawText(p, item.text());
+        m_painter.setFont(m_font);
+    }
+    [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+
+    void SetTitle(const QString& /*title*/) override {}
+    void SetCreator(const QString& /*creator*/) override {}
+    bool NewPage() override
+    {
+        m_painter.end();
+        Start();
+        return true;
+    }
+    [[nodiscard]] bool Ok() const override { return true; }
+    void DrawText(QPainter& painter, const QPointF& baseline, const QString& text) override
+    {
+        painter.drawText(baseline, text);
+    }
+    int TextWidth(QPainter& painter, const QString& text) override
+    {
+        return painter.fontMetrics().horizontalAdvance(text);
+    }
+    int Ascent(QPainter& painter) override { return painter.fontMetrics().ascent(); }
+
+private:
+    void Start()
+    {
+        m_painter.begin(&m_pages.emplace_back());
+        // The text's background is drawn by the painter before its text, as a rectangle.
+        m_painter.setBackgroundMode(Qt::TransparentMode);
+        Apply();
+    }
+    void Apply()
+    {
+        m_painter.setPen(m_pen);
+        m_painter.setBrush(m_brush);
+        m_painter.setFont(m_font);
+        m_painter.setTransform(m_transform);
+        m_painter.setOpacity(m_opacity);
+        if (m_clipped)
+            m_painter.setClipPath(m_clip);
+        else
+            m_painter.setClipping(false);
+    }
+
+    std::vector<QPicture>& m_pages;
+    QPainter m_painter;
+    QPen m_pen;
+    QBrush m_brush;
+    QFont m_font;
+    QTransform m_transform;
+    double m_opacity = 1;
+    QPainterPath m_clip;
+    bool m_clipped = false;
+};
+
+class RecordingFactory final : public IPdfEngineFactory
+{
+public:
+    std::unique_ptr<TPdfPageEngine> MakeEngine(QIODevice& /*out*/, const QPageLayout& /*layout*/,
+                                               int /*resolution*/) override
+    {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        return std::make_unique<RecordingEngine>(files.emplace_back());
+    }
+    void KeepSharedWork() override {}
+    void LetSharedWorkGo() override {}
+
+    std::list<std::vector<QPicture>> files; // in the order the runs began
+
+private:
+    std::mutex m_guard;
+};
+
+const QPageLayout kPdfPage(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+
+// The recorded files painted as PDF files, as a batch: every device made before the first is painted, sharing
+// their work. Gives the bytes written.
+qint64 PaintOnOwnDevice(const std::list<std::vector<QPicture>>& files)
+{
+    std::vector<std::unique_ptr<QBuffer>> buffers;
+    std::vector<std::unique_ptr<TPdfPageDevice>> devices;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        buffers.push_back(std::make_unique<QBuffer>());
+        buffers.back()->open(QIODevice::WriteOnly);
+        devices.push_back(std::make_unique<TPdfPageDevice>(*buffers.back(), kPdfPage, 600));
+    }
+    qint64 bytes = 0;
+    std::size_t n = 0;
+    for (const std::vector<QPicture>& pages : files) {
+        TPdfPageDevice& device = *devices[n];
+        QPainter painter(&device);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            if (page > 0)
+                device.NewPage();
+            painter.drawPicture(0, 0, pages[page]);
+        }
+        painter.end();
+        devices[n].reset();
+        bytes += buffers[n]->size();
+        ++n;
+    }
+    return bytes;
+}
+
+qint64 PaintOnQtsWriter(const std::list<std::vector<QPicture>>& files)
+{
+    qint64 bytes = 0;
+    for (const std::vector<QPicture>& pages : files) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(600);
+            writer.setPageLayout(kPdfPage);
+            QPainter painter(&writer);
+            for (std::size_t page = 0; page < pages.size(); ++page) {
+                if (page > 0)
+                    writer.newPage();
+                painter.drawPicture(0, 0, pages[page]);
+            }
+        }
+        bytes += buffer.size();
+    }
+    return bytes;
+}
+
+// The eleven sections as drawn on the PDF device, recorded once, then painted by the device and by Qt's own writer,
+// in turn (which goes first alternates), on this thread: the CPU of each, the bytes each writes, and the resident
+// memory after each has painted all eleven, its work let go.
+void BM_OwnDeviceBesideQtsWriter(benchmark::State& state)
+{
+    CaseScope scope;
+    QTemporaryDir dir;
+    RecordingFactory recorder;
+    {
+        const ScopedPdfEngineFactory recording(recorder);
+        if (!ElevenPdfs(dir.path()))
+            state.SkipWithError("a section was not recorded");
+    }
+    const double residentBefore = ResidentMegabytes();
+    double ownCpuMs = 0;
+    double qtCpuMs = 0;
+    double ownResident = 0;
+    double qtResident = 0;
+    qint64 ownBytes = 0;
+    qint64 qtBytes = 0;
+    bool ownFirst = true;
+    for (auto _ : state) {
+        for (const bool own : {ownFirst, !ownFirst}) {
+            const double cpuStart = ProcessCpuMs();
+            if (own)
+                ownBytes = PaintOnOwnDevice(recorder.files);
+            else
+                qtBytes = PaintOnQtsWriter(recorder.files);
+            (own ? ownCpuMs : qtCpuMs) += ProcessCpuMs() - cpuStart;
+            state.PauseTiming();
+            LetPdfSharedWorkGo();
+            GiveBackFreeMemoryWhenIdle();
+            QCoreApplication::processEvents();
+            (own ? ownResident : qtResident) = ResidentMegabytes();
+            state.ResumeTiming();
+        }
+        ownFirst = !ownFirst;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["own_cpu_ms"] = ownCpuMs / iterations;
+    state.counters["qt_cpu_ms"] = qtCpuMs / iterations;
+    state.counters["own_share_of_qt"] = qtCpuMs > 0 ? ownCpuMs / qtCpuMs : 0;
+    state.counters["own_bytes"] = static_cast<double>(ownBytes);
+    state.counters["qt_bytes"] = static_cast<double>(qtBytes);
+    state.counters["rss_before_MB"] = residentBefore;
+    state.counters["rss_after_own_MB"] = ownResident;
+    state.counters["rss_after_qt_MB"] = qtResident;
+}
+BENCHMARK(BM_OwnDeviceBesideQtsWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ElevenSectionsComposed(benchmark::State& state)
 {

@@ -5,26 +5,52 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 class QIODevice;
 class QPainter;
 class QPointF;
 class TPdfPageEngine;
 
+// The PDF files are written by a module of the program's own (kPdfModuleFile, beside the program), loaded with the
+// first of them: it links cairo, HarfBuzz, fontconfig and FreeType, which stay out of the program's start.
+
+// What keeps PDF files from being written, in Dutch (cp1252), naming the library or module that is missing or
+// damaged; empty when they can be. Loads the module (GUI thread); on another thread only says whether it is.
+[[nodiscard]] std::string PdfOutputMissing();
+// Whether PdfOutputMissing gives its answer without waiting: the module is loaded, or its check is done. Else the
+// check begins, on a thread of its own (GUI thread).
+[[nodiscard]] bool PdfOutputReady();
+
 // The faces, shaping, measuring and file buffers that the files written at the same time share stay after the last
-// of them, for the files written next, until LetPdfSharedWorkGo; a kept work grown past a bound is let go instead
-// (GUI thread).
+// of them, for the files written next, until LetPdfSharedWorkGo; a kept work grown past a bound, or one whose font
+// files changed since, is let go instead (GUI thread).
 void KeepPdfSharedWork();
 void LetPdfSharedWorkGo();
 
-// A paint device that writes its pages as a PDF file through cairo's PDF surface. Text goes in as the glyphs Qt
-// shaped, at the places Qt gave them, in the font files Qt drew with (found through fontconfig): cairo embeds each
-// file once as a subset of its glyphs, TrueType or CFF, with a map back to the characters drawn, so the text stays
-// searchable. Lines, rectangles, paths, pictures, clipping, opacity, gradients and patterned brushes are cairo's.
-// It takes the place of Qt's PDF writer, which spent most of a report's time rebuilding its fonts.
-// The files written at the same time (a batch, prepared before the first is finished) share the faces found, the
-// shaping and measuring of their texts and the buffer they are written into, from any thread.
-// Tested in tests/printing/pdfpagedevice_test.cpp.
+// For programs other than the program (tests, benchmarks): the PDF module is looked for in `folder`, where it was
+// built, instead of beside the program. Made by a source the build generates for them.
+class PdfModuleFolder
+{
+public:
+    explicit PdfModuleFolder(const char* folder);
+};
+
+// For benchmarks: while one lives (GUI thread), the devices made take their engines from `factory` in place of the
+// module's, as a recorder of what is drawn.
+class IPdfEngineFactory;
+class ScopedPdfEngineFactory
+{
+public:
+    explicit ScopedPdfEngineFactory(IPdfEngineFactory& factory);
+    ~ScopedPdfEngineFactory();
+    ScopedPdfEngineFactory(const ScopedPdfEngineFactory&) = delete;
+    ScopedPdfEngineFactory& operator=(const ScopedPdfEngineFactory&) = delete;
+
+private:
+    IPdfEngineFactory* m_before;
+};
+
 class TPdfPageDevice final : public QPaintDevice
 {
 public:

@@ -15,6 +15,7 @@
 #include "printing/vynPdfWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QFont>
@@ -1111,7 +1112,9 @@ void KeepPdfPaintingThreadsFor(int ms)
 
 bool PdfPaintingPrepared() { return s_paintingWarm && !s_painting.isNull(); }
 
-void PreparePdfPainting(const TPrintEngine& engine)
+namespace {
+
+void PreparePdfPaintingIn(const std::vector<ReportFont>& fonts)
 {
     if (s_batch != nullptr)
         return;
@@ -1119,13 +1122,20 @@ void PreparePdfPainting(const TPrintEngine& engine)
         KeepPaintingThreadsForAWhile();
         return;
     }
+    // The PDF module is checked on a thread of its own, and loaded here once it is, on the GUI thread: the
+    // preparation tries again shortly rather than wait. Without the module there is nothing to prepare (the
+    // first PDF says why).
+    if (!PdfOutputReady()) {
+        QTimer::singleShot(10, QCoreApplication::instance(), [fonts] { PreparePdfPaintingIn(fonts); });
+        return;
+    }
+    if (!PdfOutputMissing().empty())
+        return;
     QThreadPool* threads = KeptPaintingThreads();
     if (threads == nullptr)
         return;
     s_paintingWarm = true;
     threads->setMaxThreadCount(kPaintingThreads);
-    const std::vector<ReportFont> fonts = {engine.StandardFont,   engine.Heading1Font,       engine.Heading2Font,
-                                           engine.SubHeadingFont, engine.BoldSubHeadingFont, engine.PageHeadingFont};
     // Each font as a PDF run sets it, measured and drawn on a page that goes nowhere: the thread's font engines
     // and their shaping are loaded, and cairo's writing of a file has run once.
     RunOnEachPaintingThread(*threads, [fonts] {
@@ -1148,6 +1158,14 @@ void PreparePdfPainting(const TPrintEngine& engine)
         painter.end();
     });
     KeepPaintingThreadsForAWhile();
+}
+
+} // namespace
+
+void PreparePdfPainting(const TPrintEngine& engine)
+{
+    PreparePdfPaintingIn({engine.StandardFont, engine.Heading1Font, engine.Heading2Font, engine.SubHeadingFont,
+                          engine.BoldSubHeadingFont, engine.PageHeadingFont});
 }
 
 TPdfBatch::TPdfBatch() : m_previous(s_batch)

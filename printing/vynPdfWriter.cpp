@@ -69,6 +69,9 @@ bool TVynPdfWriter::StartPdfPrinter(std::string_view fileName, std::string_view 
         std::string error;
         if (!replacement->Open(m_outputFile, &error))
             throw std::runtime_error(error);
+        // Without what writes it, the message names what is missing, not the file (whose temporary goes again).
+        if (const std::string missing = PdfOutputMissing(); !missing.empty())
+            throw std::runtime_error("het PDF-bestand kan niet worden gemaakt: " + missing);
         auto file = std::make_unique<PdfFileDevice>(replacement->Descriptor());
         auto writer = std::make_unique<TPdfPageDevice>(
             *file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)), 600);

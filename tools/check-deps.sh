@@ -34,7 +34,8 @@ while IFS='=' read -r name dir; do
     grep -qxF "$owner" <<<"$closure" || missing+=("$owner ($config)")
 done < <(sed -n 's/^\([A-Za-z0-9_]*\)_DIR:PATH=\(\/usr\/.*\)$/\1=\2/p' "$cache")
 
-# The libraries found through pkg-config (cairo, fontconfig, FreeType for the PDF output): the package of each.
+# The libraries found through pkg-config (cairo, fontconfig, FreeType and HarfBuzz for the PDF module): the package of
+# each.
 while read -r library; do
     owner=$(dpkg -S "$library" 2>/dev/null | head -n1 | cut -d: -f1) || true
     if [ -z "$owner" ]; then

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core qt6-translations-l10n pkgconf
-          libcairo2-dev libfontconfig-dev libfreetype-dev)
+          libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev)
 test_packages=(clang-format libreoffice-writer-nogui poppler-utils qpdf fonts-urw-base35 fonts-droid-fallback)
 fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(xvfb x11-utils libx11-dev valgrind)

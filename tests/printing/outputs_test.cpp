@@ -2,6 +2,7 @@
 #include "base/HeapThresholds.h"
 #include "base/wtAlg32.h"
 #include "platform/QtText.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/ReportCanvasQt.h"
 #include "printing/WinPrInsOutput.h"
 #include "printing/core/WinPrInsSettings.h"
@@ -316,6 +317,8 @@ TEST_F(PdfOutput, AWriteFailureNamesTheSystemsReason)
     e().OutputFileName = target.string();
     boxes.Answer(mrYes);
     bool made = true;
+    // The PDF module is read into memory as it loads, which the limit would stop: loaded before.
+    ASSERT_TRUE(PdfOutputMissing().empty());
     {
         const testsupport::ScopedFileSizeLimit full(1000);
         made = RunReport(PrintEngine(), SmallReport);

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
@@ -23,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <link.h>
 
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -186,8 +189,8 @@ bool CairoLoaded()
     return found;
 }
 
-// cairo and what it brings are no part of the program's start: they come with the first PDF file. Checked in a
-// process of its own, where no file was written before.
+// cairo and what it brings (the PDF module) are no part of the program's start: they come with the first PDF file.
+// Checked in a process of its own, where no file was written before.
 TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
 {
     if (qEnvironmentVariableIsEmpty("ZORPA_FRESH_PROCESS")) {
@@ -211,6 +214,61 @@ TEST(PdfPageDevice, CairoIsLoadedWithTheFirstFile)
     EXPECT_TRUE(device.Ok());
     EXPECT_TRUE(CairoLoaded());
     EXPECT_TRUE(buffer.data().startsWith("%PDF-"));
+}
+
+// Without a library the PDF module links (cairo here), or with the module damaged, no file is written and the
+// reason names what is missing. Each in a process of its own, where the module was not loaded before.
+TEST(PdfPageDevice, WithoutItsModuleOrItsLibrariesTheReasonNamesWhatIsMissing)
+{
+    const QByteArray mode = qgetenv("ZORPA_PDF_MODULE_CASE");
+    if (!mode.isEmpty()) {
+        std::optional<PdfModuleFolder> folder;
+        if (mode == "damaged")
+            folder.emplace(qgetenv("ZORPA_PDF_MODULE_FOLDER").constData());
+        const std::string missing = PdfOutputMissing();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        TPdfPageDevice device(buffer, kA4, 600);
+        QPainter painter;
+        EXPECT_FALSE(painter.begin(&device));
+        EXPECT_FALSE(device.Ok());
+        EXPECT_TRUE(buffer.data().isEmpty());
+        std::printf("reason: %s\n", missing.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    // The module cut short, as a copy broken off halfway.
+    QFile built(QDir(QStringLiteral(ZORPA_PDF_MODULE_DIR)).filePath(QStringLiteral("Zorpa2022Pdf.so")));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    Saved(dir, QStringLiteral("Zorpa2022Pdf.so"), built.read(built.size() / 2));
+    // A library of cairo's name that is none.
+    Saved(dir, QStringLiteral("libcairo.so.2"), QByteArray("geen bibliotheek"));
+    struct Case
+    {
+        const char* mode;
+        const char* variable;
+        QString value;
+        QString named; // in the reason
+    };
+    const std::vector<Case> cases = {
+        {"damaged", "ZORPA_PDF_MODULE_FOLDER", dir.path(), QStringLiteral("Zorpa2022Pdf.so")},
+        {"without cairo", "LD_LIBRARY_PATH", dir.path(), QStringLiteral("libcairo.so.2")},
+    };
+    for (const Case& c : cases) {
+        QProcess fresh;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ZORPA_PDF_MODULE_CASE"), QString::fromLatin1(c.mode));
+        environment.insert(QString::fromLatin1(c.variable), c.value);
+        fresh.setProcessEnvironment(environment);
+        fresh.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PdfPageDevice.") +
+                     QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())});
+        ASSERT_TRUE(fresh.waitForFinished(60000)) << c.mode;
+        const QString output = QString::fromLocal8Bit(fresh.readAllStandardOutput());
+        EXPECT_EQ(fresh.exitCode(), 0) << c.mode << ": " << output.toStdString();
+        const QString reason = output.section(QStringLiteral("reason: "), 1).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(reason.contains(c.named)) << c.mode << ": " << reason.toStdString();
+    }
 }
 
 TEST(PdfPageDevice, WritesAWholeFileWithItsFontsEmbedded)
@@ -308,6 +366,168 @@ TEST(PdfPageDevice, EveryFaceReadsBackAsDrawnAndIsEmbedded)
             EXPECT_EQ(text.count(line), 4) << line.toStdString() << " in\n" << text.toStdString();
         EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << text.toStdString();
     }
+}
+
+// Every kind of face the print settings offer (TrueType, CFF, Type 1, and a face of one style that bold is made of
+// by emboldening) with texts that hold what a text map easily loses: each face is embedded, every text reads back
+// as drawn, and bold shows more ink than regular.
+TEST(PdfPageDevice, EveryKindOfFaceKeepsEveryText)
+{
+    const QString pdftoppm = prtest::Tool("pdftoppm", "poppler-utils");
+    if (pdftoppm.isEmpty())
+        return;
+    struct Face
+    {
+        const char* kind;
+        QString family; // as the font list names it
+        QString embedded; // the start of the font's name in the file
+    };
+    const std::vector<Face> faces = {
+        {"TrueType", QStringLiteral("Liberation Sans"), QStringLiteral("LiberationSans")},
+        {"CFF", QStringLiteral("C059 [UKWN]"), QStringLiteral("C059")},
+        {"Type 1", QStringLiteral("Nimbus Sans [urw]"), QStringLiteral("NimbusSans")},
+        {"one style, bold made", QStringLiteral("Z003 [UKWN]"), QStringLiteral("Z003")},
+    };
+    const std::vector<QString> texts = {
+        QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e \u00EB\u00EF\u00F6\u00FC\u00DF \u00C9\u00E9n"),
+        QStringLiteral("Vrijstelling \u20AC 1.234.567,89"),
+        QStringLiteral("Anna\u00ADMaria Smit"),
+        QStringLiteral("Erf\u200Bbelasting vrij\u200Bstelling"),
+        QStringLiteral("links \u202Erechts"),
+        QStringLiteral("teken \u0378 onbekend"),
+        QStringLiteral("som \U0001D400 A"),
+    };
+    for (const Face& face : faces) {
+        SCOPED_TRACE(face.kind);
+        ASSERT_TRUE(PrinterFontList().contains(face.family)) << face.family.toStdString();
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        constexpr int kLine = 300;
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            QPainter painter(&device);
+            int y = 400;
+            for (const bool bold : {false, true}) {
+                ReportFont report;
+                report.name = face.family.toStdString();
+                report.size = 12;
+                report.bold = bold;
+                painter.setFont(MakeQFont(report));
+                for (const QString& text : texts) {
+                    device.DrawText(painter, QPointF(369, y), text);
+                    y += kLine;
+                }
+            }
+            ASSERT_TRUE(painter.end());
+            ASSERT_TRUE(device.Ok());
+        }
+        QTemporaryDir dir;
+        const QString file = Saved(dir, QStringLiteral("soorten.pdf"), buffer.data());
+        const QStringList fonts = ExpectWholeWithEmbeddedFonts(file);
+        EXPECT_FALSE(fonts.filter(face.embedded).isEmpty()) << fonts.join(QLatin1Char('\n')).toStdString();
+        // The reader frames what it reads from right to left with embedding controls of its own, and puts an
+        // override where it finds it in its reading order: compared without them, and the override counted.
+        const auto withoutControls = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+        };
+        const QString read = TextOf(file);
+        for (const QString& text : texts)
+            EXPECT_EQ(withoutControls(read).count(withoutControls(text)), 2) << text.toStdString() << " in\n"
+                                                                             << read.toStdString();
+        EXPECT_EQ(read.count(QChar(0x202E)), 2) << read.toStdString();
+        prtest::RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                   QStringLiteral("-singlefile"), file, dir.filePath(QStringLiteral("soorten"))});
+        const QImage page(dir.filePath(QStringLiteral("soorten.pgm")));
+        ASSERT_FALSE(page.isNull());
+        // The ink of the lines of one weight, between two heights of the page in 600 dpi units.
+        const auto ink = [&page](int top, int bottom) {
+            long dark = 0;
+            for (int y = top / 6; y < bottom / 6 && y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    dark += 255 - qGray(page.pixel(x, y));
+            return dark;
+        };
+        const int half = static_cast<int>(texts.size()) * kLine;
+        const long regular = ink(0, 400 + half - kLine / 2);
+        const long bold = ink(400 + half - kLine / 2, 400 + 2 * half);
+        EXPECT_GT(bold, regular * 11 / 10) << "regular " << regular << ", bold " << bold;
+    }
+}
+
+// A font file of the system's under a family name of its own ("Zorpa Proef", PostScript "ZorpaProef"): its
+// names rewritten in place, of the same length.
+QByteArray RenamedFont(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const auto utf16 = [](const char* text) {
+        QByteArray wide;
+        for (const char* c = text; *c != '\0'; ++c)
+            wide.append('\0').append(*c);
+        return wide;
+    };
+    for (const auto& [from, to] : {std::pair("DejaVu Sans", "Zorpa Proef"), std::pair("DejaVuSans", "ZorpaProef")}) {
+        bytes.replace(QByteArray(from), QByteArray(to));
+        bytes.replace(utf16(from), utf16(to));
+    }
+    return bytes;
+}
+
+// A font file changed in place between two batches (its inode the same, its content another face): the second
+// batch does not draw with the face kept from the first (the file that was), but with the file as it is now.
+TEST(PdfPageDevice, AFontFileChangedBetweenBatchesIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("proef.ttf"));
+    const QByteArray bold = RenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    const QByteArray book = RenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(bold.isEmpty() || book.isEmpty()) << "install the Debian package fonts-dejavu-core";
+    // The second is the larger: Qt keeps the file it read mapped, and reads it no further than it was.
+    ASSERT_GT(book.size(), bold.size());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bold);
+    }
+    const int id = QFontDatabase::addApplicationFont(path);
+    ASSERT_GE(id, 0);
+    const auto batch = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            // As a batch keeps what its files share for the next.
+            KeepPdfSharedWork();
+            QPainter painter(&device);
+            QFont font(QStringLiteral("Zorpa Proef"));
+            font.setPointSize(12);
+            font.setBold(true);
+            painter.setFont(font);
+            device.DrawText(painter, QPointF(600, 600), QStringLiteral("Proef van een lettertype"));
+            EXPECT_TRUE(painter.end());
+            EXPECT_TRUE(device.Ok());
+        }
+        return buffer.data();
+    };
+    QTemporaryDir out;
+    const QStringList first = ExpectWholeWithEmbeddedFonts(Saved(out, QStringLiteral("eerste.pdf"), batch()));
+    EXPECT_EQ(first.filter(QStringLiteral("ZorpaProef-Bold")).size(), 1) << first.join(QLatin1Char('\n')).toStdString();
+    {
+        // In place: the same inode, written over.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(book), book.size());
+    }
+    const QString second = Saved(out, QStringLiteral("tweede.pdf"), batch());
+    const QStringList fonts = ExpectWholeWithEmbeddedFonts(second);
+    EXPECT_EQ(fonts.filter(QStringLiteral("ZorpaProef")).size(), 1) << fonts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fonts.filter(QStringLiteral("ZorpaProef-Bold")).isEmpty())
+        << fonts.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(TextOf(second).contains(QStringLiteral("Proef van een lettertype"))) << TextOf(second).toStdString();
+    LetPdfSharedWorkGo();
+    QFontDatabase::removeApplicationFont(id);
 }
 
 // Rendered by poppler, the pages look as Qt's own writer made them: the glyphs in the same places (their outlines

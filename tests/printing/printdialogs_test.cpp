@@ -9,6 +9,7 @@
 #include "framework/wtAlg32VarList.h"
 #include "platform/TwoPhase.h"
 #include "printing/AfdrukDlg.h"
+#include "printing/PdfPageDevice.h"
 #include "printing/SchermAf.h"
 #include "printing/WinPrInsDlg.h"
 #include "printing/WinPrInsOutput.h"
@@ -376,6 +377,8 @@ TEST_F(PrintDialogTest, APdfThatCannotBeWrittenNamesTheSystemsReason)
 {
     Tick({8});
     bool made = true;
+    // The PDF module is read into memory as it loads, which the limit would stop: loaded before.
+    ASSERT_TRUE(PdfOutputMissing().empty());
     {
         const testsupport::ScopedFileSizeLimit full(1000);
         made = Dialog().MakeDocuments(true, false, false);
