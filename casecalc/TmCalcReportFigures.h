@@ -9,10 +9,10 @@ struct TMvarsData;
 struct TJaarParameters;
 
 // The figures the scenario and Ik-opa reports print beyond the stored results: who acquires at a death and each
-// child's tax there (the pages and the warnings read them too), the grandchildren's tax when the children die, and the
-// Ik-opa testament at the child's death. Worked out from the results that CalcScenarios and RecalcCase leave, on demand, from a computed
-// record and the year's fiscal parameters; they change nothing. Amount arithmetic raises as the calculation does (IntOverflowError,
-// RangeError). Tested in tests/casecalc/TmCalcReportFigures_test.cpp.
+// child's tax there (the pages and the warnings read them too), the grandchildren's tax when the children die, and
+// the Ik-opa testament at the child's death. Worked out from the results that CalcScenarios and RecalcCase leave, on
+// demand, from a computed record and the year's fiscal parameters; they change nothing. Amount arithmetic raises as
+// the calculation does (IntOverflowError, RangeError). Tested in tests/casecalc/TmCalcReportFigures_test.cpp.
 
 // Who acquires at a death and what each child pays there: the one rule that the pages "Eerste ovl" and "Tweede ovl",
 // the scenario report and the warnings follow, read from the computed record.

@@ -285,7 +285,8 @@ protected:
             for (int c = 1; c <= 8; ++c) {
                 if (!children.taxed[static_cast<std::size_t>(c)])
                     continue;
-                const std::string line = LineWith(section, "Verkrijging en erfbelasting " + Trim(Kinderen[c].Naam.str()));
+                const std::string line =
+                    LineWith(section, "Verkrijging en erfbelasting " + Trim(Kinderen[c].Naam.str()));
                 EXPECT_EQ(LastAmount(line), children.tax[static_cast<std::size_t>(c)]) << line;
                 own += LastAmount(line);
             }
@@ -300,8 +301,7 @@ protected:
             if (section[i].find_last_of("0123456789") == column && section[i].find("\xE2\x82\xAC") != std::string::npos)
                 added += LastAmount(section[i]);
         EXPECT_EQ(LastAmount(section.back()), h.Erfbelasting.get());
-        EXPECT_EQ(added, h.Erfbelasting.get())
-            << "the lines above the total";
+        EXPECT_EQ(added, h.Erfbelasting.get()) << "the lines above the total";
     }
 
     // --- the warnings ---
