@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+struct TJaarParameters;
 struct TMvarsData;
 
 // How the tax of one death of one scenario is made up, row by row as the pages "Eerste ovl" and "Tweede ovl" show
@@ -13,7 +14,8 @@ struct TMvarsData;
 struct DeathTaxRows
 {
     bool applies = false; // the scenario has a testament letter: without one no figure is shown
-    // Child 1..8 lives and acquires at this death (under Tweetraps a child of the first to die acquires at both).
+    // Child 1..8 lives and acquires at this death (a claimant of interest above 6 % and, under Tweetraps, a child of
+    // the first to die acquire at the second death as well).
     std::array<bool, 9> childTaxed{};
     std::array<std::int32_t, 9> childTax{}; // what each such child pays; valid when perChildKnown
     std::int32_t children = 0; // the children taxed
@@ -32,5 +34,6 @@ struct DeathTaxRows
     std::int32_t total = 0; // Erfbelasting
 };
 
-// Scenario s (1..8), death 1 or 2.
-[[nodiscard]] DeathTaxRows TaxRowsOf(const TMvarsData& data, int s, int death);
+// Scenario s (1..8), death 1 or 2, of a record computed with the year's parameters `year`. Who acquires and what each
+// child pays come from ChildrenAtDeath (casecalc/TmCalcReportFigures.h), as the report and the warnings read them.
+[[nodiscard]] DeathTaxRows TaxRowsOf(const TMvarsData& data, const TJaarParameters& year, int s, int death);

@@ -7,6 +7,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/CaseHeirs.h"
 #include "casecalc/TmCalc.h"
+#include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "controls/VynCheckList.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -199,8 +202,13 @@ void TdlgTmLetOp::CollectWarnings()
                                      b.Bezit[firstGroup][bezitrij::LiquideMiddelen].Waarde.get());
         const std::string liquid = "Te weinig liquide middelen (" + amountText(L) + ") om ";
 
-        if (S.TestamentCode == stIkOpa && S.LegaatKleinkinderenOvl1 > 0)
-            AddWarning(kUnusual, "Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??", "");
+        // The report prints the same lines beside the scenario's legacies.
+        if (const std::vector<std::string> ikOpa = IkOpaLegacyLines(Mvars, n); !ikOpa.empty()) {
+            std::string text;
+            for (const std::string& line : ikOpa)
+                text += (text.empty() ? "" : "\r\n") + line;
+            AddWarning(kUnusual, text, "");
+        }
         if (isLetter(S.RenteOptimalisatie, 'j') && !S.AfvullegaatOptimalisatie.empty())
             AddWarning(kUnusual, "Tegelijk meerdere vormen van optimalisatie?", "Scenarios\\Eerste");
         if (L < R.Ovl1.Schenkingen)
@@ -236,14 +244,14 @@ void TdlgTmLetOp::CollectWarnings()
         }
         if (R.Ovl1.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (IsHeirAtFirstDeath(Mvars, j) && R.Ovl1.ErfenisPerKind[j] < 0)
+                if (AcquiresAtDeath(Mvars, n, 1, j) && R.Ovl1.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
                                    amountText(R.Ovl1.ErfenisPerKind[j]) + ")",
                                "");
         if (R.Ovl2.LegaatTlvKinderen != 0)
             for (int j = 1; j <= 8; ++j)
-                if (IsHeirAtSecondDeath(Mvars, j) && R.Ovl2.ErfenisPerKind[j] < 0)
+                if (AcquiresAtDeath(Mvars, n, 2, j) && R.Ovl2.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +
                                    amountText(R.Ovl2.ErfenisPerKind[j]) + ")",

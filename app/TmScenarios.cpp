@@ -363,7 +363,8 @@ void TfScenarios::FillSumRows()
         const auto& grids = death == 1 ? c.kgOvl1Resultaten : c.kgOvl2Resultaten;
         for (int j = 1; j <= 3; ++j) {
             const auto i = static_cast<std::size_t>(j - 1);
-            const DeathTaxRows t = order ? TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death) : DeathTaxRows{};
+            const DeathTaxRows t =
+                order ? TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death) : DeathTaxRows{};
             for (auto& row : rows.values)
                 row[i] = kNoFigure;
             // One figure every child pays; otherwise each child's own row.
@@ -419,12 +420,12 @@ void TfScenarios::ShowSumRows(int death)
         return;
     std::int32_t others = 0;
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t = TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death);
         others = std::max(others, t.others);
     }
     std::int32_t children = -1; // the same count in every shown scenario, or 0
     for (int j = 1; j <= 3; ++j) {
-        const DeathTaxRows t = TaxRowsOf(Mvars, FirstVisibleScenario + j - 1, death);
+        const DeathTaxRows t = TaxRowsOf(Mvars, FiscalParameters(), FirstVisibleScenario + j - 1, death);
         if (t.children > 0)
             children = children < 0 || children == t.children ? t.children : 0;
     }

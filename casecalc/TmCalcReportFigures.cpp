@@ -2,7 +2,9 @@
 
 #include "casecalc/TmCalcReportFigures.h"
 
+#include "base/StrTypes.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/CaseHeirs.h"
 #include "casecalc/ChildHeirs.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,46 +37,112 @@ i64 TruncPerHead(i64 amount, i64 heads)
 
 } // namespace
 
-SecondDeathChildFigures SecondDeathChildTax(const TMvarsData& data, const TJaarParameters& year, int s)
+bool AcquiresAtDeath(const TMvarsData& data, int s, int death, int child)
+{
+    if (death == 1)
+        return IsHeirAtFirstDeath(data, child);
+    if (IsHeirAtSecondDeath(data, child))
+        return true;
+    const bool laterPart =
+        data.ScenarioResultaten[s].Ovl2.RenteBovenmatigPerKind > 0 || data.Scenarios[s].TestamentCode == stTweetraps;
+    return laterPart && IsHeirAtFirstDeath(data, child);
+}
+
+bool PaysOwnTaxAtDeath(const TMvarsData& data, int s, int death, int child)
+{
+    return AcquiresAtDeath(data, s, death, child) && !IsDeceasedChild(data, child);
+}
+
+namespace {
+
+// The two-stage testament's second stage per child of the first to die and the part of a child's tax that falls on
+// it, as the scenarios work them out at the second death.
+void SecondStage(const TMvarsData& data, const TJaarParameters& year, int s, DeathChildFigures& f)
 {
     const TScenarioRecord& S = data.Scenarios[s];
     const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
-    const TScenarioHelft& second = data.ScenarioResultaten[s].Ovl2;
-    const std::int32_t childrenFirst = data.Uitgangssituatie.KinderenOvl1;
-    const std::int32_t childrenSecond = data.Uitgangssituatie.KinderenOvl2;
-    SecondDeathChildFigures f;
-    f.childExemption = second.VrijstellingKind;
-    f.taxPerChild = second.ErfbelastingPerKind;
-    f.taxChildren = second.BelastingKinderen;
-    if (S.TestamentCode != stTweetraps || childrenSecond <= 0)
-        return f;
-    f.twoStage = true;
-    std::int32_t marginal = 0;
-    std::int32_t taxable = 0;
-    // A child's tax at the second death, as the scenarios compute it (ChildTax of TmCalcScenario.h).
-    const auto childTax = [&](i64 amount) -> i64 {
-        f.childExemption = data.GeindexeerdeBedragen[giKindOvl2];
-        taxable = std::max(0, sub32(static_cast<std::int32_t>(amount), f.childExemption));
+    const std::int32_t n1 = data.Uitgangssituatie.KinderenOvl1;
+    const bool fraction = S.ErfdeelLLTeller >= 1 && S.ErfdeelLLNoemer >= 1;
+    const std::int32_t nominal = fraction ? first.VerkrijgingLL.get() : LeftAtFirstDeath(S);
+    const std::int32_t passed = std::clamp(nominal, 0, std::max(0, S.BezitLLLopend.get()));
+    f.stage = n1 == 0 ? 0 : TruncAmount(static_cast<Ext>(passed) / n1);
+    const auto childTax = [&](std::int32_t amount) {
+        std::int32_t marginal = 0;
+        const std::int32_t taxable = std::max(0, sub32(amount, data.GeindexeerdeBedragen[giKindOvl2]));
         return TaxByTariffGroupTotal(year, tgGroep1, taxable, marginal);
     };
-    // Only the survivor's children may inherit at the second death: without children at the first death
-    // there is no expected first-death part.
-    if (S.ErfdeelLLTeller > 0 && S.ErfdeelLLNoemer > 0) {
-        f.survivorShare = true;
-        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(first.VerkrijgingLL) / childrenFirst) : 0;
-        const i64 sum = first.VerkrijgingPerKind + f.expected;
-        const i64 sumTax = childTax(sum);
-        f.expectedTax =
-            sum != 0 ? TruncAmount(static_cast<Ext>(f.expected) / static_cast<Ext>(sum) * static_cast<Ext>(sumTax)) : 0;
-        f.shareTax = childTax(second.VerkrijgingPerKind);
-        // A joint child's; the total stays the calculation's, where the first to die's children pay the first
-        // stage's part and the survivor's children the tax on their own shares.
-        f.taxPerChild = static_cast<std::int32_t>(f.shareTax + f.expectedTax);
-    } else {
-        f.expected = childrenFirst > 0 ? TruncAmount(static_cast<Ext>(LeftAtFirstDeath(S)) / childrenFirst) : 0;
-        f.expectedTax = childTax(f.expected);
+    if (!fraction) {
+        f.stageTax = childTax(f.stage);
+        return;
     }
+    // The part of the tax on the first death's share and the stage together that falls on the stage.
+    const std::int32_t whole = add32(first.VerkrijgingPerKind, f.stage);
+    f.stageTax = whole <= 0 || f.stage <= 0 ? 0 : TruncAmount(static_cast<Ext>(f.stage) / whole * childTax(whole));
+}
+
+} // namespace
+
+DeathChildFigures ChildrenAtDeath(const TMvarsData& data, const TJaarParameters& year, int s, int death)
+{
+    DeathChildFigures f;
+    const TScenarioHelft& H = death == 1 ? data.ScenarioResultaten[s].Ovl1 : data.ScenarioResultaten[s].Ovl2;
+    const int code = data.Scenarios[s].TestamentCode;
+    f.twoStage = death == 2 && code == stTweetraps && data.Uitgangssituatie.KinderenOvl1 > 0;
+    if (f.twoStage) {
+        f.share = H.VerkrijgingPerKind;
+        SecondStage(data, year, s, f);
+    }
+    i64 sum = 0;
+    for (int c = 1; c <= 8; ++c) {
+        if (!PaysOwnTaxAtDeath(data, s, death, c))
+            continue;
+        f.taxed[static_cast<std::size_t>(c)] = true;
+        ++f.children;
+        i64 tax = 0;
+        if (death == 1 && code == stIkOpa) {
+            tax = H.IkOpaBelastingKind[c];
+        } else if (f.twoStage) {
+            // A joint child pays on its share and its stage; the others on the one they acquire.
+            const bool own = IsHeirAtSecondDeath(data, c);
+            const bool stage = IsHeirAtFirstDeath(data, c);
+            if (H.LegaatTlvKinderen != 0)
+                tax = (own ? i64{H.BelastingKind[c]} : 0) + (stage ? f.stageTax : 0);
+            else
+                tax = own && stage ? i64{H.ErfbelastingPerKind}
+                      : own        ? i64{H.ErfbelastingPerKind} - f.stageTax
+                                   : f.stageTax;
+        } else if (H.LegaatTlvKinderen != 0) {
+            tax = H.BelastingKind[c];
+        } else {
+            tax = H.ErfbelastingPerKind;
+        }
+        f.tax[static_cast<std::size_t>(c)] = static_cast<std::int32_t>(tax);
+        sum += tax;
+    }
+    f.known = f.children > 0 && sum == H.BelastingKinderen;
     return f;
+}
+
+std::int32_t OtherAcquisitionAlone(const TMvarsData& data, int s)
+{
+    const std::int32_t others = data.Uitgangssituatie.AantalVerkrijgers;
+    if (others <= 0)
+        return 0;
+    const TScenarioRecord& S = data.Scenarios[s];
+    const i64 legacies = i64{FirstDeathLegacyPerGrandchild(data, S)} * LegateesAtFirstDeath(data);
+    return static_cast<std::int32_t>(std::max<i64>(0, i64{LeftAtFirstDeath(S)} - legacies) / others);
+}
+
+std::vector<std::string> IkOpaLegacyLines(const TMvarsData& data, int s)
+{
+    const TScenarioRecord& S = data.Scenarios[s];
+    if (S.TestamentCode != stIkOpa || S.LegaatKleinkinderenOvl1 <= 0)
+        return {};
+    std::vector<std::string> lines{"Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??"};
+    if (S.LegaatTlvOvl1 == "k")
+        lines.push_back("De legaten tlv kinderen (\x80 " + Trim(FormatThousands64(S.LegaatKleinkinderenOvl1, 10)) +
+                        " per kleinkind) zijn niet meegerekend");
+    return lines;
 }
 
 GrandchildFigures GrandchildrenAtChildDeath(const TMvarsData& data, const TJaarParameters& year, int s, int child)

@@ -81,9 +81,7 @@ void CalcScenarios(TMvarsData& data, CalcContext& context, ScenarioPath path = S
 [[nodiscard]] bool IsHeirAtFirstDeath(const TMvarsData& data, int child);
 // The child exists and is not a child of the first to die only.
 [[nodiscard]] bool IsHeirAtSecondDeath(const TMvarsData& data, int child);
-// The child acquires at the second death of scenario s (1..8): an heir of the survivor, or a child who holds a
-// claim from the first death whose interest above 6 % it acquires there.
-[[nodiscard]] bool AcquiresAtSecondDeath(const TMvarsData& data, int s, int child);
+// Who acquires at a death, heirs and claimants and second stages alike: AcquiresAtDeath of TmCalcReportFigures.h.
 
 // --- Tax routines (amounts in whole euros; a taxable amount is never below 0) ---
 

@@ -113,12 +113,6 @@ bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
     return IsChildHeir(k) && !IsChildOfOnly(k.ErftVan, FirstToDie(data));
 }
 
-bool AcquiresAtSecondDeath(const TMvarsData& data, int s, int child)
-{
-    return IsHeirAtSecondDeath(data, child) ||
-           (data.ScenarioResultaten[s].Ovl2.RenteBovenmatigPerKind > 0 && IsHeirAtFirstDeath(data, child));
-}
-
 std::int32_t CaseCalc::BranchGrandchildren(int death, int child)
 {
     if (child < 1 || child > 8 || data.Plaatsvervulling[child] <= 0)

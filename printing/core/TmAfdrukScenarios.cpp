@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace afdruk;
 namespace {
@@ -114,27 +115,22 @@ std::string YearOf(std::string_view date) { return date.size() > 4 ? std::string
 
 std::string Year(TPrintEngine& e) { return YearOf(Case(e).Uitgangssituatie.Berekeningsdatum.view()); }
 
-int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
-
-// Child 1..8 pays its own tax at death 1 or 2: it inherits then and lives (a represented child is counted through its
-// grandchildren, one who died without children not at all).
-// At the second death of scenario s (1..8) also a child who acquires only its claim's interest above 6 %, and under
-// "Tweetraps" a child of the first to die, who acquires the second stage.
-bool TaxedChild(TPrintEngine& e, int death, int child, int s = 0)
+// Child c in a line's caption: the name, or "kind c" for a child entered without one, as the pages name it.
+std::string ChildCaption(TPrintEngine& e, int c)
 {
-    const bool secondStage =
-        s > 0 && Case(e).Scenarios[s].TestamentCode == stTweetraps && IsHeirAtFirstDeath(Case(e), child);
-    const bool acquires = death == 1 ? IsHeirAtFirstDeath(Case(e), child)
-                          : s > 0    ? AcquiresAtSecondDeath(Case(e), s, child) || secondStage
-                                     : IsHeirAtSecondDeath(Case(e), child);
-    return acquires && !IsDeceasedChild(Case(e), child);
+    const std::string name = CaseText(Trim(Case(e).Kinderen[c].Naam.view()));
+    return name.empty() ? "kind " + std::to_string(c) : name;
 }
 
-i64 TaxedChildren(TPrintEngine& e, int death, int s = 0)
+int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
+
+// The children of scenario s (1..8) who pay their own tax at death 1 or 2, as the pages and the warnings count them
+// (a represented child is counted through its grandchildren, one who died without children not at all).
+i64 TaxedChildren(TPrintEngine& e, int s, int death)
 {
     i64 n = 0;
     for (int c = 1; c <= 8; ++c)
-        n += TaxedChild(e, death, c, s) ? 1 : 0;
+        n += PaysOwnTaxAtDeath(Case(e), s, death, c) ? 1 : 0;
     return n;
 }
 
@@ -169,6 +165,7 @@ struct ScenarioPage
     void BranchLines(const TScenarioHelft& h);
     void SecondDeathAssets();
     void SecondDeathTaxes();
+    void TwoStageChildLines(const DeathChildFigures& children);
     void ChildrenComparison();
     void GrandparentChildrenDeath();
     void GrandchildrenAtChildrenDeath();
@@ -236,7 +233,13 @@ void ScenarioPage::Header()
                     kind = "vast bedrag (\x80 " + Thousands10(input.AfvulGebruikt) + ")";
                 AddLabelText(e, "Afvullegaat" + charge, kind, AC2(e));
             }
-            if (input.LegaatKleinkinderenOvl1 != 0)
+            if (const std::vector<std::string> ikOpa = IkOpaLegacyLines(Case(e), number);
+                !ikOpa.empty() && input.LegaatTlvOvl1 == "k") {
+                // The testament takes the children's shares: the legacies they would bear are left out, as the
+                // warnings say.
+                for (const std::string& line : ikOpa)
+                    AddReportLine(e, " ** " + line);
+            } else if (input.LegaatKleinkinderenOvl1 != 0)
                 AddLabelAmount(e,
                                std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
                                                                               : input.LegaatTlvOvl1 == "k" ? " kinderen"
@@ -256,6 +259,10 @@ void ScenarioPage::Header()
                 AddLabelText(e, "Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2(e));
                 AddLabelText(e, "Deel erfenis per kind onder testament",
                              Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2(e));
+            } else if (HasSecondParent(Case(e)) && code == 6) {
+                // The two-stage testament leaves the survivor the whole inheritance; the children take theirs at the
+                // second death.
+                AddLabelText(e, "Deel erfenis LL onder testament", "1 / 1", AC2(e));
             } else if (HasSecondParent(Case(e)) && code != 5 && code != 8) {
                 AddLabelText(e, "LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1),
                              AC2(e));
@@ -383,12 +390,12 @@ void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
     for (int c = 1; c <= 8; ++c) {
-        if (death == 1 ? !IsHeirAtFirstDeath(Case(e), c) : !AcquiresAtSecondDeath(Case(e), number, c))
+        if (!AcquiresAtDeath(Case(e), number, death, c))
             continue;
         // A represented child's grandchildren have lines of their own.
         if (IsLeftOutChild(Case(e).Kinderen[c]) || h.TakKleinkinderen[c] > 0)
             continue;
-        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + CaseText(Case(e).Kinderen[c].Naam.view()), AC1(e),
+        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), AC1(e),
                            Inherited(h.ErfenisPerKind[c]), h.BelastingKind[c]);
     }
 }
@@ -445,7 +452,7 @@ void ScenarioPage::FirstDeathTaxes()
             for (int c = 1; c <= 8; ++c) {
                 // As the calculation counts them: none for a row that is no child.
                 const i64 g = GrandchildCount(Case(e), c);
-                if (g <= 0 && TaxedChild(e, 1, c)) {
+                if (g <= 0 && PaysOwnTaxAtDeath(Case(e), number, 1, c)) {
                     // Without grandchildren the child is taxed on its whole share.
                     AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()) + " (geen kleinkinderen)");
                     childTaxLines(c);
@@ -500,10 +507,10 @@ void ScenarioPage::FirstDeathTaxes()
                 AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(std::max<i64>(apart, 0)) + ")", ac3,
                                legacyTax);
             }
-            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
         } else {
-            if (TaxedChildren(e, 1) == 0) {
+            if (TaxedChildren(e, number, 1) == 0) {
                 // Every child is represented: only the branches' lines below apply.
             } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
@@ -537,7 +544,7 @@ void ScenarioPage::FirstDeathTaxes()
                                    firstHalf.BelastingKindNaPapier);
                 }
             }
-            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 1)) + ")", ac3,
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", ac3,
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
             const i64 apart = LegateesApart(Case(e), firstHalf, 1, LegateesAtFirstDeath(Case(e)));
@@ -553,13 +560,10 @@ void ScenarioPage::FirstDeathTaxes()
     const i64 othersAlone =
         !HasSecondParent(Case(e)) && childrenFirst <= 0 ? i64{Case(e).Uitgangssituatie.AantalVerkrijgers} : 0;
     if (othersAlone > 0) {
-        // What each acquires: the estate less the grandchildren's legacies, shared.
-        const i64 left =
-            std::max<i64>(0, i64{LeftAtFirstDeath(input)} -
-                                 i64{FirstDeathLegacyPerGrandchild(Case(e), input)} * GrandchildCount(Case(e), 0));
         const i64 othersTax = i64{firstHalf.Erfbelasting} - firstHalf.ErfbelastingLL - firstHalf.BelastingKinderen -
                               firstHalf.BelastingKleinkinderen;
-        AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1, left / othersAlone, othersTax / othersAlone);
+        AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1, OtherAcquisitionAlone(Case(e), number),
+                           othersTax / othersAlone);
         AddLabelAmount(e, "Erfbelasting " + Plain(othersAlone) + " derde verkrijgers", ac3, firstHalf.Erfbelasting);
     }
     // Without a survivor and without children nothing stands above the total to add.
@@ -604,6 +608,33 @@ void ScenarioPage::SecondDeathAssets()
     FlushPendingLines(e);
 }
 
+// The two-stage testament at the second death, child by child: the survivor's child acquires its share, the first to
+// die's child its second stage, a joint child both; each child's tax is the calculation's, and together they are
+// the children's total below.
+void ScenarioPage::TwoStageChildLines(const DeathChildFigures& children)
+{
+    const int ac1 = AC1(e);
+    if (childrenSecond > 0)
+        AddLabelAmount(e, "Erfdeel per kind", ac1, children.share);
+    AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", ac1, children.stage, children.stageTax);
+    if (!children.known) {
+        // Where the record does not tell the children apart, the tax of a child who acquires both.
+        AddLabelAmount(e, "Erfbelasting per kind", AC2(e), secondHalf.ErfbelastingPerKind);
+        return;
+    }
+    for (int c = 1; c <= 8; ++c) {
+        if (!children.taxed[static_cast<std::size_t>(c)])
+            continue;
+        const bool own = IsHeirAtSecondDeath(Case(e), c);
+        const i64 ownPart = !own                                ? 0
+                            : secondHalf.LegaatTlvKinderen != 0 ? i64{secondHalf.ErfenisPerKind[c]}
+                                                                : i64{children.share};
+        const i64 stagePart = IsHeirAtFirstDeath(Case(e), c) ? children.stage : 0;
+        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), ac1, Inherited(ownPart) + stagePart,
+                           children.tax[static_cast<std::size_t>(c)]);
+    }
+}
+
 void ScenarioPage::SecondDeathTaxes()
 {
     const int ac1 = AC1(e);
@@ -617,7 +648,10 @@ void ScenarioPage::SecondDeathTaxes()
         const i64 rest = i64{secondHalf.Erfbelasting} - stage;
         if (stage > 0) {
             AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
-            if (code != 6) {
+            const DeathChildFigures children = ChildrenAtDeath(Case(e), YearParameters(e), number, 2);
+            if (children.twoStage) {
+                AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", ac1, children.stage, children.stageTax);
+            } else {
                 AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
                 HeirsList(2);
             }
@@ -625,7 +659,7 @@ void ScenarioPage::SecondDeathTaxes()
                 AddLabelAmount(
                     e,
                     std::string(code == 6 ? "Erfbelasting tweede fase kinderen (" : "Erfbelasting kinderen (") +
-                        Plain(code == 6 ? TaxedChildren(e, 1) : TaxedChildren(e, 2, number)) + ")",
+                        Plain(children.children) + ")",
                     ac3, secondHalf.BelastingKinderen);
             BranchLines(secondHalf);
         }
@@ -658,21 +692,12 @@ void ScenarioPage::SecondDeathTaxes()
     }
     AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
     const i64 share = secondHalf.VerkrijgingPerKind;
-    const SecondDeathChildFigures children = SecondDeathChildTax(Case(e), YearParameters(e), number);
+    const DeathChildFigures children = ChildrenAtDeath(Case(e), YearParameters(e), number, 2);
     if (children.twoStage) {
-        if (children.survivorShare) {
-            AddLabelTwoAmounts(e, "Erfdeel kind en erfbelasting", ac1, share, children.shareTax);
-            AddLabelTwoAmounts(e, "Verwachting eerste overlijden", ac1, children.expected, children.expectedTax);
-            AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
-                               share + children.expected, children.taxPerChild);
-        } else {
-            AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + Plain(secondHalf.TariefKind) + "%)", ac1,
-                               share + children.expected, children.taxPerChild);
-            AddLabelTwoAmounts(e, " _(w.o. verwachting eerste overlijden)", ac1, children.expected,
-                               children.expectedTax);
-        }
-    }
-    if (secondHalf.LegaatTlvKinderen != 0) {
+        TwoStageChildLines(children);
+        if (legacy != 0 && input.LegaatTlvOvl2 == "k")
+            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, secondHalf.LegatenTlvKinderen);
+    } else if (secondHalf.LegaatTlvKinderen != 0) {
         if (secondHalf.RenteBovenmatigPerKind > 0) {
             AddLabelAmount(e, "Erfdeel per kind", ac1, share);
             AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
@@ -691,14 +716,15 @@ void ScenarioPage::SecondDeathTaxes()
             AddLabelAmount(e, "Verkrijging per kind", ac2, share);
         }
         if (share + excess > 0) {
-            AddLabelAmount(e, "Vrijstelling kind", ac2, children.childExemption);
+            AddLabelAmount(e, "Vrijstelling kind", ac2, secondHalf.VrijstellingKind);
             AddMinusRule(e, ac2);
         }
         AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
-        AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2, children.taxPerChild);
+        AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2,
+                       secondHalf.ErfbelastingPerKind);
     }
-    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, 2, number)) + ")", ac3,
-                   children.taxChildren);
+    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(children.children) + ")", ac3,
+                   secondHalf.BelastingKinderen);
     BranchLines(secondHalf);
     const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
     if (legacy != 0 && apart > 0)

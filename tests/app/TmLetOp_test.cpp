@@ -157,6 +157,13 @@ TEST_F(LetOpTest, ScenarioRules)
         {"Ik-opa with a legacy",
          [](auto& S, auto&) { S.TestamentCode = stIkOpa, S.LegaatKleinkinderenOvl1 = 1; },
          {"! Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??"}},
+        // The testament takes the children's shares: legacies the children bear are left out, and the report says so
+        // in the same words.
+        {"Ik-opa with legacies borne by the children",
+         [](auto& S, auto&) { S.TestamentCode = stIkOpa, S.LegaatKleinkinderenOvl1 = 25000, S.LegaatTlvOvl1 = "k"; },
+         {"! Ik-opa testament \xE9n daarbij apart legaten aan kleinkinderen ??\r\nDe legaten tlv kinderen (\x80 25.000 "
+          "per "
+          "kleinkind) zijn niet meegerekend"}},
         {"Ik-opa without one", [](auto& S, auto&) { S.TestamentCode = stIkOpa; }, {}},
         {"two optimisations",
          [](auto& S, auto&) { S.RenteOptimalisatie = "J", S.AfvullegaatOptimalisatie = "t"; },

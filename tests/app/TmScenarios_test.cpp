@@ -303,7 +303,7 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
         const TScenarioHelft& h = fresh->ScenarioResultaten[j].Ovl1;
         const std::string grid = "kgOvl1Resultaten" + std::to_string(j);
         // The tax every child pays where they all pay the same; else each child has a row of its own.
-        const DeathTaxRows rows = TaxRowsOf(*fresh, j, 1);
+        const DeathTaxRows rows = TaxRowsOf(*fresh, FiscalParameters(), j, 1);
         if (rows.perChildKnown && rows.uniform) {
             EXPECT_EQ(ShownNumber(Cell(grid.c_str(), 0, 0)), rows.perChild);
         } else {

@@ -64,7 +64,7 @@ TEST_F(OpenCaseSectionTest, SectionsLeaveTheCaseBytesAsTheyWere)
                 EXPECT_EQ(lines, first[static_cast<std::size_t>(section - 1)]);
             EXPECT_EQ(std::memcmp(before.get(), &Mvars, sizeof(TMvarsData)), 0);
         }
-    EXPECT_TRUE(Has(first[aoScenarios - 1], "Verwachting eerste overlijden"));
+    EXPECT_TRUE(Has(first[aoScenarios - 1], "Tweede fase en erfbelasting per kind"));
     EXPECT_TRUE(Has(first[aoScenarios - 1], "Erfbelasting alle kleinkinderen"));
     EXPECT_TRUE(Has(first[aoIkOpa - 1], "Erfbelasting per kleinkind"));
 }

@@ -7,6 +7,7 @@
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/TmCalcReportFigures.h"
 #include "casecalc/TmCalcScenario.h"
 #include "casecalc/TmCalcScenarioNames.h"
 #include "casecalc/VormVelden.h"
@@ -519,26 +520,37 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     const std::int32_t sum = SR.Ovl1.VerkrijgingPerKind + g;
     const std::int32_t t = Calc().ChildTax(2, sum);
     const std::int32_t u = sum != 0 ? TruncAmount(static_cast<Ext>(g) / sum * t) : 0;
-    const std::int32_t share = SR.Ovl2.VerkrijgingPerKind;
-    const std::int32_t tax = Calc().ChildTax(2, share);
     const auto amount = [](std::int64_t v) { return FormatThousands64(v, 9); };
-    const std::string expected = LineWith(lines, "Verwachting eerste overlijden");
-    EXPECT_NE(expected.find(amount(g)), std::string::npos) << expected;
-    EXPECT_NE(expected.find(amount(u)), std::string::npos) << expected;
-    const std::string child = LineWith(lines, "Verkrijging en erfbelasting kind (");
-    EXPECT_NE(child.find(amount(std::int64_t{share} + g)), std::string::npos) << child;
-    EXPECT_NE(child.find(amount(std::int64_t{tax} + u)), std::string::npos) << child;
-    // The sample's third child is the first to die's alone: it acquires the second stage and no own share, so
-    // three children are taxed.
-    const std::int32_t n2 = data.Uitgangssituatie.KinderenOvl2;
-    ASSERT_EQ(n1, n2 + 1);
-    const auto second = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    // The second stage each child of the first to die acquires, with the part of the tax on both stages that falls
+    // on it.
+    const std::string stage = LineWith(lines, "Tweede fase en erfbelasting per kind");
+    EXPECT_NE(stage.find(amount(g)), std::string::npos) << stage;
+    EXPECT_NE(stage.find(amount(u)), std::string::npos) << stage;
+    // The children's total is the calculation's; each child's own line adds up to it where the record tells the
+    // children apart, otherwise one line gives the tax of a child who acquires both.
+    const auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("Verkrijging en erfbelasting bij tweede overlijden") != std::string::npos;
     });
-    ASSERT_NE(second, lines.end());
-    const std::string total =
-        LineWith({second, lines.end()}, "Erfbelasting totaal kinderen (" + std::to_string(n1) + ")");
-    EXPECT_NE(total.find(amount(std::int64_t{n1} * u + std::int64_t{n2} * tax)), std::string::npos) << total;
+    ASSERT_NE(at, lines.end());
+    const std::vector<std::string> second(at, lines.end());
+    const std::string total = LineWith(second, "Erfbelasting totaal kinderen (");
+    EXPECT_NE(total.find(amount(SR.Ovl2.BelastingKinderen)), std::string::npos) << total;
+    const DeathChildFigures children = ChildrenAtDeath(data, Calc().Parameters(), 2, 2);
+    // The calculation taxes each child on what that child acquires, so the record tells the children apart.
+    EXPECT_TRUE(children.known);
+    if (children.known) {
+        for (int c = 1; c <= 8; ++c)
+            if (children.taxed[static_cast<std::size_t>(c)]) {
+                // The sample's children have no names: a line names such a child by its number.
+                const std::string name = Trim(data.Kinderen[c].Naam.str());
+                const std::string own = LineWith(second, "Verkrijging en erfbelasting " +
+                                                             (name.empty() ? "kind " + std::to_string(c) : name));
+                EXPECT_NE(own.find(amount(children.tax[static_cast<std::size_t>(c)])), std::string::npos) << own;
+            }
+    } else {
+        const std::string each = LineWith(second, "Erfbelasting per kind");
+        EXPECT_NE(each.find(amount(SR.Ovl2.ErfbelastingPerKind)), std::string::npos) << each;
+    }
 }
 
 TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
@@ -557,7 +569,8 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
     const auto lines = Run(10);
     EXPECT_EQ(data.Uitgangssituatie.KinderenOvl1, 0);
     EXPECT_EQ(Count(lines, "S C E N A R I O"), 8);
-    EXPECT_TRUE(Has(lines, "Verwachting eerste overlijden"));
+    // Without children of the first to die there is no second stage to pass.
+    EXPECT_FALSE(Has(lines, "Tweede fase"));
 }
 
 TEST_F(ReportSectionTest, ShortOrEmptyDatesAndTextsPrintWithoutFailing)
