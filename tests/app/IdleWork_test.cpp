@@ -138,7 +138,10 @@ TEST_F(IdlePreparationsTest, ThePrintDialogPreparesThePdfPaintingThreadsAgain)
     bool inDialog = false;
     mainkit::DialogWalker walker;
     walker.inside["TAfdrukDlg"] = [&](QWidget* dialog) {
-        turns(2);
+        // The module is checked on a thread of its own first, which a sanitizer build makes slow: a few seconds at
+        // most, while the dialog stays open.
+        for (int i = 0; i < 100 && !PdfPaintingPrepared(); ++i)
+            turns(1);
         inDialog = PdfPaintingPrepared();
         QTest::keyClick(dialog, Qt::Key_Escape);
     };
