@@ -291,8 +291,8 @@ constexpr const char* kGrowthReset = "Een waarde-ontwikkeling van meer dan 25% p
 // either way is reset to 0.
 std::string notice()
 {
-    for (int g = 1; g <= 5; ++g)
-        for (int r = 4; r <= 10; ++r)
+    for (int g = 1; g <= kBezitGroups; ++g)
+        for (int r = bezitrij::GeconserveerdeWaardeOV; r <= bezitrij::OverigeBezittingen; ++r)
             if (std::fabs(Mvars.Bezit[g][r].Groei.get()) > 25)
                 return kGrowthReset;
     return {};

@@ -20,7 +20,7 @@ DeathTaxRows TaxRowsOf(const TMvarsData& data, const TJaarParameters& year, int 
     rows.total = H.Erfbelasting.get();
     rows.survivor = death == 1 ? H.ErfbelastingLL.get() : 0;
     rows.childrenTotal = H.BelastingKinderen.get();
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         rows.branches += H.TakBelasting[c].get();
     rows.grandchildren = H.BelastingKleinkinderen.get() - rows.branches;
 
@@ -35,7 +35,7 @@ DeathTaxRows TaxRowsOf(const TMvarsData& data, const TJaarParameters& year, int 
     if (rows.perChildKnown) {
         rows.uniform = true;
         bool first = true;
-        for (int c = 1; c <= 8; ++c) {
+        for (int c = 1; c <= kChildren; ++c) {
             if (!rows.childTaxed[static_cast<std::size_t>(c)])
                 continue;
             if (first)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "casecalc/TMvars.h"
+
 #include <array>
 #include <cstdint>
 
 struct TJaarParameters;
-struct TMvarsData;
 
 // How the tax of one death of one scenario is made up, row by row as the pages "Eerste ovl" and "Tweede ovl" show
 // it: the survivor, every living child who acquires, the branches of grandchildren who take a child's place, the
@@ -16,8 +17,8 @@ struct DeathTaxRows
     bool applies = false; // the scenario has a testament letter: without one no figure is shown
     // Child 1..8 lives and acquires at this death (a claimant of interest above 6 % and, under Tweetraps, a child of
     // the first to die acquire at the second death as well).
-    std::array<bool, 9> childTaxed{};
-    std::array<std::int32_t, 9> childTax{}; // what each such child pays; valid when perChildKnown
+    std::array<bool, kChildren + 1> childTaxed{};
+    std::array<std::int32_t, kChildren + 1> childTax{}; // what each such child pays; valid when perChildKnown
     std::int32_t children = 0; // the children taxed
     bool perChildKnown = false; // the children's own taxes add up to childrenTotal
     bool uniform = false; // every taxed child pays the same: perChild

@@ -188,13 +188,13 @@ void TdlgTmLetOp::CollectWarnings()
                    "Testament\\Varianten");
     if (WettelijkeRentePerc > 3)
         AddWarning(kUnusual, "Wettelijke rente meer dan 3% ?\r\nIn 2019 staat die op 2%", "Testament\\Varianten");
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         if (IsLeftOutChild(Mvars.Kinderen[i]))
             AddWarning(kInformation, LeftOutChildLine(Mvars, i), "Personalia\\Personen");
 
     const TUitgangssituatie& b = Uitgangssituatie;
     const int firstGroup = b.EersteStervende == 0 ? bgOuder1 : bgOuder2;
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= kScenarios; ++n) {
         m_scenario = n;
         const TScenarioRecord& S = Scenarios[n];
         const TScenarioResultaat& R = ScenarioResultaten[n];
@@ -243,14 +243,14 @@ void TdlgTmLetOp::CollectWarnings()
                            "");
         }
         if (R.Ovl1.LegaatTlvKinderen != 0)
-            for (int j = 1; j <= 8; ++j)
+            for (int j = 1; j <= kChildren; ++j)
                 if (AcquiresAtDeath(Mvars, n, 1, j) && R.Ovl1.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij eerste overlijden negatieve erfenis (" +
                                    amountText(R.Ovl1.ErfenisPerKind[j]) + ")",
                                "");
         if (R.Ovl2.LegaatTlvKinderen != 0)
-            for (int j = 1; j <= 8; ++j)
+            for (int j = 1; j <= kChildren; ++j)
                 if (AcquiresAtDeath(Mvars, n, 2, j) && R.Ovl2.ErfenisPerKind[j] < 0)
                     AddWarning(kInformation,
                                Kinderen[j].Naam.str() + " ontvangt bij tweede overlijden negatieve erfenis (" +

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr char kLeaveMessage[] = "Vul geslacht \xE9n geboortedatum ouder1 in!";
-constexpr int kChildren = 8;
 constexpr int kChildrenShown = 6;
 
 // A one-cell grid of one value type; `maxKars` 0 keeps the type's width.

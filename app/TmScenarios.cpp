@@ -245,7 +245,7 @@ void TfScenarios::BindScenarioGrids()
         break;
     case 5:
         // Row by row, so the item numbers of the grid's horizontal numbering follow the binding list.
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             ShortStr<40>& name = c.resultNames[static_cast<std::size_t>(s)];
             name = Trim(Scenarios[s].Omschrijving.str()).empty() ? "Scenario " + std::to_string(s)
@@ -272,8 +272,8 @@ void TfScenarios::BindScenarioLabels()
             bind(static_cast<std::size_t>(j - 1), j);
     };
     // Each branch's three rows, row by row.
-    const auto branches = [&](std::array<Private::BranchRows, 8>& rows, bool first) {
-        for (int k = 1; k <= 8; ++k) {
+    const auto branches = [&](std::array<Private::BranchRows, kChildren>& rows, bool first) {
+        for (int k = 1; k <= kChildren; ++k) {
             Private::BranchRows& b = rows[static_cast<std::size_t>(k - 1)];
             perColumn([&](std::size_t i, int j) {
                 TScenarioHelft& h = first ? result(j).Ovl1 : result(j).Ovl2;
@@ -371,7 +371,7 @@ void TfScenarios::FillSumRows()
             const bool perChild = t.perChildKnown && t.uniform;
             rows.perChild[i] = perChild ? t.perChild : 0;
             if (t.perChildKnown && !t.uniform)
-                for (int k = 1; k <= 8; ++k)
+                for (int k = 1; k <= kChildren; ++k)
                     if (t.childTaxed[static_cast<std::size_t>(k)])
                         rows.values[Private::srChild1 + static_cast<std::size_t>(k - 1)][i] =
                             t.childTax[static_cast<std::size_t>(k)];
@@ -407,7 +407,7 @@ void TfScenarios::FillSumRows()
         // Without a partner there is no second death: its column stays empty.
         results->SetColumnShownEmpty(2, !partner);
         results->SetColumnShownText(4, ShareOfNothing());
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             for (int column = 1; column <= 4; ++column)
                 results->SetCellShownEmpty(column, s - 1, testamentCode(s) == stOnbekend || !order);
     }
@@ -565,7 +565,7 @@ void TfScenarios::UpdateControlStates()
 
 void TfScenarios::ShowBranchRows(int death)
 {
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kChildren; ++k) {
         Private::BranchRows& rows =
             (death == 1 ? d->firstDeathBranches : d->secondDeathBranches)[static_cast<std::size_t>(k - 1)];
         if (rows.captions[0] == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TmScenarios.h"
+#include "casecalc/TMvars.h"
 #include "controls/GraphBtn.h"
 #include "controls/KolSGrid32.h"
 #include "controls/VynComps.h"
@@ -91,7 +92,7 @@ struct TfScenarios::Private
     QWidget* resultsTitle = nullptr; // names the second death only with a second parent
     TKolomGrid* kgResultaten = nullptr;
     // What the "Scenario" column shows: the short description, or "Scenario <n>" for a scenario without one.
-    std::array<ShortStr<40>, 9> resultNames{};
+    std::array<ShortStr<40>, kScenarios + 1> resultNames{};
     std::array<TSpecBtn*, 9> specBtn{}; // by number; 5 and 7 unused
     // Pages 2 and 5: why every tax is 0 in a case without partner and children.
     std::array<QWidget*, 2> lblGeenErfgenaam{};
@@ -108,7 +109,7 @@ struct TfScenarios::Private
         std::array<TNewLabel*, 3> captions{};
         std::array<Columns<TCalcLabel>, 3> cells{}; // [row][column]
     };
-    std::array<BranchRows, 8> firstDeathBranches{}, secondDeathBranches{};
+    std::array<BranchRows, kChildren> firstDeathBranches{}, secondDeathBranches{};
 
     // Pages 2 and 4: the rows that with the survivor's tax and the branches' make up the total of the death
     // (app/ScenarioTaxRows.h): each child's own tax where the children pay different amounts, the children's total,

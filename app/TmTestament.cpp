@@ -192,7 +192,7 @@ TfTestament::TfTestament(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(
         compact(m_builders.back()->Layout());
         if (p == 0)
             buildVarianten(page);
-        else if (p <= 7)
+        else if (p <= kForms)
             BuildPart(*page, [this, p, page] { buildFormPage(p, page); });
         else
             BuildPart(*page, [this, page] { buildIkOpa(page); });
@@ -242,7 +242,7 @@ void TfTestament::buildVarianten(QWidget* /*page*/)
     b.Bind([=] {
         for (int regime : {kRegime1, kRegime0}) {
             TKolomGrid* grid = suc[regime == kRegime1 ? 0 : 1];
-            for (int f = 1; f <= 7; ++f) {
+            for (int f = 1; f <= kForms; ++f) {
                 KoppelGridCelInt(0, f - 1, grid, element(regime, f, vvTotaalMetOprenting));
                 KoppelGridCelExt(1, f - 1, grid,
                                  TotaalPerc[static_cast<std::size_t>(regime)][static_cast<std::size_t>(f)]);
@@ -363,18 +363,18 @@ std::array<TKolomGrid*, 2> TfTestament::buildVariantenTotals(PageBuilder& b, int
     auto* panel = new QWidget(b.Page());
     b.Place("pnlTotalen", panel, r, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
     auto* table = new GridTableLayout(panel);
-    std::array<TKolomGrid*, 2> suc{};
-    const std::array<std::array<const char*, 4>, 2> heads = {{
+    std::array<TKolomGrid*, kRegimes> suc{};
+    const std::array<std::array<const char*, 4>, kRegimes> heads = {{
         {"kgSuc1", "lblOphefHuwVoorw", "lbValuta1", "lblInP1"},
         {"kgSuc2", "lblHuwVoorw", "lbValuta2", "lHuwvInP0"},
     }};
-    const std::array<const char*, 2> titles = {"Opheffen huwelijksvoorwaarden", "Huwelijksvoorwaarden"};
-    for (std::size_t i = 0; i < 2; ++i) {
+    const std::array<const char*, kRegimes> titles = {"Opheffen huwelijksvoorwaarden", "Huwelijksvoorwaarden"};
+    for (std::size_t i = 0; i < suc.size(); ++i) {
         auto* grid = new TKolomGrid(panel);
         grid->setObjectName(QString::fromLatin1(heads[i][0]));
         grid->SetKolomCount(2);
         grid->SetKolomCountShow(2);
-        grid->SetRijCounts(7, 7);
+        grid->SetRijCounts(kForms, kForms);
         TColObject& euro = grid->Column(0);
         euro.SetValidatie(valInt);
         euro.SetReadonly(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/TMvars.h"
 #include "framework/VynSubForm.h"
 #include "framework/VynToc.h"
 
@@ -76,7 +77,7 @@ private:
     void formTexts(int k);
 
     std::vector<std::unique_ptr<PageBuilder>> m_builders; // one per page
-    std::array<FormPage, 8> m_forms{}; // pages 1..7
+    std::array<FormPage, kForms + 1> m_forms{}; // pages 1..7
     std::vector<QWidget*> m_regime0Varianten; // page 0: shown with HuwVoorwaardenKolom
     std::vector<QWidget*> m_variantenFigures; // page 0 below its heading: shown with a second parent
     QWidget* m_lblZonderPartner = nullptr; // page 0: shown in their place without one

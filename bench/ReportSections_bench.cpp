@@ -147,7 +147,7 @@ void ElevenSectionsToPdf(benchmark::State& state, bool shapingKept)
         {
             // As the print dialog makes them: composed in turn, painted side by side.
             TPdfBatch batch;
-            for (int section = 1; section <= 11; ++section) {
+            for (int section = 1; section <= kReportSections; ++section) {
                 const QString file = QString::number(section) + QStringLiteral(".pdf");
                 std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
                 writer->PrintOutputKind = OutputPdf;
@@ -199,7 +199,7 @@ void ElevenSectionsToPdf(benchmark::State& state, bool shapingKept)
     state.counters["rss_after_threads_end_MB"] = ResidentMegabytes();
     if (const char* keep = std::getenv("ZORPA_KEEP_PDF_DIR")) {
         QDir().mkpath(QString::fromLocal8Bit(keep));
-        for (int section = 1; section <= 11; ++section) {
+        for (int section = 1; section <= kReportSections; ++section) {
             const QString file = QString::number(section) + QStringLiteral(".pdf");
             const QString target = QDir(QString::fromLocal8Bit(keep)).filePath(file);
             QFile::remove(target);
@@ -218,7 +218,7 @@ bool ElevenPdfs(const QString& folder)
 {
     bool made = true;
     TPdfBatch batch;
-    for (int section = 1; section <= 11; ++section) {
+    for (int section = 1; section <= kReportSections; ++section) {
         std::unique_ptr<TPrintEngine> writer = ProgramPrinting().NewWriter();
         writer->PrintOutputKind = OutputPdf;
         writer->OutputFileName = QDir(folder).filePath(QString::number(section) + QStringLiteral(".pdf")).toStdString();
@@ -508,7 +508,7 @@ void BM_ElevenSectionsComposed(benchmark::State& state)
     const ScopedOverride<ReportOutputFactory> outputs{ProgramPrinting().Host.MakeOutput,
                                                       [](TPrintEngine&) { return std::make_unique<NullOutput>(); }};
     for (auto _ : state)
-        for (int section = 1; section <= 11; ++section)
+        for (int section = 1; section <= kReportSections; ++section)
             benchmark::DoNotOptimize(RunSection(section));
 }
 BENCHMARK(BM_ElevenSectionsComposed)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/TMvars.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
 #include "casecalc/TmCalcScenario.h"
@@ -18,10 +19,9 @@ struct FailedScenarioRun;
 
 struct CalcCaches
 {
-    static constexpr int kForms = 7;
     static constexpr int kClaimRates = 1000;
-    GrowAmountRun estateGrowth[2][kForms + 1];
-    GrowthOverYearsRun taxGrowth[2][kForms + 1];
+    GrowAmountRun estateGrowth[kRegimes][kForms + 1];
+    GrowthOverYearsRun taxGrowth[kRegimes][kForms + 1];
     struct DiscountTable
     {
         Ext life = -1;

@@ -2,6 +2,8 @@
 
 #include "casecalc/TMvars.h"
 
+#include <type_traits>
+
 // The elements of the case arrays Str40, Kar1, Str79, Getallen and OuderWaarden by name. The case file stores
 // these arrays whole, so an index is part of the file layout: never renumber. Elements without a name are spare;
 // the file carries them and nothing else uses them.
@@ -198,3 +200,12 @@ enum : int {
     Totaal = 20,
 };
 } // namespace bezitrij
+
+// The named slots end where the record's arrays do.
+static_assert(decltype(TMvarsData::Getallen)::high == getal::Laatste);
+static_assert(decltype(TMvarsData::Str79)::high == str79::Laatste);
+static_assert(std::remove_extent_t<decltype(TMvarsData::OuderWaarden.items)>::high == ouderwaarde::Laatste);
+static_assert(decltype(TMvarsData::OuderWaarden)::high == ouder::Ouder2 && ouder::Ouder2 == kParents);
+static_assert(bgOuder2Prive == kBezitGroups && bezitrij::Totaal == kBezitRows);
+static_assert(decltype(TMvarsData::Plaatsvervulling)::high == plaats::Kleinkinderen);
+static_assert(ikopa::Totaal == kIkOpaFields && giSchijfOvl2 == kIndexedAmounts);

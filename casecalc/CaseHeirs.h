@@ -20,7 +20,7 @@
 [[nodiscard]] inline int HeirChildCount(const TMvarsData& data)
 {
     int count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         count += IsChildHeir(data, i) ? 1 : 0;
     return count;
 }
@@ -39,7 +39,7 @@
 [[nodiscard]] inline std::string LeftOutChildrenText(const TMvarsData& data)
 {
     std::string text;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         if (IsLeftOutChild(data.Kinderen[i]))
             text += (text.empty() ? "" : "\n") + LeftOutChildLine(data, i);
     return text;

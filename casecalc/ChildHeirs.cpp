@@ -17,13 +17,13 @@ bool IsChildHeir(const TKindRecord& child) { return ChildExists(child) && !IsLef
 
 bool IsChildHeir(const TMvarsData& data, int child)
 {
-    return child >= 1 && child <= 8 && IsChildHeir(data.Kinderen[child]);
+    return child >= 1 && child <= kChildren && IsChildHeir(data.Kinderen[child]);
 }
 
 int LeftOutChildCount(const TMvarsData& data)
 {
     int count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         count += IsLeftOutChild(data.Kinderen[i]) ? 1 : 0;
     return count;
 }

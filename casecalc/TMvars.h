@@ -18,6 +18,22 @@
 // Regime index of the testament-form results: 0 prenuptial agreement ("h"), 1 community of property ("g").
 // Parent index: 0 parent 1 (the man), 1 parent 2.
 
+// The dimensions of the case records' arrays, each by one name: the declarations below and every loop over them use
+// it. The case file stores the arrays whole, so each is part of its layout (checked at the end): never change one.
+inline constexpr int kParents = 2; // parent number 1..2 (OuderWaarden), parent index 0..1 (Uitgangssituatie.Ouders)
+inline constexpr int kChildren = 8; // child rows 1..8 (Kinderen) and the per-child values of a scenario's results
+inline constexpr int kBezitGroups = 5; // asset groups 1..5 (BezitGroep)
+inline constexpr int kBezitRows = 20; // rows 1..20 of an asset group (bezitrij)
+inline constexpr int kScenarios = 8; // scenarios 1..8
+inline constexpr int kRegimes = 2; // regime index 0..1 of the testament-form results
+inline constexpr int kFormSlots = 10; // form records 1..10 per regime; the calculation fills forms 1..kForms
+inline constexpr int kForms = 7; // testament forms computed: 1..7
+inline constexpr int kFormFields = 154; // values 1..154 of a form record (VormVeld)
+inline constexpr int kTimelinePoints = 40; // timeline points 1..40 of a scenario
+inline constexpr int kChartPoints = 21; // chart points 1..21 of a form
+inline constexpr int kIkOpaFields = 7; // values 1..7 of an Ik-opa line (ikopa)
+inline constexpr int kIndexedAmounts = 7; // GeindexeerdeBedragen 1..7 (GeindexeerdIndex)
+
 // One child (56 bytes). A child exists when its birth date is not empty.
 struct TKindRecord
 {
@@ -63,9 +79,9 @@ struct TUitgangssituatie
 {
     ShortStr<8> Berekeningsdatum;
     std::uint8_t Werk1[52];
-    Arr1<TUitgangsOuder, 2, 0> Ouders;
+    Arr1<TUitgangsOuder, kParents, 0> Ouders;
     std::uint8_t Werk2[396];
-    Arr1<Arr1<TUitgangsBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
+    Arr1<Arr1<TUitgangsBezitRegel, kBezitRows>, kBezitGroups> Bezit; // [group 1..5][row 1..20]
     std::uint8_t EersteStervende; // parent index of the first to die
     std::uint8_t Langstlevende; // parent index of the survivor
     I32 HuidigBezit;
@@ -139,7 +155,7 @@ struct TScenarioRecord
 struct TScenarioHelft
 {
     I32 Groei;
-    Arr1<Arr1<I32, 20>, 5> Bezitswaarden;
+    Arr1<Arr1<I32, kBezitRows>, kBezitGroups> Bezitswaarden;
     I32 Schenkingen;
     I32 SchenkbelastingPapier;
     I32 TotaalPapier;
@@ -162,18 +178,18 @@ struct TScenarioHelft
     I32 VerkrijgingPerKind;
     I32 RenteBovenmatigPerKind;
     I32 PapierVordering;
-    Arr1<I32, 8> IkOpaDeelKind;
-    Arr1<I32, 8> ErfenisPerKind;
+    Arr1<I32, kChildren> IkOpaDeelKind;
+    Arr1<I32, kChildren> ErfenisPerKind;
     I32 VrijstellingKind;
     I32 BelastbaarKind;
-    Arr1<I32, 8> IkOpaBelastbaar;
+    Arr1<I32, kChildren> IkOpaBelastbaar;
     Arr1<I32, 9> KindWaardenVrij; // unused values 27..35 of the per-child block (PapierVordering = value 0)
     I32 TariefKind;
     I32 ErfbelastingPerKind;
     I32 BelastingKindVoorPapier;
     I32 BelastingKindNaPapier;
-    Arr1<I32, 8> IkOpaBelastingKind;
-    Arr1<I32, 8> BelastingKind;
+    Arr1<I32, kChildren> IkOpaBelastingKind;
+    Arr1<I32, kChildren> BelastingKind;
     I32 BelastingKinderen;
     I32 BelastingKleinkind;
     I32 BelastingKleinkinderen;
@@ -185,12 +201,12 @@ struct TScenarioHelft
     std::uint8_t LegaatTlvKinderen; // 1: the children's tax of this death was computed child by child
     // Per child 1..8 represented at this death: its grandchildren, what each acquires and pays, and the branch's
     // tax; 0 for any other child.
-    Arr1<I32, 8> TakKleinkinderen;
-    Arr1<I32, 8> TakVerkrijgingKleinkind;
-    Arr1<I32, 8> TakBelastingKleinkind;
-    Arr1<I32, 8> TakBelasting;
+    Arr1<I32, kChildren> TakKleinkinderen;
+    Arr1<I32, kChildren> TakVerkrijgingKleinkind;
+    Arr1<I32, kChildren> TakBelastingKleinkind;
+    Arr1<I32, kChildren> TakBelasting;
     // Of what each grandchild of the branch acquires: the legacy the estate leaves it beside its part of the share.
-    Arr1<I32, 8> TakLegaatKleinkind;
+    Arr1<I32, kChildren> TakLegaatKleinkind;
     // The legacies as paid: what each grandchild legatee receives, the entered legacy cut to what the estate ("n")
     // or its parent's share ("k", as far as the last such share reaches, beside BelastingKleinkind) holds; and
     // what the heirs' shares pay their children in all ("k").
@@ -208,7 +224,7 @@ struct TScenarioResultaat
 };
 
 // The result record of one testament form under one regime: values 1..154.
-using TVormResultaat = Arr1<I32, 154>;
+using TVormResultaat = Arr1<I32, kFormFields>;
 
 struct TTijdlijnPunt
 {
@@ -274,23 +290,24 @@ struct TMvarsData
 
     // Records.
     TUitgangssituatie Uitgangssituatie;
-    Arr1<std::int32_t, 10, 0> Plaatsvervulling;
-    Arr1<Arr1<Arr1<std::int32_t, 7>, 9, 0>, 8> IkOpaRegels; // [scenario][line 0..8][1..7]
-    Arr1<TScenarioRecord, 8> VorigeScenarios; // previous edition's scenarios, from "S21V" files
-    Arr1<TScenarioRecord, 8> Scenarios;
-    Arr1<TScenarioResultaat, 8> ScenarioResultaten;
-    Arr1<Arr1<TTijdlijnPunt, 40>, 8> Tijdlijn;
-    Arr1<Arr1<TBezitRegel, 20>, 5> Bezit; // [group 1..5][row 1..20]
-    Arr1<Arr1<TVormResultaat, 10>, 2, 0> VormResultaten; // [regime 0..1][form 1..10]
-    Arr1<Arr1<std::int32_t, 10>, 2, 0> Afvullegaten;
-    Arr1<Arr1<Arr1<TGrafiekPunt, 21>, 10>, 2, 0> Grafiekdata;
+    Arr1<std::int32_t, kChildren + 2, 0> Plaatsvervulling; // [plaats::Kinderen, child 1..8, plaats::Kleinkinderen]
+    Arr1<Arr1<Arr1<std::int32_t, kIkOpaFields>, kChildren + 1, 0>, kScenarios>
+        IkOpaRegels; // [scenario][line 0..8][1..7]
+    Arr1<TScenarioRecord, kScenarios> VorigeScenarios; // previous edition's scenarios, from "S21V" files
+    Arr1<TScenarioRecord, kScenarios> Scenarios;
+    Arr1<TScenarioResultaat, kScenarios> ScenarioResultaten;
+    Arr1<Arr1<TTijdlijnPunt, kTimelinePoints>, kScenarios> Tijdlijn;
+    Arr1<Arr1<TBezitRegel, kBezitRows>, kBezitGroups> Bezit; // [group 1..5][row 1..20]
+    Arr1<Arr1<TVormResultaat, kFormSlots>, kRegimes, 0> VormResultaten; // [regime 0..1][form 1..10]
+    Arr1<Arr1<std::int32_t, kFormSlots>, kRegimes, 0> Afvullegaten;
+    Arr1<Arr1<Arr1<TGrafiekPunt, kChartPoints>, kFormSlots>, kRegimes, 0> Grafiekdata;
     Arr1<ShortStr<1>, 40> Kar1;
     Arr1<ShortStr<40>, 50> Str40;
     Arr1<ShortStr<79>, 20> Str79;
     Arr1<I32, 150> Getallen;
-    Arr1<Arr1<I32, 100>, 2> OuderWaarden; // [parent 1..2][1..100]
-    Arr1<TKindRecord, 8> Kinderen;
-    Arr1<std::int32_t, 7> GeindexeerdeBedragen;
+    Arr1<Arr1<I32, 100>, kParents> OuderWaarden; // [parent 1..2][1..100]
+    Arr1<TKindRecord, kChildren> Kinderen;
+    Arr1<std::int32_t, kIndexedAmounts> GeindexeerdeBedragen;
 };
 
 // The indices of GeindexeerdeBedragen.
@@ -478,6 +495,12 @@ static_assert(sizeof(ShortStr<1>) == 2 && sizeof(ShortStr<40>) == 41 && sizeof(S
 static_assert(sizeof(TMvarsData::IkOpaRegels) == 2016);
 static_assert(sizeof(TMvarsData::Bezit) == 5 * 20 * 32);
 static_assert(sizeof(TMvarsData::VormResultaten) == 2 * 10 * 154 * 4);
+static_assert(sizeof(TMvarsData::Scenarios) == 8 * 401 && sizeof(TMvarsData::VorigeScenarios) == 8 * 401);
+static_assert(sizeof(TMvarsData::ScenarioResultaten) == 8 * 3146);
+static_assert(sizeof(TMvarsData::Tijdlijn) == 8 * 40 * 15);
+static_assert(sizeof(TMvarsData::Afvullegaten) == 2 * 10 * 4 && sizeof(TMvarsData::Grafiekdata) == 2 * 10 * 21 * 14);
+static_assert(sizeof(TMvarsData::Plaatsvervulling) == 10 * 4 && sizeof(TMvarsData::GeindexeerdeBedragen) == 7 * 4);
+static_assert(sizeof(TUitgangssituatie::Ouders) == 2 * 74 && sizeof(TScenarioHelft::Bezitswaarden) == 5 * 20 * 4);
 static_assert(sizeof(TMvarsData::Kar1) == 80 && sizeof(TMvarsData::Str40) == 2050 && sizeof(TMvarsData::Str79) == 1600);
 static_assert(sizeof(TMvarsData::Getallen) == 600 && sizeof(TMvarsData::OuderWaarden) == 800 &&
               sizeof(TMvarsData::Kinderen) == 448);

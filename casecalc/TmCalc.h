@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/numeric.h"
+#include "casecalc/TMvars.h"
 #include "casecalc/ZulCalc.h"
 
 #include <array>
@@ -93,8 +94,8 @@ enum class WhoDiesFirst : std::uint8_t {
 // percentage of the estate, and the children's acquisition at the first death (estate less the partner's share).
 struct TestamentFormFigures
 {
-    std::array<std::array<Ext, 8>, 2> TotaalPerc{};
-    std::array<std::array<std::int32_t, 8>, 2> KindVerkrijgingOvl1{};
+    std::array<std::array<Ext, kForms + 1>, kRegimes> TotaalPerc{};
+    std::array<std::array<std::int32_t, kForms + 1>, kRegimes> KindVerkrijgingOvl1{};
 };
 [[nodiscard]] TestamentFormFigures TestamentFiguresOf(const TMvarsData& data);
 

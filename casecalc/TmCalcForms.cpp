@@ -380,7 +380,7 @@ void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
         intPart(CompoundToSimpleRate(6.0L, data.JarenTotTweedeOverlijden) * 1000 + 0.5L) / 1000;
     data.FictiefVruchtgebruikScenarioPerc = data.FactorKapitalisatie * 6.0L;
 
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             data.Afvullegaten[r][f] = 0;
 
@@ -414,7 +414,7 @@ void CaseCalc::CalcFormsFirstDeath()
 
     const int surv = data.LangstlevendeIndex;
     const bool partner = HasSecondParent();
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             Form(r, f)[vvFictiefPartner] =
                 partner ? P(surv)[r == 1 ? ouderwaarde::FictieveVerkrijgingG : ouderwaarde::FictieveVerkrijgingH].get()
@@ -424,7 +424,7 @@ void CaseCalc::CalcFormsFirstDeath()
     data.Getallen[getal::PartnervrijstellingVorm7] =
         ExemptionByRelation("p", data.PensioenLangstlevende, data.PensioenMaximeren != 0);
 
-    for (int r = 0; r <= 1; ++r) {
+    for (int r = 0; r < kRegimes; ++r) {
         const std::int32_t E = estateOfRegime(r);
         for (int f = 1; f <= kForms; ++f)
             firstDeathOfForm(r, f, E);
@@ -482,7 +482,7 @@ void CaseCalc::CalcFormTotals(int r, int f)
 
 void CaseCalc::CalcAllFormTotals()
 {
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             CalcFormTotals(r, f);
 }
@@ -502,7 +502,7 @@ void CaseCalc::CalcTopUpLegacies(TopUpSearchPath path)
         return; // no survivor to leave a top-up legacy to
     const std::int32_t fixed = data.Getallen[getal::AfvulBedrag];
     if (fixed > 0) {
-        for (int r = 0; r <= 1; ++r)
+        for (int r = 0; r < kRegimes; ++r)
             for (int f = 1; f <= kTopUpForms; ++f)
                 data.Afvullegaten[r][f] = std::min(fixed, TopUpCap(r, f));
         CalcFormsFirstDeath();
@@ -515,7 +515,7 @@ void CaseCalc::CalcTopUpLegacies(TopUpSearchPath path)
     const bool exemption = data.Kar1[kar1::AfvulOptimalisatie] == "v";
     if (!tariff && !exemption)
         return;
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kTopUpForms; ++f) {
             if (tariff)
                 searchTariff(r, f, path);

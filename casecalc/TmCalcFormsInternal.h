@@ -12,9 +12,7 @@
 // Small helpers shared by the testament-form files; not for use outside casecalc/TmCalc*.cpp.
 namespace tmcalc_forms {
 
-inline constexpr int kForms = 7; // testament forms computed: 1..7
 inline constexpr int kTopUpForms = 6; // forms that can carry a top-up legacy: 1..6
-inline constexpr int kChildren = 8;
 // More years between the deaths than any case can mean; it bounds the yearly loops.
 inline constexpr std::int32_t kMaxYears = 1000;
 
@@ -36,7 +34,7 @@ inline bool CaseCalc::CompoundClaimInterest() const
 
 inline bool CaseCalc::ChildInherits(int c) const
 {
-    if (context.heirsOf == &data && c >= 1 && c <= 8)
+    if (context.heirsOf == &data && c >= 1 && c <= kChildren)
         return (context.heirs >> c & 1U) != 0;
     return IsChildHeir(data.Kinderen[c]);
 }

@@ -62,7 +62,7 @@ void CaseCalc::LoadCaseTaxYear()
 void CaseCalc::CountChildren()
 {
     std::int32_t all = 0, ofParent1 = 0, ofParent2 = 0, joint = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         if (!ChildInherits(i))
             continue;
         const std::int32_t code = data.Kinderen[i].ErftVan;
@@ -121,7 +121,7 @@ void CaseCalc::CalcPersonData()
         parent1First ? data.Getallen[getal::KinderenOuder1] : data.Getallen[getal::KinderenOuder2];
     data.AantalKinderenOvl2 =
         parent1First ? data.Getallen[getal::KinderenOuder2] : data.Getallen[getal::KinderenOuder1];
-    for (int i = 8; i >= 1; --i) {
+    for (int i = kChildren; i >= 1; --i) {
         if (!ChildInherits(i))
             continue;
         const std::int32_t code = data.Kinderen[i].ErftVan;
@@ -205,7 +205,7 @@ Ext CaseCalc::EstateGrowthPercent()
     const int first = data.EersteStervendeIndex == 1 ? 1 : 0;
     const bool prenuptial = data.Kar1[kar1::Huwelijksregime] == "h";
     Ext now = 0, later = 0;
-    for (int g = 1; g <= 5; ++g) {
+    for (int g = 1; g <= kBezitGroups; ++g) {
         const bool counted = partner || g == bgOuder1 || g == bgOuder1Prive;
         if (!counted)
             continue;
@@ -258,7 +258,7 @@ void CaseCalc::CalcTestamentFormsStart()
                                             : data.Getallen[getal::LevensverwachtingLangstlevende].get();
     const std::int32_t n = data.Getallen[getal::JarenTussen];
 
-    for (std::int32_t g = 1; g <= 5; ++g)
+    for (std::int32_t g = 1; g <= kBezitGroups; ++g)
         CalcAssetGroup(g);
 
     data.TotaalBezitNu = add32(add32(data.Getallen[getal::WaardeGezamenlijk], P(0)[ouderwaarde::WaardeGroep]),
@@ -278,7 +278,7 @@ void CaseCalc::CalcTestamentFormsStart()
     }
     data.HuwVoorwaardenKolom = (P(0)[ouderwaarde::WaardeGroep] != 0 || P(1)[ouderwaarde::WaardeGroep] != 0) ? 1 : 0;
 
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         TKindRecord& child = data.Kinderen[i];
         if (!ChildExists(child)) {
             child.LeeftijdOvl1 = -1;
@@ -358,7 +358,7 @@ std::int32_t CaseCalc::BranchTaxForm(std::int32_t grandchildren, std::int32_t sh
 std::int32_t CaseCalc::YearlyGiftTaxForm(std::int32_t children, std::int32_t gift, std::int32_t childTax)
 {
     std::int32_t total = 0, marginal = 0;
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         const std::int32_t g = BranchGrandchildrenForm(c);
         if (g <= 0)
             continue;
@@ -392,7 +392,7 @@ void CaseCalc::DefaultFirstToDie()
 
 void CaseCalc::PartnerExemptionsAfterImputation()
 {
-    for (int p = 1; p <= 2; ++p)
+    for (int p = 1; p <= kParents; ++p)
         data.OuderWaarden[p][ouderwaarde::VrijstellingNaImputatie] = ::PartnerExemptionAfterImputation(data, p);
 }
 
@@ -406,12 +406,12 @@ std::int32_t PartnerExemptionAfterImputation(const TMvarsData& data, int parent)
 TestamentFormFigures TestamentFiguresOf(const TMvarsData& data)
 {
     TestamentFormFigures figures;
-    for (std::size_t r = 0; r < 2; ++r)
-        for (int f = 1; f <= 7; ++f) {
-            const TVormResultaat& v = data.VormResultaten[static_cast<int>(r)][f];
-            figures.TotaalPerc[r][static_cast<std::size_t>(f)] =
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f) {
+            const TVormResultaat& v = data.VormResultaten[r][f];
+            figures.TotaalPerc[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)] =
                 static_cast<Ext>(v[vvPercentageMetOprenting].get()) / 100;
-            figures.KindVerkrijgingOvl1[r][static_cast<std::size_t>(f)] =
+            figures.KindVerkrijgingOvl1[static_cast<std::size_t>(r)][static_cast<std::size_t>(f)] =
                 sub32(v[vvNalatenschap].get(), v[vvErfdeelPartner].get());
         }
     return figures;
@@ -480,7 +480,7 @@ ScopedCaseTaxYear::ScopedCaseTaxYear(CaseCalc& calc)
 {
     if (m_heirs) {
         std::uint16_t heirs = 0;
-        for (int c = 1; c <= 8; ++c)
+        for (int c = 1; c <= kChildren; ++c)
             if (IsChildHeir(calc.data.Kinderen[c]))
                 heirs = static_cast<std::uint16_t>(heirs | 1U << c);
         m_context.heirs = heirs;

@@ -93,7 +93,7 @@ DeathChildFigures ChildrenAtDeath(const TMvarsData& data, const TJaarParameters&
         SecondStage(data, year, s, f);
     }
     i64 sum = 0;
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         if (!PaysOwnTaxAtDeath(data, s, death, c))
             continue;
         f.taxed[static_cast<std::size_t>(c)] = true;

@@ -99,8 +99,8 @@ void CaseCalc::ClearTimeline() { std::memset(&data.Tijdlijn, 0, sizeof data.Tijd
 
 void CaseCalc::CopyAssetsToScenarios()
 {
-    for (int g = 1; g <= 5; ++g) {
-        for (int r = 1; r <= 20; ++r) {
+    for (int g = 1; g <= kBezitGroups; ++g) {
+        for (int r = 1; r <= kBezitRows; ++r) {
             data.Uitgangssituatie.Bezit[g][r].Waarde = data.Bezit[g][r].Waarde;
             data.Uitgangssituatie.Bezit[g][r].Groei = data.Bezit[g][r].Groei;
         }
@@ -113,9 +113,9 @@ void CaseCalc::CopyAssetsToScenarios()
                       data.Bezit[g][bezitrij::OverigeSchulden].Waarde);
         data.Uitgangssituatie.Bezit[g][bezitrij::Totaal].Waarde = total;
     }
-    for (int s = 1; s <= 8; ++s)
-        for (int g = 1; g <= 5; ++g)
-            for (int r = 1; r <= 20; ++r)
+    for (int s = 1; s <= kScenarios; ++s)
+        for (int g = 1; g <= kBezitGroups; ++g)
+            for (int r = 1; r <= kBezitRows; ++r)
                 data.ScenarioResultaten[s].Ovl1.Bezitswaarden[g][r] = data.Bezit[g][r].Waarde;
 }
 
@@ -123,7 +123,7 @@ void CaseCalc::CountSubstitutions()
 {
     data.Plaatsvervulling[plaats::Kinderen] = 0;
     data.Plaatsvervulling[plaats::Kleinkinderen] = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         data.Plaatsvervulling[i] = 0;
         const std::int32_t grandchildren = data.Kinderen[i].Kleinkinderen;
         if (ChildExists(data.Kinderen[i]) && IsDeceasedChild(data.Kinderen[i]) && grandchildren > 0) {
@@ -340,7 +340,7 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
         TUitgangssituatie& b = data.Uitgangssituatie;
         std::int32_t total = 0;
         if (HasSecondParent()) {
-            for (int g = 1; g <= 5; ++g)
+            for (int g = 1; g <= kBezitGroups; ++g)
                 total = add32(total, GroupTotal(g));
         } else {
             total = add32(GroupTotal(bgOuder1), GroupTotal(bgOuder1Prive));
@@ -378,7 +378,7 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
             }
         }
         if (!together)
-            for (int s = 1; s <= 8; ++s)
+            for (int s = 1; s <= kScenarios; ++s)
                 CalcScenario(s);
     }
     transaction.commit();
@@ -397,15 +397,15 @@ void CaseCalc::SweepYearsBetweenDeaths(ScenarioPath path)
     const ScopedOverride<std::uint8_t> sweepRunning(context.sweepRunning, 1);
     const ScopedOverride<bool> keepInputs(context.keepInputs, true);
     ClearTimeline();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         const std::int32_t kept = data.Uitgangssituatie.JarenTussenOvl;
         // Nothing before the second part of a scenario depends on the years between the deaths.
         const bool once = path == ScenarioPath::Fast;
-        for (int j = 1; j <= 40; ++j) {
+        for (int j = 1; j <= kTimelinePoints; ++j) {
             data.Uitgangssituatie.JarenTussenOvl = j;
             if (once && j == 1 && !PointFits(data, s, [this, s] { CalcScenarioToFirstDeath(s); })) {
                 // It does not fit at any number of years.
-                MarkTimelinePointsTooLarge(s, 1, 40);
+                MarkTimelinePointsTooLarge(s, 1, kTimelinePoints);
                 break;
             }
             const bool fits = PointFits(data, s, [this, s, once] {
@@ -435,9 +435,9 @@ void CaseCalc::SweepDeathSplit(std::int32_t& horizon, ScenarioPath path)
     const std::int32_t y2 = data.Uitgangssituatie.JarenTussenOvl;
     const std::int32_t years = add32(ClampYears(y1), ClampYears(y2));
     // Without a partner no survivor's expectancy bounds the timeline: it runs its 40 years.
-    const std::int32_t life = HasSecondParent() ? roundToI32(data.JarenTotTweedeOverlijden) : 40;
-    std::int32_t h = std::min(std::max(life, years), 40);
-    for (int s = 1; s <= 8; ++s) {
+    const std::int32_t life = HasSecondParent() ? roundToI32(data.JarenTotTweedeOverlijden) : kTimelinePoints;
+    std::int32_t h = std::min(std::max(life, years), kTimelinePoints);
+    for (int s = 1; s <= kScenarios; ++s) {
         if (path == ScenarioPath::Literal) {
             for (int j = 1; j <= h; ++j) {
                 data.Uitgangssituatie.JarenTotOvl1 = j;

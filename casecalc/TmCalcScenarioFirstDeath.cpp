@@ -200,7 +200,7 @@ bool CaseCalc::ChildrenBearTopUp(int s, std::int32_t a)
     std::int64_t legacies = 0;
     if (H.LegaatTlvKinderen) {
         const std::int64_t legacy = std::max(0, S.LegaatKleinkinderenOvl1.get());
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= kChildren; ++i)
             if (IsHeirAtFirstDeath(i) && BranchGrandchildren(1, i) == 0)
                 legacies = std::max(legacies, legacy * std::max(0, GrandchildCount(i)));
     }
@@ -220,7 +220,7 @@ namespace {
 std::int32_t SumChildTaxes(const TScenarioHelft& H)
 {
     std::int32_t sum = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         sum = add32(sum, H.BelastingKind[i]);
     return sum;
 }
@@ -232,7 +232,7 @@ void CaseCalc::IkOpaLines(int s)
     TScenarioHelft& H = data.ScenarioResultaten[s].Ovl1;
     auto& lines = data.IkOpaRegels[s];
     lines[0][ikopa::Totaal] = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         if (!IsHeirAtFirstDeath(i)) {
             // A child who does not exist or does not inherit here has no part and leaves no legacies.
             H.IkOpaDeelKind[i] = 0;
@@ -372,7 +372,7 @@ void CaseCalc::GrandchildLegacyAtChildren(int s, int death)
         std::max(0, death == 1 ? S.LegaatKleinkinderenOvl1.get() : S.LegaatKleinkinderenOvl2.get());
     bool paid = false;
     bool shown = false;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         if (!(death == 1 ? IsHeirAtFirstDeath(i) : IsHeirAtSecondDeath(i)))
             continue;
         if (BranchGrandchildren(death, i) > 0) {
@@ -830,7 +830,7 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
         std::int32_t leastTaxable = 0;
         // Every child who inherits pays tax on what the grandchildren leave it; without grandchildren that is
         // its whole share.
-        for (int i = 1; i <= 8; ++i) {
+        for (int i = 1; i <= kChildren; ++i) {
             H.IkOpaBelastingKind[i] = 0;
             H.IkOpaBelastbaar[i] = 0;
             if (n1 < 1 || !IsHeirAtFirstDeath(i) || data.Plaatsvervulling[i] > 0)
@@ -850,7 +850,7 @@ void CaseCalc::FirstDeathTaxes(int s, int code, std::int32_t n1)
         H.BelastingKinderen = sum;
         // A grandchild's legacy is in its line, a represented branch's and a living child's alike.
         std::int32_t inLines = RepresentedGrandchildren(1);
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= kChildren; ++i)
             if (IsHeirAtFirstDeath(i) && data.Plaatsvervulling[i] <= 0)
                 inLines = add32(inLines, std::max(0, GrandchildCount(i)));
         const std::int32_t apart = EstateLegacyPerGrandchild(S) > 0 ? mul32(H.BelastingKleinkind, inLines) : 0;
@@ -1034,7 +1034,7 @@ void CaseCalc::ScenarioFirstDeath(int s)
     // and the Ik-opa parts at nothing, not below it.
     for (I32* field : {&S.ErfdeelLL, &H.VorderingKorting, &H.IkVaderBedrag})
         *field = std::max(0, field->get());
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         H.IkOpaDeelKind[i] = std::max(0, H.IkOpaDeelKind[i].get());
 }
 

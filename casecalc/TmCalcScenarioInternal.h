@@ -2,6 +2,7 @@
 
 #include "casecalc/CalcContext.h"
 #include "casecalc/CaseCalc.h"
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 #include "casecalc/TmCalcScenario.h"
 
@@ -45,10 +46,10 @@ struct BeforeFirstDeathState
     std::int32_t sparen = 0;
     std::int32_t rentePapier = 0;
     std::int32_t nettoSparen = 0;
-    Arr1<Arr1<I32, 20>, 5> bezit; // valid once years >= 1
+    Arr1<Arr1<I32, kBezitRows>, kBezitGroups> bezit; // valid once years >= 1
     // The stored growth percentages of groups 1..3, rows 1..12, over 100, and the yearly reduction, decoded in
     // the first year.
-    Ext groeiPerc[3][12] = {};
+    Ext groeiPerc[bgOuder2][bezitrij::OverigeSchulden] = {};
     Ext keep = 1;
 };
 

@@ -22,7 +22,7 @@
 [[nodiscard]] inline std::int64_t TotaalBezitGroep1tot3(const TUitgangssituatie& b)
 {
     std::int64_t total = 0;
-    for (int g = 1; g <= 3; ++g)
+    for (int g = 1; g <= bgOuder2; ++g)
         total += b.Bezit[g][bezitrij::Totaal].Waarde.get();
     return total;
 }

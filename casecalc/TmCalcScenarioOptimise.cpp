@@ -235,11 +235,11 @@ private:
 // The searches side by side over the same rates; each ends as it would alone.
 void CaseCalc::SearchTogether(RateSearch* searches, int count)
 {
-    bool on[8] = {};
+    bool on[kScenarios] = {};
     int active = 0;
     for (int i = 0; i < count; ++i, ++active)
         on[i] = true;
-    BetweenDeathsLane lanes[8];
+    BetweenDeathsLane lanes[kScenarios];
     Ext rate = 0;
     int tried = 0;
     do {
@@ -335,9 +335,9 @@ bool CaseCalc::ClaimInterestCannotFit(int s)
 bool CaseCalc::CalcScenariosTogether()
 {
     const ScopedOverride<std::int32_t> legatees(context.knownFirstDeathLegatees, LegateesAtFirstDeath());
-    RateSearch searches[8];
+    RateSearch searches[kScenarios];
     int count = 0;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         ScenarioBeforeFirstDeath(s);
         data.Scenarios[s].AfvulGebruikt = 0;
         ScenarioFirstDeath(s);
@@ -352,7 +352,7 @@ bool CaseCalc::CalcScenariosTogether()
         }
     }
     SearchTogether(searches, count);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         CalcScenarioFromFirstDeath(s);
     return true;
 }

@@ -213,9 +213,9 @@ void CaseCalc::PrefillBetweenDeaths(const BetweenDeathsLane* lanes, int count)
     const TUitgangssituatie& b = data.Uitgangssituatie;
     const std::int32_t n2 = b.Ouders[b.Langstlevende].Kinderen;
     const YearGrowth yearGrowth(data.GemWaardeOntwikkelingPerc);
-    PrefillRun runs[8];
+    PrefillRun runs[kScenarios];
     int n = 0;
-    for (int i = 0; i < count && n < 8; ++i) {
+    for (int i = 0; i < count && n < kScenarios; ++i) {
         const TScenarioRecord& S = data.Scenarios[lanes[i].s];
         PrefillRun& r = runs[n];
         r.memo = lanes[i].memo;
@@ -285,7 +285,7 @@ std::int32_t CaseCalc::ExcessClaimInterest(int s)
 std::int32_t LegateesAtSecondDeath(const TMvarsData& data)
 {
     std::int32_t count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         if (IsHeirAtSecondDeath(data, i))
             count = add32(count, std::max(0, GrandchildCount(data, i)));
     return count;
@@ -306,7 +306,7 @@ void CaseCalc::ScenarioSecondDeath(int s)
     H.LegaatTlvKinderen = 0;
     H.ErfbelastingPerKind = 0;
     H.RenteBovenmatigPerKind = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         H.ErfenisPerKind[i] = 0;
         H.BelastingKind[i] = 0;
     }
@@ -416,7 +416,7 @@ void CaseCalc::SecondDeathChildByChild(int s, bool childLegacies, std::int32_t l
                 std::max(0, sub32(H.BelastingKleinkinderen, mul32(H.BelastingKleinkind, RepresentedGrandchildren(2))));
     }
     std::int32_t highest = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const bool heir = IsHeirAtSecondDeath(i);
         const bool claimant = excess > 0 && IsHeirAtFirstDeath(i);
         if (!heir && !claimant)
@@ -464,14 +464,14 @@ std::int32_t CaseCalc::SecondStageTaxWithoutOwnChildren(int s)
     const TScenarioHelft& first = data.ScenarioResultaten[s].Ovl1;
     const std::int32_t n1 = ChildrenFirstDeath();
     std::int32_t represented = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         represented += data.Plaatsvervulling[i] > 0 && IsHeirAtFirstDeath(i) ? 1 : 0;
     const std::int32_t v = AmountPer(FirstStageAtSecondDeath(s), n1);
     if (v <= 0)
         return 0;
     // A represented child's grandchildren acquire its part of the second stage, each its own part at the
     // grandchild's rate, as a living child does.
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t g = BranchGrandchildren(1, i);
         if (g <= 0)
             continue;
@@ -542,7 +542,7 @@ std::int32_t CaseCalc::TwoStageSecondDeathTaxes(int s, bool childLegacies, std::
         H.BelastingKinderen = add32(mul32(sub32(n1, represented1), w), mul32(sub32(n2, represented2), own));
     }
     std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t g1 = BranchGrandchildren(1, i), g2 = BranchGrandchildren(2, i);
         const std::int32_t g = std::max(g1, g2);
         if (g <= 0)

@@ -74,7 +74,7 @@ std::int32_t CaseCalc::GrandchildCount(int child) { return ::GrandchildCount(dat
 std::int32_t LegateesAtFirstDeath(const TMvarsData& data)
 {
     std::int32_t count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         if (IsHeirAtFirstDeath(data, i))
             count = add32(count, std::max(0, GrandchildCount(data, i)));
     return count;
@@ -87,12 +87,12 @@ std::int32_t CaseCalc::LegateesAtFirstDeath()
 
 std::int32_t GrandchildCount(const TMvarsData& data, int child)
 {
-    if (child >= 1 && child <= 8)
+    if (child >= 1 && child <= kChildren)
         return ChildExists(data.Kinderen[child]) ? data.Kinderen[child].Kleinkinderen.get() : 0;
     if (child != 0)
         return 0;
     std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         total = add32(total, std::max(0, GrandchildCount(data, i)));
     return total;
 }
@@ -115,7 +115,7 @@ bool IsHeirAtSecondDeath(const TMvarsData& data, int child)
 
 std::int32_t CaseCalc::BranchGrandchildren(int death, int child)
 {
-    if (child < 1 || child > 8 || data.Plaatsvervulling[child] <= 0)
+    if (child < 1 || child > kChildren || data.Plaatsvervulling[child] <= 0)
         return 0;
     const bool heir = death == 1 ? IsHeirAtFirstDeath(child) : IsHeirAtSecondDeath(child);
     return heir ? data.Plaatsvervulling[child] : 0;
@@ -124,7 +124,7 @@ std::int32_t CaseCalc::BranchGrandchildren(int death, int child)
 std::int32_t CaseCalc::RepresentedChildren(int death)
 {
     std::int32_t count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         count += BranchGrandchildren(death, i) > 0 ? 1 : 0;
     return count;
 }
@@ -132,7 +132,7 @@ std::int32_t CaseCalc::RepresentedChildren(int death)
 std::int32_t CaseCalc::RepresentedGrandchildren(int death)
 {
     std::int32_t count = 0;
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         count = add32(count, BranchGrandchildren(death, i));
     return count;
 }
@@ -171,7 +171,7 @@ std::int32_t CaseCalc::BranchesTax(int death, std::int32_t share, std::int32_t* 
     bool first = true;
     if (firstEach)
         *firstEach = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t g = BranchGrandchildren(death, i);
         if (g <= 0)
             continue;
@@ -189,7 +189,7 @@ std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::in
     if (legacy <= 0)
         return BranchesTax(death, share);
     std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t g = BranchGrandchildren(death, i);
         if (g <= 0)
             continue;
@@ -203,7 +203,7 @@ std::int32_t CaseCalc::BranchesTaxOnShare(int death, std::int32_t share, std::in
 
 void CaseCalc::ClearBranches(TScenarioHelft& H)
 {
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         H.TakKleinkinderen[i] = 0;
         H.TakVerkrijgingKleinkind[i] = 0;
         H.TakBelastingKleinkind[i] = 0;

@@ -184,7 +184,7 @@ std::int32_t CaseCalc::OnceGiftTax(const TScenarioRecord& S, std::int32_t years)
     // What YearlyGiftTax already counts for that year of a child of its own.
     const std::int32_t yearlyTax = tax(yearly, p.giftChildYearly);
     std::int32_t total = 0;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         if (!IsHeirAtFirstDeath(i))
             continue;
         const std::int32_t exemption =
@@ -209,7 +209,7 @@ std::int32_t CaseCalc::YearlyGiftTax(std::int32_t years, std::int32_t children, 
     if (represented <= 0)
         return mul32(mul32(years, children), t);
     std::int32_t total = mul32(mul32(years, sub32(children, represented)), t);
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const std::int32_t grandchildren = BranchGrandchildren(death, i);
         if (grandchildren <= 0)
             continue;
@@ -268,18 +268,18 @@ void CaseCalc::AdvanceBeforeFirstDeath(int s, BeforeFirstDeathState& st)
     const TScenarioRecord& S = data.Scenarios[s];
     const TUitgangssituatie& b = data.Uitgangssituatie;
     if (st.years == 0) {
-        for (int g = 1; g <= 5; ++g)
-            for (int r = 1; r <= 20; ++r)
+        for (int g = 1; g <= kBezitGroups; ++g)
+            for (int r = 1; r <= kBezitRows; ++r)
                 st.bezit[g][r] = data.Bezit[g][r].Waarde;
-        for (int g = 1; g <= 3; ++g)
-            for (int r = 1; r <= 12; ++r)
+        for (int g = 1; g <= bgOuder2; ++g)
+            for (int r = 1; r <= bezitrij::OverigeSchulden; ++r)
                 st.groeiPerc[g - 1][r - 1] = b.Bezit[g][r].Groei / 100;
         st.keep = 1 - static_cast<Ext>(b.JaarlijkseKorting) / 100;
     }
     st.years = add32(st.years, 1);
 
-    for (int g = 1; g <= 3; ++g)
-        for (int r = 1; r <= 12; ++r) {
+    for (int g = 1; g <= bgOuder2; ++g)
+        for (int r = 1; r <= bezitrij::OverigeSchulden; ++r) {
             const Ext growth = st.groeiPerc[g - 1][r - 1];
             const std::int32_t value = st.bezit[g][r];
             if (value == 0)

@@ -228,12 +228,12 @@ void CaseCalc::CalcChartPoint(int k)
     try {
         calcGiftsAndConsumption();
     } catch (const CalcLimitError&) {
-        for (int r = 0; r <= 1; ++r)
+        for (int r = 0; r < kRegimes; ++r)
             for (int f = 1; f <= kForms; ++f)
                 markPointTooLarge(r, f, k);
         return;
     }
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f) {
             try {
                 formOprenting(r, f);
@@ -250,14 +250,14 @@ bool ChartPointTooLarge(const TGrafiekPunt& point) { return point.Totaal == kCha
 
 void CaseCalc::CalcFormOprenting()
 {
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             formOprenting(r, f);
 }
 
 void CaseCalc::CalcFormsSecondDeath()
 {
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             formSecondDeath(r, f);
 }
@@ -321,14 +321,14 @@ void CaseCalc::formSecondDeathTaxes(int r, int f)
 
 void CaseCalc::CalcFormsSecondDeathTaxes()
 {
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             formSecondDeathTaxes(r, f);
 }
 
 void CaseCalc::StoreChartPoint(int k)
 {
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= kForms; ++f)
             storePoint(r, f, k);
 }

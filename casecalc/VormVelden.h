@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "casecalc/TMvars.h"
 
 // The fields of a testament form's results (TVormResultaat, VormResultaten[regime][form]), counted from 1, by
 // meaning, for the calculation, the pages and the reports. Fields 1, 20 and 87..152 are never written.
@@ -49,11 +50,12 @@ enum VormVeld : int {
     vvPercentageMetOprenting = 153, // 26 as a percentage of the estate, times 100
     vvNalatenschapMetFictief = 154, // 2 + 4
 };
+static_assert(vvNalatenschapMetFictief == kFormFields);
 
 // The field of child c (1..8) in a block of eight that starts at `first` (vvBelastingKindOvl1 and the like);
 // RangeError for another child.
 [[nodiscard]] inline int KindVeld(VormVeld first, int c)
 {
-    CheckRange("child", c, 1, 8);
+    CheckRange("child", c, 1, kChildren);
     return first + c - 1;
 }

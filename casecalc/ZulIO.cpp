@@ -120,7 +120,7 @@ void sanitizeRawBlocks(TMvarsData& d)
             requireFiniteStored(row.DerdePerc, "Bezit");
         }
     }
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         TKindRecord& kind = d.Kinderen[i];
         clampText(kind.Naam);
         clampText(kind.GebDatum);
@@ -165,7 +165,7 @@ void sanitizeRawBlocks(TMvarsData& d)
     // grandparent testament bound loops of the calculation.
     clampI32(d.Getallen[getal::JarenTussenIngevoerd], 0, 120);
     clampI32(d.Getallen[getal::IkOpaAantalKleinkinderen], 0, 9999);
-    for (int p = 1; p <= 2; ++p)
+    for (int p = 1; p <= kParents; ++p)
         clampI32(d.OuderWaarden[p][ouderwaarde::Correctie], -120, 120);
 }
 
@@ -206,7 +206,7 @@ std::string CaseFileBytes(const TMvarsData& data)
     appendTexts(out, data.Kar1);
     appendRaw(out, data.Bezit);
     appendRaw(out, getallen);
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= ouderwaarde::Laatste; ++i) {
         appendRaw(out, data.OuderWaarden[ouder::Ouder1][i]);
         appendRaw(out, data.OuderWaarden[ouder::Ouder2][i]);
     }
@@ -225,7 +225,7 @@ void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data)
     in.texts(data.Kar1, "3");
     in.raw(&data.Bezit, sizeof data.Bezit, "4");
     in.raw(&data.Getallen, sizeof data.Getallen, "5");
-    for (int i = 1; i <= 100; ++i) {
+    for (int i = 1; i <= ouderwaarde::Laatste; ++i) {
         in.raw(&data.OuderWaarden[ouder::Ouder1][i], sizeof(I32), "6");
         in.raw(&data.OuderWaarden[ouder::Ouder2][i], sizeof(I32), "6");
     }
@@ -247,7 +247,7 @@ void ReadCaseFileBytes(std::string_view bytes, bool current, TMvarsData& data)
 
 void ConvertOldScenarioRecords(TMvarsData& data)
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         auto* target = reinterpret_cast<unsigned char*>(&data.Scenarios[s]);
         const auto* source = reinterpret_cast<const unsigned char*>(&data.VorigeScenarios[s]);
         std::memset(target, 0, sizeof(TScenarioRecord));

@@ -54,7 +54,7 @@ int main(int argc, char** argv)
 
     for (const char* letter : {"W", "Z", "G", "O", "V", "T", "A", "I", "P"}) {
         realistic("t", false);
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             Scenarios[s].TestamentLetter = letter;
             Scenarios[s].TestamentCode = TestamentCodeOf(letter);
         }

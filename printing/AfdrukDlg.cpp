@@ -92,7 +92,7 @@ struct SectionNames
 };
 
 // The PDF name of section 3 ends in "Wv", its RTF title in "WV": both as users know them.
-constexpr std::array<SectionNames, 12> kSectionNames{{
+constexpr std::array<SectionNames, kReportSections + 1> kSectionNames{{
     {"", ""},
     {"WetVerdel", " WetVerdel.pdf"},
     {"GelijkErf", " GelijkErf.pdf"},
@@ -107,9 +107,9 @@ constexpr std::array<SectionNames, 12> kSectionNames{{
     {"Scenarios - conclusie", " Scenarios - conclusie.pdf"},
 }};
 
-constexpr const char* kBoxNames[12] = {"",       "cbSel1", "cbSel2",         "cbSel3",
-                                       "cbSel4", "cbSel5", "cbSel6",         "cbSel7",
-                                       "cbSel8", "cbSel9", "cbSelScenarios", "cbSelScenSamenvatting"};
+constexpr const char* kBoxNames[kReportSections + 1] = {"",       "cbSel1", "cbSel2",         "cbSel3",
+                                                        "cbSel4", "cbSel5", "cbSel6",         "cbSel7",
+                                                        "cbSel8", "cbSel9", "cbSelScenarios", "cbSelScenSamenvatting"};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -171,12 +171,12 @@ std::string ExpandScenarioList(const std::string& text)
 
 std::string SectionPdfEnding(int section)
 {
-    return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].pdfEnding : "";
+    return section >= 1 && section <= kReportSections ? kSectionNames[static_cast<std::size_t>(section)].pdfEnding : "";
 }
 
 std::string SectionRtfTitle(int section)
 {
-    return section >= 1 && section <= 11 ? kSectionNames[static_cast<std::size_t>(section)].rtfTitle : "";
+    return section >= 1 && section <= kReportSections ? kSectionNames[static_cast<std::size_t>(section)].rtfTitle : "";
 }
 
 namespace {
@@ -239,7 +239,7 @@ void TAfdrukDlg::BuildForm()
     group->setStyleSheet(QStringLiteral("QCheckBox:disabled { color: #808080; }"));
     auto* boxes = new QVBoxLayout(group);
     boxes->setSpacing(2);
-    for (int s = 1; s <= 11; ++s) {
+    for (int s = 1; s <= kReportSections; ++s) {
         auto* box = new QCheckBox(Q(SectionCaption(s)), group);
         box->setObjectName(QString::fromLatin1(kBoxNames[s]));
 
@@ -367,9 +367,9 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     SavedModified = DocumentModified;
     Printing().Builder().TextsFolder = Context.TextsFolder;
     // A section without figures for the case cannot be ticked, and a line says why (its box's tip says it too).
-    std::array<Blocked, 12> blocked{};
+    std::array<Blocked, kReportSections + 1> blocked{};
     if (Context.Case != nullptr)
-        for (int s = 1; s <= 11; ++s)
+        for (int s = 1; s <= kReportSections; ++s)
             blocked[static_cast<std::size_t>(s)] = blockedBy(*Context.Case, s);
     const auto any = [&blocked](Blocked why) {
         return std::find(blocked.begin(), blocked.end(), why) != blocked.end();
@@ -382,7 +382,7 @@ void TAfdrukDlg::showEvent(QShowEvent* event)
     const std::array<std::pair<Blocked, QLabel*>, 3> lines = {{{Blocked::NoForms, m_formsReason},
                                                                {Blocked::NoOrder, m_reason},
                                                                {Blocked::NoGrandparentEstate, m_ikOpaReason}}};
-    for (int s = 1; s <= 11; ++s) {
+    for (int s = 1; s <= kReportSections; ++s) {
         QCheckBox* box = m_boxes[static_cast<std::size_t>(s)];
         const bool applies = SectionApplies(s);
         box->setEnabled(applies);
@@ -446,7 +446,7 @@ void TAfdrukDlg::UseExtEditor1Click() { m_printer->setEnabled(!m_extEditor->isCh
 void TAfdrukDlg::spAllesSelClick(bool select)
 {
     // A section that does not apply to the case would print only the line that says so.
-    for (int s = 1; s <= 11; ++s)
+    for (int s = 1; s <= kReportSections; ++s)
         m_boxes[static_cast<std::size_t>(s)]->setChecked(select && SectionApplies(s));
 }
 
@@ -477,7 +477,7 @@ bool TAfdrukDlg::SectionApplies(int section) const
 
 bool TAfdrukDlg::AnyBoxTicked() const
 {
-    for (int s = 1; s <= 11; ++s)
+    for (int s = 1; s <= kReportSections; ++s)
         if (m_boxes[static_cast<std::size_t>(s)]->isChecked())
             return true;
     return false;
@@ -487,7 +487,7 @@ bool TAfdrukDlg::CollectSections()
 {
     Sections.Selected.fill(0);
     Sections.Current = 0;
-    for (int s = 11; s >= 1; --s)
+    for (int s = kReportSections; s >= 1; --s)
         if (m_boxes[static_cast<std::size_t>(s)]->isChecked()) {
             Sections.Selected[static_cast<std::size_t>(s)] = 1;
             Sections.Current = s;
@@ -572,7 +572,7 @@ bool TAfdrukDlg::MakeDocuments(bool pdf, bool editor, bool external)
         batch.emplace();
         held.emplace();
     }
-    for (int s = 1; s <= 11; ++s) {
+    for (int s = 1; s <= kReportSections; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         nothingSelected = false;
@@ -646,7 +646,7 @@ std::set<int> TAfdrukDlg::SectionFilesKept(const std::string& folder, bool pdf)
     std::vector<int> existing;
     std::string names;
     m_sectionTargets.clear();
-    for (int s = 1; s <= 11; ++s) {
+    for (int s = 1; s <= kReportSections; ++s) {
         if (!m_boxes[static_cast<std::size_t>(s)]->isChecked())
             continue;
         const std::string target = pdf ? sectionFile(folder, Context.CaseName, SectionPdfEnding(s))

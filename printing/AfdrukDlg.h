@@ -149,7 +149,7 @@ private:
                                                               const std::string& reportFile) const;
     bool SaveForExternalEditor(const std::string& folder);
 
-    std::array<QCheckBox*, 12> m_boxes{};
+    std::array<QCheckBox*, kReportSections + 1> m_boxes{};
     TKolomGrid* m_grid = nullptr;
     QCheckBox* m_extEditor = nullptr;
     QToolButton* m_printer = nullptr;

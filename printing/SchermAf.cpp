@@ -489,7 +489,7 @@ void TfrmTmSchermAf::SetDocuments(const TPreviewDocuments& documents)
     m_sections = documents.Sections;
     DocumentIndex = 1;
     DocumentCount = 0;
-    for (int s = 1; s <= 11; ++s)
+    for (int s = 1; s <= kReportSections; ++s)
         DocumentCount += m_sections.Selected[static_cast<std::size_t>(s)] != 0 ? 1 : 0;
     if (DocumentCount < 2) {
         m_print1->setToolTip(QStringLiteral("Afdrukken van het document"));
@@ -522,7 +522,7 @@ void TfrmTmSchermAf::showEvent(QShowEvent* event)
 
 bool TfrmTmSchermAf::HasNextDocument() const
 {
-    for (int s = m_sections.Current + 1; s <= 11; ++s)
+    for (int s = m_sections.Current + 1; s <= kReportSections; ++s)
         if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
@@ -530,7 +530,7 @@ bool TfrmTmSchermAf::HasNextDocument() const
 
 bool TfrmTmSchermAf::HasPreviousDocument() const
 {
-    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+    for (int s = std::min(m_sections.Current - 1, kReportSections); s >= 1; --s)
         if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
             return true;
     return false;
@@ -539,7 +539,7 @@ bool TfrmTmSchermAf::HasPreviousDocument() const
 void TfrmTmSchermAf::NextDocument()
 {
     Writer().PreviewPage = 1;
-    for (int s = m_sections.Current + 1; s <= 11; ++s)
+    for (int s = m_sections.Current + 1; s <= kReportSections; ++s)
         if (s >= 1 && m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
             ++DocumentIndex;
@@ -550,7 +550,7 @@ void TfrmTmSchermAf::NextDocument()
 void TfrmTmSchermAf::PreviousDocument()
 {
     Writer().PreviewPage = 1;
-    for (int s = std::min(m_sections.Current - 1, 11); s >= 1; --s)
+    for (int s = std::min(m_sections.Current - 1, kReportSections); s >= 1; --s)
         if (m_sections.Selected[static_cast<std::size_t>(s)] != 0) {
             m_sections.Current = s;
             --DocumentIndex;
@@ -573,7 +573,7 @@ void TfrmTmSchermAf::RunDocument(int section)
 void TfrmTmSchermAf::ShowPage()
 {
     if (Writer().PrintOutputKind == OutputPrinter) {
-        for (int s = 1; s <= 11; ++s)
+        for (int s = 1; s <= kReportSections; ++s)
             if (m_sections.Selected[static_cast<std::size_t>(s)] != 0)
                 RunDocument(s);
     } else if (m_sections.Current >= 1 && m_sections.Current <= 11 &&
@@ -588,7 +588,7 @@ void TfrmTmSchermAf::PrintDocument()
 {
     if (Writer().PrintOutputKind == OutputPrinter) {
         int position = 0;
-        for (int s = 1; s <= 11; ++s) {
+        for (int s = 1; s <= kReportSections; ++s) {
             if (m_sections.Selected[static_cast<std::size_t>(s)] == 0)
                 continue;
             if (++position == DocumentIndex) {

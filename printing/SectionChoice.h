@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/core/TmAfdruk.h"
+
 #include <array>
 #include <cstdint>
 
@@ -7,6 +9,6 @@
 // them at each run; its preview takes a copy and pages through its own.
 struct TSectionChoice
 {
-    std::array<std::uint8_t, 12> Selected{};
+    std::array<std::uint8_t, kReportSections + 1> Selected{};
     std::int32_t Current = 1;
 };

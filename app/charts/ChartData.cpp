@@ -37,8 +37,8 @@ ChartRange DrawnRange(ChartRange range)
 std::vector<ChartPoint> TestamentFormPoints(int regime, int form)
 {
     std::vector<ChartPoint> points;
-    points.reserve(kChartFormPoints);
-    for (int k = 1; k <= kChartFormPoints; ++k) {
+    points.reserve(kChartPoints);
+    for (int k = 1; k <= kChartPoints; ++k) {
         Ext x = static_cast<Ext>(k) + GrafiekMidden - 11;
         if (form == 1)
             x += 0.01L;
@@ -51,7 +51,7 @@ std::vector<ChartPoint> TestamentFormPoints(int regime, int form)
 std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form)
 {
     std::vector<Ext> years;
-    for (int k = 1; k <= kChartFormPoints; ++k)
+    for (int k = 1; k <= kChartPoints; ++k)
         if (ChartPointTooLarge(Grafiekdata[regime][form][k]))
             years.push_back(static_cast<Ext>(k) + GrafiekMidden - 11);
     return years;
@@ -60,8 +60,8 @@ std::vector<Ext> TestamentFormPointsTooLarge(int regime, int form)
 ChartRange TestamentFormRange(int regime)
 {
     Ext largest = 0;
-    for (int f = 1; f <= kChartForms; ++f)
-        for (int k = 1; k <= kChartFormPoints; ++k)
+    for (int f = 1; f <= kForms; ++f)
+        for (int k = 1; k <= kChartPoints; ++k)
             largest = std::max(largest, Grafiekdata[regime][f][k].Percentage.get());
     return {0, roundToI64(largest) + 2};
 }
@@ -84,7 +84,7 @@ bool ScenarioInGebruik(int s) { return Scenarios[s].TestamentCode != 0; }
 ScenarioFlags ScenariosInUse()
 {
     ScenarioFlags flags{};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         flags[static_cast<std::size_t>(s)] = ScenarioInGebruik(s);
     return flags;
 }
@@ -106,7 +106,7 @@ std::int32_t BarMainValue(TBarChart chart, int s)
 ChartRange BarRange(TBarChart chart)
 {
     std::int64_t largest = 0;
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         largest = std::max<std::int64_t>(largest, BarMainValue(chart, s));
     return {0, truncToI64(static_cast<Ext>(largest) * 1.1L + 0.000001L)};
 }
@@ -140,7 +140,7 @@ std::string ScenarioLabel(int s) { return "Scenario " + std::to_string(s); }
 std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown)
 {
     std::vector<BarPoint> bars;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         if (!shown[static_cast<std::size_t>(s)])
             continue;
         bars.push_back({s, s, ScenarioResultaten[s].Ovl1.Erfbelasting, ScenarioLabel(s), false});
@@ -153,7 +153,7 @@ std::vector<BarPoint> FirstDeathBars(const ScenarioFlags& shown)
 std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown)
 {
     std::vector<BarPoint> bars;
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         if (shown[static_cast<std::size_t>(s)])
             bars.push_back({s, s, ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk, ScenarioLabel(s), false});
     return bars;
@@ -162,7 +162,7 @@ std::vector<BarPoint> SecondDeathBars(const ScenarioFlags& shown)
 std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
 {
     std::vector<CombinedBar> bars;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         if (!shown[static_cast<std::size_t>(s)] || !ScenarioInGebruik(s))
             continue;
         const TScenarioResultaat& r = ScenarioResultaten[s];
@@ -176,7 +176,7 @@ std::vector<CombinedBar> CombinedBars(const ScenarioFlags& shown)
 
 std::string TaxWord()
 {
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         if (ScenarioInGebruik(s) && (Scenarios[s].JaarSchenkingVoorOvl1 > 0 || Scenarios[s].JaarSchenkingVoorOvl2 > 0))
             return "erf-/schenkbelasting";
     return "erfbelasting";
@@ -215,7 +215,7 @@ ChartRange TimelineRange(const TMvarsData& swept, bool amounts)
 {
     Ext high = 0;
     Ext low = amounts ? static_cast<Ext>(TotaalBezitGroep1tot3(swept.Uitgangssituatie)) : 100.0L;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         if (swept.Scenarios[s].TestamentCode == 0)
             continue;
         for (int j = 1; j <= kTimelinePoints; ++j) {
@@ -237,7 +237,7 @@ ChartRange TimelineRange(const TMvarsData& swept, bool amounts)
 int TimelineCount(const TMvarsData& swept)
 {
     int count = 1;
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         for (int j = count + 1; j <= kTimelinePoints; ++j)
             if (swept.Tijdlijn[s][j].Gevuld != 0)
                 count = j;

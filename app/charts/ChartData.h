@@ -2,6 +2,7 @@
 
 #include "base/numeric.h"
 #include "base/shortstr.h"
+#include "casecalc/TMvars.h"
 
 #include <array>
 #include <cstdint>
@@ -32,12 +33,9 @@ struct ChartPoint
 };
 
 // Flags per scenario 1..8 ([0] unused): shown means in use and ticked (or, in the combined window, flagged).
-using ScenarioFlags = std::array<bool, 9>;
+using ScenarioFlags = std::array<bool, kScenarios + 1>;
 
 // --- Testament-forms chart ---
-
-inline constexpr int kChartForms = 7;
-inline constexpr int kChartFormPoints = 21;
 
 // The 21 points of form 1..7 under regime 0..1: x the years between the deaths (GrafiekMidden - 11 + k), y the
 // percentage of the estate; form 1 stands 0,01 to the right so its markers show beside equal values. Points
@@ -97,8 +95,6 @@ struct CombinedBar
 [[nodiscard]] ScenarioFlags ScenariosInUse();
 
 // --- Timeline chart ---
-
-inline constexpr int kTimelinePoints = 40;
 
 // "erf-/schenkbelasting" when a scenario in use has a yearly gift before or between the deaths, else
 // "erfbelasting".

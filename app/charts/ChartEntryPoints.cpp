@@ -158,7 +158,7 @@ std::vector<std::function<void()>> ChartPreparationSlices()
             if (charts == nullptr)
                 return;
             // The chart a user asks for most, with the case's own regime and every form, as "Grafiek" opens.
-            std::array<bool, kChartForms + 1> shown{};
+            std::array<bool, kForms + 1> shown{};
             shown.fill(true);
             charts->Prepare(ChartFamily(), TestamentChartPicture(Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0, shown));
         },

@@ -28,26 +28,27 @@ constexpr const char* kScenarioCaptions[] = {"",           "Scenario 1", "Scenar
 
 std::size_t Idx(int s) { return static_cast<std::size_t>(s); }
 
-void AddScenarioBoxes(TChartDlgForm& form, TVynPanel* panel, std::array<TVynCheckBox*, 9>& boxes,
+void AddScenarioBoxes(TChartDlgForm& form, TVynPanel* panel, std::array<TVynCheckBox*, kScenarios + 1>& boxes,
                       TVynCheckBox* (TChartDlgForm::*add)(TVynPanel*, const char*, const char*))
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         const std::string name = "cbxScenario" + std::to_string(s);
         boxes[Idx(s)] = (form.*add)(panel, name.c_str(), kScenarioCaptions[s]);
     }
 }
 
 // Scenarios in use "j", the others "n".
-void FillScenarioFlags(std::array<ShortStr<255>, 9>& flags)
+void FillScenarioFlags(std::array<ShortStr<255>, kScenarios + 1>& flags)
 {
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         flags[Idx(s)] = ScenarioInGebruik(s) ? "j" : "n";
 }
 
 // Binds the box of every flagged scenario and shows it; hides the others, unticked and unbound.
-void BindScenarioBoxes(std::array<ShortStr<255>, 9>& flags, std::array<TVynCheckBox*, 9>& boxes)
+void BindScenarioBoxes(std::array<ShortStr<255>, kScenarios + 1>& flags,
+                       std::array<TVynCheckBox*, kScenarios + 1>& boxes)
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         TVynCheckBox* box = boxes[Idx(s)];
         if (flags[Idx(s)] != "n") {
             KoppelCheckBoxStr(box, flags[Idx(s)]);
@@ -109,7 +110,7 @@ void TScenarioBarForm::CalcPagina() { btnGrafiekClick(); }
 ScenarioFlags TScenarioBarForm::Shown() const
 {
     ScenarioFlags shown{};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         shown[Idx(s)] = ScenarioInGebruik(s) && ToonScenario[Idx(s)] == "j";
     return shown;
 }
@@ -199,7 +200,7 @@ void TfrmStaafDiagramOvl1Ovl2enOvl12::btnGrafiekClick()
     const ChartRange range = BarRange(TBarChart::Totaal);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);
     ScenarioFlags flags{};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         flags[Idx(s)] = ToonScenario[Idx(s)] == "j";
     m_bars = CombinedBars(flags);
     // The first death's bars hatched in cyan, the second's green, both deaths' blue.
@@ -348,7 +349,7 @@ void TfrmGrafisch::btnGrafiekClick(const QObject* sender)
     // edge, with its own legend entry.
     picture.Loose = PointsTooLargeMarks();
     const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         chartapi::Line& line = picture.Lines[s - 1];
         for (const ChartPoint& p : TimelinePoints(Swept(), s, amounts))
             line.Points.append(QPointF(static_cast<qreal>(p.X), static_cast<qreal>(p.Y)));

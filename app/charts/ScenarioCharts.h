@@ -36,8 +36,8 @@ public:
     [[nodiscard]] std::vector<BarPoint> CurrentBars() const;
 
     // "j" for a scenario in use, "n" for one not in use, empty once unticked ([0] unused).
-    std::array<ShortStr<255>, 9> ToonScenario{};
-    std::array<TVynCheckBox*, 9> cbxScenario{};
+    std::array<ShortStr<255>, kScenarios + 1> ToonScenario{};
+    std::array<TVynCheckBox*, kScenarios + 1> cbxScenario{};
 
 protected:
     void ShowSetUp() override;
@@ -83,7 +83,7 @@ public:
 
     [[nodiscard]] std::vector<CombinedBar> CurrentBars() const { return m_bars; }
 
-    std::array<ShortStr<255>, 9> ToonScenario{};
+    std::array<ShortStr<255>, kScenarios + 1> ToonScenario{};
     TVynCheckBox* chkBoxPrinten = nullptr;
 
 protected:
@@ -115,9 +115,9 @@ public:
     void Initialiseer(std::intptr_t param) override;
     [[nodiscard]] const TMvarsData& Swept() const;
 
-    std::array<ShortStr<255>, 9> ToonScenario{};
+    std::array<ShortStr<255>, kScenarios + 1> ToonScenario{};
     ShortStr<255> ToonBedrag;
-    std::array<TVynCheckBox*, 9> cbxScenario{};
+    std::array<TVynCheckBox*, kScenarios + 1> cbxScenario{};
     TVynCheckBox* cbxBedragIpvPerc = nullptr;
 
 protected:

@@ -45,7 +45,7 @@ constexpr TickBox kFormBoxes[] = {
 TfrmGrafiek::TfrmGrafiek(const TwoPhaseKey& key, QWidget* owner) : TChartDlgForm(key, owner, "Grafiek", true)
 {
     setObjectName(QStringLiteral("frmGrafiek"));
-    for (int f = 1; f <= kChartForms; ++f)
+    for (int f = 1; f <= kForms; ++f)
         cbxVorm[static_cast<std::size_t>(f)] = AddTickBox(pnlKiezen, kFormBoxes[f - 1].Name, kFormBoxes[f - 1].Caption);
     Add3DControls(1, 2, 1);
     AddLineWidthControl();
@@ -61,7 +61,7 @@ void TfrmGrafiek::ShowSetUp()
     // The case's own marriage regime first: a community-of-property case opens on that regime.
     m_regime = Kar1[kar1::Huwelijksregime] == "g" ? 1 : 0;
     // All seven forms again once per show (not per registration, which a message box repeats).
-    for (int f = 1; f <= kChartForms; ++f)
+    for (int f = 1; f <= kForms; ++f)
         ToonVorm[static_cast<std::size_t>(f)] = "j";
     (m_regime == 1 ? spbGemVanGoed : spbHuwVoorw)->SetDown(true);
 }
@@ -69,7 +69,7 @@ void TfrmGrafiek::ShowSetUp()
 void TfrmGrafiek::InitVarList()
 {
     TChartDlgForm::InitVarList();
-    for (int f = 1; f <= kChartForms; ++f)
+    for (int f = 1; f <= kForms; ++f)
         KoppelCheckBoxStr(cbxVorm[static_cast<std::size_t>(f)], ToonVorm[static_cast<std::size_t>(f)]);
 }
 
@@ -81,13 +81,13 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
         m_regime = 0;
     else if (sender != nullptr && sender->objectName() == QLatin1String("spbGemVanGoed"))
         m_regime = 1;
-    std::array<bool, kChartForms + 1> shown{};
-    for (int f = 1; f <= kChartForms; ++f)
+    std::array<bool, kForms + 1> shown{};
+    for (int f = 1; f <= kForms; ++f)
         shown[static_cast<std::size_t>(f)] = ToonVorm[static_cast<std::size_t>(f)] == "j";
     DrawPicture(TestamentChartPicture(m_regime, shown));
 }
 
-chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kChartForms + 1>& shown)
+chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForms + 1>& shown)
 {
     chartapi::Picture picture;
     const ChartRange range = TestamentFormRange(regime);
@@ -100,7 +100,7 @@ chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kChar
     // entry says what the marks mean.
     picture.Loose = PointsTooLargeMarks();
     const qreal top = PointsTooLargeHeight(range.Bottom, range.Top);
-    for (int f = 1; f <= kChartForms; ++f) {
+    for (int f = 1; f <= kForms; ++f) {
         chartapi::Line& line = picture.Lines[f - 1];
         for (const ChartPoint& p : TestamentFormPoints(regime, f))
             line.Points.append(QPointF(static_cast<qreal>(p.X), static_cast<qreal>(p.Y)));

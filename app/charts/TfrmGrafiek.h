@@ -30,7 +30,7 @@ public:
 
     // "j" while form 1..7 is shown ([0] unused).
     std::array<ShortStr<255>, 8> ToonVorm{};
-    std::array<TVynCheckBox*, 8> cbxVorm{};
+    std::array<TVynCheckBox*, kForms + 1> cbxVorm{};
 
 protected:
     void ShowSetUp() override;
@@ -40,4 +40,4 @@ private:
 };
 
 // The chart "Grafiek" draws for a regime, with the forms ticked in `shown` ([0] unused).
-[[nodiscard]] chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kChartForms + 1>& shown);
+[[nodiscard]] chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForms + 1>& shown);

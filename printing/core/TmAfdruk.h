@@ -1,5 +1,7 @@
 #pragma once
 
+#include "casecalc/CaseFields.h"
+
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -33,14 +35,15 @@ enum TAfdrukOnderdeel : int {
     aoScenarios = 10,
     aoScenarioConclusie = 11,
 };
+inline constexpr int kReportSections = aoScenarioConclusie; // sections 1..11
 
 // Print-dialog caption and report-file short title of a section (1..11); empty for another number.
 [[nodiscard]] std::string SectionCaption(int section);
 [[nodiscard]] std::string SectionShortTitle(int section);
 
 // The asset group captions (groups 1..5) and row captions (rows 1..12), shared with the Bezit page. cp1252.
-extern const std::array<const char*, 6> AssetGroupLabels;
-extern const std::array<const char*, 13> AssetRowLabels;
+extern const std::array<const char*, kBezitGroups + 1> AssetGroupLabels;
+extern const std::array<const char*, bezitrij::OverigeSchulden + 1> AssetRowLabels;
 
 // Sets the engine's line width and amount columns to the report layout (77; 43, 55, 67).
 void SetReportLayout(TPrintEngine& e);

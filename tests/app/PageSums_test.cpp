@@ -96,7 +96,7 @@ protected:
         add(children);
         std::int64_t own = 0;
         bool anyOwn = false;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < kChildren; ++k) {
             const std::int64_t tax = Row("lbl" + Sum(death, k), "cl" + Sum(death, k) + js);
             anyOwn = anyOwn || tax >= 0;
             own += std::max<std::int64_t>(tax, 0);
@@ -115,7 +115,7 @@ protected:
         }
         // The branches and the other grandchildren.
         std::int64_t branches = 0;
-        for (int k = 1; k <= 8; ++k) {
+        for (int k = 1; k <= kChildren; ++k) {
             const std::int64_t tax = Row("lbl" + Branch(death, k) + "_2", "cl" + Branch(death, k) + "_2" + js);
             EXPECT_EQ(std::max<std::int64_t>(tax, 0), h.TakBelasting[k].get()) << "branch " << k;
             branches += std::max<std::int64_t>(tax, 0);
@@ -234,7 +234,7 @@ TEST_F(PageSumsTest, EveryRowAddsUpToTheTotalOfItsDeath)
             NewCase(family.partner);
             family.children();
             Bezit[family.partner ? bgGezamenlijk : bgOuder1][bezitrij::LiquideMiddelen].Waarde = 2000000;
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 Scenarios[s].TestamentLetter = std::string(1, kLetters[s - 1]);
                 Scenarios[s].LegaatKleinkinderenOvl1 = legacy.amount;
                 Scenarios[s].LegaatTlvOvl1 = legacy.borneBy;
@@ -258,7 +258,7 @@ TEST_F(PageSumsTest, AChildWithoutANameIsCaptionedByItsNumber)
     Child(1, "Anna", "01011975", 1);
     Child(2, "", "01011977", 3);
     Bezit[bgGezamenlijk][bezitrij::LiquideMiddelen].Waarde = 2000000;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         Scenarios[s].TestamentLetter = std::string(1, kLetters[s - 1]);
         Scenarios[s].LegaatKleinkinderenOvl1 = 25000;
         Scenarios[s].LegaatTlvOvl1 = "k";

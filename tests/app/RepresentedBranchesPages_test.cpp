@@ -153,7 +153,7 @@ TEST_F(RepresentedBranchesPagesTest, ACoupleSeesABranchOnlyAtTheDeathWhereItInhe
     SaveAndOpen("Echtpaar met tak van ouder 2");
 
     ShowPage("Scenarios/Eerste ovl");
-    for (int k = 1; k <= 8; ++k)
+    for (int k = 1; k <= kChildren; ++k)
         EXPECT_FALSE(Visible(RowCaption(1, k, 0))) << k;
     EXPECT_EQ(CellAmount("kgOvl1Resultaten1", 0), ScenarioResultaten[1].Ovl1.ErfbelastingPerKind.get());
     EXPECT_GT(CellAmount("kgOvl1Resultaten1", 0), 0);

@@ -162,7 +162,7 @@ TEST_F(ScenarioColumnsTest, AColumnWithoutALetterShowsNoFigureOnAnyPage)
 TEST_F(ScenarioColumnsTest, ANewCaseStartsAtTheFirstScenarios)
 {
     Start();
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         Scenarios[s].TestamentLetter = "W";
     ShowPage("Scenarios/Voor eerste ovl");
     for (int i = 0; i < 5; ++i)
@@ -189,7 +189,7 @@ TEST_F(ScenarioColumnsTest, ANewCaseStartsAtTheFirstScenarios)
 TEST_F(ScenarioColumnsTest, TheArrowsShowWhetherTheyCanMoveAndTheCaptionsStandOnOneLine)
 {
     Start();
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         Scenarios[s].TestamentLetter = "W";
     ShowPage("Scenarios/Eerste ovl");
     auto* previous = Control<QToolButton>("esbOvl1VorigScenario");

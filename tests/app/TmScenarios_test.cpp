@@ -97,7 +97,7 @@ void LoadEightScenarios()
 {
     const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I"};
     const char* descriptions[] = {"Wettelijk", "Zonder", "Gelijk", "OBV", "Vruchtg", "Tweetraps", "Anders", "Ikvader"};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         SetScenario(s, descriptions[s - 1], letters[s - 1]);
     Scenarios[1].SchenkingOpPapierBedrag = 20000;
     Scenarios[1].SchenkingOpPapierMethode = 2;
@@ -262,7 +262,7 @@ TEST_F(ScenariosPageTest, EveryFigureEqualsAFreshCalculation)
     Open("Resultaten");
     ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().front();
     // The results grid lists the eight scenarios in their order.
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(s);
         const TScenarioResultaat& r = fresh->ScenarioResultaten[s];
         EXPECT_EQ(Cell("kgResultaten", 0, s - 1), std::string(fresh->Scenarios[s].Omschrijving.view()));
@@ -537,10 +537,10 @@ TEST_F(ScenariosPageTest, WindowOfThreeMovesOnlyPastScenariosWithATestament)
 TEST_F(ScenariosPageTest, WindowMovesInACaseWithoutAssets)
 {
     // Without assets the evaluation leaves the testament codes alone; the letter still counts.
-    for (int g = 1; g <= 5; ++g)
-        for (int r = 1; r <= 20; ++r)
+    for (int g = 1; g <= kBezitGroups; ++g)
+        for (int r = 1; r <= kBezitRows; ++r)
             Bezit[g][r].Waarde = 0;
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         SetScenario(s, "Leeg", "");
     Open("Voor eerste overlijden");
     Type("kgOvl1Testament3", 0, QStringLiteral("z"));

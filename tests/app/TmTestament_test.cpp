@@ -272,7 +272,7 @@ TEST_F(TestamentPageTest, VariantenFollowEveryEditExactly)
         << "the scenarios were evaluated after the edit";
     auto* suc1 = find<TKolomGrid>("kgSuc1");
     auto* suc2 = find<TKolomGrid>("kgSuc2");
-    for (int f = 1; f <= 7; ++f) {
+    for (int f = 1; f <= kForms; ++f) {
         SCOPED_TRACE(f);
         EXPECT_EQ(amountOf(suc1->Cells(0, f - 1)), expected.VormResultaten[1][f][vvTotaalMetOprenting].get());
         EXPECT_EQ(amountOf(suc2->Cells(0, f - 1)), expected.VormResultaten[0][f][vvTotaalMetOprenting].get());
@@ -356,7 +356,7 @@ TEST_F(TestamentPageTest, FormPagesShowTheirFormUnderBothRegimes)
     const TMvarsData expected = fresh(Mvars);
     ASSERT_NE(expected.HuwVoorwaardenKolom, 0);
     ASSERT_NE(expected.Getallen[getal::TotaalSchenkingen].get(), 0);
-    for (int k = 1; k <= 7; ++k) {
+    for (int k = 1; k <= kForms; ++k) {
         SCOPED_TRACE(k);
         gotoPage(k);
         const std::string K = std::to_string(k);

@@ -193,7 +193,7 @@ protected:
         TKolomGrid* g = Grid(("kgOvl" + std::to_string(death) + "Resultaten" + std::to_string(j)).c_str());
         return Amount(Trim(g->Cells(0, dataRow + g->FixedRows())));
     }
-    static constexpr int kChildren = 8; // the children's total; rows 0..7 each child's own
+    static constexpr int kChildrenTotalRow = 8; // the children's total; rows 0..7 each child's own
     static constexpr int kOtherAcquisition = 10;
     static constexpr int kOtherTax = 11;
     static constexpr int kOthers = 12;
@@ -213,7 +213,7 @@ protected:
         i64 sum = death == 1 ? std::max<i64>(0, Cell(1, j, 1)) : 0;
         const i64 perChild = Cell(death, j, 0);
         i64 own = 0;
-        for (int c = 1; c <= 8; ++c) {
+        for (int c = 1; c <= kChildren; ++c) {
             const i64 row = Row(death, c - 1, j);
             const i64 tax = children.tax[static_cast<std::size_t>(c)];
             if (!children.taxed[static_cast<std::size_t>(c)]) {
@@ -224,11 +224,11 @@ protected:
             EXPECT_EQ(row >= 0 ? row : perChild, tax) << Caption(death, c - 1);
             own += tax;
         }
-        const i64 childrenTotal = Row(death, kChildren, j);
+        const i64 childrenTotal = Row(death, kChildrenTotalRow, j);
         EXPECT_EQ(childrenTotal, h.BelastingKinderen.get());
         EXPECT_EQ(own, childrenTotal) << "the children's rows";
         // The count where every shown scenario has the same.
-        const std::string caption = Caption(death, kChildren);
+        const std::string caption = Caption(death, kChildrenTotalRow);
         if (caption != "Erfbelasting totaal kinderen") {
             EXPECT_EQ(caption, "Erfbelasting totaal kinderen (" + std::to_string(children.children) + ")");
         }
@@ -282,7 +282,7 @@ protected:
         }
         if (h.LegaatTlvKinderen != 0 || children.twoStage) {
             i64 own = 0;
-            for (int c = 1; c <= 8; ++c) {
+            for (int c = 1; c <= kChildren; ++c) {
                 if (!children.taxed[static_cast<std::size_t>(c)])
                     continue;
                 const std::string line =

@@ -81,7 +81,7 @@ TEST_F(CalcContextTest, AFailedCalculationLeavesTheRecordAndTheContext)
     auto record = std::make_unique<TMvarsData>(*m_first);
     RecalcCase(*record, context, ClaimRates::Derive);
     const auto computed = std::make_unique<TMvarsData>(*record);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         record->Scenarios[s].JaarInkomstenVoorOvl2 = 2000000000; // a yearly income the scenarios' totals cannot hold
     const auto failing = std::make_unique<TMvarsData>(*record);
     EXPECT_THROW(CalcScenarios(*record, context), IntOverflowError);
@@ -101,7 +101,7 @@ TEST_F(CalcContextTest, AFailedEvaluationIsNotRunAgainOnTheSameInputs)
     auto record = std::make_unique<TMvarsData>(*m_first);
     RecalcCase(*record, context, ClaimRates::Derive);
     const auto computed = std::make_unique<TMvarsData>(*record);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         record->Scenarios[s].JaarInkomstenVoorOvl2 = 2000000000;
     const auto failing = std::make_unique<TMvarsData>(*record);
     const auto failure = [&] {
@@ -189,19 +189,19 @@ TEST_F(CalcContextTest, TheScenarioEvaluationWritesOnlyTheFieldsItKeeps)
             input->Str40[str40::GeslachtOuder2] = "";
         }
         AddSampleScenarios(*input, c.claimRateSearch);
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             input->Scenarios[s].TestamentLetter = std::string(1, c.letters[s - 1]);
         input->Scenarios[6].AfvullegaatOptimalisatie = "t";
         input->Scenarios[7].AfvullegaatOptimalisatie = "v";
         if (c.incomeBetween != 0)
-            for (int s = 1; s <= 8; ++s)
+            for (int s = 1; s <= kScenarios; ++s)
                 input->Scenarios[s].JaarInkomstenVoorOvl2 = c.incomeBetween;
         {
             CalcContext context;
             RecalcCase(*input, context, ClaimRates::Derive);
         }
         // Fields the evaluation works out afresh, as a record read from a file may hold them.
-        for (int i = 1; i <= 7; ++i)
+        for (int i = 1; i <= kIndexedAmounts; ++i)
             input->GeindexeerdeBedragen[i] = 12345;
         for (int i = 0; i <= 9; ++i)
             input->Plaatsvervulling[i] = 3;

@@ -51,7 +51,7 @@ void LoadConfig(TMvarsData& data, const Config& c)
     data.Kar1[kar1::WieEerst] = c.firstToDie;
     AddSampleScenarios(data, c.interestSearch);
     const char* letters[] = {"Z", "T", "P", "W", "G", "O", "V", "I"};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].TestamentLetter = letters[s - 1];
     data.Scenarios[2].ErfdeelLLTeller = 1;
     data.Scenarios[2].ErfdeelLLNoemer = 3;
@@ -328,7 +328,7 @@ TEST_F(CalcPaths, ClaimRateSearchesSideBySideRaiseTheErrorOfTheFirstScenario)
     LoadConfig(data, c);
     data.Bezit[bgGezamenlijk][5].Waarde = 400000000;
     data.Bezit[bgGezamenlijk][5].Groei = 0.0L;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         data.Scenarios[s].TestamentLetter = "W";
         data.Scenarios[s].AfvullegaatOptimalisatie = "";
         data.Scenarios[s].RenteOptimalisatie = s == 1 || s == 3 ? "j" : "n";

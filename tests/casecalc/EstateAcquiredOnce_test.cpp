@@ -78,7 +78,7 @@ protected:
         data.Bezit[bgOuder1][bezitrij::OverigeSchulden].Waarde = f.debts1;
         data.Uitgangssituatie.AantalVerkrijgers = f.others;
         const std::string letters = f.letters;
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             TScenarioRecord& S = data.Scenarios[s];
             S = TScenarioRecord{};
             S.TestamentLetter = s <= static_cast<int>(letters.size()) ? letters.substr(s - 1, 1).c_str() : "";
@@ -163,7 +163,7 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
             SCOPED_TRACE(f.name);
             build(f);
             compute();
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 SCOPED_TRACE(letter(s));
                 const TScenarioRecord& S = data.Scenarios[s];
                 const TScenarioHelft& h = h1(s);
@@ -175,7 +175,7 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
                 EXPECT_GE(handedOut(s), left - n1 - 1);
                 EXPECT_LE(std::int64_t{FirstDeathLegacyPerGrandchild(data, S)} * calc.GrandchildCount(0), left);
                 if (letter(s) == "P")
-                    for (int i = 1; i <= 8; ++i) {
+                    for (int i = 1; i <= kChildren; ++i) {
                         if (!calc.IsHeirAtFirstDeath(i)) {
                             EXPECT_EQ(h.IkOpaDeelKind[i], 0) << i;
                             continue;
@@ -201,7 +201,7 @@ TEST_F(EstateAcquiredOnce, EveryLetterHandsOutWhatIsLeftAndTaxesNobodyOnNothing)
                 for (const std::int32_t amount : {S.ErfdeelLL.get(), h.VorderingKorting.get(), h.IkVaderBedrag.get(),
                                                   h.VerkrijgingLL.get(), h.VerkrijgingPerKind.get()})
                     EXPECT_GE(amount, 0);
-                for (int i = 1; i <= 8; ++i)
+                for (int i = 1; i <= kChildren; ++i)
                     EXPECT_GE(h.IkOpaDeelKind[i], 0) << i;
                 // The second death hands the survivor's estate to the survivor's children, each an equal part.
                 const std::int32_t n2 = calc.ChildrenSecondDeath();
@@ -342,11 +342,11 @@ TEST_F(EstateAcquiredOnce, APersonAloneEqualsTheCoupleWhosePartnerOwnsNothing)
     build({.name = "", .partner = false, .own1 = 1000000, .others = 2, .letters = "WZGOVTAI"});
     compute();
     std::vector<std::int32_t> alone;
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         alone.push_back(data.ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens);
     build({.name = "", .regime = "h", .firstToDie = "2", .own1 = 1000000, .others = 2, .letters = "WZGOVTAI"});
     compute();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(letter(s));
         EXPECT_EQ(alone[s - 1], 372094);
         EXPECT_EQ(h2(s).TotaalBeideOverlijdens, alone[s - 1]);
@@ -387,7 +387,7 @@ TEST_F(EstateAcquiredOnce, BusinessInformationRowsChangeNoScenarioFigure)
     data.Bezit[bgOuder2][bezitrij::AandeelOV].Waarde = 50000;
     compute();
     EXPECT_EQ(data.Uitgangssituatie.HuidigBezit, 1200000);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(letter(s));
         const TScenarioResultaat& a = before->ScenarioResultaten[s];
         const TScenarioResultaat& b = data.ScenarioResultaten[s];

@@ -40,8 +40,8 @@ std::vector<std::int32_t> TaxFigures(Household& h)
             figures.push_back(h.total(s));
         }
     }
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= 7; ++f) {
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f) {
             figures.push_back(h.data().VormResultaten[r][f][vvBelastingOvl1]);
             figures.push_back(h.data().VormResultaten[r][f][vvBelastingKinderenOvl2]);
         }
@@ -104,12 +104,12 @@ TEST_F(FamilyShapesTest, DeceasedChildWithoutGrandchildrenIsNoHeir)
     // The widow's own figures: two children of 405.000 each.
     Household widow;
     widow.asset(bgOuder1, bezitrij::LiquideMiddelen, 810000).child("Anna").child("Bert").child("Carla (+)").calc();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(widow.letter(s));
         EXPECT_EQ(widow.first(s).VerkrijgingPerKind, 405000);
         EXPECT_EQ(widow.total(s), 127290);
     }
-    for (int f = 1; f <= 7; ++f) {
+    for (int f = 1; f <= kForms; ++f) {
         EXPECT_EQ(widow.data().VormResultaten[1][f][vvPerKindOvl1], 405000);
         EXPECT_EQ(widow.data().VormResultaten[1][f][vvBelastingKindOvl1 + 2], 0) << "Carla pays nothing";
         EXPECT_EQ(widow.data().VormResultaten[1][f][vvBelastingOvl1], 127290);
@@ -181,7 +181,7 @@ TEST_F(FamilyShapesTest, CoupleWithoutChildrenLeavesEverythingToThePartner)
                 EXPECT_GT(secondDeathTax, 0);
             }
         }
-        for (int f = 1; f <= 7; ++f)
+        for (int f = 1; f <= kForms; ++f)
             EXPECT_EQ(h.data().VormResultaten[c.prenuptial ? 0 : 1][f][vvBelastingOvl1], c.prenuptial ? 0 : 50828)
                 << "the forms know only the joint assets and the parents' own groups";
     }
@@ -212,8 +212,8 @@ TEST_F(FamilyShapesTest, BlendedFamilyPaysTheOtherChildsClaimFirst)
     EXPECT_EQ(legal[vvBelastingKinderenOvl2], 27645);
     EXPECT_EQ(h.letter(1), "W");
     EXPECT_EQ(h.second(1).Erfbelasting, legal[vvBelastingKinderenOvl2]) << "as scenario W";
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= 7; ++f) {
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f) {
             EXPECT_GE(h.data().VormResultaten[r][f][vvVorderingNominaal], 0);
             EXPECT_GE(h.data().VormResultaten[r][f][vvPerKindOvl2], 0);
         }
@@ -303,10 +303,10 @@ TEST_F(FamilyShapesTest, IkOpaLegaciesFitTheShare)
         SCOPED_TRACE(estate);
         Household h;
         h.asset(bgOuder1, bezitrij::LiquideMiddelen, estate).letters("P");
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kChildren; ++i)
             h.child("Kind", "01011975", 20);
         h.calc();
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= kChildren; ++i)
             EXPECT_GE(h.first(1).IkOpaDeelKind[i], 0);
         EXPECT_GE(h.first(1).Erfbelasting, lastTax);
         lastTax = h.first(1).Erfbelasting;
@@ -364,8 +364,8 @@ TEST_F(FamilyShapesTest, NothingShownBelowZero)
                 }
             }
         }
-        for (int r = 0; r <= 1; ++r)
-            for (int f = 1; f <= 7; ++f) {
+        for (int r = 0; r < kRegimes; ++r)
+            for (int f = 1; f <= kForms; ++f) {
                 SCOPED_TRACE(testing::Message() << "form " << f << " regime " << r);
                 const TVormResultaat& v = h.data().VormResultaten[r][f];
                 for (const int field : {vvErfdeelPartner, vvPerKindOvl1, vvKinderenOvl2, vvVorderingNominaal,
@@ -381,14 +381,14 @@ TEST_F(FamilyShapesTest, NothingShownBelowZero)
         Household h;
         h.partner().joint(100000).asset(bgGezamenlijk, bezitrij::OverigeSchulden, 1700000).child("Anna").child("Bert");
         check(h);
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             EXPECT_EQ(h.total(s), 0);
     }
     {
         SCOPED_TRACE("prenuptial agreement, eight children, claims and interest above the estate");
         Household h;
         h.partner().regime("h").joint(600000).yearsBetween(30);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kChildren; ++i)
             h.child("Kind");
         check(h);
     }

@@ -66,7 +66,7 @@ std::unique_ptr<Household> Family(const Shape& shape, const char* letters, const
     h->partner().joint(2000000).yearsBetween(0);
     shape.make(*h);
     h->letters(letters);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         TScenarioRecord& S = h->data().Scenarios[s];
         S.LegaatKleinkinderenOvl1 = *borneBy == '\0' ? 0 : legacy;
         S.LegaatTlvOvl1 = borneBy;
@@ -138,7 +138,7 @@ TEST_F(FirstDeathLegaciesTest, EveryLetterShapeAndLegacyHandsOutWhatIsLeftOnce)
                                 // Each heir acquires its share less what its grandchildren receive of it, each no more
                                 // than the entered legacy; the tax shown is that of what a grandchild receives.
                                 std::int64_t paid = 0;
-                                for (int i = 1; i <= 8; ++i) {
+                                for (int i = 1; i <= kChildren; ++i) {
                                     if (!IsHeirAtFirstDeath(d, i) || d.Plaatsvervulling[i] > 0)
                                         continue;
                                     EXPECT_GE(f.ErfenisPerKind[i], 0) << i;
@@ -199,7 +199,7 @@ TEST_F(FirstDeathLegaciesTest, LegaciesGoThroughTheFirstToDiesHeirsOnly)
                 auto h = std::make_unique<Household>();
                 h->partner().joint(1000000).yearsBetween(0);
                 h->child("Dirk", "01011975", 2).child("Anna", "01011977", annasGrandchildren, 2).letters(letters);
-                for (int s = 1; s <= 8; ++s) {
+                for (int s = 1; s <= kScenarios; ++s) {
                     h->data().Scenarios[s].LegaatKleinkinderenOvl1 = 20000;
                     h->data().Scenarios[s].LegaatTlvOvl1 = borneBy;
                 }
@@ -236,7 +236,7 @@ TEST_F(FirstDeathLegaciesTest, AClaimIsLoweredByTheLegaciesItsHeirBears)
     const auto calc = [](const char* borneBy, const char* letters, const char* interest = "s") {
         auto h = std::make_unique<Household>();
         h->partner().joint(2000000).child("Anna", "01011975", 2).child("Bert", "01011977", 2).letters(letters);
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             h->data().Scenarios[s].LegaatKleinkinderenOvl1 = *borneBy ? 50000 : 0;
             h->data().Scenarios[s].LegaatTlvOvl1 = borneBy;
             h->data().Scenarios[s].RenteSoort = interest;
@@ -347,7 +347,7 @@ TEST_F(FirstDeathLegaciesTest, TopUpSearchesStayWithinWhatIsLeft)
         Household h;
         h.partner().joint(100000).asset(bgGezamenlijk, bezitrij::OverigeSchulden, 300000).yearsBetween(0);
         h.child("Anna").child("Bert (+)", "01011977", 2).letters(letters);
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             h.data().Scenarios[s].AfvullegaatOptimalisatie = "t";
         h.calc();
         for (int s = 1; s <= static_cast<int>(std::strlen(letters)); ++s) {

@@ -41,7 +41,7 @@ public:
     }
     Household& child(const char* name, const char* born = "01011975", std::int32_t grandchildren = 0, int of = 0)
     {
-        for (int i = 1; i <= 8; ++i) {
+        for (int i = 1; i <= kChildren; ++i) {
             TKindRecord& k = m_data->Kinderen[i];
             if (!k.GebDatum.empty())
                 continue;
@@ -78,7 +78,7 @@ public:
     // One scenario per letter, in order; the two-stage testament leaves half to the survivor.
     Household& letters(const std::string& which)
     {
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             // A fresh record: the calculation writes some inputs back (the top-up legacy, who pays the tax).
             TScenarioRecord& S = m_data->Scenarios[s];
             S = TScenarioRecord{};

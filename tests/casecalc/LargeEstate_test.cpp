@@ -29,7 +29,7 @@ protected:
 int markedPoints(const TMvarsData& data, int r, int f)
 {
     int marked = 0;
-    for (int k = 1; k <= 21; ++k)
+    for (int k = 1; k <= kChartPoints; ++k)
         marked += ChartPointTooLarge(data.Grafiekdata[r][f][k]) ? 1 : 0;
     return marked;
 }
@@ -50,7 +50,7 @@ TEST_F(LargeEstate, FiguresAtNStandAndChartPointsPastTheLimitAreMarked)
         data.Getallen[getal::JarenTussenIngevoerd] = c.n;
         calc.RecalcCase();
         ASSERT_EQ(data.Getallen[getal::JarenTussen], c.n);
-        for (int r = 0; r <= 1; ++r) {
+        for (int r = 0; r < kRegimes; ++r) {
             const TVormResultaat& v = data.VormResultaten[r][1];
             EXPECT_EQ(v[vvBezitNaBelasting], 90183883);
             EXPECT_EQ(v[vvBezitNaGroei], GrowAmount(90183883, c.n, 10.0L));

@@ -287,8 +287,8 @@ TEST_F(RepresentedBranchesTest, FormsAndLettersOfTheSameWillAgree)
 
     Household widow;
     Alone(widow, 1000000).child("Anna (+)", "01011975", 1).child("Bert (+)", "01011977", 3).letters("W").calc();
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= 7; ++f) {
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f) {
             SCOPED_TRACE(f);
             EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingOvl1], 235041);
             EXPECT_EQ(widow.data().VormResultaten[r][f][vvBelastingTotaal], widow.total(1));
@@ -315,7 +315,7 @@ TEST_F(RepresentedBranchesTest, ALegacyAndTheShareAreOneAcquisition)
             else
                 Alone(h, 1000000);
             h.child("Anna", "01011975", 2).child("Bert (+)", "01011977", 2).letters(pass);
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 TScenarioRecord& S = h.data().Scenarios[s];
                 S.LegaatKleinkinderenOvl1 = 30000;
                 S.LegaatTlvOvl1 = "n";

@@ -36,7 +36,7 @@ protected:
     }
     static void ClaimRate(Household& h, Ext rate, const char* type)
     {
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             h.data().Scenarios[s].RentePercVorderingKinderen = rate;
             h.data().Scenarios[s].RenteSoort = type;
         }
@@ -85,7 +85,7 @@ TEST_F(SecondDeathAcquirers, EachChildIsTaxedOnWhatItAcquiresAtTheSecondDeath)
         h.partner().joint(2000000).yearsBetween(10).letters("WO");
         for (const Kid& k : f.kids)
             h.child(k.name, "01011975", k.grandchildren, k.of);
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             h.data().Scenarios[s].LegaatKleinkinderenOvl2 = f.legacy;
             h.data().Scenarios[s].LegaatTlvOvl2 = f.legacy > 0 ? "k" : "";
         }

@@ -70,7 +70,7 @@ TEST_F(SecondDeathEstate, WithoutChildrenAtTheFirstDeathTheSurvivorHasTheWholeEs
     child(2, 2);
     calc.RecalcCase();
     ASSERT_EQ(data.AantalKinderenOvl1, 0);
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 5; f <= 7; ++f) {
             SCOPED_TRACE(testing::Message() << "regime " << r << " form " << f);
             const TVormResultaat& v = data.VormResultaten[r][f];

@@ -120,7 +120,7 @@ TEST_F(SurvivorGrowth, ADebtThatLeavesWithTheFirstToDieGrowsNothingTheSurvivorOw
     Household level;
     DebtOfTheFirstToDie(level, 0).calc();
     EXPECT_EQ(growing.data().GemWaardeOntwikkelingPerc, 0.0L);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(growing.letter(s));
         EXPECT_EQ(growing.data().Scenarios[s].BezitOvl2, 250000);
         EXPECT_EQ(growing.second(s).Erfbelasting, 32645);
@@ -202,7 +202,7 @@ TEST_F(SurvivorGrowth, TheRateIsOfTheRowsTheScenariosCount)
     always.calc();
     EXPECT_EQ(own.data().GemWaardeOntwikkelingPerc, 2.0L);
     EXPECT_EQ(always.data().GemWaardeOntwikkelingPerc, own.data().GemWaardeOntwikkelingPerc);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         EXPECT_EQ(always.total(s), own.total(s)) << own.letter(s);
 }
 

@@ -106,7 +106,7 @@ bool SameScenarioRecords(const TMvarsData& a, const TMvarsData& b)
 int MarkedPoints(const TMvarsData& data, int s)
 {
     int marked = 0;
-    for (int j = 1; j <= 40; ++j)
+    for (int j = 1; j <= kTimelinePoints; ++j)
         marked += TimelinePointTooLarge(data.Tijdlijn[s][j]) ? 1 : 0;
     return marked;
 }
@@ -126,9 +126,9 @@ void ExpectPointsAsAlone(CaseCalc& calc, const TMvarsData& input, std::int32_t h
 {
     TMvarsData& data = calc.data;
     const auto swept = std::make_unique<TMvarsData>(data);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         std::unique_ptr<TMvarsData> lastFitting;
-        for (int j = 1; j <= 40; ++j) {
+        for (int j = 1; j <= kTimelinePoints; ++j) {
             SCOPED_TRACE(testing::Message() << "scenario " << s << " point " << j);
             const TTijdlijnPunt& p = swept->Tijdlijn[s][j];
             if (j > horizon) {
@@ -187,7 +187,7 @@ TEST_F(TimelineTooLarge, PointsThatDoNotFitAreMarkedAndTheOthersKeepTheirFigures
         EXPECT_EQ(MarkedPoints(data, 1), row.markedBetween1);
         if (row.ownFits)
             // The point at the case's own years is the figure the page shows.
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 EXPECT_EQ(data.Tijdlijn[s][n].Totaal, own->ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens) << s;
                 EXPECT_FALSE(TimelinePointTooLarge(data.Tijdlijn[s][n])) << s;
             }

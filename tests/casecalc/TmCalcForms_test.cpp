@@ -244,8 +244,8 @@ TEST_F(TestamentForms, NoChildrenAtFirstDeathPartnerTakesAll)
         data.Kinderen[i].GebDatum.clear();
     data.Kar1[kar1::AfvulOptimalisatie] = "t";
     calc.RecalcCase();
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= 7; ++f) {
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
             EXPECT_EQ(form(r, f)[3], form(r, f)[2]);
             EXPECT_EQ(form(r, f)[8], 0);
@@ -264,7 +264,7 @@ TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
     data.Kar1[kar1::AfvulOptimalisatie] = "t";
     data.Getallen[getal::AfvulBedrag] = 50000;
     calc.RecalcCase();
-    for (int r = 0; r <= 1; ++r) {
+    for (int r = 0; r < kRegimes; ++r) {
         for (int f = 1; f <= 6; ++f)
             EXPECT_EQ(data.Afvullegaten[r][f], 50000) << "form " << f << ", regime " << r;
         EXPECT_EQ(data.Afvullegaten[r][7], 0);
@@ -276,7 +276,7 @@ TEST_F(TestamentForms, FixedTopUpWinsOverTheSearchAndStaysWithinTheEstate)
     data.Getallen[getal::AfvulBedrag] = 10000000;
     data.DeelLangstlevendePerc = 20.0L;
     calc.RecalcCase();
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= 6; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
             const std::int32_t E = form(r, f)[2];
@@ -299,7 +299,7 @@ TEST_F(TestamentForms, TariffSearchStopsWhereThePartnersRateReachesTheChildren)
     // Form 5, regime 0: field 3 = Trunc((900 000 - A) x 0.6 + 0.001) + A; at A = 351 614 that is 329 031 +
     // 351 614 = 680 645, exactly the exemption (marginal rate 0); one euro more gives 680 646 and 10 %.
     EXPECT_EQ(data.Afvullegaten[0][5], 351615);
-    for (int r = 0; r <= 1; ++r)
+    for (int r = 0; r < kRegimes; ++r)
         for (int f = 1; f <= 6; ++f) {
             SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
             const std::int32_t A = data.Afvullegaten[r][f];
@@ -432,7 +432,7 @@ TEST_F(TestamentForms, FormSevenNeverGivesThePartnerANegativeShare)
     parent(1)[ouderwaarde::LevensVerzekering] =
         3000000; // survivor's fictitious acquisition above exemption and bracket together
     calc.RecalcCase();
-    for (int r = 0; r <= 1; ++r) {
+    for (int r = 0; r < kRegimes; ++r) {
         SCOPED_TRACE("regime " + std::to_string(r));
         const TVormResultaat& v = form(r, 7);
         EXPECT_GE(v[3], 0);
@@ -460,11 +460,11 @@ TEST_F(TestamentForms, ChartSweepsTwentyOneYearsAroundN)
         EXPECT_EQ(data.GrafiekMidden, c.centre);
         EXPECT_EQ(data.Getallen[getal::JarenTussen], c.n);
         const auto chart = data.Grafiekdata;
-        for (int k = 1; k <= 21; ++k) {
+        for (int k = 1; k <= kChartPoints; ++k) {
             data.Getallen[getal::JarenTussenIngevoerd] = c.firstYear + k - 1;
             calc.RecalcCase();
             for (int r = 0; r <= 1; ++r)
-                for (int f = 1; f <= 7; ++f) {
+                for (int f = 1; f <= kForms; ++f) {
                     EXPECT_EQ(chart[r][f][k].Totaal, form(r, f)[26]) << "k " << k << " form " << f;
                     EXPECT_EQ(chart[r][f][k].Percentage.get(), static_cast<Ext>(form(r, f)[153]) / 100);
                 }
@@ -487,7 +487,7 @@ TEST_F(TestamentForms, MarkBestFormsKeepsTheLowerFormOnATie)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int f = 1; f <= 7; ++f) {
+        for (int f = 1; f <= kForms; ++f) {
             form(1, f)[19] = c.totals[f - 1];
             form(1, f)[26] = c.totals[f - 1] + 5;
             form(0, f)[19] = c.totals[7 - f]; // reversed under regime 0
@@ -719,8 +719,8 @@ TEST_F(TestamentForms, InvariantsOverGeneratedCases)
 
         const std::int32_t C = data.AantalKinderenOvl1;
         const bool searched = C > 0 && data.Getallen[getal::AfvulBedrag] <= 0;
-        for (int r = 0; r <= 1; ++r)
-            for (int f = 1; f <= 7; ++f) {
+        for (int r = 0; r < kRegimes; ++r)
+            for (int f = 1; f <= kForms; ++f) {
                 SCOPED_TRACE("form " + std::to_string(f) + ", regime " + std::to_string(r));
                 const TVormResultaat& v = form(r, f);
                 const std::int32_t E = v[2];

@@ -62,7 +62,7 @@ TEST_F(ReportFigures, TheTwoStageTestamentsChildrenPayOnTheirShareAndTheirStage)
         // together they make the record's total, with the fraction and without.
         EXPECT_TRUE(f.known);
         std::int64_t sum = 0;
-        for (int c = 1; c <= 8; ++c) {
+        for (int c = 1; c <= kChildren; ++c) {
             if (!f.taxed[static_cast<std::size_t>(c)])
                 continue;
             const bool own = IsHeirAtSecondDeath(data, c);
@@ -144,7 +144,7 @@ TEST_F(ReportFigures, GrandchildrenAtTheChildsDeath)
         return calc.TaxInBracketsTotal(static_cast<std::int32_t>(share - calc.Parameters().childExemption), 1,
                                        marginal);
     };
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         SCOPED_TRACE(c);
         const std::int64_t g =
             data.Kinderen[c].GebDatum.empty() ? 0 : std::max(0, data.Kinderen[c].Kleinkinderen.get());

@@ -86,7 +86,7 @@ void SetScenario(TMvarsData& data, int s, const char* letter)
 void LoadEightScenarios(TMvarsData& data)
 {
     const char* letters[] = {"W", "Z", "G", "O", "V", "T", "A", "I"};
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         SetScenario(data, s, letters[s - 1]);
     data.Scenarios[1].SchenkingOpPapierBedrag = 20000;
     data.Scenarios[1].SchenkingOpPapierMethode = 2;
@@ -123,7 +123,7 @@ template <typename T>
 
 ::testing::AssertionResult SameScenarioRecords(const TMvarsData& a, const TMvarsData& b)
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         const std::string n = std::to_string(s);
         if (auto r = SameBytes(("ScenarioResultaten[" + n + "].Ovl1").c_str(), a.ScenarioResultaten[s].Ovl1,
                                b.ScenarioResultaten[s].Ovl1);
@@ -352,7 +352,7 @@ TEST_F(ScenarioTest, ZeroEstateLeavesEveryResultZero)
         for (auto& r : group)
             r.Waarde = 0;
     calc.CalcScenarios();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         EXPECT_EQ(data.ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens, 0);
         EXPECT_EQ(static_cast<Ext>(data.ScenarioResultaten[s].Ovl2.PercentageHuidigBezit), 0.0L);
     }
@@ -365,7 +365,7 @@ TEST_F(ScenarioTest, FirstDeathTaxesAddUp)
     LoadScenarioCase(calc);
     LoadEightScenarios(data);
     calc.CalcScenarios();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(s);
         const TScenarioHelft& h = h1(s);
         EXPECT_EQ(h.Erfbelasting, h.ErfbelastingLL + h.BelastingKinderen + h.BelastingKleinkinderen);
@@ -395,7 +395,7 @@ TEST_F(ScenarioTest, ChildrenOnlyOfTheSurvivorDivideNothingByZero)
     for (int i = 1; i <= 3; ++i)
         data.Kinderen[i].ErftVan = 2; // children of parent 2, who survives: N1 = 0, N2 = 3
     calc.CalcTestamentFormsStart();
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].RentePercVorderingKinderen = 8.0L;
     ASSERT_NO_THROW(calc.CalcScenarios());
     EXPECT_EQ(data.Uitgangssituatie.KinderenOvl1, 0);
@@ -428,7 +428,7 @@ TEST_F(ScenarioTest, ClaimInterestSearchTriesExactlyOneThousandRatesAndKeepsTheL
 {
     LoadScenarioCase(calc);
     LoadEightScenarios(data);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].TestamentLetter = "";
     // "Gelijke erfdelen" leaves no claim: every rate gives the same total, so the first (0.00) wins.
     data.Scenarios[1].TestamentLetter = "G";
@@ -453,7 +453,7 @@ TEST_F(ScenarioTest, TopUpSearchesEndAndAFixedAmountNeverSearches)
 {
     LoadScenarioCase(calc);
     LoadEightScenarios(data);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].AfvullegaatOptimalisatie = s % 2 ? "t" : "v";
     data.Scenarios[2].AfvullegaatOptimalisatie = "t"; // "Geen testament" with mode "t": no search at all
     calc.ResetScenarioCounters();
@@ -461,7 +461,7 @@ TEST_F(ScenarioTest, TopUpSearchesEndAndAFixedAmountNeverSearches)
     EXPECT_EQ(data.Scenarios[2].AfvulGebruikt, 0);
     EXPECT_GT(calc.ScenarioCountersNow().topUpSteps, 0);
 
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].AfvullegaatBedrag = 1000;
     calc.ResetScenarioCounters();
     calc.CalcScenarios();
@@ -517,15 +517,15 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     calc.CalcScenarios();
     calc.SweepYearsBetweenDeaths();
     EXPECT_EQ(context.sweepRunning, 0);
-    for (int s = 1; s <= 8; ++s)
-        for (int j = 1; j <= 40; ++j)
+    for (int s = 1; s <= kScenarios; ++s)
+        for (int j = 1; j <= kTimelinePoints; ++j)
             ASSERT_EQ(data.Tijdlijn[s][j].Gevuld, 1) << s << " " << j;
     EXPECT_EQ(data.Uitgangssituatie.JarenTussenOvl, 20); // restored
 
     std::int32_t horizon = -1;
     calc.SweepDeathSplit(horizon);
     EXPECT_EQ(horizon, 30); // max(life expectancy, 10 + 20)
-    for (int j = 1; j <= 40; ++j)
+    for (int j = 1; j <= kTimelinePoints; ++j)
         EXPECT_EQ(data.Tijdlijn[1][j].Gevuld, j <= 30 ? 1 : 0) << j;
 
     // Horizon 0: no life expectancy and no years fill no point.
@@ -535,8 +535,8 @@ TEST_F(ScenarioTest, SweepsFillTheirPointsAndAlwaysClearTheFlag)
     data.JarenTotTweedeOverlijden = 0.0L;
     calc.SweepDeathSplit(horizon);
     EXPECT_EQ(horizon, 0);
-    for (int s = 1; s <= 8; ++s)
-        for (int j = 1; j <= 40; ++j)
+    for (int s = 1; s <= kScenarios; ++s)
+        for (int j = 1; j <= kTimelinePoints; ++j)
             ASSERT_EQ(data.Tijdlijn[s][j].Gevuld, 0);
 
     // An error inside a sweep leaves neither the flag set nor half a timeline (amounts that do not fit only mark
@@ -588,7 +588,7 @@ void LoadGenerated(CaseCalc& calc, const Generated& c)
     data = TMvarsData{};
     InitRecordDefaults(data);
     LoadScenarioCase(calc, c.grandchildren ? 2 : 0);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SetScenario(data, s, c.letter.c_str());
         TScenarioRecord& S = data.Scenarios[s];
         S.AfvullegaatOptimalisatie = c.mode;
@@ -714,7 +714,7 @@ TEST_F(ScenarioTest, ClaimInterestBetweenTheDeaths)
     // Zero years between the deaths: no growth, gifts or savings, no interest; the claim is still paid.
     data.Getallen[getal::JarenTussenIngevoerd] = 0;
     calc.CalcScenarios();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(s);
         const TScenarioRecord& S = data.Scenarios[s];
         EXPECT_EQ(h2(s).Groei, 0);
@@ -733,7 +733,7 @@ TEST_F(ScenarioTest, WithoutAPartnerTheTotalsAreThoseOfTheFirstDeath)
     data.Str40[str40::GebDatumOuder2] = "";
     calc.CalcTestamentFormsStart();
     calc.CalcScenarios();
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(h2(s).Erfbelasting, 0);
         EXPECT_EQ(h2(s).TotaalBeideOverlijdens, h1(s).Erfbelasting + h1(s).Schenkbelasting);
@@ -781,7 +781,7 @@ TEST_F(ScenarioTest, ExemptionSearchStopsAtOnceWhenTheEstateFillsTheExemption)
     LoadEightScenarios(data);
     data.Bezit[1][5].Waarde = 9000000;
     calc.CalcTestamentFormsStart();
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].TestamentLetter = "";
     data.Scenarios[3].TestamentLetter = "G";
     data.Scenarios[3].AfvullegaatOptimalisatie = "v";

@@ -55,7 +55,7 @@ Household& WithKids(Household& h, const std::vector<Kid>& kids)
 // The first-death legacy per grandchild, borne by the children, and the top-up: entered, or searched ("t", "v").
 void ChildrenBear(Household& h, std::int32_t legacy, std::int32_t topUp, const char* search = "")
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         TScenarioRecord& S = h.data().Scenarios[s];
         S.LegaatKleinkinderenOvl1 = legacy;
         S.LegaatTlvOvl1 = "k";
@@ -113,7 +113,7 @@ TEST_F(TopUpStagesAndClaims, TopUpTheChildrenBearStaysWithinWhatTheirSharesHoldB
             h.calc();
             none.calc();
             const std::int64_t n1 = ChildrenAt(h, 1);
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 if (!Scenario(h, s))
                     continue;
                 SCOPED_TRACE(h.letter(s));
@@ -131,7 +131,7 @@ TEST_F(TopUpStagesAndClaims, TopUpTheChildrenBearStaysWithinWhatTheirSharesHoldB
                 EXPECT_GE(h1.AandeelPerKind, 0);
                 EXPECT_GE(h1.VerkrijgingPerKind, 0);
                 EXPECT_GE(S.VorderingKinderen, 0);
-                for (int i = 1; i <= 8; ++i)
+                for (int i = 1; i <= kChildren; ++i)
                     EXPECT_GE(h1.ErfenisPerKind[i], 0) << i;
                 // The top-up cuts no legacy: the grandchildren receive what they receive without one.
                 EXPECT_EQ(h1.LegaatKleinkind, h0.LegaatKleinkind);
@@ -153,10 +153,10 @@ TEST_F(TopUpStagesAndClaims, TopUpTheChildrenBearStaysWithinWhatTheirSharesHoldB
             Household entered;
             WithKids(entered.partner().joint(f.joint).yearsBetween(5), f.kids).letters(letters);
             ChildrenBear(entered, f.legacy, 0);
-            for (int s = 1; s <= 8; ++s)
+            for (int s = 1; s <= kScenarios; ++s)
                 entered.data().Scenarios[s].AfvullegaatBedrag = h.data().Scenarios[s].AfvulGebruikt;
             entered.calc();
-            for (int s = 1; s <= 8; ++s) {
+            for (int s = 1; s <= kScenarios; ++s) {
                 if (!Scenario(h, s) || h.letter(s) == "Z" || h.letter(s) == "T")
                     continue;
                 SCOPED_TRACE(testing::Message() << h.letter(s) << " entered by hand");
@@ -226,7 +226,7 @@ TEST_F(TopUpStagesAndClaims, TheOrderOfTheChildrenChangesNoFigure)
                 h.letters(letters);
                 ChildrenBear(h, f.legacy, 0, f.search);
                 h.calc();
-                for (int s = 1; s <= 8; ++s) {
+                for (int s = 1; s <= kScenarios; ++s) {
                     if (!Scenario(h, s))
                         continue;
                     SCOPED_TRACE(h.letter(s));

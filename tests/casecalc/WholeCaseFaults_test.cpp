@@ -56,7 +56,7 @@ void LoadCase(TMvarsData& data, const Setup& c, const char* letter)
         data.Bezit[bgOuder1][9].Waarde = 300000;
     data.Getallen[getal::JarenTussenIngevoerd] = 20;
     data.RentePercVordering = 6.0L;
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         TScenarioRecord& S = data.Scenarios[s];
         S.TestamentLetter = letter;
         S.RentePercVorderingKinderen = 4.0L;
@@ -159,8 +159,8 @@ TEST_F(WholeCaseFaults, CaseWithoutPartnerTaxesEachChildOnHalfTheEstateEverywher
         EXPECT_EQ(H(1).ErfbelastingPerKind, 12844);
         EXPECT_EQ(H(1).BelastingKinderen, 2 * 12844);
         EXPECT_EQ(H(1).Erfbelasting, 2 * 12844);
-        for (int r = 0; r <= 1; ++r) {
-            for (int f = 1; f <= 7; ++f) {
+        for (int r = 0; r < kRegimes; ++r) {
+            for (int f = 1; f <= kForms; ++f) {
                 SCOPED_TRACE("regime " + std::to_string(r) + ", form " + std::to_string(f));
                 const TVormResultaat& v = data.VormResultaten[r][f];
                 EXPECT_EQ(v[vvNalatenschap], 300000);

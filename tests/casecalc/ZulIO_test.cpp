@@ -176,12 +176,12 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
     auto amount = [&rng] { return static_cast<std::int32_t>(rng() % 2000000) - 1000000; };
     for (int i = 1; i <= 50; ++i)
         data.Str40[i] = std::string(rng() % 41, static_cast<char>('A' + i % 26));
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= str79::Laatste; ++i)
         data.Str79[i] = std::string(rng() % 80, '\xE9');
     for (int i = 1; i <= 40; ++i)
         data.Kar1[i] = std::string(rng() % 2, 'j');
-    for (int g = 1; g <= 5; ++g) {
-        for (int r = 1; r <= 20; ++r) {
+    for (int g = 1; g <= kBezitGroups; ++g) {
+        for (int r = 1; r <= kBezitRows; ++r) {
             data.Bezit[g][r].Waarde = amount();
             data.Bezit[g][r].Groei = static_cast<Ext>(amount()) / 7;
         }
@@ -190,11 +190,11 @@ TEST_F(CaseFileTest, FullCaseRoundTripIsExact)
         data.Getallen[i] = amount();
     data.Getallen[getal::JarenTussenIngevoerd] = 30;
     data.Getallen[getal::IkOpaAantalKleinkinderen] = 4;
-    for (int p = 1; p <= 2; ++p) {
-        for (int i = ouderwaarde::Correctie + 1; i <= 100; ++i)
+    for (int p = 1; p <= kParents; ++p) {
+        for (int i = ouderwaarde::Correctie + 1; i <= ouderwaarde::Laatste; ++i)
             data.OuderWaarden[p][i] = amount();
     }
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kChildren; ++k) {
         data.Kinderen[k].Naam = "Kind" + std::to_string(k);
         data.Kinderen[k].LeeftijdOvl1 = amount();
     }
@@ -246,7 +246,7 @@ TEST_F(CaseFileTest, PreviousEditionIsConvertedWithoutLeftovers)
     EXPECT_EQ(data.Scenarios[1].Omschrijving, "Oud");
     EXPECT_EQ(data.Scenarios[1].AfvullegaatBedrag, 4000);
     EXPECT_EQ(data.Scenarios[3].Omschrijving, "Basis");
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         SCOPED_TRACE(s);
         EXPECT_EQ(data.Scenarios[s].NettoSparenVoor, 0);
         EXPECT_EQ(data.Scenarios[s].LegaatKleinkinderenOvl1, 0);

@@ -18,7 +18,7 @@ inline void NameSampleCase(TMvarsData& data)
     const char* children[] = {"Anna", "Bram_de ###", "Carla"};
     for (int c = 1; c <= 3; ++c)
         data.Kinderen[c].Naam = children[c - 1];
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         data.Scenarios[s].Omschrijving = "Variant " + std::to_string(s);
         data.Scenarios[s].OmschrijvingRapport = s == 2 ? "met ~tilde_en ###" : "na " + std::to_string(10 * s) + " jaar";
     }

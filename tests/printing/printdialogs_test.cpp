@@ -230,7 +230,7 @@ TEST_F(PrintDialogTest, SelectAllAndClearTakeEveryBox)
 // "Alles selecteren" leaves them out; a box ticked by hand still prints.
 TEST_F(PrintDialogTest, SelectAllLeavesOutTheSectionsThatDoNotApply)
 {
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         Kinderen[c] = TKindRecord{};
     QTest::mouseClick(Dialog().findChild<QToolButton*>(QStringLiteral("spAllesSel")), Qt::LeftButton);
     for (int s = 1; s <= 11; ++s)

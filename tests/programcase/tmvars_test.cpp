@@ -24,8 +24,8 @@ std::ptrdiff_t offsetIn(const void* record, const void* field)
 TEST_F(CaseRecords, NestedRowsLieAtTheCaseFileOffsets)
 {
     const TUitgangssituatie& u = Uitgangssituatie;
-    for (int g = 1; g <= 5; ++g)
-        for (int i = 1; i <= 20; ++i) {
+    for (int g = 1; g <= kBezitGroups; ++g)
+        for (int i = 1; i <= kBezitRows; ++i) {
             SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(i));
             EXPECT_EQ(offsetIn(&u, &u.Bezit[g][i].Waarde), 605 + 860 * (g - 1) + 43 * (i - 1));
             EXPECT_EQ(offsetIn(&u, &u.Bezit[g][i].Groei), 605 + 860 * (g - 1) + 43 * (i - 1) + 12);

@@ -1,5 +1,6 @@
 #include "tests/tools/CaseDump.h"
 
+#include "casecalc/CaseFields.h"
 #include "casecalc/TMvars.h"
 
 #include <cmath>
@@ -134,17 +135,17 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
 {
     for (int i = 1; i <= 50; ++i)
         d.text(idx("Str40", i), m.Str40[i]);
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= str79::Laatste; ++i)
         d.text(idx("Str79", i), m.Str79[i]);
     for (int i = 1; i <= 40; ++i)
         d.text(idx("Kar1", i), m.Kar1[i]);
-    for (int i = 1; i <= 150; ++i)
+    for (int i = 1; i <= getal::Laatste; ++i)
         d.value(idx("Getallen", i), m.Getallen[i]);
-    for (int p = 1; p <= 2; ++p) {
-        for (int i = 1; i <= 100; ++i)
+    for (int p = 1; p <= kParents; ++p) {
+        for (int i = 1; i <= ouderwaarde::Laatste; ++i)
             d.value(idx(idx("OuderWaarden", p), i), m.OuderWaarden[p][i]);
     }
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kChildren; ++k) {
         const TKindRecord& c = m.Kinderen[k];
         const std::string n = idx("Kinderen", k) + ".";
         d.value(n + "ErftVan", c.ErftVan);
@@ -154,8 +155,8 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
         d.value(n + "LeeftijdOvl2", c.LeeftijdOvl2);
         d.value(n + "Kleinkinderen", c.Kleinkinderen);
     }
-    for (int g = 1; g <= 5; ++g) {
-        for (int r = 1; r <= 20; ++r) {
+    for (int g = 1; g <= kBezitGroups; ++g) {
+        for (int r = 1; r <= kBezitRows; ++r) {
             const TBezitRegel& row = m.Bezit[g][r];
             const std::string n = idx(idx("Bezit", g), r) + ".";
             d.value(n + "Waarde", row.Waarde);
@@ -164,7 +165,7 @@ void dumpInputs(Dumper& d, const TMvarsData& m)
             d.ext(n + "DerdePerc", row.DerdePerc);
         }
     }
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         const TScenarioRecord& sc = m.Scenarios[s];
         const std::string n = idx("Scenarios", s) + ".";
         d.text(n + "Omschrijving", sc.Omschrijving);
@@ -219,11 +220,11 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
 {
 #define ZORPA_DUMP_I32(field) d.value(n + #field, h.field)
 #define ZORPA_DUMP_ARR(field)                                                                                          \
-    for (int i = 1; i <= 8; ++i)                                                                                       \
+    for (int i = 1; i <= kChildren; ++i)                                                                               \
     d.value(idx(n + #field, i), h.field[i])
     ZORPA_DUMP_I32(Groei);
-    for (int g = 1; g <= 5; ++g) {
-        for (int r = 1; r <= 20; ++r)
+    for (int g = 1; g <= kBezitGroups; ++g) {
+        for (int r = 1; r <= kBezitRows; ++r)
             d.value(idx(idx(n + "Bezitswaarden", g), r), h.Bezitswaarden[g][r]);
     }
     d.value(n + "TotaalSchenkingen", h.Schenkingen);
@@ -249,7 +250,7 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
     ZORPA_DUMP_I32(RenteBovenmatigPerKind);
     ZORPA_DUMP_I32(PapierVordering);
     ZORPA_DUMP_ARR(IkOpaDeelKind);
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         d.value(idx(n + "VerkrijgingKind", i), h.ErfenisPerKind[i]);
     ZORPA_DUMP_I32(VrijstellingKind);
     ZORPA_DUMP_I32(BelastbaarKind);
@@ -275,12 +276,12 @@ void dumpHelft(Dumper& d, const std::string& n, const TScenarioHelft& h)
 
 void dumpResults(Dumper& d, const TMvarsData& m)
 {
-    for (int r = 0; r <= 1; ++r) {
-        for (int f = 1; f <= 10; ++f) {
-            for (int n = 1; n <= 154; ++n)
+    for (int r = 0; r < kRegimes; ++r) {
+        for (int f = 1; f <= kFormSlots; ++f) {
+            for (int n = 1; n <= kFormFields; ++n)
                 d.value(idx(idx(idx("VormResultaten", r), f), n), m.VormResultaten[r][f][n]);
             d.value(idx(idx("Afvullegaten", r), f), m.Afvullegaten[r][f]);
-            for (int k = 1; k <= 21; ++k) {
+            for (int k = 1; k <= kChartPoints; ++k) {
                 const TGrafiekPunt& p = m.Grafiekdata[r][f][k];
                 const std::string n = idx(idx(idx("Grafiekdata", r), f), k) + ".";
                 d.value(n + "Totaal", p.Totaal);
@@ -290,12 +291,12 @@ void dumpResults(Dumper& d, const TMvarsData& m)
     }
     const TUitgangssituatie& u = m.Uitgangssituatie;
     d.text("Uitgangssituatie.Berekeningsdatum", u.Berekeningsdatum);
-    for (int p = 0; p <= 1; ++p) {
+    for (int p = 0; p < kParents; ++p) {
         d.value(idx("Uitgangssituatie.Ouders", p) + ".Kinderen", u.Ouders[p].Kinderen);
         d.value(idx("Uitgangssituatie.Ouders", p) + ".GezamenlijkeKinderen", u.Ouders[p].GezamenlijkeKinderen);
     }
-    for (int g = 1; g <= 5; ++g) {
-        for (int r = 1; r <= 20; ++r) {
+    for (int g = 1; g <= kBezitGroups; ++g) {
+        for (int r = 1; r <= kBezitRows; ++r) {
             const std::string n = idx(idx("Uitgangssituatie.Bezit", g), r) + ".";
             d.value(n + "Waarde", u.Bezit[g][r].Waarde);
             d.ext(n + "Groei", u.Bezit[g][r].Groei);
@@ -312,18 +313,18 @@ void dumpResults(Dumper& d, const TMvarsData& m)
     d.value("Uitgangssituatie.DerdeVerkrijgers", u.AantalVerkrijgers);
     d.ext("Uitgangssituatie.JaarlijkseKorting", u.JaarlijkseKorting);
     d.bytes("Uitgangssituatie.Werk", &u, sizeof u);
-    for (int i = 0; i <= 9; ++i)
+    for (int i = 0; i <= plaats::Kleinkinderen; ++i)
         d.value(idx("Plaatsvervulling", i), m.Plaatsvervulling[i]);
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= kIndexedAmounts; ++i)
         d.value(idx("GeindexeerdeBedragen", i), m.GeindexeerdeBedragen[i]);
-    for (int s = 1; s <= 8; ++s) {
-        for (int line = 0; line <= 8; ++line) {
-            for (int c = 1; c <= 7; ++c)
+    for (int s = 1; s <= kScenarios; ++s) {
+        for (int line = 0; line <= kChildren; ++line) {
+            for (int c = 1; c <= kIkOpaFields; ++c)
                 d.value(idx(idx(idx("IkOpaRegels", s), line), c), m.IkOpaRegels[s][line][c]);
         }
         dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", 0) + ".", m.ScenarioResultaten[s].Ovl1);
         dumpHelft(d, idx(idx("ScenarioResultaten", s) + ".Helft", 1) + ".", m.ScenarioResultaten[s].Ovl2);
-        for (int j = 1; j <= 40; ++j) {
+        for (int j = 1; j <= kTimelinePoints; ++j) {
             const TTijdlijnPunt& p = m.Tijdlijn[s][j];
             const std::string n = idx(idx("Tijdlijn", s), j) + ".";
             d.value(n + "Gevuld", p.Gevuld);

@@ -72,7 +72,7 @@ void LoadRealisticCase(TMvarsData& data, const char* topUpMode)
 void AddSampleScenarios(TMvarsData& data, bool interestSearch)
 {
     const char* letters[] = {"W", "O", "W", "O", "G", "V", "A", "I"};
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         TScenarioRecord& S = data.Scenarios[s];
         S.TestamentLetter = letters[s - 1];
         S.JaarSchenkingVoorOvl1 = 5000;

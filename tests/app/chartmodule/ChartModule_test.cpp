@@ -148,12 +148,12 @@ public:
         Str40[str40::NaamOuder2] = "Marie";
         Str40[str40::Berekeningsdatum] = "01012022";
         GrafiekMidden = 25;
-        for (int f = 1; f <= 7; ++f)
-            for (int k = 1; k <= 21; ++k)
+        for (int f = 1; f <= kForms; ++f)
+            for (int k = 1; k <= kChartPoints; ++k)
                 Grafiekdata[0][f][k].Percentage = 4.0L * f + 0.2L * k;
         Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
         GrafiekTitel = kYearsBetweenAxisTitle;
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             Scenarios[s].TestamentCode = s <= 3 ? stWettelijk : 0;
             TScenarioResultaat& r = ScenarioResultaten[s];
             r.Ovl1.Erfbelasting = 10000 * s;

@@ -118,7 +118,7 @@ TEST_F(ChartDataTest, BarAxisTopIsTheLargestMainValueTimesOnePointOne)
 
 TEST_F(ChartDataTest, SurvivorBarsOnlyWhileScenarioFiveIsNotShown)
 {
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         ScenarioResultaten[s].Ovl1.Erfbelasting = 1000 * s;
         ScenarioResultaten[s].Ovl1.ErfbelastingLL = 100 * s;
     }
@@ -162,7 +162,7 @@ TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
 {
     for (int s : {1, 3, 6})
         Use(s);
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         ScenarioResultaten[s].Ovl1.ErfbelastingInclSchenk = 10 * s;
         ScenarioResultaten[s].Ovl2.ErfbelastingInclSchenk = 20 * s;
         ScenarioResultaten[s].Ovl2.TotaalBeideOverlijdens = 30 * s;
@@ -184,7 +184,7 @@ TEST_F(ChartDataTest, CombinedBarsListTheScenariosInUseWithoutGaps)
 TEST_F(ChartDataTest, TimelineCountIsTheHighestFilledPointOfAnyScenario)
 {
     EXPECT_EQ(TimelineCount(Mvars), 1);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         for (int j = 1; j <= 25; ++j)
             Point(s, j, 1000 * j, j);
     EXPECT_EQ(TimelineCount(Mvars), 25);
@@ -198,7 +198,7 @@ TEST_F(ChartDataTest, TimelineCountIsTheHighestFilledPointOfAnyScenario)
     Tijdlijn = {};
     Use(1);
     Use(2);
-    for (int j = 1; j <= 40; ++j)
+    for (int j = 1; j <= kTimelinePoints; ++j)
         Point(1, j, 1, 1);
     for (int j = 1; j <= 12; ++j)
         Point(2, j, 2, 2);

@@ -238,7 +238,7 @@ TEST_F(ChartEntryPointsTest, ASweepLeavesTheCaseAndTheProgramContextAsTheyWere)
             [this, button] { ShowScenarioChart(*main, reportState, button); },
             [&expected](TfrmGrafisch& d) {
                 EXPECT_EQ(std::memcmp(&d.Swept().Tijdlijn, &expected->Tijdlijn, sizeof expected->Tijdlijn), 0);
-                for (int s = 1; s <= 8; ++s) {
+                for (int s = 1; s <= kScenarios; ++s) {
                     const auto points = TimelinePoints(*expected, s, d.Amounts());
                     ASSERT_EQ(Canvas(d).Lines()[static_cast<std::size_t>(s - 1)]->count(),
                               static_cast<int>(points.size()))

@@ -27,7 +27,7 @@ protected:
         Str40[str40::NaamOuder1] = "Jan";
         Str40[str40::NaamOuder2] = "Marie";
         Str40[str40::Berekeningsdatum] = "01012023";
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             r.Ovl1.Erfbelasting = 10000 * s;
             r.Ovl1.ErfbelastingLL = 0;
@@ -38,7 +38,7 @@ protected:
     }
     static void InUse(std::initializer_list<int> scenarios)
     {
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             Scenarios[s].TestamentCode = 0;
         for (int s : scenarios)
             Scenarios[s].TestamentCode = stWettelijk;

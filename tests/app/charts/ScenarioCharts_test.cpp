@@ -36,7 +36,7 @@ protected:
         Str40[str40::NaamOuder1] = "Jan";
         Str40[str40::NaamOuder2] = "Marie";
         Str40[str40::Berekeningsdatum] = "01012023";
-        for (int s = 1; s <= 8; ++s) {
+        for (int s = 1; s <= kScenarios; ++s) {
             TScenarioResultaat& r = ScenarioResultaten[s];
             r.Ovl1.Erfbelasting = 10000 * s;
             r.Ovl1.ErfbelastingLL = 4000 * s;
@@ -47,7 +47,7 @@ protected:
     }
     static void InUse(std::initializer_list<int> scenarios)
     {
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             Scenarios[s].TestamentCode = 0;
         for (int s : scenarios)
             Scenarios[s].TestamentCode = stWettelijk;
@@ -55,14 +55,14 @@ protected:
     static std::vector<int> Visible(const std::array<TVynCheckBox*, 9>& boxes)
     {
         std::vector<int> shown;
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             if (!boxes[static_cast<std::size_t>(s)]->isHidden())
                 shown.push_back(s);
         return shown;
     }
     static bool AllTicked(const std::array<TVynCheckBox*, 9>& boxes)
     {
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             if (!boxes[static_cast<std::size_t>(s)]->isHidden() && !boxes[static_cast<std::size_t>(s)]->isChecked())
                 return false;
         return true;
@@ -234,7 +234,7 @@ protected:
     {
         GrafiekTitel = kYearsBetweenAxisTitle;
         Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
-        for (int s = 1; s <= 8; ++s)
+        for (int s = 1; s <= kScenarios; ++s)
             for (int j = 1; j <= 25; ++j) {
                 Tijdlijn[s][j].Gevuld = 1;
                 Tijdlijn[s][j].Totaal = 150000 + 10000 * s + 1000 * j;

@@ -22,8 +22,8 @@ protected:
     TestamentChartTooLargeTest()
     {
         GrafiekMidden = 18;
-        for (int f = 1; f <= 7; ++f)
-            for (int k = 1; k <= 21; ++k)
+        for (int f = 1; f <= kForms; ++f)
+            for (int k = 1; k <= kChartPoints; ++k)
                 Grafiekdata[0][f][k].Percentage = 2.0L * f;
         // Form 1: the last three years did not fit.
         for (int k = 19; k <= 21; ++k) {

@@ -37,8 +37,8 @@ protected:
         Str40[str40::NaamOuder1] = "Jan";
         Str40[str40::NaamOuder2] = "Marie";
         // Parallel lines 4 % apart under huwelijksvoorwaarden; flat lines under gemeenschap van goederen.
-        for (int f = 1; f <= 7; ++f)
-            for (int k = 1; k <= 21; ++k) {
+        for (int f = 1; f <= kForms; ++f)
+            for (int k = 1; k <= kChartPoints; ++k) {
                 Grafiekdata[0][f][k].Percentage = 4.0L * f + 0.2L * k;
                 Grafiekdata[1][f][k].Percentage = 3.0L * f;
             }
@@ -61,7 +61,7 @@ TEST_F(TestamentChartTest, SevenLinesOfTheRegimeWithTheirColoursAtTheirPoints)
     EXPECT_DOUBLE_EQ(first->at(0).x(), 15.01);
     EXPECT_DOUBLE_EQ(Canvas(*d).Lines()[6]->at(20).x(), 35);
     const QImage image = Grab(*d, "grafiek");
-    for (int f = 1; f <= 7; ++f) {
+    for (int f = 1; f <= kForms; ++f) {
         SCOPED_TRACE(f);
         const QPointF p = Canvas(*d).Lines()[f - 1]->at(10);
         EXPECT_EQ(PixelAt(*d, image, p, Canvas(*d).Lines()[f - 1]), FormColour(f));
@@ -86,7 +86,7 @@ TEST_F(TestamentChartTest, ThePreparedTextsHoldEveryCharacterTheWindowDrawsInIts
     {
         ChartCanvas canvas(nullptr, ChartFamily());
         canvas.resize(900, 560);
-        std::array<bool, kChartForms + 1> shown{};
+        std::array<bool, kForms + 1> shown{};
         shown.fill(true);
         canvas.Draw(TestamentChartPicture(0, shown));
         TextRecorder recorder(canvas.size());
@@ -117,7 +117,7 @@ TEST_F(TestamentChartTest, ThePreparedTextsHoldEveryCharacterTheWindowDrawsInIts
 TEST_F(TestamentChartTest, UntickedFormsLeaveTheChartAndComeBackAlone)
 {
     TfrmGrafiek* d = Open<TfrmGrafiek>();
-    for (int f = 1; f <= 7; ++f)
+    for (int f = 1; f <= kForms; ++f)
         Click(d->cbxVorm[static_cast<std::size_t>(f)]);
     EXPECT_TRUE(Canvas(*d).Chart->series().isEmpty());
     QImage image = Grab(*d);

@@ -46,8 +46,8 @@ protected:
         Uitgangssituatie.Bezit[1][bezitrij::Totaal].Waarde = 1000000;
         for (int s = 1; s <= 3; ++s)
             Scenarios[s].TestamentCode = stWettelijk;
-        for (int s = 1; s <= 8; ++s)
-            for (int j = 1; j <= 40; ++j) {
+        for (int s = 1; s <= kScenarios; ++s)
+            for (int j = 1; j <= kTimelinePoints; ++j) {
                 Tijdlijn[s][j].Gevuld = 1;
                 Tijdlijn[s][j].Totaal = 100000000 + 5000000 * j + 1000 * s;
                 Tijdlijn[s][j].Percentage = 20.0L + 0.5L * j + s;

@@ -81,7 +81,7 @@ TEST_F(ReportGoldenTest, TheIkOpaScenarioAndACoupleWithoutChildrenMatchTheirReco
     LoadRealisticCase("t");
     AddSampleScenarios(false);
     NameSample();
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         data.Kinderen[c] = TKindRecord{};
     data.Uitgangssituatie.AantalVerkrijgers = 1;
     Calc().RecalcCase(ClaimRates::Derive);
@@ -99,8 +99,8 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     data.Str40[str40::NaamOuder2] = "";
     data.Str40[str40::GebDatumOuder2] = "";
     data.Str40[str40::GeslachtOuder2] = "";
-    for (int group = 1; group <= 5; ++group)
-        for (int row = 1; row <= 20; ++row)
+    for (int group = 1; group <= kBezitGroups; ++group)
+        for (int row = 1; row <= kBezitRows; ++row)
             data.Bezit[group][row] = TBezitRegel{};
     data.Bezit[bgOuder1][9].Waarde = 810000;
     data.Bezit[bgOuder1][12].Waarde = 1000000;
@@ -127,7 +127,7 @@ TEST_F(ReportGoldenTest, TheWidowWithDebtsAndTheCoupleWithoutChildrenUnderPMatch
     AddSampleScenarios(false);
     NameSample();
     data.Scenarios[2].TestamentLetter = "P";
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         data.Kinderen[c] = TKindRecord{};
     data.Uitgangssituatie.AantalVerkrijgers = 1;
     Calc().RecalcCase(ClaimRates::Derive);

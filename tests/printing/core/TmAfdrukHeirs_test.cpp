@@ -160,7 +160,7 @@ TEST_F(ReportHeirsTest, AChildWhoDiedWithoutChildrenIsLeftOutInOneLine)
 TEST_F(ReportHeirsTest, ACoupleWithoutChildrenHasNoFormsToCompare)
 {
     LoadSample("t");
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         data.Kinderen[c] = TKindRecord{};
     data.Uitgangssituatie.AantalVerkrijgers = 1;
     Compute();
@@ -269,7 +269,7 @@ TEST_F(ReportHeirsTest, AssetRowsAddUpToTheirTotalInOneFormat)
 TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheScenariosNameNoSurvivor)
 {
     LoadWidowWithChildlessDeceasedChild();
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         data.Kinderen[c] = TKindRecord{};
     Compute();
     const std::vector<std::string> lines = Run(aoScenarios);
@@ -410,7 +410,7 @@ TEST_F(ReportHeirsTest, SecondDeathLegaciesAreWhatTheLegateesReceive)
 TEST_F(ReportHeirsTest, WithoutPartnerAndChildrenTheOtherAcquirersInheritAndPay)
 {
     LoadWidowWithChildlessDeceasedChild();
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         data.Kinderen[c] = TKindRecord{};
     data.Bezit[bgOuder1][bezitrij::LiquideMiddelen].Waarde = 1000000;
     data.Uitgangssituatie.AantalVerkrijgers = 2;
@@ -558,7 +558,7 @@ TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLett
     data.Bezit[bgOuder1][bezitrij::OverigeSchulden].Waarde = 250000;
     data.Bezit[bgOuder2][bezitrij::LiquideMiddelen].Waarde = 300000;
     const char* letters = "WZOTGVIP";
-    for (int s = 1; s <= 8; ++s) {
+    for (int s = 1; s <= kScenarios; ++s) {
         data.Scenarios[s].TestamentLetter = std::string(1, letters[s - 1]).c_str();
         data.Scenarios[s].Omschrijving = ("Scenario " + std::string(1, letters[s - 1])).c_str();
         data.Scenarios[s].LegaatKleinkinderenOvl1 = 10000;
@@ -566,7 +566,7 @@ TEST_F(ReportHeirsTest, AnInsolventFirstToDieShowsNothingBelowZeroUnderEveryLett
     }
     Compute();
     ASSERT_LT(data.Scenarios[1].ErfenisOvl1, 0);
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         EXPECT_EQ(data.ScenarioResultaten[s].Ovl2.Erfbelasting, data.ScenarioResultaten[1].Ovl2.Erfbelasting)
             << letters[s - 1];
     const std::vector<std::string> lines = Run(aoScenarios);

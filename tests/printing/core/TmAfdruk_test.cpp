@@ -256,7 +256,7 @@ TEST_F(ReportSectionTest, BlockEndsAfterShadedTotalWithoutOprenting)
 TEST_F(ReportSectionTest, FormAmountsAreTheResultElements)
 {
     LoadSample();
-    for (int form = 1; form <= 7; ++form) {
+    for (int form = 1; form <= kForms; ++form) {
         SCOPED_TRACE(form);
         const auto lines = Run(form);
         const TVormResultaat& R = data.VormResultaten[1][form];
@@ -277,8 +277,8 @@ TEST_F(ReportSectionTest, SummaryWithAndWithoutOprenting)
     data.OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep] = 0;
     data.OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep] = 0;
     data.Getallen[getal::OprentingSchenkbelasting] = 0;
-    for (int r = 0; r <= 1; ++r)
-        for (int f = 1; f <= 7; ++f)
+    for (int r = 0; r < kRegimes; ++r)
+        for (int f = 1; f <= kForms; ++f)
             data.VormResultaten[r][f][vvOprenting] = 0;
     auto lines = Run(8);
     EXPECT_TRUE(HasExactLine(lines, "Verschuldigde belasting"));
@@ -539,7 +539,7 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithSurvivorsFraction)
     // The calculation taxes each child on what that child acquires, so the record tells the children apart.
     EXPECT_TRUE(children.known);
     if (children.known) {
-        for (int c = 1; c <= 8; ++c)
+        for (int c = 1; c <= kChildren; ++c)
             if (children.taxed[static_cast<std::size_t>(c)]) {
                 // The sample's children have no names: a line names such a child by its number.
                 const std::string name = Trim(data.Kinderen[c].Naam.str());
@@ -560,7 +560,7 @@ TEST_F(ReportSectionTest, TwoStageTestamentWithOnlyTheSurvivorsChildren)
     data.Kar1[kar1::WieEerst] = "2";
     for (int c = 1; c <= 3; ++c)
         data.Kinderen[c].ErftVan = 1; // children of parent 1, the survivor
-    for (int s = 1; s <= 8; ++s)
+    for (int s = 1; s <= kScenarios; ++s)
         data.Scenarios[s].TestamentLetter = "T";
     data.Scenarios[1].ErfdeelLLTeller = 1;
     data.Scenarios[1].ErfdeelLLNoemer = 2;
@@ -706,7 +706,7 @@ TEST_F(ReportSectionTest, CalculationOverflowStopsItsSectionOnly)
 {
     LoadSample();
     NameSample();
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kScenarios; ++i) {
         data.Scenarios[i].JaarInkomstenVoorOvl1 = 2000000000; // a yearly income the scenarios' totals cannot hold
         data.Scenarios[i].JaarInkomstenVoorOvl2 = 2000000000;
     }
