@@ -48,7 +48,7 @@ const SectionInfo kSections[] = {
 
 } // namespace
 
-const std::array<const char*, 6> AssetGroupLabels = {
+const std::array<const char*, kBezitGroups + 1> AssetGroupLabels = {
     "",
     "Gezamenlijk vermogen",
     "Vermogen van ouder 1, priv\xE9 onder huwelijkse voorwaarden",
@@ -57,7 +57,7 @@ const std::array<const char*, 6> AssetGroupLabels = {
     "Priv\xE9-vermogen ouder 2",
 };
 
-const std::array<const char*, 13> AssetRowLabels = {
+const std::array<const char*, bezitrij::OverigeSchulden + 1> AssetRowLabels = {
     "",
     "Liquidatiewaarde OV",
     "Goingconcernwaarde OV",
@@ -73,7 +73,10 @@ const std::array<const char*, 13> AssetRowLabels = {
     "Overige schulden",
 };
 
-std::string SectionCaption(int section) { return section >= 1 && section <= 11 ? kSections[section - 1].caption : ""; }
+std::string SectionCaption(int section)
+{
+    return section >= 1 && section <= kReportSections ? kSections[section - 1].caption : "";
+}
 
 bool SectionApplies(const TMvarsData& data, int section)
 {
@@ -85,7 +88,7 @@ bool SectionApplies(const TMvarsData& data, int section)
 
 std::string SectionShortTitle(int section)
 {
-    return section >= 1 && section <= 11 ? kSections[section - 1].shortTitle : "";
+    return section >= 1 && section <= kReportSections ? kSections[section - 1].shortTitle : "";
 }
 
 void SetReportLayout(TPrintEngine& e)
@@ -146,14 +149,14 @@ bool HasPrivateUnderAgreement(TPrintEngine& e)
 
 std::int32_t FormValue(TPrintEngine& e, int regime, int form, int element)
 {
-    if (regime < 0 || regime > 1 || form < 1 || form > 10)
+    if (regime < 0 || regime >= kRegimes || form < 1 || form > kFormSlots)
         return 0;
     return Case(e).VormResultaten[regime][form][element];
 }
 
-int AC1(TPrintEngine& e) { return e.AmountColumn1; }
-int AC2(TPrintEngine& e) { return e.AmountColumn2; }
-int AC3(TPrintEngine& e) { return e.AmountColumn3; }
+int LeftAmountColumn(TPrintEngine& e) { return e.AmountColumn1; }
+int MiddleAmountColumn(TPrintEngine& e) { return e.AmountColumn2; }
+int RightAmountColumn(TPrintEngine& e) { return e.AmountColumn3; }
 
 } // namespace afdruk
 
@@ -243,7 +246,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
     AddReportLine(e, "Aantal kinderen        _" + ShadedField(" " + IntToText(Case(e).AantalKinderen), 2));
     const bool allJoint =
         Case(e).AantalKinderen == Case(e).AantalKinderenOvl1 && Case(e).AantalKinderen == Case(e).AantalKinderenOvl2;
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kChildren; ++i) {
         const TKindRecord& k = Case(e).Kinderen[i];
         if (!ChildExists(k))
             continue;
@@ -265,7 +268,7 @@ void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm)
         remark += GrandchildRemark(e, i);
         AddReportLine(e, LeftField(CaseText(k.Naam.view()), 23) + "_" + DateText(k.GebDatum.view()) + remark);
     }
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kChildren; ++i)
         if (IsLeftOutChild(Case(e).Kinderen[i]))
             AddReportLine(e, CaseText(LeftOutChildLine(Case(e), i)));
 }
@@ -293,12 +296,14 @@ void AddPersonaliaSection(TPrintEngine& e)
     AddReportLine(e, "(levensverwachting  =  _" +
                          ShadedField(" " + FormatFloatComma(Case(e).JarenTotTweedeOverlijden, 6, 3), 6) + " jaar)");
     AddEmptyLine(e);
-    AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + b.SurvivorTerm, AC2(e),
+    AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + b.SurvivorTerm, MiddleAmountColumn(e),
                    Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
     if (Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0)
-        AddLabelAmount(e, "Imputatie op vrijstelling", AC2(e), Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
-    AddLabelAmountNonZero(e, "Levensverzekering", AC2(e), Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
-    AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", AC2(e),
+        AddLabelAmount(e, "Imputatie op vrijstelling", MiddleAmountColumn(e),
+                       Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+    AddLabelAmountNonZero(e, "Levensverzekering", MiddleAmountColumn(e),
+                          Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+    AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", MiddleAmountColumn(e),
                           Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     AddReportLine(e, "Factor kapitalisatie              _:_" + FormatFloatComma(Case(e).FactorKapitalisatie, 5, 0) +
                          "  (" + IntToText(Case(e).OuderWaarden[p][ouderwaarde::Leeftijd]) + " jaar)");
@@ -335,8 +340,8 @@ void AddAssetGroups(TPrintEngine& e)
                                     Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep],
                                     Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardePrive],
                                     Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardePrive]};
-    const int ac1 = AC1(e);
-    for (int g = 1; g <= 5; ++g) {
+    const int leftColumn = LeftAmountColumn(e);
+    for (int g = 1; g <= kBezitGroups; ++g) {
         if ((g == 1 || g == 3 || g == 5) && !HasSecondParent(Case(e)))
             continue;
         if (totals[g] == 0)
@@ -353,43 +358,47 @@ void AddAssetGroups(TPrintEngine& e)
             if (!enterpriseValues)
                 AddReportLine(e, "Ter informatie, niet opgeteld:");
             enterpriseValues = true;
-            AddLabelAmount(e, AssetRowLabels[static_cast<std::size_t>(r)], ac1, Case(e).Bezit[g][r].Waarde);
+            AddLabelAmount(e, AssetRowLabels[static_cast<std::size_t>(r)], leftColumn, Case(e).Bezit[g][r].Waarde);
         }
         if (enterpriseValues)
             AddEmptyLine(e);
-        for (int r = 4; r <= 12; ++r) {
+        for (int r = bezitrij::GeconserveerdeWaardeOV; r <= bezitrij::OverigeSchulden; ++r) {
             const std::int32_t value = Case(e).Bezit[g][r].Waarde;
             if (value == 0)
                 continue;
             const char* label = AssetRowLabels[static_cast<std::size_t>(r)];
             const Ext growth = Case(e).Bezit[g][r].Groei;
-            if (r >= 11)
-                AddLabelAmount(e, label, ac1, -static_cast<std::int64_t>(value));
+            if (r >= bezitrij::HypothecaireSchulden)
+                AddLabelAmount(e, label, leftColumn, -static_cast<std::int64_t>(value));
             else if (growth < 0.000001L)
-                AddLabelAmount(e, label, ac1, value);
+                AddLabelAmount(e, label, leftColumn, value);
             else
-                AddReportLine(e, LeftField(label, ac1 - 1) + AmountField(e, value) + "  groei " +
+                AddReportLine(e, LeftField(label, leftColumn - 1) + AmountField(e, value) + "  groei " +
                                      Trim(FormatFloatComma(growth, 5, 2)) + "%");
         }
-        AddPlusRule(e, ac1);
-        AddAmountAt(e, ac1, totals[g]);
+        AddPlusRule(e, leftColumn);
+        AddAmountAt(e, leftColumn, totals[g]);
         FlushPendingLines(e);
     }
 }
 
 void AddAssetSummary(TPrintEngine& e)
 {
-    const int ac2 = AC2(e);
+    const int middleColumn = MiddleAmountColumn(e);
     AddHeading(e, "Bezittingen");
-    AddLabelAmount(e, "Gezamenlijk vermogen", ac2, Case(e).Getallen[getal::WaardeGezamenlijk]);
+    AddLabelAmount(e, "Gezamenlijk vermogen", middleColumn, Case(e).Getallen[getal::WaardeGezamenlijk]);
     if (!HasPrivateUnderAgreement(e)) {
-        AddLabelShadedAmount(e, "Waarde erfenis bij eerste overlijden", ac2, FormValue(e, 1, 1, vvNalatenschap));
+        AddLabelShadedAmount(e, "Waarde erfenis bij eerste overlijden", middleColumn,
+                             FormValue(e, 1, 1, vvNalatenschap));
     } else {
-        AddLabelAmount(e, "Bezittingen ouder 1", ac2, Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
-        AddLabelAmount(e, "Bezittingen ouder 2", ac2, Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
+        AddLabelAmount(e, "Bezittingen ouder 1", middleColumn,
+                       Case(e).OuderWaarden[ouder::Ouder1][ouderwaarde::WaardeGroep]);
+        AddLabelAmount(e, "Bezittingen ouder 2", middleColumn,
+                       Case(e).OuderWaarden[ouder::Ouder2][ouderwaarde::WaardeGroep]);
         AddReportLine(e, "Waarde erfenis bij eerste overlijden van " + e.Builder.FirstDyingText);
-        AddLabelShadedAmount(e, " _bij huwelijksvoorwaarden", ac2, FormValue(e, 0, 1, vvNalatenschap));
-        AddLabelShadedAmount(e, " _als huwelijksvoorwaarden worden opgeheven", ac2, FormValue(e, 1, 1, vvNalatenschap));
+        AddLabelShadedAmount(e, " _bij huwelijksvoorwaarden", middleColumn, FormValue(e, 0, 1, vvNalatenschap));
+        AddLabelShadedAmount(e, " _als huwelijksvoorwaarden worden opgeheven", middleColumn,
+                             FormValue(e, 1, 1, vvNalatenschap));
     }
     if (Case(e).GemWaardeOntwikkelingPerc != 0) {
         AddReportLine(e, "Bij het tweede overlijden is rekening gehouden met");
@@ -400,28 +409,28 @@ void AddAssetSummary(TPrintEngine& e)
     if (Case(e).Getallen[getal::TotaalSchenkingen] != 0) {
         AddHeading(e, "Schenkingen");
         AddReportLine(e, "Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount(e, "afname van het vermogen (wegens schenkingen) van", ac2,
+        AddLabelAmount(e, "afname van het vermogen (wegens schenkingen) van", middleColumn,
                        Case(e).Getallen[getal::TotaalSchenkingen]);
         AddReportLine(e, "(" + CurrencySymbol(e, 1) + " " +
                              FormatPrefixedInt64("", Case(e).Getallen[getal::SchenkingPerKind]) +
                              " per kind per jaar)");
         if (Case(e).Getallen[getal::SchenkingenMetGroei] != Case(e).Getallen[getal::TotaalSchenkingen])
-            AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", ac2,
+            AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", middleColumn,
                            Case(e).Getallen[getal::SchenkingenMetGroei]);
-        AddLabelAmount(e, "Hierover verschuldigde schenkbelasting", ac2,
+        AddLabelAmount(e, "Hierover verschuldigde schenkbelasting", middleColumn,
                        Case(e).Getallen[getal::TotaalSchenkbelasting]);
-        AddLabelAmountNonZero(e, "Oprenting " + FormatFloatComma(Case(e).OprentingsPerc, 5, 3) + "% hierover", ac2,
-                              Case(e).Getallen[getal::OprentingSchenkbelasting]);
+        AddLabelAmountNonZero(e, "Oprenting " + FormatFloatComma(Case(e).OprentingsPerc, 5, 3) + "% hierover",
+                              middleColumn, Case(e).Getallen[getal::OprentingSchenkbelasting]);
         FlushPendingLines(e);
     }
     if (Case(e).Getallen[getal::TotaalIntering] != 0) {
         AddHeading(e, "Intering");
         AddReportLine(e, "Tussen de twee overlijdens is rekening gehouden met");
-        AddLabelAmount(e, "afname van het vermogen (wegens intering) van", ac2,
+        AddLabelAmount(e, "afname van het vermogen (wegens intering) van", middleColumn,
                        Case(e).Getallen[getal::TotaalIntering]);
         AddReportLine(e, "(" + CurrencySymbol(e, 1) + " " +
                              FormatPrefixedInt64("", Case(e).Getallen[getal::InteringPerJaar]) + " per jaar)");
-        AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", ac2,
+        AddLabelAmount(e, "Rekening houdend met waarde-ontwikkeling is dit", middleColumn,
                        Case(e).Getallen[getal::InteringMetGroei]);
         FlushPendingLines(e);
     }
@@ -478,7 +487,7 @@ bool RunPrepared(TPrintEngine& e, const ReportRun& run, const std::exception_ptr
 
 bool RunFormSection(TPrintEngine& e, const ReportRun& run, int form)
 {
-    if (form < 1 || form > 7)
+    if (form < 1 || form > kForms)
         return false;
     SetReportLayout(e);
     e.Builder.CurrentFormSection = static_cast<std::uint8_t>(form);

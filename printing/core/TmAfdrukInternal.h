@@ -33,8 +33,10 @@ namespace afdruk {
 // The personal data block up to and including the children (scenario form: parent 2 only with a partner, the
 // represented children's remark).
 void AddPersonaliaTop(TPrintEngine& e, bool scenarioForm);
-[[nodiscard]] int AC1(TPrintEngine& e);
-[[nodiscard]] int AC2(TPrintEngine& e);
-[[nodiscard]] int AC3(TPrintEngine& e);
+// The first character column of the report's three amount fields, left to right (the engine's AmountColumn1..3): an
+// amount line's label runs up to it and its amount fills AmountWidth characters from it.
+[[nodiscard]] int LeftAmountColumn(TPrintEngine& e);
+[[nodiscard]] int MiddleAmountColumn(TPrintEngine& e);
+[[nodiscard]] int RightAmountColumn(TPrintEngine& e);
 
 } // namespace afdruk

@@ -93,7 +93,7 @@ void AddPercentageLine(TPrintEngine& e, std::string_view label, int decimals, in
 
 void AddPercent(TPrintEngine& e, std::string_view label, int decimals, Ext value)
 {
-    AddPercentageLine(e, label, decimals, AC2(e), 'L', value);
+    AddPercentageLine(e, label, decimals, MiddleAmountColumn(e), 'L', value);
 }
 
 // A child passes on at its death what it received from the first death: only one with grandchildren and something
@@ -129,7 +129,7 @@ int YearNumber(TPrintEngine& e) { return StrToIntOrZero(Year(e)); }
 i64 TaxedChildren(TPrintEngine& e, int s, int death)
 {
     i64 n = 0;
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         n += PaysOwnTaxAtDeath(Case(e), s, death, c) ? 1 : 0;
     return n;
 }
@@ -175,7 +175,7 @@ void ScenarioPage::Header()
 {
     AddHeading(e, "S C E N A R I O    " + std::to_string(number) + "   " + CaseText(input.Omschrijving.view()) + "  " +
                       CaseText(input.OmschrijvingRapport.view()));
-    AddLabelText(e, "Testamentvorm", ScenarioTestamentName(code), AC2(e));
+    AddLabelText(e, "Testamentvorm", ScenarioTestamentName(code), MiddleAmountColumn(e));
     if (childrenFirst <= 0) {
         AddSpacingLine(e);
         if (HasSecondParent(Case(e)))
@@ -197,7 +197,7 @@ void ScenarioPage::Header()
             AddReportLine(e, "Renteloze vorderingen");
         } else {
             AddPercent(e, "Rentepercentage", 2, rate);
-            AddLabelText(e, "Enkelvoudig / samengesteld", InterestTypeName(input.RenteSoort), AC2(e));
+            AddLabelText(e, "Enkelvoudig / samengesteld", InterestTypeName(input.RenteSoort), MiddleAmountColumn(e));
             if (input.RenteSoort == "e")
                 AddPercent(e, "_is samengesteld", 3, CompoundEquivalent(e, rate));
         }
@@ -206,15 +206,16 @@ void ScenarioPage::Header()
         AddLabelText(e, "Factor kapitalisatie UBSW art. 5",
                      FormatFloatComma(Case(e).FactorKapitalisatie, 5, 0) + " (" +
                          IntToText(Case(e).OuderWaarden[Survivor(e)][ouderwaarde::Leeftijd]) + " jaar)",
-                     AC2(e));
+                     MiddleAmountColumn(e));
         AddPercent(e, "Waarde vruchtgebruik", 2, 6.0L * Case(e).FactorKapitalisatie);
     }
     if (Case(e).Uitgangssituatie.JarenTotOvl1 >= 1) {
-        AddLabelAmountNonZero(e, "Bedrag schenking per kind per jaar", AC2(e), input.JaarSchenkingVoorOvl1);
+        AddLabelAmountNonZero(e, "Bedrag schenking per kind per jaar", MiddleAmountColumn(e),
+                              input.JaarSchenkingVoorOvl1);
         if (input.NettoSparenVoor < 0)
-            AddLabelAmount(e, "Jaarlijks interen op vermogen", AC2(e), input.NettoSparenVoor);
+            AddLabelAmount(e, "Jaarlijks interen op vermogen", MiddleAmountColumn(e), input.NettoSparenVoor);
         else if (input.NettoSparenVoor > 0)
-            AddLabelAmount(e, "Jaarlijks te sparen", AC2(e), input.NettoSparenVoor);
+            AddLabelAmount(e, "Jaarlijks te sparen", MiddleAmountColumn(e), input.NettoSparenVoor);
         if (input.JaarSchenkingVoorOvl1 != 0 || input.NettoSparenVoor != 0)
             AddSpacingLine(e);
     }
@@ -231,7 +232,7 @@ void ScenarioPage::Header()
                     kind = "vrijstellingsoptimalisatie";
                 else
                     kind = "vast bedrag (\x80 " + Thousands10(input.AfvulGebruikt) + ")";
-                AddLabelText(e, "Afvullegaat" + charge, kind, AC2(e));
+                AddLabelText(e, "Afvullegaat" + charge, kind, MiddleAmountColumn(e));
             }
             if (const std::vector<std::string> ikOpa = IkOpaLegacyLines(Case(e), number);
                 !ikOpa.empty() && input.LegaatTlvOvl1 == "k") {
@@ -244,7 +245,7 @@ void ScenarioPage::Header()
                                std::string("Legaat aan kleinkinderen tlv") + (input.LegaatTlvOvl1 == "n"   ? " erfenis"
                                                                               : input.LegaatTlvOvl1 == "k" ? " kinderen"
                                                                                                            : " ?"),
-                               AC2(e), input.LegaatKleinkinderenOvl1);
+                               MiddleAmountColumn(e), input.LegaatKleinkinderenOvl1);
             if (HasSecondParent(Case(e)))
                 AddPercent(e, "Percentage vol eigendom langstlevende", 3, input.PercVolEigendomLL);
             std::int32_t num = 0;
@@ -252,84 +253,90 @@ void ScenarioPage::Header()
             if (HasSecondParent(Case(e)) && input.ErfdeelLLTeller > 0 && input.ErfdeelLLNoemer > 0) {
                 ChildShareFromSurvivorShare(childrenFirst, input.ErfdeelLLTeller, input.ErfdeelLLNoemer, den, num);
                 AddLabelText(e, "Deel erfenis LL onder testament",
-                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer), AC2(e));
-                AddLabelText(e, "Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den), AC2(e));
+                             Plain(input.ErfdeelLLTeller) + " / " + Plain(input.ErfdeelLLNoemer),
+                             MiddleAmountColumn(e));
+                AddLabelText(e, "Deel erfenis per kind onder testament", Plain(num) + " / " + Plain(den),
+                             MiddleAmountColumn(e));
             } else if (input.ErfdeelKindTeller > 0 && input.ErfdeelKindNoemer > 0) {
                 SurvivorShareFromChildShare(childrenFirst, input.ErfdeelKindTeller, input.ErfdeelKindNoemer, den, num);
-                AddLabelText(e, "Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den), AC2(e));
+                AddLabelText(e, "Deel erfenis LL onder testament", Plain(num) + " / " + Plain(den),
+                             MiddleAmountColumn(e));
                 AddLabelText(e, "Deel erfenis per kind onder testament",
-                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer), AC2(e));
+                             Plain(input.ErfdeelKindTeller) + " / " + Plain(input.ErfdeelKindNoemer),
+                             MiddleAmountColumn(e));
             } else if (HasSecondParent(Case(e)) && code == 6) {
                 // The two-stage testament leaves the survivor the whole inheritance; the children take theirs at the
                 // second death.
-                AddLabelText(e, "Deel erfenis LL onder testament", "1 / 1", AC2(e));
+                AddLabelText(e, "Deel erfenis LL onder testament", "1 / 1", MiddleAmountColumn(e));
             } else if (HasSecondParent(Case(e)) && code != 5 && code != 8) {
                 AddLabelText(e, "LL verkrijgt kindsdeel onder testament", "1 / " + Plain(i64{childrenFirst} + 1),
-                             AC2(e));
+                             MiddleAmountColumn(e));
             }
         } else if (HasSecondParent(Case(e))) {
-            AddLabelText(e, "LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), AC2(e));
+            AddLabelText(e, "LL verkrijgt kindsdeel", "1 / " + Plain(i64{childrenFirst} + 1), MiddleAmountColumn(e));
         }
         AddSpacingLine(e);
         if (HasSecondParent(Case(e)))
-            AddLabelText(e, "LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()), AC2(e));
+            AddLabelText(e, "LL betaalt erfbelasting kinderen", JaNeeText(input.LLBetaaltErfbelasting.view()),
+                         MiddleAmountColumn(e));
         if (Case(e).Kar1[kar1::Huwelijksregime] == "h")
-            AddLabelText(e, "Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()), AC2(e));
+            AddLabelText(e, "Opheffen huwelijkse voorwaarden", JaNeeText(input.OpheffenHuwVoorwaarden.view()),
+                         MiddleAmountColumn(e));
     }
     FlushPendingLines(e);
 }
 
 void ScenarioPage::FirstDeathAssets()
 {
-    const int ac1 = AC1(e);
+    const int leftColumn = LeftAmountColumn(e);
     AddHeading(e, "Bezit bij eerste overlijden in " + Year(e));
     if (Case(e).Uitgangssituatie.HuidigBezit != input.BezitOvl1) {
-        AddLabelAmount(e, "Huidig bezit", ac1, Case(e).Uitgangssituatie.HuidigBezit);
+        AddLabelAmount(e, "Huidig bezit", leftColumn, Case(e).Uitgangssituatie.HuidigBezit);
         if (input.JaarSchenkingVoorOvl1 != 0) {
-            AddLabelAmount(e, "Af: Totaal schenkingen", ac1, firstHalf.Schenkingen);
+            AddLabelAmount(e, "Af: Totaal schenkingen", leftColumn, firstHalf.Schenkingen);
             AddReportLine(e, "_(Schenkingsplan \x80 " + FormatPrefixedInt64("", input.JaarSchenkingVoorOvl1) +
                                  " per kind per jaar)");
         }
         if (input.SchenkingOpPapierBedrag != 0) {
-            AddLabelAmount(e, "Af: Bedrag \"schenking op papier\" kinderen", ac1, firstHalf.TotaalPapier);
+            AddLabelAmount(e, "Af: Bedrag \"schenking op papier\" kinderen", leftColumn, firstHalf.TotaalPapier);
             if (Case(e).Uitgangssituatie.JarenTotOvl1 >= 1)
-                AddLabelAmount(e, "Af: Rente 6% jaarlijks betaald", ac1, firstHalf.RentePapier);
+                AddLabelAmount(e, "Af: Rente 6% jaarlijks betaald", leftColumn, firstHalf.RentePapier);
         }
         if (firstHalf.TotaalEenmalig > 0)
-            AddLabelAmount(e, "Af: Bedrag eenmalige schenking kinderen", ac1, firstHalf.TotaalEenmalig);
+            AddLabelAmount(e, "Af: Bedrag eenmalige schenking kinderen", leftColumn, firstHalf.TotaalEenmalig);
         if (firstHalf.Intering > 0) {
-            AddLabelAmount(e, "Bij: Totaal gespaard", ac1, firstHalf.Intering);
+            AddLabelAmount(e, "Bij: Totaal gespaard", leftColumn, firstHalf.Intering);
             AddReportLine(e, "_(Jaarlijkse te sparen \x80 " + FormatPrefixedInt64("", input.NettoSparenVoor) + ")");
         } else if (firstHalf.Intering < 0) {
-            AddLabelAmount(e, "Af: Totaal interen op vermogen", ac1, -i64{firstHalf.Intering});
+            AddLabelAmount(e, "Af: Totaal interen op vermogen", leftColumn, -i64{firstHalf.Intering});
             AddReportLine(e,
                           "_(Jaarlijkse intering \x80 " + FormatPrefixedInt64("", -i64{input.NettoSparenVoor}) + ")");
         }
         if (firstHalf.Groei > 0)
-            AddLabelAmount(e, "Bij: vermogen door waarde-ontwikkeling ", ac1, firstHalf.Groei);
+            AddLabelAmount(e, "Bij: vermogen door waarde-ontwikkeling ", leftColumn, firstHalf.Groei);
     }
     if (!(Case(e).Kar1[kar1::Huwelijksregime] == "h")) {
-        AddLabelAmount(e, "Bezit bij eerste overlijden", ac1, input.BezitOvl1);
+        AddLabelAmount(e, "Bezit bij eerste overlijden", leftColumn, input.BezitOvl1);
     } else {
         const i64 joint = GroupTotal(Case(e), bgGezamenlijk);
         const i64 underAgreement = GroupTotal(Case(e), bgOuder1 + FirstToDieIndex());
         const i64 privateTotal = GroupTotal(Case(e), bgOuder1Prive + FirstToDieIndex());
         if (!(input.OpheffenHuwVoorwaarden == "j")) {
-            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", ac1, joint);
+            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", leftColumn, joint);
             if (underAgreement != 0)
-                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", ac1, underAgreement + privateTotal);
+                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", leftColumn, underAgreement + privateTotal);
         } else {
             AddReportLine(e, "Agv opheffen huwelijkse voorwaarden wordt priv\xE9-bezit onder HV gezamenlijk bezit");
-            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", ac1, joint + underAgreement);
+            AddLabelAmount(e, "Gezamenlijk bezit bij eerste overlijden", leftColumn, joint + underAgreement);
             if (privateTotal != 0)
-                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", ac1, privateTotal);
+                AddLabelAmount(e, "_priv\xE9-bezit eerststervende", leftColumn, privateTotal);
         }
     }
-    AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, Inherited(input.ErfenisOvl1));
+    AddLabelAmount(e, "Erfenis bij eerste overlijden", leftColumn, Inherited(input.ErfenisOvl1));
     if (input.LegaatKleinkinderenOvl1 != 0 && !(input.LegaatTlvOvl1 == "k")) {
         const i64 n = LegateesAtFirstDeath(Case(e));
         const i64 paid = FirstDeathLegacyPerGrandchild(Case(e), input);
-        AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", ac1, n * paid);
+        AddLabelAmount(e, "Legaat aan kleinkinderen (" + Plain(n) + ")", leftColumn, n * paid);
         if (const std::string cut = CutLegaciesText(Case(e), number); !cut.empty())
             AddReportLine(e, "_" + cut);
     }
@@ -347,7 +354,7 @@ void ScenarioPage::ChildExtra()
 // each grandchild acquires and pays, and the branch's tax in the column that adds up to the total.
 void ScenarioPage::BranchLines(const TScenarioHelft& h)
 {
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         const i64 g = h.TakKleinkinderen[c];
         // A branch that takes nothing at this death (the two-stage will's first death) has nothing to show.
         if (g <= 0 || (h.TakVerkrijgingKleinkind[c] == 0 && h.TakBelasting[c] == 0))
@@ -355,11 +362,12 @@ void ScenarioPage::BranchLines(const TScenarioHelft& h)
         const std::string name = CaseText(Trim(Case(e).Kinderen[c].Naam.view()));
         AddReportLine(e,
                       name + ": " + Plain(g) + (g == 1 ? " kleinkind komt" : " kleinkinderen komen") + " in de plaats");
-        AddLabelTwoAmounts(e, "_Verkrijging en belasting per kleinkind", AC1(e), h.TakVerkrijgingKleinkind[c],
-                           h.TakBelastingKleinkind[c]);
+        AddLabelTwoAmounts(e, "_Verkrijging en belasting per kleinkind", LeftAmountColumn(e),
+                           h.TakVerkrijgingKleinkind[c], h.TakBelastingKleinkind[c]);
         if (h.TakLegaatKleinkind[c] > 0)
             AddReportLine(e, "_(w.o. legaat \x80 " + Thousands10(h.TakLegaatKleinkind[c]) + ")");
-        AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", AC3(e), h.TakBelasting[c]);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen van " + name + " (" + Plain(g) + ")", RightAmountColumn(e),
+                       h.TakBelasting[c]);
     }
 }
 
@@ -369,7 +377,7 @@ namespace {
 i64 BranchesTotal(const TScenarioHelft& h)
 {
     i64 total = 0;
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         total += h.TakBelasting[c];
     return total;
 }
@@ -378,7 +386,7 @@ i64 BranchesTotal(const TScenarioHelft& h)
 // a represented grandchild acquires its legacy with its part of the share.
 i64 LegateesApart(const TMvarsData& data, const TScenarioHelft& h, int death, i64 legatees)
 {
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         if (h.TakKleinkinderen[c] > 0 && (death == 1 ? IsHeirAtFirstDeath(data, c) : IsHeirAtSecondDeath(data, c)))
             legatees -= h.TakKleinkinderen[c];
     return std::max<i64>(legatees, 0);
@@ -389,32 +397,32 @@ i64 LegateesApart(const TMvarsData& data, const TScenarioHelft& h, int death, i6
 void ScenarioPage::HeirsList(int death)
 {
     const TScenarioHelft& h = death == 1 ? firstHalf : secondHalf;
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         if (!AcquiresAtDeath(Case(e), number, death, c))
             continue;
         // A represented child's grandchildren have lines of their own.
         if (IsLeftOutChild(Case(e).Kinderen[c]) || h.TakKleinkinderen[c] > 0)
             continue;
-        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), AC1(e),
+        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), LeftAmountColumn(e),
                            Inherited(h.ErfenisPerKind[c]), h.BelastingKind[c]);
     }
 }
 
 void ScenarioPage::FirstDeathTaxes()
 {
-    const int ac1 = AC1(e);
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int leftColumn = LeftAmountColumn(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     const i64 giftTax = firstHalf.Schenkbelasting;
     if (giftTax > 0)
-        AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", ac3, giftTax);
+        AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", rightColumn, giftTax);
     AddHeading(e, "Verkrijging en erfbelasting bij eerste overlijden");
     // Alone, the child owns everything outright: there is no usufruct to print.
     const bool usufruct = code == 8 && HasSecondParent(Case(e));
     if (usufruct)
-        AddLabelAmount(e, "Vermogen onder vruchtgebruik", ac1, firstHalf.IkVaderBedrag);
+        AddLabelAmount(e, "Vermogen onder vruchtgebruik", leftColumn, firstHalf.IkVaderBedrag);
     if (HasSecondParent(Case(e))) {
-        AddLabelAmount(e, "Belastbare verkrijging langstlevende", ac2, firstHalf.VerkrijgingLL);
+        AddLabelAmount(e, "Belastbare verkrijging langstlevende", middleColumn, firstHalf.VerkrijgingLL);
         if (firstHalf.VruchtgebruikWaarde > 0)
             AddReportLine(e, "_(waaronder vruchtgebruik \x80 " + Thousands10(firstHalf.VruchtgebruikWaarde) + ")");
         else if (firstHalf.VorderingKorting > 0)
@@ -424,32 +432,32 @@ void ScenarioPage::FirstDeathTaxes()
         AddLabelAmountNonZero(e,
                               std::string(" _incl. afvullegaat ") +
                                   (input.LegaatTlvOvl1 == "k" ? "tlv. de kinderen" : "tlv. nalatenschap") + " van",
-                              ac1, input.AfvulGebruikt);
+                              leftColumn, input.AfvulGebruikt);
         AddLabelAmount(e,
                        firstHalf.VrijstellingLL == Case(e).GeindexeerdeBedragen[giPartnerOvl1]
                            ? "Vrijstelling langstlevende"
                            : "Vrijstelling langstlevende (na imputatie)",
-                       ac2, firstHalf.VrijstellingLL);
-        AddMinusRule(e, ac2);
-        AddLabelTwoAmounts(e, "Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)", ac2,
-                           firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
+                       middleColumn, firstHalf.VrijstellingLL);
+        AddMinusRule(e, middleColumn);
+        AddLabelTwoAmounts(e, "Belastbaar bedrag en belasting langstlevende (" + Plain(firstHalf.TariefLL) + "%)",
+                           middleColumn, firstHalf.BelastbaarLL, firstHalf.ErfbelastingLL);
         AddEmptyLine(e);
     }
     if (childrenFirst > 0) {
         if (code == 9) {
             // The child's own acquisition and tax, with or without grandchildren.
             const auto childTaxLines = [&](int c) {
-                AddLabelTwoAmounts(e, "Verkrijging: nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                AddLabelTwoAmounts(e, "Verkrijging: nominaal en belastbaar", leftColumn, firstHalf.AandeelPerKind,
                                    firstHalf.IkOpaDeelKind[c]);
                 // A child who acquires nothing has no exemption to use.
                 if (firstHalf.IkOpaDeelKind[c] > 0) {
-                    AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                    AddMinusRule(e, ac2);
+                    AddLabelAmount(e, "Vrijstelling kind", middleColumn, firstHalf.VrijstellingKind);
+                    AddMinusRule(e, middleColumn);
                 }
-                AddLabelAmount(e, "Belastbaar bedrag", ac2, firstHalf.IkOpaBelastbaar[c]);
-                AddLabelAmount(e, "Erfbelasting", ac3, firstHalf.IkOpaBelastingKind[c]);
+                AddLabelAmount(e, "Belastbaar bedrag", middleColumn, firstHalf.IkOpaBelastbaar[c]);
+                AddLabelAmount(e, "Erfbelasting", rightColumn, firstHalf.IkOpaBelastingKind[c]);
             };
-            for (int c = 1; c <= 8; ++c) {
+            for (int c = 1; c <= kChildren; ++c) {
                 // As the calculation counts them: none for a row that is no child.
                 const i64 g = GrandchildCount(Case(e), c);
                 if (g <= 0 && PaysOwnTaxAtDeath(Case(e), number, 1, c)) {
@@ -474,10 +482,10 @@ void ScenarioPage::FirstDeathTaxes()
                 } else {
                     childTaxLines(c);
                     AddReportLine(e, "Factor UBSW = " + Plain(line[ikopa::Factor]));
-                    AddLabelAmount(e, "Nominale waarde vordering per kleinkind", ac2, line[ikopa::Vordering]);
+                    AddLabelAmount(e, "Nominale waarde vordering per kleinkind", middleColumn, line[ikopa::Vordering]);
                 }
                 AddSpacingLine(e);
-                AddLabelAmount(e, "Verkrijging kleinkind", ac2, line[ikopa::Verkrijging]);
+                AddLabelAmount(e, "Verkrijging kleinkind", middleColumn, line[ikopa::Verkrijging]);
                 // The legacy the estate leaves each grandchild is one acquisition with its part.
                 const i64 legacy =
                     Case(e).Plaatsvervulling[c] > 0 ? i64{line[ikopa::Verkrijging]} - line[ikopa::Vordering]
@@ -485,29 +493,31 @@ void ScenarioPage::FirstDeathTaxes()
                                                     : std::max<i64>(0, FirstDeathLegacyPerGrandchild(Case(e), input));
                 if (legacy > 0)
                     AddReportLine(e, "_(w.o. legaat \x80 " + Thousands10(legacy) + ")");
-                AddLabelAmount(e, "Vrijstelling kleinkind", ac2, line[ikopa::Vrijstelling]);
-                AddMinusRule(e, ac2);
-                AddLabelAmount(e, "Belastbaar bedrag per kleinkind", ac2, line[ikopa::Belastbaar]);
-                AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, line[ikopa::Belasting]);
-                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", ac3, line[ikopa::Totaal]);
+                AddLabelAmount(e, "Vrijstelling kleinkind", middleColumn, line[ikopa::Vrijstelling]);
+                AddMinusRule(e, middleColumn);
+                AddLabelAmount(e, "Belastbaar bedrag per kleinkind", middleColumn, line[ikopa::Belastbaar]);
+                AddLabelAmount(e, "Erfbelasting per kleinkind", middleColumn, line[ikopa::Belasting]);
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(g) + ")", rightColumn,
+                               line[ikopa::Totaal]);
                 AddEmptyLine(e);
                 FlushPendingLines(e);
             }
             AddSpacingLine(e);
-            AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, Case(e).IkOpaRegels[number][0][ikopa::Totaal]);
+            AddLabelAmount(e, "Erfbelasting alle kleinkinderen", rightColumn,
+                           Case(e).IkOpaRegels[number][0][ikopa::Totaal]);
             // The legacies the estate bears, of the grandchildren whose legacy is not in a represented branch's line.
             const i64 legacyTax = i64{firstHalf.BelastingKleinkinderen} - Case(e).IkOpaRegels[number][0][ikopa::Totaal];
             if (input.LegaatKleinkinderenOvl1 != 0 && legacyTax != 0) {
                 i64 apart = LegateesAtFirstDeath(Case(e));
-                for (int c = 1; c <= 8; ++c)
+                for (int c = 1; c <= kChildren; ++c)
                     if (Case(e).Plaatsvervulling[c] > 0 && IsHeirAtFirstDeath(Case(e), c))
                         apart -= Case(e).Plaatsvervulling[c];
-                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1,
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", leftColumn,
                                    FirstDeathLegacyPerGrandchild(Case(e), input), firstHalf.BelastingKleinkind);
-                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(std::max<i64>(apart, 0)) + ")", ac3,
-                               legacyTax);
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(std::max<i64>(apart, 0)) + ")",
+                               rightColumn, legacyTax);
             }
-            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", ac3,
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", rightColumn,
                            firstHalf.BelastingKinderen);
         } else {
             if (TaxedChildren(e, number, 1) == 0) {
@@ -515,12 +525,13 @@ void ScenarioPage::FirstDeathTaxes()
             } else if (firstHalf.LegaatTlvKinderen != 0) {
                 HeirsList(1);
                 if (input.LegaatTlvOvl1 == "k") {
-                    AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, firstHalf.LegatenTlvKinderen);
+                    AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", leftColumn,
+                                   firstHalf.LegatenTlvKinderen);
                     if (const std::string cut = CutLegaciesText(Case(e), number); !cut.empty())
                         AddReportLine(e, "_" + cut);
                 }
             } else {
-                AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, firstHalf.AandeelPerKind,
+                AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", leftColumn, firstHalf.AandeelPerKind,
                                    firstHalf.VerkrijgingPerKind);
                 if (usufruct)
                     AddReportLine(e, "_(waarvan in vol eigendom: \x80 " + Thousands10(firstHalf.IkVaderRest) + ")");
@@ -528,30 +539,30 @@ void ScenarioPage::FirstDeathTaxes()
                     AddLabelAmount(e,
                                    std::string("Fictie schenking op papier per kind ") +
                                        (firstHalf.BelastingKindNaPapier > 0 ? "(art. 7 lid 2)" : "(art. 7 lid 1)"),
-                                   ac2, firstHalf.PapierVordering);
+                                   middleColumn, firstHalf.PapierVordering);
                 if (i64{firstHalf.VerkrijgingPerKind} + firstHalf.PapierVordering > 0) {
-                    AddLabelAmount(e, "Vrijstelling kind", ac2, firstHalf.VrijstellingKind);
-                    AddMinusRule(e, ac2);
+                    AddLabelAmount(e, "Vrijstelling kind", middleColumn, firstHalf.VrijstellingKind);
+                    AddMinusRule(e, middleColumn);
                 }
-                AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, firstHalf.BelastbaarKind);
+                AddLabelAmount(e, "Belastbaar bedrag per kind", middleColumn, firstHalf.BelastbaarKind);
                 if (firstHalf.BelastingKindNaPapier <= 0) {
-                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", middleColumn,
                                    firstHalf.ErfbelastingPerKind);
                 } else {
-                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", ac2,
+                    AddLabelAmount(e, "Erfbelasting per kind (" + Plain(firstHalf.TariefKind) + "%)", middleColumn,
                                    firstHalf.BelastingKindVoorPapier);
-                    AddLabelAmount(e, "Erfbelasting na vermindering (art. 7 lid 2)", ac2,
+                    AddLabelAmount(e, "Erfbelasting na vermindering (art. 7 lid 2)", middleColumn,
                                    firstHalf.BelastingKindNaPapier);
                 }
             }
-            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", ac3,
+            AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(TaxedChildren(e, number, 1)) + ")", rightColumn,
                            firstHalf.BelastingKinderen);
             BranchLines(firstHalf);
             const i64 apart = LegateesApart(Case(e), firstHalf, 1, LegateesAtFirstDeath(Case(e)));
             if (input.LegaatKleinkinderenOvl1 != 0 && apart > 0) {
-                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", ac1, firstHalf.LegaatKleinkind,
+                AddLabelTwoAmounts(e, "Legaat en erfbelasting per kleinkind", leftColumn, firstHalf.LegaatKleinkind,
                                    firstHalf.BelastingKleinkind);
-                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac3,
+                AddLabelAmount(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", rightColumn,
                                i64{firstHalf.BelastingKleinkinderen} - BranchesTotal(firstHalf));
             }
         }
@@ -562,49 +573,50 @@ void ScenarioPage::FirstDeathTaxes()
     if (othersAlone > 0) {
         const i64 othersTax = i64{firstHalf.Erfbelasting} - firstHalf.ErfbelastingLL - firstHalf.BelastingKinderen -
                               firstHalf.BelastingKleinkinderen;
-        AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1, OtherAcquisitionAlone(Case(e), number),
+        AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", leftColumn, OtherAcquisitionAlone(Case(e), number),
                            othersTax / othersAlone);
-        AddLabelAmount(e, "Erfbelasting " + Plain(othersAlone) + " derde verkrijgers", ac3, firstHalf.Erfbelasting);
+        AddLabelAmount(e, "Erfbelasting " + Plain(othersAlone) + " derde verkrijgers", rightColumn,
+                       firstHalf.Erfbelasting);
     }
     // Without a survivor and without children nothing stands above the total to add.
     if (HasSecondParent(Case(e)) || childrenFirst > 0 || giftTax > 0 || othersAlone > 0)
-        AddPlusRule(e, ac3);
+        AddPlusRule(e, rightColumn);
     AddLabelAmount(e,
                    std::string("Totaal ") +
                        (giftTax > 0 ? "verschuldigde erf- en schenkbelasting" : "erfbelasting bij eerste overlijden"),
-                   ac3, i64{firstHalf.Erfbelasting} + giftTax);
+                   rightColumn, i64{firstHalf.Erfbelasting} + giftTax);
     FlushPendingLines(e);
 }
 
 void ScenarioPage::SecondDeathAssets()
 {
-    const int ac1 = AC1(e);
+    const int leftColumn = LeftAmountColumn(e);
     const i64 between = Case(e).Uitgangssituatie.JarenTussenOvl;
     AddHeading(e, "Bezit bij tweede overlijden na " + Plain(between) + " jaar; in " + Plain(YearNumber(e) + between));
-    AddLabelAmount(e, "Relevant bezit bij tweede overlijden", ac1, input.BezitLLNaOvl1);
-    AddLabelAmountNonZero(e, "Na verrekening erfbelasting", ac1, input.BezitLLNaBelasting);
+    AddLabelAmount(e, "Relevant bezit bij tweede overlijden", leftColumn, input.BezitLLNaOvl1);
+    AddLabelAmountNonZero(e, "Na verrekening erfbelasting", leftColumn, input.BezitLLNaBelasting);
     if (input.VorderingKinderen != 0) {
-        AddLabelAmount(e, "Af: Nominale waarde vorderingen", ac1, input.VorderingKinderen);
+        AddLabelAmount(e, "Af: Nominale waarde vorderingen", leftColumn, input.VorderingKinderen);
         if ((code == 1 || code == 2 || input.LLBetaaltErfbelasting == "j") && firstHalf.ErfbelastingPerKind != 0 &&
             firstHalf.LegaatTlvKinderen == 0)
             AddReportLine(e, "_(" + Plain(childrenFirst) + "x (\x80 " + Thousands10(firstHalf.AandeelPerKind) +
                                  " - \x80 " + Thousands10(firstHalf.ErfbelastingPerKind) + "))");
     }
-    AddLabelAmountNonZero(e, "Af: Rente op vorderingen", ac1, input.RenteVordering);
+    AddLabelAmountNonZero(e, "Af: Rente op vorderingen", leftColumn, input.RenteVordering);
     if (input.JaarSchenkingVoorOvl2 != 0) {
-        AddLabelAmount(e, "Af: Totaal schenkingen", ac1, secondHalf.Schenkingen);
+        AddLabelAmount(e, "Af: Totaal schenkingen", leftColumn, secondHalf.Schenkingen);
         AddReportLine(e, "_(Schenkingsplan \x80 " + Thousands10(input.JaarSchenkingVoorOvl2) + " per kind per jaar)");
     }
     if (secondHalf.Intering > 0) {
-        AddLabelAmount(e, "Bij: Sparen", ac1, secondHalf.Intering);
+        AddLabelAmount(e, "Bij: Sparen", leftColumn, secondHalf.Intering);
         AddReportLine(e, "_(Jaarlijks gespaard \x80 " + Thousands10(input.NettoSparenTussen) + ")");
     } else if (secondHalf.Intering < 0) {
-        AddLabelAmount(e, "Af: Interen op vermogen", ac1, -i64{secondHalf.Intering});
+        AddLabelAmount(e, "Af: Interen op vermogen", leftColumn, -i64{secondHalf.Intering});
         AddReportLine(e, "_(Jaarlijkse intering \x80 " + Thousands10(-i64{input.NettoSparenTussen}) + ")");
     }
     if (secondHalf.Groei > 0)
-        AddLabelAmount(e, "Bij: Waardeontwikkeling ", ac1, secondHalf.Groei);
-    AddLabelAmount(e, "Erfenis bij tweede overlijden", ac1, Inherited(input.BezitOvl2));
+        AddLabelAmount(e, "Bij: Waardeontwikkeling ", leftColumn, secondHalf.Groei);
+    AddLabelAmount(e, "Erfenis bij tweede overlijden", leftColumn, Inherited(input.BezitOvl2));
     FlushPendingLines(e);
 }
 
@@ -613,16 +625,16 @@ void ScenarioPage::SecondDeathAssets()
 // the children's total below.
 void ScenarioPage::TwoStageChildLines(const DeathChildFigures& children)
 {
-    const int ac1 = AC1(e);
+    const int leftColumn = LeftAmountColumn(e);
     if (childrenSecond > 0)
-        AddLabelAmount(e, "Erfdeel per kind", ac1, children.share);
-    AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", ac1, children.stage, children.stageTax);
+        AddLabelAmount(e, "Erfdeel per kind", leftColumn, children.share);
+    AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", leftColumn, children.stage, children.stageTax);
     if (!children.known) {
         // Where the record does not tell the children apart, the tax of a child who acquires both.
-        AddLabelAmount(e, "Erfbelasting per kind", AC2(e), secondHalf.ErfbelastingPerKind);
+        AddLabelAmount(e, "Erfbelasting per kind", MiddleAmountColumn(e), secondHalf.ErfbelastingPerKind);
         return;
     }
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         if (!children.taxed[static_cast<std::size_t>(c)])
             continue;
         const bool own = IsHeirAtSecondDeath(Case(e), c);
@@ -630,16 +642,16 @@ void ScenarioPage::TwoStageChildLines(const DeathChildFigures& children)
                             : secondHalf.LegaatTlvKinderen != 0 ? i64{secondHalf.ErfenisPerKind[c]}
                                                                 : i64{children.share};
         const i64 stagePart = IsHeirAtFirstDeath(Case(e), c) ? children.stage : 0;
-        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), ac1, Inherited(ownPart) + stagePart,
-                           children.tax[static_cast<std::size_t>(c)]);
+        AddLabelTwoAmounts(e, "Verkrijging en erfbelasting " + ChildCaption(e, c), leftColumn,
+                           Inherited(ownPart) + stagePart, children.tax[static_cast<std::size_t>(c)]);
     }
 }
 
 void ScenarioPage::SecondDeathTaxes()
 {
-    const int ac1 = AC1(e);
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int leftColumn = LeftAmountColumn(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     if (childrenSecond <= 0) {
         const i64 others = Case(e).Uitgangssituatie.AantalVerkrijgers;
         // The first to die's children still acquire here: the second stage of the two-stage testament, or their
@@ -650,9 +662,10 @@ void ScenarioPage::SecondDeathTaxes()
             AddHeading(e, "Verkrijging en erfbelasting bij tweede overlijden");
             const DeathChildFigures children = ChildrenAtDeath(Case(e), YearParameters(e), number, 2);
             if (children.twoStage) {
-                AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", ac1, children.stage, children.stageTax);
+                AddLabelTwoAmounts(e, "Tweede fase en erfbelasting per kind", leftColumn, children.stage,
+                                   children.stageTax);
             } else {
-                AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
+                AddLabelAmount(e, "Fictie bovenmatige rente per kind", leftColumn, secondHalf.RenteBovenmatigPerKind);
                 HeirsList(2);
             }
             if (secondHalf.BelastingKinderen > 0)
@@ -660,32 +673,32 @@ void ScenarioPage::SecondDeathTaxes()
                     e,
                     std::string(code == 6 ? "Erfbelasting tweede fase kinderen (" : "Erfbelasting kinderen (") +
                         Plain(children.children) + ")",
-                    ac3, secondHalf.BelastingKinderen);
+                    rightColumn, secondHalf.BelastingKinderen);
             BranchLines(secondHalf);
         }
         if (others > 0) {
-            AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", ac1,
+            AddLabelTwoAmounts(e, "Verkrijging en belasting per derde", leftColumn,
                                std::max<i64>(0, i64{input.BezitOvl2} / others), rest / others);
-            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", ac3, rest);
+            AddLabelAmount(e, "Totaal verschuldigd door " + Plain(others) + " derde verkrijgers", rightColumn, rest);
         } else {
-            AddLabelAmount(e, "Vervalt aan Staat", ac3, rest);
+            AddLabelAmount(e, "Vervalt aan Staat", rightColumn, rest);
         }
         if (stage > 0) {
-            AddPlusRule(e, ac3);
-            AddLabelAmount(e, "Totaal verschuldigd", ac3, secondHalf.Erfbelasting);
+            AddPlusRule(e, rightColumn);
+            AddLabelAmount(e, "Totaal verschuldigd", rightColumn, secondHalf.Erfbelasting);
         }
         FlushPendingLines(e);
         return;
     }
     const i64 giftTax = secondHalf.Schenkbelasting;
     if (giftTax > 0)
-        AddLabelAmount(e, "Schenkbelasting over tussentijdse schenkingen", ac3, giftTax);
+        AddLabelAmount(e, "Schenkbelasting over tussentijdse schenkingen", rightColumn, giftTax);
     const i64 legacy = input.LegaatKleinkinderenOvl2;
     // The legacies as the calculation paid them: to the grandchildren of the survivor's heirs, cut to the estate.
     const i64 legatees = LegateesAtSecondDeath(Case(e));
     const i64 paid = secondHalf.LegaatKleinkind;
     if (legacy != 0 && input.LegaatTlvOvl2 == "n") {
-        AddLabelTwoAmounts(e, "Legaten tlv erfenis aan kleinkinderen (" + Plain(legatees) + ")", ac1, paid,
+        AddLabelTwoAmounts(e, "Legaten tlv erfenis aan kleinkinderen (" + Plain(legatees) + ")", leftColumn, paid,
                            legatees * paid);
         if (const std::string cut = SecondDeathCutLegaciesText(Case(e), number); !cut.empty())
             AddReportLine(e, "_" + cut);
@@ -696,44 +709,44 @@ void ScenarioPage::SecondDeathTaxes()
     if (children.twoStage) {
         TwoStageChildLines(children);
         if (legacy != 0 && input.LegaatTlvOvl2 == "k")
-            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, secondHalf.LegatenTlvKinderen);
+            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", leftColumn, secondHalf.LegatenTlvKinderen);
     } else if (secondHalf.LegaatTlvKinderen != 0) {
         if (secondHalf.RenteBovenmatigPerKind > 0) {
-            AddLabelAmount(e, "Erfdeel per kind", ac1, share);
-            AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, secondHalf.RenteBovenmatigPerKind);
+            AddLabelAmount(e, "Erfdeel per kind", leftColumn, share);
+            AddLabelAmount(e, "Fictie bovenmatige rente per kind", leftColumn, secondHalf.RenteBovenmatigPerKind);
         }
         HeirsList(2);
         if (legacy != 0 && input.LegaatTlvOvl2 == "k")
-            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", ac1, secondHalf.LegatenTlvKinderen);
+            AddLabelAmount(e, "Legaten aan kleinkinderen tlv kinderen", leftColumn, secondHalf.LegatenTlvKinderen);
     } else {
         const i64 excess = secondHalf.RenteBovenmatigPerKind;
         if (excess > 0 || secondHalf.PapierVordering > 0) {
-            AddLabelAmount(e, "Erfdeel per kind", ac1, share);
+            AddLabelAmount(e, "Erfdeel per kind", leftColumn, share);
             if (excess > 0)
-                AddLabelAmount(e, "Fictie bovenmatige rente per kind", ac1, excess);
-            AddLabelAmount(e, "Verkrijging per kind", ac2, share + excess);
+                AddLabelAmount(e, "Fictie bovenmatige rente per kind", leftColumn, excess);
+            AddLabelAmount(e, "Verkrijging per kind", middleColumn, share + excess);
         } else {
-            AddLabelAmount(e, "Verkrijging per kind", ac2, share);
+            AddLabelAmount(e, "Verkrijging per kind", middleColumn, share);
         }
         if (share + excess > 0) {
-            AddLabelAmount(e, "Vrijstelling kind", ac2, secondHalf.VrijstellingKind);
-            AddMinusRule(e, ac2);
+            AddLabelAmount(e, "Vrijstelling kind", middleColumn, secondHalf.VrijstellingKind);
+            AddMinusRule(e, middleColumn);
         }
-        AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, secondHalf.BelastbaarKind);
-        AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", ac2,
+        AddLabelAmount(e, "Belastbaar bedrag per kind", middleColumn, secondHalf.BelastbaarKind);
+        AddLabelAmount(e, "Erfbelasting per kind (" + Plain(secondHalf.TariefKind) + "%)", middleColumn,
                        secondHalf.ErfbelastingPerKind);
     }
-    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(children.children) + ")", ac3,
+    AddLabelAmount(e, "Erfbelasting totaal kinderen (" + Plain(children.children) + ")", rightColumn,
                    secondHalf.BelastingKinderen);
     BranchLines(secondHalf);
     const i64 apart = LegateesApart(Case(e), secondHalf, 2, legatees);
     if (legacy != 0 && apart > 0)
-        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", ac1, paid,
+        AddLabelThreeAmounts(e, "Erfbelasting totaal kleinkinderen (" + Plain(apart) + ")", leftColumn, paid,
                              secondHalf.BelastingKleinkind,
                              i64{secondHalf.BelastingKleinkinderen} - BranchesTotal(secondHalf));
-    AddPlusRule(e, ac3);
-    AddLabelAmount(e, std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""), ac3,
-                   i64{secondHalf.Erfbelasting} + giftTax);
+    AddPlusRule(e, rightColumn);
+    AddLabelAmount(e, std::string("Totaal verschuldigd") + (giftTax > 0 ? "e erf- en schenkbelasting " : ""),
+                   rightColumn, i64{secondHalf.Erfbelasting} + giftTax);
     FlushPendingLines(e);
 }
 
@@ -749,69 +762,70 @@ void AddShareOfPresentAssets(TPrintEngine& e, int column, const TScenarioResulta
 
 void AddScenarioConclusion(TPrintEngine& e, const TScenarioResultaat& results, const std::string& title)
 {
-    const int ac1 = AC1(e);
-    const int ac3 = AC3(e);
+    const int leftColumn = LeftAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     const TScenarioHelft& firstHalf = results.Ovl1;
     const TScenarioHelft& secondHalf = results.Ovl2;
     const i64 first = i64{firstHalf.Erfbelasting} + firstHalf.Schenkbelasting;
     const i64 second = i64{secondHalf.Erfbelasting} + secondHalf.Schenkbelasting;
     AddHeading(e, title);
     if (title == "Eindconclusie") {
-        AddLabelShadedAmount(e, "Totaal verschuldigd bij eerste overlijden", ac3, first);
-        AddLabelShadedAmount(e, "Totaal verschuldigd bij tweede overlijden", ac3, second);
-        AddPlusRule(e, ac3);
-        AddLabelShadedAmount(e, "Totaal verschuldigd over de twee overlijdens", ac3,
+        AddLabelShadedAmount(e, "Totaal verschuldigd bij eerste overlijden", rightColumn, first);
+        AddLabelShadedAmount(e, "Totaal verschuldigd bij tweede overlijden", rightColumn, second);
+        AddPlusRule(e, rightColumn);
+        AddLabelShadedAmount(e, "Totaal verschuldigd over de twee overlijdens", rightColumn,
                              results.Ovl2.TotaalBeideOverlijdens);
         AddSpacingLine(e);
-        AddShareOfPresentAssets(e, ac3, results);
-        AddRuleLine(e, ac3);
+        AddShareOfPresentAssets(e, rightColumn, results);
+        AddRuleLine(e, rightColumn);
     } else if (!HasSecondParent(Case(e))) {
         // One death: no second-death column.
-        AddLabelAmount(e, "Verschuldigde successiebelasting", ac3, first);
-        AddShareOfPresentAssets(e, ac3, results);
+        AddLabelAmount(e, "Verschuldigde successiebelasting", rightColumn, first);
+        AddShareOfPresentAssets(e, rightColumn, results);
     } else {
-        AddLabelThreeAmounts(e, "Verschuldigde successiebelasting", ac1, first, second,
+        AddLabelThreeAmounts(e, "Verschuldigde successiebelasting", leftColumn, first, second,
                              results.Ovl2.TotaalBeideOverlijdens);
-        AddShareOfPresentAssets(e, ac3, results);
+        AddShareOfPresentAssets(e, rightColumn, results);
     }
     FlushPendingLines(e);
 }
 
 void ScenarioPage::ChildrenComparison()
 {
-    const int ac2 = AC2(e);
+    const int middleColumn = MiddleAmountColumn(e);
     const i64 joint = Case(e).Uitgangssituatie.Ouders[FirstToDieIndex()].GezamenlijkeKinderen;
     const i64 onlyFirst = Case(e).Uitgangssituatie.Ouders[FirstToDieIndex()].Kinderen - joint;
     const i64 onlySurvivor = Case(e).Uitgangssituatie.Ouders[SurvivorIndex()].Kinderen - joint;
     if (!((joint > 0 && (onlyFirst != 0 || onlySurvivor != 0)) || (joint <= 0 && onlyFirst != 0 && onlySurvivor != 0)))
         return;
     AddHeading(e, "Vergelijking verkrijgingen kinderen na eerste en tweede overlijden");
-    AddLabelText(e, "Aantal kinderen bij eerste overlijden", Plain(childrenFirst), ac2);
-    AddLabelAmount(e, "Verkrijging (nominaal) per kind", ac2, firstHalf.AandeelPerKind);
+    AddLabelText(e, "Aantal kinderen bij eerste overlijden", Plain(childrenFirst), middleColumn);
+    AddLabelAmount(e, "Verkrijging (nominaal) per kind", middleColumn, firstHalf.AandeelPerKind);
     AddEmptyLine(e);
-    AddLabelText(e, "Aantal kinderen bij tweede overlijden", Plain(childrenSecond), ac2);
+    AddLabelText(e, "Aantal kinderen bij tweede overlijden", Plain(childrenSecond), middleColumn);
     if (code != 6) {
         const i64 share2 = secondHalf.VerkrijgingPerKind;
         const i64 interest = childrenFirst > 0
                                  ? static_cast<i64>(std::trunc(static_cast<Ext>(input.RenteVordering) / childrenFirst))
                                  : 0;
-        AddLabelAmount(e, "Verkrijging per kind", ac2, share2);
-        AddLabelAmount(e, "Rente per kind uit vordering eerste overlijden", ac2, interest);
+        AddLabelAmount(e, "Verkrijging per kind", middleColumn, share2);
+        AddLabelAmount(e, "Rente per kind uit vordering eerste overlijden", middleColumn, interest);
         if (onlyFirst > 0) {
             AddSpacingLine(e);
             AddReportLine(e, "Kinderen van alleen ES (" + Plain(onlyFirst) + ")");
-            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2, firstHalf.AandeelPerKind + interest);
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", middleColumn,
+                           firstHalf.AandeelPerKind + interest);
         }
         if (joint > 0) {
             AddSpacingLine(e);
             AddReportLine(e, "Gezamenlijke kinderen van ES en LL (" + Plain(joint) + ")");
-            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2,
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", middleColumn,
                            firstHalf.AandeelPerKind + interest + share2);
         }
         if (onlySurvivor > 0) {
             AddSpacingLine(e);
             AddReportLine(e, "Kinderen van alleen LL (" + Plain(onlySurvivor) + ")");
-            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", ac2, share2);
+            AddLabelAmount(e, "Totale verkrijging per kind (voor belasting)", middleColumn, share2);
         }
     }
     FlushPendingLines(e);
@@ -819,57 +833,57 @@ void ScenarioPage::ChildrenComparison()
 
 void ScenarioPage::GrandparentChildrenDeath()
 {
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     i64 total = 0;
     AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
         if (!PassesOn(f))
             continue;
         AddEmptyLine(e);
         AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
-        AddLabelAmount(e, "Bruto nalatenschap opa", ac2, f.gross);
-        AddLabelAmount(e, "Af: schuld aan kleinkinderen", ac2, f.debt);
-        AddMinusRule(e, ac2);
-        AddLabelAmount(e, "Netto nalatenschap", ac2, f.net);
+        AddLabelAmount(e, "Bruto nalatenschap opa", middleColumn, f.gross);
+        AddLabelAmount(e, "Af: schuld aan kleinkinderen", middleColumn, f.debt);
+        AddMinusRule(e, middleColumn);
+        AddLabelAmount(e, "Netto nalatenschap", middleColumn, f.net);
         AddEmptyLine(e);
         AddReportLine(e, "Ik-opatestament \"opa legateert\" ");
-        AddLabelAmount(e, "Aandeel nalatenschap kleinkind", ac2, f.share);
+        AddLabelAmount(e, "Aandeel nalatenschap kleinkind", middleColumn, f.share);
         if (f.share < 0)
-            AddLabelAmount(e, "Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
+            AddLabelAmount(e, "Fictieve verkrijging (art. 10 SW, lid 9)", middleColumn, -f.share);
         else
-            AddLabelAmount(e, "Fictieve verkrijging", ac2, 0);
-        AddPlusRule(e, ac2);
-        AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
-        AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
-        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+            AddLabelAmount(e, "Fictieve verkrijging", middleColumn, 0);
+        AddPlusRule(e, middleColumn);
+        AddLabelAmount(e, "Verkrijging kleinkind", middleColumn, f.share <= 0 ? 0 : f.share);
+        AddLabelAmount(e, "Erfbelasting per kleinkind", middleColumn, f.taxPerGrandchild);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", rightColumn, f.tax);
         total += f.tax;
         FlushPendingLines(e);
     }
-    AddPlusRule(e, ac3);
-    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, total);
+    AddPlusRule(e, rightColumn);
+    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", rightColumn, total);
 }
 
 void ScenarioPage::GrandchildrenAtChildrenDeath()
 {
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     i64 total = 0;
     AddHeading(e, "Verkrijging en erfbelasting bij overlijden van de kinderen");
-    for (int c = 1; c <= 8; ++c) {
+    for (int c = 1; c <= kChildren; ++c) {
         const GrandchildFigures f = GrandchildrenAtChildDeath(Case(e), YearParameters(e), number, c);
         if (!PassesOn(f))
             continue;
         AddReportLine(e, CaseText(Case(e).Kinderen[c].Naam.view()));
-        AddLabelAmount(e, "Bruto nalatenschap opa", ac2, f.gross);
-        AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.share);
-        AddLabelAmount(e, "Erfbelasting per kleinkind", ac2, f.taxPerGrandchild);
-        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", ac3, f.tax);
+        AddLabelAmount(e, "Bruto nalatenschap opa", middleColumn, f.gross);
+        AddLabelAmount(e, "Verkrijging kleinkind", middleColumn, f.share);
+        AddLabelAmount(e, "Erfbelasting per kleinkind", middleColumn, f.taxPerGrandchild);
+        AddLabelAmount(e, "Erfbelasting kleinkinderen (" + Plain(f.grandchildren) + ")", rightColumn, f.tax);
         total += f.tax;
     }
-    AddPlusRule(e, ac3);
-    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", ac3, total);
+    AddPlusRule(e, rightColumn);
+    AddLabelAmount(e, "Erfbelasting alle kleinkinderen", rightColumn, total);
 }
 
 void AddScenarioPersonalia(TPrintEngine& e)
@@ -884,7 +898,7 @@ void AddOprentingBlock(TPrintEngine& e)
     if (Case(e).OprentingsPerc <= 0.001L)
         return;
     AddHeading(e, "Oprenting vrijstellingen en schijfgrenzen");
-    AddPercentageLine(e, "Oprentingspercentage", 2, AC1(e), 'L', Case(e).OprentingsPerc);
+    AddPercentageLine(e, "Oprentingspercentage", 2, LeftAmountColumn(e), 'L', Case(e).OprentingsPerc);
     FlushPendingLines(e);
 }
 
@@ -893,14 +907,15 @@ void AddGrowthBlock(TPrintEngine& e)
     if (Case(e).GemWaardeOntwikkelingPerc <= 0.001L)
         return;
     AddHeading(e, "Waarde-ontwikkeling");
-    AddPercentageLine(e, "Gemiddelde waarde-ontwikkeling", 2, AC1(e), 'L', Case(e).GemWaardeOntwikkelingPerc);
+    AddPercentageLine(e, "Gemiddelde waarde-ontwikkeling", 2, LeftAmountColumn(e), 'L',
+                      Case(e).GemWaardeOntwikkelingPerc);
     FlushPendingLines(e);
 }
 
 void AddPensionBlock(TPrintEngine& e)
 {
     const int p = Survivor(e);
-    const int ac1 = AC1(e);
+    const int leftColumn = LeftAmountColumn(e);
     // A survivor's pension and exemption need a survivor.
     if (!HasSecondParent(Case(e)))
         return;
@@ -911,27 +926,28 @@ void AddPensionBlock(TPrintEngine& e)
     AddHeading(e, "Pensioenen, lijfrente, levensverzekeringen");
     if (Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente] != 0) {
         AddEmptyLine(e);
-        AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + e.Builder.SurvivorTerm, ac1,
+        AddLabelAmount(e, "Pensioen/lijfrente per jaar_" + e.Builder.SurvivorTerm, leftColumn,
                        Case(e).OuderWaarden[p][ouderwaarde::PensioenLijfrente]);
-        AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddLabelAmount(e, "Imputatie op vrijstelling", leftColumn, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
         AddSpacingLine(e);
-        AddLabelAmount(e, "Vrijstelling echtgenoot", ac1, Case(e).GeindexeerdeBedragen[giPartnerOvl1]);
-        AddLabelAmount(e, "Imputatie op vrijstelling", ac1, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
-        AddMinusRule(e, ac1);
-        AddLabelAmount(e, "Vrijstelling na imputatie", ac1, PartnerExemptionAfterImputation(Case(e), p));
+        AddLabelAmount(e, "Vrijstelling echtgenoot", leftColumn, Case(e).GeindexeerdeBedragen[giPartnerOvl1]);
+        AddLabelAmount(e, "Imputatie op vrijstelling", leftColumn, Case(e).OuderWaarden[p][ouderwaarde::Imputatie]);
+        AddMinusRule(e, leftColumn);
+        AddLabelAmount(e, "Vrijstelling na imputatie", leftColumn, PartnerExemptionAfterImputation(Case(e), p));
     }
     if (Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering] != 0 ||
         Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente] != 0) {
         AddSpacingLine(e);
-        AddLabelAmountNonZero(e, "Levensverzekering", ac1, Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
-        AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", ac1,
+        AddLabelAmountNonZero(e, "Levensverzekering", leftColumn,
+                              Case(e).OuderWaarden[p][ouderwaarde::LevensVerzekering]);
+        AddLabelAmountNonZero(e, "Kapitaalverzekering met lijfrenteclausule", leftColumn,
                               Case(e).OuderWaarden[p][ouderwaarde::KapitaalLijfrente]);
     }
 }
 
 bool AnyChildWithGrandchildren(TPrintEngine& e, int scenario)
 {
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= kChildren; ++c)
         if (PassesOn(GrandchildrenAtChildDeath(Case(e), YearParameters(e), scenario, c)))
             return true;
     return false;
@@ -943,7 +959,7 @@ void AddScenarioList(TPrintEngine& e)
 {
     AddEmptyLine(e);
     AddReportLine(e, "Hierna vindt u de volledige uitwerkingen van de volgende scenario's");
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kScenarios; ++i)
         if (Printed(e, i))
             AddReportLine(e, std::to_string(i) + ": " +
                                  LeftField(CaseText(Case(e).Scenarios[i].Omschrijving.view()), 15) + " _" +
@@ -994,10 +1010,10 @@ void AddBaseSituation(TPrintEngine& e)
     AddEmptyLine(e);
     AddPensionBlock(e);
     AddHeading(e, "Bezittingen");
-    AddLabelAmount(e, "Huidig vermogen", AC2(e), U.HuidigBezit);
+    AddLabelAmount(e, "Huidig vermogen", MiddleAmountColumn(e), U.HuidigBezit);
     if (HasSecondParent(Case(e))) {
         AddEmptyLine(e);
-        AddLabelText(e, "Vermogensrecht", RegimeName(e), AC2(e));
+        AddLabelText(e, "Vermogensrecht", RegimeName(e), MiddleAmountColumn(e));
     }
     if (tableYear >= 2010 && tableYear <= 2021) {
         AddEmptyLine(e);
@@ -1013,7 +1029,7 @@ void AddScenarioConclusions(TPrintEngine& e)
 {
     const TReportBuilderState& b = e.Builder;
     AddUnderlinedHeading(e, "Overzicht conclusie's scenario's");
-    for (int i = 1; i <= 8; ++i)
+    for (int i = 1; i <= kScenarios; ++i)
         if (Case(e).Scenarios[i].TestamentCode != 0) {
             // Named as on the results page when it has no description of its own.
             std::string name = CaseText(Case(e).Scenarios[i].Omschrijving.view());
@@ -1050,7 +1066,7 @@ void ScenarioSectionBody(TPrintEngine& e)
     AddOprentingBlock(e);
     AddGrowthBlock(e);
     AddBaseSituation(e);
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kScenarios; ++i) {
         if (!Printed(e, i))
             continue;
         EndPage(e);
@@ -1074,7 +1090,8 @@ void ScenarioSectionBody(TPrintEngine& e)
             // The tax of the second death beside the grandchildren's, named as what it is.
             if (HasSecondParent(Case(e))) {
                 AddEmptyLine(e);
-                AddLabelAmount(e, "Erfbelasting bij tweede overlijden", AC3(e), page.secondHalf.Erfbelasting);
+                AddLabelAmount(e, "Erfbelasting bij tweede overlijden", RightAmountColumn(e),
+                               page.secondHalf.Erfbelasting);
             }
         }
         FlushPendingLines(e);

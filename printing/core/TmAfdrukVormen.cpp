@@ -59,12 +59,12 @@ void AddPerChildExtra(TPrintEngine& e, int form, const TVormResultaat& R)
 
 void AddFormCalculation(TPrintEngine& e, int regime, int form)
 {
-    if (regime < 0 || regime > 1 || form < 1 || form > 7)
+    if (regime < 0 || regime >= kRegimes || form < 1 || form > kForms)
         return;
     const TVormResultaat& R = Case(e).VormResultaten[regime][form];
-    const int ac1 = AC1(e);
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int leftColumn = LeftAmountColumn(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     const auto value = [&R](int n) -> std::int64_t { return R[n]; };
 
     AddSubHeading(e, FormTitle(e, form));
@@ -76,40 +76,40 @@ void AddFormCalculation(TPrintEngine& e, int regime, int form)
                          (regime == 1 ? " In gemeenschap van goederen" : " Bij huwelijkse voorwaarden") + rc::FieldEnd +
                          rc::BoldOff);
     AddEmptyLine(e);
-    AddLabelAmount(e, "Erfenis bij eerste overlijden", ac1, value(vvNalatenschap));
+    AddLabelAmount(e, "Erfenis bij eerste overlijden", leftColumn, value(vvNalatenschap));
     if (form == 7) {
-        AddLabelAmount(e, "Verkrijging langstlevende na verdeling", ac1, value(vvIkVaderDeelPartner));
-        AddLabelAmount(e, "Verkrijging per kind na verdeling", ac1, value(vvIkVaderDeel));
-        AddLabelAmount(e, "& na verhoging tot einde schijf", ac1, value(vvIkVaderDeel) + value(vvIkVaderExtra));
-        AddLabelAmount(e, "Verkrijging langstlevende na correctie", ac1, value(vvIkVaderRestPartner));
+        AddLabelAmount(e, "Verkrijging langstlevende na verdeling", leftColumn, value(vvIkVaderDeelPartner));
+        AddLabelAmount(e, "Verkrijging per kind na verdeling", leftColumn, value(vvIkVaderDeel));
+        AddLabelAmount(e, "& na verhoging tot einde schijf", leftColumn, value(vvIkVaderDeel) + value(vvIkVaderExtra));
+        AddLabelAmount(e, "Verkrijging langstlevende na correctie", leftColumn, value(vvIkVaderRestPartner));
         AddReportLine(e, "Als gehele vermogen in vruchtgebruik is,");
-        AddLabelAmount(e, "is blote eigendom per kind", ac1 - 12,
+        AddLabelAmount(e, "is blote eigendom per kind", leftColumn - 12,
                        regime == 0 ? Case(e).Getallen[getal::BlootEigendomVorm7H]
                                    : Case(e).Getallen[getal::BlootEigendomVorm7G]);
-        AddLabelAmount(e, "Blote eigendom per kind", ac1, value(vvIkVaderBlootEigendom));
-        AddLabelAmount(e, "Volle eigendom per kind", ac1, value(vvIkVaderVolEigendom));
-        AddPlusRule(e, ac1);
-        AddLabelAmount(e, "Waarde verkrijging per kind ", ac2, value(vvPerKindOvl1));
-        AddLabelAmount(e, "Vermogen belast met vruchtgebruik", ac1, value(vvIkVaderVruchtgebruik));
+        AddLabelAmount(e, "Blote eigendom per kind", leftColumn, value(vvIkVaderBlootEigendom));
+        AddLabelAmount(e, "Volle eigendom per kind", leftColumn, value(vvIkVaderVolEigendom));
+        AddPlusRule(e, leftColumn);
+        AddLabelAmount(e, "Waarde verkrijging per kind ", middleColumn, value(vvPerKindOvl1));
+        AddLabelAmount(e, "Vermogen belast met vruchtgebruik", leftColumn, value(vvIkVaderVruchtgebruik));
     }
     const bool perChildDiffers = R[vvErfdeelPerErfgenaam] != R[vvPerKindOvl1];
     if (R[vvFictiefPartner] != 0) {
-        AddLabelAmount(e, "Fictieve verkrijging langstlevende", ac1, value(vvFictiefPartner));
+        AddLabelAmount(e, "Fictieve verkrijging langstlevende", leftColumn, value(vvFictiefPartner));
         AddEmptyLine(e);
-        AddLabelAmount(e, "Fictieve verkrijging langstlevende", ac1, value(vvFictiefPartner));
-        AddLabelAmount(e, "Erfdeel langstlevende", ac1, value(vvErfdeelPartner));
+        AddLabelAmount(e, "Fictieve verkrijging langstlevende", leftColumn, value(vvFictiefPartner));
+        AddLabelAmount(e, "Erfdeel langstlevende", leftColumn, value(vvErfdeelPartner));
         if (perChildDiffers)
             AddPerChildExtra(e, form, R);
-        AddPlusRule(e, ac1);
+        AddPlusRule(e, leftColumn);
     }
-    AddLabelAmount(e, "Belastbare verkrijging langstlevende", ac2, value(vvVerkrijgingPartner));
+    AddLabelAmount(e, "Belastbare verkrijging langstlevende", middleColumn, value(vvVerkrijgingPartner));
     if (R[vvFictiefPartner] == 0 && perChildDiffers)
         AddPerChildExtra(e, form, R);
 
     const std::int32_t t = Case(e).Afvullegaten[regime][form];
     std::string suffix;
     if (t > 0) {
-        AddLabelAmount(e, " _incl. afvullegaat van", ac1, t);
+        AddLabelAmount(e, " _incl. afvullegaat van", leftColumn, t);
         const char* purpose = Case(e).Kar1[kar1::AfvulOptimalisatie] == "v"   ? "tbv vrijstellingsoptimalisatie"
                               : Case(e).Kar1[kar1::AfvulOptimalisatie] == "t" ? "tbv tariefsoptimalisatie"
                                                                               : "";
@@ -118,81 +118,83 @@ void AddFormCalculation(TPrintEngine& e, int regime, int form)
     }
     if (form == 4 || form == 6) {
         const Ext amount = std::trunc((value(vvNalatenschap) - t) * Case(e).DeelLangstlevendePerc / 100 + 0.001L);
-        AddLabelAmount(e, " _incl. " + ShareText(e) + "% van erfenis" + suffix, ac1, static_cast<std::int64_t>(amount));
+        AddLabelAmount(e, " _incl. " + ShareText(e) + "% van erfenis" + suffix, leftColumn,
+                       static_cast<std::int64_t>(amount));
     }
     if (R[vvVrijstellingPartner] == YearParameters(e).partnerExemption)
-        AddLabelAmount(e, "Vrijstelling langstlevende", ac2, value(vvVrijstellingPartner));
+        AddLabelAmount(e, "Vrijstelling langstlevende", middleColumn, value(vvVrijstellingPartner));
     else
-        AddLabelAmount(e, "Vrijstelling langstlevende (na imputatie)", ac2, value(vvVrijstellingPartner));
-    AddMinusRule(e, ac2);
-    AddLabelTwoAmounts(e, "Belastbaar bedrag en belasting langstlevende (" + IntToText(R[vvTariefPartner]) + "%)", ac2,
-                       value(vvBelastbaarPartner), value(vvBelastingPartner));
+        AddLabelAmount(e, "Vrijstelling langstlevende (na imputatie)", middleColumn, value(vvVrijstellingPartner));
+    AddMinusRule(e, middleColumn);
+    AddLabelTwoAmounts(e, "Belastbaar bedrag en belasting langstlevende (" + IntToText(R[vvTariefPartner]) + "%)",
+                       middleColumn, value(vvBelastbaarPartner), value(vvBelastingPartner));
     AddEmptyLine(e);
 
     if (Case(e).AantalKinderenOvl1 > 0 && Case(e).KindIndexOvl1 > 0 && Case(e).KindIndexOvl1 <= 8) {
         const int k = Case(e).KindIndexOvl1;
-        AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", ac1, value(vvErfdeelPerErfgenaam),
+        AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", leftColumn, value(vvErfdeelPerErfgenaam),
                            value(vvPerKindOvl1));
-        AddLabelAmount(e, "Vrijstelling kind", ac2, YearParameters(e).childExemption);
-        AddMinusRule(e, ac2);
-        AddLabelAmount(e, "Belastbaar bedrag per kind", ac2, value(KindVeld(vvBelastbaarKindOvl1, k)));
+        AddLabelAmount(e, "Vrijstelling kind", middleColumn, YearParameters(e).childExemption);
+        AddMinusRule(e, middleColumn);
+        AddLabelAmount(e, "Belastbaar bedrag per kind", middleColumn, value(KindVeld(vvBelastbaarKindOvl1, k)));
         AddLabelTwoAmounts(e,
                            "Erfbelasting per kind (" + IntToText(R[KindVeld(vvTariefKindOvl1, k)]) +
                                "%) totaal kinderen (x" + IntToText(Case(e).AantalKinderenOvl1) + ")",
-                           ac2, value(KindVeld(vvBelastingKindOvl1, k)), value(vvBelastingKinderenOvl1));
+                           middleColumn, value(KindVeld(vvBelastingKindOvl1, k)), value(vvBelastingKinderenOvl1));
     }
-    AddPlusRule(e, ac3);
-    AddLabelAmount(e, "Totaal belasting bij eerste overlijden", ac3, value(vvBelastingOvl1));
+    AddPlusRule(e, rightColumn);
+    AddLabelAmount(e, "Totaal belasting bij eerste overlijden", rightColumn, value(vvBelastingOvl1));
     AddEmptyLine(e);
 
-    AddLabelAmount(e, "Relevant bezit na eerste overlijden", ac1, value(vvBezitNaOvl1));
+    AddLabelAmount(e, "Relevant bezit na eerste overlijden", leftColumn, value(vvBezitNaOvl1));
     if (R[vvBezitNaBelasting] != R[vvBezitNaOvl1])
-        AddLabelAmount(e, "Na verrekening erfbelasting", ac1, value(vvBezitNaBelasting));
+        AddLabelAmount(e, "Na verrekening erfbelasting", leftColumn, value(vvBezitNaBelasting));
     if (R[vvBezitNaGroei] != R[vvBezitNaBelasting])
         AddLabelAmount(e, "Na waarde-ontwikkeling (" + FormatFloatComma(Case(e).GemWaardeOntwikkelingPerc, 0, 2) + "%)",
-                       ac1, value(vvBezitNaGroei));
+                       leftColumn, value(vvBezitNaGroei));
     const std::string ix = Case(e).GemWaardeOntwikkelingPerc != 0 ? "(geindexeerd)" : "";
-    AddLabelAmountNonZero(e, "Af: Nominale waarde vorderingen", ac1, value(vvVorderingNominaal));
-    AddLabelAmountNonZero(e, "Af: Rente op vorderingen", ac1, value(vvRenteVordering));
-    AddLabelAmountNonZero(e, "Bij: Fictie bovenmatige rente (art. 9 SW)", ac1, value(vvBovenmatigeRente));
-    AddLabelAmountNonZero(e, "Af: Schenkingen " + ix, ac1, Case(e).Getallen[getal::SchenkingenMetGroei]);
-    AddLabelAmountNonZero(e, "Af: Intering " + ix, ac1, Case(e).Getallen[getal::InteringMetGroei]);
+    AddLabelAmountNonZero(e, "Af: Nominale waarde vorderingen", leftColumn, value(vvVorderingNominaal));
+    AddLabelAmountNonZero(e, "Af: Rente op vorderingen", leftColumn, value(vvRenteVordering));
+    AddLabelAmountNonZero(e, "Bij: Fictie bovenmatige rente (art. 9 SW)", leftColumn, value(vvBovenmatigeRente));
+    AddLabelAmountNonZero(e, "Af: Schenkingen " + ix, leftColumn, Case(e).Getallen[getal::SchenkingenMetGroei]);
+    AddLabelAmountNonZero(e, "Af: Intering " + ix, leftColumn, Case(e).Getallen[getal::InteringMetGroei]);
     AddLabelAmount(e, "Erfenis bij tweede overlijden (na " + IntToText(Case(e).Getallen[getal::JarenTussen]) + " jr)",
-                   ac1, value(vvKinderenOvl2));
+                   leftColumn, value(vvKinderenOvl2));
 
     if (R[vvKinderenOvl2] < 1) {
-        AddLabelAmountOrNihil(e, "Verschuldigde belasting bij tweede overlijden", ac3, 0);
+        AddLabelAmountOrNihil(e, "Verschuldigde belasting bij tweede overlijden", rightColumn, 0);
     } else if (Case(e).AantalKinderenOvl2 > 0 && Case(e).KindIndexOvl2 >= 1 && Case(e).KindIndexOvl2 <= 8) {
         const int k = Case(e).KindIndexOvl2;
         AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + IntToText(R[KindVeld(vvTariefKindOvl2, k)]) + "%)",
-                           ac1, value(vvPerKindOvl2), value(KindVeld(vvBelastingKindOvl2, k)));
+                           leftColumn, value(vvPerKindOvl2), value(KindVeld(vvBelastingKindOvl2, k)));
         AddLabelTwoAmounts(e, "Belasting per kind, totaal kinderen (x" + IntToText(Case(e).AantalKinderenOvl2) + ")",
-                           ac2, value(KindVeld(vvBelastingKindOvl2, k)), value(vvBelastingKinderenOvl2));
+                           middleColumn, value(KindVeld(vvBelastingKindOvl2, k)), value(vvBelastingKinderenOvl2));
     }
     if (Case(e).Getallen[getal::TotaalSchenkbelasting] != 0)
-        AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", ac3,
+        AddLabelAmount(e, "Schenkbelasting over (tussentijdse) schenkingen", rightColumn,
                        Case(e).Getallen[getal::TotaalSchenkbelasting]);
-    AddPlusRule(e, ac3);
-    AddLabelShadedAmount(e, "Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)", ac3,
-                         value(vvBelastingTotaal));
+    AddPlusRule(e, rightColumn);
+    AddLabelShadedAmount(e, "Totaal verschuldigd (= " + PercentText(R[vvPercentageTotaal]) + "% van bezit)",
+                         rightColumn, value(vvBelastingTotaal));
     if (R[vvOprenting] != 0 || Case(e).OprentingsPerc != 0) {
-        AddLabelAmount(e, "Oprenting erfbelasting bij tweede overlijden", ac3, value(vvOprenting));
-        AddLabelAmountNonZero(e, "Oprenting schenkbelasting", ac3, Case(e).Getallen[getal::OprentingSchenkbelasting]);
-        AddPlusRule(e, ac3);
+        AddLabelAmount(e, "Oprenting erfbelasting bij tweede overlijden", rightColumn, value(vvOprenting));
+        AddLabelAmountNonZero(e, "Oprenting schenkbelasting", rightColumn,
+                              Case(e).Getallen[getal::OprentingSchenkbelasting]);
+        AddPlusRule(e, rightColumn);
         AddLabelShadedAmount(e,
                              Case(e).Getallen[getal::OprentingSchenkbelasting] != 0
                                  ? "Totaal inclusief oprenting erf-/schenkbelasting"
                                  : "Totaal inclusief oprenting erfbelasting",
-                             ac3, value(vvTotaalMetOprenting));
+                             rightColumn, value(vvTotaalMetOprenting));
         AddReportLine(e, " (" + PercentText(R[vvPercentageMetOprenting]) + "% van bezit)");
     }
-    AddRuleLine(e, ac3);
+    AddRuleLine(e, rightColumn);
     FlushPendingLines(e);
 }
 
 std::string FormShortName(std::int32_t form)
 {
-    static const char* const names[] = {
+    static const char* const names[kForms] = {
         "Wettelijke verdeling",
         "Gelijke erfdelen",
         "Ouderlijke boedelverdeling (kindsdeel)",
@@ -201,7 +203,7 @@ std::string FormShortName(std::int32_t form)
         "Vruchtgebruik met deel in volle eigendom",
         "Ik-vader-testament",
     };
-    return form >= 1 && form <= 7 ? names[form - 1] : "";
+    return form >= 1 && form <= kForms ? names[form - 1] : "";
 }
 
 void SummarySectionBody(TPrintEngine& e)
@@ -244,9 +246,9 @@ std::string SummaryRowName(TPrintEngine& e, int form)
 
 void AddSummaryTable(TPrintEngine& e, int regime)
 {
-    if (regime < 0 || regime > 1)
+    if (regime < 0 || regime >= kRegimes)
         return;
-    const int ac1 = e.AmountColumn1;
+    const int leftColumn = e.AmountColumn1;
     const int w = e.AmountWidth;
     if (regime == 1) {
         AddSubHeading(e, "Samenvatting");
@@ -258,7 +260,7 @@ void AddSummaryTable(TPrintEngine& e, int regime)
     }
     const std::string amountCols =
         ColumnSpecRight(e.AmountColumn1, w) + ColumnSpecRight(e.AmountColumn2, w) + ColumnSpecRight(e.AmountColumn3, w);
-    for (int f = 1; f <= 7; ++f) {
+    for (int f = 1; f <= kForms; ++f) {
         const TVormResultaat& R = Case(e).VormResultaten[regime][f];
         const std::string pct = PercentText(R[vvPercentageTotaal]);
         const std::int64_t secondDeath =
@@ -266,15 +268,16 @@ void AddSummaryTable(TPrintEngine& e, int regime)
         if (static_cast<std::int64_t>(Case(e).Getallen[getal::OprentingSchenkbelasting]) + R[vvOprenting] != 0) {
             if (f == 1)
                 AddColumnsLine(e, "Testamentvorm~% bezit~1e overl.~2e overl.~totaal~+ oprenting",
-                               ColumnSpecLeft(1, 21) + ColumnSpecRight(ac1 - 20, 7) + ColumnSpecRight(ac1 - 12, w) +
-                                   amountCols);
-            AddLabelFourAmounts(e, LeftField(SummaryRowName(e, f), 21) + "_" + RightField(pct, 5) + "%", ac1 - 12,
-                                R[vvBelastingOvl1], secondDeath, R[vvBelastingTotaal], R[vvTotaalMetOprenting]);
+                               ColumnSpecLeft(1, 21) + ColumnSpecRight(leftColumn - 20, 7) +
+                                   ColumnSpecRight(leftColumn - 12, w) + amountCols);
+            AddLabelFourAmounts(e, LeftField(SummaryRowName(e, f), 21) + "_" + RightField(pct, 5) + "%",
+                                leftColumn - 12, R[vvBelastingOvl1], secondDeath, R[vvBelastingTotaal],
+                                R[vvTotaalMetOprenting]);
         } else {
             if (f == 1)
                 AddColumnsLine(e, "Testamentvorm~% bezit~1e overl.~2e overl.~totaal",
-                               ColumnSpecLeft(1, 21) + ColumnSpecRight(ac1 - 20, 7) + amountCols);
-            AddLabelThreeAmounts(e, LeftField(SummaryRowName(e, f), 21) + "_" + RightField(pct, 6) + "%", ac1,
+                               ColumnSpecLeft(1, 21) + ColumnSpecRight(leftColumn - 20, 7) + amountCols);
+            AddLabelThreeAmounts(e, LeftField(SummaryRowName(e, f), 21) + "_" + RightField(pct, 6) + "%", leftColumn,
                                  R[vvBelastingOvl1], secondDeath, R[vvBelastingTotaal]);
         }
     }
@@ -299,11 +302,11 @@ void AddSummaryTable(TPrintEngine& e, int regime)
 
 void AddIkOpaSection(TPrintEngine& e)
 {
-    const int ac2 = AC2(e);
-    const int ac3 = AC3(e);
+    const int middleColumn = MiddleAmountColumn(e);
+    const int rightColumn = RightAmountColumn(e);
     AddSubHeading(e, "Ik-opa-testament");
     AddEmptyLine(e);
-    AddLabelAmount(e, "Waarde bezit grootouder", ac2, Case(e).Getallen[getal::IkOpaBezitGrootouder]);
+    AddLabelAmount(e, "Waarde bezit grootouder", middleColumn, Case(e).Getallen[getal::IkOpaBezitGrootouder]);
     AddReportLine(e,
                   "Geboortedatum kind                        _" + DateText(Case(e).Str40[str40::GebDatumKind].view()));
     if (!Case(e).Str40[str40::GebDatumPartnerKind].empty())
@@ -313,14 +316,15 @@ void AddIkOpaSection(TPrintEngine& e)
     AddReportLine(e, "Aantal kleinkinderen                      _" +
                          IntToText(Case(e).Getallen[getal::IkOpaAantalKleinkinderen]));
     AddEmptyLine(e);
-    AddLabelTwoTexts(e, "Bij optimale verdeling", "Verkrijging", ac2, "Belasting");
-    AddLabelTwoAmounts(e, "Verkrijging kind", ac2, Case(e).Getallen[getal::IkOpaVerkrijgingKind],
+    AddLabelTwoTexts(e, "Bij optimale verdeling", "Verkrijging", middleColumn, "Belasting");
+    AddLabelTwoAmounts(e, "Verkrijging kind", middleColumn, Case(e).Getallen[getal::IkOpaVerkrijgingKind],
                        Case(e).Getallen[getal::IkOpaBelastingKind]);
-    AddLabelTwoAmounts(e, "Contante waarde verkrijging per kleinkind", ac2,
+    AddLabelTwoAmounts(e, "Contante waarde verkrijging per kleinkind", middleColumn,
                        Case(e).Getallen[getal::IkOpaVerkrijgingKleinkind],
                        Case(e).Getallen[getal::IkOpaBelastingKleinkind]);
-    AddLabelAmount(e, "Nominale waarde vordering per kleinkind", ac2, Case(e).Getallen[getal::IkOpaLegaatKleinkind]);
-    AddLabelAmount(e, "Totaal verschuldigde belasting bij overlijden grootouder", ac3,
+    AddLabelAmount(e, "Nominale waarde vordering per kleinkind", middleColumn,
+                   Case(e).Getallen[getal::IkOpaLegaatKleinkind]);
+    AddLabelAmount(e, "Totaal verschuldigde belasting bij overlijden grootouder", rightColumn,
                    Case(e).Getallen[getal::IkOpaBelastingTotaal]);
     AddEmptyLine(e);
     AddReportLine(e, "Marginale tarieven zijn resp. " +
@@ -335,28 +339,28 @@ void AddIkOpaSection(TPrintEngine& e)
 
     const IkOpaChildDeathFigures f = IkOpaAtChildDeath(Case(e), YearParameters(e));
     AddReportLine(e, "OVERLIJDEN KIND");
-    AddLabelAmount(e, "Bruto nalatenschap opa aan kind", ac2, Case(e).Getallen[getal::IkOpaBezitGrootouder]);
-    AddLabelAmount(e, "Af: schuld aan kleinkinderen", ac2, f.claim * f.grandchildren);
-    AddMinusRule(e, ac2);
-    AddLabelAmount(e, "Netto nalatenschap", ac2, f.net);
+    AddLabelAmount(e, "Bruto nalatenschap opa aan kind", middleColumn, Case(e).Getallen[getal::IkOpaBezitGrootouder]);
+    AddLabelAmount(e, "Af: schuld aan kleinkinderen", middleColumn, f.claim * f.grandchildren);
+    AddMinusRule(e, middleColumn);
+    AddLabelAmount(e, "Netto nalatenschap", middleColumn, f.net);
     AddEmptyLine(e);
     AddReportLine(e, "Klassiek ik-opatestament \"opa legt last op\" (tarieven 2022)");
     AddReportLine(e, " (art. 10 SW lid 1)");
-    AddLabelAmount(e, "Aandeel nalatenschap kleinkind", ac2, f.share);
-    AddLabelAmount(e, "Fictieve verkrijging", ac2, f.claim);
-    AddPlusRule(e, ac2);
-    AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.claim + f.share);
-    AddLabelAmount(e, "Erfbelasting per kleinkind", ac3, f.taxCharge);
+    AddLabelAmount(e, "Aandeel nalatenschap kleinkind", middleColumn, f.share);
+    AddLabelAmount(e, "Fictieve verkrijging", middleColumn, f.claim);
+    AddPlusRule(e, middleColumn);
+    AddLabelAmount(e, "Verkrijging kleinkind", middleColumn, f.claim + f.share);
+    AddLabelAmount(e, "Erfbelasting per kleinkind", rightColumn, f.taxCharge);
     FlushPendingLines(e);
     AddEmptyLine(e);
     AddReportLine(e, "Alternatief ik-opatestament \"opa legateert\" (tarieven 2022)");
-    AddLabelAmount(e, "Aandeel nalatenschap kleinkind", ac2, f.share);
+    AddLabelAmount(e, "Aandeel nalatenschap kleinkind", middleColumn, f.share);
     if (f.share < 0)
-        AddLabelAmount(e, "Fictieve verkrijging (art. 10 SW, lid 9)", ac2, -f.share);
+        AddLabelAmount(e, "Fictieve verkrijging (art. 10 SW, lid 9)", middleColumn, -f.share);
     else
-        AddLabelAmount(e, "Fictieve verkrijging", ac2, 0);
-    AddPlusRule(e, ac2);
-    AddLabelAmount(e, "Verkrijging kleinkind", ac2, f.share <= 0 ? 0 : f.share);
-    AddLabelAmount(e, "Erfbelasting per kleinkind", ac3, f.taxLegacy);
+        AddLabelAmount(e, "Fictieve verkrijging", middleColumn, 0);
+    AddPlusRule(e, middleColumn);
+    AddLabelAmount(e, "Verkrijging kleinkind", middleColumn, f.share <= 0 ? 0 : f.share);
+    AddLabelAmount(e, "Erfbelasting per kleinkind", rightColumn, f.taxLegacy);
     FlushPendingLines(e);
 }
