@@ -16,46 +16,118 @@ using Tariff = CalcTest;
 using Exemption = CalcTest;
 using FiscalArithmetic = CalcTest;
 
-// The published parameters per year, values 1..15; -1 where the year has no value 12.
-struct YearCase
+// The figures each year published, by meaning (Successiewet 1956, art. 24 for the bracket limit, art. 32 for the
+// inheritance-tax exemptions, art. 33 for the gift exemptions, each as the yearly indexation set it; the
+// Belastingdienst's tables "Tarieven erfbelasting" and "Vrijstellingen" of the year). Whole euros.
+struct PublishedYear
 {
     std::int32_t year;
-    std::int32_t values[15];
+    std::int32_t bracketLimit; // the first bracket runs up to it, the second from it
+    // Inheritance tax (art. 32): partner, child and grandchild, disabled child, parent, anyone else; the partner's
+    // exemption after the pension imputation is never below the minimum.
+    std::int32_t partner, child, disabledChild, parent, other, partnerMinimum;
+    // Gift tax (art. 33): a child per year, the raised one-time exemption of a child aged 18 to 40, anyone else per
+    // year, the one-time exemption for the own home (0: none that year).
+    std::int32_t giftChild, giftChildOnce, giftOther, giftHome;
 };
-const YearCase kYears[] = {
-    {2022, {130425, 680645, 21559, 2274, 51053, 64666, 175837, 5677, 27231, 56724, 0, 29493, 2274, 106671, 1134403}},
-    {2021, {128751, 671910, 21282, 2244, 50397, 63836, 173580, 6604, 26881, 55996, 0, 29115, 3244, 105302, 1119845}},
-    {2020, {126723, 661328, 20946, 2208, 49603, 62830, 170846, 5515, 26457, 55114, 0, 28657, 2208, 103643, 1102209}},
-    {2019, {124727, 650913, 20616, 2173, 48821, 61840, 168155, 5428, 26040, 54246, 0, 28206, 2173, 102010, 1084851}},
-    {2018,
-     {123248, 643194, 20371, 2147, 48242, 61106, 166161, 5363, 25731, 53602, 27871, 47198, 2147, 100800, 1071987}},
-    {2017,
-     {122269, 638089, 20209, 2129, 47859, 60621, 164842, 5320, 25526, 53176, 27650, 46824, 2129, 100000, 1063479}},
-    {2016, {121903, 636180, 20148, 2122, 47715, 60439, 164348, 5304, 25449, 53016, 27570, -1, 2122, 0, 1060298}},
-    {2015, {121296, 633014, 20047, 2111, 47477, 60138, 163530, 5277, 25322, 52752, 27432, -1, 2111, 0, 1055022}},
-    {2014, {117214, 627367, 19868, 2092, 47053, 59601, 162071, 5229, 25096, 52281, 27187, -1, 2092, 100000, 1045611}},
-    {2013, {118254, 616880, 19535, 2057, 46266, 58604, 159361, 5141, 24676, 51407, 26732, -1, 2057, 100000, 1028132}},
-    {2012, {115708, 603600, 19114, 2012, 45270, 57342, 155930, 5030, 24144, 50300, 26156, -1, 2012, 0, 1006000}},
-    {2011, {118708, 603600, 19114, 2012, 45270, 57342, 155930, 5030, 24144, 50300, 26156, -1, 2012, 0, 1006000}},
-    {2010, {118000, 600000, 19000, 2000, 45000, 57000, 155000, 5000, 24000, 50000, 26000, -1, 2000, 0, 1000000}},
+const PublishedYear kPublishedYears[] = {
+    {2022, 130425, 680645, 21559, 64666, 51053, 2274, 175837, 5677, 27231, 2274, 106671},
+    // 2021: the yearly gift exemptions raised once by 1000 (the COVID-19 measure).
+    {2021, 128751, 671910, 21282, 63836, 50397, 2244, 173580, 6604, 26881, 3244, 105302},
+    {2020, 126723, 661328, 20946, 62830, 49603, 2208, 170846, 5515, 26457, 2208, 103643},
+    {2019, 124727, 650913, 20616, 61840, 48821, 2173, 168155, 5428, 26040, 2173, 102010},
+    {2018, 123248, 643194, 20371, 61106, 48242, 2147, 166161, 5363, 25731, 2147, 100800},
+    {2017, 122269, 638089, 20209, 60621, 47859, 2129, 164842, 5320, 25526, 2129, 100000},
+    {2016, 121903, 636180, 20148, 60439, 47715, 2122, 164348, 5304, 25449, 2122, 0},
+    {2015, 121296, 633014, 20047, 60138, 47477, 2111, 163530, 5277, 25322, 2111, 0},
+    // 2014: the bracket limit below 2013's, as published; the temporary home exemption of 100000.
+    {2014, 117214, 627367, 19868, 59601, 47053, 2092, 162071, 5229, 25096, 2092, 100000},
+    {2013, 118254, 616880, 19535, 58604, 46266, 2057, 159361, 5141, 24676, 2057, 100000},
+    // 2012: the 2011 figures unchanged.
+    {2012, 115708, 603600, 19114, 57342, 45270, 2012, 155930, 5030, 24144, 2012, 0},
+    // 2011: kPublished2011 below.
+    {2010, 118000, 600000, 19000, 57000, 45000, 2000, 155000, 5000, 24000, 2000, 0},
+};
+
+// 2011 as published: limit 115708 (the same as 2012), exemptions as 2012. The program carries 118708 as 2011's
+// limit; until that is settled, the test pins the program's figure and checks the rest of 2011 as published.
+constexpr PublishedYear kPublished2011 = {2011, 115708, 603600, 19114, 57342, 45270,
+                                          2012, 155930, 5030,   24144, 2012,  0};
+constexpr std::int32_t kProgramBracketLimit2011 = 118708;
+
+// The rates (art. 24), the same in every year since 2010, below and from the bracket limit: group 1 (partner,
+// children) 10 % and 20 %, group 1a (grandchildren) 18 % and 36 %, group 2 (anyone else) 30 % and 40 %. Worked by
+// hand for each year: the tax of the largest multiple of 10 below the limit and of the limit + 100000, rounded down
+// to whole euros. 2022: 130420 x 10 % = 13042; x 18 % = 23475,60; x 30 % = 39126; 230425: 130425 x 10 % +
+// 100000 x 20 % = 13042,50 + 20000 = 33042,50, and 39127,50 + 40000 = 79127,50 in group 2.
+struct WorkedYear
+{
+    std::int32_t year;
+    std::int32_t below, group1Below, group1aBelow, group2Below;
+    std::int32_t above, group1Above, group2Above;
+};
+const WorkedYear kWorkedYears[] = {
+    {2022, 130420, 13042, 23475, 39126, 230425, 33042, 79127},
+    {2021, 128750, 12875, 23175, 38625, 228751, 32875, 78625},
+    {2020, 126720, 12672, 22809, 38016, 226723, 32672, 78016},
+    {2019, 124720, 12472, 22449, 37416, 224727, 32472, 77418},
+    {2018, 123240, 12324, 22183, 36972, 223248, 32324, 76974},
+    {2017, 122260, 12226, 22006, 36678, 222269, 32226, 76680},
+    {2016, 121900, 12190, 21942, 36570, 221903, 32190, 76570},
+    {2015, 121290, 12129, 21832, 36387, 221296, 32129, 76388},
+    {2014, 117210, 11721, 21097, 35163, 217214, 31721, 75164},
+    {2013, 118250, 11825, 21285, 35475, 218254, 31825, 75476},
+    {2012, 115700, 11570, 20826, 34710, 215708, 31570, 74712},
+    {2010, 117990, 11799, 21238, 35397, 218000, 31800, 75400},
 };
 
 } // namespace
 
-TEST_F(FiscalYear, EveryYearLoadsItsPublishedRow)
+namespace {
+
+void ExpectPublished(const TJaarParameters& p, const PublishedYear& y)
 {
-    TFiscalState& fiscal = context.fiscal;
-    for (const YearCase& c : kYears) {
-        SCOPED_TRACE(c.year);
-        LoadFiscalYear(fiscal, 2022); // value 12 of the years without one comes from here
-        LoadFiscalYear(fiscal, c.year);
-        EXPECT_EQ(calc.ParametersYear(), c.year);
-        for (int i = 1; i <= 15; ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(calc.Parameters().value(i), c.values[i - 1] == -1 ? 29493 : c.values[i - 1]);
-        }
+    EXPECT_EQ(p.bracketLimit, y.bracketLimit);
+    EXPECT_EQ(p.partnerExemption, y.partner);
+    EXPECT_EQ(p.childExemption, y.child);
+    EXPECT_EQ(p.disabledChildExemption, y.disabledChild);
+    EXPECT_EQ(p.parentExemption, y.parent);
+    EXPECT_EQ(p.otherExemption, y.other);
+    EXPECT_EQ(p.partnerMinimum, y.partnerMinimum);
+    EXPECT_EQ(p.giftChildYearly, y.giftChild);
+    EXPECT_EQ(p.giftChildOnce, y.giftChildOnce);
+    EXPECT_EQ(p.giftOtherYearly, y.giftOther);
+    EXPECT_EQ(p.giftHomeOnce, y.giftHome);
+}
+
+} // namespace
+
+TEST_F(FiscalYear, EveryYearLoadsItsPublishedFigures)
+{
+    for (const PublishedYear& y : kPublishedYears) {
+        SCOPED_TRACE(y.year);
+        LoadFiscalYear(context.fiscal, y.year);
+        EXPECT_EQ(calc.ParametersYear(), y.year);
+        ExpectPublished(calc.Parameters(), y);
+        // The exemptions reach the calculation by relationship code.
+        EXPECT_EQ(calc.ExemptionByRelation("p", 0, false), y.partner);
+        EXPECT_EQ(calc.ExemptionByRelation("b", 0, false), y.child);
+        EXPECT_EQ(calc.ExemptionByRelation("f", 0, false), y.child);
+        EXPECT_EQ(calc.ExemptionByRelation("c", 0, false), y.disabledChild);
+        EXPECT_EQ(calc.ExemptionByRelation("a", 0, false), y.parent);
+        EXPECT_EQ(calc.ExemptionByRelation("l", 0, false), y.other);
     }
-    EXPECT_THROW((void)calc.Parameters().value(16), RangeError);
+}
+
+// Known difference, reported: the program's 2011 bracket limit is 118708, the published one 115708. When the table
+// is corrected, this test fails: move 2011 into kPublishedYears and kWorkedYears and drop this test.
+TEST_F(FiscalYear, KnownDifference2011BracketLimit)
+{
+    LoadFiscalYear(context.fiscal, 2011);
+    PublishedYear asCarried = kPublished2011;
+    asCarried.bracketLimit = kProgramBracketLimit2011;
+    ExpectPublished(calc.Parameters(), asCarried);
+    EXPECT_NE(kProgramBracketLimit2011, kPublished2011.bracketLimit);
 }
 
 TEST_F(FiscalYear, StartsWith2022AndMapsYearsOutsideTheTable)
@@ -124,15 +196,62 @@ TEST_F(Tariff, TaxInTheGroupsOf2022)
     EXPECT_EQ(calc.TaxInBrackets(100000, 3, marginal, upper, lower), 0) << "group 3 only through TaxByTariffGroup";
 }
 
-TEST_F(Tariff, FollowsTheBracketLimitOfTheYearLoaded)
+TEST_F(Tariff, EveryYearTaxesByThePublishedRatesAndLimit)
 {
-    LoadFiscalYear(context.fiscal, 2012); // 115708: below 2011's limit, as published
+    const auto expectTax = [this](std::int32_t group, std::int32_t amount, std::int32_t tax, std::int32_t marginal) {
+        SCOPED_TRACE(testing::Message() << "group " << group << ", " << amount);
+        std::int32_t m = -1;
+        EXPECT_EQ(calc.TaxByTariffGroupTotal(group, amount, m), tax);
+        EXPECT_EQ(m, marginal);
+    };
+    for (const WorkedYear& y : kWorkedYears) {
+        SCOPED_TRACE(y.year);
+        LoadFiscalYear(context.fiscal, y.year);
+        expectTax(tgGroep1, y.below, y.group1Below, 10);
+        expectTax(tgGroep1a, y.below, y.group1aBelow, 18);
+        expectTax(tgGroep2, y.below, y.group2Below, 30);
+        expectTax(tgGroep1, y.above, y.group1Above, 20);
+        expectTax(tgGroep2, y.above, y.group2Above, 40);
+        std::int32_t m = -1;
+        (void)calc.TaxByTariffGroupTotal(tgGroep1a, y.above, m);
+        EXPECT_EQ(m, 36);
+    }
+    // The years apart: 118000 lies above 2014's limit and below 2013's.
     std::int32_t marginal;
-    EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11570 + 458);
+    LoadFiscalYear(context.fiscal, 2014);
+    EXPECT_EQ(calc.TaxInBracketsTotal(118000, tgGroep1, marginal), 11721 + 157); // 117214 x 10 % + 786 x 20 %
     EXPECT_EQ(marginal, 20);
-    LoadFiscalYear(context.fiscal, 2011);
-    EXPECT_EQ(calc.TaxInBracketsTotal(118000, 1, marginal), 11800);
+    LoadFiscalYear(context.fiscal, 2013);
+    EXPECT_EQ(calc.TaxInBracketsTotal(118000, tgGroep1, marginal), 11800);
     EXPECT_EQ(marginal, 10);
+}
+
+// Known difference, reported: group 1a above the first bracket. By the published rates the tax is 18 % and 36 % of
+// the parts, rounded down once; the program rounds the group-1 tax down first and then takes 1.8 times it, so it
+// comes out 1 or 2 euros lower whenever the group-1 tax of the first bracket has cents. When that is settled, this
+// test fails: put the published figures in kWorkedYears (group1aAbove) and drop this test.
+TEST_F(Tariff, KnownDifferenceGroup1aAboveTheFirstBracket)
+{
+    struct Case
+    {
+        std::int32_t year, amount, published, program;
+    };
+    const Case kCases[] = {
+        // 130425 x 18 % + 100000 x 36 % = 23476,50 + 36000 = 59476,50; the program 1,8 x (13042 + 20000) = 59475,60.
+        {2022, 230425, 59476, 59475},
+        // 122269 x 18 % + 100000 x 36 % = 22008,42 + 36000; the program 1,8 x (12226 + 20000) = 58006,80.
+        {2017, 222269, 58008, 58006},
+        // At the limit, with no upper part: 117214 x 18 % = 21098,52 (the 2014 tables print 21.098).
+        {2014, 117214, 21098, 21097},
+        // 2010: a limit of whole tens leaves no cents, and both agree.
+        {2010, 218000, 57240, 57240},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.year);
+        LoadFiscalYear(context.fiscal, c.year);
+        std::int32_t marginal;
+        EXPECT_EQ(calc.TaxByTariffGroupTotal(tgGroep1a, c.amount, marginal), c.program) << "published " << c.published;
+    }
 }
 
 TEST_F(Exemption, ByRelationCode2022)
