@@ -130,7 +130,7 @@ void AddFormCalculation(TPrintEngine& e, int regime, int form)
                        middleColumn, value(vvBelastbaarPartner), value(vvBelastingPartner));
     AddEmptyLine(e);
 
-    if (Case(e).AantalKinderenOvl1 > 0 && Case(e).KindIndexOvl1 > 0 && Case(e).KindIndexOvl1 <= 8) {
+    if (Case(e).AantalKinderenOvl1 > 0 && Case(e).KindIndexOvl1 > 0 && Case(e).KindIndexOvl1 <= kChildren) {
         const int k = Case(e).KindIndexOvl1;
         AddLabelTwoAmounts(e, "Verkrijging kind, nominaal en belastbaar", leftColumn, value(vvErfdeelPerErfgenaam),
                            value(vvPerKindOvl1));
@@ -163,7 +163,7 @@ void AddFormCalculation(TPrintEngine& e, int regime, int form)
 
     if (R[vvKinderenOvl2] < 1) {
         AddLabelAmountOrNihil(e, "Verschuldigde belasting bij tweede overlijden", rightColumn, 0);
-    } else if (Case(e).AantalKinderenOvl2 > 0 && Case(e).KindIndexOvl2 >= 1 && Case(e).KindIndexOvl2 <= 8) {
+    } else if (Case(e).AantalKinderenOvl2 > 0 && Case(e).KindIndexOvl2 >= 1 && Case(e).KindIndexOvl2 <= kChildren) {
         const int k = Case(e).KindIndexOvl2;
         AddLabelTwoAmounts(e, "Verkrijging en erfbelasting kind (" + IntToText(R[KindVeld(vvTariefKindOvl2, k)]) + "%)",
                            leftColumn, value(vvPerKindOvl2), value(KindVeld(vvBelastingKindOvl2, k)));
@@ -291,7 +291,7 @@ void AddSummaryTable(TPrintEngine& e, int regime)
         regime == 1 ? Case(e).Getallen[getal::BesteVormGOprenting] : Case(e).Getallen[getal::BesteVormHOprenting];
     const std::int32_t tested = regime == 1 ? best : bestOprenting;
     AddReportLine(e, "Gunstigste variant              _" + FormShortName(best));
-    if (tested >= 1 && tested <= 7 &&
+    if (tested >= 1 && tested <= kForms &&
         static_cast<std::int64_t>(Case(e).VormResultaten[regime][tested][vvOprenting]) +
                 Case(e).Getallen[getal::OprentingSchenkbelasting] !=
             0 &&
