@@ -237,7 +237,7 @@ void recalcCaseKeyed()
     }
     m.context = nullptr; // no memo until this recalculation has ended
     takeContext(m.in, context);
-    RecalcCase(Mvars, context, ClaimRates::Derive);
+    RecalcCase(Mvars, context, ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
     keepChanges(m, Mvars);
     copyBytes(m.fiscalOut, context.fiscal);
     copyBytes(m.kapOut, context.kap);
@@ -316,7 +316,7 @@ void RecalcCaseForEdit(TEditLanding& landing)
     if (page != nullptr && page->CaseFigures)
         recalcCaseKeyed();
     else
-        RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive);
+        RecalcCase(Mvars, CurrentCalc(), ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
     partnerExemptions();
     CalcScenarios(Mvars, CurrentCalc());
 }

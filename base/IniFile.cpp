@@ -308,11 +308,14 @@ public:
         m_idle.wait(lock, [&] { return !file.requested && !file.writing; });
     }
 
-    // Writes what waits on this thread now; throws IniFileError when that fails (the changes then stay).
-    void WriteNow(IniFile::WrittenBehind& file, FlushToDisk flush, IniFile::Content& written)
+    // Writes `change` and what waits beside it on this thread now; throws IniFileError when that fails (the changes
+    // then stay). Only a write the thread has already taken goes first: what waits is not handed to the thread
+    // to be waited for, so the caller waits for no flush to the disk but its own.
+    void WriteNow(IniFile::WrittenBehind& file, Change change, FlushToDisk flush, IniFile::Content& written)
     {
         std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [&] { return !file.requested && !file.writing; });
+        m_idle.wait(lock, [&] { return !file.writing; });
+        file.changes.push_back(std::move(change));
         std::string failure;
         const bool ok = writeTaken(file, lock, flush, &written, failure);
         file.writing = false;
@@ -758,9 +761,10 @@ void IniFile::writeHeldChanges(FlushToDisk flush)
         return;
     }
     // The cached content holds these already.
-    settingsWriter().Add(*m_behind, std::move(all));
     if (flush == FlushToDisk::InBackground)
-        settingsWriter().WriteNow(*m_behind, flush, *m_cache);
+        settingsWriter().WriteNow(*m_behind, std::move(all), flush, *m_cache);
+    else
+        settingsWriter().Add(*m_behind, std::move(all));
 }
 
 void IniFile::WriteBehind(std::function<void()> failureKnown)

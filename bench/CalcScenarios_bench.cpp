@@ -133,7 +133,8 @@ void BM_WorstEdit(benchmark::State& state)
         literal += Clock::now() - t0;
         Mvars = *input;
         t0 = Clock::now();
-        ProgramCase().RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast);
+        // As the program's edits: the chart points away from N wait for a chart or a save.
+        ProgramCase().RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
         ProgramCase().CalcScenarios(ScenarioPath::Fast);
         fast += Clock::now() - t0;
         benchmark::DoNotOptimize(ScenarioResultaten[1].Ovl2.TotaalBeideOverlijdens);
@@ -181,7 +182,7 @@ void BM_EditOfCase(benchmark::State& state, EditedCase edited, bool changed)
         CaseTransaction edit;
         try {
             const CaseRecordEnclosure enclosure(Mvars);
-            ProgramCase().RecalcCase(ClaimRates::Derive);
+            ProgramCase().RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
             ProgramCase().CalcScenarios();
             edit.commit();
         } catch (const std::exception&) {

@@ -7,6 +7,7 @@
 #include "casecalc/TmCalcScenario.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,8 @@ struct CaseCalc
     CalcContext& context;
 
     // The whole recalculation of the testament forms and of the scenarios: all or nothing on `data`.
-    void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    void RecalcCase(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast,
+                    ChartPoints points = ChartPoints::All);
     // Evaluates all eight scenarios into ScenarioResultaten, IkOpaRegels, Plaatsvervulling, GeindexeerdeBedragen, the
     // base situation and the working fields of the scenario records. The timeline is not touched. Years to the first
     // death come from the calculation date (Str40[str40::Berekeningsdatum]) and today's date of the clock; an empty or
@@ -94,7 +96,8 @@ struct CaseCalc
     // RentePercAndereVorm gets the rate in the form not chosen. Changes nothing else.
     void DeriveClaimRates();
     // The whole testament-form recalculation (without the Ik-opa testament and without loading the tax year).
-    void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast);
+    void CalcTestamentForms(ClaimRates rates = ClaimRates::AsTheyStand, TopUpSearchPath path = TopUpSearchPath::Fast,
+                            ChartPoints points = ChartPoints::All);
     // The distribution at the first death of every form under both regimes, with the top-up legacies as they
     // stand; no taxes. Runs the four input clamps first.
     void CalcFormsFirstDeath();
@@ -261,9 +264,14 @@ struct CaseCalc
     void CalcScenariosOnce(ScenarioPath path);
     // CalcScenario of scenarios 1-8 on the fast path, their claim-rate searches side by side. Each scenario takes
     // the steps it takes alone, on its own records; only the order between the scenarios differs, so an error may
-    // come from another scenario than it would alone. False, before any search, when a search is bound to fail
-    // (ClaimInterestCannotFit): the scenarios must then run one by one to raise what they raise alone anyway.
-    [[nodiscard]] bool CalcScenariosTogether();
+    // come from another scenario than it would alone. False, before any search, when a search may fail
+    // (ClaimInterestCannotFit): the scenarios must then run one by one to raise what they raise alone anyway; when
+    // the search's last rate overflows (SearchOverflowsAtLastRate) it is bound to fail, and `refused` receives
+    // that overflow: the case is refused with it before any search runs.
+    [[nodiscard]] bool CalcScenariosTogether(std::exception_ptr& refused);
+    // The overflow the last rate of scenario s's claim-rate search raises, computed as the search would; null when
+    // it raises nothing or something else. The scenario's records are left as they were.
+    [[nodiscard]] std::exception_ptr SearchOverflowsAtLastRate(int s);
     // The claim interest of scenario s, as its first death left the claim, does not fit in an amount at the top
     // rate its search reaches over the years between the deaths. Decides only how the scenarios are run.
     [[nodiscard]] bool ClaimInterestCannotFit(int s);
@@ -396,6 +404,9 @@ struct CaseCalc
     // kChartPointTooLarge in place of a point (all forms, when the shared gift figures do not fit); the form records
     // are then left partial, so the final pass at N must follow.
     void CalcChartPoint(int k);
+    // The chart points a recalculation with ChartPoints::WhenAsked left out, on the record as it computed it: every
+    // point but the one at N, each as CalcChartPoint, then the form records and Getallen as they were.
+    void CalcChartPointsLeftOut();
     // Field 21 of every form: the growth of its first-death tax over N years at OprentingsPerc.
     void CalcFormOprenting();
     // Fields 9 to 13, 23, 85 and 86 of every form: the survivor's estate at the second death and the claim.

@@ -20,6 +20,16 @@ using namespace tmcalc_forms;
 
 namespace {
 
+constexpr int kChartPoints = 21;
+
+// The chart points left for later are marked in a slot of the chart data no form uses (forms 8..10 are never
+// computed and stay 0), so a copy of the record carries the mark with the points it lacks.
+constexpr std::int32_t kChartPointsPending = std::numeric_limits<std::int32_t>::min() + 1;
+static_assert(kChartPointsPending != kChartPointTooLarge);
+
+I32& pendingMark(TMvarsData& data) { return data.Grafiekdata[0][10][kChartPoints].Totaal; }
+const I32& pendingMark(const TMvarsData& data) { return data.Grafiekdata[0][10][kChartPoints].Totaal; }
+
 constexpr std::int32_t kStartStep = 100000;
 
 const char* regimeName(int r) { return r == 0 ? "huwelijkse voorwaarden" : "gemeenschap van goederen"; }
@@ -326,17 +336,17 @@ std::string_view TestamentFormShortName(int f)
     return names[static_cast<std::size_t>(f - 1)];
 }
 
-void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpSearchPath path)
+void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates, TopUpSearchPath path, ChartPoints points)
 {
-    CaseCalc{data, context}.RecalcCase(rates, path);
+    CaseCalc{data, context}.RecalcCase(rates, path, points);
 }
 
-void CaseCalc::RecalcCase(ClaimRates rates, TopUpSearchPath path)
+void CaseCalc::RecalcCase(ClaimRates rates, TopUpSearchPath path, ChartPoints points)
 {
     // The record is put back when anything throws: by this guard, or by the enclosing one of an edit.
     CaseRecordTransaction transaction(data, RecordGuard::UnlessEnclosed);
     const ScopedCaseTaxYear taxYear(*this);
-    CalcTestamentForms(rates, path);
+    CalcTestamentForms(rates, path, points);
     CalcIkOpa();
     transaction.commit();
 }
@@ -357,7 +367,7 @@ void CaseCalc::DeriveClaimRates()
     }
 }
 
-void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
+void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path, ChartPoints points)
 {
     CalcTestamentFormsStart();
     if (rates == ClaimRates::Derive)
@@ -394,14 +404,66 @@ void CaseCalc::CalcTestamentForms(ClaimRates rates, TopUpSearchPath path)
         throw CalcError("Rekenfout: " + std::to_string(N) + " jaar tussen de overlijdens is meer dan " +
                         std::to_string(kMaxYears));
     data.GrafiekMidden = std::max(N, 11);
-    int k = 1;
-    for (std::int32_t y = data.GrafiekMidden - 10; y <= data.GrafiekMidden + 10; ++y, ++k) {
-        data.Getallen[getal::JarenTussen] = y;
-        CalcChartPoint(k);
+    if (points == ChartPoints::All) {
+        int k = 1;
+        for (std::int32_t y = data.GrafiekMidden - 10; y <= data.GrafiekMidden + 10; ++y, ++k) {
+            data.Getallen[getal::JarenTussen] = y;
+            CalcChartPoint(k);
+        }
+    } else if (data.GrafiekMidden + 10 > kMaxYears) {
+        // The point past the limit refuses the case as the chart's pass over it would.
+        throw CalcError("Rekenfout: " + std::to_string(kMaxYears + 1) + " jaar tussen de overlijdens is meer dan " +
+                        std::to_string(kMaxYears));
     }
     data.Getallen[getal::JarenTussen] = N;
     CalcLifetimeGifts();
+    if (points == ChartPoints::WhenAsked) {
+        // Each point depends only on its own years: the one at N is the pass just made.
+        const int atN = N - data.GrafiekMidden + 11;
+        if (atN >= 1 && atN <= kChartPoints)
+            for (int r = 0; r <= 1; ++r)
+                for (int f = 1; f <= kForms; ++f)
+                    storePoint(r, f, atN);
+        pendingMark(data) = kChartPointsPending;
+    }
     MarkBestForms();
+}
+
+void CaseCalc::CalcChartPointsLeftOut()
+{
+    const ScopedCaseTaxYear taxYear(*this);
+    // What the passes over the other years write; the record keeps the figures at N.
+    const auto forms = data.VormResultaten;
+    const auto numbers = data.Getallen;
+    const auto chart = data.Grafiekdata;
+    const std::int32_t N = data.Getallen[getal::JarenTussen];
+    pendingMark(data) = 0;
+    const auto putBack = [&] {
+        data.VormResultaten = forms;
+        data.Getallen = numbers;
+    };
+    try {
+        int k = 1;
+        for (std::int32_t y = data.GrafiekMidden - 10; y <= data.GrafiekMidden + 10; ++y, ++k)
+            if (y != N) {
+                data.Getallen[getal::JarenTussen] = y;
+                CalcChartPoint(k);
+            }
+    } catch (...) {
+        // All or nothing: the points stay left out.
+        putBack();
+        data.Grafiekdata = chart;
+        throw;
+    }
+    putBack();
+}
+
+bool ChartPointsPending(const TMvarsData& data) { return pendingMark(data) == kChartPointsPending; }
+
+void EnsureChartPoints(TMvarsData& data, CalcContext& context)
+{
+    if (ChartPointsPending(data))
+        CaseCalc{data, context}.CalcChartPointsLeftOut();
 }
 
 void CaseCalc::CalcFormsFirstDeath()

@@ -26,6 +26,14 @@ enum class ClaimRates {
     Derive, // derived from RentePercVordering with the survivor's life expectancy of this very recalculation
 };
 
+// Which chart points a recalculation works out: all 21 (Grafiekdata), or only the one at the years between the deaths
+// the pages show, the others when a reader asks for them (EnsureChartPoints). Both give the same record once the
+// points are complete.
+enum class ChartPoints {
+    All,
+    WhenAsked,
+};
+
 // How the top-up searches recompute the forms at each step. Both give the same records byte for byte.
 enum class TopUpSearchPath {
     Literal, // every form under both regimes at every step, as written
@@ -39,7 +47,16 @@ enum class TopUpSearchPath {
 // limits and the caches of this calculation are those of `context` (casecalc/CalcContext.h), so records computed in
 // turn or at the same time on two threads never share them. Computes the record in place; no other is touched.
 void RecalcCase(TMvarsData& data, CalcContext& context, ClaimRates rates = ClaimRates::AsTheyStand,
-                TopUpSearchPath path = TopUpSearchPath::Fast);
+                TopUpSearchPath path = TopUpSearchPath::Fast, ChartPoints points = ChartPoints::All);
+
+// The record was recalculated with ChartPoints::WhenAsked and its chart points away from the years between the
+// deaths are not yet worked out.
+[[nodiscard]] bool ChartPointsPending(const TMvarsData& data);
+// Works out the chart points a recalculation with ChartPoints::WhenAsked left for later, in `context` (the one the
+// record was computed in); the rest of the record is left as it is. Every reader of Grafiekdata (the chart, a save,
+// a report's copy) calls it first; nothing happens when the points are complete. Between the recalculation and this
+// call the case's inputs must not have changed (every edit recalculates).
+void EnsureChartPoints(TMvarsData& data, CalcContext& context);
 
 // Future value of a yearly amount: each year total = Trunc((total + amount) x (1 + percentage / 100) + 0.01).
 // 0 for fewer than 1 year; CalcError above 1000 years.

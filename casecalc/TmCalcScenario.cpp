@@ -275,7 +275,8 @@ bool ranOn(const FailedScenarioRun& run, const TMvarsData& data, const CalcConte
 
 ScenarioCounters operator-(const ScenarioCounters& a, const ScenarioCounters& b)
 {
-    return {a.claimRatesTried - b.claimRatesTried, a.firstDeaths - b.firstDeaths, a.topUpSteps - b.topUpSteps};
+    return {a.claimRatesTried - b.claimRatesTried, a.firstDeaths - b.firstDeaths, a.topUpSteps - b.topUpSteps,
+            a.claimSearches - b.claimSearches, a.claimRatesSettled - b.claimRatesSettled};
 }
 
 void add(ScenarioCounters& to, const ScenarioCounters& d)
@@ -283,6 +284,8 @@ void add(ScenarioCounters& to, const ScenarioCounters& d)
     to.claimRatesTried += d.claimRatesTried;
     to.firstDeaths += d.firstDeaths;
     to.topUpSteps += d.topUpSteps;
+    to.claimSearches += d.claimSearches;
+    to.claimRatesSettled += d.claimRatesSettled;
 }
 
 } // namespace
@@ -366,11 +369,15 @@ void CaseCalc::CalcScenariosOnce(ScenarioPath path)
             // Side by side an error may come from another scenario first; then the scenarios run again one by
             // one from the same start, and raise what they raise alone. The start is made again from the fields
             // the transaction kept rather than from a copy of its own.
+            std::exception_ptr refused;
             try {
-                together = CalcScenariosTogether();
+                together = CalcScenariosTogether(refused);
             } catch (const std::exception&) {
                 together = false;
             }
+            // A search bound to fail refuses the case before any search runs.
+            if (refused)
+                std::rethrow_exception(refused);
             if (!together) {
                 transaction.restore();
                 context.counters = counters;

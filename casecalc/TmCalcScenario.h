@@ -130,7 +130,9 @@ inline constexpr int kScenarioSearchLimit = 100000;
 // What the evaluations did since the last reset.
 struct ScenarioCounters
 {
-    std::int64_t claimRatesTried = 0; // rates evaluated by the claim-interest search
+    std::int64_t claimRatesTried = 0; // rates the claim-interest search went over (evaluated or known alike)
     std::int64_t firstDeaths = 0; // first-death evaluations
     std::int64_t topUpSteps = 0; // passes of the top-up searches
+    std::int64_t claimSearches = 0; // claim-interest searches started
+    std::int64_t claimRatesSettled = 0; // of claimRatesTried: known to give the records of the rate before
 };

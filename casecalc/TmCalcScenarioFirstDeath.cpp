@@ -50,14 +50,23 @@ std::int32_t TaxByPayer(const TScenarioRecord& S, const TScenarioHelft& H)
 
 std::int32_t LeftAtFirstDeath(const TScenarioRecord& S) { return std::max(0, S.ErfenisOvl1.get()); }
 
-std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S)
+namespace {
+
+// FirstDeathLegacyPerGrandchild with the legatees at the first death counted already (gc).
+std::int32_t legacyPerGrandchild(const TScenarioRecord& S, std::int32_t gc)
 {
     const std::int32_t legacy = S.LegaatKleinkinderenOvl1;
-    const std::int32_t gc = LegateesAtFirstDeath(data);
     if (legacy <= 0 || gc <= 0 || LegacyChargedToChildren(S))
         return legacy;
     // The estate pays the legacies out of what the first to die leaves, never more.
     return std::min(legacy, truncToI32(static_cast<Ext>(LeftAtFirstDeath(S)) / gc + 1e-6L));
+}
+
+} // namespace
+
+std::int32_t FirstDeathLegacyPerGrandchild(const TMvarsData& data, const TScenarioRecord& S)
+{
+    return legacyPerGrandchild(S, LegateesAtFirstDeath(data));
 }
 
 namespace {
@@ -105,7 +114,8 @@ std::string SecondDeathCutLegaciesText(const TMvarsData& data, int s)
 // The legacy of all grandchildren at the first death (GL x GC), as far as the estate that bears it reaches.
 std::int32_t CaseCalc::GrandchildLegacyTotal(const TScenarioRecord& S)
 {
-    return mul32(FirstDeathLegacyPerGrandchild(data, S), LegateesAtFirstDeath());
+    const std::int32_t gc = LegateesAtFirstDeath();
+    return mul32(legacyPerGrandchild(S, gc), gc);
 }
 
 // The survivor's share fraction as the distribution uses it.
@@ -760,7 +770,7 @@ void CaseCalc::RepresentedBranchesAtFirstDeath(int s)
 
 std::int32_t CaseCalc::EstateLegacyPerGrandchild(const TScenarioRecord& S)
 {
-    return LegacyChargedToChildren(S) ? 0 : std::max(0, FirstDeathLegacyPerGrandchild(data, S));
+    return LegacyChargedToChildren(S) ? 0 : std::max(0, legacyPerGrandchild(S, LegateesAtFirstDeath()));
 }
 
 // The children's claims on the survivor at the first death: their shares, less the legacies the survivor pays their
@@ -997,8 +1007,8 @@ void CaseCalc::ScenarioFirstDeath(int s)
     S.TestamentCode = TestamentCodeOf(S.TestamentLetter.view());
     const int code = S.TestamentCode;
     const std::int32_t n1 = ChildrenFirstDeath();
-    const std::int32_t gl = FirstDeathLegacyPerGrandchild(data, S);
     const std::int32_t gc = LegateesAtFirstDeath();
+    const std::int32_t gl = legacyPerGrandchild(S, gc);
     // An estate with more debts than assets leaves nothing, and the survivor keeps its own part whatever the will.
     const std::int32_t e1 = LeftAtFirstDeath(S);
     const std::int32_t e8 = add32(sub32(S.BezitOvl1, S.ErfenisOvl1), e1);

@@ -64,6 +64,9 @@ struct BetweenDeathsMemo
     std::int32_t sparen = 0;
     bool giftTaxKnown = false; // the gift tax between the deaths, which no claim rate changes
     std::int32_t giftTax = 0;
+    // The claim's interest at the rate just computed reached all the survivor had left to pay it from: a higher
+    // rate pays the same.
+    bool interestCoversEstate = false;
 };
 
 // A scenario whose growth loop between the deaths is wanted next, and its memo.

@@ -14,6 +14,7 @@
 #include "casecalc/ZulCalc.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 using namespace scenario_detail;
@@ -156,6 +157,32 @@ namespace {
                     " probeert meer dan 1000 rentepercentages.");
 }
 
+// The rates a claim-rate search goes over, as it adds them up: how many, the last, and the last it evaluates
+// (the last within kClaimRates).
+struct SearchRates
+{
+    int count = 0;
+    Ext last = 0;
+    Ext lastEvaluated = 0;
+};
+
+const SearchRates& searchRates()
+{
+    static const SearchRates rates = [] {
+        SearchRates r;
+        Ext rate = 0;
+        do {
+            ++r.count;
+            r.last = rate;
+            if (r.count <= kClaimRates)
+                r.lastEvaluated = rate;
+            rate = rate + 0.01L;
+        } while (rate <= 10);
+        return r;
+    }();
+    return rates;
+}
+
 } // namespace
 
 namespace scenario_detail {
@@ -207,10 +234,31 @@ public:
             m_best = pct;
             m_bestRate = rate;
         }
+        // A higher rate reaches the records only through the discount at the first death (nil from 6 % on),
+        // whether the excess over 6 % is taxed (above 6 %) and the interest paid, which once it takes all the
+        // survivor has left stays there: from here on every rate gives these records, and none is lower.
+        m_settled =
+            m_memo.interestCoversEstate && (!m_rateReachesFirstDeath || (m_firstDeathDiscount == 0 && rate > 6));
         // Outside codes 1 and 4 the rate reaches nothing: code 2's claim bears the statutory interest, the
         // others owe no claim. Every rate gives the records of the first, and the first stays the best.
         const TScenarioRecord& S = m_calc->data.Scenarios[m_s];
         return m_rateReachesFirstDeath || (S.TestamentCode != stGeenTestament && S.VorderingKinderen != 0);
+    }
+
+    // Every rate after `tried` gives the records of this one and raises nothing: the interest of the claim grows
+    // with the rate, so it fits at every rate when it fits at the last, and the search ends within its count.
+    [[nodiscard]] bool SettledAfter(int tried) const
+    {
+        if (!m_settled || searchRates().count > kClaimRates || tried >= searchRates().count)
+            return false;
+        const TScenarioRecord& S = m_calc->data.Scenarios[m_s];
+        try {
+            (void)InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), m_calc->YearsBetweenDeaths(),
+                                 searchRates().last);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
     }
 
     void End()
@@ -228,6 +276,7 @@ private:
     BetweenDeathsMemo m_memo;
     Ext m_best = 100;
     Ext m_bestRate = 0;
+    bool m_settled = false;
 };
 
 } // namespace scenario_detail
@@ -239,6 +288,7 @@ void CaseCalc::SearchTogether(RateSearch* searches, int count)
     int active = 0;
     for (int i = 0; i < count; ++i, ++active)
         on[i] = true;
+    context.counters.claimSearches += count;
     BetweenDeathsLane lanes[kScenarios];
     Ext rate = 0;
     int tried = 0;
@@ -255,7 +305,16 @@ void CaseCalc::SearchTogether(RateSearch* searches, int count)
         }
         PrefillBetweenDeaths(lanes, n);
         for (int i = 0; i < count; ++i) {
-            if (on[i] && !searches[i].Finish(rate)) {
+            if (!on[i])
+                continue;
+            const bool more = searches[i].Finish(rate);
+            const bool settled = more && searches[i].SettledAfter(tried);
+            if (!more || settled) {
+                // The rates left are gone over as known.
+                if (settled) {
+                    context.counters.claimRatesTried += searchRates().count - tried;
+                    context.counters.claimRatesSettled += searchRates().count - tried;
+                }
                 on[i] = false;
                 --active;
                 searches[i].End();
@@ -289,6 +348,7 @@ void CaseCalc::OptimisePercentageWith(int s, bool beforeFirstDeathCurrent)
         return;
     }
 
+    ++context.counters.claimSearches;
     TScenarioRecord& S = data.Scenarios[s];
     Ext best = 100;
     Ext bestRate = 0;
@@ -332,7 +392,33 @@ bool CaseCalc::ClaimInterestCannotFit(int s)
     return false;
 }
 
-bool CaseCalc::CalcScenariosTogether()
+std::exception_ptr CaseCalc::SearchOverflowsAtLastRate(int s)
+{
+    const TScenarioRecord scenario = data.Scenarios[s];
+    const TScenarioResultaat results = data.ScenarioResultaten[s];
+    const auto ikOpa = data.IkOpaRegels[s];
+    const TUitgangssituatie base = data.Uitgangssituatie;
+    std::exception_ptr overflow;
+    {
+        RateSearch search(*this, s);
+        const int last = std::min(searchRates().count, kClaimRates);
+        const Ext rate = searchRates().lastEvaluated;
+        try {
+            search.Begin(last, rate);
+            (void)search.Finish(rate);
+        } catch (const CalcLimitError&) {
+            overflow = std::current_exception();
+        } catch (const std::exception&) {
+        }
+    }
+    data.Scenarios[s] = scenario;
+    data.ScenarioResultaten[s] = results;
+    data.IkOpaRegels[s] = ikOpa;
+    data.Uitgangssituatie = base;
+    return overflow;
+}
+
+bool CaseCalc::CalcScenariosTogether(std::exception_ptr& refused)
 {
     const ScopedOverride<std::int32_t> legatees(context.knownFirstDeathLegatees, LegateesAtFirstDeath());
     RateSearch searches[kScenarios];
@@ -346,8 +432,12 @@ bool CaseCalc::CalcScenariosTogether()
         // changes what the years before the first death computed.
         if (SearchesClaimRate(s)) {
             // Side by side every search would run up to the failing one's overflow, and then all again alone.
-            if (ClaimInterestCannotFit(s))
+            // When the last rate overflows, this search fails whatever comes before it, and whatever does (a
+            // search or a scenario before it) can only overflow too: the case is refused as it would be then.
+            if (ClaimInterestCannotFit(s)) {
+                refused = SearchOverflowsAtLastRate(s);
                 return false;
+            }
             searches[count++] = RateSearch(*this, s);
         }
     }

@@ -144,8 +144,11 @@ void CaseCalc::ScenarioBetweenDeathsWith(int s, BetweenDeathsMemo* memo)
                 : InterestAmount(S.VorderingKinderen, S.RenteSoort.view(), years, S.RentePercVorderingKinderen);
     else if (data.OprentingVorderingenPerc > 0)
         interest = InterestAmount(S.VorderingKinderen, "e", years, data.OprentingVorderingenPerc);
-    S.RenteVordering = std::min(interest, std::max(0, sub32(left, claimPaid)));
+    const std::int32_t payable = std::max(0, sub32(left, claimPaid));
+    S.RenteVordering = std::min(interest, payable);
     S.BezitLLLopend -= S.RenteVordering;
+    if (memo)
+        memo->interestCoversEstate = S.TestamentCode != stGeenTestament && interest >= payable;
 }
 
 namespace scenario_detail {

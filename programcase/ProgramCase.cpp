@@ -53,8 +53,17 @@ std::int32_t VrijstellingOuder() { return FiscalParameters().parentExemption; }
 void CapCalculate() { CapitaliseValues(KapWaarden()); }
 void ClearKapWaarden() { KapWaarden() = TKapWaarden{}; }
 
-void SaveCase(std::string_view baseName, std::string_view /*drive*/) { WriteCaseRecord(Mvars, baseName); }
-void SaveCaseFile(const std::string& fileName) { WriteCaseRecordFile(Mvars, fileName); }
+// The file holds every chart point, as a recalculation with all of them leaves it.
+void SaveCase(std::string_view baseName, std::string_view /*drive*/)
+{
+    EnsureChartPoints(Mvars, CurrentCalc());
+    WriteCaseRecord(Mvars, baseName);
+}
+void SaveCaseFile(const std::string& fileName)
+{
+    EnsureChartPoints(Mvars, CurrentCalc());
+    WriteCaseRecordFile(Mvars, fileName);
+}
 
 namespace {
 

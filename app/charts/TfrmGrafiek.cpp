@@ -2,6 +2,7 @@
 
 #include "app/charts/ChartData.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/TmCalcForms.h"
 #include "controls/GraphBtn.h"
 #include "controls/VynComps.h"
 #include "controls/VynKoppel.h"
@@ -89,6 +90,7 @@ void TfrmGrafiek::btnGrafiekClick(const QObject* sender)
 
 chartapi::Picture TestamentChartPicture(int regime, const std::array<bool, kForms + 1>& shown)
 {
+    EnsureChartPoints(Mvars, CurrentCalc());
     chartapi::Picture picture;
     const ChartRange range = TestamentFormRange(regime);
     picture.Vertical = ChartValueAxis(range.Bottom, range.Top);

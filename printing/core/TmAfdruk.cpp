@@ -108,11 +108,13 @@ ComputedCopy::ComputedCopy(const TMvarsData& original, const CalcContext& origin
                            std::exception_ptr& failed)
     : data(std::make_unique<TMvarsData>(original)), context(std::make_unique<CalcContext>(originalContext))
 {
-    if (!scenarios)
-        return;
     try {
-        RecalcCase(*data, *context, ClaimRates::Derive);
-        CalcScenarios(*data, *context);
+        if (scenarios) {
+            RecalcCase(*data, *context, ClaimRates::Derive);
+            CalcScenarios(*data, *context);
+        }
+        // A copy of a record whose chart points were left for later gets them as the record would.
+        EnsureChartPoints(*data, *context);
     } catch (...) {
         failed = std::current_exception();
     }

@@ -2,17 +2,23 @@
 // changed: whatever did change in between (the record, the day, the fiscal state or capitalisation values left in
 // the context, the life-table folder or a file in it), the figures and the context equal a fresh calculation.
 #include "app/CaseRecalc.h"
+#include "app/charts/TfrmGrafiek.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalcForms.h"
+#include "casecalc/ZulIO.h"
+#include "printing/core/TmAfdruk.h"
 #include "tests/casecalc/casefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -117,7 +123,7 @@ TEST_F(CaseRecalcTest, AVisitAfterAnyChangeItDependsOnEqualsAFreshCalculation)
         // The fresh calculation, on copies.
         const auto expected = std::make_unique<TMvarsData>(Mvars);
         const auto context = std::make_unique<CalcContext>(CurrentCalc());
-        RecalcCase(*expected, *context, ClaimRates::Derive);
+        RecalcCase(*expected, *context, ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
         CaseCalc{*expected, *context}.PartnerExemptionsAfterImputation();
 
         RecalcForPages();
@@ -144,6 +150,61 @@ TEST_F(CaseRecalcTest, AVisitOnAnotherDayCalculatesOnThatDay)
     }
     RecalcForPages();
     EXPECT_EQ(Mvars.LeeftijdOuder1, ageToday);
+}
+
+std::string fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A page's recalculation leaves the chart points away from the years between the deaths for later; the chart, a
+// save and a report's copy each get every point, as a recalculation with all of them leaves it: the saved file
+// holds the bytes of today's files.
+TEST_F(CaseRecalcTest, TheChartASaveAndAReportGetEveryChartPoint)
+{
+    for (const std::int32_t years : {10, 0, 30}) {
+        SCOPED_TRACE(years);
+        Mvars = TMvarsData{};
+        InitCaseDefaults();
+        SetFiscalYear(2022);
+        family();
+        Getallen[getal::SchenkingPerKind] = 8000; // gifts, so every year differs
+        Getallen[getal::JarenTussenIngevoerd] = years;
+        const auto input = std::make_unique<TMvarsData>(Mvars);
+        const auto context = std::make_unique<CalcContext>(CurrentCalc());
+        RecalcForPages();
+        ASSERT_TRUE(ChartPointsPending(Mvars));
+
+        // Every point at once, on a copy.
+        const auto expected = std::make_unique<TMvarsData>(*input);
+        RecalcCase(*expected, *context, ClaimRates::Derive);
+        CaseCalc{*expected, *context}.PartnerExemptionsAfterImputation();
+
+        // A report's copy of the page's record.
+        std::exception_ptr failed;
+        const ComputedCopy copy(Mvars, CurrentCalc(), false, failed);
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(std::memcmp(copy.data.get(), expected.get(), sizeof Mvars), 0) << "the report's copy";
+        EXPECT_TRUE(ChartPointsPending(Mvars)) << "the copy leaves the case alone";
+
+        // The chart.
+        std::array<bool, kChartForms + 1> shown{};
+        shown.fill(true);
+        const chartapi::Picture picture = TestamentChartPicture(0, shown);
+        EXPECT_FALSE(ChartPointsPending(Mvars));
+        EXPECT_EQ(std::memcmp(&Mvars, expected.get(), sizeof Mvars), 0) << "the case after the chart";
+        ASSERT_EQ(picture.Lines.size(), kChartForms);
+        EXPECT_EQ(picture.Lines[0].Points.size(), 21);
+
+        // A save.
+        RecalcForPages();
+        ASSERT_TRUE(ChartPointsPending(Mvars));
+        SaveCaseFile((folder.path() / "zaak.S22V").string());
+        WriteCaseRecordFile(*expected, (folder.path() / "alles.S22V").string());
+        EXPECT_EQ(fileBytes(folder.path() / "zaak.S22V"), fileBytes(folder.path() / "alles.S22V"));
+        EXPECT_FALSE(ChartPointsPending(Mvars));
+    }
 }
 
 } // namespace

@@ -441,3 +441,108 @@ TEST_F(CalcPaths, WholeNumberTariffAnswersAsTheExtendedOne)
             }
     }
 }
+
+// A search whose last rate overflows is bound to fail: the case is refused before any claim-rate search runs (one
+// rate, the last, is computed), with the overflow the literal path raises after its searches, and the record as the
+// literal path leaves it.
+TEST_F(CalcPaths, ASearchBoundToFailIsRefusedBeforeAnySearchRuns)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t assetChange; // added to the first joint asset
+        int withoutSearch; // a scenario that does not search its claim rate, 0 for none
+    };
+    const Case kCases[] = {
+        {"120 years", 0, 0},
+        {"an asset a euro more", 1, 0},
+        {"an asset 250.000 more", 250000, 0},
+        {"scenario 1 without a search", 0, 1},
+        {"scenario 4 without a search", 0, 4},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        data = TMvarsData{};
+        LoadRealisticCase(data, "n");
+        data.Str40[str40::Berekeningsdatum] = "01072032";
+        data.Getallen[getal::JarenTussenIngevoerd] = 120;
+        AddSampleScenarios(data, true);
+        data.Bezit[1][1].Waarde = data.Bezit[1][1].Waarde.get() + c.assetChange;
+        if (c.withoutSearch != 0)
+            data.Scenarios[c.withoutSearch].RenteOptimalisatie = "n";
+        calc.RecalcCase(ClaimRates::Derive);
+        const auto input = std::make_unique<TMvarsData>(data);
+
+        calc.ResetScenarioCounters();
+        const std::string literal = messageOf<IntOverflowError>([this] { calc.CalcScenarios(ScenarioPath::Literal); });
+        EXPECT_GT(calc.ScenarioCountersNow().claimSearches, 0) << "the literal path searches before it fails";
+        const auto literalRecord = std::make_unique<TMvarsData>(data);
+
+        data = *input;
+        calc.ResetScenarioCounters();
+        const std::string fast = messageOf<IntOverflowError>([this] { calc.CalcScenarios(ScenarioPath::Fast); });
+        EXPECT_EQ(fast, literal);
+        EXPECT_EQ(fast.rfind("Integer overflow: rente over ", 0), 0u) << fast;
+        EXPECT_EQ(calc.ScenarioCountersNow().claimSearches, 0);
+        EXPECT_EQ(calc.ScenarioCountersNow().claimRatesTried, 1);
+        EXPECT_TRUE(SameRecord(data, *literalRecord));
+        EXPECT_TRUE(SameRecord(data, *input));
+    }
+}
+
+// A search ends where every higher rate pays the same claim interest (all the survivor has left) and the rate no
+// longer reaches the first death or the excess over 6 %: its records are those of the search over every rate,
+// over the years between the deaths, the kind of interest, the growth and the letters, beside the literal path.
+TEST_F(CalcPaths, ASettledSearchEndsWithTheRecordsOfTheFullSearch)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t yearsBetween;
+        const char* interestKind; // RenteSoort of every scenario: "s" compound, "e" simple
+        Ext growth; // Bezit growth of the first joint asset
+    };
+    const Case kCases[] = {
+        {"20 years, compound", 20, "s", 3.0L},
+        {"40 years, compound", 40, "s", 3.0L},
+        {"80 years, compound", 80, "s", 3.0L},
+        {"80 years, simple", 80, "e", 3.0L},
+        {"100 years, compound: refused alike", 100, "s", 0.0L},
+        {"60 years, simple, no growth", 60, "e", 0.0L},
+        {"80 years, steep growth", 80, "s", 9.0L},
+        {"1 year", 1, "s", 3.0L},
+    };
+    std::int64_t settled = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        data = TMvarsData{};
+        LoadRealisticCase(data, "n");
+        data.Str40[str40::Berekeningsdatum] = "01072032";
+        data.Getallen[getal::JarenTussenIngevoerd] = c.yearsBetween;
+        data.Bezit[1][4].Groei = c.growth;
+        AddSampleScenarios(data, true);
+        for (int s = 1; s <= 8; ++s)
+            data.Scenarios[s].RenteSoort = c.interestKind;
+        calc.RecalcCase(ClaimRates::Derive);
+        const auto input = std::make_unique<TMvarsData>(data);
+        std::string errors[2];
+        std::unique_ptr<TMvarsData> records[2];
+        ScenarioCounters counters[2];
+        for (const ScenarioPath path : {ScenarioPath::Literal, ScenarioPath::Fast}) {
+            const int i = path == ScenarioPath::Fast;
+            data = *input;
+            calc.ResetScenarioCounters();
+            try {
+                calc.CalcScenarios(path);
+            } catch (const std::exception& e) {
+                errors[i] = e.what();
+            }
+            records[i] = std::make_unique<TMvarsData>(data);
+            counters[i] = calc.ScenarioCountersNow();
+        }
+        EXPECT_EQ(errors[1], errors[0]);
+        EXPECT_TRUE(SameRecord(*records[1], *records[0]));
+        settled += counters[1].claimRatesSettled;
+    }
+    EXPECT_GT(settled, 0) << "some search ended early";
+}

@@ -2,6 +2,7 @@
 // passes the amount limit is marked instead of blocking the case.
 
 #include "base/errors.h"
+#include "casecalc/CalcContext.h"
 #include "casecalc/CaseFields.h"
 #include "casecalc/TmCalc.h"
 #include "casecalc/TmCalcForms.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -93,3 +96,71 @@ TEST_F(LargeEstate, AdvisersCasesCalculateWithTheirScenarios)
 }
 
 } // namespace
+
+// The chart points left for later: a recalculation with ChartPoints::WhenAsked computes the figures the pages show
+// and the point at N; EnsureChartPoints then works out the others, and the record is byte for byte the one a
+// recalculation with all the points leaves, marks of points past the limit included. Before it, only the chart data
+// differ.
+TEST_F(LargeEstate, ChartPointsLeftForLaterComeOutAsAllAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t n; // years between the deaths entered
+        bool large; // the large-estate couple, else the realistic case
+        bool partner = true;
+    };
+    const Case kCases[] = {
+        {"large estate, N 15", 15, true},
+        {"large estate, N 18, points marked", 18, true},
+        {"large estate, N 25", 25, true},
+        {"realistic, N 20", 20, false},
+        {"realistic, N 5 (chart from 1)", 5, false},
+        {"realistic, N 0 (no point at N)", 0, false},
+        {"realistic, N 40", 40, false},
+        {"realistic without a partner", 20, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        data = TMvarsData{};
+        if (c.large)
+            couple(100000000, 10.0L);
+        else
+            LoadRealisticCase(data, "t");
+        if (!c.partner) {
+            data.Str40[str40::NaamOuder2] = "";
+            data.Str40[str40::GebDatumOuder2] = "";
+        }
+        data.Getallen[getal::JarenTussenIngevoerd] = c.n;
+        const auto input = std::make_unique<TMvarsData>(data);
+        calc.RecalcCase(ClaimRates::Derive);
+        EXPECT_FALSE(ChartPointsPending(data));
+        const auto all = std::make_unique<TMvarsData>(data);
+
+        data = *input;
+        calc.RecalcCase(ClaimRates::Derive, TopUpSearchPath::Fast, ChartPoints::WhenAsked);
+        ASSERT_TRUE(ChartPointsPending(data));
+        // Outside the chart data the record is the one the pages show.
+        auto withAllPoints = std::make_unique<TMvarsData>(data);
+        withAllPoints->Grafiekdata = all->Grafiekdata;
+        EXPECT_EQ(std::memcmp(withAllPoints.get(), all.get(), sizeof data), 0);
+        const std::int32_t n = data.Getallen[getal::JarenTussen];
+        const int atN = n - data.GrafiekMidden + 11;
+        for (int r = 0; r <= 1 && atN >= 1 && atN <= 21; ++r)
+            for (int f = 1; f <= 7; ++f) {
+                EXPECT_EQ(data.Grafiekdata[r][f][atN].Totaal, all->Grafiekdata[r][f][atN].Totaal);
+            }
+
+        // A copy carries what it lacks, and gets it as the record does.
+        auto copy = std::make_unique<TMvarsData>(data);
+        const auto other = std::make_unique<CalcContext>();
+        EnsureChartPoints(*copy, *other);
+        EnsureChartPoints(data, context);
+        EXPECT_FALSE(ChartPointsPending(data));
+        EXPECT_EQ(std::memcmp(&data, all.get(), sizeof data), 0);
+        EXPECT_EQ(std::memcmp(copy.get(), all.get(), sizeof data), 0);
+        // Once complete, nothing more happens.
+        EnsureChartPoints(data, context);
+        EXPECT_EQ(std::memcmp(&data, all.get(), sizeof data), 0);
+    }
+}
