@@ -20,15 +20,13 @@ using namespace tmcalc_forms;
 
 namespace {
 
-constexpr int kChartPoints = 21;
-
 // The chart points left for later are marked in a slot of the chart data no form uses (forms 8..10 are never
 // computed and stay 0), so a copy of the record carries the mark with the points it lacks.
 constexpr std::int32_t kChartPointsPending = std::numeric_limits<std::int32_t>::min() + 1;
 static_assert(kChartPointsPending != kChartPointTooLarge);
 
-I32& pendingMark(TMvarsData& data) { return data.Grafiekdata[0][10][kChartPoints].Totaal; }
-const I32& pendingMark(const TMvarsData& data) { return data.Grafiekdata[0][10][kChartPoints].Totaal; }
+I32& pendingMark(TMvarsData& data) { return data.Grafiekdata[0][kFormSlots][kChartPoints].Totaal; }
+const I32& pendingMark(const TMvarsData& data) { return data.Grafiekdata[0][kFormSlots][kChartPoints].Totaal; }
 
 constexpr std::int32_t kStartStep = 100000;
 

@@ -189,13 +189,13 @@ TEST_F(CaseRecalcTest, TheChartASaveAndAReportGetEveryChartPoint)
         EXPECT_TRUE(ChartPointsPending(Mvars)) << "the copy leaves the case alone";
 
         // The chart.
-        std::array<bool, kChartForms + 1> shown{};
+        std::array<bool, kForms + 1> shown{};
         shown.fill(true);
         const chartapi::Picture picture = TestamentChartPicture(0, shown);
         EXPECT_FALSE(ChartPointsPending(Mvars));
         EXPECT_EQ(std::memcmp(&Mvars, expected.get(), sizeof Mvars), 0) << "the case after the chart";
-        ASSERT_EQ(picture.Lines.size(), kChartForms);
-        EXPECT_EQ(picture.Lines[0].Points.size(), 21);
+        ASSERT_EQ(picture.Lines.size(), kForms);
+        EXPECT_EQ(picture.Lines[0].Points.size(), kChartPoints);
 
         // A save.
         RecalcForPages();
