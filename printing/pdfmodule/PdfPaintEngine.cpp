@@ -1011,7 +1011,11 @@ public:
         kept = SharedWork::Current();
     }
 
-    void LetSharedWorkGo() override { KeptWork().reset(); }
+    void LetSharedWorkGo() override
+    {
+        KeptWork().reset();
+        ReleaseUnusedCairoFonts();
+    }
 };
 
 #include "PdfPaintEngine.moc"
