@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPolygonF>
 #include <QRadialGradient>
 #include <QRawFont>
 #include <QTransform>
@@ -386,11 +385,17 @@ public:
             cairo_line_to(m_cr, points[i].x(), points[i].y());
         if (mode != PolylineMode)
             cairo_close_path(m_cr);
-        QPolygonF polygon;
-        polygon.reserve(count);
-        for (int i = 0; i < count; ++i)
-            polygon.append(points[i]);
-        Cover(Stroked(m_transform.map(polygon).boundingRect()));
+        double left = points[0].x();
+        double right = left;
+        double top = points[0].y();
+        double bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x());
+            right = std::max(right, points[i].x());
+            top = std::min(top, points[i].y());
+            bottom = std::max(bottom, points[i].y());
+        }
+        Cover(Stroked(OnPage(QRectF(QPointF(left, top), QPointF(right, bottom)))));
         FillAndStroke(mode != PolylineMode, mode == OddEvenMode);
     }
 
@@ -401,7 +406,7 @@ public:
             return;
         SetUserSpace(m_transform);
         AddPath(path);
-        Cover(Stroked(m_transform.map(path).boundingRect()));
+        Cover(Stroked(OnPage(path.boundingRect())));
         FillAndStroke(true, path.fillRule() == Qt::OddEvenFill);
     }
 
@@ -661,6 +666,10 @@ private:
             return {};
         return {true, brush.color().rgb()};
     }
+
+    // What a box of the painter's covers on the page (device pixels): the box through the transform, or around
+    // the turned box when the transform turns it (a cover only ever made larger).
+    [[nodiscard]] QRectF OnPage(const QRectF& box) const { return m_transform.mapRect(box); }
 
     // Marks what the page's pixels in `box` (device pixels) now show: one colour all over, or unknown.
     void Cover(const QRectF& box, Paint paint = {}) { m_covers.push_back({box, paint}); }
