@@ -691,7 +691,9 @@ private:
     // Whether the page shows `colour` all over `box` already: nothing drawn there on a white page, or, last drawn
     // over it, a fill of that colour holding the box (to a device pixel). Glyph boxes are rounded out to whole
     // pixels of the font's size: the line above reaches into a text's box by less than a device pixel. The boxes
-    // left out make the files of the eleven sections of the realistic case 8 % smaller (456 kB against 497 kB).
+    // left out make the files of the eleven sections of the realistic case 8 % smaller (456 kB against 497 kB) and
+    // halve the CPU of painting them (87 against 173 ms, bench/ReportSections_bench): a box between two texts
+    // ends the glyphs cairo shows in one go.
     [[nodiscard]] bool Shows(const QRectF& box, QRgb colour) const
     {
         constexpr double overlap = 1;
