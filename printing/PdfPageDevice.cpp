@@ -91,7 +91,9 @@ void LetPdfSharedWorkGo()
 }
 
 TPdfPageDevice::TPdfPageDevice(QIODevice& out, const QPageLayout& layout, int resolution)
-    : m_layout(layout), m_resolution(resolution),
+    : m_resolution(resolution), m_paintPixels(layout.paintRectPixels(resolution)),
+      m_paintMillimetres(qRound(layout.paintRect(QPageLayout::Millimeter).width()),
+                         qRound(layout.paintRect(QPageLayout::Millimeter).height())),
       m_engine(Module() != nullptr ? Module()->MakeEngine(out, layout, resolution) : nullptr)
 {}
 
@@ -133,16 +135,15 @@ QPaintEngine* TPdfPageDevice::paintEngine() const { return m_engine.get(); }
 
 int TPdfPageDevice::metric(PaintDeviceMetric metric) const
 {
-    const QRect paint = m_layout.paintRectPixels(m_resolution);
     switch (metric) {
     case PdmWidth:
-        return paint.width();
+        return m_paintPixels.width();
     case PdmHeight:
-        return paint.height();
+        return m_paintPixels.height();
     case PdmWidthMM:
-        return qRound(m_layout.paintRect(QPageLayout::Millimeter).width());
+        return m_paintMillimetres.width();
     case PdmHeightMM:
-        return qRound(m_layout.paintRect(QPageLayout::Millimeter).height());
+        return m_paintMillimetres.height();
     case PdmNumColors:
         return INT_MAX;
     case PdmDepth:

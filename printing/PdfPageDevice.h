@@ -2,6 +2,8 @@
 
 #include <QPageLayout>
 #include <QPaintDevice>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -82,7 +84,9 @@ protected:
     [[nodiscard]] int metric(PaintDeviceMetric metric) const override;
 
 private:
-    QPageLayout m_layout;
     int m_resolution;
+    // The painter asks for these with every font it sets: worked out once.
+    QRect m_paintPixels;
+    QSize m_paintMillimetres;
     std::unique_ptr<TPdfPageEngine> m_engine;
 };

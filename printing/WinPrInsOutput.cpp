@@ -1029,9 +1029,10 @@ void EndKeptPaintingThreads()
     if (s_painting.isNull())
         return;
     const ScopedDefaultHeapThresholds trimming;
-    LetPdfSharedWorkGo();
     delete s_painting.data();
     s_paintingWarm = false;
+    // Once the threads are gone: nothing of theirs holds a face then.
+    LetPdfSharedWorkGo();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

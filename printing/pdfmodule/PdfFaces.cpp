@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include <hb-ft.h>
+#include <hb-ot.h>
 
 #include <algorithm>
 #include <map>
@@ -258,9 +259,29 @@ std::shared_ptr<const PdfFace> PdfFace::Open(const FontFileFace& file)
     FT_Set_Char_Size(shaped, units, units, 72, 72);
     face->m_shaper = hb_ft_font_create(shaped, CloseFace);
     hb_ft_font_set_load_flags(face->m_shaper, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+    // A TrueType or CFF face is read from its tables, as designed (the same advances and boxes FreeType gives
+    // unhinted at one pixel a unit), without FreeType's lock that the painting threads would share and without
+    // loading each glyph's outline for its box; a Type 1 face has no tables.
+    if (FT_IS_SFNT(shaped) != 0)
+        hb_ot_font_set_funcs(face->m_shaper);
     if (cairo_font_face_status(face->m_cairo) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     return face;
+}
+
+void ReleaseUnusedCairoFonts()
+{
+    constexpr int kKeptUnused = 256;
+    // A face of its own each time: scaled fonts of the last one would be found again and kept, not pushed out.
+    cairo_font_face_t* empty = cairo_user_font_face_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    const cairo_matrix_t identity{1, 0, 0, 1, 0, 0};
+    for (int i = 1; i <= kKeptUnused; ++i) {
+        const cairo_matrix_t size{static_cast<double>(i), 0, 0, static_cast<double>(i), 0, 0};
+        cairo_scaled_font_destroy(cairo_scaled_font_create(empty, &size, &identity, options));
+    }
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(empty);
 }
 
 PdfFace::~PdfFace()

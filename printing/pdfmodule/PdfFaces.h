@@ -41,6 +41,11 @@ struct FontFileFace
 // embedding. Remembered for the program's run; a file whose identity changed since is looked up again.
 [[nodiscard]] std::optional<FontFileFace> FindFontFile(const QRawFont& font);
 
+// cairo keeps the last scaled fonts no longer used (256 of them), and with them their faces, FreeType's faces and
+// the font files mapped, for a use that never comes once the faces are let go: the faces of every batch stayed.
+// Scaled fonts of an empty face take their places, and the faces kept only there are closed.
+void ReleaseUnusedCairoFonts();
+
 // A face of a font file opened for a PDF: cairo embeds it, HarfBuzz shapes with it. The file is opened once for
 // each (cairo and HarfBuzz each on a FreeType face of their own), and stays open while the face lives.
 class PdfFace

@@ -530,6 +530,56 @@ TEST(PdfPageDevice, AFontFileChangedBetweenBatchesIsReadAgain)
     QFontDatabase::removeApplicationFont(id);
 }
 
+// The faces a batch opened are closed once its shared work goes (the painting threads ended): batch after batch,
+// the font file is held open no more often than after the first. cairo kept the faces of every batch before.
+TEST(PdfPageDevice, TheFacesOfABatchAreClosedWhenItsWorkGoes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gesloten.ttf"));
+    const QByteArray face = RenamedFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(face.isEmpty()) << "install the Debian package fonts-dejavu-core";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(face);
+    }
+    const int id = QFontDatabase::addApplicationFont(path);
+    ASSERT_GE(id, 0);
+    // How often the file is mapped: Qt's own faces of it, and FreeType's the PDF module opened.
+    const auto mapped = [&] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        EXPECT_TRUE(maps.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(maps.readAll()).count(path);
+    };
+    const auto batch = [] {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TPdfPageDevice device(buffer, kA4, 600);
+            KeepPdfSharedWork();
+            QPainter painter(&device);
+            for (const int size : {10, 12, 14}) {
+                QFont font(QStringLiteral("Zorpa Proef"));
+                font.setPointSize(size);
+                painter.setFont(font);
+                device.DrawText(painter, QPointF(600, 100.0 * size), QStringLiteral("Gesloten na de reeks"));
+            }
+            EXPECT_TRUE(painter.end());
+            EXPECT_TRUE(device.Ok());
+        }
+        LetPdfSharedWorkGo();
+        return buffer.data();
+    };
+    QTemporaryDir out;
+    const QString first = Saved(out, QStringLiteral("eerste.pdf"), batch());
+    EXPECT_TRUE(TextOf(first).contains(QStringLiteral("Gesloten na de reeks"))) << TextOf(first).toStdString();
+    const int afterFirst = mapped();
+    for (int i = 0; i < 3; ++i)
+        (void)batch();
+    EXPECT_EQ(mapped(), afterFirst);
+    QFontDatabase::removeApplicationFont(id);
+}
+
 // Rendered by poppler, the pages look as Qt's own writer made them: the glyphs in the same places (their outlines
 // differ only by Qt's rebuilding them, a pixel's edge here and there), the rules, fields and the picture.
 TEST(PdfPageDevice, PagesLookAsQtsWriterDrewThem)
