@@ -12,6 +12,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -230,7 +231,8 @@ const std::array<TTocRec, 4> BezitTocRecs = {
     bezitTocRec("Vermogen ouder 2", 2, 2),
 };
 
-TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+TfBezit::TfBezit(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document)
 {
     setObjectName(QStringLiteral("Bezit"));
     auto* box = new QVBoxLayout(this);
@@ -318,7 +320,7 @@ void TfBezit::InitVarList()
         m_pages[static_cast<std::size_t>(PagNr)]->builder.RegisterBindings();
 }
 
-void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice()); }
+void TfBezit::CalcPagina() { SayAfterwards(RecalcForPagesWithNotice(m_document)); }
 
 void TfBezit::UpdateTekst()
 {
@@ -326,14 +328,14 @@ void TfBezit::UpdateTekst()
         setCaptionText(m_pages[static_cast<std::size_t>(page)]->heading, PageHeading(page));
     // Alone, parent 1 has no marriage contract to keep assets private under.
     if (QWidget* own = m_pages[1]->ownHeading)
-        setCaptionText(own, HasSecondParent(Mvars) ? kOwnHeading : "Vermogen");
+        setCaptionText(own, HasSecondParent(m_document.Record()) ? kOwnHeading : "Vermogen");
 }
 
-bool TfBezit::PageOfCase(int page)
+bool TfBezit::PageOfCase(int page) const
 {
     if (page < 0 || page > 2)
         return false;
-    return page == 1 || HasSecondParent(Mvars);
+    return page == 1 || HasSecondParent(m_document.Record());
 }
 
 std::string TfBezit::PageUnavailableReason(int page)
@@ -348,4 +350,7 @@ void TfBezit::AfterPageChange()
         main->UpdatePageButtons();
 }
 
-TVynSubForm* CreateBezitPage(QWidget* parent) { return CreateTwoPhase<TfBezit>(parent); }
+TVynSubForm* CreateBezitPage(QWidget* parent, ProgramCaseDocument& document)
+{
+    return CreateTwoPhase<TfBezit>(parent, document);
+}

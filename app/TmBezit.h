@@ -21,6 +21,7 @@ extern const std::array<TTocRec, 4> BezitTocRecs;
 // The asset grid of the page: twelve rows of value (whole euros) and growth percentage (two decimals, four
 // characters), under a header of two lines ("Waarde"; "% Waarde-" / "ontwikkeling"), with its data rows known to
 // the table so the row captions stand beside them.
+class ProgramCaseDocument;
 class TBezitGrid final : public TKolomGrid, public IGridRowGeometry
 {
 public:
@@ -62,7 +63,8 @@ private:
 class TfBezit final : public TVynSubForm
 {
 public:
-    TfBezit(const TwoPhaseKey& key, QWidget* parent);
+    // The page shows and edits the case of `document`, which outlives it.
+    TfBezit(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document);
     ~TfBezit() override;
 
     static constexpr int kAssetRows = 12;
@@ -72,7 +74,7 @@ public:
     [[nodiscard]] static std::string PageHeading(int page);
 
     // Pages 0 to 2; without a second parent only page 1.
-    [[nodiscard]] static bool PageOfCase(int page);
+    [[nodiscard]] bool PageOfCase(int page) const;
 
     void InitVarList() override;
     void UpdateTekst() override;
@@ -85,6 +87,7 @@ public:
     void CalcPagina() override;
 
 private:
+    ProgramCaseDocument& m_document;
     struct Page;
     void buildJointPage(QWidget* page);
     void buildParentPage(QWidget* page, int parent);

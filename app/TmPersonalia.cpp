@@ -19,6 +19,7 @@
 #include "framework/VynTreeView.h"
 #include "platform/QtText.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -67,7 +68,8 @@ TCalcLabel* calcLabel(QWidget* parent, TvalType type, int maxLength, int decimal
 
 } // namespace
 
-TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent) : TVynSubForm(key, parent)
+TfPersonalia::TfPersonalia(const TwoPhaseKey& key, QWidget* parent, ProgramCaseDocument& document)
+    : TVynSubForm(key, parent), m_document(document)
 {
     setObjectName(QStringLiteral("Personalia"));
     auto* notebook = new TVynNb(this);
@@ -340,12 +342,6 @@ void TfPersonalia::buildVerwachtingen(QWidget* page, int pageNr)
     });
 }
 
-void TfPersonalia::AfterCreate()
-{
-    TVynSubForm::AfterCreate();
-    ClearCase();
-}
-
 void TfPersonalia::InitVarList()
 {
     TVynSubForm::InitVarList();
@@ -354,7 +350,7 @@ void TfPersonalia::InitVarList()
 }
 
 // The claim rates are derived in every recalculation, never taken over from an earlier visit of another page.
-void TfPersonalia::CalcPagina() { RecalcForPages(); }
+void TfPersonalia::CalcPagina() { RecalcForPages(m_document); }
 
 void TfPersonalia::AfterUpdateControls()
 {
@@ -380,7 +376,7 @@ void TfPersonalia::UpdateTekst()
         const bool heirsShown = Uitgangssituatie.Ouders[survivor].Kinderen.get() == 0;
         m_derdeVerkrijgersLabel->setVisible(heirsShown);
         m_derdeVerkrijgers->setVisible(heirsShown);
-        const bool second = HasSecondParent(Mvars);
+        const bool second = HasSecondParent(m_document.Record());
         for (QWidget* w : {m_leeftijdOuder2Label, static_cast<QWidget*>(m_leeftijdOuder2), m_levensverwOuder2Label,
                            static_cast<QWidget*>(m_levensverwOuder2)})
             w->setVisible(second);
@@ -404,11 +400,9 @@ void TfPersonalia::UpdateTekst()
     }
 }
 
-void TfPersonalia::ResetPage()
-{
-    ClearCase();
-    SyncAvailablePages();
-}
+// The case itself is emptied, read and written by the main window's document (ClearDocumentData and the others of
+// app/tmMain.cpp); the page follows what it holds.
+void TfPersonalia::ResetPage() { SyncAvailablePages(); }
 
 bool TfPersonalia::PageMayBeLeft()
 {
@@ -422,7 +416,7 @@ bool TfPersonalia::PageAvailable(int page)
 {
     if (page < 0 || page > kVerwachtingenOuder1)
         return false;
-    return page == kPersonen || HasSecondParent(Mvars);
+    return page == kPersonen || HasSecondParent(m_document.Record());
 }
 
 std::string TfPersonalia::PageUnavailableReason(int page)
@@ -437,26 +431,9 @@ void TfPersonalia::AfterPageChange()
         main->UpdatePageButtons();
 }
 
-void TfPersonalia::ReadDocument()
-{
-    try {
-        LoadCase(WindowData().CurrentDocument(), {}, true);
-        SyncAvailablePages();
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
-}
+void TfPersonalia::ReadDocument() { SyncAvailablePages(); }
 
-void TfPersonalia::WriteDocument()
+TVynSubForm* CreatePersonaliaPage(QWidget* parent, ProgramCaseDocument& document)
 {
-    try {
-        if (const std::string& file = WindowData().CurrentDocumentFile(); !file.empty())
-            SaveCaseFile(file);
-        else
-            SaveCase(WindowData().CurrentDocument(), {});
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
+    return CreateTwoPhase<TfPersonalia>(parent, document);
 }
-
-TVynSubForm* CreatePersonaliaPage(QWidget* parent) { return CreateTwoPhase<TfPersonalia>(parent); }

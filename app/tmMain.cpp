@@ -18,6 +18,7 @@
 #include "platform/ScreenInfo.h"
 #include "printing/ProgramPrinting.h"
 #include "programcase/ProgramCase.h"
+#include "programcase/ProgramCaseDocument.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -459,8 +460,11 @@ private:
     int m_grab = -1;
 };
 
-TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, QWidget* parent)
-    : TVynHoofdForm(key, parent, &BeginCaseEditTransaction, &printing, &RecalcCaseForEdit), m_printing(printing)
+TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, ProgramCaseDocument& document, QWidget* parent)
+    : TVynHoofdForm(
+          key, parent, [&document] { return BeginCaseEditTransaction(document); }, &printing,
+          [&document](TEditLanding& landing) { RecalcCaseForEdit(document, landing); }),
+      m_printing(printing), m_document(document)
 {
     setObjectName(QStringLiteral("fTmMain"));
     ProgramFolder() = ProgramDir();

@@ -171,7 +171,9 @@ class PageWindow : public TVynHoofdForm
 public:
     // The edits recalculate as the program's do.
     PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
-        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_options(std::move(options))
+        : TVynHoofdForm(key, nullptr, {}, nullptr,
+                        [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
+          m_options(std::move(options))
     {
         const PageWindowLayout& l = m_options.layout;
         auto* central = new QWidget(this);
@@ -237,7 +239,9 @@ public:
     }
 
     ProgramTestWindow(const TwoPhaseKey& key, PageEntry page)
-        : TVynHoofdForm(key, nullptr, {}, nullptr, &RecalcCaseForEdit), m_page(std::move(page))
+        : TVynHoofdForm(key, nullptr, {}, nullptr,
+                        [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
+          m_page(std::move(page))
     {
         auto* central = new QWidget(this);
         setCentralWidget(central);

@@ -15,6 +15,7 @@
 #include "platform/VynMessages.h"
 #include "programcase/ProgramCase.h"
 #include "tests/app/MainWindowKit.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/tools/SampleCase.h"
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_F(EditTransactionTest, TheTestamentPageShowsItsCaseAfterAScenarioOverflow)
     {
         CaseTransaction probe; // never committed: the case goes back
         Getallen[getal::JarenTussenIngevoerd] = 18;
-        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_NO_THROW(RecalcForPages(ProgramDocument())) << "the forms alone fit";
         ASSERT_THROW(ProgramCase().CalcScenarios(), CalcLimitError) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten");
@@ -300,7 +301,7 @@ TEST_F(EditTransactionTest, AnEditOnlyTheScenariosCannotCarryIsRefusedOnPersonal
     {
         CaseTransaction probe; // never committed: the case goes back
         Str40[str40::Berekeningsdatum] = "01012048";
-        ASSERT_NO_THROW(RecalcForPages()) << "the forms alone fit";
+        ASSERT_NO_THROW(RecalcForPages(ProgramDocument())) << "the forms alone fit";
         ASSERT_ANY_THROW(ProgramCase().CalcScenarios()) << "the scenarios do not";
     }
     ShowPage("Testament/Varianten"); // the scenarios of the case as it is

@@ -24,6 +24,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 #include "tests/support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ namespace {
 // next control to the page form: the framework's window answers them.
 apptest::PageWindowOptions personaliaWindow()
 {
-    apptest::PageWindowOptions options{{{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent); }}}};
+    apptest::PageWindowOptions options{
+        {{"Personalia", [](QWidget* parent) { return CreatePersonaliaPage(parent, ProgramDocument()); }}}};
     options.layout = {{820, 520},          {0, 0, 140, 480},  {150, 0, 600, 24},
                       {150, 30, 660, 426}, {0, 490, 820, 20}, QStringLiteral("pSubForms")};
     options.layout.treeItemHeight = 20;
@@ -215,7 +217,7 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
     Kinderen[1].Naam = "Piet";
     Kinderen[1].GebDatum = "10101985";
     Kinderen[2].Naam = "Klaas";
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     EXPECT_EQ(LeeftijdOuder1, typed.LeeftijdOuder1);
     EXPECT_EQ(LeeftijdOuder2, typed.LeeftijdOuder2);
     EXPECT_EQ(LevensverwachtingOuder1, typed.LevensverwachtingOuder1);
@@ -251,7 +253,7 @@ TEST_F(PersonaliaTest, FiguresDoNotDependOnThePageVisitedBefore)
     type("kgPensioenLijfrV", QStringLiteral("20000"));
     const std::string shown = CaseFileBytes(Mvars);
     const std::string kapWaarde = label("clKapWaardeV");
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     EXPECT_EQ(CaseFileBytes(Mvars), shown);
     EXPECT_NE(RentePercSamengesteld, 9.5L);
     EXPECT_EQ(kapWaarde, label("clKapWaardeV"));
@@ -477,7 +479,7 @@ TEST(PersonaliaStartTest, TheChildrensHeadersAreMeasuredInTheFontTheyAreDrawnIn)
     apptest::RecordingTmMain program;
     const ScopedMainWindow installed(&program);
     QWidget host;
-    TVynSubForm* page = CreatePersonaliaPage(&host);
+    TVynSubForm* page = CreatePersonaliaPage(&host, ProgramDocument());
     ASSERT_NE(page, nullptr);
     auto* grid = apptest::FindChild<TKolomGrid>(page, "kgGegevensKinderen");
     ASSERT_NE(grid, nullptr);

@@ -30,6 +30,7 @@
 #include "tests/casecalc/casefixture.h"
 #include "tests/doubles/FakeMessageBox.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/ProgramDocumentAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ namespace {
 // The main window in small with the Scenarios page form.
 apptest::PageWindowOptions scenarioWindow()
 {
-    apptest::PageWindowOptions options{{{"Scenarios", CreateScenariosPage}}};
+    apptest::PageWindowOptions options{
+        {{"Scenarios", [](QWidget* parent) { return CreateScenariosPage(parent, ProgramDocument()); }}}};
     options.layout = {{800, 480}, {0, 0, 120, 440}, {130, 0, 600, 24}, {130, 30, 660, 426}, {0, 460, 800, 20}};
     return options;
 }
@@ -372,7 +374,7 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
 std::unique_ptr<TMvarsData> PageCalculation()
 {
     const auto saved = std::make_unique<TMvarsData>(Mvars);
-    RecalcForPages();
+    RecalcForPages(ProgramDocument());
     CalcScenarios(Mvars, CurrentCalc());
     auto fresh = std::make_unique<TMvarsData>(Mvars);
     Mvars = *saved;
@@ -445,7 +447,7 @@ TEST_F(ScenariosPageTest, AScenarioEditAfterARefusedOneTakesOverWhatTheRecalcula
         CaseTransaction transaction;
         const CaseRecordEnclosure enclosure(Mvars);
         Scenarios[1].AfvullegaatOptimalisatie = mode;
-        RecalcPageWithScenarios({}, true);
+        RecalcPageWithScenarios(ProgramDocument(), {}, true);
         if (!refused)
             transaction.commit();
     };
