@@ -4,7 +4,9 @@
 #include "casecalc/CalcError.h"
 #include "casecalc/CaseCalc.h"
 #include "casecalc/CaseFields.h"
+#include "casecalc/ZulIO.h"
 #include "framework/CaseEdit.h"
+#include "framework/VynFrameworkErrors.h"
 #include "programcase/ProgramCaseDocument.h"
 
 #include <cmath>
@@ -33,6 +35,27 @@ private:
 std::unique_ptr<IEditTransaction> BeginCaseEditTransaction(ProgramCaseDocument& document)
 {
     return std::make_unique<DocumentEditTransaction>(document);
+}
+
+void ReadDocumentCase(ProgramCaseDocument& document, const std::string& baseName)
+{
+    try {
+        document.Load(baseName, true);
+    } catch (const CaseFileError& e) {
+        throw EOpenFout(e.what());
+    }
+}
+
+void WriteDocumentCase(ProgramCaseDocument& document, const std::string& baseName, const std::string& fileName)
+{
+    try {
+        if (!fileName.empty())
+            document.SaveFile(fileName);
+        else
+            document.Save(baseName);
+    } catch (const CaseFileError& e) {
+        throw EOpenFout(e.what());
+    }
 }
 
 void RecalcForPages(ProgramCaseDocument& document)

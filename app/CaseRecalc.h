@@ -12,6 +12,12 @@ struct TEditLanding;
 // (programcase/ProgramCaseDocument.h), told each variable before it is written.
 [[nodiscard]] std::unique_ptr<IEditTransaction> BeginCaseEditTransaction(ProgramCaseDocument& document);
 
+// The document's case read from and written to a main window's current document (`baseName`, without extension;
+// `fileName`: the file as it was found, when known), a case file's failure as EOpenFout: what the main window does
+// for Open and Save (ReadDocumentData, WriteDocumentData of framework/VynHoofdForm.h).
+void ReadDocumentCase(ProgramCaseDocument& document, const std::string& baseName);
+void WriteDocumentCase(ProgramCaseDocument& document, const std::string& baseName, const std::string& fileName);
+
 // The one recalculation every page runs after an edit, so a figure never depends on the page visited before and
 // a saved file equals a fresh calculation of itself whichever page saved it: the case with the claim rates derived
 // from the survivor's life expectancy of the same run, then each parent's remaining partner exemption

@@ -466,6 +466,8 @@ TfTmMain::TfTmMain(const TwoPhaseKey& key, TProgramPrinting& printing, ProgramCa
           [&document](TEditLanding& landing) { RecalcCaseForEdit(document, landing); }),
       m_printing(printing), m_document(document)
 {
+    // The window starts on an empty case, as New leaves it.
+    m_document.Clear();
     setObjectName(QStringLiteral("fTmMain"));
     ProgramFolder() = ProgramDir();
     ::VersionText() = GetFileVersion();

@@ -1,6 +1,7 @@
 // The main window's framework operations, commands, page history, storage folders and caption.
 #include "app/tmMain.h"
 
+#include "app/CaseRecalc.h"
 #include "app/Pages.h"
 #include "app/TmBezit.h"
 #include "app/TmScenarios.h"
@@ -159,26 +160,9 @@ std::string menuText(const std::string& text)
 
 void TfTmMain::ClearDocumentData() { m_document.Clear(); }
 
-void TfTmMain::ReadDocumentData()
-{
-    try {
-        m_document.Load(CurrentDocument(), true);
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
-}
+void TfTmMain::ReadDocumentData() { ReadDocumentCase(m_document, CurrentDocument()); }
 
-void TfTmMain::WriteDocumentData()
-{
-    try {
-        if (const std::string& file = CurrentDocumentFile(); !file.empty())
-            m_document.SaveFile(file);
-        else
-            m_document.Save(CurrentDocument());
-    } catch (const CaseFileError& e) {
-        throw EOpenFout(e.what());
-    }
-}
+void TfTmMain::WriteDocumentData() { WriteDocumentCase(m_document, CurrentDocument(), CurrentDocumentFile()); }
 
 std::string TfTmMain::DocumentFileError(const std::string& file)
 {

@@ -197,6 +197,14 @@ public:
         for (const PageEntry& page : m_options.pages)
             RegisterSubForm(page.name, page.create, panel);
     }
+    // The document's life cycle as the program's main window has it, on the test program's document.
+    void ClearDocumentData() override { ProgramDocument().Clear(); }
+    void ReadDocumentData() override { ReadDocumentCase(ProgramDocument(), CurrentDocument()); }
+    void WriteDocumentData() override
+    {
+        WriteDocumentCase(ProgramDocument(), CurrentDocument(), CurrentDocumentFile());
+    }
+
     void NotesDialog() override {}
 
     TVynTreeView* tree;
@@ -250,6 +258,7 @@ public:
         CommandLineArguments.clear();
     }
     void RegisterSubForms() override { RegisterSubForm(m_page.name, m_page.create, panel); }
+
     void InitIniConst() override
     {
         ProgramName = "Zorpa2022";

@@ -63,6 +63,8 @@ protected:
     void SetUp() override
     {
         env.set("ZORPA_ROOT", dir.path().string());
+        // The case a program's main window starts on (TfTmMain empties its document).
+        ProgramDocument().Clear();
         main = CreateTwoPhase<apptest::PageTestWindow>(personaliaWindow());
         ASSERT_TRUE(apptest::BuildAndShowActive(*main));
         main->StartFirstSubForm();
@@ -382,12 +384,12 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
     type("kgGegevensKinderen", QStringLiteral("Piet"), 1, 0);
     type("kgGegevensKinderen", QStringLiteral("10101985"), 2, 0);
     TheMainWindow->SetCurrentDocument((dir.path() / "Jansen").string());
-    form->WriteDocument();
+    main->WriteDocumentData();
     ASSERT_TRUE(fs::exists(dir.path() / "Jansen.S22V"));
 
     const TMvarsData saved = Mvars;
     ClearCase();
-    form->ReadDocument();
+    main->ReadDocumentData();
     EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     EXPECT_EQ(Str40[str40::NaamOuder2].view(), "Marie");
     EXPECT_EQ(Str40[str40::GebDatumOuder2].view(), saved.Str40[str40::GebDatumOuder2].view());
@@ -402,11 +404,11 @@ TEST_F(PersonaliaTest, CaseFileRoundTripAndACorruptFile)
         out << "nonsense";
     }
     TheMainWindow->SetCurrentDocument((dir.path() / "Kapot").string());
-    EXPECT_THROW(form->ReadDocument(), EOpenFout);
+    EXPECT_THROW(main->ReadDocumentData(), EOpenFout);
     EXPECT_EQ(Str40[str40::NaamOuder1].view(), "Jan");
     // A folder that does not exist cannot be written either.
     TheMainWindow->SetCurrentDocument((dir.path() / "geen" / "Jansen").string());
-    EXPECT_THROW(form->WriteDocument(), EOpenFout);
+    EXPECT_THROW(main->WriteDocumentData(), EOpenFout);
     TheMainWindow->SetCurrentDocument({});
 }
 
