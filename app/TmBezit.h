@@ -22,6 +22,7 @@ extern const std::array<TTocRec, 4> BezitTocRecs;
 // characters), under a header of two lines ("Waarde"; "% Waarde-" / "ontwikkeling"), with its data rows known to
 // the table so the row captions stand beside them.
 class ProgramCaseDocument;
+struct TMvarsData;
 class TBezitGrid final : public TKolomGrid, public IGridRowGeometry
 {
 public:
@@ -71,7 +72,7 @@ public:
     // The twelve asset captions, rows 1 to 12 (cp1252).
     [[nodiscard]] static const std::array<const char*, kAssetRows>& AssetCaptions();
     // The heading of a page as UpdateTekst writes it.
-    [[nodiscard]] static std::string PageHeading(int page);
+    [[nodiscard]] std::string PageHeading(int page) const;
 
     // Pages 0 to 2; without a second parent only page 1.
     [[nodiscard]] bool PageOfCase(int page) const;
@@ -87,6 +88,8 @@ public:
     void CalcPagina() override;
 
 private:
+    // The case the page shows and edits: its document's.
+    [[nodiscard]] TMvarsData& Case() const;
     ProgramCaseDocument& m_document;
     struct Page;
     void buildJointPage(QWidget* page);

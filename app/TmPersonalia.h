@@ -8,6 +8,7 @@
 #include <string>
 
 class ProgramCaseDocument;
+struct TMvarsData;
 class TCalcLabel;
 class TKolomGrid;
 class TVynRadioGroup;
@@ -45,6 +46,8 @@ public:
     void CalcPagina() override;
 
 private:
+    // The case the page shows and edits: its document's.
+    [[nodiscard]] TMvarsData& Case() const;
     ProgramCaseDocument& m_document;
     // One of the two expectation pages: `parent` is the parent whose values it shows (2 on page 1, 1 on page 2).
     struct Verwachtingen
