@@ -60,7 +60,7 @@ void WriteDocumentCase(ProgramCaseDocument& document, const std::string& baseNam
 
 void RecalcForPages(ProgramCaseDocument& document)
 {
-    document.Recalculate(ProgramCaseDocument::Skip::Never);
+    document.Recalculate(ProgramCaseDocument::Skip::IfUnmoved);
     document.Calc().PartnerExemptionsAfterImputation();
 }
 
@@ -117,7 +117,7 @@ void RecalcPageWithScenarios(ProgramCaseDocument& document, const std::function<
             transaction = document.BeginEdit();
         try {
             // A visit or refresh calculates the case afresh; within an edit the edit's revisions say.
-            document.Recalculate(withinEdit ? ProgramCaseDocument::Skip::IfUnmoved : ProgramCaseDocument::Skip::Never);
+            document.Recalculate(ProgramCaseDocument::Skip::IfUnmoved);
             document.Calc().PartnerExemptionsAfterImputation();
             if (pageFigures)
                 pageFigures();

@@ -21,12 +21,10 @@ CaseDocumentEdit::~CaseDocumentEdit()
     m_enclosure.reset();
     if (m_committed)
         return;
-    // The record goes back to what it was (the transaction's copy, below): a recalculation made within the edit
-    // ran on what it wrote, so what was written moves on again.
-    if (m_inputs)
-        m_document.InputsWritten();
-    if (m_scenarios)
-        m_document.ScenariosWritten();
+    // The record goes back to what it was (the transaction's copy, below), figures included: a recalculation made
+    // within the edit left its figures in the record that is now put back, so both revisions move on again.
+    m_document.InputsWritten();
+    m_document.ScenariosWritten();
 }
 
 void CaseDocumentEdit::Writing(const void* address)
@@ -117,9 +115,9 @@ void ProgramCaseDocument::Recalculate(Skip skip)
     const LastRun& last = m_lastRun;
     // Without a calculation date the case is calculated on today; a life-table file put in, changed or taken out
     // of the folder counts from the next calculation on.
-    if (skip == Skip::IfUnmoved && m_openEdits > 0 && last.inputRevision == m_inputRevision &&
-        last.year == today.year && last.month == today.month && last.day == today.day &&
-        last.lifeTableFolder == m_context.lifeTables.Folder() && LifeTableOverrides::Unchanged(last.lifeTables))
+    if (skip == Skip::IfUnmoved && last.inputRevision == m_inputRevision && last.year == today.year &&
+        last.month == today.month && last.day == today.day && last.lifeTableFolder == m_context.lifeTables.Folder() &&
+        LifeTableOverrides::Unchanged(last.lifeTables))
         return;
     m_lastRun.inputRevision = 0; // none until this one has ended
     RecalcCase(m_record, m_context, ClaimRates::Derive);

@@ -22,7 +22,8 @@ class ProgramCaseDocument;
 
 // The case transaction of one edit of the document: the record as it was, put back when the edit goes without
 // Commit. What it writes is told before it is written (Writing); the revision of what it wrote moves with that
-// first write, so a recalculation within the edit sees it, and moves again when the record is put back.
+// first write, so a recalculation within the edit sees it. When the record is put back both revisions move again:
+// the figures of a recalculation within the edit go with it.
 class CaseDocumentEdit
 {
 public:

@@ -169,12 +169,16 @@ inline std::string ShownPage(TVynHoofdForm& window)
 class PageWindow : public TVynHoofdForm
 {
 public:
-    // The edits recalculate as the program's do.
+    // The edits run in the document's transaction and recalculate as the program's do.
     PageWindow(const TwoPhaseKey& key, PageWindowOptions options)
-        : TVynHoofdForm(key, nullptr, {}, nullptr,
-                        [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
+        : TVynHoofdForm(
+              key, nullptr, [] { return BeginCaseEditTransaction(ProgramDocument()); }, nullptr,
+              [](TEditLanding& landing) { RecalcCaseForEdit(ProgramDocument(), landing); }),
           m_options(std::move(options))
     {
+        // The test wrote the case it starts on itself: the document is told.
+        ProgramDocument().InputsWritten();
+        ProgramDocument().ScenariosWritten();
         const PageWindowLayout& l = m_options.layout;
         auto* central = new QWidget(this);
         setCentralWidget(central);

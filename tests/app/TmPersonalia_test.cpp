@@ -212,7 +212,7 @@ TEST_F(PersonaliaTest, AgesAndLifeExpectanciesEqualAFreshCalculationOfTheSameCas
 
     // The same inputs on an empty case, calculated afresh.
     const TMvarsData typed = Mvars;
-    ClearCase();
+    ProgramDocument().Clear();
     for (int i : {str40::NaamOuder1, str40::GebDatumOuder1, str40::GeslachtOuder1, str40::NaamOuder2,
                   str40::GebDatumOuder2, str40::Berekeningsdatum, str40::Sterftetafel, str40::GeslachtOuder2})
         Str40[i] = typed.Str40[i].view();

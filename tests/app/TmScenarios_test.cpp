@@ -374,10 +374,13 @@ TEST_F(ScenariosPageTest, TypedInputRecalculatesTheCaseAndTheScenarios)
 std::unique_ptr<TMvarsData> PageCalculation()
 {
     const auto saved = std::make_unique<TMvarsData>(Mvars);
+    // From scratch: the document is told its inputs moved, so it does not keep the figures of its last run.
+    ProgramDocument().InputsWritten();
     RecalcForPages(ProgramDocument());
     CalcScenarios(Mvars, CurrentCalc());
     auto fresh = std::make_unique<TMvarsData>(Mvars);
     Mvars = *saved;
+    ProgramDocument().InputsWritten();
     return fresh;
 }
 
@@ -443,13 +446,15 @@ TEST_F(ScenariosPageTest, AScenarioEditAfterARefusedOneTakesOverWhatTheRecalcula
     VormResultaten[0][1][1] = 123456789;
     Afvullegaten[1][2] = 7;
     Scenarios[1].AfvullegaatOptimalisatie = "t";
+    ProgramDocument().InputsWritten(); // as a file read holds them
+    // The edit in the document's transaction, as the main window's edits run.
     const auto edit = [](bool refused, const char* mode) {
-        CaseTransaction transaction;
-        const CaseRecordEnclosure enclosure(Mvars);
+        const auto transaction = ProgramDocument().BeginEdit();
+        transaction->Writing(&Scenarios[1].AfvullegaatOptimalisatie);
         Scenarios[1].AfvullegaatOptimalisatie = mode;
         RecalcPageWithScenarios(ProgramDocument(), {}, true);
         if (!refused)
-            transaction.commit();
+            transaction->Commit();
     };
     edit(true, "v");
     EXPECT_EQ(VormResultaten[0][1][1], 123456789) << "the refused edit put the case back";

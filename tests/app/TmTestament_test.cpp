@@ -176,11 +176,14 @@ protected:
     static TMvarsData fresh(const TMvarsData& inputs)
     {
         const TMvarsData kept = Mvars;
+        // Written here, not through an edit: the document is told, so it calculates afresh.
         Mvars = inputs;
+        ProgramDocument().InputsWritten();
         RecalcForPages(ProgramDocument());
         ProgramCase().CalcScenarios();
         TMvarsData result = Mvars;
         Mvars = kept;
+        ProgramDocument().InputsWritten();
         return result;
     }
 

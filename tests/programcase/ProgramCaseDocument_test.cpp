@@ -59,7 +59,7 @@ TEST_F(ProgramCaseDocumentTest, AnEditMovesTheRevisionOfWhatItWroteAndItsRollBac
     }
     EXPECT_EQ(data.Bezit[bgGezamenlijk][9].Waarde.get(), 4000000) << "put back";
     EXPECT_EQ(document.InputRevision(), input + 2) << "the roll-back moves it again";
-    EXPECT_EQ(document.ScenarioRevision(), scenarios + 1);
+    EXPECT_EQ(document.ScenarioRevision(), scenarios + 2) << "and the scenarios' too: figures go back with it";
     int outside = 0;
     {
         const auto edit = document.BeginEdit();
@@ -70,7 +70,7 @@ TEST_F(ProgramCaseDocumentTest, AnEditMovesTheRevisionOfWhatItWroteAndItsRollBac
     EXPECT_EQ(document.InputRevision(), input + 2) << "a variable outside the record is not the case's";
     document.Clear();
     EXPECT_EQ(document.InputRevision(), input + 3);
-    EXPECT_EQ(document.ScenarioRevision(), scenarios + 2);
+    EXPECT_EQ(document.ScenarioRevision(), scenarios + 3);
 }
 
 TEST_F(ProgramCaseDocumentTest, OnlyAnEditOfScenariosAloneKeepsTheFiguresOfTheLastRecalculation)
@@ -138,6 +138,23 @@ TEST_F(ProgramCaseDocumentTest, ARollBackADayLaterOrNoEditCalculatesAfresh)
         edit->Writing(&data.Scenarios[1].JaarInkomstenVoorOvl1);
         document.Recalculate(ProgramCaseDocument::Skip::IfUnmoved);
         EXPECT_TRUE(ran()) << "after the roll-back of an edit that ran";
+        edit->Commit();
+    }
+    // An edit of scenarios alone that recalculated (the inputs had moved since) and was refused: its figures went
+    // back with the record, so the next one calculates again.
+    document.InputsWritten();
+    spoil(); // as the record put back holds it
+    {
+        const auto edit = document.BeginEdit();
+        edit->Writing(&data.Scenarios[1].JaarInkomstenVoorOvl1);
+        document.Recalculate(ProgramCaseDocument::Skip::IfUnmoved);
+        ASSERT_TRUE(ran());
+    }
+    {
+        const auto edit = document.BeginEdit();
+        edit->Writing(&data.Scenarios[1].JaarInkomstenVoorOvl1);
+        document.Recalculate(ProgramCaseDocument::Skip::IfUnmoved);
+        EXPECT_TRUE(ran()) << "after a refused edit of scenarios alone that recalculated";
         edit->Commit();
     }
     spoil();
